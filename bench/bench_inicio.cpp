@@ -1,0 +1,75 @@
+// Start-up to the shown main window on the demo database, and the server date through
+// "MSSQL"-style driver commands answered by SQLite.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "Base_Datos_Prueba.h"
+#include "Credenciales.h"
+#include "DM_Global_Var.h"
+#include "Dialogos_Prueba.h"
+#include "Esquema.h"
+#include "Menu_Tesoreria.h"
+#include "Tesoreria_ZEV.h"
+
+namespace {
+
+QString Base_Demo(const QTemporaryDir& dir) {
+  const QDir db(Directorio_Scripts_BD());
+  QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
+  for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
+    scripts << db.filePath("demo/" + f);
+  const QString archivo = dir.filePath("demo.db");
+  Crea_Base_Local(archivo, scripts, nullptr);
+  return archivo;
+}
+
+void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString bd = Base_Demo(dir);
+  const QStringList args{"tesoreria", Invierte_Caracteres("demo"), Invierte_Caracteres("demo"), bd, "", "", "",
+                         "SUP", "001", "001", "Demo", "SUP", "LOCAL", "DEMO", "", "DEMO", "1", "CL",
+                         dir.filePath("SysZev.ini"), "BENCH"};
+  TDialogosPrueba dialogos;
+  for (auto _ : state) {
+    Restablece_Variables_Globales();
+    sArchivo_Desarrollo = dir.filePath("ninguno.ini");
+    Tesoreria_ZEV(args, [] { frmTesoreria->close(); });
+  }
+}
+BENCHMARK(BM_Inicio_Hasta_Ventana)->Unit(benchmark::kMillisecond);
+
+void BM_Fecha_Servidor_Mil(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("f.db");
+  Crea_Base_Prueba(archivo, {"UPDATE KX_SYS_COMANDOS SET Instruccion = "
+                             "'SELECT strftime(''%Y-%m-%d %H:%M:%f'', ''now'') AS Fecha_Servidor' "
+                             "WHERE Driver = 'MSSQL' AND Comando = 'FECHAHORA'"});
+  TdmBaseDatos base;
+  dmBaseDatos = &base;
+  base.Abre_Local(archivo);
+  TDataModule_Comun comun;
+  DataModule_Comun = &comun;
+  sDriver = "MSSQL";
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(Obtiene_Fecha_Servidor());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+  DataModule_Comun = nullptr;
+  dmBaseDatos = nullptr;
+}
+BENCHMARK(BM_Fecha_Servidor_Mil)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

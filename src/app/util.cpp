@@ -1,0 +1,33 @@
+// Small tool for the launcher and the demo: creates the demo database and scrambles the
+// credentials the way the program unscrambles them.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include "Credenciales.h"
+#include "Esquema.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  QTextStream salida(stdout);
+  QTextStream errores(stderr);
+  if (args.size() == 3 && args[1] == QLatin1String("invierte")) {
+    salida << Invierte_Caracteres(args[2]) << Qt::endl;
+    return 0;
+  }
+  if (args.size() == 3 && args[1] == QLatin1String("crear-demo")) {
+    const QDir db(Directorio_Scripts_BD());
+    QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+    QStringList demo = QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString& f : demo) scripts << db.filePath(QStringLiteral("demo/") + f);
+    QString error;
+    if (!Crea_Base_Local(args[2], scripts, &error)) {
+      errores << "No se pudo crear la base de demostración: " << error << Qt::endl;
+      return 1;
+    }
+    return 0;
+  }
+  errores << "Uso: tesoreria-util invierte <texto> | crear-demo <archivo.db>" << Qt::endl;
+  return 2;
+}

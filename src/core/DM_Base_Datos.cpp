@@ -1,0 +1,232 @@
+#include "DM_Base_Datos.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "DM_Global_Var.h"
+
+TdmBaseDatos* dmBaseDatos = nullptr;
+
+namespace {
+QString Valor_ODBC(const QString& valor) {
+  // Values with separators or braces go between braces, closing braces doubled.
+  if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('{')) || valor.contains(QLatin1Char('}')) ||
+      valor.contains(QLatin1Char('=')) || valor.startsWith(QLatin1Char(' ')) || valor.endsWith(QLatin1Char(' ')))
+    return QLatin1Char('{') + QString(valor).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+  return valor;
+}
+
+void Borra(QString& s) {
+  s.fill(QChar(u'\0'));
+  s.clear();
+}
+
+bool Es_Oracle() { return sDriver == QLatin1String("ORACLE"); }
+}  // namespace
+
+TdmBaseDatos::TdmBaseDatos() = default;
+
+TdmBaseDatos::~TdmBaseDatos() {
+  Cierra_Conexion();
+  if (QSqlDatabase::contains(Nombre_Conexion_Local())) {
+    { QSqlDatabase::database(Nombre_Conexion_Local(), false).close(); }
+    QSqlDatabase::removeDatabase(Nombre_Conexion_Local());
+  }
+}
+
+QString TdmBaseDatos::Parametro(const QString& nombre) const {
+  const QString prefijo = nombre + QLatin1Char('=');
+  for (const QString& linea : Params)
+    if (linea.startsWith(prefijo, Qt::CaseInsensitive)) return linea.mid(prefijo.size());
+  return {};
+}
+
+void TdmBaseDatos::Arma_Parametros_Conexion() {
+  if (Es_Oracle()) DriverName = QStringLiteral("Ora");
+  Cierra_Conexion();
+  Params.clear();
+  FDPhysMSSQLDriverLink1 = {};
+  FDPhysOracleDriverLink1 = {};
+  Params << QStringLiteral("DataBase=") + sBasedatos << QStringLiteral("USER_NAME=") + sLogin_Servidor
+         << QStringLiteral("PASSWORD=") + sPasswd_servidor << QStringLiteral("OSAuthent=") + sAutentificacion;
+  if (!Es_Oracle()) {
+    QString servidor = sServidor;
+    if (!sPuertoId.isEmpty()) servidor += QLatin1Char(',') + sPuertoId;
+    Params << QStringLiteral("SERVER=") + servidor << QStringLiteral("ApplicationName= Client/Server")
+           << QStringLiteral("DriverID=") + sDriver << QStringLiteral("Encrypt=No");
+    if (!sVendorId.isEmpty() || !sOdbcDriver.isEmpty()) {
+      if (!sOdbcDriver.isEmpty()) {
+        FDPhysMSSQLDriverLink1.ODBCDriver = sOdbcDriver;
+      } else {
+        FDPhysMSSQLDriverLink1.VendorLib = sVendorId;
+        FDPhysMSSQLDriverLink1.ODBCDriver = QStringLiteral("SQL Native Client");
+      }
+      FDPhysMSSQLDriverLink1.ODBCAdvanced = QStringLiteral("MARS_Connection=yes;Regional=yes");
+    }
+  } else {
+    Params << QStringLiteral("AuthMode=Normal") << QStringLiteral("DriverID=Ora");
+    if (!sVendorId.isEmpty()) FDPhysOracleDriverLink1.VendorLib = sVendorId;
+  }
+}
+
+QString TdmBaseDatos::Cadena_Conexion_ODBC(bool oculta_clave) const {
+  const QString clave = oculta_clave ? QStringLiteral("*****") : Parametro(QStringLiteral("PASSWORD"));
+  const bool so = Parametro(QStringLiteral("OSAuthent")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+  QStringList partes;
+  if (Parametro(QStringLiteral("DriverID")) == QLatin1String("Ora")) {
+    const QString driver = sOdbcDriver.isEmpty() ? QStringLiteral("Oracle") : sOdbcDriver;
+    partes << QStringLiteral("DRIVER={") + driver + QLatin1Char('}')
+           << QStringLiteral("DBQ=") + Valor_ODBC(Parametro(QStringLiteral("DataBase")));
+    if (!so)
+      partes << QStringLiteral("UID=") + Valor_ODBC(Parametro(QStringLiteral("USER_NAME")))
+             << QStringLiteral("PWD=") + Valor_ODBC(clave);
+    return partes.join(QLatin1Char(';'));
+  }
+  const QString driver =
+      FDPhysMSSQLDriverLink1.ODBCDriver.isEmpty() ? QStringLiteral("FreeTDS") : FDPhysMSSQLDriverLink1.ODBCDriver;
+  partes << QStringLiteral("DRIVER={") + driver + QLatin1Char('}');
+  const QString servidor = Parametro(QStringLiteral("SERVER"));
+  const bool freetds = driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive);
+  if (freetds && servidor.contains(QLatin1Char(','))) {
+    // FreeTDS takes the port apart.
+    partes << QStringLiteral("SERVER=") + servidor.section(QLatin1Char(','), 0, 0)
+           << QStringLiteral("PORT=") + servidor.section(QLatin1Char(','), 1);
+  } else {
+    partes << QStringLiteral("SERVER=") + servidor;
+  }
+  partes << QStringLiteral("DATABASE=") + Valor_ODBC(Parametro(QStringLiteral("DataBase")));
+  if (so)
+    partes << QStringLiteral("Trusted_Connection=Yes");
+  else
+    partes << QStringLiteral("UID=") + Valor_ODBC(Parametro(QStringLiteral("USER_NAME")))
+           << QStringLiteral("PWD=") + Valor_ODBC(clave);
+  partes << QStringLiteral("APP=") + Valor_ODBC(Parametro(QStringLiteral("ApplicationName")))
+         << QStringLiteral("Encrypt=") + Parametro(QStringLiteral("Encrypt"));
+  if (!FDPhysMSSQLDriverLink1.ODBCAdvanced.isEmpty()) partes << FDPhysMSSQLDriverLink1.ODBCAdvanced;
+  return partes.join(QLatin1Char(';'));
+}
+
+bool TdmBaseDatos::Abre_Conexion(QString* error) {
+  Cierra_Conexion();
+  const QString tipo = Parametro(QStringLiteral("DriverID"));
+  QString mensaje;
+  bool ok = false;
+  {
+    if (tipo == QLatin1String("LOCAL")) {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
+      db.setDatabaseName(Parametro(QStringLiteral("DataBase")));
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+      ok = !db.databaseName().isEmpty() && db.open();
+      if (ok) {
+        // The file must be a database the program can read.
+        QSqlQuery q(db);
+        ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
+        if (ok) q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!ok) mensaje = q.lastError().text();
+      } else if (db.databaseName().isEmpty()) {
+        mensaje = QStringLiteral("No se indicó el archivo de base de datos");
+      } else {
+        mensaje = db.lastError().text();
+      }
+    } else if (tipo == QLatin1String("MSSQL") || tipo == QLatin1String("Ora")) {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
+      db.setDatabaseName(Cadena_Conexion_ODBC(false));
+      ok = db.open();
+      if (!ok) mensaje = db.lastError().text();
+      // The connection string held the password: it is dropped from the object.
+      db.setDatabaseName(Cadena_Conexion_ODBC(true));
+    } else {
+      mensaje = QStringLiteral("Driver desconocido: ") + tipo;
+    }
+  }
+  Quita_Clave();
+  if (!ok) {
+    resultado_ = QStringLiteral("Error: ") + mensaje;
+    if (QSqlDatabase::contains(nombre_)) QSqlDatabase::removeDatabase(nombre_);
+    if (error) *error = mensaje;
+    return false;
+  }
+  resultado_ = QStringLiteral("Conectado");
+  return true;
+}
+
+bool TdmBaseDatos::Abre_Local(const QString& archivo, QString* error) {
+  Params = {QStringLiteral("DataBase=") + archivo, QStringLiteral("DriverID=LOCAL")};
+  DriverName = QStringLiteral("MSSQL");
+  return Abre_Conexion(error);
+}
+
+void TdmBaseDatos::Quita_Clave() {
+  for (QString& linea : Params)
+    if (linea.startsWith(QLatin1String("PASSWORD="), Qt::CaseInsensitive)) {
+      Borra(linea);
+      linea = QStringLiteral("PASSWORD=");
+    }
+  Borra(sPasswd_servidor);
+}
+
+void TdmBaseDatos::Cierra_Conexion() {
+  en_transaccion_ = false;
+  if (!QSqlDatabase::contains(nombre_)) return;
+  { QSqlDatabase::database(nombre_, false).close(); }
+  QSqlDatabase::removeDatabase(nombre_);
+}
+
+bool TdmBaseDatos::Conectado() const {
+  return QSqlDatabase::contains(nombre_) && QSqlDatabase::database(nombre_, false).isOpen();
+}
+
+QSqlDatabase TdmBaseDatos::Conexion_BaseDatos() const { return QSqlDatabase::database(nombre_, false); }
+
+QSqlDatabase TdmBaseDatos::SQLLITEConnexion() {
+  const QString nombre = Nombre_Conexion_Local();
+  if (!QSqlDatabase::contains(nombre)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+  }
+  QSqlDatabase db = QSqlDatabase::database(nombre, false);
+  if (!db.isOpen()) db.open();
+  return db;
+}
+
+bool TdmBaseDatos::Entrega_Texto_Como_Doble() const {
+  return OwnMapRules && MapRules.contains(TReglaTipo{TTipoDato::TextoAncho, TTipoDato::Doble});
+}
+
+QString TdmBaseDatos::Informe_Conexion() const {
+  QStringList l;
+  l << QStringLiteral("================================") << QStringLiteral("Definición de la conexión")
+    << QStringLiteral("================================") << QStringLiteral("Nombre: ") + nombre_
+    << QStringLiteral("Driver: ") + DriverName;
+  for (const QString& p : Params)
+    if (!p.startsWith(QLatin1String("PASSWORD="), Qt::CaseInsensitive)) l << p;
+  l << QString() << QStringLiteral("Ambiente de la aplicación")
+    << QStringLiteral("  Driver Qt: ") + Conexion_BaseDatos().driverName();
+  if (!FDPhysMSSQLDriverLink1.VendorLib.isEmpty()) l << QStringLiteral("  VendorLib: ") + FDPhysMSSQLDriverLink1.VendorLib;
+  if (!FDPhysMSSQLDriverLink1.ODBCDriver.isEmpty()) l << QStringLiteral("  ODBCDriver: ") + FDPhysMSSQLDriverLink1.ODBCDriver;
+  if (!FDPhysMSSQLDriverLink1.ODBCAdvanced.isEmpty())
+    l << QStringLiteral("  ODBCAdvanced: ") + FDPhysMSSQLDriverLink1.ODBCAdvanced;
+  if (!FDPhysOracleDriverLink1.VendorLib.isEmpty()) l << QStringLiteral("  VendorLib Oracle: ") + FDPhysOracleDriverLink1.VendorLib;
+  l << QString() << QStringLiteral("Resultado de la conexión: ") + (resultado_.isEmpty() ? QStringLiteral("sin intento") : resultado_);
+  return l.join(QLatin1Char('\n'));
+}
+
+bool TdmBaseDatos::Inicia_Transaccion() {
+  if (en_transaccion_) return false;
+  QSqlDatabase db = Conexion_BaseDatos();
+  if (!db.isOpen() || !db.transaction()) return false;
+  en_transaccion_ = true;
+  return true;
+}
+
+bool TdmBaseDatos::Confirma_Transaccion() {
+  if (!en_transaccion_) return false;
+  en_transaccion_ = false;
+  return Conexion_BaseDatos().commit();
+}
+
+bool TdmBaseDatos::Deshace_Transaccion() {
+  if (!en_transaccion_) return false;
+  en_transaccion_ = false;
+  return Conexion_BaseDatos().rollback();
+}

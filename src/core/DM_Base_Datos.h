@@ -1,0 +1,85 @@
+#pragma once
+// The connection module: the one connection to the database server ("ZEVSERVER"), to which
+// every query is bound, and the in-process SQLite connection for local SQL.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Settings of the SQL Server driver link.
+struct TEnlaceMSSQL {
+  QString VendorLib;     // client library
+  QString ODBCDriver;    // ODBC driver name
+  QString ODBCAdvanced;  // extra ODBC options
+};
+
+// Settings of the Oracle driver link.
+struct TEnlaceOracle {
+  QString VendorLib;
+};
+
+// Data types of the data-access layer that the mapping rules name.
+enum class TTipoDato { FechaHoraSello, FechaHora, BCD, BCDFormato, TextoAncho, Doble };
+
+struct TReglaTipo {
+  TTipoDato Origen;
+  TTipoDato Destino;
+  friend bool operator==(const TReglaTipo&, const TReglaTipo&) = default;
+};
+
+class TdmBaseDatos {
+ public:
+  TdmBaseDatos();
+  ~TdmBaseDatos();
+  TdmBaseDatos(const TdmBaseDatos&) = delete;
+  TdmBaseDatos& operator=(const TdmBaseDatos&) = delete;
+
+  // Connection settings of Conexion_BaseDatos, as name=value lines.
+  QString DriverName = QStringLiteral("MSSQL");
+  QStringList Params{QStringLiteral("DriverID=MSSQL")};
+  TEnlaceMSSQL FDPhysMSSQLDriverLink1;
+  TEnlaceOracle FDPhysOracleDriverLink1;
+  bool OwnMapRules = false;
+  QList<TReglaTipo> MapRules;
+
+  // The value of a parameter line; empty when it is missing.
+  QString Parametro(const QString& nombre) const;
+
+  // Builds the parameter lines and driver links from the run settings.
+  void Arma_Parametros_Conexion();
+  // Opens the connection with the parameters built. The password is dropped afterwards.
+  bool Abre_Conexion(QString* error = nullptr);
+  void Cierra_Conexion();
+  bool Conectado() const;
+
+  const QString& Nombre_Conexion() const { return nombre_; }
+  QSqlDatabase Conexion_BaseDatos() const;
+  // The in-process SQLite database for local SQL; opened on first use.
+  QSqlDatabase SQLLITEConnexion();
+  static QString Nombre_Conexion_Local() { return QStringLiteral("SQLLITE"); }
+
+  // The ODBC connection string of the server kinds, password masked when asked.
+  QString Cadena_Conexion_ODBC(bool oculta_clave) const;
+  // Whether an Oracle wide-string column is delivered as a double.
+  bool Entrega_Texto_Como_Doble() const;
+  // The connection report of the driver view; it never holds the password.
+  QString Informe_Conexion() const;
+
+  // Transactions on the main connection (see Transaccion.h).
+  bool En_Transaccion() const { return en_transaccion_; }
+  bool Inicia_Transaccion();
+  bool Confirma_Transaccion();
+  bool Deshace_Transaccion();
+
+  // Opens an already built SQLite file as the main connection (tests, tools).
+  bool Abre_Local(const QString& archivo, QString* error = nullptr);
+
+ private:
+  void Quita_Clave();
+
+  QString nombre_ = QStringLiteral("ZEVSERVER");
+  QString resultado_;
+  bool en_transaccion_ = false;
+};
+
+extern TdmBaseDatos* dmBaseDatos;

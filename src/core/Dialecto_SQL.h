@@ -1,0 +1,31 @@
+#pragma once
+// The SQL forms in which the engines differ. Statements are written once in the shared
+// subset and ask the dialect of the driver kind for the rest.
+#include <QString>
+#include <QStringList>
+
+class TDialectoSQL {
+ public:
+  virtual ~TDialectoSQL() = default;
+  virtual QString Tipo() const = 0;
+  // a || b || c in the engine's form.
+  virtual QString Concatena(const QStringList& partes) const = 0;
+  // The date part (midnight) of a date-time expression.
+  virtual QString Trunca_Fecha(const QString& expresion) const = 0;
+  // A date-time expression moved by a whole number of days (an expression or a number).
+  virtual QString Suma_Dias(const QString& expresion, const QString& dias) const = 0;
+  // A SELECT that returns at most n rows.
+  virtual QString Primeras_Filas(const QString& select, int n) const = 0;
+  // The statement that goes ahead of batches comparing dates given as text (may be empty).
+  virtual QString Previo_Fechas_Texto() const { return {}; }
+  // Length and substring of a text expression.
+  virtual QString Largo(const QString& expresion) const = 0;
+  virtual QString Subcadena(const QString& expresion, const QString& desde, const QString& largo) const = 0;
+  // The current date and time of the engine.
+  virtual QString Fecha_Hora_Actual() const = 0;
+};
+
+// The dialect of a driver kind ("LOCAL", "MSSQL", "ORACLE"); SQL Server's for any other kind.
+const TDialectoSQL& Dialecto(const QString& driver);
+// The dialect of the run's driver kind (sDriver).
+const TDialectoSQL& Dialecto();

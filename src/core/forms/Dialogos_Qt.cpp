@@ -1,0 +1,59 @@
+#include "Dialogos_Qt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+QString Filtro_Qt(const QString& filtro) {
+  const QStringList partes = filtro.split(QLatin1Char('|'));
+  QStringList salida;
+  for (int i = 0; i + 1 < partes.size(); i += 2) {
+    QString patron = partes[i + 1];
+    patron.replace(QLatin1Char(';'), QLatin1Char(' '));
+    salida << partes[i] + QStringLiteral(" (") + patron + QLatin1Char(')');
+  }
+  return salida.join(QLatin1String(";;"));
+}
+
+int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
+  QMessageBox caja(QApplication::activeWindow());
+  caja.setWindowTitle(m.titulo);
+  caja.setText(m.texto);
+  switch (m.tipo) {
+    case TTipoDialogo::Advertencia: caja.setIcon(QMessageBox::Warning); break;
+    case TTipoDialogo::Error: caja.setIcon(QMessageBox::Critical); break;
+    case TTipoDialogo::Informacion: caja.setIcon(QMessageBox::Information); break;
+    case TTipoDialogo::Confirmacion: caja.setIcon(QMessageBox::Question); break;
+    case TTipoDialogo::Personalizado: caja.setIcon(QMessageBox::NoIcon); break;
+  }
+  QHash<QAbstractButton*, int> resultados;
+  for (const TBotonMensaje& b : m.botones) {
+    const QMessageBox::ButtonRole rol =
+        (b.tipo == TBoton::No || b.tipo == TBoton::Cancelar || b.tipo == TBoton::Cerrar) ? QMessageBox::RejectRole
+                                                                                        : QMessageBox::AcceptRole;
+    QPushButton* boton = caja.addButton(b.caption, rol);
+    resultados.insert(boton, Resultado_Modal(b.tipo));
+    if (b.tipo == m.defecto) caja.setDefaultButton(boton);
+  }
+  caja.exec();
+  return resultados.value(caja.clickedButton(), mrCancel);
+}
+
+QString TDialogosQt::Elegir_Archivo_Abrir(const QString& titulo, const QString& carpeta, const QString& filtro) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, carpeta, Filtro_Qt(filtro));
+}
+
+QString TDialogosQt::Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString& filtro) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, carpeta, Filtro_Qt(filtro));
+}
+
+QString TDialogosQt::Elegir_Carpeta(const QString& titulo, const QString& carpeta) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, carpeta);
+}
+
+int TDialogosQt::Ejecutar_Modal(QDialog* formulario) { return formulario ? formulario->exec() : mrCancel; }
+
+void TDialogosQt::Sonido_Advertencia() { QApplication::beep(); }

@@ -1,0 +1,16 @@
+#pragma once
+// The dialog seam shown with Qt widgets, and the exit seam that ends the message loop.
+#include "Dialogos.h"
+
+class TDialogosQt final : public IDialogos {
+ public:
+  int Mostrar_Mensaje(const TMensaje& mensaje) override;
+  QString Elegir_Archivo_Abrir(const QString& titulo, const QString& carpeta, const QString& filtro) override;
+  QString Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString& filtro) override;
+  QString Elegir_Carpeta(const QString& titulo, const QString& carpeta) override;
+  int Ejecutar_Modal(QDialog* formulario) override;
+  void Sonido_Advertencia() override;
+};
+
+// "Texto|*.txt|Todos|*.*" in the Qt form "Texto (*.txt);;Todos (*.*)".
+QString Filtro_Qt(const QString& filtro);

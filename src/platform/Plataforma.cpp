@@ -1,0 +1,83 @@
+#include "Plataforma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QtGlobal>
+
+namespace Plataforma {
+namespace {
+QString& Carpeta_Windows() {
+  static QString carpeta;
+  return carpeta;
+}
+
+QString Separador_Fecha(const QString& patron) {
+  for (QChar c : patron)
+    if (!c.isLetter()) return QString(c);
+  return QStringLiteral("/");
+}
+}  // namespace
+
+QString Directorio_Windows() {
+  if (Carpeta_Windows().isEmpty()) {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    Carpeta_Windows() = QDir(base).filePath(QStringLiteral("tesoreria/windows"));
+  }
+  return Carpeta_Windows();
+}
+
+void Establece_Directorio_Windows(const QString& carpeta) { Carpeta_Windows() = carpeta; }
+
+QString Directorio_Temporal() {
+  QString ruta = QDir::tempPath();
+  if (!ruta.endsWith(QLatin1Char('/'))) ruta += QLatin1Char('/');
+  return ruta;
+}
+
+QString Info_Regional(int item) {
+  const QLocale loc = QLocale::system();
+  switch (item) {
+    case LOCALE_SDECIMAL:
+      return loc.decimalPoint();
+    case LOCALE_STHOUSAND:
+      return loc.groupSeparator();
+    case LOCALE_SSHORTDATE:
+      return loc.dateFormat(QLocale::ShortFormat);
+    case LOCALE_SLONGDATE:
+      return loc.dateFormat(QLocale::LongFormat);
+    case LOCALE_SDATE:
+      return Separador_Fecha(loc.dateFormat(QLocale::ShortFormat));
+    case LOCALE_STIME:
+      return QStringLiteral(":");
+    case LOCALE_SCURRENCY:
+      return loc.currencySymbol();
+    default:
+      return {};
+  }
+}
+
+QString Nombre_Computador() { return QSysInfo::machineHostName(); }
+
+QString Nombre_Usuario_Sistema() {
+  QString nombre = qEnvironmentVariable("USER");
+  if (nombre.isEmpty()) nombre = qEnvironmentVariable("USERNAME");
+  return nombre;
+}
+
+quint64 Memoria_Fisica_Total() {
+  QFile f(QStringLiteral("/proc/meminfo"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  while (!f.atEnd()) {
+    const QByteArray linea = f.readLine();
+    if (linea.startsWith("MemTotal:")) {
+      const QList<QByteArray> partes = linea.simplified().split(' ');
+      if (partes.size() >= 2) return partes[1].toULongLong() * 1024ULL;
+    }
+  }
+  return 0;
+}
+
+}  // namespace Plataforma

@@ -1,0 +1,53 @@
+#include "Texto_Ansi.h"
+
+#include <QStringDecoder>
+
+namespace {
+// Code points of bytes 0x80..0x9F in Windows-1252; 0 where the byte is unassigned.
+constexpr char16_t kTabla80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+QByteArray A_Texto_Ansi(const QString& texto) {
+  QByteArray salida;
+  salida.reserve(texto.size());
+  for (QChar c : texto) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      salida.append(static_cast<char>(u));
+      continue;
+    }
+    char b = '?';
+    for (int i = 0; i < 32; ++i)
+      if (kTabla80[i] != 0 && kTabla80[i] == u) b = static_cast<char>(0x80 + i);
+    salida.append(b);
+  }
+  return salida;
+}
+
+QString Desde_Texto_Ansi(const QByteArray& bytes) {
+  QString salida;
+  salida.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x80 && b < 0xA0)
+      salida.append(QChar(kTabla80[b - 0x80] ? kTabla80[b - 0x80] : char16_t(b)));
+    else
+      salida.append(QChar(char16_t(b)));
+  }
+  return salida;
+}
+
+QString Decodifica_Texto(const QByteArray& bytes, bool* es_utf8) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString texto = utf8.decode(bytes);
+  const bool valido = !utf8.hasError();
+  if (es_utf8) *es_utf8 = valido;
+  if (valido) {
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    return texto;
+  }
+  return Desde_Texto_Ansi(bytes);
+}

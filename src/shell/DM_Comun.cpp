@@ -1,0 +1,207 @@
+#include "DM_Comun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "Archivo_Ini.h"
+#include "DM_Base_Datos.h"
+#include "DM_Global_Var.h"
+#include "Mensajes.h"
+#include "Plataforma.h"
+
+TDataModule_Comun* DataModule_Comun = nullptr;
+
+TDataModule_Comun::TDataModule_Comun() {
+  Qry_Feriado.SQL.Add(QStringLiteral("SELECT Codigo_Division FROM KX_SYS_FERIADOS"));
+  Qry_Feriado.SQL.Add(QStringLiteral("WHERE Codigo_Division = :Codigo_Division"));
+  Qry_Feriado.SQL.Add(QStringLiteral("AND (Ano_Feriado = 0 OR Ano_Feriado = :Ano)"));
+  Qry_Feriado.SQL.Add(QStringLiteral("AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia"));
+  Qry_Param_Proc.SQL.Add(QStringLiteral("SELECT valor FROM KX_SYS_PARAM_PROCESO"));
+  Qry_Param_Proc.SQL.Add(QStringLiteral("WHERE Proceso = :Proceso AND Parametro = :Parametro"));
+}
+
+TDataModule_Comun::~TDataModule_Comun() = default;
+
+namespace {
+TDataModule_Comun& Modulo() {
+  // The routines run on the one instance the program entry creates; tests create their own.
+  if (!DataModule_Comun) {
+    static TDataModule_Comun reserva;
+    return reserva;
+  }
+  return *DataModule_Comun;
+}
+}  // namespace
+
+TFecha Obtiene_Fecha_Servidor() {
+  // Rows written within one day stay apart by their time stamps, so the time is kept.
+  if (sDriver == QLatin1String("LOCAL")) return TFecha::Ahora();
+  TQuery& q = Modulo().QRY_General;
+  const bool abierta = dmBaseDatos && dmBaseDatos->Conectado();
+  // With the main connection closed there is no server to ask: the workstation's time stands in.
+  if (!abierta) return TFecha::Ahora();
+  q.ConnectionName(QStringLiteral("ZEVSERVER"));
+  QString instruccion;
+  Lee_Comando_Driver(sDriver, QStringLiteral("FECHAHORA"), instruccion);
+  if (instruccion.isEmpty()) return {};
+  q.SQL.Clear();
+  q.SQL.Add(instruccion);
+  q.Open();
+  const TFecha fecha = q.FieldByName(QStringLiteral("Fecha_Servidor")).AsDateTime();
+  q.Close();
+  q.Unprepare();
+  return fecha;
+}
+
+void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sInstruccion) {
+  sDriver_Comando = sDriver_Comando.toUpper();
+  sComando = sComando.toUpper();
+  if (sDriver_Comando == QLatin1String("ORA")) sDriver_Comando = QStringLiteral("ORACLE");
+  TQuery& q = Modulo().QRY_General;
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Instruccion FROM KX_SYS_COMANDOS"));
+  q.SQL.Add(QStringLiteral("WHERE Driver = :Driver AND Comando = :Comando"));
+  q.ParamByName(QStringLiteral("Driver")).AsString(sDriver_Comando.trimmed());
+  q.ParamByName(QStringLiteral("Comando")).AsString(sComando.trimmed());
+  q.Open();
+  const TCampo campo = q.FieldByName(QStringLiteral("Instruccion"));
+  if (campo.IsNull()) {
+    const QString texto = QStringLiteral("ERROR FATAL !!!\nNo se encontro comando \"") + sComando +
+                          QStringLiteral("\"\npara driver \"") + sDriver_Comando +
+                          QStringLiteral("\"\n\nSe aborta ejecución del programa");
+    Mensaje_Opciones(texto, QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+    Terminar_Ejecucion();
+  }
+  sInstruccion = campo.AsString().trimmed();
+  q.Close();
+  q.Unprepare();
+}
+
+QString Texto_Error_SQL(const EErrorBaseDatos& e) {
+  QString texto = QStringLiteral("Número de errores: ") + QString::number(e.ErrorCount()) + QLatin1Char('\r');
+  for (const TErrorServidor& error : e.Errors())
+    texto += QStringLiteral("Mensaje.........: ") + error.Message + QLatin1Char('\r');
+  return texto;
+}
+
+QString Texto_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra) {
+  QString texto = Texto_Error_SQL(e);
+  texto += QStringLiteral("El error se produjo en la instrucción\r\r");
+  for (const QString& linea : sentencia) texto += linea + QLatin1Char('\r');
+  texto += sExtra + QLatin1Char('\r');
+  return texto;
+}
+
+void Muestra_Error_SQL(const EErrorBaseDatos& e) {
+  Dialogos().Sonido_Advertencia();
+  Mensaje_Opciones(Texto_Error_SQL(e), QStringLiteral("Error SQL"), TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
+void Muestra_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra) {
+  Dialogos().Sonido_Advertencia();
+  Mensaje_Opciones(Texto_Error_Base_Datos(e, sentencia, sExtra), QStringLiteral("Error en Base de Datos"),
+                   TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
+bool Mensaje_Informacion(const QString& sCaption, const QString& sMensaje) {
+  Mensaje_Opciones(sMensaje, sCaption, TTipoDialogo::Informacion, {TBoton::Aceptar});
+  return true;
+}
+
+bool Pregunta_Si_No(const QString& sCaption, const QString& sMensaje) {
+  return Mensaje_Botones(sMensaje, sCaption, TTipoDialogo::Confirmacion, TBoton::No, {TBoton::Si, TBoton::No}) ==
+         mrYes;
+}
+
+void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& sTitulo, QString& sMensaje,
+                  bool& bExiste, bool& bOk) {
+  bOk = true;
+  bExiste = false;
+  TQuery& q = Modulo().QRY_General;
+  if (sDriver_Tabla == QLatin1String("ORACLE")) {
+    // The table name comes from the calling code, never from the user.
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM ") + sTabla);
+    try {
+      q.Open();
+      bExiste = true;
+    } catch (const EErrorBaseDatos&) {
+      bExiste = false;
+    }
+    q.Close();
+    q.Unprepare();
+  } else if (sDriver_Tabla == QLatin1String("MSSQL")) {
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM sysobjects"));
+    q.SQL.Add(QStringLiteral("WHERE UPPER(name) = UPPER(:Nombre_Tabla)"));
+    q.ParamByName(QStringLiteral("Nombre_Tabla")).AsString(sTabla);
+    q.Open();
+    bExiste = q.FieldByName(QStringLiteral("NUM_REGS")).AsInteger() > 0;
+    q.Close();
+    q.Unprepare();
+  } else {
+    sTitulo = QStringLiteral("Sistema");
+    sMensaje = QStringLiteral("No existe driver (Tipo de Base de Datos) o no esta definido ") + sDriver_Tabla;
+    bOk = false;
+    bExiste = false;
+  }
+}
+
+void Directorio_Windows(QString& sDirectorio) { sDirectorio = Plataforma::Directorio_Windows(); }
+
+void Directorio_Temporal(QString& sDirectorio) { sDirectorio = Plataforma::Directorio_Temporal(); }
+
+void Info_Regional(int iItem, QString& sValor) { sValor = Plataforma::Info_Regional(iItem); }
+
+void Espera(int iMilisegundos) {
+  QElapsedTimer reloj;
+  reloj.start();
+  while (reloj.elapsed() < iMilisegundos) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+}
+
+void Reglas_Tipos_Datos() {
+  if (!dmBaseDatos) return;
+  dmBaseDatos->OwnMapRules = true;
+  dmBaseDatos->MapRules.clear();
+  if (sDriver == QLatin1String("ORACLE")) {
+    dmBaseDatos->MapRules << TReglaTipo{TTipoDato::FechaHoraSello, TTipoDato::FechaHora}
+                          << TReglaTipo{TTipoDato::BCD, TTipoDato::Doble}
+                          << TReglaTipo{TTipoDato::BCDFormato, TTipoDato::Doble}
+                          << TReglaTipo{TTipoDato::TextoAncho, TTipoDato::Doble};
+  } else {
+    dmBaseDatos->MapRules << TReglaTipo{TTipoDato::FechaHoraSello, TTipoDato::FechaHora};
+  }
+}
+
+void Lee_Configuracion_Excel() {
+  const TArchivoIni ini(sArchivo_Ini);
+  sDirApp = ini.Lee_Texto(QStringLiteral("General"), QStringLiteral("DirApp"));
+  sDirExcel = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("DirExcel"));
+  sExtencion = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("Extencion"));
+  sTipoArchivo = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("TipoArchivo"));
+  sDesplegar = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("Desplegar"), QStringLiteral("SI"));
+  if (!sDirExcel.isEmpty()) {
+    // The probe is written by plain concatenation: the folder keeps its own trailing separator.
+    const QString prueba = sDirExcel + QStringLiteral("prueba.txt");
+    QFile f(prueba);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      f.close();
+      f.remove();
+    } else {
+      Mensaje_Opciones(QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
+                       QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+      sDirExcel = Plataforma::Directorio_Temporal();
+    }
+  } else {
+    sDirExcel = Plataforma::Directorio_Temporal();
+  }
+  if (sExtencion.isEmpty()) sExtencion = QStringLiteral("XLS");
+  // The workbook library is linked into the program, so it is always at hand; only the
+  // "HTLM" file kind switches it off.
+  bUsa_LibXL = sTipoArchivo != QLatin1String("HTLM");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The common data module: general queries and the basic services every subsystem calls.
+#include <QString>
+#include <QStringList>
+
+#include "Consulta.h"
+#include "Error_Base_Datos.h"
+#include "Fecha.h"
+
+class TDataModule_Comun {
+ public:
+  TDataModule_Comun();
+  ~TDataModule_Comun();
+  TDataModule_Comun(const TDataModule_Comun&) = delete;
+  TDataModule_Comun& operator=(const TDataModule_Comun&) = delete;
+
+  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  TQuery QRY_General2{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General2")};
+  TQuery QRY_General3{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General3")};
+  TQuery Qry_Feriado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriado")};
+  TQuery Qry_Param_Proc{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Param_Proc")};
+};
+
+extern TDataModule_Comun* DataModule_Comun;
+
+// The server's current date and time ("LOCAL": the workstation's).
+TFecha Obtiene_Fecha_Servidor();
+// The statement of a driver command; a missing one is fatal: message, then the run ends.
+void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sInstruccion);
+
+// The "Error SQL" box with the server's error list.
+void Muestra_Error_SQL(const EErrorBaseDatos& e);
+// The "Error en Base de Datos" box with the failing statement and an extra text.
+void Muestra_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra);
+// The texts of both boxes (lines ending with a carriage return).
+QString Texto_Error_SQL(const EErrorBaseDatos& e);
+QString Texto_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra);
+
+bool Mensaje_Informacion(const QString& sCaption, const QString& sMensaje);
+bool Pregunta_Si_No(const QString& sCaption, const QString& sMensaje);
+
+void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& sTitulo, QString& sMensaje,
+                  bool& bExiste, bool& bOk);
+
+void Directorio_Windows(QString& sDirectorio);
+void Directorio_Temporal(QString& sDirectorio);
+void Info_Regional(int iItem, QString& sValor);
+// Waits at least iMilisegundos while the window messages keep running.
+void Espera(int iMilisegundos);
+
+// Installs the connection's data-type mapping rules for sDriver.
+void Reglas_Tipos_Datos();
+// Reads the spreadsheet settings of the settings file into the run settings.
+void Lee_Configuracion_Excel();

@@ -1,0 +1,70 @@
+#include "Base_Datos_Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "DM_Global_Var.h"
+#include "Esquema.h"
+
+bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
+  const QDir db(Directorio_Scripts_BD());
+  QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+  QString extra;
+  if (!sentencias_extra.isEmpty()) {
+    extra = archivo + QStringLiteral(".extra.sql");
+    QFile f(extra);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(sentencias_extra.join(QStringLiteral(";\n")).toUtf8());
+    f.close();
+    scripts << extra;
+  }
+  const bool ok = Crea_Base_Local(archivo, scripts, error);
+  if (!extra.isEmpty()) QFile::remove(extra);
+  return ok;
+}
+
+void TPruebaBaseDatos::SetUp() {
+  Restablece_Variables_Globales();
+  ASSERT_TRUE(dir_.isValid());
+  archivo_ = dir_.filePath(QStringLiteral("prueba.db"));
+  QString error;
+  ASSERT_TRUE(Crea_Base_Prueba(archivo_, {}, &error)) << error.toStdString();
+  dialogos = std::make_unique<TDialogosPrueba>();
+  salida = std::make_unique<TSalidaPrueba>();
+  base_ = std::make_unique<TdmBaseDatos>();
+  dmBaseDatos = base_.get();
+  ASSERT_TRUE(base_->Abre_Local(archivo_, &error)) << error.toStdString();
+  comun_ = std::make_unique<TDataModule_Comun>();
+  DataModule_Comun = comun_.get();
+  sDriver = QStringLiteral("LOCAL");
+  sempresa_usuario = QStringLiteral("001");
+  sLogin_sistema = QStringLiteral("PRUEBA");
+  sperfil_usuario = QStringLiteral("SUP");
+  sArchivo_Ini = dir_.filePath(QStringLiteral("SysZev.ini"));
+  sArchivo_Desarrollo = dir_.filePath(QStringLiteral("no-existe-desarrollo.ini"));
+  Genera_Clave_Ejecucion();
+}
+
+void TPruebaBaseDatos::TearDown() {
+  comun_.reset();
+  DataModule_Comun = nullptr;
+  base_.reset();
+  dmBaseDatos = nullptr;
+  salida.reset();
+  dialogos.reset();
+  Restablece_Variables_Globales();
+}
+
+void TPruebaBaseDatos::Ejecuta(const QStringList& sentencias) {
+  QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+  for (const QString& s : sentencias) ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString() << "\n" << s.toStdString();
+}
+
+QString TPruebaBaseDatos::Valor(const QString& consulta) {
+  QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+  if (!q.exec(consulta) || !q.next()) return QStringLiteral("<sin fila>");
+  return q.value(0).toString();
+}

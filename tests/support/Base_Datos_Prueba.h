@@ -1,0 +1,40 @@
+#pragma once
+// Fixture of the tests that touch the database: a fresh SQLite file built from
+// db/schema.sql and db/commands.sql plus the rows the test adds, opened as the main
+// connection with driver kind "LOCAL"; the connection and common modules, the scripted
+// dialogs and the exit seam installed; every run setting restored afterwards.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
+#include "Dialogos_Prueba.h"
+
+// Builds a database file from the schema, the commands and extra statements.
+bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error = nullptr);
+
+class TPruebaBaseDatos : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs statements on the main connection (test rows); fails the test on error.
+  void Ejecuta(const QStringList& sentencias);
+  void Ejecuta(const QString& sentencia) { Ejecuta(QStringList{sentencia}); }
+  // The first column of the first row of a query, as text.
+  QString Valor(const QString& consulta);
+
+  QString Archivo_BD() const { return archivo_; }
+  QString Carpeta() const { return dir_.path(); }
+
+  std::unique_ptr<TDialogosPrueba> dialogos;
+  std::unique_ptr<TSalidaPrueba> salida;
+
+ private:
+  QTemporaryDir dir_;
+  QString archivo_;
+  std::unique_ptr<TdmBaseDatos> base_;
+  std::unique_ptr<TDataModule_Comun> comun_;
+};

@@ -1,0 +1,34 @@
+#include "Dialogos_Prueba.h"
+
+TDialogosPrueba::TDialogosPrueba() { Establece_Dialogos(this); }
+TDialogosPrueba::~TDialogosPrueba() { Establece_Dialogos(nullptr); }
+
+QStringList TDialogosPrueba::Textos() const {
+  QStringList t;
+  for (const TMensaje& m : mensajes) t << m.texto;
+  return t;
+}
+
+int TDialogosPrueba::Mostrar_Mensaje(const TMensaje& mensaje) {
+  mensajes << mensaje;
+  if (!respuestas.isEmpty()) return respuestas.takeFirst();
+  return Resultado_Modal(mensaje.defecto);
+}
+
+QString TDialogosPrueba::Siguiente_Archivo(const QString& titulo) {
+  pedidos_archivo << titulo;
+  return archivos.isEmpty() ? QString() : archivos.takeFirst();
+}
+
+QString TDialogosPrueba::Elegir_Archivo_Abrir(const QString& titulo, const QString&, const QString&) {
+  return Siguiente_Archivo(titulo);
+}
+QString TDialogosPrueba::Elegir_Archivo_Guardar(const QString& titulo, const QString&, const QString&) {
+  return Siguiente_Archivo(titulo);
+}
+QString TDialogosPrueba::Elegir_Carpeta(const QString& titulo, const QString&) { return Siguiente_Archivo(titulo); }
+
+int TDialogosPrueba::Ejecutar_Modal(QDialog* formulario) { return al_modal ? al_modal(formulario) : mrCancel; }
+
+TSalidaPrueba::TSalidaPrueba() { Establece_Salida(this); }
+TSalidaPrueba::~TSalidaPrueba() { Establece_Salida(nullptr); }
