@@ -1,5 +1,6 @@
 #include "DM_Base_Datos.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -116,15 +117,16 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
       db.setDatabaseName(Parametro(QStringLiteral("DataBase")));
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-      ok = !db.databaseName().isEmpty() && db.open();
+      // The file must exist: a mistyped name would otherwise give a new, empty database.
+      ok = QFile::exists(db.databaseName()) && db.open();
       if (ok) {
         // The file must be a database the program can read.
         QSqlQuery q(db);
         ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
         if (ok) q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (!ok) mensaje = q.lastError().text();
-      } else if (db.databaseName().isEmpty()) {
-        mensaje = QStringLiteral("No se indicó el archivo de base de datos");
+      } else if (!QFile::exists(db.databaseName())) {
+        mensaje = QStringLiteral("No existe el archivo de base de datos: ") + db.databaseName();
       } else {
         mensaje = db.lastError().text();
       }

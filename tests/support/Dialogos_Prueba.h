@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 #include "Dialogos.h"
 
@@ -46,3 +47,11 @@ class TSalidaPrueba final : public ISalida {
   bool Terminacion_Solicitada() const override { return veces > 0; }
   int veces = 0;
 };
+
+// Readable Qt texts in test failures.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+inline void PrintTo(const QStringList& lista, std::ostream* os) {
+  *os << '{';
+  for (const QString& t : lista) *os << "\"" << t.toStdString() << "\" ";
+  *os << '}';
+}

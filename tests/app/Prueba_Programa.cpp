@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include "Credenciales.h"
+#include "DM_Global_Var.h"
+#include "Dialogos_Prueba.h"
+#include "Esquema.h"
+#include "Menu_Tesoreria.h"
+#include "Tesoreria_ZEV.h"
+
+namespace {
+
+class PruebaPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Restablece_Variables_Globales();
+    const QDir db(Directorio_Scripts_BD());
+    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
+    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
+      scripts << db.filePath("demo/" + f);
+    QString error;
+    ASSERT_TRUE(Crea_Base_Local(dir.filePath("demo.db"), scripts, &error)) << error.toStdString();
+    QFile::copy(db.filePath("demo/SysZev.ini"), dir.filePath("SysZev.ini"));
+  }
+  void TearDown() override { Restablece_Variables_Globales(); }
+
+  QStringList Argumentos(const QString& base) {
+    return {"tesoreria", Invierte_Caracteres("demo"), Invierte_Caracteres("demo"), base, "", "", "", "SUP",
+            "001", "001", "Usuario Demo", "SUP", "LOCAL", "DEMO", "", "DEMO", "1", "CL",
+            dir.filePath("SysZev.ini"), "DEMO"};
+  }
+
+  QTemporaryDir dir;
+  TDialogosPrueba dialogos;
+  TSalidaPrueba salida;
+};
+
+TEST_F(PruebaPrograma, AbreLaVentanaPrincipalSobreLaBaseDemo) {
+  sArchivo_Desarrollo = dir.filePath("sin-desarrollo.ini");
+  QString titulo;
+  bool visible = false;
+  bool mdi = false;
+  const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("demo.db")), [&] {
+    titulo = frmTesoreria->windowTitle();
+    visible = frmTesoreria->isVisible();
+    mdi = frmTesoreria->findChild<QMdiArea*>("MDIClient") != nullptr;
+    frmTesoreria->close();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(titulo, "Tesorería ZEV-i DEMO");
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(mdi);
+  EXPECT_EQ(sLogin_Servidor, "demo");
+  EXPECT_EQ(sPasswd_servidor, "");
+  EXPECT_GT(iClave_Ejecucion, 0);
+  EXPECT_EQ(sClave_Ejecucion, QString::number(iClave_Ejecucion));
+  EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
+}
+
+TEST_F(PruebaPrograma, SinConexionLaEjecucionTerminaAntesDelBucle) {
+  sArchivo_Desarrollo = dir.filePath("sin-desarrollo.ini");
+  bool mostrada = false;
+  const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("no/hay/base.db")), [&] { mostrada = true; });
+  EXPECT_NE(rc, 0);
+  EXPECT_FALSE(mostrada);
+  EXPECT_EQ(salida.veces, 1);
+  EXPECT_EQ(dialogos.Textos(), QStringList{"¡Error en Conexión a Servidor!"});
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include "Base_Datos_Prueba.h"
+#include "Consulta.h"
+#include "DM_Global_Var.h"
+
+TEST(Consulta, ParametrosConNombre) {
+  struct Caso {
+    const char* sql;
+    const char* convertido;
+    QStringList nombres;
+  };
+  const Caso casos[] = {
+      {"SELECT * FROM T WHERE A = :Empresa AND B = :empresa", "SELECT * FROM T WHERE A = ? AND B = ?",
+       {"Empresa", "empresa"}},
+      {"SELECT ':NoEs', \"x:y\", [a:b] FROM T WHERE C=:C1", "SELECT ':NoEs', \"x:y\", [a:b] FROM T WHERE C=?", {"C1"}},
+      {"SELECT CAST(x AS int)::text, 'it''s' FROM T -- :comentario\nWHERE D = :D",
+       "SELECT CAST(x AS int)::text, 'it''s' FROM T -- :comentario\nWHERE D = ?", {"D"}},
+      {"SELECT 1", "SELECT 1", {}},
+  };
+  for (const Caso& c : casos) {
+    QStringList nombres;
+    EXPECT_EQ(Convierte_Parametros(c.sql, nombres), c.convertido) << c.sql;
+    EXPECT_EQ(nombres, c.nombres) << c.sql;
+  }
+}
+
+class PruebaConsulta : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    Ejecuta(QStringList{
+        "CREATE TABLE T (Codigo VARCHAR(10) COLLATE RTRIM, Monto FLOAT, Fecha DATETIME, Nota VARCHAR(20) COLLATE RTRIM)",
+        "INSERT INTO T VALUES ('A', 1.5, '2026-01-05 00:00:00.000', 'uno')",
+        "INSERT INTO T VALUES ('B ', 2.5, NULL, NULL)", "INSERT INTO T VALUES ('C', NULL, NULL, 'tres')"});
+  }
+};
+
+TEST_F(PruebaConsulta, NombresDeParametroSinDistinguirMayusculas) {
+  TQuery q;
+  q.SQL.Add("SELECT Monto FROM T WHERE Codigo = :CODIGO OR Codigo = :codigo");
+  q.ParamByName("Codigo").AsString("A");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(q.FieldByName("monto").AsFloat(), 1.5);
+  EXPECT_THROW(q.ParamByName("NoExiste"), EErrorBaseDatos);
+  EXPECT_THROW(q.FieldByName("NoExiste"), EErrorBaseDatos);
+}
+
+TEST_F(PruebaConsulta, TextoComparaComoSQLServer) {
+  TQuery q;
+  q.SQL.Add("SELECT COUNT(*) AS N FROM T WHERE Codigo = :C");
+  q.ParamByName("C").AsString("B");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(PruebaConsulta, NulosSegunLasReglasDelSistema) {
+  TQuery q;
+  q.SQL.Add("SELECT Codigo, Monto, Fecha, Nota FROM T WHERE Codigo = 'C'");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName("Monto").AsFloat(), 0);
+  EXPECT_TRUE(q.FieldByName("Fecha").AsDateTime().Es_Nula());
+  EXPECT_TRUE(q.FieldByName("Monto").IsNull());
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("SELECT Nota FROM T WHERE Codigo = 'B'");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("Nota").AsString(), "");
+}
+
+TEST_F(PruebaConsulta, FechasSeGuardanEnLaFormaDeTexto) {
+  TQuery q;
+  q.SQL.Add("INSERT INTO T (Codigo, Fecha) VALUES (:Codigo, :Fecha)");
+  q.ParamByName("Codigo").AsString("D");
+  q.ParamByName("Fecha").AsDateTime(TFecha::Desde(QDateTime(QDate(2026, 12, 15), QTime(10, 30))));
+  EXPECT_EQ(q.ExecSQL(), 1);
+  q.ParamByName("Codigo").AsString("E");
+  q.ParamByName("Fecha").AsFecha_O_Nulo(TFecha());
+  q.ExecSQL();
+  EXPECT_EQ(Valor("SELECT Fecha FROM T WHERE Codigo = 'D'"), "2026-12-15 10:30:00.000");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM T WHERE Codigo = 'E' AND Fecha IS NULL"), "1");
+
+  TQuery l;
+  l.SQL.Add("SELECT Fecha FROM T WHERE Fecha >= :Desde ORDER BY Fecha");
+  l.ParamByName("Desde").AsDateTime(TFecha::Desde(2026, 1, 5));
+  l.Open();
+  ASSERT_EQ(l.RecordCount(), 2);
+  EXPECT_EQ(l.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2026, 1, 5));
+  l.Next();
+  EXPECT_EQ(l.FieldByName("Fecha").AsDateTime().Texto_Fecha_Hora(), "15/12/2026 10:30:00");
+}
+
+TEST_F(PruebaConsulta, ErrorDelServidorComoUnaExcepcionConSuLista) {
+  TQuery q;
+  q.SQL.Add("SELECT * FROM TABLA_QUE_NO_EXISTE");
+  try {
+    q.Open();
+    FAIL() << "no lanzó";
+  } catch (const EErrorBaseDatos& e) {
+    ASSERT_GE(e.ErrorCount(), 1);
+    EXPECT_TRUE(e.Errors()[0].Message.contains("TABLA_QUE_NO_EXISTE"));
+    EXPECT_EQ(e.Sentencia(), QStringList{"SELECT * FROM TABLA_QUE_NO_EXISTE"});
+  }
+}
+
+TEST_F(PruebaConsulta, LoteReutilizaLaSentenciaPreparada) {
+  TQuery q;
+  q.SQL.Add("INSERT INTO T (Codigo, Monto) VALUES (:C, :M)");
+  const qint64 antes = TQuery::Sentencias_Ejecutadas();
+  for (int i = 0; i < 50; ++i) {
+    q.ParamByName("C").AsString(QString("L%1").arg(i));
+    q.ParamByName("M").AsFloat(i);
+    q.ExecSQL();
+  }
+  EXPECT_EQ(TQuery::Sentencias_Ejecutadas() - antes, 50);
+  EXPECT_EQ(Valor("SELECT SUM(Monto) FROM T WHERE Codigo LIKE 'L%'"), "1225");
+}
+
+namespace {
+// Walks a result while a second query runs for every row on the same connection.
+void Consulta_Anidada(const QString& conexion) {
+  TQuery externa(conexion);
+  TQuery interna(conexion);
+  externa.SQL.Add("SELECT Codigo FROM T ORDER BY Codigo");
+  externa.Open();
+  QStringList vistos;
+  while (!externa.Eof()) {
+    interna.SQL.Clear();
+    interna.SQL.Add("SELECT COUNT(*) AS N FROM T WHERE Codigo <= :C");
+    interna.ParamByName("C").AsString(externa.FieldByName("Codigo").AsString());
+    interna.Open();
+    vistos << externa.FieldByName("Codigo").AsString().trimmed() + "=" + interna.FieldByName("N").AsString();
+    externa.Next();
+  }
+  EXPECT_EQ(vistos, (QStringList{"A=1", "B=2", "C=3"}));
+}
+}  // namespace
+
+TEST_F(PruebaConsulta, ConsultaMientrasSeLeeOtroResultadoSQLite) { Consulta_Anidada("ZEVSERVER"); }
+
+TEST_F(PruebaConsulta, ConsultaMientrasSeLeeOtroResultadoODBC) {
+  {
+    QSqlDatabase odbc = QSqlDatabase::addDatabase("QODBC", "ODBC_PRUEBA");
+    odbc.setDatabaseName("DRIVER={SQLite3};Database=" + Archivo_BD());
+    ASSERT_TRUE(odbc.open()) << odbc.lastError().text().toStdString();
+    Consulta_Anidada("ODBC_PRUEBA");
+    odbc.close();
+  }
+  QSqlDatabase::removeDatabase("ODBC_PRUEBA");
+}

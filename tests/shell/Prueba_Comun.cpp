@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "Base_Datos_Prueba.h"
+#include "DM_Comun.h"
+#include "DM_Global_Var.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+class PruebaComun : public TPruebaBaseDatos {
+ protected:
+  // The SQL Server command answered by SQLite, so the MSSQL path runs here.
+  void Comando_MSSQL(const QString& instruccion) {
+    Ejecuta("UPDATE KX_SYS_COMANDOS SET Instruccion = '" + QString(instruccion).replace("'", "''") +
+            "' WHERE Driver = 'MSSQL' AND Comando = 'FECHAHORA'");
+  }
+};
+
+TEST_F(PruebaComun, FechaServidorLocalEsLaDelPuestoConHora) {
+  sDriver = "LOCAL";
+  const qint64 antes = TQuery::Sentencias_Ejecutadas();
+  const TFecha desde = TFecha::Ahora();
+  const TFecha f = Obtiene_Fecha_Servidor();
+  EXPECT_EQ(TQuery::Sentencias_Ejecutadas(), antes);
+  EXPECT_GE(f, desde);
+  EXPECT_LE(f.Dias() - desde.Dias(), 1.0 / 86400);
+}
+
+TEST_F(PruebaComun, FechaServidorPorComandoDelDriver) {
+  sDriver = "MSSQL";
+  Comando_MSSQL("SELECT '2026-12-15 10:11:12.000' AS Fecha_Servidor");
+  EXPECT_EQ(Obtiene_Fecha_Servidor().Texto_Fecha_Hora(), "15/12/2026 10:11:12");
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaComun, ComandoDelDriverEnMinusculasYOra) {
+  QString instruccion;
+  Lee_Comando_Driver("ora", "fechahora", instruccion);
+  EXPECT_EQ(instruccion, "SELECT SYSDATE AS Fecha_Servidor FROM DUAL");
+  Lee_Comando_Driver("mssql", "FechaHora", instruccion);
+  EXPECT_EQ(instruccion, "SELECT GETDATE() AS Fecha_Servidor");
+  EXPECT_EQ(salida->veces, 0);
+}
+
+TEST_F(PruebaComun, ComandoFaltanteEsFatal) {
+  sDriver = "ORACLE";
+  Ejecuta("DELETE FROM KX_SYS_COMANDOS WHERE Driver = 'ORACLE'");
+  EXPECT_TRUE(Obtiene_Fecha_Servidor().Es_Nula());
+  EXPECT_EQ(salida->veces, 1);
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Sistema");
+  EXPECT_EQ(dialogos->Ultimo().texto,
+            "ERROR FATAL !!!\nNo se encontro comando \"FECHAHORA\"\npara driver \"ORACLE\"\n\n"
+            "Se aborta ejecución del programa");
+}
+
+TEST_F(PruebaComun, CajaErrorSQLConTresErrores) {
+  const EErrorBaseDatos e({{"Primero", "1"}, {"Segundo", "2"}, {"Tercero", "3"}});
+  Muestra_Error_SQL(e);
+  EXPECT_EQ(dialogos->pitidos, 1);
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+  EXPECT_EQ(dialogos->Ultimo().texto,
+            "Número de errores: 3\rMensaje.........: Primero\rMensaje.........: Segundo\rMensaje.........: Tercero\r");
+  Muestra_Error_Base_Datos(e, {"SELECT *", "FROM X"}, "Proceso Y");
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error en Base de Datos");
+  EXPECT_TRUE(dialogos->Ultimo().texto.endsWith(
+      "Mensaje.........: Tercero\rEl error se produjo en la instrucción\r\rSELECT *\rFROM X\rProceso Y\r"));
+}
+
+TEST_F(PruebaComun, SentenciaFallidaLlegaALaCajaErrorSQL) {
+  TQuery q;
+  q.SQL.Add("INSERT INTO KX_SYS_COMANDOS (Driver, Comando) VALUES ('MSSQL', 'FECHAHORA')");
+  try {
+    q.ExecSQL();
+    FAIL();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+  }
+  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("Número de errores: 1\rMensaje.........: UNIQUE constraint failed"));
+}
+
+TEST_F(PruebaComun, ExisteTabla) {
+  QString titulo, mensaje;
+  bool existe = true, ok = true;
+  Existe_Tabla("LOCAL", "KX_SYS_COMANDOS", titulo, mensaje, existe, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(existe);
+  EXPECT_EQ(titulo, "Sistema");
+  EXPECT_EQ(mensaje, "No existe driver (Tipo de Base de Datos) o no esta definido LOCAL");
+  Existe_Tabla("ORACLE", "KX_SYS_COMANDOS", titulo, mensaje, existe, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(existe);
+  Existe_Tabla("ORACLE", "KX_NO_EXISTE", titulo, mensaje, existe, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(existe);
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaComun, MensajesDeInformacionYPregunta) {
+  EXPECT_TRUE(Mensaje_Informacion("Tesorería", "Listo"));
+  EXPECT_EQ(dialogos->Ultimo().tipo, TTipoDialogo::Informacion);
+  ASSERT_EQ(dialogos->Ultimo().botones.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().botones[0].caption, "Aceptar");
+  EXPECT_FALSE(Pregunta_Si_No("Tesorería", "¿Seguro?"));  // No is the default
+  EXPECT_EQ(dialogos->Ultimo().defecto, TBoton::No);
+  EXPECT_EQ(dialogos->Ultimo().botones[0].caption, "Si");
+  dialogos->respuestas = {mrYes};
+  EXPECT_TRUE(Pregunta_Si_No("Tesorería", "¿Seguro?"));
+}
+
+TEST_F(PruebaComun, EsperaDejaCorrerLosMensajes) {
+  QElapsedTimer reloj;
+  reloj.start();
+  bool corrio = false;
+  QTimer::singleShot(5, [&] { corrio = true; });
+  Espera(40);
+  EXPECT_GE(reloj.elapsed(), 40);
+  EXPECT_TRUE(corrio);
+}
+
+}  // namespace
