@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "Dialogos_Prueba.h"
+#include "Redondeo.h"
+
+// 1.005 is stored just below the half and rounds down; 2.345 is stored just above it.
+TEST(Redondeo, RedondeaYTrunca) {
+  struct Caso {
+    int decimales;
+    double valor, redondeado, truncado;
+  };
+  const Caso casos[] = {
+      {2, 2.125, 2.13, 2.12},   {2, -2.125, -2.13, -2.12}, {0, 2.5, 3, 2},       {0, -0.5, -1, 0},
+      {2, 1.005, 1.0, 1.0},    {2, 2.345, 2.35, 2.34},   {2, 2.349, 2.35, 2.34},    {0, -7.9, -8, -7},    {2, -1.239, -1.24, -1.23},
+      {4, 0, 0, 0},             {6, 1234567.1234565, 1234567.123457, 1234567.123456},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_DOUBLE_EQ(Redondea(c.decimales, c.valor), c.redondeado) << c.valor;
+    EXPECT_DOUBLE_EQ(Trunca(c.decimales, c.valor), c.truncado) << c.valor;
+  }
+  EXPECT_DOUBLE_EQ(Ajusta_Decimales("N", 2, 1.23456), 1.23456);
+  EXPECT_DOUBLE_EQ(Ajusta_Decimales("R", 2, 1.23556), 1.24);
+  EXPECT_DOUBLE_EQ(Ajusta_Decimales("T", 2, 1.23556), 1.23);
+  EXPECT_DOUBLE_EQ(Ajusta_Decimales("", 2, 1.23556), 1.23);
+}
+
+TEST(Redondeo, AplicaOperacion) {
+  struct Caso {
+    const char* op;
+    double a, b, base, decimales;
+    const char* tipo;
+    double esperado;
+  };
+  const Caso casos[] = {
+      {"+", 5, 3, 0, 0, "N", 8},   {"-", 5, 3, 0, 0, "N", 2},    {"*", 5, 3, 0, 0, "N", 15},
+      {"/", 6, 3, 0, 0, "N", 2},   {"%", 200, 10, 0, 0, "N", 20}, {"%", -200, 10, 0, 0, "N", -380},
+      {">", 5, 3, 0, 0, "N", 5},   {"<", 5, 3, 0, 0, "N", 3},    {">", 4, 4, 0, 0, "N", 4},
+      {"F*F", 5, 3, 100, 0, "N", 8.15}, {"F*F", 5, 3, 100, 1.9, "T", 8.1}, {"F*F", 5, 3, 100, 0, "R", 8},
+  };
+  for (const Caso& c : casos) {
+    double r = -1;
+    QString titulo, mensaje;
+    bool ok = false;
+    Aplica_Operacion(c.op, c.tipo, r, c.a, c.b, c.base, c.decimales, titulo, mensaje, ok);
+    EXPECT_TRUE(ok) << c.op;
+    EXPECT_NEAR(r, c.esperado, 1e-12) << c.op;
+  }
+}
+
+TEST(Redondeo, AplicaOperacionErrores) {
+  double r = 42;
+  QString titulo, mensaje;
+  bool ok = true;
+  Aplica_Operacion("/", "N", r, 1, 0, 0, 0, titulo, mensaje, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(titulo, "Aplica Operación");
+  EXPECT_EQ(mensaje, "Error en definición. Se produce división por cero.");
+  EXPECT_EQ(r, 42);
+  Aplica_Operacion("F*F", "N", r, 1, 2, 0, 0, titulo, mensaje, ok);
+  EXPECT_EQ(mensaje, "Error en base porcentual de factorización. Se produce división por cero.");
+  // An unknown operator touches nothing.
+  titulo = "t";
+  mensaje = "m";
+  ok = false;
+  Aplica_Operacion("^", "N", r, 1, 2, 0, 0, titulo, mensaje, ok);
+  EXPECT_EQ(r, 42);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(titulo, "t");
+}
