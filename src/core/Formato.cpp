@@ -115,7 +115,6 @@ TSeccion Analiza(const QString& sec) {
   bool cero_entero = false;
   int entero_desde_cero = 0;
   int pos_decimal = 0;
-  bool despues = false;  // past the last placeholder seen so far
   QString literal;       // literal text since the last placeholder
   for (const QChar c : sec) {
     if (!comilla.isNull()) {
@@ -129,7 +128,6 @@ TSeccion Analiza(const QString& sec) {
       if (!s.con_digitos) s.prefijo = literal;
       literal.clear();
       s.con_digitos = true;
-      despues = true;
       if (!punto) {
         if (c == QLatin1Char('0')) cero_entero = true;
         if (cero_entero) ++entero_desde_cero;
@@ -152,7 +150,6 @@ TSeccion Analiza(const QString& sec) {
       literal.append(c);
     }
   }
-  (void)despues;
   if (s.con_digitos) s.sufijo = literal;
   else s.prefijo = s.prefijo + literal;
   s.minimo_entero = entero_desde_cero;
