@@ -1,0 +1,321 @@
+#include "Tabla_Memoria.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+#include "Consulta.h"
+#include "Formato.h"
+
+namespace {
+
+bool Parece_Fecha_Almacen(const QString& s) {
+  static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?)?$)"));
+  return s.size() >= 10 && s[4] == QLatin1Char('-') && re.match(s).hasMatch();
+}
+
+int Compara(const QVariant& a, const QVariant& b) {
+  const bool na = a.isNull(), nb = b.isNull();
+  if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  switch (a.typeId()) {
+    case QMetaType::QString:
+      return QString::compare(a.toString(), b.toString());
+    case QMetaType::QDateTime: {
+      const QDateTime x = a.toDateTime(), y = b.toDateTime();
+      return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    default: {
+      const double x = a.toDouble(), y = b.toDouble();
+      return x < y ? -1 : (y < x ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- TCampoTabla ----
+
+const TDefCampo& TCampoTabla::Definicion() const { return tabla_->Campo(campo_); }
+QVariant TCampoTabla::Value() const { return tabla_->Valor(fila_, campo_); }
+bool TCampoTabla::IsNull() const { return tabla_->Valor(fila_, campo_).isNull(); }
+
+QString TCampoTabla::AsString() const {
+  const QVariant& v = tabla_->Valor(fila_, campo_);
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora();
+  if (v.typeId() == QMetaType::Double) return Formatea_Numero(v.toDouble(), {});
+  return v.toString();
+}
+
+double TCampoTabla::AsFloat() const {
+  const QVariant& v = tabla_->Valor(fila_, campo_);
+  if (v.isNull()) return 0.0;
+  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime()).Dias();
+  return v.toDouble();
+}
+
+qint64 TCampoTabla::AsInteger() const {
+  const QVariant& v = tabla_->Valor(fila_, campo_);
+  if (v.isNull()) return 0;
+  if (v.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(v.toDouble()));
+  return v.toLongLong();
+}
+
+TFecha TCampoTabla::AsDateTime() const {
+  const QVariant& v = tabla_->Valor(fila_, campo_);
+  if (v.isNull()) return Fecha_Nula;
+  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime());
+  if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto(v.toString());
+  return TFecha(v.toDouble());
+}
+
+bool TCampoTabla::AsBoolean() const {
+  const QVariant& v = tabla_->Valor(fila_, campo_);
+  return !v.isNull() && v.toBool();
+}
+
+QString TCampoTabla::DisplayText() const { return tabla_->Texto_Mostrar(fila_, campo_); }
+void TCampoTabla::Value(const QVariant& v) { tabla_->Asigna(fila_, campo_, v); }
+void TCampoTabla::AsDateTime(TFecha v) { Value(QVariant(v.A_QDateTime())); }
+
+// ---- TTablaMemoria ----
+
+TTablaMemoria::TTablaMemoria(QObject* padre, const QString& nombre) : QAbstractTableModel(padre) {
+  setObjectName(nombre);
+}
+
+TDefCampo& TTablaMemoria::Agrega_Campo(const QString& nombre, TTipoCampo tipo, int tamano, const QString& etiqueta) {
+  beginResetModel();
+  filas_.clear();
+  fila_ = 0;
+  TDefCampo c;
+  c.Nombre = nombre;
+  c.Tipo = tipo;
+  c.Tamano = tamano;
+  c.Etiqueta = etiqueta;
+  campos_.push_back(c);
+  endResetModel();
+  return campos_.back();
+}
+
+void TTablaMemoria::Limpia_Definicion() {
+  beginResetModel();
+  campos_.clear();
+  filas_.clear();
+  fila_ = 0;
+  endResetModel();
+}
+
+int TTablaMemoria::Indice_Campo(const QString& nombre) const {
+  for (size_t i = 0; i < campos_.size(); ++i)
+    if (campos_[i].Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+void TTablaMemoria::EmptyTable() {
+  beginResetModel();
+  filas_.clear();
+  fila_ = 0;
+  endResetModel();
+}
+
+void TTablaMemoria::Append() {
+  const int n = RecordCount();
+  beginInsertRows({}, n, n);
+  filas_.emplace_back(campos_.size());
+  endInsertRows();
+  fila_ = n;
+}
+
+void TTablaMemoria::Delete() {
+  if (Eof()) return;
+  beginRemoveRows({}, fila_, fila_);
+  filas_.erase(filas_.begin() + fila_);
+  endRemoveRows();
+}
+
+bool TTablaMemoria::Locate(const QString& campo, const QVariant& valor) {
+  const int c = Indice_Campo(campo);
+  if (c < 0) return false;
+  const QVariant buscado = Convierte(c, valor);
+  for (int i = 0; i < RecordCount(); ++i) {
+    if (Compara(filas_[i][c], buscado) == 0) {
+      fila_ = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+TCampoTabla TTablaMemoria::FieldByName(const QString& nombre) {
+  const int c = Indice_Campo(nombre);
+  if (c < 0) throw std::out_of_range(("Campo no encontrado: " + nombre).toStdString());
+  return TCampoTabla(this, fila_, c);
+}
+
+QVariant TTablaMemoria::Convierte(int campo, const QVariant& v) const {
+  if (v.isNull() || !v.isValid()) return {};
+  const TDefCampo& d = campos_[campo];
+  switch (d.Tipo) {
+    case TTipoCampo::Texto: {
+      QString s = v.typeId() == QMetaType::QDateTime ? TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora()
+                  : v.typeId() == QMetaType::Double ? Formatea_Numero(v.toDouble(), {})
+                                                    : v.toString();
+      if (d.Tamano > 0 && s.size() > d.Tamano) s.truncate(d.Tamano);
+      return s;
+    }
+    case TTipoCampo::Entero:
+      if (v.typeId() == QMetaType::Double) return QVariant(static_cast<qint64>(std::llround(v.toDouble())));
+      return QVariant(v.toLongLong());
+    case TTipoCampo::Flotante:
+      return QVariant(v.toDouble());
+    case TTipoCampo::Fecha:
+      switch (v.typeId()) {
+        case QMetaType::QDateTime:
+          return v;
+        case QMetaType::QDate:
+          return QVariant(v.toDate().startOfDay());
+        case QMetaType::QString: {
+          const QString s = v.toString();
+          bool ok = false;
+          TFecha f = Parece_Fecha_Almacen(s) ? TFecha::Desde_Texto_Almacen(s, &ok) : TFecha::Desde_Texto(s, &ok);
+          if (!ok) return {};
+          return QVariant(f.A_QDateTime());
+        }
+        default:
+          return QVariant(TFecha(v.toDouble()).A_QDateTime());
+      }
+    case TTipoCampo::Booleano:
+      if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return QVariant(s == QLatin1String("S") || s == QLatin1String("TRUE") || s == QLatin1String("1"));
+      }
+      return QVariant(v.toBool());
+  }
+  return v;
+}
+
+void TTablaMemoria::Asigna(int fila, int campo, const QVariant& valor) {
+  filas_[fila][campo] = Convierte(campo, valor);
+  const QModelIndex i = index(fila, campo);
+  emit dataChanged(i, i);
+}
+
+QString TTablaMemoria::Texto_Mostrar(int fila, int campo) const {
+  const QVariant& v = filas_[fila][campo];
+  if (v.isNull()) return {};
+  const TDefCampo& d = campos_[campo];
+  if (d.Tipo == TTipoCampo::Texto) return v.toString();
+  if (d.Tipo == TTipoCampo::Fecha) {
+    if (!d.Mascara.isEmpty()) return Formatea_Fecha(TFecha::Desde(v.toDateTime()), d.Mascara);
+    return TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora();
+  }
+  return Formatea_Valor(v, d.Mascara);
+}
+
+void TTablaMemoria::Ordena(const QString& campos, bool descendente) {
+  std::vector<int> claves;
+  for (const QString& n : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const int c = Indice_Campo(n.trimmed());
+    if (c >= 0) claves.push_back(c);
+  }
+  if (claves.empty()) return;
+  beginResetModel();
+  std::stable_sort(filas_.begin(), filas_.end(), [&](const auto& a, const auto& b) {
+    for (int c : claves) {
+      const int r = Compara(a[c], b[c]);
+      if (r != 0) return descendente ? r > 0 : r < 0;
+    }
+    return false;
+  });
+  fila_ = 0;
+  endResetModel();
+}
+
+void TTablaMemoria::Llena_Desde(const TQuery& q) {
+  const int n = q.RecordCount();
+  if (campos_.empty()) {
+    for (int c = 0; c < q.FieldCount(); ++c) {
+      TTipoCampo tipo = TTipoCampo::Texto;
+      for (int f = 0; f < n; ++f) {
+        const QVariant& v = q.Valor(f, c);
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+          case QMetaType::Int:
+          case QMetaType::LongLong:
+          case QMetaType::UInt:
+          case QMetaType::ULongLong:
+            tipo = TTipoCampo::Entero;
+            break;
+          case QMetaType::Double:
+            tipo = TTipoCampo::Flotante;
+            break;
+          case QMetaType::QDate:
+          case QMetaType::QDateTime:
+            tipo = TTipoCampo::Fecha;
+            break;
+          case QMetaType::Bool:
+            tipo = TTipoCampo::Booleano;
+            break;
+          default:
+            tipo = Parece_Fecha_Almacen(v.toString()) ? TTipoCampo::Fecha : TTipoCampo::Texto;
+        }
+        break;
+      }
+      TDefCampo d;
+      d.Nombre = q.FieldName(c);
+      d.Tipo = tipo;
+      campos_.push_back(d);
+    }
+  }
+  std::vector<int> origen(campos_.size(), -1);
+  for (size_t c = 0; c < campos_.size(); ++c) origen[c] = q.Indice_Campo(campos_[c].Nombre);
+  beginResetModel();
+  filas_.reserve(filas_.size() + n);
+  for (int f = 0; f < n; ++f) {
+    std::vector<QVariant> fila(campos_.size());
+    for (size_t c = 0; c < campos_.size(); ++c)
+      if (origen[c] >= 0) fila[c] = Convierte(static_cast<int>(c), q.Valor(f, origen[c]));
+    filas_.push_back(std::move(fila));
+  }
+  fila_ = 0;
+  endResetModel();
+}
+
+void TTablaMemoria::Copia_Desde(const TTablaMemoria& t) {
+  std::vector<int> origen(campos_.size(), -1);
+  for (size_t c = 0; c < campos_.size(); ++c) origen[c] = t.Indice_Campo(campos_[c].Nombre);
+  beginResetModel();
+  filas_.reserve(filas_.size() + t.RecordCount());
+  for (int f = 0; f < t.RecordCount(); ++f) {
+    std::vector<QVariant> fila(campos_.size());
+    for (size_t c = 0; c < campos_.size(); ++c)
+      if (origen[c] >= 0) fila[c] = Convierte(static_cast<int>(c), t.Valor(f, origen[c]));
+    filas_.push_back(std::move(fila));
+  }
+  fila_ = 0;
+  endResetModel();
+}
+
+int TTablaMemoria::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : RecordCount(); }
+int TTablaMemoria::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : FieldCount(); }
+
+QVariant TTablaMemoria::data(const QModelIndex& i, int rol) const {
+  if (!i.isValid() || i.row() >= RecordCount() || i.column() >= FieldCount()) return {};
+  if (rol == Qt::DisplayRole) return Texto_Mostrar(i.row(), i.column());
+  if (rol == Qt::EditRole) return filas_[i.row()][i.column()];
+  if (rol == Qt::TextAlignmentRole) {
+    const TTipoCampo t = campos_[i.column()].Tipo;
+    if (t == TTipoCampo::Entero || t == TTipoCampo::Flotante) return int(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant TTablaMemoria::headerData(int s, Qt::Orientation o, int rol) const {
+  if (o != Qt::Horizontal || s < 0 || s >= FieldCount()) return QAbstractTableModel::headerData(s, o, rol);
+  if (rol == Qt::DisplayRole) return campos_[s].DisplayLabel();
+  if (rol == Rol_Visible) return campos_[s].Visible;
+  return {};
+}

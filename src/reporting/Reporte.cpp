@@ -1,0 +1,654 @@
+#include "Reporte.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <optional>
+#include <stdexcept>
+
+#include "Consulta.h"
+#include "Formato.h"
+#include "Tabla_Memoria.h"
+
+// ---- Data sources ----
+
+namespace {
+
+class TFuente_Tabla final : public TFuente_Datos {
+ public:
+  explicit TFuente_Tabla(const TTablaMemoria& t) : t_(t) {}
+  int Filas() const override { return t_.RecordCount(); }
+  int Indice_Campo(const QString& n) const override { return t_.Indice_Campo(n); }
+  QVariant Valor(int f, int c) const override { return t_.Valor(f, c); }
+  QString Texto(int f, int c) const override { return t_.Texto_Mostrar(f, c); }
+
+ private:
+  const TTablaMemoria& t_;
+};
+
+bool Parece_Fecha_Almacen(const QString& s) {
+  static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}(\.\d{1,3})?$)"));
+  return s.size() >= 19 && s[4] == QLatin1Char('-') && re.match(s).hasMatch();
+}
+
+class TFuente_Consulta final : public TFuente_Datos {
+ public:
+  explicit TFuente_Consulta(const TQuery& q) : q_(q) {}
+  int Filas() const override { return q_.RecordCount(); }
+  int Indice_Campo(const QString& n) const override { return q_.Indice_Campo(n); }
+  QVariant Valor(int f, int c) const override {
+    const QVariant& v = q_.Valor(f, c);
+    if (v.typeId() == QMetaType::QString && Parece_Fecha_Almacen(v.toString()))
+      return QVariant(TFecha::Desde_Texto_Almacen(v.toString()).A_QDateTime());
+    return v;
+  }
+  QString Texto(int f, int c) const override {
+    const QVariant v = Valor(f, c);
+    if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora();
+    return Formatea_Valor(v);
+  }
+
+ private:
+  const TQuery& q_;
+};
+
+}  // namespace
+
+std::unique_ptr<TFuente_Datos> Fuente_De(const TTablaMemoria& t) { return std::make_unique<TFuente_Tabla>(t); }
+std::unique_ptr<TFuente_Datos> Fuente_De(const TQuery& q) { return std::make_unique<TFuente_Consulta>(q); }
+
+// ---- Functions ----
+
+void TFunciones_Reporte::Registra(const QString& nombre, TFuncion_Reporte f) { funciones_[nombre.toLower()] = std::move(f); }
+bool TFunciones_Reporte::Existe(const QString& nombre) const { return funciones_.contains(nombre.toLower()); }
+
+QVariant TFunciones_Reporte::Llama(const QString& nombre, const QVariantList& args) const {
+  const auto it = funciones_.constFind(nombre.toLower());
+  if (it == funciones_.constEnd()) throw std::invalid_argument(("Función desconocida: " + nombre).toStdString());
+  return it.value()(args);
+}
+
+TFunciones_Reporte& Funciones_Reporte() {
+  static TFunciones_Reporte funciones;
+  return funciones;
+}
+
+// ---- Bands ----
+
+TElemento& TBanda::Texto(double x, double y, double ancho, double alto, const QString& cadena, const TFuente& fuente,
+                         int alineacion) {
+  TElemento e;
+  e.Caja = QRectF(x, y, ancho, alto);
+  e.Cadena = cadena;
+  e.Fuente = fuente;
+  e.Alineacion = alineacion;
+  Elementos.push_back(std::move(e));
+  return Elementos.back();
+}
+
+TElemento& TBanda::Linea(double x, double y, double ancho, double grosor) {
+  TElemento e;
+  e.Tipo = TElemento::Linea;
+  e.Caja = QRectF(x, y, ancho, 0);
+  e.Grosor = grosor;
+  Elementos.push_back(std::move(e));
+  return Elementos.back();
+}
+
+// ---- Context ----
+
+QVariant TContexto_Reporte::Campo(const QString& nombre) const {
+  if (!Fuente || Fila < 0 || Fila >= Fuente->Filas()) return {};
+  const int c = Fuente->Indice_Campo(nombre);
+  return c < 0 ? QVariant() : Fuente->Valor(Fila, c);
+}
+
+QString TContexto_Reporte::Texto_Campo(const QString& nombre) const {
+  if (!Fuente || Fila < 0 || Fila >= Fuente->Filas()) return {};
+  const int c = Fuente->Indice_Campo(nombre);
+  return c < 0 ? QString() : Fuente->Texto(Fila, c);
+}
+
+QVariant TContexto_Reporte::Variable(const QString& nombre) const {
+  if (!Reporte) return {};
+  for (auto it = Reporte->Variables.cbegin(); it != Reporte->Variables.cend(); ++it)
+    if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) return it.value();
+  return {};
+}
+
+double TContexto_Reporte::Suma(const QString& campo) const {
+  if (!Fuente) return 0.0;
+  const int c = Fuente->Indice_Campo(campo);
+  if (c < 0) return 0.0;
+  double s = 0.0;
+  for (int f = Desde; f < Hasta; ++f) s += Fuente->Valor(f, c).toDouble();
+  return s;
+}
+
+QVariant TContexto_Reporte::Llama(const QString& funcion, const QVariantList& args) const {
+  const TFunciones_Reporte* f = Reporte && Reporte->Funciones ? Reporte->Funciones : &Funciones_Reporte();
+  return f->Llama(funcion, args);
+}
+
+// ---- Report ----
+
+void TReporte::Datos(const TTablaMemoria& tabla) { fuente_ = Fuente_De(tabla); }
+void TReporte::Datos(const TQuery& consulta) { fuente_ = Fuente_De(consulta); }
+
+QSizeF TReporte::Tamano_Pagina() const {
+  const QSizeF s = QPageSize(Papel == TPapel::A4 ? QPageSize::A4 : QPageSize::Letter).size(QPageSize::Millimeter);
+  return Orientacion == TOrientacion::Horizontal ? s.transposed() : s;
+}
+
+TElemento* TReporte::Busca_Elemento(const QString& nombre) {
+  std::vector<TBanda*> bandas{&Encabezado_Pagina, &Encabezado_Columnas, &Detalle, &Resumen, &Pie_Pagina};
+  for (TGrupo& g : Grupos) {
+    bandas.push_back(&g.Encabezado);
+    bandas.push_back(&g.Pie);
+  }
+  for (TBanda* b : bandas)
+    for (TElemento& e : b->Elementos)
+      if (!e.Nombre.isEmpty() && e.Nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &e;
+  return nullptr;
+}
+
+bool TReporte::Asigna_Texto(const QString& nombre, const QString& texto) {
+  TElemento* e = Busca_Elemento(nombre);
+  if (!e) return false;
+  QString t = texto;
+  e->Cadena = t.replace(QLatin1Char('['), QLatin1String("[["));
+  e->Calculo = nullptr;
+  return true;
+}
+
+// ---- Expressions ----
+
+namespace {
+
+const QChar kMarca_Total_Paginas(0xE000);
+
+struct TNodo {
+  enum TTipo { Literal, Pagina, Total_Paginas, Fecha, Hora, Variable, Campo, Suma, Cuenta, Funcion };
+  TTipo Tipo = Literal;
+  QVariant Valor;
+  QString Nombre;
+  int Indice = -1;  // field index
+  std::vector<TNodo> Argumentos;
+};
+
+struct TSegmento {
+  QString Literal;
+  std::optional<TNodo> Expresion;
+};
+
+struct TTexto_Compilado {
+  std::vector<TSegmento> Segmentos;
+  bool Constante = true;
+};
+
+class TCompilador {
+ public:
+  TCompilador(const TReporte& r, const TFuente_Datos* f) : r_(r), f_(f) {}
+
+  TTexto_Compilado Compila(const QString& s) {
+    TTexto_Compilado t;
+    QString literal;
+    int i = 0;
+    while (i < s.size()) {
+      const QChar c = s[i];
+      if (c == QLatin1Char('[') && i + 1 < s.size() && s[i + 1] == QLatin1Char('[')) {
+        literal += c;
+        i += 2;
+        continue;
+      }
+      if (c != QLatin1Char('[')) {
+        literal += c;
+        ++i;
+        continue;
+      }
+      const int fin = Cierre(s, i);
+      if (fin < 0) throw std::invalid_argument(("Expresión sin cerrar: " + s).toStdString());
+      if (!literal.isEmpty()) t.Segmentos.push_back({literal, std::nullopt});
+      literal.clear();
+      texto_ = s.mid(i + 1, fin - i - 1);
+      pos_ = 0;
+      TNodo n = Expresion();
+      Espacios();
+      if (pos_ != texto_.size()) throw std::invalid_argument(("Expresión mal formada: [" + texto_ + "]").toStdString());
+      t.Segmentos.push_back({QString(), std::move(n)});
+      t.Constante = false;
+      i = fin + 1;
+    }
+    if (!literal.isEmpty()) t.Segmentos.push_back({literal, std::nullopt});
+    return t;
+  }
+
+ private:
+  static int Cierre(const QString& s, int abre) {
+    bool comilla = false;
+    for (int k = abre + 1; k < s.size(); ++k) {
+      if (s[k] == QLatin1Char('\'')) comilla = !comilla;
+      else if (!comilla && s[k] == QLatin1Char(']')) return k;
+    }
+    return -1;
+  }
+  void Espacios() {
+    while (pos_ < texto_.size() && texto_[pos_].isSpace()) ++pos_;
+  }
+  bool Es_Nombre(QChar c) const {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('.');
+  }
+
+  TNodo Expresion() {
+    Espacios();
+    TNodo n;
+    if (pos_ >= texto_.size()) throw std::invalid_argument("Expresión vacía");
+    const QChar c = texto_[pos_];
+    if (c == QLatin1Char('\'')) {
+      QString v;
+      ++pos_;
+      while (pos_ < texto_.size()) {
+        if (texto_[pos_] == QLatin1Char('\'')) {
+          if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == QLatin1Char('\'')) {
+            v += QLatin1Char('\'');
+            pos_ += 2;
+            continue;
+          }
+          break;
+        }
+        v += texto_[pos_++];
+      }
+      ++pos_;
+      n.Valor = v;
+      return n;
+    }
+    if (c.isDigit() || c == QLatin1Char('-')) {
+      const int ini = pos_++;
+      while (pos_ < texto_.size() && (texto_[pos_].isDigit() || texto_[pos_] == QLatin1Char('.'))) ++pos_;
+      bool ok = false;
+      n.Valor = texto_.mid(ini, pos_ - ini).toDouble(&ok);
+      if (!ok) throw std::invalid_argument(("Número mal formado: " + texto_).toStdString());
+      return n;
+    }
+    const int ini = pos_;
+    while (pos_ < texto_.size() && Es_Nombre(texto_[pos_])) ++pos_;
+    n.Nombre = texto_.mid(ini, pos_ - ini);
+    if (n.Nombre.isEmpty()) throw std::invalid_argument(("Expresión mal formada: [" + texto_ + "]").toStdString());
+    Espacios();
+    const bool llamada = pos_ < texto_.size() && texto_[pos_] == QLatin1Char('(');
+    if (llamada) {
+      ++pos_;
+      Espacios();
+      if (pos_ < texto_.size() && texto_[pos_] == QLatin1Char(')')) {
+        ++pos_;
+      } else {
+        while (true) {
+          n.Argumentos.push_back(Expresion());
+          Espacios();
+          if (pos_ < texto_.size() && texto_[pos_] == QLatin1Char(',')) {
+            ++pos_;
+            continue;
+          }
+          if (pos_ < texto_.size() && texto_[pos_] == QLatin1Char(')')) {
+            ++pos_;
+            break;
+          }
+          throw std::invalid_argument(("Expresión mal formada: [" + texto_ + "]").toStdString());
+        }
+      }
+    }
+    const QString m = n.Nombre.toUpper();
+    if (!llamada) {
+      if (m == QLatin1String("PAGE#") || m == QLatin1String("PAGE")) n.Tipo = TNodo::Pagina;
+      else if (m == QLatin1String("TOTALPAGES#") || m == QLatin1String("TOTALPAGES")) n.Tipo = TNodo::Total_Paginas;
+      else if (m == QLatin1String("DATE")) n.Tipo = TNodo::Fecha;
+      else if (m == QLatin1String("TIME")) n.Tipo = TNodo::Hora;
+      else if (Tiene_Variable(n.Nombre)) n.Tipo = TNodo::Variable;
+      else if (f_ && f_->Indice_Campo(n.Nombre) >= 0) {
+        n.Tipo = TNodo::Campo;
+        n.Indice = f_->Indice_Campo(n.Nombre);
+      } else
+        throw std::invalid_argument(("Nombre desconocido en el reporte: " + n.Nombre).toStdString());
+      return n;
+    }
+    if (m == QLatin1String("SUM")) {
+      if (n.Argumentos.size() != 1 || n.Argumentos[0].Tipo != TNodo::Campo)
+        throw std::invalid_argument(("SUM espera un campo: [" + texto_ + "]").toStdString());
+      n.Tipo = TNodo::Suma;
+      n.Indice = n.Argumentos[0].Indice;
+      return n;
+    }
+    if (m == QLatin1String("COUNT")) {
+      n.Tipo = TNodo::Cuenta;
+      return n;
+    }
+    const TFunciones_Reporte* fs = r_.Funciones ? r_.Funciones : &Funciones_Reporte();
+    if (!fs->Existe(n.Nombre)) throw std::invalid_argument(("Función desconocida: " + n.Nombre).toStdString());
+    n.Tipo = TNodo::Funcion;
+    return n;
+  }
+
+  bool Tiene_Variable(const QString& nombre) const {
+    for (auto it = r_.Variables.cbegin(); it != r_.Variables.cend(); ++it)
+      if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+
+  const TReporte& r_;
+  const TFuente_Datos* f_;
+  QString texto_;
+  int pos_ = 0;
+};
+
+QVariant Evalua(const TNodo& n, const TContexto_Reporte& ctx) {
+  switch (n.Tipo) {
+    case TNodo::Literal:
+      return n.Valor;
+    case TNodo::Pagina:
+      return ctx.Pagina;
+    case TNodo::Total_Paginas:
+      return QString(kMarca_Total_Paginas);
+    case TNodo::Fecha:
+      return ctx.Fecha_Hora.date();
+    case TNodo::Hora:
+      return ctx.Fecha_Hora.time().toString(QStringLiteral("HH:mm:ss"));
+    case TNodo::Variable:
+      return ctx.Variable(n.Nombre);
+    case TNodo::Campo:
+      return ctx.Fila >= 0 && ctx.Fila < ctx.Fuente->Filas() ? ctx.Fuente->Valor(ctx.Fila, n.Indice) : QVariant();
+    case TNodo::Suma: {
+      double s = 0.0;
+      for (int f = ctx.Desde; f < ctx.Hasta; ++f) s += ctx.Fuente->Valor(f, n.Indice).toDouble();
+      return s;
+    }
+    case TNodo::Cuenta:
+      return ctx.Hasta - ctx.Desde;
+    case TNodo::Funcion: {
+      QVariantList args;
+      for (const TNodo& a : n.Argumentos) args << Evalua(a, ctx);
+      return ctx.Llama(n.Nombre, args);
+    }
+  }
+  return {};
+}
+
+QString Texto_De(const TTexto_Compilado& t, const TElemento& e, const TContexto_Reporte& ctx) {
+  if (e.Calculo) return Formatea_Valor(e.Calculo(ctx), e.Mascara);
+  QString r;
+  for (const TSegmento& s : t.Segmentos) {
+    if (!s.Expresion) {
+      r += s.Literal;
+      continue;
+    }
+    const TNodo& n = *s.Expresion;
+    if (n.Tipo == TNodo::Campo && e.Mascara.isEmpty()) {
+      if (ctx.Fila >= 0 && ctx.Fila < ctx.Fuente->Filas()) r += ctx.Fuente->Texto(ctx.Fila, n.Indice);
+      continue;
+    }
+    r += Formatea_Valor(Evalua(n, ctx), e.Mascara);
+  }
+  return r;
+}
+
+// Measures wrapped texts in millimetres at the PDF resolution.
+class TMedidor {
+ public:
+  TMedidor() : dispositivo_(1, 1, QImage::Format_Mono) {
+    const int ppm = qRound(kDpi / 0.0254);
+    dispositivo_.setDotsPerMeterX(ppm);
+    dispositivo_.setDotsPerMeterY(ppm);
+  }
+  double Alto(const TFuente& f, double ancho_mm, const QString& texto, int alineacion) {
+    auto it = metricas_.find(Clave(f));
+    if (it == metricas_.end()) it = metricas_.insert(Clave(f), QFontMetricsF(Crea_Fuente(f), &dispositivo_));
+    const double px = kDpi / 25.4;
+    const QRectF r = it->boundingRect(QRectF(0, 0, ancho_mm * px, 1e7), alineacion | Qt::TextWordWrap, texto);
+    return r.height() / px;
+  }
+
+ private:
+  static QString Clave(const TFuente& f) {
+    return f.Familia + QLatin1Char('|') + QString::number(f.Puntos) + (f.Negrita ? QLatin1Char('B') : QLatin1Char('-')) +
+           (f.Cursiva ? QLatin1Char('I') : QLatin1Char('-'));
+  }
+  static constexpr double kDpi = 1200.0;
+  QImage dispositivo_;
+  QHash<QString, QFontMetricsF> metricas_;
+};
+
+class TMaquetador {
+ public:
+  TMaquetador(TReporte& r, const TFuente_Datos& f) : r_(r), f_(f) {
+    const QSizeF s = r.Tamano_Pagina();
+    alto_pagina_ = s.height();
+    ctx_.Reporte = &r;
+    ctx_.Fuente = &f;
+    ctx_.Fecha_Hora = r.Fecha_Hora.isValid() ? r.Fecha_Hora : QDateTime::currentDateTime();
+    TCompilador comp(r, &f);
+    for (TBanda* b : Bandas()) {
+      std::vector<TTexto_Compilado> textos;
+      for (const TElemento& e : b->Elementos)
+        textos.push_back(e.Tipo == TElemento::Texto && !e.Calculo ? comp.Compila(e.Cadena) : TTexto_Compilado{});
+      compiladas_.insert(b, std::move(textos));
+    }
+    limite_ = alto_pagina_ - r.Margen_Inferior - (Visible(r.Pie_Pagina) ? r.Pie_Pagina.Alto : 0.0);
+  }
+
+  TReportePreparado Ejecuta() {
+    const int n = f_.Filas();
+    const int G = static_cast<int>(r_.Grupos.size());
+    // Group breaks: quiebre[k][f] when row f starts a group of level k; fin[k][f] its end.
+    std::vector<std::vector<char>> quiebre(G, std::vector<char>(n, 0));
+    std::vector<std::vector<int>> fin(G, std::vector<int>(n, n));
+    for (int k = 0; k < G; ++k) {
+      const TGrupo& g = r_.Grupos[k];
+      const int campo = g.Campo.isEmpty() ? -1 : f_.Indice_Campo(g.Campo);
+      if (!g.Clave && campo < 0)
+        throw std::invalid_argument(("Campo de grupo desconocido: " + g.Campo).toStdString());
+      QVariant anterior;
+      for (int f = 0; f < n; ++f) {
+        TContexto_Reporte c = ctx_;
+        c.Fila = f;
+        const QVariant clave = g.Clave ? g.Clave(c) : f_.Valor(f, campo);
+        quiebre[k][f] = f == 0 || (k > 0 && quiebre[k - 1][f]) || !(clave == anterior);
+        anterior = clave;
+      }
+      int siguiente = n;
+      for (int f = n - 1; f >= 0; --f) {
+        fin[k][f] = siguiente;
+        if (quiebre[k][f]) siguiente = f;
+      }
+    }
+    quiebre_ = &quiebre;
+    fin_ = &fin;
+
+    Inicia_Pagina(0);
+    std::vector<int> inicio(G, 0);
+    for (int f = 0; f < n; ++f) {
+      fila_actual_ = f;
+      for (int k = 0; k < G; ++k) {
+        if (!quiebre[k][f]) continue;
+        inicio[k] = f;
+        if (r_.Grupos[k].Mantener_Junto && contenido_) {
+          const double h = Alto_Grupo(k, f, fin[k][f]);
+          if (y_ + h > limite_ + 1e-6 && h <= limite_ - inicio_contenido_ + 1e-6) Salto();
+        }
+        Emite(r_.Grupos[k].Encabezado, f, f, fin[k][f]);
+      }
+      Emite(r_.Detalle, f, f, f + 1);
+      for (int k = G - 1; k >= 0; --k)
+        if (f + 1 == n || quiebre[k][f + 1]) Emite(r_.Grupos[k].Pie, f, inicio[k], f + 1);
+    }
+    Emite(r_.Resumen, n - 1, 0, n);
+    Termina_Pagina();
+
+    // Second pass: the page count into every text that shows it.
+    const QString total = QString::number(prep_.PageCount());
+    for (TPaginaPreparada& p : prep_.Paginas)
+      for (TPrimitiva& x : p.Primitivas)
+        if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
+          x.Cadena.replace(kMarca_Total_Paginas, total);
+    prep_.Nombre = r_.Nombre;
+    prep_.Papel = r_.Papel;
+    prep_.Orientacion = r_.Orientacion;
+    return std::move(prep_);
+  }
+
+ private:
+  std::vector<TBanda*> Bandas() {
+    std::vector<TBanda*> b{&r_.Encabezado_Pagina, &r_.Encabezado_Columnas, &r_.Detalle, &r_.Resumen, &r_.Pie_Pagina};
+    for (TGrupo& g : r_.Grupos) {
+      b.push_back(&g.Encabezado);
+      b.push_back(&g.Pie);
+    }
+    return b;
+  }
+  static bool Visible(const TBanda& b) { return b.Visible && !b.Vacia(); }
+
+  TContexto_Reporte Contexto(int fila, int desde, int hasta) const {
+    TContexto_Reporte c = ctx_;
+    c.Fila = fila;
+    c.Desde = desde;
+    c.Hasta = hasta;
+    c.Pagina = prep_.PageCount();
+    return c;
+  }
+
+  // Texts of a band and its height in this context.
+  double Prepara_Banda(const TBanda& b, const TContexto_Reporte& c, std::vector<QString>& textos) {
+    const auto& comp = compiladas_[&b];
+    textos.resize(b.Elementos.size());
+    double alto = b.Alto;
+    for (size_t i = 0; i < b.Elementos.size(); ++i) {
+      const TElemento& e = b.Elementos[i];
+      if (e.Tipo != TElemento::Texto || !e.Visible) continue;
+      textos[i] = Texto_De(comp[i], e, c);
+      if (b.Estirar && e.Ajuste && !textos[i].isEmpty())
+        alto = std::max(alto, e.Caja.y() + std::max(e.Caja.height(), medidor_.Alto(e.Fuente, e.Caja.width(), textos[i], e.Alineacion)));
+    }
+    return alto;
+  }
+
+  double Alto_Banda(const TBanda& b, int fila, int desde, int hasta) {
+    if (!Visible(b)) return 0.0;
+    if (!b.Estirar) return b.Alto;
+    std::vector<QString> t;
+    return Prepara_Banda(b, Contexto(fila, desde, hasta), t);
+  }
+
+  double Alto_Grupo(int k, int desde, int hasta) {
+    const int G = static_cast<int>(r_.Grupos.size());
+    const auto& q = *quiebre_;
+    std::vector<int> inicio(G, desde);
+    double h = 0.0;
+    for (int f = desde; f < hasta; ++f) {
+      for (int j = k; j < G; ++j)
+        if (j == k ? f == desde : q[j][f]) {
+          inicio[j] = f;
+          h += Alto_Banda(r_.Grupos[j].Encabezado, f, f, (*fin_)[j][f]);
+        }
+      h += Alto_Banda(r_.Detalle, f, f, f + 1);
+      for (int j = G - 1; j >= k; --j)
+        if (f + 1 == hasta || (j > k && q[j][f + 1])) h += Alto_Banda(r_.Grupos[j].Pie, f, inicio[j], f + 1);
+    }
+    return h;
+  }
+
+  void Coloca(const TBanda& b, const std::vector<QString>& textos, double y, double alto) {
+    auto& prims = prep_.Paginas.back().Primitivas;
+    for (size_t i = 0; i < b.Elementos.size(); ++i) {
+      const TElemento& e = b.Elementos[i];
+      if (!e.Visible) continue;
+      TPrimitiva p;
+      p.Caja = QRectF(r_.Margen_Izquierdo + e.Caja.x(), y + e.Caja.y(), e.Caja.width(), e.Caja.height());
+      if (e.Tipo == TElemento::Linea) {
+        p.Tipo = TPrimitiva::Linea;
+        p.Grosor = e.Grosor;
+      } else {
+        if (textos[i].isEmpty()) continue;
+        p.Cadena = textos[i];
+        p.Fuente = e.Fuente;
+        p.Alineacion = e.Alineacion;
+        p.Ajuste = e.Ajuste;
+        if (b.Estirar && e.Ajuste) p.Caja.setHeight(std::max(e.Caja.height(), alto - e.Caja.y()));
+      }
+      prims.push_back(std::move(p));
+    }
+  }
+
+  void Emite_En(const TBanda& b, const TContexto_Reporte& c, double y) {
+    std::vector<QString> t;
+    const double alto = Prepara_Banda(b, c, t);
+    Coloca(b, t, y, alto);
+  }
+
+  void Emite(const TBanda& b, int fila, int desde, int hasta) {
+    if (!Visible(b)) return;
+    std::vector<QString> t;
+    double alto = Prepara_Banda(b, Contexto(fila, desde, hasta), t);
+    if (y_ + alto > limite_ + 1e-6 && contenido_) {
+      Salto();
+      // Page and expressions see the new page.
+      alto = Prepara_Banda(b, Contexto(fila, desde, hasta), t);
+    }
+    Coloca(b, t, y_, alto);
+    y_ += alto;
+    contenido_ = true;
+  }
+
+  void Inicia_Pagina(int fila) {
+    prep_.Paginas.emplace_back();
+    y_ = r_.Margen_Superior;
+    const TContexto_Reporte c = Contexto(fila, 0, f_.Filas());
+    for (const TBanda* b : {&r_.Encabezado_Pagina, &r_.Encabezado_Columnas}) {
+      if (!Visible(*b)) continue;
+      std::vector<QString> t;
+      const double alto = Prepara_Banda(*b, c, t);
+      Coloca(*b, t, y_, alto);
+      y_ += alto;
+    }
+    inicio_contenido_ = y_;
+    contenido_ = false;
+  }
+
+  void Termina_Pagina() {
+    if (!Visible(r_.Pie_Pagina)) return;
+    Emite_En(r_.Pie_Pagina, Contexto(fila_actual_, 0, f_.Filas()), alto_pagina_ - r_.Margen_Inferior - r_.Pie_Pagina.Alto);
+  }
+
+  void Salto() {
+    Termina_Pagina();
+    Inicia_Pagina(fila_actual_);
+  }
+
+  TReporte& r_;
+  const TFuente_Datos& f_;
+  TContexto_Reporte ctx_;
+  QHash<const TBanda*, std::vector<TTexto_Compilado>> compiladas_;
+  TMedidor medidor_;
+  TReportePreparado prep_;
+  const std::vector<std::vector<char>>* quiebre_ = nullptr;
+  const std::vector<std::vector<int>>* fin_ = nullptr;
+  double alto_pagina_ = 0.0, limite_ = 0.0, y_ = 0.0, inicio_contenido_ = 0.0;
+  bool contenido_ = false;
+  int fila_actual_ = 0;
+};
+
+// A source with no rows, for reports prepared without data.
+class TFuente_Vacia final : public TFuente_Datos {
+ public:
+  int Filas() const override { return 0; }
+  int Indice_Campo(const QString&) const override { return -1; }
+  QVariant Valor(int, int) const override { return {}; }
+  QString Texto(int, int) const override { return {}; }
+};
+
+}  // namespace
+
+TReportePreparado TReporte::Prepara() {
+  if (Grupos.size() > 3) throw std::invalid_argument("Un reporte admite a lo más tres grupos");
+  static const TFuente_Vacia vacia;
+  TMaquetador m(*this, fuente_ ? *fuente_ : vacia);
+  return m.Ejecuta();
+}

@@ -1,0 +1,211 @@
+#include "Reporte_Preparado.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr quint32 kMarca = 0x54525031;  // "TRP1"
+constexpr qint32 kVersion = 1;
+// Drawing unit: hundredths of a millimetre, so fonts keep usable sizes under the scale.
+constexpr double kUnidades_Por_mm = 100.0;
+
+QPageSize Tamano_Qt(TPapel papel) {
+  return QPageSize(papel == TPapel::A4 ? QPageSize::A4 : QPageSize::Letter);
+}
+
+}  // namespace
+
+QFont Crea_Fuente(const TFuente& f) {
+  QString familia = f.Familia;
+  const QString l = familia.toLower();
+  if (l == QLatin1String("arial") || l == QLatin1String("helvetica") || l == QLatin1String("ms sans serif") ||
+      l == QLatin1String("tahoma") || l == QLatin1String("verdana"))
+    familia = QStringLiteral("Liberation Sans");
+  else if (l == QLatin1String("times new roman") || l == QLatin1String("times"))
+    familia = QStringLiteral("Liberation Serif");
+  else if (l == QLatin1String("courier new") || l == QLatin1String("courier"))
+    familia = QStringLiteral("Liberation Mono");
+  QFont fuente(familia);
+  fuente.setPointSizeF(f.Puntos);
+  fuente.setBold(f.Negrita);
+  fuente.setItalic(f.Cursiva);
+  fuente.setHintingPreference(QFont::PreferNoHinting);
+  fuente.setStyleStrategy(QFont::PreferOutline);
+  return fuente;
+}
+
+QSizeF TReportePreparado::Tamano_Pagina() const {
+  const QSizeF s = Tamano_Qt(Papel).size(QPageSize::Millimeter);
+  return Orientacion == TOrientacion::Horizontal ? s.transposed() : s;
+}
+
+bool operator==(const TPaginaPreparada& a, const TPaginaPreparada& b) { return a.Primitivas == b.Primitivas; }
+
+bool operator==(const TReportePreparado& a, const TReportePreparado& b) {
+  return a.Nombre == b.Nombre && a.Papel == b.Papel && a.Orientacion == b.Orientacion && a.Paginas == b.Paginas;
+}
+
+bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
+  QSaveFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  QDataStream s(&f);
+  s.setVersion(QDataStream::Qt_6_0);
+  s << kMarca << kVersion << Nombre << qint32(Papel) << qint32(Orientacion) << qint32(Paginas.size());
+  for (const TPaginaPreparada& p : Paginas) {
+    s << qint32(p.Primitivas.size());
+    for (const TPrimitiva& x : p.Primitivas)
+      s << quint8(x.Tipo) << x.Caja << x.Cadena << x.Fuente.Familia << x.Fuente.Puntos << x.Fuente.Negrita
+        << x.Fuente.Cursiva << qint32(x.Alineacion) << x.Ajuste << x.Grosor;
+  }
+  if (s.status() != QDataStream::Ok || !f.commit()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool TReportePreparado::Carga(const QString& archivo, QString* error) {
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  QDataStream s(&f);
+  s.setVersion(QDataStream::Qt_6_0);
+  quint32 marca = 0;
+  qint32 version = 0, papel = 0, orientacion = 0, paginas = 0;
+  s >> marca >> version;
+  if (marca != kMarca || version != kVersion) {
+    if (error) *error = QStringLiteral("El archivo no es un reporte preparado");
+    return false;
+  }
+  TReportePreparado r;
+  s >> r.Nombre >> papel >> orientacion >> paginas;
+  if (s.status() != QDataStream::Ok || paginas < 0) {
+    if (error) *error = QStringLiteral("Reporte preparado dañado");
+    return false;
+  }
+  r.Papel = static_cast<TPapel>(papel);
+  r.Orientacion = static_cast<TOrientacion>(orientacion);
+  for (qint32 i = 0; i < paginas && s.status() == QDataStream::Ok; ++i) {
+    qint32 n = 0;
+    s >> n;
+    if (n < 0) break;
+    TPaginaPreparada p;
+    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
+      TPrimitiva x;
+      quint8 tipo = 0;
+      qint32 alineacion = 0;
+      s >> tipo >> x.Caja >> x.Cadena >> x.Fuente.Familia >> x.Fuente.Puntos >> x.Fuente.Negrita >>
+          x.Fuente.Cursiva >> alineacion >> x.Ajuste >> x.Grosor;
+      x.Tipo = static_cast<TPrimitiva::TTipo>(tipo);
+      x.Alineacion = alineacion;
+      p.Primitivas.push_back(std::move(x));
+    }
+    r.Paginas.push_back(std::move(p));
+  }
+  if (s.status() != QDataStream::Ok || r.PageCount() != paginas) {
+    if (error) *error = QStringLiteral("Reporte preparado dañado");
+    return false;
+  }
+  *this = std::move(r);
+  return true;
+}
+
+std::optional<TCoincidencia> TReportePreparado::Busca(const QString& texto, int desde_pagina, int desde_primitiva,
+                                                      Qt::CaseSensitivity sensible) const {
+  if (texto.isEmpty()) return std::nullopt;
+  for (int p = std::max(desde_pagina, 1); p <= PageCount(); ++p) {
+    const auto& prims = Paginas[p - 1].Primitivas;
+    for (int i = p == desde_pagina ? std::max(desde_primitiva, 0) : 0; i < static_cast<int>(prims.size()); ++i) {
+      if (prims[i].Tipo == TPrimitiva::Texto && prims[i].Cadena.contains(texto, sensible))
+        return TCoincidencia{p, i, prims[i].Caja};
+    }
+  }
+  return std::nullopt;
+}
+
+void TReportePreparado::Dibuja_Pagina(QPainter& pintor, int pagina, double escala) const {
+  if (pagina < 1 || pagina > PageCount()) return;
+  pintor.save();
+  pintor.setRenderHint(QPainter::Antialiasing, true);
+  pintor.setRenderHint(QPainter::TextAntialiasing, true);
+  pintor.scale(escala / kUnidades_Por_mm, escala / kUnidades_Por_mm);
+  const double dpi = pintor.device() ? pintor.device()->logicalDpiY() : 96.0;
+  TFuente actual;
+  bool con_fuente = false;
+  for (const TPrimitiva& x : Paginas[pagina - 1].Primitivas) {
+    const QRectF caja(x.Caja.x() * kUnidades_Por_mm, x.Caja.y() * kUnidades_Por_mm, x.Caja.width() * kUnidades_Por_mm,
+                      x.Caja.height() * kUnidades_Por_mm);
+    if (x.Tipo == TPrimitiva::Linea) {
+      QPen pluma(Qt::black);
+      pluma.setWidthF(x.Grosor * kUnidades_Por_mm);
+      pintor.setPen(pluma);
+      if (caja.height() == 0.0 || caja.width() == 0.0)
+        pintor.drawLine(caja.topLeft(), caja.bottomRight());
+      else
+        pintor.drawRect(caja);
+      continue;
+    }
+    if (!con_fuente || !(actual == x.Fuente)) {
+      QFont f = Crea_Fuente(x.Fuente);
+      // Point size that gives the font's height in hundredths of a millimetre on this device.
+      f.setPointSizeF(x.Fuente.Puntos * 25.4 * kUnidades_Por_mm / dpi);
+      pintor.setFont(f);
+      actual = x.Fuente;
+      con_fuente = true;
+    }
+    pintor.setPen(Qt::black);
+    pintor.drawText(caja, x.Alineacion | (x.Ajuste ? int(Qt::TextWordWrap) : 0), x.Cadena);
+  }
+  pintor.restore();
+}
+
+bool TReportePreparado::Dibuja_En(QPagedPaintDevice& d, int desde, int hasta) const {
+  if (PageCount() == 0) return false;
+  if (hasta <= 0 || hasta > PageCount()) hasta = PageCount();
+  desde = std::max(desde, 1);
+  d.setPageLayout(QPageLayout(Tamano_Qt(Papel),
+                              Orientacion == TOrientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
+                              QMarginsF(0, 0, 0, 0)));
+  QPainter pintor;
+  if (!pintor.begin(&d)) return false;
+  const double escala = d.logicalDpiX() / 25.4;
+  for (int p = desde; p <= hasta; ++p) {
+    if (p > desde) d.newPage();
+    Dibuja_Pagina(pintor, p, escala);
+  }
+  return pintor.end();
+}
+
+bool TReportePreparado::Exporta_PDF(const QString& archivo, QString* error) const {
+  QSaveFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  bool ok = false;
+  {
+    QPdfWriter pdf(&f);
+    pdf.setResolution(1200);
+    pdf.setTitle(Nombre);
+    pdf.setCreator(QStringLiteral("Tesorería ZEV-i"));
+    ok = Dibuja_En(pdf);
+  }
+  if (!ok || !f.commit()) {
+    f.cancelWriting();
+    if (error) *error = QStringLiteral("No se pudo escribir el archivo PDF: ") + archivo;
+    return false;
+  }
+  return true;
+}

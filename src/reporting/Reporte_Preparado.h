@@ -1,0 +1,81 @@
+#pragma once
+// A prepared report: pages of drawing primitives in millimetres, drawn by one renderer on the
+// screen, a printer or a PDF file, saved to and loaded from a file, searched for text.
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+enum class TPapel { Carta, A4 };
+enum class TOrientacion { Vertical, Horizontal };
+
+struct TFuente {
+  QString Familia = QStringLiteral("Arial");
+  double Puntos = 8.0;
+  bool Negrita = false;
+  bool Cursiva = false;
+  friend bool operator==(const TFuente&, const TFuente&) = default;
+};
+
+// The font drawn for a report font: the Windows families map to their Liberation twins.
+QFont Crea_Fuente(const TFuente& fuente);
+
+struct TPrimitiva {
+  enum TTipo : quint8 { Texto, Linea };
+  TTipo Tipo = Texto;
+  QRectF Caja;                // mm from the page's top left corner; a line runs along the box
+  QString Cadena;             // the text drawn
+  TFuente Fuente;
+  int Alineacion = 0;         // Qt::Alignment flags
+  bool Ajuste = false;        // word wrap inside the box
+  double Grosor = 0.2;        // line width, mm
+  friend bool operator==(const TPrimitiva&, const TPrimitiva&) = default;
+};
+
+struct TPaginaPreparada {
+  std::vector<TPrimitiva> Primitivas;
+};
+
+struct TCoincidencia {
+  int Pagina = 0;     // 1-based
+  int Primitiva = 0;  // index in the page
+  QRectF Caja;
+};
+
+class TReportePreparado {
+ public:
+  QString Nombre;
+  TPapel Papel = TPapel::Carta;
+  TOrientacion Orientacion = TOrientacion::Vertical;
+  std::vector<TPaginaPreparada> Paginas;
+
+  int PageCount() const { return static_cast<int>(Paginas.size()); }
+  // Page size in mm, orientation applied.
+  QSizeF Tamano_Pagina() const;
+
+  // Saves through QSaveFile; false and a message on failure.
+  bool Graba(const QString& archivo, QString* error = nullptr) const;
+  // Replaces this report with the one in the file; false and a message when it cannot be read.
+  bool Carga(const QString& archivo, QString* error = nullptr);
+
+  // Next text holding `texto`, from page `desde_pagina` (1-based) and primitive `desde_primitiva`.
+  std::optional<TCoincidencia> Busca(const QString& texto, int desde_pagina = 1, int desde_primitiva = 0,
+                                     Qt::CaseSensitivity sensible = Qt::CaseInsensitive) const;
+
+  // Draws one page (1-based) with `escala` device pixels per millimetre, the page's corner at
+  // the painter's origin.
+  void Dibuja_Pagina(QPainter& pintor, int pagina, double escala) const;
+  // Draws the pages desde..hasta (1-based, 0 = last) on a printer or PDF writer, one per sheet.
+  bool Dibuja_En(QPagedPaintDevice& dispositivo, int desde = 1, int hasta = 0) const;
+  // Writes the whole report to a PDF file.
+  bool Exporta_PDF(const QString& archivo, QString* error = nullptr) const;
+
+  friend bool operator==(const TReportePreparado& a, const TReportePreparado& b);
+};
+
+bool operator==(const TPaginaPreparada& a, const TPaginaPreparada& b);

@@ -1,0 +1,40 @@
+#pragma once
+// Page view of a prepared report (the preview control) and printing on a QPrinter.
+#include <QWidget>
+
+#include "Reporte_Preparado.h"
+
+class QPrinter;
+
+class TVisor_Reporte : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TVisor_Reporte(QWidget* padre = nullptr);
+
+  // The report shown; the viewer keeps its own copy and goes to page 1.
+  void Reporte(const TReportePreparado& reporte);
+  const TReportePreparado& Reporte() const { return reporte_; }
+  int PageCount() const { return reporte_.PageCount(); }
+
+  int Pagina() const { return pagina_; }
+  void Pagina(int pagina);  // 1-based, kept inside the report
+  double Zoom() const { return zoom_; }
+  void Zoom(double zoom);   // 1.0 = 100 %, at least 0.1
+
+  QSize sizeHint() const override;
+
+ signals:
+  void Pagina_Cambiada(int pagina);
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+
+ private:
+  double Escala() const;  // pixels per millimetre at the current zoom
+  TReportePreparado reporte_;
+  int pagina_ = 1;
+  double zoom_ = 1.0;
+};
+
+// Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page.
+bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde = 1, int hasta = 0);

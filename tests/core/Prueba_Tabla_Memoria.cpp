@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "Base_Datos_Prueba.h"
+#include "Consulta.h"
+#include "Tabla_Memoria.h"
+
+namespace {
+
+void Define_Errores(TTablaMemoria& t) {
+  t.Agrega_Campo("Modulo", TTipoCampo::Texto, 60).Visible = false;
+  t.Agrega_Campo("Error", TTipoCampo::Texto, 200, "Mensajes");
+}
+
+TEST(TablaMemoria, CursorCamposYModelo) {
+  TTablaMemoria t(nullptr, "T_Paradox");
+  Define_Errores(t);
+  t.Agrega_Campo("Monto", TTipoCampo::Flotante).Mascara = "#,##0.00";
+  t.Agrega_Campo("Fecha", TTipoCampo::Fecha);
+  t.Append();
+  t.FieldByName("modulo").AsString("B");
+  t.FieldByName("Error").AsString(QString(250, 'x'));  // cut to its length
+  t.FieldByName("Monto").AsFloat(-1234.5);
+  t.FieldByName("Fecha").AsDateTime(TFecha::Desde(2024, 1, 31));
+  t.Append();
+  t.FieldByName("Modulo").AsString("A");
+
+  EXPECT_EQ(t.RecordCount(), 2);
+  t.First();
+  EXPECT_EQ(t.FieldByName("Error").AsString().size(), 200);
+  EXPECT_EQ(t.FieldByName("Monto").DisplayText(), "-1,234.50");
+  EXPECT_EQ(t.FieldByName("Fecha").DisplayText(), "31/01/2024");
+  t.Next();
+  // Nulls read as the system reads them.
+  EXPECT_EQ(t.FieldByName("Error").AsString(), "");
+  EXPECT_EQ(t.FieldByName("Monto").AsFloat(), 0.0);
+  EXPECT_TRUE(t.FieldByName("Fecha").AsDateTime().Es_Nula());
+  EXPECT_EQ(t.FieldByName("Monto").DisplayText(), "");
+  t.Next();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_THROW(t.FieldByName("NoExiste"), std::out_of_range);
+
+  EXPECT_EQ(t.rowCount(), 2);
+  EXPECT_EQ(t.columnCount(), 4);
+  EXPECT_EQ(t.headerData(1, Qt::Horizontal).toString(), "Mensajes");
+  EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), "Modulo");
+  EXPECT_FALSE(t.headerData(0, Qt::Horizontal, TTablaMemoria::Rol_Visible).toBool());
+  EXPECT_EQ(t.data(t.index(0, 2)).toString(), "-1,234.50");
+  EXPECT_EQ(t.data(t.index(0, 2), Qt::EditRole).toDouble(), -1234.5);
+}
+
+TEST(TablaMemoria, OrdenaEstablePorVariosCampos) {
+  TTablaMemoria t;
+  Define_Errores(t);
+  const char* filas[][2] = {{"B", "z"}, {"A", "y"}, {"B", "a"}, {"A", "y"}, {"A", "b"}};
+  for (int i = 0; i < 5; ++i) {
+    t.Append();
+    t.FieldByName("Modulo").AsString(filas[i][0]);
+    t.FieldByName("Error").AsString(filas[i][1]);
+  }
+  QSignalSpy reset(&t, &QAbstractItemModel::modelReset);
+  t.Ordena("Modulo;Error");
+  EXPECT_EQ(reset.count(), 1);
+  QStringList orden;
+  for (t.First(); !t.Eof(); t.Next()) orden << t.FieldByName("Modulo").AsString() + t.FieldByName("Error").AsString();
+  EXPECT_EQ(orden, QStringList({"Ab", "Ay", "Ay", "Ba", "Bz"}));
+}
+
+TEST(TablaMemoria, CopiaPorNombre) {
+  TTablaMemoria origen;
+  origen.Agrega_Campo("Error", TTipoCampo::Texto);
+  origen.Agrega_Campo("Extra", TTipoCampo::Entero);
+  origen.Append();
+  origen.FieldByName("Error").AsString("falla");
+  origen.FieldByName("Extra").AsInteger(3);
+  TTablaMemoria destino;
+  Define_Errores(destino);
+  destino.Copia_Desde(origen);
+  ASSERT_EQ(destino.RecordCount(), 1);
+  destino.First();
+  EXPECT_EQ(destino.FieldByName("Error").AsString(), "falla");
+  EXPECT_TRUE(destino.FieldByName("Modulo").IsNull());
+}
+
+class TablaMemoriaConsulta : public TPruebaBaseDatos {};
+
+TEST_F(TablaMemoriaConsulta, LlenaDesdeConsulta) {
+  TQuery q;
+  q.SQL.Add("SELECT 'EMP1' AS Empresa, 12.5 AS Monto, 3 AS Cuenta, '2024-02-29 00:00:00.000' AS Fecha");
+  q.SQL.Add("UNION ALL SELECT 'EMP2', NULL, 4, NULL");
+  q.Open();
+  TTablaMemoria t;
+  t.Llena_Desde(q);
+  ASSERT_EQ(t.FieldCount(), 4);
+  EXPECT_EQ(t.Campo(1).Tipo, TTipoCampo::Flotante);
+  EXPECT_EQ(t.Campo(2).Tipo, TTipoCampo::Entero);
+  EXPECT_EQ(t.Campo(3).Tipo, TTipoCampo::Fecha);
+  ASSERT_EQ(t.RecordCount(), 2);
+  t.First();
+  EXPECT_EQ(t.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2024, 2, 29));
+  EXPECT_EQ(t.FieldByName("Monto").AsFloat(), 12.5);
+  t.Next();
+  EXPECT_TRUE(t.FieldByName("Monto").IsNull());
+
+  // With fields defined, only those are filled, by name.
+  TTablaMemoria d;
+  d.Agrega_Campo("Monto", TTipoCampo::Flotante);
+  d.Agrega_Campo("Nada", TTipoCampo::Texto);
+  d.Llena_Desde(q);
+  EXPECT_EQ(d.FieldCount(), 2);
+  EXPECT_EQ(d.Valor(0, 0).toDouble(), 12.5);
+  EXPECT_TRUE(d.Valor(0, 1).isNull());
+}
+
+}  // namespace

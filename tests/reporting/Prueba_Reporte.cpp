@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "Base_Datos_Prueba.h"
+#include "Consulta.h"
+#include "Reporte.h"
+#include "Tabla_Memoria.h"
+
+namespace {
+
+const TFuente kChica{"Arial", 8};
+const TFuente kNegrita{"Arial", 9, true};
+
+// Two issuers, three folios each, ten instalments per folio: 60 rows.
+void Llena_Cuotas(TTablaMemoria& t) {
+  t.Agrega_Campo("Emisor", TTipoCampo::Texto, 10);
+  t.Agrega_Campo("Folio", TTipoCampo::Texto, 15);
+  t.Agrega_Campo("Nro_Cupon", TTipoCampo::Entero);
+  t.Agrega_Campo("Monto", TTipoCampo::Flotante);
+  for (int e = 0; e < 2; ++e)
+    for (int f = 0; f < 3; ++f)
+      for (int i = 0; i < 10; ++i) {
+        t.Append();
+        t.FieldByName("Emisor").AsString(e == 0 ? "EMIS_A" : "EMIS_B");
+        t.FieldByName("Folio").AsString(QString::number(100 * (e + 1) + f));
+        t.FieldByName("Nro_Cupon").AsInteger(i + 1);
+        t.FieldByName("Monto").AsFloat(e == 0 ? 1234.56 : 2000.01);
+      }
+}
+
+// The layout of the system's grouped reports: letter landscape, company lines and title,
+// "Pagina : x de N", date and time, two group levels with sums, summary and page footer.
+void Define_Reporte(TReporte& r) {
+  r.Nombre = "INFORME DE PRUEBA";
+  r.Papel = TPapel::Carta;
+  r.Orientacion = TOrientacion::Horizontal;
+  r.Fecha_Hora = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+  TBanda& h = r.Encabezado_Pagina;
+  h.Alto = 38;
+  h.Texto(0, 0, 100, 5, "Razon", kChica).Nombre = "Label_Razon_Social";
+  h.Texto(0, 5, 100, 5, "", kChica).Nombre = "Label_Direccion";
+  h.Texto(0, 10, 100, 5, "", kChica).Nombre = "Label_Ubicacion";
+  h.Texto(40, 18, 180, 8, "TITULO", TFuente{"Arial", 12, true, true}, Qt::AlignCenter).Nombre = "Lbl_Titulo";
+  h.Texto(210, 0, 49, 5, "Pagina : [Page#] de [TotalPages#]", kChica);
+  h.Texto(210, 5, 49, 5, "Fecha : [Date]", kChica);
+  h.Texto(210, 10, 49, 5, "Hora : [Time]", kChica);
+  TBanda& c = r.Encabezado_Columnas;
+  c.Alto = 8;
+  c.Linea(0, 0.5, 259);
+  c.Texto(3, 1, 40, 6, "Emisor", kNegrita);
+  c.Texto(50, 1, 40, 6, "Folio", kNegrita);
+  c.Texto(100, 1, 30, 6, "Cupón", kNegrita);
+  c.Texto(150, 1, 40, 6, "Monto", kNegrita, Qt::AlignRight | Qt::AlignVCenter);
+  c.Linea(0, 7.5, 259);
+
+  TGrupo emisor;
+  emisor.Campo = "Emisor";
+  emisor.Encabezado.Alto = 6;
+  emisor.Encabezado.Texto(0, 0, 100, 6, "Emisor : [Emisor]", kNegrita);
+  emisor.Pie.Alto = 6;
+  emisor.Pie.Texto(50, 0, 60, 6, "TOTAL EMISOR", kNegrita);
+  emisor.Pie.Texto(150, 0, 40, 6, "[SUM(Monto)]", kNegrita, Qt::AlignRight | Qt::AlignVCenter).Mascara = "###,###,##0.00";
+  TGrupo folio;
+  folio.Campo = "Folio";
+  folio.Pie.Alto = 6;
+  folio.Pie.Texto(50, 0, 60, 6, "TOTAL OMD [Folio]", kChica);
+  folio.Pie.Texto(150, 0, 40, 6, "[SUM(Monto)]", kChica, Qt::AlignRight | Qt::AlignVCenter).Mascara = "###,###,##0.00";
+  r.Grupos = {emisor, folio};
+
+  TBanda& d = r.Detalle;
+  d.Alto = 5;
+  d.Texto(3, 0, 40, 5, "[Emisor]", kChica);
+  d.Texto(50, 0, 40, 5, "[Folio]", kChica);
+  d.Texto(100, 0, 30, 5, "[Nro_Cupon]", kChica);
+  d.Texto(150, 0, 40, 5, "[Monto]", kChica, Qt::AlignRight | Qt::AlignVCenter).Mascara = "%2.2n";
+
+  TBanda& s = r.Resumen;
+  s.Alto = 10;
+  s.Texto(50, 2, 60, 6, "TOTAL General ([COUNT()] cuotas)", kNegrita);
+  s.Texto(150, 2, 40, 6, "[SUM(Monto)]", kNegrita, Qt::AlignRight | Qt::AlignVCenter).Mascara = "###,###,##0.00";
+
+  r.Pie_Pagina.Alto = 8;
+  r.Pie_Pagina.Texto(0, 2, 259, 5, "Tesorería ZEV-i", kChica, Qt::AlignCenter);
+}
+
+QString Ejecuta(const QString& programa, const QStringList& args) {
+  QProcess p;
+  p.start(programa, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList Textos(const TReportePreparado& r, int pagina) {
+  QStringList t;
+  for (const TPrimitiva& p : r.Paginas[pagina - 1].Primitivas)
+    if (p.Tipo == TPrimitiva::Texto) t << p.Cadena;
+  return t;
+}
+
+QImage Imagen(const TReportePreparado& r, int pagina) {
+  const double escala = 3.0;  // px per mm
+  const QSizeF s = r.Tamano_Pagina();
+  QImage img(int(s.width() * escala), int(s.height() * escala), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  r.Dibuja_Pagina(p, pagina, escala);
+  p.end();
+  return img;
+}
+
+class ReporteAgrupado : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Llena_Cuotas(tabla);
+    Define_Reporte(reporte);
+    reporte.Datos(tabla);
+    ASSERT_TRUE(reporte.Asigna_Texto("Lbl_Titulo", "ERRORES [EN] CARGA"));
+    prep = reporte.Prepara();
+  }
+  TTablaMemoria tabla;
+  TReporte reporte;
+  TReportePreparado prep;
+  QTemporaryDir dir;
+};
+
+TEST_F(ReporteAgrupado, PdfDeTresPaginasConTotales) {
+  ASSERT_EQ(prep.PageCount(), 3);
+  const QString pdf = dir.filePath("reporte.pdf");
+  QString error;
+  ASSERT_TRUE(prep.Exporta_PDF(pdf, &error)) << error.toStdString();
+
+  const QString info = Ejecuta("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+792 x 612 pts"))) << info.toStdString();
+  EXPECT_TRUE(info.contains("INFORME DE PRUEBA")) << info.toStdString();
+
+  const QString pagina2 = Ejecuta("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+  EXPECT_TRUE(pagina2.contains("Pagina : 2 de 3")) << pagina2.toStdString();
+  const QString todo = Ejecuta("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(todo.contains("Pagina : 1 de 3"));
+  EXPECT_TRUE(todo.contains("Pagina : 3 de 3"));
+  EXPECT_TRUE(todo.contains("Fecha : 06/05/2024"));
+  EXPECT_TRUE(todo.contains("Hora : 07:08:09"));
+  EXPECT_TRUE(todo.contains("ERRORES [EN] CARGA"));
+  EXPECT_TRUE(todo.contains("Tesorería ZEV-i"));
+  EXPECT_TRUE(todo.contains("1,234.56"));
+  // Group sums on the line of their footer, and the report total.
+  const QStringList lineas = todo.split('\n');
+  auto linea_con = [&](const QString& a, const QString& b) {
+    for (const QString& l : lineas)
+      if (l.contains(a) && l.contains(b)) return true;
+    return false;
+  };
+  EXPECT_TRUE(linea_con("TOTAL OMD 100", "12,345.60"));
+  EXPECT_TRUE(linea_con("TOTAL OMD 202", "20,000.10"));
+  EXPECT_TRUE(linea_con("TOTAL EMISOR", "37,036.80"));
+  EXPECT_TRUE(linea_con("TOTAL EMISOR", "60,000.30"));
+  EXPECT_TRUE(linea_con("TOTAL General (60 cuotas)", "97,037.10")) << todo.toStdString();
+  EXPECT_EQ(todo.count("TOTAL OMD"), 6);
+}
+
+TEST_F(ReporteAgrupado, GrabadoYCargadoDibujaLasMismasPaginas) {
+  const QString archivo = dir.filePath("reporte.fp3");
+  ASSERT_TRUE(prep.Graba(archivo));
+  TReportePreparado cargado;
+  QString error;
+  ASSERT_TRUE(cargado.Carga(archivo, &error)) << error.toStdString();
+  EXPECT_EQ(cargado, prep);
+  ASSERT_EQ(cargado.PageCount(), 3);
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(Imagen(cargado, p), Imagen(prep, p)) << "página " << p;
+  EXPECT_NE(Imagen(prep, 1), Imagen(prep, 2));
+
+  // A file that is not a prepared report leaves the report as it was.
+  QFile basura(dir.filePath("basura.fp3"));
+  ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+  basura.write("no es un reporte");
+  basura.close();
+  EXPECT_FALSE(cargado.Carga(basura.fileName(), &error));
+  EXPECT_EQ(cargado.PageCount(), 3);
+}
+
+TEST_F(ReporteAgrupado, BuscaTexto) {
+  const auto total = prep.Busca("total general");
+  ASSERT_TRUE(total);
+  EXPECT_EQ(total->Pagina, 3);
+  EXPECT_FALSE(prep.Busca("total general", 1, 0, Qt::CaseSensitive));
+  // The next match after a first one.
+  const auto primero = prep.Busca("Pagina : ");
+  ASSERT_TRUE(primero);
+  EXPECT_EQ(primero->Pagina, 1);
+  const auto segundo = prep.Busca("Pagina : ", primero->Pagina, primero->Primitiva + 1);
+  ASSERT_TRUE(segundo);
+  EXPECT_EQ(segundo->Pagina, 2);
+  EXPECT_FALSE(prep.Busca("no aparece"));
+}
+
+TEST_F(ReporteAgrupado, EncabezadoYPieEnCadaPagina) {
+  for (int p = 1; p <= 3; ++p) {
+    const QStringList t = Textos(prep, p);
+    EXPECT_TRUE(t.contains("Razon"));
+    EXPECT_TRUE(t.contains("Emisor"));
+    EXPECT_TRUE(t.contains("Tesorería ZEV-i"));
+    EXPECT_TRUE(t.contains(QString("Pagina : %1 de 3").arg(p)));
+    for (const TPrimitiva& x : prep.Paginas[p - 1].Primitivas) {
+      EXPECT_GE(x.Caja.top(), 10.0 - 1e-9);
+      EXPECT_LE(x.Caja.bottom(), 215.9 - 10.0 + 1e-9);
+    }
+  }
+}
+
+TEST(Reporte, GrupoQueSeMantieneJuntoEmpiezaEnPaginaNueva) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Grupo", TTipoCampo::Texto);
+  // The first group fills most of a page; the second (20 rows) does not fit after it.
+  for (int i = 0; i < 45; ++i) {
+    t.Append();
+    t.FieldByName("Grupo").AsString(i < 25 ? "G1" : "G2");
+  }
+  auto prepara = [&](bool junto) {
+    TReporte r;
+    r.Papel = TPapel::A4;
+    TGrupo g;
+    g.Campo = "Grupo";
+    g.Mantener_Junto = junto;
+    g.Encabezado.Alto = 6;
+    g.Encabezado.Texto(0, 0, 50, 6, "Grupo [Grupo]");
+    r.Grupos = {g};
+    r.Detalle.Alto = 6;
+    r.Detalle.Texto(0, 0, 50, 6, "[Grupo]");
+    r.Datos(t);
+    return r.Prepara();
+  };
+  const TReportePreparado suelto = prepara(false);
+  const TReportePreparado junto = prepara(true);
+  ASSERT_EQ(suelto.PageCount(), 2);
+  EXPECT_TRUE(Textos(suelto, 1).contains("Grupo G2"));
+  ASSERT_EQ(junto.PageCount(), 2);
+  EXPECT_FALSE(Textos(junto, 1).contains("Grupo G2"));
+  EXPECT_TRUE(Textos(junto, 2).contains("Grupo G2"));
+  EXPECT_EQ(Textos(junto, 2).count("G2"), 20);
+}
+
+TEST(Reporte, DetalleQueCreceConTextosLargos) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Modulo", TTipoCampo::Texto, 60);
+  t.Agrega_Campo("Error", TTipoCampo::Texto, 200);
+  const QStringList errores{QString("palabra ").repeated(25).trimmed(), "corto"};
+  for (const QString& e : errores) {
+    t.Append();
+    t.FieldByName("Modulo").AsString("M");
+    t.FieldByName("Error").AsString(e);
+  }
+  TReporte r;
+  r.Detalle.Alto = 5;
+  r.Detalle.Estirar = true;
+  r.Detalle.Texto(0, 0, 30, 5, "[Modulo]");
+  r.Detalle.Texto(40, 0, 60, 5, "[Error]", kChica, Qt::AlignLeft | Qt::AlignTop).Ajuste = true;
+  r.Datos(t);
+  const TReportePreparado p = r.Prepara();
+  ASSERT_EQ(p.PageCount(), 1);
+  const auto& x = p.Paginas[0].Primitivas;
+  ASSERT_EQ(x.size(), 4u);
+  EXPECT_GT(x[1].Caja.height(), 10.0);  // several lines
+  EXPECT_TRUE(x[1].Ajuste);
+  EXPECT_NEAR(x[2].Caja.top(), x[1].Caja.bottom(), 1e-6);  // next row starts below them
+  EXPECT_NEAR(x[3].Caja.height(), 5.0, 1e-6);
+}
+
+TEST(Reporte, VariablesFuncionesYTextosCalculados) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Instrumento", TTipoCampo::Texto);
+  t.Agrega_Campo("Fecha", TTipoCampo::Fecha);
+  t.Append();
+  t.FieldByName("Instrumento").AsString("BCU");
+  t.FieldByName("Fecha").AsDateTime(TFecha::Desde(2023, 12, 1));
+  TFunciones_Reporte funciones;
+  QVariantList recibidos;
+  funciones.Registra("Nom_Instrumento", [&](const QVariantList& a) {
+    recibidos = a;
+    return QVariant("Bono " + a.value(0).toString());
+  });
+  TReporte r;
+  r.Funciones = &funciones;
+  r.Variables["FrxEmpresa_Usuario"] = "'EMP1'";
+  r.Detalle.Alto = 5;
+  r.Detalle.Texto(0, 0, 80, 5, "[Nom_Instrumento(Instrumento, FrxEmpresa_Usuario, 2)] - [frxempresa_usuario]");
+  r.Detalle.Texto(90, 0, 30, 5, "[Fecha]");
+  r.Detalle.Texto(130, 0, 30, 5, "[Fecha]").Mascara = "yyyymmdd";
+  r.Detalle.Texto(170, 0, 30, 5, "").Calculo = [](const TContexto_Reporte& c) {
+    return QVariant(c.Texto_Campo("Instrumento") + "/" + QString::number(c.Cuenta()));
+  };
+  r.Datos(t);
+  const QStringList textos = Textos(r.Prepara(), 1);
+  EXPECT_EQ(textos, QStringList({"Bono BCU - 'EMP1'", "01/12/2023", "20231201", "BCU/1"}));
+  EXPECT_EQ(recibidos, QVariantList({"BCU", "'EMP1'", 2.0}));
+
+  r.Detalle.Texto(0, 0, 10, 5, "[NoExiste]");
+  EXPECT_THROW(r.Prepara(), std::invalid_argument);
+  r.Detalle.Elementos.back().Cadena = "[Funcion_Desconocida(1)]";
+  EXPECT_THROW(r.Prepara(), std::invalid_argument);
+  r.Detalle.Elementos.back().Cadena = "[SUM(Monto]";
+  EXPECT_THROW(r.Prepara(), std::invalid_argument);
+}
+
+TEST(Reporte, SinFilasImprimeElEncabezado) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Monto", TTipoCampo::Flotante);
+  TReporte r;
+  Define_Reporte(r);
+  r.Grupos.clear();
+  r.Detalle.Elementos.clear();
+  r.Datos(t);
+  const TReportePreparado p = r.Prepara();
+  ASSERT_EQ(p.PageCount(), 1);
+  const QStringList textos = Textos(p, 1);
+  EXPECT_TRUE(textos.contains("Pagina : 1 de 1"));
+  EXPECT_TRUE(textos.contains("TOTAL General (0 cuotas)"));
+  EXPECT_TRUE(textos.contains("0.00"));
+}
+
+class ReporteConsulta : public TPruebaBaseDatos {};
+
+TEST_F(ReporteConsulta, LeeElResultadoDeUnaConsulta) {
+  TQuery q;
+  q.SQL.Add("SELECT 'A' AS Cartera, 10.5 AS Monto, '2024-01-31 00:00:00.000' AS Fecha_Mov");
+  q.SQL.Add("UNION ALL SELECT 'A', 2, '2024-02-01 00:00:00.000' UNION ALL SELECT 'B', 1, NULL");
+  q.Open();
+  TReporte r;
+  TGrupo g;
+  g.Campo = "Cartera";
+  g.Pie.Alto = 5;
+  g.Pie.Texto(0, 0, 60, 5, "TOTAL CARTERA : [SUM(Monto)]").Mascara = "###,###,##0.00";
+  r.Grupos = {g};
+  r.Detalle.Alto = 5;
+  r.Detalle.Texto(0, 0, 60, 5, "[Cartera] [Fecha_Mov]");
+  r.Datos(q);
+  EXPECT_EQ(Textos(r.Prepara(), 1), QStringList({"A 31/01/2024", "A 01/02/2024", "TOTAL CARTERA : 12.50", "B ",
+                                                 "TOTAL CARTERA : 1.00"}));
+}
+
+}  // namespace

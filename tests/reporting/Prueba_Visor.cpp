@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "Reporte.h"
+#include "Tabla_Memoria.h"
+#include "Visor_Reporte.h"
+
+namespace {
+
+TReportePreparado Dos_Paginas() {
+  TTablaMemoria t;
+  t.Agrega_Campo("Linea", TTipoCampo::Entero);
+  for (int i = 0; i < 60; ++i) {
+    t.Append();
+    t.FieldByName("Linea").AsInteger(i + 1);
+  }
+  TReporte r;
+  r.Nombre = "CIERRES CONTABLES";
+  r.Encabezado_Pagina.Alto = 10;
+  r.Encabezado_Pagina.Texto(0, 0, 100, 5, "Pagina : [Page#] de [TotalPages#]");
+  r.Detalle.Alto = 6;
+  r.Detalle.Texto(0, 0, 50, 6, "Linea [Linea]");
+  r.Datos(t);
+  return r.Prepara();
+}
+
+TEST(VisorReporte, NavegaYDibujaLaPagina) {
+  TVisor_Reporte visor;
+  QSignalSpy cambios(&visor, &TVisor_Reporte::Pagina_Cambiada);
+  visor.Reporte(Dos_Paginas());
+  ASSERT_EQ(visor.PageCount(), 2);
+  visor.Pagina(5);
+  EXPECT_EQ(visor.Pagina(), 2);
+  visor.Pagina(0);
+  EXPECT_EQ(visor.Pagina(), 1);
+  EXPECT_EQ(cambios.count(), 3);
+  visor.Zoom(0.5);
+  const QSize media = visor.sizeHint();
+  visor.Zoom(1.0);
+  EXPECT_NEAR(visor.sizeHint().width(), 2 * media.width(), 2);
+  const QImage img = visor.grab().toImage();
+  EXPECT_FALSE(img.isNull());
+  EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::white));
+}
+
+TEST(VisorReporte, ImprimeEnImpresora) {
+  QTemporaryDir dir;
+  QPrinter impresora(QPrinter::HighResolution);
+  impresora.setOutputFormat(QPrinter::PdfFormat);
+  impresora.setOutputFileName(dir.filePath("impreso.pdf"));
+  const TReportePreparado r = Dos_Paginas();
+  ASSERT_TRUE(Imprime_Reporte(r, impresora, 2, 2));
+  QProcess p;
+  p.start("pdftotext", {impresora.outputFileName(), "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Pagina : 2 de 2")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Pagina : 1 de 2"));
+}
+
+}  // namespace
