@@ -20,6 +20,16 @@ TDataModule_Comun::TDataModule_Comun() {
   Qry_Feriado.SQL.Add(QStringLiteral("AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia"));
   Qry_Param_Proc.SQL.Add(QStringLiteral("SELECT valor FROM KX_SYS_PARAM_PROCESO"));
   Qry_Param_Proc.SQL.Add(QStringLiteral("WHERE Proceso = :Proceso AND Parametro = :Parametro"));
+  DataModuleCreate();
+}
+
+void TDataModule_Comun::DataModuleCreate() {
+  Tabla_Log.Agrega_Campo(QStringLiteral("Fecha"), TTipoCampo::Fecha).Mascara = QStringLiteral("dd/MM/yyyy hh:nn:ss");
+  Tabla_Log.Agrega_Campo(QStringLiteral("Folio"), TTipoCampo::Texto, 15);
+  Tabla_Log.Agrega_Campo(QStringLiteral("Transaccion"), TTipoCampo::Texto, 15);
+  Tabla_Log.Agrega_Campo(QStringLiteral("Item_Omd"), TTipoCampo::Flotante);
+  Tabla_Log.Agrega_Campo(QStringLiteral("Mensaje"), TTipoCampo::Texto, 200);
+  Tabla_Log.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 300);
 }
 
 TDataModule_Comun::~TDataModule_Comun() = default;

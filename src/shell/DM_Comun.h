@@ -6,6 +6,7 @@
 #include "Consulta.h"
 #include "Error_Base_Datos.h"
 #include "Fecha.h"
+#include "Tabla_Memoria.h"
 
 class TDataModule_Comun {
  public:
@@ -19,6 +20,11 @@ class TDataModule_Comun {
   TQuery QRY_General3{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General3")};
   TQuery Qry_Feriado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriado")};
   TQuery Qry_Param_Proc{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Param_Proc")};
+  // Per-line errors that batch processes collect for the error-list report.
+  TTablaMemoria Tabla_Log{nullptr, QStringLiteral("Tabla_Log")};
+
+ private:
+  void DataModuleCreate();
 };
 
 extern TDataModule_Comun* DataModule_Comun;

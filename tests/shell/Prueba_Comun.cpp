@@ -121,3 +121,17 @@ TEST_F(PruebaComun, EsperaDejaCorrerLosMensajes) {
 }
 
 }  // namespace
+
+namespace {
+class PruebaTablaLog : public TPruebaBaseDatos {};
+
+TEST_F(PruebaTablaLog, TablaLogConSusCampos) {
+  TTablaMemoria& t = DataModule_Comun->Tabla_Log;
+  QStringList nombres;
+  for (int i = 0; i < t.FieldCount(); ++i) nombres << t.Campo(i).Nombre;
+  EXPECT_EQ(nombres, (QStringList{"Fecha", "Folio", "Transaccion", "Item_Omd", "Mensaje", "Modulo"}));
+  t.Append();
+  t.FieldByName("Mensaje").AsString(QString(250, 'x'));
+  EXPECT_EQ(t.FieldByName("Mensaje").AsString().size(), 200);
+}
+}  // namespace
