@@ -114,8 +114,9 @@ struct TEntorno {
       q.ExecSQL();
     }
     q.SQL.Clear();
-    q.SQL.Add("INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Cod_Ent_Cli, Moneda_Cartera) "
-              "VALUES ('001', :C, :D, 'E', 'CLP')");
+    q.SQL.Add(
+        "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Cod_Ent_Cli, Moneda_Cartera) "
+        "VALUES ('001', :C, :D, 'E', 'CLP')");
     for (int i = 0; i < kCarteras; ++i) {
       q.ParamByName("C").AsString(QStringLiteral("C%1").arg(i));
       q.ParamByName("D").AsString(QStringLiteral("Cartera %1").arg(i));
@@ -141,8 +142,9 @@ struct TEntorno {
     }
     // Valuation rules: specific ones per issuer and instrument, then generic ones.
     q.SQL.Clear();
-    q.SQL.Add("INSERT INTO KX_FIN_MET_VALUAC VALUES (:P, NULL, NULL, 'CL', :E, :I, :S, :Mo, :Mon, :Desde, NULL, "
-              ":Tipo, 'F', 100, 'UF', 'ORI', NULL, NULL)");
+    q.SQL.Add(
+        "INSERT INTO KX_FIN_MET_VALUAC VALUES (:P, NULL, NULL, 'CL', :E, :I, :S, :Mo, :Mon, :Desde, NULL, "
+        ":Tipo, 'F', 100, 'UF', 'ORI', NULL, NULL)");
     for (int i = 0; i < kMetodos; ++i) {
       q.ParamByName("P").AsString(i % 3 ? "VCTO" : "CARTERA");
       q.ParamByName("E").AsString(i % 5 ? QStringLiteral("E%1").arg(i % 25) : QString());
@@ -223,8 +225,9 @@ void Consulta(int i) {
       } else {
         static TQuery q;
         if (q.SQL.Vacio())
-          q.SQL.Add("SELECT Codigo_Division FROM KX_SYS_FERIADOS WHERE Codigo_Division = :Codigo_Division "
-                    "AND (Ano_Feriado = 0 OR Ano_Feriado = :Ano) AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia");
+          q.SQL.Add(
+              "SELECT Codigo_Division FROM KX_SYS_FERIADOS WHERE Codigo_Division = :Codigo_Division "
+              "AND (Ano_Feriado = 0 OR Ano_Feriado = :Ano) AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia");
         const QDate f = d.A_QDate();
         q.ParamByName("Codigo_Division").AsString(QStringLiteral("P%1").arg(i % kDivisiones));
         q.ParamByName("Ano").AsInteger(f.year());
@@ -256,9 +259,10 @@ void Consulta(int i) {
       } else {
         static TQuery q;
         if (q.SQL.Vacio())
-          q.SQL.Add("SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :C AND "
-                    "Fecha_Desde_Ajuste = (SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :C "
-                    "AND Fecha_Desde_Ajuste <= :F)");
+          q.SQL.Add(
+              "SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :C AND "
+              "Fecha_Desde_Ajuste = (SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :C "
+              "AND Fecha_Desde_Ajuste <= :F)");
         q.ParamByName("C").AsString(mon);
         q.ParamByName("F").AsDateTime(d);
         q.Open();
@@ -275,9 +279,10 @@ void Consulta(int i) {
       } else {
         static TQuery q;
         if (q.SQL.Vacio())
-          q.SQL.Add("SELECT M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad, P.Tipo_Variacion "
-                    "FROM KX_SYS_MONEDAS M INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad "
-                    "AND M.Unidad_Medida_Mon = P.Unidad WHERE M.Cod_Moneda = :C");
+          q.SQL.Add(
+              "SELECT M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad, P.Tipo_Variacion "
+              "FROM KX_SYS_MONEDAS M INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad "
+              "AND M.Unidad_Medida_Mon = P.Unidad WHERE M.Cod_Moneda = :C");
         q.ParamByName("C").AsString(mon);
         q.Open();
         benchmark::DoNotOptimize(q.FieldByName("Tipo_Variacion").AsString());
@@ -306,10 +311,11 @@ void Consulta(int i) {
         TQuery& q = DMFuncionesMemory->Qry_General;
         q.Close();
         q.SQL.Clear();
-        q.SQL.Add("SELECT Codigo_Equiv FROM KX_SYS_EQUIVALEN E WHERE Codigo_Proceso = 'XRT' AND Codigo_Objeto = "
-                  "'MONEDA' AND Codigo_Sistema = :S AND Fecha_Desde = (SELECT MAX(Fecha_Desde) FROM KX_SYS_EQUIVALEN "
-                  "WHERE Codigo_Proceso = 'XRT' AND Codigo_Objeto = 'MONEDA' AND Codigo_Sistema = :S AND "
-                  "Fecha_Desde <= :F AND (Fecha_Hasta >= :F OR Fecha_Hasta IS NULL))");
+        q.SQL.Add(
+            "SELECT Codigo_Equiv FROM KX_SYS_EQUIVALEN E WHERE Codigo_Proceso = 'XRT' AND Codigo_Objeto = "
+            "'MONEDA' AND Codigo_Sistema = :S AND Fecha_Desde = (SELECT MAX(Fecha_Desde) FROM KX_SYS_EQUIVALEN "
+            "WHERE Codigo_Proceso = 'XRT' AND Codigo_Objeto = 'MONEDA' AND Codigo_Sistema = :S AND "
+            "Fecha_Desde <= :F AND (Fecha_Hasta >= :F OR Fecha_Hasta IS NULL))");
         q.ParamByName("S").AsString(mon);
         q.ParamByName("F").AsDateTime(Dia(3000));
         q.Open();
@@ -346,8 +352,9 @@ void Consulta(int i) {
         TQuery& q = DMFuncionesMemory->Qry_General;
         q.Close();
         q.SQL.Clear();
-        q.SQL.Add("SELECT Valor_Moneda FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'IPC' AND Tipo_De_Paridad = 'BC' "
-                  "AND Fecha_Paridad = :F");
+        q.SQL.Add(
+            "SELECT Valor_Moneda FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'IPC' AND Tipo_De_Paridad = 'BC' "
+            "AND Fecha_Paridad = :F");
         q.ParamByName("F").AsDateTime(TFecha::Desde(2016 + i % 10, 1 + i % 12, 1));
         q.Open();
         benchmark::DoNotOptimize(q.Eof());

@@ -33,8 +33,8 @@ int Cuenta(TQuery& q, const QString& condicion, const QString& linea_proceso, co
 
 QString Condicion(const char* columna, bool dada) {
   const QString c = QString::fromLatin1(columna);
-  return dada ? c + QStringLiteral(" = :") + c : QStringLiteral("(") + c + QStringLiteral(" IS NULL OR ") + c +
-                                                     QStringLiteral(" = '')");
+  return dada ? c + QStringLiteral(" = :") + c
+              : QStringLiteral("(") + c + QStringLiteral(" IS NULL OR ") + c + QStringLiteral(" = '')");
 }
 
 }  // namespace

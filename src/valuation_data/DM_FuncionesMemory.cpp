@@ -45,7 +45,8 @@ struct TLector {
   const TQuery& q;
   int Campo(const char* nombre) const {
     const int c = q.Indice_Campo(QString::fromLatin1(nombre));
-    if (c < 0) throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + QString::fromLatin1(nombre), q.SQL.Lineas());
+    if (c < 0)
+      throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + QString::fromLatin1(nombre), q.SQL.Lineas());
     return c;
   }
   QString Texto(int f, int c) const { return TCampo({}, q.Valor(f, c)).AsString(); }
@@ -205,8 +206,8 @@ void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo
 // ---- Geography ----
 
 void Carga_Division_Geografica_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"), QStringLiteral("  FROM KX_SYS_DESC_GEO"),
-                    QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
+  TQuery& q = Abre({QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"),
+                    QStringLiteral("  FROM KX_SYS_DESC_GEO"), QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
   TLector l{q};
   const int cDiv = l.Campo("COD_DESC_DIVISION"), cPad = l.Campo("IN__COD_DESC_DIVIS");
   const int n = q.RecordCount();
@@ -254,8 +255,8 @@ void Division_Geografica_Raiz_Mem(const QString& sCodigo_Division, QString& sCod
 // ---- Transaction implications ----
 
 void Carga_Tran_Implic_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT Codigo_Transaccion, Implicancia"), QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"),
-                    QStringLiteral(" ORDER BY Codigo_Transaccion")});
+  TQuery& q = Abre({QStringLiteral("SELECT Codigo_Transaccion, Implicancia"),
+                    QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"), QStringLiteral(" ORDER BY Codigo_Transaccion")});
   TLector l{q};
   const int cTr = l.Campo("Codigo_Transaccion"), cIm = l.Campo("Implicancia");
   const int n = q.RecordCount();
@@ -279,17 +280,17 @@ bool transaccion_implica_Mem(const QString& stransaccion, const QString& simplic
 // ---- Code equivalences ----
 
 void Carga_Equivalencias_Mem(TFecha dFecha) {
-  TQuery& q = Abre(
-      {QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
-       QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
-       QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
-       QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
-       QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
-       QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
-       QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
-       QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
-       QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
-      &dFecha);
+  TQuery& q =
+      Abre({QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
+            QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
+            QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
+            QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
+            QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
+            QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
+            QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
+            QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
+            QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
+           &dFecha);
   TLector l{q};
   const int cPr = l.Campo("Codigo_Proceso"), cOb = l.Campo("Codigo_Objeto"), cSi = l.Campo("Codigo_Sistema"),
             cEq = l.Campo("Codigo_Equiv");
@@ -392,12 +393,12 @@ bool Es_Feriado_Division_Mem(const QString& sDivision, TFecha dFecha) {
 // ---- Currencies and their periods ----
 
 void Carga_Monedas_Periodo_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
-                    QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"),
-                    QStringLiteral("  FROM KX_SYS_MONEDAS M"),
-                    QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
-                    QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
-                    QStringLiteral(" ORDER BY M.Cod_Moneda")});
+  TQuery& q =
+      Abre({QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
+            QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS M"),
+            QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
+            QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
+            QStringLiteral(" ORDER BY M.Cod_Moneda")});
   TLector l{q};
   const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Unidad_Conversion"), c2 = l.Campo("Tipo_Moneda"),
             c3 = l.Campo("Tipo_Unidad"), c4 = l.Campo("Unidad"), c5 = l.Campo("Tipo_Variacion"),
@@ -480,13 +481,14 @@ void Pais_Moneda_Mem(const QString& sCod_Moneda, QString& sNacion_Moneda, QStrin
 // ---- Currency rounding rules ----
 
 void Carga_Redondeo_Monedas_Mem(TFecha dFecha) {
-  TQuery& q = Abre(
-      {QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"), QStringLiteral("  FROM KX_SYS_MON_REDON R"),
-       QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
-       QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
-       QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
-       QStringLiteral(" ORDER BY R.Cod_Moneda")},
-      &dFecha);
+  TQuery& q =
+      Abre({QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"),
+            QStringLiteral("  FROM KX_SYS_MON_REDON R"),
+            QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
+            QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
+            QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
+            QStringLiteral(" ORDER BY R.Cod_Moneda")},
+           &dFecha);
   TLector l{q};
   const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Decimal_Ajuste"), c2 = l.Campo("Tipo_Ajuste_Mon");
   const int n = q.RecordCount();
@@ -537,12 +539,12 @@ void Regla_Redondeo_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Ajuste
 void Carga_Formula_Tasas_Mem(TFecha dFecha) {
   TReg_Formula_Tasas& r = Reg_Formula_Tasas;
   try {
-    TQuery& q = Abre(
-        {QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"), QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
-         QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
-         QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
-         QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
-        &dFecha);
+    TQuery& q = Abre({QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"),
+                      QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
+                      QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
+                      QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
+                      QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
+                     &dFecha);
     TLector l{q};
     const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Fecha_Desde"), c2 = l.Campo("Cod_Formula");
     const int n = q.RecordCount();
@@ -650,10 +652,11 @@ void Tipo_Cambio_Fijo_Mem(const QString& sMon_Origen, const QString& sMon_Parida
 // ---- Floating coupon definitions ----
 
 void Carga_Flujos_Flotantes_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
-                                   ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
-                                   ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
-                                   "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
+  TQuery& q =
+      Abre({QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
+                           ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
+                           ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
+                           "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
   TLector l{q};
   const int c0 = l.Campo("Codigo_Identidad"), c1 = l.Campo("Codigo_Instrumento"), c2 = l.Campo("Serie"),
             c3 = l.Campo("Cupon_Desde"), c4 = l.Campo("Cupon_Hasta"), c5 = l.Campo("Tipo_Tasa"),
@@ -719,8 +722,8 @@ void Carga_Metodo_Valuacion_Mem() {
 }
 
 void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                                double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
-                                QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
+                                double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+                                QString& sTasa_Base_TabDesarr, QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
   sTipo_Valuac.clear();
   sFormula_Pte.clear();
   fBase_Precio = 0;
@@ -761,11 +764,11 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
   struct TNivel {
     bool serie, instrumento, emisor, motivo;
   };
-  static constexpr TNivel niveles[] = {
-      {true, true, true, true},     {true, true, true, false},    {false, true, true, true},
-      {false, true, true, false},   {false, false, true, true},   {false, true, false, true},
-      {false, false, true, false},  {false, true, false, false},  {false, false, false, true},
-      {false, false, false, false}};
+  static constexpr TNivel niveles[] = {{true, true, true, true},    {true, true, true, false},
+                                       {false, true, true, true},   {false, true, true, false},
+                                       {false, false, true, true},  {false, true, false, true},
+                                       {false, false, true, false}, {false, true, false, false},
+                                       {false, false, false, true}, {false, false, false, false}};
   auto Clave = [](const QString& columna, bool dada, const QString& valor) {
     return dada ? columna == valor : columna.isEmpty();
   };

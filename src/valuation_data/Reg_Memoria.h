@@ -49,7 +49,9 @@ struct TReg_Carteras {
   TColumna_Texto COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA;
   TColumna_Numero GRUPO_CONSOL;
   TColumna_Texto COD_ENT_CLI, Moneda_Cartera;
-  void Libera() { Libera_Columnas(COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL, COD_ENT_CLI, Moneda_Cartera); }
+  void Libera() {
+    Libera_Columnas(COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL, COD_ENT_CLI, Moneda_Cartera);
+  }
 };
 
 struct TReg_Item_Direccion_Identidad {
@@ -90,7 +92,8 @@ struct TReg_Feriados {
 struct TReg_Monedas_Periodo {
   TColumna_Texto Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda;
   void Libera() {
-    Libera_Columnas(Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda);
+    Libera_Columnas(Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion,
+                    Descripcion_Moneda);
   }
 };
 
@@ -148,7 +151,8 @@ struct TReg_Valuacion {
   TColumna_Numero BASE_PRECIO;
   TColumna_Texto MON_IND, ORIGEN, TRANSACCION, TASA_BASE, CODIGO_FORMULA;
   void Libera() {
-    Libera_Columnas(PROCESO, CARTERA, PAIS, EMISOR, INSTRUMENTO, MONEDA_INSTRUM, SERIE, MOTIVO, TIPO_VALUAC, FECHA_DESDE,
-                    FECHA_HASTA, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TRANSACCION, TASA_BASE, CODIGO_FORMULA);
+    Libera_Columnas(PROCESO, CARTERA, PAIS, EMISOR, INSTRUMENTO, MONEDA_INSTRUM, SERIE, MOTIVO, TIPO_VALUAC,
+                    FECHA_DESDE, FECHA_HASTA, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TRANSACCION, TASA_BASE,
+                    CODIGO_FORMULA);
   }
 };

@@ -28,7 +28,8 @@ TEST_F(CachesPequenos, DireccionYDivisionConRespaldoEnBase) {
       "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Codigo_Geo, Fecha_Desde) VALUES ('001', 3, 'G3', " +
           L(2000, 1, 1) + ")",
       "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Codigo_Geo, Fecha_Desde, Fecha_Hasta) VALUES "
-      "('001', 1, 'G1', " + L(2000, 1, 1) + ", " + L(2030, 1, 1) + ")",
+      "('001', 1, 'G1', " +
+          L(2000, 1, 1) + ", " + L(2030, 1, 1) + ")",
       "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Codigo_Geo, Fecha_Desde) VALUES ('002', 2, 'G2', " +
           L(2026, 1, 1) + ")"});
   const TFecha d = F(2025, 6, 1);
@@ -94,20 +95,20 @@ TEST_F(CachesPequenos, ImplicanciasRecortadasYVistasSoloTrasLiberar) {
 }
 
 TEST_F(CachesPequenos, EquivalenciaSeRecargaConCadaFecha) {
-  Ejecuta(QStringList{
-      "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'USD', " + L(2020, 1, 1) + ", NULL, 'DOL')",
-      "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'USD', " + L(2025, 1, 1) + ", NULL, 'US$')",
-      "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'CLP', " + L(2020, 1, 1) + ", NULL, ' ')",
-      "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'EUR', " + L(2020, 1, 1) + ", " + L(2020, 12, 31) +
-          ", 'EU')"});
+  Ejecuta(
+      QStringList{"INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'USD', " + L(2020, 1, 1) + ", NULL, 'DOL')",
+                  "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'USD', " + L(2025, 1, 1) + ", NULL, 'US$')",
+                  "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'CLP', " + L(2020, 1, 1) + ", NULL, ' ')",
+                  "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'EUR', " + L(2020, 1, 1) + ", " +
+                      L(2020, 12, 31) + ", 'EU')"});
   struct {
     TFecha fecha;
     const char* sistema;
     bool encontrado;
     const char* equivalente;
-  } casos[] = {{F(2024, 6, 1), "USD", true, "DOL"}, {F(2025, 6, 1), "USD", true, "US$"},
-               {F(2024, 6, 1), "USD", true, "DOL"}, {F(2025, 6, 1), "CLP", false, "antes"},
-               {F(2020, 6, 1), "EUR", true, "EU"},  {F(2021, 6, 1), "EUR", false, "antes"},
+  } casos[] = {{F(2024, 6, 1), "USD", true, "DOL"},    {F(2025, 6, 1), "USD", true, "US$"},
+               {F(2024, 6, 1), "USD", true, "DOL"},    {F(2025, 6, 1), "CLP", false, "antes"},
+               {F(2020, 6, 1), "EUR", true, "EU"},     {F(2021, 6, 1), "EUR", false, "antes"},
                {F(2021, 6, 1), "USD ", false, "antes"}};
   TFecha anterior;
   for (const auto& c : casos) {
@@ -148,14 +149,22 @@ TEST_F(CachesPequenos, FeriadosEnMemoria) {
     TFecha fecha;
     bool feriado;
   } casos[] = {
-      {"CL", F(2025, 12, 25), true},  {"CL", F(1999, 12, 25), true}, {"CL", F(2031, 12, 25), true},
-      {"CL", F(2025, 9, 19), true},   {"CL", F(2026, 9, 19), false}, {"CL", F(2025, 12, 24), false},
+      {"CL", F(2025, 12, 25), true},
+      {"CL", F(1999, 12, 25), true},
+      {"CL", F(2031, 12, 25), true},
+      {"CL", F(2025, 9, 19), true},
+      {"CL", F(2026, 9, 19), false},
+      {"CL", F(2025, 12, 24), false},
       {"RM", F(2025, 12, 25), false},  // no climbing to the country
-      {"RM", F(2025, 6, 7), true},    {"CL", F(2025, 6, 7), false},  {"cl", F(2025, 12, 25), false},
-      {"CL ", F(2025, 12, 25), false}, {"CL", TFecha(F(2025, 12, 25).Dias() + 0.75), true},
+      {"RM", F(2025, 6, 7), true},
+      {"CL", F(2025, 6, 7), false},
+      {"cl", F(2025, 12, 25), false},
+      {"CL ", F(2025, 12, 25), false},
+      {"CL", TFecha(F(2025, 12, 25).Dias() + 0.75), true},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(Es_Feriado_Division_Mem(c.division, c.fecha), c.feriado) << c.division << " " << c.fecha.Texto().toStdString();
+    EXPECT_EQ(Es_Feriado_Division_Mem(c.division, c.fecha), c.feriado)
+        << c.division << " " << c.fecha.Texto().toStdString();
   EXPECT_EQ(Es_Feriado_Memoria("CL", F(2030, 12, 25)), true);
   // An empty division is never a holiday, and asks nothing.
   Libera_Memoria();

@@ -18,10 +18,24 @@ QString Inserta(const TRegla& r) {
   return "INSERT INTO KX_FIN_MET_VALUAC (Proceso, Transaccion, Cartera, Pais, Emisor, Instrumento, Serie, Motivo, "
          "Moneda_Instrum, Fecha_Desde, Fecha_Hasta, Tipo_Valuac, Formula_Pte, Base_Precio, Mon_Ind, Origen, "
          "Tasa_Base_TabDesarr, Codigo_Formula_TabDesarr) VALUES (" +
-         QStringList{Texto_SQL(r.proceso), Texto_SQL(r.transaccion), Texto_SQL(r.cartera), Texto_SQL(r.pais),
-                     Texto_SQL(r.emisor), Texto_SQL(r.instrumento), Texto_SQL(r.serie), Texto_SQL(r.motivo),
-                     Texto_SQL(r.moneda), r.desde, r.hasta, Texto_SQL(r.tipo), Texto_SQL("F-" + r.tipo), "100",
-                     "'UF'", "'ORI'", "'TB'", "'CF'"}
+         QStringList{Texto_SQL(r.proceso),
+                     Texto_SQL(r.transaccion),
+                     Texto_SQL(r.cartera),
+                     Texto_SQL(r.pais),
+                     Texto_SQL(r.emisor),
+                     Texto_SQL(r.instrumento),
+                     Texto_SQL(r.serie),
+                     Texto_SQL(r.motivo),
+                     Texto_SQL(r.moneda),
+                     r.desde,
+                     r.hasta,
+                     Texto_SQL(r.tipo),
+                     Texto_SQL("F-" + r.tipo),
+                     "100",
+                     "'UF'",
+                     "'ORI'",
+                     "'TB'",
+                     "'CF'"}
              .join(", ") +
          ")";
 }
@@ -82,11 +96,7 @@ std::vector<TCaso> Casos() {
   return {
       {"generica del proceso", {Generica("VCTO", "GEN")}, {}, "GEN", "GEN"},
       {"generica de otra moneda solo en base", {Generica("VCTO", "USD", "USD")}, {}, nullptr, "USD"},
-      {"proceso sin reglas",
-       {Generica("", "VACIO")},
-       {},
-       nullptr,
-       "VACIO"},
+      {"proceso sin reglas", {Generica("", "VACIO")}, {}, nullptr, "VACIO"},
       {"cartera exacta deja fuera las genericas", {otra_cartera, Generica("VCTO", "GEN")}, {}, nullptr, nullptr},
       {"la moneda exacta gana a la especifica sin moneda",
        {Con(Generica("VCTO", "ESPEC"), "EMI", "BONO", "", "INV"), Generica("VCTO", "GENCLP", "CLP")},
@@ -100,8 +110,11 @@ std::vector<TCaso> Casos() {
        {},
        "B",
        "B"},
-      {"la serie exacta gana", {Con(Generica("VCTO", "C"), "EMI", "BONO", "", "INV"),
-                                Con(Generica("VCTO", "A"), "EMI", "BONO", "A", "INV")}, {}, "A", "A"},
+      {"la serie exacta gana",
+       {Con(Generica("VCTO", "C"), "EMI", "BONO", "", "INV"), Con(Generica("VCTO", "A"), "EMI", "BONO", "A", "INV")},
+       {},
+       "A",
+       "A"},
       {"vencida el dia anterior", {vieja}, {}, nullptr, nullptr},
       {"hasta el dia de calculo", {hasta_hoy}, {}, "HOY", "HOY"},
       {"desde el dia de calculo", {desde_hoy}, {}, "DESDEHOY", "DESDEHOY"},
@@ -109,7 +122,10 @@ std::vector<TCaso> Casos() {
       {"desde nula solo en memoria", {sin_desde}, {}, "SINDESDE", nullptr},
       {"blancos finales del pedido",
        {Con(Generica("VCTO", "EXACTA"), "EMI", "BONO", "A", "INV")},
-       [](TRegistro_Valoriza_In& p) { p.sSerie = "A  "; p.sInstrumento = "BONO "; },
+       [](TRegistro_Valoriza_In& p) {
+         p.sSerie = "A  ";
+         p.sInstrumento = "BONO ";
+       },
        "EXACTA",
        "EXACTA"},
       {"blancos iniciales solo se recortan en memoria",

@@ -7,22 +7,21 @@ class MonedasMemoria : public TPruebaMemoria {
  protected:
   void SetUp() override {
     TPruebaMemoria::SetUp();
-    Ejecuta(QStringList{
-        "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
-        "INSERT INTO KX_SYS_PERIODO VALUES ('MES', 'M', 'M', 'Mensual')",
-        "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso Chileno', 'CLP', 'CL', 'DIA', 'D')",
-        "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'Unidad de Fomento', 'CLP', 'CL', 'DIA', 'D')",
-        "INSERT INTO KX_SYS_MONEDAS VALUES ('IPC', 'I', 'Indice de Precios', 'CLP', 'CL', 'MES', 'M')",
-        "INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', NULL, 'SINDEF', 'X')",
-        // CLP: truncation to 0 decimals until June, rounding to 2 from July.
-        "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', " + L(2025, 1, 1) + ", 0, 'T')",
-        "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', " + L(2025, 7, 1) + ", 2, 'R')",
-        "INSERT INTO KX_SYS_MON_REDON VALUES ('UF', " + L(2020, 1, 1) + ", 2, 'R')",
-        "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', " + L(2020, 1, 1) + ", 2, 'X')",
-        "INSERT INTO KX_SYS_MON_REDON VALUES ('ZZZ', " + L(2030, 1, 1) + ", 4, 'R')",
-        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('TAB', " + L(2020, 1, 1) + ", 'ICP')",
-        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('TAB', " + L(2025, 7, 1) + ", 'ICP2')",
-        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('SOFR', " + L(2020, 1, 1) + ", 'SOFR COMP')"});
+    Ejecuta(QStringList{"INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+                        "INSERT INTO KX_SYS_PERIODO VALUES ('MES', 'M', 'M', 'Mensual')",
+                        "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso Chileno', 'CLP', 'CL', 'DIA', 'D')",
+                        "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'Unidad de Fomento', 'CLP', 'CL', 'DIA', 'D')",
+                        "INSERT INTO KX_SYS_MONEDAS VALUES ('IPC', 'I', 'Indice de Precios', 'CLP', 'CL', 'MES', 'M')",
+                        "INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', NULL, 'SINDEF', 'X')",
+                        // CLP: truncation to 0 decimals until June, rounding to 2 from July.
+                        "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', " + L(2025, 1, 1) + ", 0, 'T')",
+                        "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', " + L(2025, 7, 1) + ", 2, 'R')",
+                        "INSERT INTO KX_SYS_MON_REDON VALUES ('UF', " + L(2020, 1, 1) + ", 2, 'R')",
+                        "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', " + L(2020, 1, 1) + ", 2, 'X')",
+                        "INSERT INTO KX_SYS_MON_REDON VALUES ('ZZZ', " + L(2030, 1, 1) + ", 4, 'R')",
+                        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('TAB', " + L(2020, 1, 1) + ", 'ICP')",
+                        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('TAB', " + L(2025, 7, 1) + ", 'ICP2')",
+                        "INSERT INTO KX_SYS_MON_FORMULA VALUES ('SOFR', " + L(2020, 1, 1) + ", 'SOFR COMP')"});
   }
 };
 
@@ -59,11 +58,11 @@ TEST_F(MonedasMemoria, RedondeoConLaReglaDelDiaDeCarga) {
     const char* moneda;
     double valor, esperado;
   } casos[] = {
-      {"CLP", 1234.99, 1234},   {"CLP", -7.9, -7},  // truncation towards zero, 0 decimals
-      {"UF", 2.125, 2.13},      {"UF", -2.125, -2.13}, {"UF", 2.3449, 2.34},
-      {"USD", 2.349, 2.34},     // any other type truncates
-      {"ZZZ", 1.23456, 1.23456},  // no rule in force
-      {"EUR", 9.999, 9.999},    {"CLP ", 1.5, 1.5},  // code compared as passed
+      {"CLP", 1234.99, 1234},    {"CLP", -7.9, -7},  // truncation towards zero, 0 decimals
+      {"UF", 2.125, 2.13},       {"UF", -2.125, -2.13},
+      {"UF", 2.3449, 2.34},      {"USD", 2.349, 2.34},  // any other type truncates
+      {"ZZZ", 1.23456, 1.23456},                        // no rule in force
+      {"EUR", 9.999, 9.999},     {"CLP ", 1.5, 1.5},    // code compared as passed
   };
   for (const auto& c : casos)
     EXPECT_DOUBLE_EQ(Redondea_Moneda_Mem(c.moneda, c.valor, F(2025, 6, 30)), c.esperado) << c.moneda << " " << c.valor;
@@ -92,12 +91,17 @@ TEST_F(MonedasMemoria, ReglaEnVigorIgualAlaDeLaBase) {
     QString tipo;
     int dec = 0;
     Regla_Redondeo_Moneda_Mem("CLP", tipo, dec, d);
-    const QString sub = "(SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON WHERE Cod_Moneda = 'CLP' AND "
-                        "Fecha_Desde_Ajuste <= '" + d.Texto_Almacen() + "')";
+    const QString sub =
+        "(SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON WHERE Cod_Moneda = 'CLP' AND "
+        "Fecha_Desde_Ajuste <= '" +
+        d.Texto_Almacen() + "')";
     EXPECT_EQ(tipo, Valor("SELECT Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON WHERE Cod_Moneda = 'CLP' AND "
-                          "Fecha_Desde_Ajuste = " + sub)) << d.Texto().toStdString();
+                          "Fecha_Desde_Ajuste = " +
+                          sub))
+        << d.Texto().toStdString();
     EXPECT_EQ(QString::number(dec), Valor("SELECT Decimal_Ajuste FROM KX_SYS_MON_REDON WHERE Cod_Moneda = 'CLP' AND "
-                                          "Fecha_Desde_Ajuste = " + sub));
+                                          "Fecha_Desde_Ajuste = " +
+                                          sub));
   }
 }
 

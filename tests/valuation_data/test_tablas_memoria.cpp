@@ -45,33 +45,68 @@ struct TConsulta {
 std::vector<TConsulta> Consultas() {
   const TFecha d = F(2025, 1, 10);
   return {
-      {"Carteras", [] { QString a, b, c; bool f; Leer_Cartera_Mem("C1", a, b, c, f); },
+      {"Carteras",
+       [] {
+         QString a, b, c;
+         bool f;
+         Leer_Cartera_Mem("C1", a, b, c, f);
+       },
        [] { return Reg_Carteras.Cod_Cartera.Es_Arreglo(); }, true},
       {"Direcciones", [d] { Direccion_Default_Identidad_Mem("001", d); },
        [] { return Reg_Item_Direccion_Identidad.Codigo_Identidad.Es_Arreglo(); }, true},
-      {"Geografia", [] { QString r; Division_Geografica_Raiz_Mem("STGO", r); },
+      {"Geografia",
+       [] {
+         QString r;
+         Division_Geografica_Raiz_Mem("STGO", r);
+       },
        [] { return Reg_Division_Geografica.COD_DESC_DIVISION.Es_Arreglo(); }, true},
       {"Implicancias", [] { transaccion_implica_Mem("MOVTES", "CAJA"); },
        [] { return Reg_Tran_Implic.Codigo_Transaccion.Es_Arreglo(); }, true},
-      {"Equivalencias", [d] { QString e; bool r; Busca_Equivalencia_Mem("XRT", "MONEDA", "CLP", d, e, r); },
+      {"Equivalencias",
+       [d] {
+         QString e;
+         bool r;
+         Busca_Equivalencia_Mem("XRT", "MONEDA", "CLP", d, e, r);
+       },
        [] { return Reg_Equivalencia_2.Codigo_Proceso.Es_Arreglo(); }, false},
-      {"Parametros", [] { bool f; Existe_Parametro_Proceso_Mem("CALC_TIR", "TAS_FLOT", "ACTIVO", f); },
+      {"Parametros",
+       [] {
+         bool f;
+         Existe_Parametro_Proceso_Mem("CALC_TIR", "TAS_FLOT", "ACTIVO", f);
+       },
        [] { return Reg_Param_proceso.Proceso.Es_Arreglo(); }, false},
       {"Feriados", [d] { Es_Feriado_Division_Mem("CL", d); },
        [] { return Reg_Feriados_2.Codigo_Division.Es_Arreglo(); }, true},
-      {"Monedas_Periodo", [] { QString a, b, c, e, g; Periodo_Moneda_Mem("CLP", a, b, c, e, g); },
+      {"Monedas_Periodo",
+       [] {
+         QString a, b, c, e, g;
+         Periodo_Moneda_Mem("CLP", a, b, c, e, g);
+       },
        [] { return Reg_Monedas_Periodo.Cod_Moneda.Es_Arreglo(); }, true},
-      {"Monedas_Pais", [] { QString p, t, m; bool f; Pais_Moneda_Mem("CLP", p, t, m, f); },
+      {"Monedas_Pais",
+       [] {
+         QString p, t, m;
+         bool f;
+         Pais_Moneda_Mem("CLP", p, t, m, f);
+       },
        [] { return Reg_Monedas_Pais.Cod_Moneda.Es_Arreglo(); }, true},
       {"Redondeo", [d] { Redondea_Moneda_Mem("CLP", 1.5, d); },
        [] { return Reg_Redondeo_Monedas.Cod_Moneda.Es_Arreglo(); }, true},
-      {"Formula_Tasas", [d] { QString c; bool f; Formula_Tasa_Moneda_Mem("TAB", c, f, d); },
+      {"Formula_Tasas",
+       [d] {
+         QString c;
+         bool f;
+         Formula_Tasa_Moneda_Mem("TAB", c, f, d);
+       },
        [] { return Reg_Formula_Tasas.Cod_Moneda.Es_Arreglo(); }, false},
-      {"Metodos", [d] {
+      {"Metodos",
+       [d] {
          TRegistro_Valoriza_In r;
          r.Proceso_Valuacion = "VCTO";
          r.dFechaCalculo = d;
-         QString a, b, c, e, g, h; double p; bool f;
+         QString a, b, c, e, g, h;
+         double p;
+         bool f;
          Busca_Metodo_Valuacion_Mem(r, a, b, p, c, e, g, h, f);
        },
        [] { return Reg_Valuacion.PROCESO.Es_Arreglo(); }, true},
@@ -82,7 +117,10 @@ TEST_F(TablasMemoria, UnaCargaParaMuchasConsultas) {
   for (const TConsulta& c : Consultas()) {
     SCOPED_TRACE(c.nombre);
     EXPECT_FALSE(c.cargada());
-    EXPECT_EQ(Sentencias([&] { for (int i = 0; i < 50; ++i) c.consulta(); }), 1);
+    EXPECT_EQ(Sentencias([&] {
+                for (int i = 0; i < 50; ++i) c.consulta();
+              }),
+              1);
     EXPECT_TRUE(c.cargada());
   }
 }
@@ -113,7 +151,7 @@ TEST_F(TablasMemoria, ColumnasConElementoSobrante) {
   EXPECT_EQ(Reg_Carteras.Cod_Cartera.Alto(), 1);
   EXPECT_EQ(Reg_Carteras.Cod_Cartera[0], "C1");
   EXPECT_TRUE(Reg_Carteras.Cod_Cartera[1].isEmpty());
-  EXPECT_EQ(Reg_Carteras.GRUPO_CONSOL[0], 0.0);  // NULL number
+  EXPECT_EQ(Reg_Carteras.GRUPO_CONSOL[0], 0.0);         // NULL number
   EXPECT_TRUE(Reg_Carteras.TIPO_CARTERA[0].isEmpty());  // NULL text
   // The equivalence table keeps two spare elements.
   Carga_Equivalencias_Mem(F(2025, 1, 10));
@@ -155,10 +193,11 @@ TEST_F(TablasMemoria, PrecargaDelCalculoDeVencimientos) {
 }
 
 TEST_F(TablasMemoria, DefinicionesFlotantesEnOrdenYRecarga) {
-  Ejecuta(QStringList{"INSERT INTO KX_FIN_DEF_DESFLOT VALUES ('E1', 'BONO', 'A', NULL, 11, 20, 'TAB', 'T1', '+', "
-                      "1.5, 10, NULL)",
-                      "INSERT INTO KX_FIN_DEF_DESFLOT (Codigo_Identidad, Codigo_Instrumento, Serie, Cupon_Desde) "
-                      "VALUES ('A0', 'BONO', 'A', 1)"});
+  Ejecuta(
+      QStringList{"INSERT INTO KX_FIN_DEF_DESFLOT VALUES ('E1', 'BONO', 'A', NULL, 11, 20, 'TAB', 'T1', '+', "
+                  "1.5, 10, NULL)",
+                  "INSERT INTO KX_FIN_DEF_DESFLOT (Codigo_Identidad, Codigo_Instrumento, Serie, Cupon_Desde) "
+                  "VALUES ('A0', 'BONO', 'A', 1)"});
   Carga_Flujos_Flotantes_Mem();
   const TReg_Flujos_Flot& r = Reg_Flujos_Flot;
   ASSERT_EQ(r.Emisor.Alto(), 3);
