@@ -33,4 +33,134 @@ CREATE TABLE KX_SYS_TRAN_IMPLIC (
 
 -- ===== Valuation parameters and in-memory tables =====
 
+CREATE TABLE KX_FIN_CARTERAS (
+  Cod_Empresa        VARCHAR(10)  NOT NULL,
+  Cod_Cartera        VARCHAR(10)  NOT NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  Tipo_Cartera       VARCHAR(10)  NULL,
+  Grupo_Consol       FLOAT        NULL,
+  Cod_Ent_Cli        VARCHAR(10)  NULL,
+  Moneda_Cartera     VARCHAR(15)  NULL,
+  Prorrateo_Valores  VARCHAR(1)   NULL,
+  PRIMARY KEY (Cod_Empresa, Cod_Cartera)
+);
+
+CREATE TABLE KX_SYS_DESC_GEO (
+  COD_DESC_DIVISION  VARCHAR(10)  NOT NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  IN__COD_DESC_DIVIS VARCHAR(10)  NULL,
+  PRIMARY KEY (COD_DESC_DIVISION)
+);
+
+CREATE TABLE KX_SYS_ID_DIR (
+  Codigo_Identidad   VARCHAR(10)  NOT NULL,
+  Item_Dir           FLOAT        NOT NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  Codigo_Geo         VARCHAR(10)  NULL,
+  Fecha_Desde        DATETIME     NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  PRIMARY KEY (Codigo_Identidad, Item_Dir)
+);
+
+CREATE TABLE KX_SYS_EQUIVALEN (
+  Codigo_Proceso     VARCHAR(15)  NOT NULL,
+  Codigo_Objeto      VARCHAR(15)  NOT NULL,
+  Codigo_Sistema     VARCHAR(30)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Codigo_Equiv       VARCHAR(30)  NULL,
+  PRIMARY KEY (Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Fecha_Desde)
+);
+
+CREATE TABLE KX_SYS_FERIADOS (
+  Codigo_Division    VARCHAR(10)  NOT NULL,
+  Ano_Feriado        INT          NOT NULL,
+  Mes_Feriado        INT          NOT NULL,
+  Dia_Feriado        INT          NOT NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  PRIMARY KEY (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado)
+);
+
+CREATE TABLE KX_SYS_PERIODO (
+  Tipo_Unidad        VARCHAR(10)  NOT NULL,
+  Unidad             VARCHAR(10)  NOT NULL,
+  Tipo_Variacion     VARCHAR(1)   NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  PRIMARY KEY (Tipo_Unidad, Unidad)
+);
+
+CREATE TABLE KX_SYS_MONEDAS (
+  Cod_Moneda         VARCHAR(15)  NOT NULL,
+  Tipo_Moneda        VARCHAR(1)   NULL,
+  Descripcion_Moneda VARCHAR(60)  NULL,
+  Unidad_Conversion  VARCHAR(15)  NULL,
+  Nacion_Moneda      VARCHAR(10)  NULL,
+  Tipo_Uni_Variacion VARCHAR(10)  NULL,
+  Unidad_Medida_Mon  VARCHAR(10)  NULL,
+  PRIMARY KEY (Cod_Moneda)
+);
+
+CREATE TABLE KX_SYS_MON_REDON (
+  Cod_Moneda         VARCHAR(15)  NOT NULL,
+  Fecha_Desde_Ajuste DATETIME     NOT NULL,
+  Decimal_Ajuste     INT          NULL,
+  Tipo_Ajuste_Mon    VARCHAR(1)   NULL,
+  PRIMARY KEY (Cod_Moneda, Fecha_Desde_Ajuste)
+);
+
+CREATE TABLE KX_SYS_MON_FORMULA (
+  Cod_Moneda         VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Cod_Formula        VARCHAR(15)  NULL,
+  PRIMARY KEY (Cod_Moneda, Fecha_Desde)
+);
+
+CREATE TABLE KX_SYS_VAL_CAMBIO (
+  Fecha_Paridad      DATETIME     NOT NULL,
+  Cod_Moneda         VARCHAR(15)  NOT NULL,
+  Tipo_De_Paridad    VARCHAR(5)   NOT NULL,
+  Moneda_Paridad     VARCHAR(15)  NOT NULL,
+  Valor_Moneda       FLOAT        NULL,
+  Tipo               VARCHAR(10)  NULL,
+  PRIMARY KEY (Cod_Moneda, Tipo_De_Paridad, Moneda_Paridad, Fecha_Paridad)
+);
+
+CREATE TABLE KX_FIN_DEF_DESFLOT (
+  Codigo_Identidad   VARCHAR(10)  NOT NULL,
+  Codigo_Instrumento VARCHAR(15)  NOT NULL,
+  Serie              VARCHAR(15)  NOT NULL,
+  Fecha_Vig          DATETIME     NULL,
+  Cupon_Desde        FLOAT        NOT NULL,
+  Cupon_Hasta        FLOAT        NULL,
+  Tipo_Tasa          VARCHAR(15)  NULL,
+  Tratamiento        VARCHAR(15)  NULL,
+  Operacion          VARCHAR(5)   NULL,
+  Factor             FLOAT        NULL,
+  Amortizacion       FLOAT        NULL,
+  Factor_Cap         FLOAT        NULL
+);
+CREATE INDEX IX_FIN_DEF_DESFLOT ON KX_FIN_DEF_DESFLOT (Codigo_Identidad, Codigo_Instrumento, Serie, Cupon_Desde);
+
+CREATE TABLE KX_FIN_MET_VALUAC (
+  Proceso                  VARCHAR(15)  NULL,
+  Transaccion              VARCHAR(15)  NULL,
+  Cartera                  VARCHAR(10)  NULL,
+  Pais                     VARCHAR(10)  NULL,
+  Emisor                   VARCHAR(10)  NULL,
+  Instrumento              VARCHAR(15)  NULL,
+  Serie                    VARCHAR(15)  NULL,
+  Motivo                   VARCHAR(15)  NULL,
+  Moneda_Instrum           VARCHAR(15)  NULL,
+  Fecha_Desde              DATETIME     NULL,
+  Fecha_Hasta              DATETIME     NULL,
+  Tipo_Valuac              VARCHAR(15)  NULL,
+  Formula_Pte              VARCHAR(15)  NULL,
+  Base_Precio              FLOAT        NULL,
+  Mon_Ind                  VARCHAR(15)  NULL,
+  Origen                   VARCHAR(15)  NULL,
+  Tasa_Base_TabDesarr      VARCHAR(15)  NULL,
+  Codigo_Formula_TabDesarr VARCHAR(15)  NULL
+);
+CREATE INDEX IX_FIN_MET_VALUAC ON KX_FIN_MET_VALUAC (Proceso, Instrumento, Emisor);
+
 -- ===== Reporting =====

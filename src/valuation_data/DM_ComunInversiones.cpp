@@ -1,0 +1,150 @@
+#include "DM_ComunInversiones.h"
+
+#include <QStringList>
+
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+
+TdmComunInversiones* dmComunInversiones = nullptr;
+
+namespace {
+
+// Binds the value when the statement has the parameter.
+void Liga(TQuery& q, const char* nombre, const QString& valor) {
+  if (TParametro* p = q.FindParam(QString::fromLatin1(nombre))) p->AsString(valor);
+}
+
+int Cuenta(TQuery& q, const QString& condicion, const QString& linea_proceso, const TRegistro_Valoriza_In& r) {
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT COUNT(*) As Num_Regs"));
+  q.SQL.Add(QStringLiteral("  FROM KX_FIN_MET_VALUAC"));
+  q.SQL.Add(condicion);
+  if (!linea_proceso.isEmpty()) q.SQL.Add(linea_proceso);
+  Liga(q, "Proceso", r.Proceso_Valuacion);
+  Liga(q, "Transaccion", r.Transaccion);
+  Liga(q, "Cartera", r.Cartera);
+  Liga(q, "Pais", r.Pais_Titulo);
+  q.Open();
+  const int n = q.FieldByName(QStringLiteral("Num_Regs")).AsInteger();
+  q.Close();
+  return n;
+}
+
+QString Condicion(const char* columna, bool dada) {
+  const QString c = QString::fromLatin1(columna);
+  return dada ? c + QStringLiteral(" = :") + c
+              : QStringLiteral("(") + c + QStringLiteral(" IS NULL OR ") + c + QStringLiteral(" = '')");
+}
+
+}  // namespace
+
+void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
+                            double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
+                            QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
+  const TRegistro_Valoriza_In& r = Reg_Valoriza_In;
+  TQuery& q = dmComunInversiones->QRY_General;
+  bEncontrado = true;
+
+  // The four filters, each decided by a count over the process filter.
+  const QString l_proceso = Cuenta(q, QStringLiteral("WHERE Proceso = :Proceso"), {}, r) > 0
+                                ? QStringLiteral(" AND Proceso = :Proceso")
+                                : QStringLiteral("AND (Proceso is null or Proceso = '' )");
+  QString l_transaccion, l_pais;
+  try {
+    const int n = Cuenta(q, QStringLiteral("WHERE Transaccion = :Transaccion"), l_proceso, r);
+    l_transaccion = n > 0 && !r.Transaccion.trimmed().isEmpty()
+                        ? QStringLiteral(" AND Transaccion = :Transaccion")
+                        : QStringLiteral("AND (Transaccion is null or Transaccion = '' )");
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    q.Close();
+    bEncontrado = false;
+    return;
+  }
+  const QString l_cartera = Cuenta(q, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
+                                ? QStringLiteral(" AND Cartera = :Cartera")
+                                : QStringLiteral("AND (Cartera is null or Cartera = '' )");
+  try {
+    l_pais = Cuenta(q, QStringLiteral("WHERE Pais = :Pais"), l_proceso, r) > 0
+                 ? QStringLiteral(" AND Pais = :Pais")
+                 : QStringLiteral("AND (Pais is null or Pais = '' )");
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    q.Close();
+    bEncontrado = false;
+    return;
+  }
+
+  struct TNivel {
+    bool serie, instrumento, emisor, motivo;
+  };
+  static constexpr TNivel niveles[] = {
+      {true, true, true, true},    {true, true, true, false},   {false, true, true, true},
+      {false, true, true, false},  {false, false, true, true},  {false, false, true, false},
+      {false, true, false, false}, {false, false, false, true}, {false, false, false, false}};
+
+  // One statement per level; the last one takes a generic row of any currency.
+  auto Busca = [&](const TNivel& nv, const QString& l_moneda) {
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN,"));
+    q.SQL.Add(QStringLiteral("       TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR"));
+    q.SQL.Add(QStringLiteral("  FROM KX_FIN_MET_VALUAC"));
+    q.SQL.Add(QStringLiteral(" WHERE ") + Condicion("Serie", nv.serie));
+    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Instrumento", nv.instrumento));
+    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Emisor", nv.emisor));
+    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Motivo", nv.motivo));
+    if (!l_moneda.isEmpty()) q.SQL.Add(l_moneda);
+    q.SQL.Add(QStringLiteral("   AND Fecha_Desde <= :Fecha"));
+    q.SQL.Add(QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"));
+    q.SQL.Add(l_pais);
+    q.SQL.Add(l_cartera);
+    q.SQL.Add(l_transaccion);
+    q.SQL.Add(l_proceso);
+    Liga(q, "Serie", r.sSerie);
+    Liga(q, "Instrumento", r.sInstrumento);
+    Liga(q, "Emisor", r.sEmisor);
+    Liga(q, "Motivo", r.Motivo_Operacion);
+    Liga(q, "Moneda_Instrum", r.sUnidadMonetaria);
+    Liga(q, "Proceso", r.Proceso_Valuacion);
+    Liga(q, "Transaccion", r.Transaccion);
+    Liga(q, "Cartera", r.Cartera);
+    Liga(q, "Pais", r.Pais_Titulo);
+    q.ParamByName(QStringLiteral("Fecha")).AsDateTime(r.dFechaCalculo);
+    q.Open();
+    const bool hay = !q.Eof() && !q.FieldByName(QStringLiteral("TIPO_VALUAC")).IsNull();
+    if (hay) {
+      sTipo_Valuac = q.FieldByName(QStringLiteral("TIPO_VALUAC")).AsString();
+      sFormula_Pte = q.FieldByName(QStringLiteral("FORMULA_PTE")).AsString();
+      fBase_Precio = q.FieldByName(QStringLiteral("BASE_PRECIO")).AsFloat();
+      sMon_Ind = q.FieldByName(QStringLiteral("MON_IND")).AsString();
+      sOrigen = q.FieldByName(QStringLiteral("ORIGEN")).AsString();
+      sTasa_Base_TabDesarr = q.FieldByName(QStringLiteral("TASA_BASE_TABDESARR")).AsString();
+      sCodigo_Formula_TabDesarr = q.FieldByName(QStringLiteral("CODIGO_FORMULA_TABDESARR")).AsString();
+    }
+    q.Close();
+    return hay;
+  };
+
+  const QString pasadas[] = {QStringLiteral("   AND Moneda_Instrum = :Moneda_Instrum"),
+                             QStringLiteral("   AND (Moneda_Instrum IS NULL OR Moneda_Instrum = '')")};
+  bool hallado = false;
+  for (const QString& l_moneda : pasadas) {
+    for (const TNivel& nv : niveles)
+      if ((hallado = Busca(nv, l_moneda))) break;
+    if (hallado) break;
+  }
+  if (!hallado) hallado = Busca({false, false, false, false}, {});
+  q.Unprepare();
+  bEncontrado = hallado;
+}
+
+void Obtener_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
+                              double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado) {
+  QString tasa_base, codigo_formula;
+  Busca_Metodo_Valuacion(std::move(Reg_Valoriza_In), sTipo_Valuac, sFormula_Pte, fBase_Precio, sMon_Ind, sOrigen,
+                         tasa_base, codigo_formula, bEncontrado);
+}
+
+bool Es_Feriado_Memoria(const QString& sDivision, TFecha dFecha) { return Es_Feriado_Division_Mem(sDivision, dFecha); }

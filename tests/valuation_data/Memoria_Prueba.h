@@ -1,0 +1,31 @@
+#pragma once
+// Fixture of the in-memory table tests: the test database plus the memory and investment
+// modules, every table unloaded before and after each test.
+#include <memory>
+
+#include "Base_Datos_Prueba.h"
+#include "DM_ComunInversiones.h"
+#include "DM_FuncionesMemory.h"
+
+// Unloads every table, released or not.
+void Descarga_Todas_Las_Tablas();
+
+inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
+// A date as a SQL literal in the stored form.
+inline QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
+
+class TPruebaMemoria : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Statements run by fn.
+  template <typename Fn>
+  qint64 Sentencias(Fn&& fn) {
+    const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    fn();
+    return TQuery::Sentencias_Ejecutadas() - antes;
+  }
+
+  std::unique_ptr<TDMFuncionesMemory> memoria;
+  std::unique_ptr<TdmComunInversiones> inversiones;
+};
