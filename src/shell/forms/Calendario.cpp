@@ -68,6 +68,12 @@ TMyCalendar::TMyCalendar(QWidget* parent)
   layout->setSpacing(2);
   layout->addLayout(arriba);
   layout->addWidget(Calendar1, 1);
+  // The window keeps the small size it is given, even below what the widgets would like.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  for (QComboBox* combo : {MonthCombo, YearCombo}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(4);
+  }
 
   connect(OkButton, &QToolButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QToolButton::clicked, this, &QDialog::reject);
