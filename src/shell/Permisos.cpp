@@ -10,8 +10,8 @@ const QString kMovimientos_Pagos = QStringLiteral("ZEV_TE_01_02");
 const QString kMovimiento_Liquidacion = QStringLiteral("ZEV_TE_09_01");
 }  // namespace
 
-void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QString& sNombre_Programa,
-                       bool& bEjecuta, bool& bInserta, bool& bElimina, bool& bModifica) {
+void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QString& sNombre_Programa, bool& bEjecuta,
+                       bool& bInserta, bool& bElimina, bool& bModifica) {
   Q_UNUSED(sEmpresa);
   bEjecuta = bInserta = bElimina = bModifica = false;
   TQuery& q = DataModule_Comun->QRY_General;
@@ -64,6 +64,8 @@ void Lee_Permisos_Menu(const QList<TComponente_Opcion>& componentes, TQuery& qry
   // Until the rule is known, "Movimientos de Pagos" stays denied.
   const bool bPagos = bConcedido.value(kMovimientos_Pagos, false);
   bConcedido.remove(kMovimientos_Pagos);
-  if (!Algun_Perfil_Ejecuta(qry, kMovimiento_Liquidacion)) bConcedido.insert(kMovimientos_Pagos, bPagos);
-  else bConcedido.insert(kMovimientos_Pagos, false);
+  if (!Algun_Perfil_Ejecuta(qry, kMovimiento_Liquidacion))
+    bConcedido.insert(kMovimientos_Pagos, bPagos);
+  else
+    bConcedido.insert(kMovimientos_Pagos, false);
 }

@@ -10,8 +10,8 @@ class TQuery;
 // The four rights of the profile for the option code ("S" grants; anything else or no row
 // denies). The company is accepted and not used: rights depend on the profile alone.
 // A database error reaches the caller.
-void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QString& sNombre_Programa,
-                       bool& bEjecuta, bool& bInserta, bool& bElimina, bool& bModifica);
+void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QString& sNombre_Programa, bool& bEjecuta,
+                       bool& bInserta, bool& bElimina, bool& bModifica);
 
 // The option code a component carries: a menu item its own name, any other component its
 // name less the last character (ZEV_TE_01_01b gives ZEV_TE_01_01).

@@ -15,8 +15,10 @@ TAbre_Movimiento& Abre_Movimiento_Actual() {
 
 void Registra_Pantalla(const QString& sComponente, TFabrica_Pantalla fabrica) {
   const QString clave = sComponente.toLower();
-  if (fabrica) Fabricas().insert(clave, std::move(fabrica));
-  else Fabricas().remove(clave);
+  if (fabrica)
+    Fabricas().insert(clave, std::move(fabrica));
+  else
+    Fabricas().remove(clave);
 }
 
 TFabrica_Pantalla Fabrica_Pantalla(const QString& sComponente) { return Fabricas().value(sComponente.toLower()); }

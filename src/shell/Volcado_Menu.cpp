@@ -16,8 +16,8 @@ QString Linea(const TItem_Menu& item) {
 
 double Clave_Volcado_Menu() {
   const TArchivoIni ini(sArchivo_Ini);
-  const QString valor = ini.Lee_Texto(QString::fromLatin1(kSeccion_Clave_Volcado_Menu),
-                                      QString::fromLatin1(kClave_Clave_Volcado_Menu));
+  const QString valor =
+      ini.Lee_Texto(QString::fromLatin1(kSeccion_Clave_Volcado_Menu), QString::fromLatin1(kClave_Clave_Volcado_Menu));
   bool ok = false;
   const double clave = valor.toDouble(&ok);
   return ok ? clave : kClave_Volcado_Menu_Defecto;

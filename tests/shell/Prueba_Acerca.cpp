@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "Acerca_De.h"
 #include "Dialogos_Prueba.h"
@@ -51,8 +52,10 @@ TEST(AcercaDe, Abrir_Dos_Veces_Da_Dos_Ventanas_Liberadas_Al_Cerrar) {
     EXPECT_NE(acerca, nullptr);
     creditos = acerca->SecretPanel1->Lines;
     EXPECT_FALSE(acerca->SecretPanel1->Active());
-    acerca->SecretPanel1->Active(true);
+    QTest::mouseDClick(acerca->Image1, Qt::LeftButton);  // the picture starts and stops the credits
     EXPECT_TRUE(acerca->SecretPanel1->Active());
+    QTest::mouseDClick(acerca->Image1, Qt::LeftButton);
+    EXPECT_FALSE(acerca->SecretPanel1->Active());
     acerca->BitBtn1->click();
     return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
   };

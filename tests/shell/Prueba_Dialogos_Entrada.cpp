@@ -69,7 +69,8 @@ TEST_F(PruebaDialogosEntrada, Numero_Acepta_Punto_Y_Coma_Tal_Como_Se_Escriben) {
       };
       bool aceptado = false;
       double valor = -1;
-      Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 2);
+      Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor,
+                       2);
       const QString esperado = QStringLiteral("1") + Separador_Decimal() + QStringLiteral("5");
       EXPECT_EQ(escrito.texto_visto, esperado) << teclas;
       EXPECT_TRUE(aceptado);
@@ -84,7 +85,8 @@ TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abie
   QStringList vistos;
   dialogos->al_modal = [&](QDialog* d) {
     auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
-    vistos << dlg->windowTitle() << dlg->Label_Titulo_1->text() << dlg->Label_Titulo_2->text() << dlg->EditValor->text();
+    vistos << dlg->windowTitle() << dlg->Label_Titulo_1->text() << dlg->Label_Titulo_2->text()
+           << dlg->EditValor->text();
     for (const char* malo : {"abc", "", "1,2,3"}) {
       dlg->EditValor->setText(QString::fromLatin1(malo));
       dlg->BTN_Aceptar->click();
@@ -137,7 +139,8 @@ TEST_F(PruebaDialogosEntrada, Dos_Fechas_Devuelve_Ambas) {
   TFecha desde, hasta;
   bool aceptado = false;
   Pide_Dos_Fechas(QStringLiteral("Periodo"), QStringLiteral("Seleccione"), QStringLiteral("Desde"),
-                  TFecha::Desde(2024, 1, 1), TFecha::Desde(2024, 1, 31), QStringLiteral("Hasta"), desde, hasta, aceptado);
+                  TFecha::Desde(2024, 1, 1), TFecha::Desde(2024, 1, 31), QStringLiteral("Hasta"), desde, hasta,
+                  aceptado);
   EXPECT_EQ(vistos, (QStringList{"Periodo", "Seleccione", "Desde", "Hasta", "01/01/2024", "31/01/2024"}));
   EXPECT_EQ(dialogos->Textos(), QStringList(2, QStringLiteral("¡Valor Ingresado No es válido!")));
   EXPECT_TRUE(aceptado);
@@ -176,9 +179,8 @@ TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_
     QString texto;
     QDate abre;
   };
-  const TCaso casos[] = {{QStringLiteral("10/06/2003"), QDate(2003, 6, 10)},
-                         {QStringLiteral("31/02/2003"), hoy},
-                         {QString(), hoy}};
+  const TCaso casos[] = {
+      {QStringLiteral("10/06/2003"), QDate(2003, 6, 10)}, {QStringLiteral("31/02/2003"), hoy}, {QString(), hoy}};
   for (const TCaso& c : casos) {
     QDate vista;
     QSize tamano;

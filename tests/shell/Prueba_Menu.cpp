@@ -95,8 +95,9 @@ class PruebaMenu : public TPruebaBaseDatos {
 TEST_F(PruebaMenu, Arbol_Del_Menu_Con_Nombres_Captions_Y_Atajos) {
   QStringList superiores;
   for (QAction* a : ventana->MainMenu1->actions()) superiores << a->objectName() + QLatin1Char('=') + a->text();
-  EXPECT_EQ(superiores, (QStringList{"MenuItem1=&Archivo", "MenuItem4=&Transacciones", "ZEV_TE_03_00=Cuenta Corriente",
-                                     "MenuItem23=XRT", "MenuItem28=Informe", "MenuItem33=Ventana", "MenuItem36=Ayuda"}));
+  EXPECT_EQ(superiores,
+            (QStringList{"MenuItem1=&Archivo", "MenuItem4=&Transacciones", "ZEV_TE_03_00=Cuenta Corriente",
+                         "MenuItem23=XRT", "MenuItem28=Informe", "MenuItem33=Ventana", "MenuItem36=Ayuda"}));
   QStringList transacciones;
   for (QAction* a : ventana->Item_Menu("MenuItem4")->menu()->actions()) transacciones << a->objectName();
   EXPECT_EQ(transacciones,
@@ -119,7 +120,8 @@ TEST_F(PruebaMenu, Arbol_Del_Menu_Con_Nombres_Captions_Y_Atajos) {
 }
 
 TEST_F(PruebaMenu, Antes_De_Leer_Derechos_Todo_Negado) {
-  for (const QString& codigo : Codigos_Menu()) EXPECT_FALSE(ventana->Item_Menu(codigo)->isVisible()) << codigo.toStdString();
+  for (const QString& codigo : Codigos_Menu())
+    EXPECT_FALSE(ventana->Item_Menu(codigo)->isVisible()) << codigo.toStdString();
   EXPECT_FALSE(ventana->ZEV_TE_01_01b->isEnabled());
   EXPECT_TRUE(ventana->Item_Menu("MenuItem1")->isVisible());
 }
@@ -193,7 +195,8 @@ TEST_F(PruebaMenu, Error_Al_Leer_Derechos_Muestra_Error_Y_Deja_Oculto) {
   ventana->FormActivate();
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("Error SQL"));
-  for (const QString& codigo : Codigos_Menu()) EXPECT_FALSE(ventana->Item_Menu(codigo)->isVisible()) << codigo.toStdString();
+  for (const QString& codigo : Codigos_Menu())
+    EXPECT_FALSE(ventana->Item_Menu(codigo)->isVisible()) << codigo.toStdString();
   EXPECT_FALSE(ventana->ZEV_TE_01_01b->isEnabled());
 }
 
@@ -315,11 +318,25 @@ TEST_F(PruebaMenu, Cierre_Tesoreria_Fija_Programa_Caption_Y_Proceso) {
   QMdiSubWindow* sub = ventana->Busca_MDIChild(QStringLiteral("frmCierreContable"));
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->widget()->windowTitle(), QStringLiteral("Cierre Tesoreria"));
-  EXPECT_EQ(sub->widget()->findChild<QComboBox*>(QStringLiteral("Combo_Proceso"))->currentText(), QStringLiteral("TESORE"));
+  EXPECT_EQ(sub->widget()->findChild<QComboBox*>(QStringLiteral("Combo_Proceso"))->currentText(),
+            QStringLiteral("TESORE"));
   sNombre_Programa = QStringLiteral("OTRO");
   Dispara("ZEV_TE_10_01");
   EXPECT_EQ(sNombre_Programa, QStringLiteral("ZEV_TE_10_01"));
   EXPECT_EQ(Hijos(), 1);
+}
+
+TEST_F(PruebaMenu, Logo_Abre_Drivers_Y_btnCC_Cierra) {
+  ventana->show();
+  QStringList modales;
+  dialogos->al_modal = [&](QDialog* d) {
+    modales << d->objectName();
+    return int(mrCancel);
+  };
+  QTest::mouseDClick(ventana->Image1, Qt::LeftButton);
+  EXPECT_EQ(modales, QStringList{QStringLiteral("DriversView")});
+  ventana->btnCC->click();
+  EXPECT_FALSE(ventana->isVisible());
 }
 
 // The menu dump: the number dialog answers with the code typed.
@@ -364,14 +381,17 @@ TEST_F(PruebaVolcadoMenu, Clave_Correcta_Escribe_El_Arbol_En_ANSI_Con_CRLF) {
   QFile f(Archivo());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray contenido = f.readAll();
-  EXPECT_TRUE(contenido.startsWith("Archivo - MenuItem1\r\n;Impresoras - Impresoras1\r\n;Salir Alt F4 - Salir1\r\n"
-                                   "Transacciones - MenuItem4\r\n;Movimiento Tesorer\xED" "a - ZEV_TE_01_01\r\n"))
+  EXPECT_TRUE(
+      contenido.startsWith("Archivo - MenuItem1\r\n;Impresoras - Impresoras1\r\n;Salir Alt F4 - Salir1\r\n"
+                           "Transacciones - MenuItem4\r\n;Movimiento Tesorer\xED"
+                           "a - ZEV_TE_01_01\r\n"))
       << contenido.left(200).toStdString();
   EXPECT_TRUE(contenido.contains("\r\n;- - MenuItem9\r\n;Calculo de Vencimientos - ZEV_TE_01_088\r\n"));
   EXPECT_TRUE(contenido.contains("\r\n;Refoliacion de Vencimientos - MenuItem12\r\n"));
-  EXPECT_TRUE(contenido.contains("\r\n;Informe Remesas - ZEV_TE_04_10\r\n;;Por Folio - ZEV_TE_04_10_01\r\n"
-                                 ";;Por Periodo - ZEV_TE_04_10_02\r\nVentana - MenuItem33\r\n;Cascada - MenuItem34\r\n"
-                                 ";Mosaico - MenuItem35\r\n"));
+  EXPECT_TRUE(
+      contenido.contains("\r\n;Informe Remesas - ZEV_TE_04_10\r\n;;Por Folio - ZEV_TE_04_10_01\r\n"
+                         ";;Por Periodo - ZEV_TE_04_10_02\r\nVentana - MenuItem33\r\n;Cascada - MenuItem34\r\n"
+                         ";Mosaico - MenuItem35\r\n"));
   EXPECT_TRUE(contenido.endsWith("Ayuda - MenuItem36\r\n;Acerca de - MenuItem37\r\n"));
   EXPECT_EQ(contenido.count("\r\n"), contenido.count("\n"));
   EXPECT_EQ(contenido.count("\r\n"), 46);
@@ -409,8 +429,8 @@ TEST(VolcadoMenu, Niveles_Y_Separadores) {
   const QList<TItem_Menu> menu = {
       {"&Uno", "A", {{"-", "S1", {}}, {"&Dos && tres", "B", {{"Cuatro", "C", {{"Cinco", "D", {}}}}}}}},
       {"Seis", "E", {}}};
-  EXPECT_EQ(Lineas_Volcado_Menu(menu), (QStringList{"Uno - A", ";- - S1", ";Dos  tres - B", ";;Cuatro - C",
-                                                    ";;;Cinco - D", "Seis - E"}));
+  EXPECT_EQ(Lineas_Volcado_Menu(menu),
+            (QStringList{"Uno - A", ";- - S1", ";Dos  tres - B", ";;Cuatro - C", ";;;Cinco - D", "Seis - E"}));
 }
 
 TEST(VolcadoMenu, Archivo_Que_No_Se_Puede_Crear_Informa_El_Error) {

@@ -28,7 +28,8 @@ class PruebaMenuDemo : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     const QDir db(Directorio_Scripts_BD());
     QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
-    for (const QString& f : QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    for (const QString& f :
+         QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
       scripts << db.filePath(QStringLiteral("demo/") + f);
     const QString archivo = dir_.filePath(QStringLiteral("demo.db"));
     QString error;

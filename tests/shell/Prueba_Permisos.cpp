@@ -38,8 +38,7 @@ TEST_F(PruebaPermisos, Derechos_De_Cada_Fila) {
       {"P1", "ZEV_TE_'01", true, true, false, false},      // a quote is matched literally
       {"P2", "ZEV_TE_01_01", false, false, false, true},   // another profile, other rights
       {"P1", "ZEV_TE_99_99", false, false, false, false},  // no row denies everything
-      {"P9", "ZEV_TE_01_01", false, false, false, false},
-      {"P1", "ZEV_TE_01_01' OR '1'='1", false, false, false, false},
+      {"P9", "ZEV_TE_01_01", false, false, false, false}, {"P1", "ZEV_TE_01_01' OR '1'='1", false, false, false, false},
   };
   for (const TCaso_Permiso& c : casos) {
     bool e = true, i = true, d = true, m = true;
@@ -65,8 +64,9 @@ TEST_F(PruebaPermisos, La_Empresa_No_Cuenta) {
 TEST_F(PruebaPermisos, Error_De_Base_Llega_Al_Llamador) {
   Ejecuta(QStringLiteral("DROP TABLE KX_SYS_PERFIL_OPC"));
   bool e = true, i = true, d = true, m = true;
-  EXPECT_THROW(Permisos_Programa(QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("ZEV_TE_01_01"), e, i, d, m),
-               EErrorBaseDatos);
+  EXPECT_THROW(
+      Permisos_Programa(QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("ZEV_TE_01_01"), e, i, d, m),
+      EErrorBaseDatos);
   EXPECT_FALSE(e || i || d || m);
 }
 
@@ -82,8 +82,8 @@ TEST_F(PruebaPermisos, Menu_Lee_Solo_Codigos_ZEV_Y_Aplica_La_Regla_De_Liquidacio
   Fila("SUP", "ZEV_TE_01_01", "S", "N", "N", "N");
   Fila("SUP", "ZEV_TE_01_02", "S", "N", "N", "N");
   Fila("SUP", "zev_x", "S", "N", "N", "N");
-  const QList<TComponente_Opcion> componentes = {{"ZEV_TE_01_01b", false}, {"ZEV_TE_01_02", true},
-                                                 {"zev_x", true}, {"MenuItem1", true}, {"ZEV_TE_03_00", true}};
+  const QList<TComponente_Opcion> componentes = {
+      {"ZEV_TE_01_01b", false}, {"ZEV_TE_01_02", true}, {"zev_x", true}, {"MenuItem1", true}, {"ZEV_TE_03_00", true}};
   TQuery q;
   QHash<QString, bool> concedido;
   Lee_Permisos_Menu(componentes, q, concedido);

@@ -54,8 +54,10 @@ TSecretPanel::TSecretPanel(QWidget* parent) : QWidget(parent), timer_(new QTimer
 bool TSecretPanel::Active() const { return timer_->isActive(); }
 
 void TSecretPanel::Active(bool activo) {
-  if (activo) timer_->start();
-  else timer_->stop();
+  if (activo)
+    timer_->start();
+  else
+    timer_->stop();
   desplazamiento_ = 0;
   update();
 }

@@ -131,9 +131,7 @@ TEditFecha::TEditFecha(QWidget* parent) : QComboBox(parent) {
 
 QDate TEditFecha::Fecha(bool* ok) const { return Fecha_De_Texto(currentText(), ok); }
 
-void TEditFecha::Fecha(const QDate& fecha) {
-  setEditText(fecha.isValid() ? TFecha::Desde(fecha).Texto() : QString());
-}
+void TEditFecha::Fecha(const QDate& fecha) { setEditText(fecha.isValid() ? TFecha::Desde(fecha).Texto() : QString()); }
 
 void TEditFecha::showPopup() { Dialogo_Calendario(this); }
 

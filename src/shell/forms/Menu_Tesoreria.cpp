@@ -359,8 +359,10 @@ void TfrmTesoreria::Aplica_Permisos(const QHash<QString, bool>& bConcedido) {
     if (!Codigo_Opcion(c.sNombre, c.bEs_Item_Menu).startsWith(kPrefijo_Opcion)) continue;
     const bool concedido = bConcedido.value(c.sNombre, false);
     QObject* objeto = objetos_opcion_.value(c.sNombre);
-    if (auto* accion = qobject_cast<QAction*>(objeto)) accion->setVisible(concedido);
-    else if (auto* widget = qobject_cast<QWidget*>(objeto)) widget->setEnabled(concedido);
+    if (auto* accion = qobject_cast<QAction*>(objeto))
+      accion->setVisible(concedido);
+    else if (auto* widget = qobject_cast<QWidget*>(objeto))
+      widget->setEnabled(concedido);
   }
 }
 

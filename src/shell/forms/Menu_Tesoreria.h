@@ -34,7 +34,7 @@ struct TOpcion_Pantalla {
   QString sOpcion;      // component name of the menu item
   QString sComponente;  // component name of the screen's form
   TApertura apertura;
-  QSize tamano;         // width x height; invalid: as designed
+  QSize tamano;  // width x height; invalid: as designed
 };
 
 // The options of the menu that open screens, in menu order.
