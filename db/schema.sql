@@ -27,6 +27,17 @@ CREATE TABLE KX_SYS_TRAN_IMPLIC (
 
 -- ===== Shell: menu options and permissions =====
 
+-- Rights of each profile per option code: "S" grants, anything else denies.
+CREATE TABLE KX_SYS_PERFIL_OPC (
+  COD_PERFIL      VARCHAR(15)  NOT NULL,
+  NOMBRE_PROGRAMA VARCHAR(30)  NOT NULL,
+  EJECUTA_SN      VARCHAR(1)   NULL,
+  INSERTA_SN      VARCHAR(1)   NULL,
+  ELIMINA_SN      VARCHAR(1)   NULL,
+  MODIFICA_SN     VARCHAR(1)   NULL,
+  PRIMARY KEY (COD_PERFIL, NOMBRE_PROGRAMA)
+);
+
 -- ===== Shell: geography, identities, general codes and lookups =====
 
 -- ===== Shell: calendar, folios, closes, cancellation register, audit log =====

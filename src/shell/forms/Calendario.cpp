@@ -1,0 +1,167 @@
+#include "Calendario.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "DM_Comun.h"
+#include "Dialogos.h"
+#include "Fecha.h"
+
+namespace {
+const QStringList kMeses = {QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
+                            QStringLiteral("Abril"),   QStringLiteral("Mayo"),      QStringLiteral("Junio"),
+                            QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
+                            QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+constexpr int kPrimer_Anio = 1994;
+constexpr int kUltimo_Anio = 2005;
+constexpr QSize kTamano_Calendario{200, 170};
+
+QDate Fecha_De_Texto(const QString& texto, bool* ok) {
+  bool valida = false;
+  const TFecha f = TFecha::Desde_Texto(texto.trimmed(), &valida);
+  if (ok) *ok = valida;
+  return valida ? f.A_QDate() : QDate();
+}
+}  // namespace
+
+TMyCalendar::TMyCalendar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("MyCalendar"));
+  setWindowTitle(QStringLiteral("Seleccione Fecha"));
+  OkButton = new QToolButton(this);
+  OkButton->setObjectName(QStringLiteral("OkButton"));
+  OkButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  OkButton->setText(QStringLiteral("OK"));
+  CancelButton = new QToolButton(this);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  CancelButton->setText(QStringLiteral("Cancel"));
+  MonthCombo = new QComboBox(this);
+  MonthCombo->setObjectName(QStringLiteral("MonthCombo"));
+  MonthCombo->addItems(kMeses);
+  YearCombo = new QComboBox(this);
+  YearCombo->setObjectName(QStringLiteral("YearCombo"));
+  for (int anio = kPrimer_Anio; anio <= kUltimo_Anio; ++anio) YearCombo->addItem(QString::number(anio));
+  Calendar1 = new QCalendarWidget(this);
+  Calendar1->setObjectName(QStringLiteral("Calendar1"));
+  Calendar1->setFirstDayOfWeek(Qt::Sunday);
+  Calendar1->setNavigationBarVisible(false);
+  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  Calendar1->setToolTip(QStringLiteral("Haga click en una fecha para seleccionar"));
+
+  auto* arriba = new QHBoxLayout;
+  arriba->setContentsMargins(0, 0, 0, 0);
+  arriba->addWidget(MonthCombo, 1);
+  arriba->addWidget(YearCombo);
+  arriba->addWidget(OkButton);
+  arriba->addWidget(CancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  layout->addLayout(arriba);
+  layout->addWidget(Calendar1, 1);
+  // The window keeps the small size it is given, even below what the widgets would like.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  for (QComboBox* combo : {MonthCombo, YearCombo}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(4);
+  }
+
+  connect(OkButton, &QToolButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QToolButton::clicked, this, &QDialog::reject);
+  connect(MonthCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!actualizando_ && i >= 0) Mueve_Calendario(Calendar1->selectedDate().year(), i + 1);
+  });
+  connect(YearCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!actualizando_ && i >= 0) Mueve_Calendario(kPrimer_Anio + i, Calendar1->selectedDate().month());
+  });
+  connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TMyCalendar::Calendar1Change);
+  connect(Calendar1, &QCalendarWidget::activated, this, &QDialog::accept);
+  resize(kTamano_Calendario);
+}
+
+void TMyCalendar::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  FormShow();
+  FormActivate();
+}
+
+void TMyCalendar::FormShow() { resize(width() - 5, height() - 5); }
+
+void TMyCalendar::FormActivate() {
+  actualizando_ = true;
+  if (DateVal.isValid()) {
+    Calendar1->setSelectedDate(DateVal);
+    Calendar1->setCurrentPage(DateVal.year(), DateVal.month());
+  }
+  OkButton->setText(QString());
+  CancelButton->setText(QString());
+  const QDate fecha = Calendar1->selectedDate();
+  MonthCombo->setCurrentIndex(fecha.month() - 1);
+  YearCombo->setCurrentIndex(YearCombo->findText(QString::number(fecha.year())));
+  actualizando_ = false;
+  Calendar1Change();
+}
+
+void TMyCalendar::Mueve_Calendario(int anio, int mes) {
+  const QDate actual = Calendar1->selectedDate();
+  const QDate primero(anio, mes, 1);
+  const QDate nueva(anio, mes, qMin(actual.day(), primero.daysInMonth()));
+  Calendar1->setSelectedDate(nueva);
+  Calendar1->setCurrentPage(anio, mes);
+}
+
+void TMyCalendar::Calendar1Change() {
+  if (!actualizando_) DateVal = Calendar1->selectedDate();
+}
+
+TEditFecha::TEditFecha(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  lineEdit()->setMaxLength(10);
+}
+
+QDate TEditFecha::Fecha(bool* ok) const { return Fecha_De_Texto(currentText(), ok); }
+
+void TEditFecha::Fecha(const QDate& fecha) { setEditText(fecha.isValid() ? TFecha::Desde(fecha).Texto() : QString()); }
+
+void TEditFecha::showPopup() { Dialogo_Calendario(this); }
+
+QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSize& calendario) {
+  const int izquierda = campo.left();
+  const int arriba = campo.top();
+  const int abajo = campo.top() + campo.height();
+  int x = izquierda + 1;
+  if (izquierda + calendario.width() + 1 > pantalla.width()) x = pantalla.width() - calendario.width() - 1;
+  int y = abajo + 1;
+  if (abajo + calendario.height() + 1 > pantalla.height()) y = arriba - calendario.height();
+  return {x, y};
+}
+
+bool Dialogo_Calendario(QComboBox* campo) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto calendario = std::make_unique<TMyCalendar>();
+  QApplication::restoreOverrideCursor();
+
+  bool valida = false;
+  const QDate fecha = Fecha_De_Texto(campo->currentText(), &valida);
+  calendario->DateVal = valida ? fecha : Obtiene_Fecha_Servidor().A_QDate();
+
+  calendario->resize(kTamano_Calendario);
+  const QRect rect(campo->mapToGlobal(QPoint(0, 0)), campo->size());
+  const QScreen* pantalla = campo->screen() ? campo->screen() : QApplication::primaryScreen();
+  const QSize tamano_pantalla = pantalla ? pantalla->geometry().size() : QSize(1024, 768);
+  calendario->move(Posicion_Calendario(rect, tamano_pantalla, calendario->size()));
+
+  if (Dialogos().Ejecutar_Modal(calendario.get()) != mrOk) return false;
+  campo->setEditText(TFecha::Desde(calendario->DateVal).Texto());
+  return true;
+}

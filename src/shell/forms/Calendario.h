@@ -1,0 +1,54 @@
+#pragma once
+// The calendar that drops down under a date field, and the date field of the combo kind.
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QCalendarWidget;
+class QToolButton;
+
+class TMyCalendar : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TMyCalendar(QWidget* parent = nullptr);
+
+  QToolButton* OkButton;
+  QToolButton* CancelButton;
+  QComboBox* MonthCombo;
+  QComboBox* YearCombo;
+  QCalendarWidget* Calendar1;
+  // The date shown and chosen.
+  QDate DateVal;
+
+  // What the window does when it is shown and then activated.
+  void FormShow();
+  void FormActivate();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+
+ private:
+  void Mueve_Calendario(int anio, int mes);
+  void Calendar1Change();
+  bool actualizando_ = false;
+};
+
+// A date field of the combo kind: its drop-down opens the calendar.
+class TEditFecha : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit TEditFecha(QWidget* parent = nullptr);
+  // The date of the text; the zero date (and ok false) when the text is not a valid date.
+  QDate Fecha(bool* ok = nullptr) const;
+  void Fecha(const QDate& fecha);
+  void showPopup() override;
+};
+
+// Where the calendar goes for a field (its corners in screen coordinates) on a screen of the size given.
+QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSize& calendario);
+
+// Drops the calendar under the field; true when the user chose a date, which goes into the field's text.
+bool Dialogo_Calendario(QComboBox* campo);

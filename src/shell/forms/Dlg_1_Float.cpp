@@ -1,0 +1,98 @@
+#include "Dlg_1_Float.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "Dialogos.h"
+#include "Formato_Numero.h"
+#include "Mensajes.h"
+
+TDBEditNumber::TDBEditNumber(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
+
+void TDBEditNumber::keyPressEvent(QKeyEvent* evento) {
+  const QString texto = evento->text();
+  if (texto.size() == 1) {
+    const QChar c = fSepDecimal(texto.front());
+    if (c != texto.front()) {
+      const int tecla = c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period;
+      QKeyEvent cambiado(evento->type(), tecla, evento->modifiers(), QString(c), evento->isAutoRepeat(),
+                         static_cast<quint16>(evento->count()));
+      QLineEdit::keyPressEvent(&cambiado);
+      evento->setAccepted(cambiado.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(evento);
+}
+
+TFrmDlg1Float::TFrmDlg1Float(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmDlg1Float"));
+  setWindowTitle(QStringLiteral("Ingrese Valor de Paridad"));
+  Label_Titulo_1 = new QLabel(this);
+  Label_Titulo_1->setObjectName(QStringLiteral("Label_Titulo_1"));
+  Label_Titulo_1->setAlignment(Qt::AlignCenter);
+  Label_Titulo_2 = new QLabel(this);
+  Label_Titulo_2->setObjectName(QStringLiteral("Label_Titulo_2"));
+  Label_Titulo_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  EditValor = new TDBEditNumber(this);
+  EditValor->setObjectName(QStringLiteral("EditValor"));
+  BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
+  BTN_Aceptar->setDefault(true);
+  BTN_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  BTN_Cancelar->setObjectName(QStringLiteral("BTN_Cancelar"));
+
+  auto* campo = new QHBoxLayout;
+  campo->addWidget(Label_Titulo_2, 1);
+  campo->addWidget(EditValor, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(BTN_Aceptar);
+  botones->addWidget(BTN_Cancelar);
+  botones->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label_Titulo_1);
+  layout->addLayout(campo);
+  layout->addLayout(botones);
+
+  connect(BTN_Aceptar, &QPushButton::clicked, this, &TFrmDlg1Float::accept);
+  connect(BTN_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  resize(320, 130);
+}
+
+void TFrmDlg1Float::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  EditValor->setFocus();
+  EditValor->selectAll();
+}
+
+void TFrmDlg1Float::accept() {
+  // The field holds no value of its own beyond its text: a text that is not a number in
+  // the program's format is refused.
+  double valor = 0;
+  if (!Texto_A_Float(EditValor->text(), valor)) {
+    Mensaje_Opciones(kValor_No_Valido, windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    EditValor->setFocus();
+    return;
+  }
+  fResultado = valor;
+  QDialog::accept();
+}
+
+void Pide_Valor_Float(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, bool& bAceptado,
+                      double& fValor, double fValor_Inicial) {
+  auto dialogo = std::make_unique<TFrmDlg1Float>();
+  dialogo->fResultado = fValor_Inicial;
+  dialogo->setWindowTitle(sCaption);
+  dialogo->Label_Titulo_1->setText(sTitulo_1);
+  dialogo->Label_Titulo_2->setText(sTitulo_2);
+  dialogo->EditValor->setText(Float_A_Texto(fValor_Inicial));
+  const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
+  bAceptado = dialogo->fResultado != fValor_Inicial || resultado == mrOk;
+  if (bAceptado) fValor = dialogo->fResultado;
+}

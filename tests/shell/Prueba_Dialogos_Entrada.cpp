@@ -1,0 +1,230 @@
+// The small input dialogs: number, two dates and the drop-down calendar.
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Base_Datos_Prueba.h"
+#include "Calendario.h"
+#include "Dlg_1_Date.h"
+#include "Dlg_1_Float.h"
+#include "Formato_Numero.h"
+
+namespace {
+
+// The program's number format for the length of a test.
+class TLocale_Prueba {
+ public:
+  explicit TLocale_Prueba(const QLocale& loc) : anterior_(QLocale()) { QLocale::setDefault(loc); }
+  ~TLocale_Prueba() { QLocale::setDefault(anterior_); }
+
+ private:
+  QLocale anterior_;
+};
+
+const QLocale kChile(QLocale::Spanish, QLocale::Chile);  // "," decimal, "." thousands
+const QLocale kEEUU(QLocale::English, QLocale::UnitedStates);
+
+class PruebaDialogosEntrada : public TPruebaBaseDatos {};
+
+TEST(SepDecimal, Punto_Y_Coma_Escriben_El_Separador_Del_Programa) {
+  {
+    TLocale_Prueba loc(kChile);
+    EXPECT_EQ(fSepDecimal('.'), QChar(','));
+    EXPECT_EQ(fSepDecimal(','), QChar(','));
+    EXPECT_EQ(fSepDecimal('5'), QChar('5'));
+  }
+  {
+    TLocale_Prueba loc(kEEUU);
+    EXPECT_EQ(fSepDecimal(','), QChar('.'));
+    EXPECT_EQ(fSepDecimal('.'), QChar('.'));
+    EXPECT_EQ(fSepDecimal('-'), QChar('-'));
+  }
+}
+
+// Types keys into the number dialog, presses "&Aceptar" and tells what it shows.
+struct TEscritura {
+  QString teclas;
+  QString texto_visto;
+  int resultado = mrCancel;
+};
+
+TEST_F(PruebaDialogosEntrada, Numero_Acepta_Punto_Y_Coma_Tal_Como_Se_Escriben) {
+  for (const QLocale& l : {kChile, kEEUU}) {
+    TLocale_Prueba loc(l);
+    for (const char* teclas : {"1.5", "1,5"}) {
+      TEscritura escrito;
+      dialogos->al_modal = [&](QDialog* d) {
+        auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+        dlg->EditValor->clear();
+        QTest::keyClicks(dlg->EditValor, QString::fromLatin1(teclas));
+        escrito.texto_visto = dlg->EditValor->text();
+        dlg->BTN_Aceptar->click();
+        return dlg->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+      };
+      bool aceptado = false;
+      double valor = -1;
+      Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor,
+                       2);
+      const QString esperado = QStringLiteral("1") + Separador_Decimal() + QStringLiteral("5");
+      EXPECT_EQ(escrito.texto_visto, esperado) << teclas;
+      EXPECT_TRUE(aceptado);
+      EXPECT_DOUBLE_EQ(valor, 1.5);
+    }
+  }
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abierto) {
+  TLocale_Prueba loc(kChile);
+  QStringList vistos;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+    vistos << dlg->windowTitle() << dlg->Label_Titulo_1->text() << dlg->Label_Titulo_2->text()
+           << dlg->EditValor->text();
+    for (const char* malo : {"abc", "", "1,2,3"}) {
+      dlg->EditValor->setText(QString::fromLatin1(malo));
+      dlg->BTN_Aceptar->click();
+      EXPECT_NE(dlg->result(), QDialog::Accepted) << malo;
+    }
+    dlg->EditValor->setText(QStringLiteral("-7,25"));
+    dlg->BTN_Aceptar->click();
+    return dlg->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+  };
+  bool aceptado = false;
+  double valor = 0;
+  Pide_Valor_Float(QStringLiteral("Uso"), QStringLiteral("Uno"), QStringLiteral("Dos"), aceptado, valor, 3.5);
+  EXPECT_EQ(vistos, (QStringList{"Uso", "Uno", "Dos", "3,5"}));
+  EXPECT_EQ(dialogos->Textos(), QStringList(3, QStringLiteral("¡Valor Ingresado No es válido!")));
+  EXPECT_TRUE(aceptado);
+  EXPECT_DOUBLE_EQ(valor, -7.25);
+}
+
+TEST_F(PruebaDialogosEntrada, Numero_Cancelado_Tras_Editar_No_Toca_El_Valor) {
+  dialogos->al_modal = [](QDialog* d) {
+    auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+    dlg->EditValor->setText(QStringLiteral("99"));
+    dlg->BTN_Cancelar->click();
+    return int(mrCancel);
+  };
+  bool aceptado = true;
+  double valor = 42;
+  Pide_Valor_Float(QString(), QString(), QString(), aceptado, valor, 0);
+  EXPECT_FALSE(aceptado);
+  EXPECT_EQ(valor, 42);
+}
+
+TEST_F(PruebaDialogosEntrada, Dos_Fechas_Devuelve_Ambas) {
+  QStringList vistos;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* dlg = qobject_cast<TFrmDlg1Date*>(d);
+    vistos << dlg->windowTitle() << dlg->Label_Titulo_1->text() << dlg->Label_Titulo_2->text()
+           << dlg->Label_Titulo_3->text() << dlg->EditFecha1->currentText() << dlg->EditFecha2->currentText();
+    dlg->EditFecha1->setEditText(QStringLiteral("31/02/2024"));  // impossible date
+    dlg->BTN_Aceptar->click();
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    dlg->EditFecha1->setEditText(QStringLiteral("15/03/2024"));
+    dlg->EditFecha2->setEditText(QString());
+    dlg->BTN_Aceptar->click();
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    dlg->EditFecha2->setEditText(QStringLiteral("30/04/2024"));
+    dlg->BTN_Aceptar->click();
+    return dlg->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+  };
+  TFecha desde, hasta;
+  bool aceptado = false;
+  Pide_Dos_Fechas(QStringLiteral("Periodo"), QStringLiteral("Seleccione"), QStringLiteral("Desde"),
+                  TFecha::Desde(2024, 1, 1), TFecha::Desde(2024, 1, 31), QStringLiteral("Hasta"), desde, hasta,
+                  aceptado);
+  EXPECT_EQ(vistos, (QStringList{"Periodo", "Seleccione", "Desde", "Hasta", "01/01/2024", "31/01/2024"}));
+  EXPECT_EQ(dialogos->Textos(), QStringList(2, QStringLiteral("¡Valor Ingresado No es válido!")));
+  EXPECT_TRUE(aceptado);
+  EXPECT_EQ(desde, TFecha::Desde(2024, 3, 15));
+  EXPECT_EQ(hasta, TFecha::Desde(2024, 4, 30));
+}
+
+TEST_F(PruebaDialogosEntrada, Dos_Fechas_Cancelado_No_Devuelve_Nada) {
+  dialogos->al_modal = [](QDialog* d) {
+    qobject_cast<TFrmDlg1Date*>(d)->EditFecha1->setEditText(QStringLiteral("15/03/2024"));
+    return int(mrCancel);
+  };
+  TFecha desde = TFecha::Desde(2000, 1, 1), hasta = desde;
+  bool aceptado = true;
+  Pide_Dos_Fechas({}, {}, {}, TFecha::Desde(2024, 1, 1), TFecha::Desde(2024, 1, 31), {}, desde, hasta, aceptado);
+  EXPECT_FALSE(aceptado);
+  EXPECT_EQ(desde, TFecha::Desde(2000, 1, 1));
+}
+
+TEST(PosicionCalendario, Debajo_Del_Campo_Salvo_En_Los_Bordes) {
+  const QSize pantalla(1024, 768);
+  const QSize cal(200, 170);
+  // Under the field, one pixel in.
+  EXPECT_EQ(Posicion_Calendario(QRect(100, 200, 120, 22), pantalla, cal), QPoint(101, 223));
+  // Near the right edge: the right edge stays one pixel inside the screen.
+  const QPoint p = Posicion_Calendario(QRect(900, 200, 120, 22), pantalla, cal);
+  EXPECT_EQ(p.x() + cal.width(), pantalla.width() - 1);
+  // Near the bottom: it opens above the field.
+  EXPECT_EQ(Posicion_Calendario(QRect(100, 700, 120, 22), pantalla, cal), QPoint(101, 530));
+}
+
+TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_Servidor) {
+  TEditFecha campo;
+  const QDate hoy = Obtiene_Fecha_Servidor().A_QDate();
+  struct TCaso {
+    QString texto;
+    QDate abre;
+  };
+  const TCaso casos[] = {
+      {QStringLiteral("10/06/2003"), QDate(2003, 6, 10)}, {QStringLiteral("31/02/2003"), hoy}, {QString(), hoy}};
+  for (const TCaso& c : casos) {
+    QDate vista;
+    QSize tamano;
+    dialogos->al_modal = [&](QDialog* d) {
+      auto* cal = qobject_cast<TMyCalendar*>(d);
+      tamano = cal->size();
+      vista = cal->DateVal;
+      cal->DateVal = QDate(2004, 2, 29);
+      return int(mrOk);
+    };
+    campo.setEditText(c.texto);
+    EXPECT_TRUE(Dialogo_Calendario(&campo));
+    EXPECT_EQ(vista, c.abre) << c.texto.toStdString();
+    EXPECT_EQ(tamano, QSize(200, 170));
+    EXPECT_EQ(campo.currentText(), QStringLiteral("29/02/2004"));
+  }
+  dialogos->al_modal = [](QDialog*) { return int(mrCancel); };
+  campo.setEditText(QStringLiteral("01/01/2001"));
+  EXPECT_FALSE(Dialogo_Calendario(&campo));
+  EXPECT_EQ(campo.currentText(), QStringLiteral("01/01/2001"));
+}
+
+TEST(Calendario, Anio_Fuera_De_La_Lista_Queda_Sin_Seleccion_Y_Elegir_2005_Mueve_La_Grilla) {
+  TMyCalendar cal;
+  EXPECT_EQ(cal.windowTitle(), QStringLiteral("Seleccione Fecha"));
+  EXPECT_EQ(cal.YearCombo->count(), 12);
+  EXPECT_EQ(cal.YearCombo->itemText(0), QStringLiteral("1994"));
+  EXPECT_EQ(cal.MonthCombo->itemText(8), QStringLiteral("Septiembre"));
+  EXPECT_EQ(cal.Calendar1->firstDayOfWeek(), Qt::Sunday);
+  cal.DateVal = QDate(2025, 7, 31);
+  cal.resize(200, 170);
+  cal.show();
+  EXPECT_EQ(cal.size(), QSize(195, 165));
+  EXPECT_EQ(cal.YearCombo->currentIndex(), -1);
+  EXPECT_EQ(cal.MonthCombo->currentText(), QStringLiteral("Julio"));
+  EXPECT_TRUE(cal.OkButton->text().isEmpty());
+  cal.YearCombo->setCurrentIndex(cal.YearCombo->findText(QStringLiteral("2005")));
+  EXPECT_EQ(cal.Calendar1->selectedDate(), QDate(2005, 7, 31));
+  EXPECT_EQ(cal.DateVal, QDate(2005, 7, 31));
+  cal.MonthCombo->setCurrentIndex(1);  // February: the day comes down to the month's last
+  EXPECT_EQ(cal.DateVal, QDate(2005, 2, 28));
+  // A double click (activation) on the grid closes with OK.
+  emit cal.Calendar1->activated(QDate(2005, 2, 28));
+  EXPECT_EQ(cal.result(), QDialog::Accepted);
+}
+
+}  // namespace
