@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "Calendario.h"
+#include "Frm_Calendario.h"
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
 #include "Mensajes.h"

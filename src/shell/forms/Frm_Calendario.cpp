@@ -1,4 +1,4 @@
-#include "Calendario.h"
+#include "Frm_Calendario.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
