@@ -23,8 +23,8 @@ class TBusqueda {
   QString Nombre;  // component name of the dialog
   QString Caption;
   QList<TColumna_Busqueda> Columnas;
-  bool Mayusculas = true;         // incremental search in upper case
-  int Alto_Maximo_Grilla = 209;   // pixels
+  bool Mayusculas = true;        // incremental search in upper case
+  int Alto_Maximo_Grilla = 209;  // pixels
 
   // The rows offered.
   void Limpia();

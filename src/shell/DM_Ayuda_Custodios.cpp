@@ -23,7 +23,8 @@ TdmAyuda_Custodios& Modulo() {
   return *dmAyuda_Custodios;
 }
 
-const QString kVigente = QStringLiteral("AND c.Fecha_Desde <= :Fecha AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Fecha)");
+const QString kVigente =
+    QStringLiteral("AND c.Fecha_Desde <= :Fecha AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Fecha)");
 const QString kCartera = QStringLiteral(
     "AND EXISTS (SELECT 1 FROM KX_SYS_ID_CTA_CARTERA cc WHERE cc.Codigo_Identidad = c.Codigo_Identidad"
     " AND cc.Tipo_Cuenta = c.Tipo_Cuenta AND cc.Identidad_Cta = c.Identidad_cta AND cc.Fecha_Desde = c.Fecha_Desde"
@@ -46,7 +47,8 @@ bool Ayuda_Custodio(const QString& sEmpresa, const QString& sMoneda, const QStri
   TQuery& q = m.QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT DISTINCT c.Identidad_cta, i.Razon_Social_Pat"));
-  q.SQL.Add(QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
+  q.SQL.Add(
+      QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
   q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
   if (con_moneda) q.SQL.Add(QStringLiteral("AND c.Moneda = :Moneda"));
   q.SQL.Add(kVigente);
@@ -89,7 +91,8 @@ bool Ayuda_Cuentas(const QString& sTipo_Cuenta, const QString& sEmpresa, const Q
   TQuery& q = m.QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT c.Nro_Cuenta, c.Descripcion, c.Moneda, c.Id_cuenta_rel, c.Nro_cta_rel"));
-  q.SQL.Add(QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
+  q.SQL.Add(
+      QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
   q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
   q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio"));
   if (con_moneda) q.SQL.Add(QStringLiteral("AND c.Moneda = :Moneda"));
@@ -130,7 +133,8 @@ bool Ayuda_Cuentas(const QString& sTipo_Cuenta, const QString& sEmpresa, const Q
 
 void Datos_Cuenta(const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCustodio,
                   const QString& sNro_Cuenta, TFecha dFecha, QString& sMoneda, QString& sTipo_Codigo_Transferencia,
-                  QString& sCodigo_Transferencia, QString& sReferencia, QString& sId_Cuenta_Rel, QString& sNro_Cta_Rel) {
+                  QString& sCodigo_Transferencia, QString& sReferencia, QString& sId_Cuenta_Rel,
+                  QString& sNro_Cta_Rel) {
   sMoneda.clear();
   sTipo_Codigo_Transferencia.clear();
   sCodigo_Transferencia.clear();

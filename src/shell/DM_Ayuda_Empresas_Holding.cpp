@@ -32,7 +32,8 @@ void Busca_Empresa_Holding(const QString& sEmpresa, QString& sCodigo, QString& s
   q.SQL.Clear();
   if (!holding.isEmpty()) {
     q.SQL.Add(QStringLiteral("SELECT i.Codigo_Identidad, i.Razon_Social_Pat"));
-    q.SQL.Add(QStringLiteral("FROM KX_SYS_DEF_HOLDING h INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = h.Codigo_Empresa"));
+    q.SQL.Add(QStringLiteral(
+        "FROM KX_SYS_DEF_HOLDING h INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = h.Codigo_Empresa"));
     q.SQL.Add(QStringLiteral("WHERE h.Codigo_Holding = :Holding ORDER BY i.Codigo_Identidad"));
     q.ParamByName(QStringLiteral("Holding")).AsString(holding);
   } else {

@@ -34,7 +34,8 @@ bool Lee_Moneda_Tipo(const QString& sMoneda, const QString& sTipo_Moneda) {
   q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
   q.ParamByName(QStringLiteral("Tipo")).AsString(sTipo_Moneda.trimmed());
   q.Open();
-  const bool existe = !q.IsEmpty() && q.FieldByName(QStringLiteral("Cod_Moneda")).AsString().trimmed() == sMoneda.trimmed();
+  const bool existe =
+      !q.IsEmpty() && q.FieldByName(QStringLiteral("Cod_Moneda")).AsString().trimmed() == sMoneda.trimmed();
   q.Close();
   return existe;
 }

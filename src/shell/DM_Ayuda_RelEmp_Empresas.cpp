@@ -6,7 +6,8 @@
 TdmAyuda_RelEmpEmp* dmAyuda_RelEmpEmp = nullptr;
 
 TdmAyuda_RelEmpEmp::TdmAyuda_RelEmpEmp() {
-  Qry_Relaciones.SQL.Add(QStringLiteral("SELECT r.Relacion_Empresa, i.Razon_Social_Pat, r.Relacion_Direccion, d.Descripcion"));
+  Qry_Relaciones.SQL.Add(
+      QStringLiteral("SELECT r.Relacion_Empresa, i.Razon_Social_Pat, r.Relacion_Direccion, d.Descripcion"));
   Qry_Relaciones.SQL.Add(QStringLiteral("FROM KX_SYS_RELEMP_EMP r"));
   Qry_Relaciones.SQL.Add(QStringLiteral("INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = r.Relacion_Empresa"));
   Qry_Relaciones.SQL.Add(QStringLiteral("INNER JOIN KX_SYS_ID_DIR d ON d.Codigo_Identidad = r.Relacion_Empresa"));

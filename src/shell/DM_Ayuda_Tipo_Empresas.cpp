@@ -6,7 +6,8 @@ TdmAyuda_Tipo_Empresa::TdmAyuda_Tipo_Empresa() {
   Qry_Tipo_Empresa.SQL.Add(QStringLiteral("SELECT DISTINCT i.CODIGO_IDENTIDAD, i.RAZON_SOCIAL_PAT"));
   Qry_Tipo_Empresa.SQL.Add(QStringLiteral("FROM KX_SYS_IDENTIDAD i, KX_SYS_ID_TIPO t"));
   Qry_Tipo_Empresa.SQL.Add(QStringLiteral("WHERE t.Codigo_Identidad = i.Codigo_Identidad AND t.Tipo_Empresa = :Tipo"));
-  Qry_Tipo_Empresa.SQL.Add(QStringLiteral("AND t.Fecha_Desde <= :Fecha AND (t.Fecha_Hasta IS NULL OR t.Fecha_Hasta >= :Fecha)"));
+  Qry_Tipo_Empresa.SQL.Add(
+      QStringLiteral("AND t.Fecha_Desde <= :Fecha AND (t.Fecha_Hasta IS NULL OR t.Fecha_Hasta >= :Fecha)"));
   Qry_Tipo_Empresa.SQL.Add(QStringLiteral("ORDER BY i.CODIGO_IDENTIDAD"));
   Search_Tipo_Empresa.Nombre = QStringLiteral("Search_Tipo_Empresa");
   Search_Tipo_Empresa.Columnas = {{QStringLiteral("CODIGO_IDENTIDAD"), 12, QStringLiteral("Codigo")},

@@ -24,8 +24,7 @@ TdmCodigos_Generales& Modulo() {
 
 bool Vacio_O_Blanco(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
 
-void Lee(TQuery& q, const QString& sCod_General, const QString& sCod_Detail, QString& sDescripcion,
-         bool& bEncontrado) {
+void Lee(TQuery& q, const QString& sCod_General, const QString& sCod_Detail, QString& sDescripcion, bool& bEncontrado) {
   sDescripcion.clear();
   bEncontrado = false;
   if (Vacio_O_Blanco(sCod_Detail)) return;

@@ -43,8 +43,8 @@ void Leer_Identidad(const QString& sIdentidad, const QString& sJuridico_Natural,
   q.Close();
 }
 
-void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QString& sRazon_Social,
-                              QString& sDireccion, QString& sUbicacion, bool& bOk) {
+void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QString& sRazon_Social, QString& sDireccion,
+                              QString& sUbicacion, bool& bOk) {
   sRazon_Social.clear();
   sDireccion.clear();
   sUbicacion.clear();

@@ -20,8 +20,8 @@ extern TdmIdentidad_Direccion* dmIdentidad_Direccion;
 void Leer_Identidad(const QString& sIdentidad, const QString& sJuridico_Natural, QString& sRazon_Social,
                     QString& sNombre_Fantasia, QString& sNombres, QString& sCredencial, bool& bEncontrado);
 // The three header lines of the reports: name, address and location ("division - parent").
-void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QString& sRazon_Social,
-                              QString& sDireccion, QString& sUbicacion, bool& bOk);
+void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QString& sRazon_Social, QString& sDireccion,
+                              QString& sUbicacion, bool& bOk);
 // Lowest address item valid on the date; 0 when none.
 double Direccion_Default_Identidad(const QString& sIdentidad, TFecha dFecha);
 // Address item of the root node of the identity's address structure, else the default item.

@@ -72,7 +72,8 @@ bool Vencimiento_Con_Diferencia(const QString& sEmpresa, const QString& sTransac
   q.SQL.Add(QStringLiteral("WHERE Transaccion = 'VCTO' AND FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item"));
   q.SQL.Add(QStringLiteral("AND NRO_CUPON = :Cupon AND TRANSACCION_OMD = :Transaccion AND Empresa = :Empresa"));
   q.SQL.Add(QStringLiteral("AND Fecha_Mov = :Fecha"));
-  q.SQL.Add(QStringLiteral("AND (Fecha_Pago IS NULL OR Fecha_Pago <> Fecha_Mov OR MONTO_UM_PAGADO <> MONTO_UM_MOVIMIENTO)"));
+  q.SQL.Add(
+      QStringLiteral("AND (Fecha_Pago IS NULL OR Fecha_Pago <> Fecha_Mov OR MONTO_UM_PAGADO <> MONTO_UM_MOVIMIENTO)"));
   q.ParamByName(QStringLiteral("Folio")).AsFloat(fFolio_Omd);
   q.ParamByName(QStringLiteral("Item")).AsInteger(iItem_Omd);
   q.ParamByName(QStringLiteral("Cupon")).AsInteger(iNro_Cupon);
@@ -128,7 +129,8 @@ bool Confirmado_Por_CtaCte(const QString& sEmpresa, const QString& sTransaccion,
   try {
     q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT CONFIRMADO_POR FROM KX_TES_CTACTE"));
-    q.SQL.Add(QStringLiteral("WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa"));
+    q.SQL.Add(
+        QStringLiteral("WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa"));
     q.SQL.Add(QStringLiteral("AND CONFIRMADO_POR IS NOT NULL AND CONFIRMADO_POR <> ''"));
     q.ParamByName(QStringLiteral("Folio")).AsFloat(fFolio);
     q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion);

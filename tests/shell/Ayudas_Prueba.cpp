@@ -92,27 +92,30 @@ void TPruebaAyudas::SetUp() {
   TPruebaBaseDatos::SetUp();
   if (HasFatalFailure()) return;
   // Tables of other subsystems that these readers touch, with the columns they read.
-  Ejecuta({QStringLiteral("CREATE TABLE IF NOT EXISTS KX_SYS_MONEDAS (Cod_Moneda VARCHAR(15) COLLATE RTRIM PRIMARY KEY,"
-                          " Tipo_Moneda VARCHAR(1) COLLATE RTRIM, Descripcion_Moneda VARCHAR(60) COLLATE RTRIM,"
-                          " Unidad_Conversion VARCHAR(15) COLLATE RTRIM, Nacion_Moneda VARCHAR(10) COLLATE RTRIM)"),
-           QStringLiteral("CREATE TABLE IF NOT EXISTS KX_FIN_INSTRUM (Cod_Instrumento VARCHAR(10) COLLATE RTRIM PRIMARY KEY,"
-                          " Nom_Instrumento VARCHAR(60) COLLATE RTRIM)"),
-           QStringLiteral("CREATE TABLE IF NOT EXISTS KX_FIN_NEM_RFIJA (Codigo_Nemotecnico VARCHAR(30) COLLATE RTRIM,"
-                          " Codigo_Identidad VARCHAR(10) COLLATE RTRIM, Codigo_Instrumento VARCHAR(10) COLLATE RTRIM,"
-                          " Serie VARCHAR(30) COLLATE RTRIM, Fecha_Emision DATETIME, FECHA_VENCIMIENTO DATETIME,"
-                          " TASA_ORIGINAL FLOAT, CUPONES_CORTADOS FLOAT, Emision_Implicita VARCHAR(1) COLLATE RTRIM)"),
-           QStringLiteral("CREATE TABLE IF NOT EXISTS KX_FIN_NEM_RVARI (codigo_nemotecnico VARCHAR(30) COLLATE RTRIM,"
-                          " fecha_desde DATETIME, fecha_hasta DATETIME, Codigo_Identidad VARCHAR(10) COLLATE RTRIM,"
-                          " Codigo_Instrumento VARCHAR(10) COLLATE RTRIM, Serie VARCHAR(30) COLLATE RTRIM,"
-                          " Sector VARCHAR(10) COLLATE RTRIM, Pais VARCHAR(10) COLLATE RTRIM, Run VARCHAR(12) COLLATE RTRIM,"
-                          " Moneda VARCHAR(15) COLLATE RTRIM)"),
-           QStringLiteral("CREATE TABLE IF NOT EXISTS KX_TES_EGRING (Empresa VARCHAR(10) COLLATE RTRIM,"
-                          " Transaccion VARCHAR(10) COLLATE RTRIM, FOLIO_INTERNO_OMD FLOAT, ITEM_OMD INT, NRO_CUPON INT,"
-                          " TRANSACCION_OMD VARCHAR(10) COLLATE RTRIM, Fecha_Mov DATETIME, Fecha_Pago DATETIME,"
-                          " MONTO_UM_MOVIMIENTO FLOAT, MONTO_UM_PAGADO FLOAT)"),
-           QStringLiteral("CREATE TABLE IF NOT EXISTS KX_TES_CTACTE (FOLIO_INTERNO_OMD FLOAT,"
-                          " TRANSACCION_OMD VARCHAR(10) COLLATE RTRIM, EMPRESA VARCHAR(10) COLLATE RTRIM,"
-                          " CONFIRMADO_POR VARCHAR(30) COLLATE RTRIM)")});
+  Ejecuta(
+      {QStringLiteral("CREATE TABLE IF NOT EXISTS KX_SYS_MONEDAS (Cod_Moneda VARCHAR(15) COLLATE RTRIM PRIMARY KEY,"
+                      " Tipo_Moneda VARCHAR(1) COLLATE RTRIM, Descripcion_Moneda VARCHAR(60) COLLATE RTRIM,"
+                      " Unidad_Conversion VARCHAR(15) COLLATE RTRIM, Nacion_Moneda VARCHAR(10) COLLATE RTRIM)"),
+       QStringLiteral(
+           "CREATE TABLE IF NOT EXISTS KX_FIN_INSTRUM (Cod_Instrumento VARCHAR(10) COLLATE RTRIM PRIMARY KEY,"
+           " Nom_Instrumento VARCHAR(60) COLLATE RTRIM)"),
+       QStringLiteral("CREATE TABLE IF NOT EXISTS KX_FIN_NEM_RFIJA (Codigo_Nemotecnico VARCHAR(30) COLLATE RTRIM,"
+                      " Codigo_Identidad VARCHAR(10) COLLATE RTRIM, Codigo_Instrumento VARCHAR(10) COLLATE RTRIM,"
+                      " Serie VARCHAR(30) COLLATE RTRIM, Fecha_Emision DATETIME, FECHA_VENCIMIENTO DATETIME,"
+                      " TASA_ORIGINAL FLOAT, CUPONES_CORTADOS FLOAT, Emision_Implicita VARCHAR(1) COLLATE RTRIM)"),
+       QStringLiteral(
+           "CREATE TABLE IF NOT EXISTS KX_FIN_NEM_RVARI (codigo_nemotecnico VARCHAR(30) COLLATE RTRIM,"
+           " fecha_desde DATETIME, fecha_hasta DATETIME, Codigo_Identidad VARCHAR(10) COLLATE RTRIM,"
+           " Codigo_Instrumento VARCHAR(10) COLLATE RTRIM, Serie VARCHAR(30) COLLATE RTRIM,"
+           " Sector VARCHAR(10) COLLATE RTRIM, Pais VARCHAR(10) COLLATE RTRIM, Run VARCHAR(12) COLLATE RTRIM,"
+           " Moneda VARCHAR(15) COLLATE RTRIM)"),
+       QStringLiteral("CREATE TABLE IF NOT EXISTS KX_TES_EGRING (Empresa VARCHAR(10) COLLATE RTRIM,"
+                      " Transaccion VARCHAR(10) COLLATE RTRIM, FOLIO_INTERNO_OMD FLOAT, ITEM_OMD INT, NRO_CUPON INT,"
+                      " TRANSACCION_OMD VARCHAR(10) COLLATE RTRIM, Fecha_Mov DATETIME, Fecha_Pago DATETIME,"
+                      " MONTO_UM_MOVIMIENTO FLOAT, MONTO_UM_PAGADO FLOAT)"),
+       QStringLiteral("CREATE TABLE IF NOT EXISTS KX_TES_CTACTE (FOLIO_INTERNO_OMD FLOAT,"
+                      " TRANSACCION_OMD VARCHAR(10) COLLATE RTRIM, EMPRESA VARCHAR(10) COLLATE RTRIM,"
+                      " CONFIRMADO_POR VARCHAR(30) COLLATE RTRIM)")});
   modulos_ = std::make_shared<TModulos>();
   Establece_Fabrica_Busqueda([this](TBusqueda& b) -> std::unique_ptr<IDialogo_Busqueda> {
     return std::make_unique<TDialogo_Guion>(b, busquedas, al_buscar);

@@ -24,8 +24,9 @@ class Cuentas : public TPruebaAyudas {
                    const QString& hasta, const QString& rel = "NULL, NULL") {
       return "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde,"
              " Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia,"
-             " Codigo_Transferencia, Referencia) VALUES ('001', 'BCO', '" + banco + "', '" + nro + "', '" + desde +
-             "', " + hasta + ", 'CUENTA " + nro + "', '" + moneda + "', " + rel + ", 'SWIFT', 'SW" + nro + "', 'REF')";
+             " Codigo_Transferencia, Referencia) VALUES ('001', 'BCO', '" +
+             banco + "', '" + nro + "', '" + desde + "', " + hasta + ", 'CUENTA " + nro + "', '" + moneda + "', " +
+             rel + ", 'SWIFT', 'SW" + nro + "', 'REF')";
     };
     Ejecuta({
         "INSERT INTO KX_SYS_IDENTIDAD VALUES ('001', 'J', '1-9', 'EMPRESA UNO', '', '')",

@@ -28,13 +28,17 @@ class Dialogo_Busqueda : public TPruebaAyudas {
              "INSERT INTO KX_SYS_COD_DET VALUES ('MOTTESORE', 'TRASPASO', 'TRASPASO ENTRE CUENTAS')",
              "INSERT INTO KX_SYS_IDENTIDAD VALUES ('BCH', 'J', '1-9', 'BANCO DE CHILE', '', '')",
              "INSERT INTO KX_SYS_IDENTIDAD VALUES ('BST', 'J', '2-7', 'SANTANDER', '', '')",
-             "INSERT INTO KX_SYS_IDENTIDAD VALUES ('ZZZ', 'J', '3-5', 'ABC BANCO CON NOMBRE LARGO DE MAS DE TREINTA', '', '')",
+             "INSERT INTO KX_SYS_IDENTIDAD VALUES ('ZZZ', 'J', '3-5', 'ABC BANCO CON NOMBRE LARGO DE MAS DE TREINTA', "
+             "'', '')",
              "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda)"
-             " VALUES ('001', 'BCO', 'BCH', 'C1', '" + d + "', 'CLP')",
+             " VALUES ('001', 'BCO', 'BCH', 'C1', '" +
+                 d + "', 'CLP')",
              "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda)"
-             " VALUES ('001', 'BCO', 'BST', 'C2', '" + d + "', 'CLP')",
+             " VALUES ('001', 'BCO', 'BST', 'C2', '" +
+                 d + "', 'CLP')",
              "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda)"
-             " VALUES ('001', 'BCO', 'ZZZ', 'C3', '" + d + "', 'CLP')"});
+             " VALUES ('001', 'BCO', 'ZZZ', 'C3', '" +
+                 d + "', 'CLP')"});
   }
 
   // The code shown in the first column of the grid's current row.
@@ -106,8 +110,8 @@ TEST_F(Dialogo_Busqueda, Custodios_Buscar_Por_Razon_Social_Y_Cancelar) {
   EXPECT_EQ(visto_inicial, "BST");
   EXPECT_EQ(visto_tras_buscar, "BST");
   EXPECT_EQ(nombre_visto, "ABC BANCO CON NOMBRE LARGO DE MAS D");  // cut to 35
-  EXPECT_GT(ancho_nombre, 2 * ancho_codigo);                     // 35 against 12 characters
-  EXPECT_EQ(banco, "BST");  // the caller's value stays on cancel
+  EXPECT_GT(ancho_nombre, 2 * ancho_codigo);                       // 35 against 12 characters
+  EXPECT_EQ(banco, "BST");                                         // the caller's value stays on cancel
 
   // The same lookup accepted after a search by name.
   dialogos->al_modal = [&](QDialog* f) {
