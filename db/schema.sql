@@ -40,10 +40,102 @@ CREATE TABLE KX_SYS_PERFIL_OPC (
 
 -- ===== Shell: geography, identities, general codes and lookups =====
 
--- ===== Shell: calendar, folios, closes, cancellation register, audit log =====
+-- General codes: a list per COD_GENERAL, an entry per COD_DETAIL.
+CREATE TABLE KX_SYS_COD_DET (
+  COD_GENERAL   VARCHAR(10)   NOT NULL,
+  COD_DETAIL    VARCHAR(10)   NOT NULL,
+  DESC_DETAIL   VARCHAR(60)   NULL,
+  PRIMARY KEY (COD_GENERAL, COD_DETAIL)
+);
 
--- ===== Valuation parameters and in-memory tables =====
+CREATE TABLE KX_TMP_COD_DET (
+  COD_GENERAL   VARCHAR(10)   NOT NULL,
+  COD_DETAIL    VARCHAR(10)   NOT NULL,
+  DESC_DETAIL   VARCHAR(60)   NULL,
+  PRIMARY KEY (COD_GENERAL, COD_DETAIL)
+);
 
+-- Default entry of a list per system and transaction (" " = any transaction).
+CREATE TABLE KX_SYS_COD_DEFAULT (
+  Cod_General   VARCHAR(10)   NOT NULL,
+  Sistema       VARCHAR(10)   NOT NULL,
+  Transaccion   VARCHAR(15)   NOT NULL,
+  Cod_Detail    VARCHAR(10)   NULL,
+  PRIMARY KEY (Cod_General, Sistema, Transaccion)
+);
+
+-- Geographic divisions; the parent is "TOP" or NULL at the top of the tree.
+CREATE TABLE KX_SYS_DESC_GEO (
+  COD_DESC_DIVISION  VARCHAR(10)  NOT NULL,
+  Descripcion        VARCHAR(60)  NULL,
+  IN__COD_DESC_DIVIS VARCHAR(10)  NULL,
+  PRIMARY KEY (COD_DESC_DIVISION)
+);
+
+-- Countries; nacion_pais "N" marks the national one.
+CREATE TABLE KX_SYS_PAIS (
+  cod_pais      VARCHAR(10)   NOT NULL PRIMARY KEY,
+  Descripcion   VARCHAR(60)   NULL,
+  nacion_pais   VARCHAR(1)    NULL
+);
+
+CREATE TABLE KX_SYS_IDENTIDAD (
+  Codigo_Identidad  VARCHAR(10)  NOT NULL PRIMARY KEY,
+  Juridico_Natural  VARCHAR(1)   NULL,
+  Credencial        VARCHAR(12)  NULL,
+  Razon_Social_Pat  VARCHAR(60)  NULL,
+  Nombre_Fanta_Mat  VARCHAR(60)  NULL,
+  Nombres           VARCHAR(45)  NULL
+);
+
+-- Address items of an identity.
+CREATE TABLE KX_SYS_ID_DIR (
+  Codigo_Identidad  VARCHAR(10)  NOT NULL,
+  Item_Dir          INT          NOT NULL,
+  Descripcion       VARCHAR(60)  NULL,
+  Codigo_Geo        VARCHAR(10)  NULL,
+  Fecha_Desde       DATETIME     NULL,
+  Fecha_Hasta       DATETIME     NULL,
+  PRIMARY KEY (Codigo_Identidad, Item_Dir)
+);
+
+-- Address structure of an identity: the root node is its own parent.
+CREATE TABLE KX_SYS_ID_ESTGERD (
+  Codigo_Identidad  VARCHAR(10)  NOT NULL,
+  Codigo_Nodo       INT          NOT NULL,
+  Nodo_Padre        INT          NULL,
+  Item_Direccion    INT          NULL,
+  PRIMARY KEY (Codigo_Identidad, Codigo_Nodo)
+);
+
+-- Company types of identities.
+CREATE TABLE KX_SYS_ID_TIPO (
+  Codigo_Identidad  VARCHAR(10)  NOT NULL,
+  Tipo_Empresa      VARCHAR(10)  NOT NULL,
+  Fecha_Desde       DATETIME     NOT NULL,
+  Fecha_Hasta       DATETIME     NULL,
+  PRIMARY KEY (Codigo_Identidad, Tipo_Empresa, Fecha_Desde)
+);
+
+-- Companies related to an identity's address item.
+CREATE TABLE KX_SYS_RELEMP_EMP (
+  Codigo_Identidad    VARCHAR(10)  NOT NULL,
+  Item_Dir            INT          NOT NULL,
+  Sistema             VARCHAR(10)  NOT NULL,
+  Relacion            VARCHAR(10)  NOT NULL,
+  Tipo_Relacion       VARCHAR(10)  NOT NULL,
+  Relacion_Empresa    VARCHAR(10)  NOT NULL,
+  Relacion_Direccion  INT          NOT NULL,
+  PRIMARY KEY (Codigo_Identidad, Item_Dir, Sistema, Relacion, Tipo_Relacion, Relacion_Empresa, Relacion_Direccion)
+);
+
+CREATE TABLE KX_SYS_DEF_HOLDING (
+  Codigo_Holding  VARCHAR(10)  NOT NULL,
+  Codigo_Empresa  VARCHAR(10)  NOT NULL,
+  PRIMARY KEY (Codigo_Holding, Codigo_Empresa)
+);
+
+-- Portfolios of the companies.
 CREATE TABLE KX_FIN_CARTERAS (
   Cod_Empresa        VARCHAR(10)  NOT NULL,
   Cod_Cartera        VARCHAR(10)  NOT NULL,
@@ -56,32 +148,89 @@ CREATE TABLE KX_FIN_CARTERAS (
   PRIMARY KEY (Cod_Empresa, Cod_Cartera)
 );
 
-CREATE TABLE KX_SYS_DESC_GEO (
-  COD_DESC_DIVISION  VARCHAR(10)  NOT NULL,
-  Descripcion        VARCHAR(60)  NULL,
-  IN__COD_DESC_DIVIS VARCHAR(10)  NULL,
-  PRIMARY KEY (COD_DESC_DIVISION)
+-- Accounts a company holds at a holder (bank or custodian), effective-dated.
+CREATE TABLE KX_SYS_ID_CTA (
+  Codigo_Identidad           VARCHAR(10)  NOT NULL,
+  Tipo_Cuenta                VARCHAR(10)  NOT NULL,
+  Identidad_cta              VARCHAR(10)  NOT NULL,
+  Nro_Cuenta                 VARCHAR(30)  NOT NULL,
+  Fecha_Desde                DATETIME     NOT NULL,
+  Fecha_Hasta                DATETIME     NULL,
+  Descripcion                VARCHAR(60)  NULL,
+  Moneda                     VARCHAR(15)  NULL,
+  Id_Cuenta_Rel              VARCHAR(10)  NULL,
+  Nro_Cta_Rel                VARCHAR(30)  NULL,
+  Tipo_Codigo_Transferencia  VARCHAR(10)  NULL,
+  Codigo_Transferencia       VARCHAR(30)  NULL,
+  Referencia                 VARCHAR(60)  NULL,
+  PRIMARY KEY (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde)
 );
 
-CREATE TABLE KX_SYS_ID_DIR (
-  Codigo_Identidad   VARCHAR(10)  NOT NULL,
-  Item_Dir           FLOAT        NOT NULL,
-  Descripcion        VARCHAR(60)  NULL,
-  Codigo_Geo         VARCHAR(10)  NULL,
-  Fecha_Desde        DATETIME     NULL,
-  Fecha_Hasta        DATETIME     NULL,
-  PRIMARY KEY (Codigo_Identidad, Item_Dir)
+-- Accounts assigned to portfolios.
+CREATE TABLE KX_SYS_ID_CTA_CARTERA (
+  Codigo_Identidad  VARCHAR(10)  NOT NULL,
+  Tipo_Cuenta       VARCHAR(10)  NOT NULL,
+  Identidad_Cta     VARCHAR(10)  NOT NULL,
+  Fecha_Desde       DATETIME     NOT NULL,
+  Nro_Cuenta        VARCHAR(30)  NOT NULL,
+  Cartera           VARCHAR(10)  NOT NULL,
+  PRIMARY KEY (Codigo_Identidad, Tipo_Cuenta, Identidad_Cta, Fecha_Desde, Nro_Cuenta, Cartera)
 );
 
+-- Contacts of an identity's address and the means of reaching them.
+CREATE TABLE KX_SYS_ID_CONTACTO (
+  Codigo_identidad  VARCHAR(10)  NOT NULL,
+  Item_Dir          INT          NOT NULL,
+  Item              INT          NOT NULL,
+  Tipo_Contacto     VARCHAR(15)  NULL,
+  CONTACTO          VARCHAR(60)  NULL,
+  Cargo             VARCHAR(60)  NULL,
+  Fecha_Desde       DATETIME     NULL,
+  Fecha_Hasta       DATETIME     NULL,
+  PRIMARY KEY (Codigo_identidad, Item_Dir, Item)
+);
+
+CREATE TABLE KX_SYS_ID_CON_MEDIO (
+  Codigo_identidad  VARCHAR(10)  NOT NULL,
+  Item_Dir          INT          NOT NULL,
+  Item_Contacto     INT          NOT NULL,
+  Medio             VARCHAR(15)  NOT NULL,
+  DESCRIPCION       VARCHAR(60)  NULL,
+  Fecha_Desde       DATETIME     NOT NULL,
+  Fecha_Hasta       DATETIME     NULL,
+  PRIMARY KEY (Codigo_identidad, Item_Dir, Item_Contacto, Medio, Fecha_Desde)
+);
+
+-- Classification structures and the objects classified under their nodes.
+CREATE TABLE KX_SYS_EST_CLA (
+  CODIGO_OBJETO     VARCHAR(10)  NOT NULL,
+  NODO              INT          NOT NULL,
+  DESCRIPCION_NODO  VARCHAR(60)  NULL,
+  PRIMARY KEY (CODIGO_OBJETO, NODO)
+);
+
+CREATE TABLE KX_SYS_CLASIF_OBJ (
+  OBJETO         VARCHAR(15)  NOT NULL,
+  CODIGO_CLASIF  VARCHAR(10)  NOT NULL,
+  ELEMENTO       VARCHAR(30)  NOT NULL,
+  NODO           INT          NULL,
+  PRIMARY KEY (OBJETO, CODIGO_CLASIF, ELEMENTO)
+);
+
+-- Effective-dated equivalences of this system's codes for other processes and systems.
 CREATE TABLE KX_SYS_EQUIVALEN (
-  Codigo_Proceso     VARCHAR(15)  NOT NULL,
-  Codigo_Objeto      VARCHAR(15)  NOT NULL,
-  Codigo_Sistema     VARCHAR(30)  NOT NULL,
-  Fecha_Desde        DATETIME     NOT NULL,
-  Fecha_Hasta        DATETIME     NULL,
-  Codigo_Equiv       VARCHAR(30)  NULL,
+  Codigo_Proceso  VARCHAR(15)  NOT NULL,
+  Codigo_Objeto   VARCHAR(15)  NOT NULL,
+  Codigo_Sistema  VARCHAR(30)  NOT NULL,
+  Fecha_Desde     DATETIME     NOT NULL,
+  Fecha_Hasta     DATETIME     NULL,
+  Codigo_Equiv    VARCHAR(30)  NULL,
   PRIMARY KEY (Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Fecha_Desde)
 );
+
+-- ===== Shell: calendar, folios, closes, cancellation register, audit log =====
+
+-- ===== Valuation parameters and in-memory tables =====
 
 CREATE TABLE KX_SYS_FERIADOS (
   Codigo_Division    VARCHAR(10)  NOT NULL,

@@ -9,7 +9,6 @@ INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Ti
 INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R');
 INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) VALUES ('UF', '2000-01-01 00:00:00.000', 4, 'R');
 INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) VALUES ('IPC', '2000-01-01 00:00:00.000', 2, 'T');
-INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('CL', 'Chile', 'TOP');
 INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado, Descripcion) VALUES ('CL', 0, 1, 1, 'Año Nuevo');
 INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado, Descripcion) VALUES ('CL', 0, 5, 1, 'Día del Trabajo');
 INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado, Descripcion) VALUES ('CL', 0, 5, 21, 'Glorias Navales');

@@ -2,66 +2,93 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "DMAce.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Ayuda_Empresas_Holding.h"
+#include "DM_Ayuda_Identidades.h"
+#include "DM_Ayuda_Monedas.h"
+#include "DM_Ayuda_Nemotecnicos.h"
+#include "DM_Ayuda_RelEmp_Empresas.h"
+#include "DM_Ayuda_Tipo_Empresas.h"
 #include "DM_Base_Datos.h"
+#include "DM_Carteras.h"
+#include "DM_Codigos_Generales.h"
 #include "DM_Comun.h"
 #include "DM_ComunInversiones.h"
+#include "DM_Comun_Gestion.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
+#include "DM_Paises.h"
 #include "Dialogos.h"
+#include "Dlg_1_Float.h"
+#include "Dlg_Busqueda.h"
 #include "DriversView.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
 
-// Everything the entry creates, freed in the reverse order when the run ends.
-struct TModulos_Programa {
-  std::unique_ptr<TdmBaseDatos> base_datos;
-  std::unique_ptr<TDMFuncionesMemory> funciones_memoria;
-  std::unique_ptr<TDataModule_Comun> comun;
-  std::unique_ptr<TfrmTesoreria> menu;
-  std::unique_ptr<TdmComunInversiones> comun_inversiones;
-  std::unique_ptr<TDriversView> drivers_view;
-
-  ~TModulos_Programa() {
-    drivers_view.reset();
-    comun_inversiones.reset();
-    dmComunInversiones = nullptr;
-    menu.reset();
-    frmTesoreria = nullptr;
-    comun.reset();
-    DataModule_Comun = nullptr;
-    funciones_memoria.reset();
-    DMFuncionesMemory = nullptr;
-    base_datos.reset();
-    dmBaseDatos = nullptr;
+// Everything the entry creates, each published in its global variable; freed in the
+// reverse order of creation when the run ends.
+class TModulos_Programa {
+ public:
+  template <class T, class... Args>
+  T* Crea(T*& global, Args&&... args) {
+    auto objeto = std::make_shared<T>(std::forward<Args>(args)...);
+    global = objeto.get();
+    liberaciones_.push_back([objeto, &global]() mutable {
+      global = nullptr;
+      objeto.reset();
+    });
+    return global;
   }
+  ~TModulos_Programa() {
+    for (auto it = liberaciones_.rbegin(); it != liberaciones_.rend(); ++it) (*it)();
+  }
+
+ private:
+  std::vector<std::function<void()>> liberaciones_;
 };
+
+// The hidden instances that nothing shows.
+TDriversView* DriversView = nullptr;
+TFrmDlg1Float* FrmDlg1Float = nullptr;
 
 }  // namespace
 
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
+  Instala_Dialogo_Busqueda();
   TModulos_Programa m;
 
-  // Creation order: connection, geography, in-memory tables, common module, then the main
-  // window, whose creation runs the start-up while only those modules exist; after it the
-  // lookup and business modules and the hidden forms.
-  m.base_datos = std::make_unique<TdmBaseDatos>();
-  dmBaseDatos = m.base_datos.get();
-  m.funciones_memoria = std::make_unique<TDMFuncionesMemory>();
-  DMFuncionesMemory = m.funciones_memoria.get();
-  m.comun = std::make_unique<TDataModule_Comun>();
-  DataModule_Comun = m.comun.get();
-  m.menu = std::make_unique<TfrmTesoreria>(argumentos);
-  frmTesoreria = m.menu.get();
+  // Fixed creation order. The main window is created while only the connection, geography,
+  // in-memory and common modules exist: its creation runs the start-up sequence.
+  m.Crea(dmBaseDatos);
+  m.Crea(dmPaises);
+  m.Crea(DMFuncionesMemory);
+  m.Crea(DataModule_Comun);
+  m.Crea(frmTesoreria, argumentos);
   if (Salida().Terminacion_Solicitada() || !frmTesoreria->Inicio_Completo()) return 1;
 
-  m.comun_inversiones = std::make_unique<TdmComunInversiones>();
-  dmComunInversiones = m.comun_inversiones.get();
-
-  m.drivers_view = std::make_unique<TDriversView>();
+  m.Crea(dmIdentidad_Direccion);
+  m.Crea(dmCarteras);
+  m.Crea(dmCodigos_Generales);
+  m.Crea(dmComunInversiones);
+  m.Crea(dmAyuda_Tipo_Empresa);
+  m.Crea(dmAyuda_Nemotecnicos);
+  m.Crea(dmAyuda_Identidades);
+  m.Crea(DMAyuda_Monedas);
+  m.Crea(FrmDlg1Float);
+  m.Crea(dmAyuda_RelEmpEmp);
+  m.Crea(dmAyuda_Custodios);
+  m.Crea(dmAyuda_Emp_Holding);
+  m.Crea(Dm_Comun_Gestion_F);
+  m.Crea(DM_Ace);
+  m.Crea(DriversView);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);

@@ -3,7 +3,8 @@
 #include <cmath>
 
 namespace {
-const QDate kOrigen(1899, 12, 30);
+// Constant-initialised, so dates built during static initialisation of other units are right.
+constexpr QDate kOrigen = QDate::fromJulianDay(2415019);  // 1899-12-30
 constexpr double kMsDia = 86400000.0;
 }  // namespace
 

@@ -1,0 +1,41 @@
+#include "DM_Ayuda_Monedas.h"
+
+TDMAyuda_Monedas* DMAyuda_Monedas = nullptr;
+
+namespace {
+TQuery& Consulta() {
+  if (!DMAyuda_Monedas) {
+    static TDMAyuda_Monedas reserva;
+    return reserva.QRY_General;
+  }
+  return DMAyuda_Monedas->QRY_General;
+}
+}  // namespace
+
+void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescripcion, QString& sUnidad_Conversion) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion FROM KX_SYS_MONEDAS"));
+  q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda"));
+  q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
+  q.Open();
+  sTipo_Moneda = q.FieldByName(QStringLiteral("Tipo_Moneda")).AsString();
+  sDescripcion = q.FieldByName(QStringLiteral("Descripcion_Moneda")).AsString();
+  sUnidad_Conversion = q.FieldByName(QStringLiteral("Unidad_Conversion")).AsString();
+  q.Close();
+}
+
+bool Lee_Moneda_Tipo(const QString& sMoneda, const QString& sTipo_Moneda) {
+  if (sMoneda.isEmpty()) return false;
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Cod_Moneda FROM KX_SYS_MONEDAS"));
+  q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Tipo_Moneda = :Tipo"));
+  q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
+  q.ParamByName(QStringLiteral("Tipo")).AsString(sTipo_Moneda.trimmed());
+  q.Open();
+  const bool existe =
+      !q.IsEmpty() && q.FieldByName(QStringLiteral("Cod_Moneda")).AsString().trimmed() == sMoneda.trimmed();
+  q.Close();
+  return existe;
+}

@@ -1,0 +1,141 @@
+#include "DM_Identidad_Direccion.h"
+
+#include "DM_Paises.h"
+
+TdmIdentidad_Direccion* dmIdentidad_Direccion = nullptr;
+
+namespace {
+TQuery& Consulta() {
+  if (!dmIdentidad_Direccion) {
+    static TdmIdentidad_Direccion reserva;
+    return reserva.QRY_General;
+  }
+  return dmIdentidad_Direccion->QRY_General;
+}
+
+bool Vacio_O_Blanco(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
+}  // namespace
+
+void Leer_Identidad(const QString& sIdentidad, const QString& sJuridico_Natural, QString& sRazon_Social,
+                    QString& sNombre_Fantasia, QString& sNombres, QString& sCredencial, bool& bEncontrado) {
+  sRazon_Social.clear();
+  sNombre_Fantasia.clear();
+  sNombres.clear();
+  sCredencial.clear();
+  bEncontrado = false;
+  if (Vacio_O_Blanco(sIdentidad)) return;
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Razon_Social_Pat, Nombre_Fanta_Mat, Nombres, Credencial"));
+  q.SQL.Add(QStringLiteral("FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
+  if (sJuridico_Natural != QLatin1String(" ")) q.SQL.Add(QStringLiteral("AND Juridico_Natural = :Juridico"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  if (sJuridico_Natural != QLatin1String(" "))
+    q.ParamByName(QStringLiteral("Juridico")).AsString(sJuridico_Natural.trimmed());
+  q.Open();
+  if (q.FieldByName(QStringLiteral("Codigo_Identidad")).AsString().trimmed() == sIdentidad.trimmed()) {
+    sRazon_Social = q.FieldByName(QStringLiteral("Razon_Social_Pat")).AsString();
+    sNombre_Fantasia = q.FieldByName(QStringLiteral("Nombre_Fanta_Mat")).AsString();
+    sNombres = q.FieldByName(QStringLiteral("Nombres")).AsString();
+    sCredencial = q.FieldByName(QStringLiteral("Credencial")).AsString();
+    bEncontrado = true;
+  }
+  q.Close();
+}
+
+void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QString& sRazon_Social, QString& sDireccion,
+                              QString& sUbicacion, bool& bOk) {
+  sRazon_Social.clear();
+  sDireccion.clear();
+  sUbicacion.clear();
+  bOk = true;
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.Open();
+  const TCampo razon = q.FieldByName(QStringLiteral("Razon_Social_Pat"));
+  q.Close();
+  if (razon.IsNull()) {
+    bOk = false;
+    return;
+  }
+  sRazon_Social = razon.AsString();
+
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Descripcion, Codigo_Geo FROM KX_SYS_ID_DIR"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
+  q.Open();
+  const TCampo descripcion = q.FieldByName(QStringLiteral("Descripcion"));
+  const QString sCodigo_Geo = q.FieldByName(QStringLiteral("Codigo_Geo")).AsString();
+  q.Close();
+  if (descripcion.IsNull()) {
+    bOk = false;
+    return;
+  }
+  sDireccion = descripcion.AsString();
+
+  QString sDivision;
+  bool bEncontrado = false;
+  Leer_Descripcion_Geo(sCodigo_Geo, sDivision, bEncontrado);
+  if (!bEncontrado) {
+    bOk = false;
+    return;
+  }
+  sUbicacion = sDivision;
+  QString sPadre = sCodigo_Geo;
+  if (!Division_Geografica_Padre(sPadre)) {
+    bOk = false;
+    return;
+  }
+  QString sDescripcion_Padre;
+  Leer_Descripcion_Geo(sPadre, sDescripcion_Padre, bEncontrado);
+  if (!bEncontrado) {
+    bOk = false;
+    return;
+  }
+  sUbicacion = sDivision.trimmed() + QStringLiteral(" - ") + sDescripcion_Padre.trimmed();
+}
+
+double Direccion_Default_Identidad(const QString& sIdentidad, TFecha dFecha) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Item_Dir FROM KX_SYS_ID_DIR"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Fecha_Desde <= :Fecha"));
+  q.SQL.Add(QStringLiteral("AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"));
+  q.SQL.Add(QStringLiteral("ORDER BY Item_Dir"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  q.Open();
+  const double item = q.FieldByName(QStringLiteral("Item_Dir")).AsFloat();
+  q.Close();
+  return item;
+}
+
+double Direccion_Principal_Identidad(const QString& sIdentidad, TFecha dFecha) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Nodo_Padre = Codigo_Nodo"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.Open();
+  const double item = q.FieldByName(QStringLiteral("Item_Direccion")).AsFloat();
+  q.Close();
+  if (item != 0) return item;
+  return Direccion_Default_Identidad(sIdentidad, dFecha);
+}
+
+QString Codigo_Geo_Direccion(const QString& sIdentidad, double fItem_Dir) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Codigo_Geo FROM KX_SYS_ID_DIR"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
+  q.Open();
+  const QString codigo = q.FieldByName(QStringLiteral("Codigo_Geo")).AsString();
+  q.Close();
+  return codigo;
+}

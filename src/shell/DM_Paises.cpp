@@ -1,0 +1,59 @@
+#include "DM_Paises.h"
+
+#include "Mensajes.h"
+
+TdmPaises* dmPaises = nullptr;
+
+namespace {
+TQuery& Consulta() {
+  if (!dmPaises) {
+    static TdmPaises reserva;
+    return reserva.QRY_General;
+  }
+  return dmPaises->QRY_General;
+}
+}  // namespace
+
+bool Division_Geografica_Padre(QString& sCodigo) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT IN__COD_DESC_DIVIS FROM KX_SYS_DESC_GEO"));
+  q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
+  q.Open();
+  const TCampo padre = q.FieldByName(QStringLiteral("IN__COD_DESC_DIVIS"));
+  const bool hay = !q.IsEmpty() && !padre.IsNull() && padre.AsString().trimmed() != QLatin1String("TOP");
+  const QString sPadre = padre.AsString().trimmed();
+  q.Close();
+  if (!hay) return false;
+  sCodigo = sPadre;
+  return true;
+}
+
+QString Division_Geografica_Raiz(const QString& sCodigo) {
+  QString codigo = sCodigo;
+  for (int nivel = 0;; ++nivel) {
+    if (nivel >= iMaximo_Niveles_Geo) {
+      Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de divisiones geográficas\nPara: ") +
+                           sCodigo.trimmed() + QStringLiteral("\nMás de ") + QString::number(iMaximo_Niveles_Geo) +
+                           QStringLiteral(" niveles (jerarquía cíclica)\nAvise al administrador del sistema"),
+                       QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+      return codigo;
+    }
+    const QString anterior = codigo;
+    if (!Division_Geografica_Padre(codigo) || codigo.trimmed() == anterior.trimmed()) return codigo;
+  }
+}
+
+void Leer_Descripcion_Geo(const QString& sCodigo, QString& sDescripcion, bool& bEncontrado) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Descripcion FROM KX_SYS_DESC_GEO"));
+  q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
+  q.Open();
+  const TCampo d = q.FieldByName(QStringLiteral("Descripcion"));
+  bEncontrado = !q.IsEmpty() && !d.IsNull();
+  sDescripcion = bEncontrado ? d.AsString() : QString();
+  q.Close();
+}

@@ -1,0 +1,98 @@
+#include "Maestros_Comun.h"
+
+#include "DM_Comun.h"
+#include "Mensajes.h"
+
+namespace {
+TQuery& Consulta() {
+  if (!DataModule_Comun) {
+    static TQuery reserva{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+    return reserva;
+  }
+  return DataModule_Comun->QRY_General;
+}
+
+void Error_Estructura(const QString& sIdentidad, double fItem_Dir, const QString& sCausa) {
+  Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de estructura jerárquica\nPara: ") + sIdentidad +
+                       QStringLiteral(" Direccion : ") + QString::number(fItem_Dir, 'g', 15) + QLatin1Char('\n') +
+                       sCausa + QStringLiteral("\nAvise al administrador del sistema"),
+                   QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+}
+}  // namespace
+
+double Divide(double fDividendo, double fDivisor) { return fDivisor == 0 ? 0.0 : fDividendo / fDivisor; }
+
+void moneda_nacional(QString& sMoneda) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT m.Cod_Moneda FROM KX_SYS_MONEDAS m, KX_SYS_PAIS p"));
+  q.SQL.Add(QStringLiteral("WHERE m.Nacion_Moneda = p.cod_pais AND p.nacion_pais = 'N' AND m.tipo_moneda = 'M'"));
+  q.Open();
+  sMoneda = q.FieldByName(QStringLiteral("Cod_Moneda")).AsString();
+  q.Close();
+  if (sMoneda.trimmed().isEmpty()) {
+    Mensaje_Opciones(QStringLiteral("No se encontro definición de moneda nacional"), QStringLiteral("Moneda Nacional"),
+                     TTipoDialogo::Error, {TBoton::Aceptar});
+    sMoneda = QStringLiteral("NO DISPONIBLE");
+  }
+}
+
+void Pais_Moneda(const QString& sCodigo, QString& sPais, QString& sTitulo, QString& sMensaje, bool& bOk) {
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"));
+  q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
+  q.Open();
+  const TCampo pais = q.FieldByName(QStringLiteral("Nacion_Moneda"));
+  q.Close();
+  if (pais.IsNull()) {
+    sTitulo = QStringLiteral("Busca país Moneda / Tasa / Indice");
+    sMensaje = QStringLiteral("Error en definición de país para: ") + sCodigo.trimmed() + QLatin1Char('.');
+    bOk = false;
+    return;
+  }
+  sPais = pais.AsString();
+  bOk = true;
+}
+
+void Nodo_Padre_Direccion(const QString& sIdentidad, double& fItem_Dir, bool& bOk) {
+  bOk = true;
+  TQuery& q = Consulta();
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Codigo_Nodo, Nodo_Padre FROM KX_SYS_ID_ESTGERD"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Direccion = :Item"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
+  q.Open();
+  const TCampo nodo = q.FieldByName(QStringLiteral("Codigo_Nodo"));
+  const TCampo padre = q.FieldByName(QStringLiteral("Nodo_Padre"));
+  q.Close();
+  if (padre.IsNull()) {
+    Error_Estructura(sIdentidad, fItem_Dir, QStringLiteral("Dirección no existe"));
+    bOk = false;
+    return;
+  }
+  if (padre.AsString().trimmed() == nodo.AsString().trimmed()) {
+    bOk = false;
+    return;
+  }
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
+  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Codigo_Nodo = :Nodo"));
+  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  q.ParamByName(QStringLiteral("Nodo")).Value(padre.Value());
+  q.Open();
+  const TCampo item = q.FieldByName(QStringLiteral("Item_Direccion"));
+  q.Close();
+  if (item.IsNull()) {
+    Error_Estructura(sIdentidad, fItem_Dir, QStringLiteral("Nodo padre no existe"));
+    bOk = false;
+    return;
+  }
+  fItem_Dir = item.AsFloat();
+}
+
+void Califica_Tabla(QString& sTabla, bool& bOk) {
+  (void)sTabla;
+  bOk = true;
+}
