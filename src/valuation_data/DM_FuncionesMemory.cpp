@@ -1,5 +1,8 @@
 #include "DM_FuncionesMemory.h"
 
+#include "DM_Identidad_Direccion.h"
+#include "Redondeo.h"
+
 #include <QDate>
 #include <cmath>
 
@@ -63,22 +66,6 @@ void Cierra(TQuery& q) {
 template <typename T>
 int Filas(const TColumna<T>& marcador) {
   return marcador.Alto() < 0 ? 0 : marcador.Alto();
-}
-
-// Half away from zero on the scaled double.
-double Redondea_Valor(int decimales, double x) {
-  const double p = static_cast<float>(std::pow(10.0f, static_cast<float>(decimales)));
-  const double y = x * p;
-  const double entero = std::trunc(y);
-  return (entero + std::trunc((y - entero) * 2.0)) / p;
-}
-
-// Towards zero; only the fractional part is scaled.
-double Trunca_Valor(int decimales, double x) {
-  const long double lx = x;
-  const long double entero = std::trunc(lx);
-  const long double p = std::pow(10.0L, static_cast<long double>(decimales));
-  return static_cast<double>(entero + std::trunc((lx - entero) * p) / p);
 }
 
 bool Es_Vacio(const QString& s) { return s.isEmpty(); }
@@ -152,43 +139,12 @@ void Carga_Item_Direccion_Identidad_Mem(TFecha dFecha) {
   Cierra(q);
 }
 
-double Direccion_Default_Identidad_BD(const QString& sCodigo_Identidad, TFecha dFecha) {
-  TQuery& q = Qry();
-  q.Close();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Item_Dir FROM KX_SYS_ID_DIR"));
-  q.SQL.Add(QStringLiteral(" WHERE Codigo_Identidad = :Codigo_Identidad"));
-  q.SQL.Add(QStringLiteral("   AND Fecha_Desde <= :Fecha"));
-  q.SQL.Add(QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"));
-  q.SQL.Add(QStringLiteral(" ORDER BY Item_Dir"));
-  q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sCodigo_Identidad.trimmed());
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
-  q.Open();
-  const double item = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Item_Dir")).AsFloat();
-  q.Close();
-  return item;
-}
-
-QString Codigo_Geo_Direccion_BD(const QString& sCodigo_Identidad, double fItem_Dir) {
-  TQuery& q = Qry();
-  q.Close();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Geo FROM KX_SYS_ID_DIR"));
-  q.SQL.Add(QStringLiteral(" WHERE Codigo_Identidad = :Codigo_Identidad AND Item_Dir = :Item_Dir"));
-  q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sCodigo_Identidad.trimmed());
-  q.ParamByName(QStringLiteral("Item_Dir")).AsFloat(fItem_Dir);
-  q.Open();
-  const QString geo = q.Eof() ? QString() : q.FieldByName(QStringLiteral("Codigo_Geo")).AsString();
-  q.Close();
-  return geo;
-}
-
 double Direccion_Default_Identidad_Mem(const QString& sCodigo_Identidad, TFecha dFecha) {
   if (!Reg_Item_Direccion_Identidad.Codigo_Identidad.Es_Arreglo()) Carga_Item_Direccion_Identidad_Mem(dFecha);
   const TReg_Item_Direccion_Identidad& r = Reg_Item_Direccion_Identidad;
   for (int i = 0, n = Filas(r.Codigo_Identidad); i < n; ++i)
     if (r.Codigo_Identidad[i] == sCodigo_Identidad) return r.Item_Dir[i];
-  return Direccion_Default_Identidad_BD(sCodigo_Identidad, dFecha);
+  return Direccion_Default_Identidad(sCodigo_Identidad, dFecha);
 }
 
 void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo_Geo, double fItem_Dir) {
@@ -200,7 +156,7 @@ void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo
       sCodigo_Geo = r.Codigo_Geo[i];
       return;
     }
-  sCodigo_Geo = Codigo_Geo_Direccion_BD(sCodigo_Identidad, fItem_Dir);
+  sCodigo_Geo = Codigo_Geo_Direccion(sCodigo_Identidad, fItem_Dir);
 }
 
 // ---- Geography ----
@@ -511,8 +467,8 @@ double Redondea_Moneda_Mem(const QString& sCod_Moneda, double fValor, TFecha dFe
     const int cmp = QString::compare(sCod_Moneda, r.Cod_Moneda[medio]);
     if (cmp == 0) {
       const int decimales = static_cast<int>(r.Decimal_Ajuste[medio]);
-      return r.Tipo_Ajuste_Mon[medio] == QLatin1String("R") ? Redondea_Valor(decimales, fValor)
-                                                            : Trunca_Valor(decimales, fValor);
+      return r.Tipo_Ajuste_Mon[medio] == QLatin1String("R") ? Redondea(decimales, fValor)
+                                                            : Trunca(decimales, fValor);
     }
     if (cmp > 0)
       bajo = medio + 1;

@@ -50,9 +50,6 @@ void Carga_Item_Direccion_Identidad_Mem(TFecha dFecha);
 double Direccion_Default_Identidad_Mem(const QString& sCodigo_Identidad, TFecha dFecha);
 // Does not load: the table is loaded by Direccion_Default_Identidad_Mem first.
 void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo_Geo, double fItem_Dir);
-// Database answers used when the cache has no row.
-double Direccion_Default_Identidad_BD(const QString& sCodigo_Identidad, TFecha dFecha);
-QString Codigo_Geo_Direccion_BD(const QString& sCodigo_Identidad, double fItem_Dir);
 
 void Carga_Division_Geografica_Mem();
 void Division_Geografica_Padre_Mem(QString& sCodigo_Division, bool& bEncontrado);

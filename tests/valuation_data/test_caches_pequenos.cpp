@@ -1,5 +1,6 @@
 // Portfolios, addresses, geography, implications, equivalences, process parameters, holidays.
 #include "Memoria_Prueba.h"
+#include "DM_Identidad_Direccion.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(CachesPequenos, DireccionYDivisionConRespaldoEnBase) {
   const double item = Direccion_Default_Identidad_Mem("001", d);
   // The memory form takes the identity's first cached row; the database form the lowest item.
   EXPECT_TRUE(item == 1 || item == 3);
-  EXPECT_EQ(Direccion_Default_Identidad_BD("001", d), 1);
+  EXPECT_EQ(Direccion_Default_Identidad("001", d), 1);
   QString geo;
   Codigo_Geo_Direccion_Mem("001", geo, 3);
   EXPECT_EQ(geo, "G3");
