@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "DM_Paises.h"
+#include "Mensajes.h"
+
 namespace {
 struct TDMA {
   int d, m, a;
@@ -97,3 +103,102 @@ bool Es_Fecha_Valida(const QString& sFecha) {
 TFecha Solo_Fecha(TFecha dFecha) { return dFecha.Solo_Fecha(); }
 
 bool Es_Fin_De_Semana(TFecha dFecha) { return dFecha.A_QDate().dayOfWeek() >= 6; }
+
+// ---- Business days ----
+
+namespace {
+enum class TFuente { Base_Datos, Memoria, Segun_Modo };
+
+bool Es_Dia_Habil(const QString& sDivision, TFecha dFecha, TFuente fuente) {
+  if (Es_Fin_De_Semana(dFecha)) return false;
+  const bool memoria =
+      fuente == TFuente::Memoria || (fuente == TFuente::Segun_Modo && sValoriza_Memoria == QLatin1String("SI"));
+  return memoria ? !Es_Feriado_Division_Mem(sDivision, dFecha) : !Es_Feriado_Division(sDivision, dFecha);
+}
+
+void Avisa_Sin_Dia_Habil(const QString& sDivision, TFecha dFecha) {
+  Mensaje_Opciones(QStringLiteral("No se encontró día hábil en ") + QString::number(iMaximo_Dias_Sin_Habil) +
+                       QStringLiteral(" días a partir del ") + dFecha.Texto() + QStringLiteral("\nDivisión: ") +
+                       sDivision.trimmed() + QStringLiteral("\nRevise la definición de feriados"),
+                   QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
+// The first business day from the date on, stepping by iPaso (the date itself when it is one).
+TFecha Camina_A_Dia_Habil(const QString& sDivision, TFecha dFecha, int iPaso, TFuente fuente) {
+  TFecha dia = dFecha;
+  for (int pasos = 0; !Es_Dia_Habil(sDivision, dia, fuente); ++pasos) {
+    if (pasos >= iMaximo_Dias_Sin_Habil) {
+      Avisa_Sin_Dia_Habil(sDivision, dFecha);
+      return dFecha;
+    }
+    dia = dia.Suma_Dias(iPaso);
+  }
+  return dia;
+}
+
+TFecha Mueve_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias, int iPaso, TFuente fuente) {
+  int restantes = fDias > 0 ? static_cast<int>(std::ceil(fDias)) : 0;
+  TFecha dia = dFecha;
+  int seguidos = 0;
+  while (restantes > 0) {
+    dia = dia.Suma_Dias(iPaso);
+    if (Es_Dia_Habil(sDivision, dia, fuente)) {
+      --restantes;
+      seguidos = 0;
+    } else if (++seguidos >= iMaximo_Dias_Sin_Habil) {
+      Avisa_Sin_Dia_Habil(sDivision, dFecha);
+      return dFecha;
+    }
+  }
+  return dia;
+}
+}  // namespace
+
+bool Es_Feriado_Division(const QString& sDivision, TFecha dFecha) {
+  QString codigo = sDivision.trimmed();
+  if (codigo.isEmpty()) return false;
+  const QDate d = dFecha.A_QDate();
+  TQuery& q = DataModule_Comun->Qry_Feriado;
+  for (int nivel = 0;; ++nivel) {
+    if (nivel >= iMaximo_Niveles_Geo) {
+      Avisa_Jerarquia_Geografica_Ciclica(sDivision);
+      return false;
+    }
+    q.ParamByName(QStringLiteral("Ano")).AsInteger(d.year());
+    q.ParamByName(QStringLiteral("Mes")).AsInteger(d.month());
+    q.ParamByName(QStringLiteral("Dia")).AsInteger(d.day());
+    q.ParamByName(QStringLiteral("Codigo_Division")).AsString(codigo);
+    q.Open();
+    const bool feriado = !q.Eof() && q.FieldByName(QStringLiteral("Codigo_Division")).AsString().trimmed() == codigo;
+    q.Close();
+    if (feriado) return true;
+    if (!Division_Geografica_Padre(codigo)) return false;
+  }
+}
+
+TFecha Dia_Habil_Siguiente(const QString& sDivision, TFecha dFecha) {
+  return Camina_A_Dia_Habil(sDivision, dFecha, 1, TFuente::Segun_Modo);
+}
+
+TFecha Dia_Habil_Anterior(const QString& sDivision, TFecha dFecha) {
+  return Camina_A_Dia_Habil(sDivision, dFecha.Suma_Dias(-1), -1, TFuente::Segun_Modo);
+}
+
+TFecha Ajusta_Dia_Habil(const QString& sDivision, const QString& sDireccion, TFecha dFecha) {
+  return Camina_A_Dia_Habil(sDivision, dFecha, sDireccion == QLatin1String("-") ? -1 : 1, TFuente::Segun_Modo);
+}
+
+TFecha Suma_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias) {
+  return Mueve_Dias_Habiles(sDivision, dFecha, fDias, 1, TFuente::Base_Datos);
+}
+
+TFecha Resta_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias) {
+  return Mueve_Dias_Habiles(sDivision, dFecha, fDias, -1, TFuente::Memoria);
+}
+
+int Dias_Habiles_Entre(const QString& sDivision, TFecha dInicio, TFecha dFin) {
+  int habiles = 0;
+  for (TFecha dia = dInicio.Solo_Fecha().Suma_Dias(1); dia <= dFin.Solo_Fecha(); dia = dia.Suma_Dias(1))
+    if (Es_Dia_Habil(sDivision, dia, TFuente::Memoria)) ++habiles;
+  return habiles;
+}

@@ -20,3 +20,23 @@ double Meses_Fraccion(TFecha dFecha1, TFecha dFecha2);
 bool Es_Fecha_Valida(const QString& sFecha);
 TFecha Solo_Fecha(TFecha dFecha);
 bool Es_Fin_De_Semana(TFecha dFecha);
+
+// ---- Business days of a geographic division ----
+
+// Days a walk may step without finding a business day before it gives up with a message.
+inline constexpr int iMaximo_Dias_Sin_Habil = 3660;
+
+// A holiday of the division or of any division above it (database).
+bool Es_Feriado_Division(const QString& sDivision, TFecha dFecha);
+// Holidays from memory when sValoriza_Memoria is "SI", else from the database.
+TFecha Dia_Habil_Siguiente(const QString& sDivision, TFecha dFecha);
+TFecha Dia_Habil_Anterior(const QString& sDivision, TFecha dFecha);
+// Backwards when sDireccion is "-", forwards otherwise; the date itself when it is a business day.
+TFecha Ajusta_Dia_Habil(const QString& sDivision, const QString& sDireccion, TFecha dFecha);
+// The count-th business day after the date (database holidays); a fraction counts as a whole day.
+TFecha Suma_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias);
+// The count-th business day before the date (holidays in memory).
+TFecha Resta_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias);
+// Business days after the start up to the end, both by their date (holidays in memory); 0 when
+// the end is not after the start.
+int Dias_Habiles_Entre(const QString& sDivision, TFecha dInicio, TFecha dFin);

@@ -30,14 +30,18 @@ bool Division_Geografica_Padre(QString& sCodigo) {
   return true;
 }
 
+void Avisa_Jerarquia_Geografica_Ciclica(const QString& sCodigo) {
+  Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de divisiones geográficas\nPara: ") +
+                       sCodigo.trimmed() + QStringLiteral("\nMás de ") + QString::number(iMaximo_Niveles_Geo) +
+                       QStringLiteral(" niveles (jerarquía cíclica)\nAvise al administrador del sistema"),
+                   QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
 QString Division_Geografica_Raiz(const QString& sCodigo) {
   QString codigo = sCodigo;
   for (int nivel = 0;; ++nivel) {
     if (nivel >= iMaximo_Niveles_Geo) {
-      Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de divisiones geográficas\nPara: ") +
-                           sCodigo.trimmed() + QStringLiteral("\nMás de ") + QString::number(iMaximo_Niveles_Geo) +
-                           QStringLiteral(" niveles (jerarquía cíclica)\nAvise al administrador del sistema"),
-                       QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+      Avisa_Jerarquia_Geografica_Ciclica(sCodigo);
       return codigo;
     }
     const QString anterior = codigo;

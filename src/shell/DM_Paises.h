@@ -19,6 +19,9 @@ extern TdmPaises* dmPaises;
 // Levels a walk up the geographic tree climbs before it stops with a message.
 inline constexpr int iMaximo_Niveles_Geo = 100;
 
+// The "Sistema" box of a walk that climbed iMaximo_Niveles_Geo levels from the code.
+void Avisa_Jerarquia_Geografica_Ciclica(const QString& sCodigo);
+
 // Replaces the code by its parent's; false (code unchanged) at the top or for an unknown code.
 bool Division_Geografica_Padre(QString& sCodigo);
 // The top-most division above the code (the code itself when it has no parent). A walk that

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+
 double Calcula_Redondeo(int iDecimales, double fValor) {
   const float p = std::pow(10.0f, static_cast<float>(iDecimales));
   const double y = fValor * static_cast<double>(p);
@@ -65,4 +68,58 @@ void Aplica_Operacion(const QString& sOperador, const QString& sTipo_Redondeo, d
     return;
   }
   bOk = true;
+}
+
+namespace {
+// The rule of the currency in force on the date; false when there is none.
+bool Lee_Regla(const QString& sMoneda, TFecha dFecha, QString& sTipo, int& iDecimales) {
+  TQuery& q = DataModule_Comun->QRY_General;
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON"));
+  q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Fecha_Desde_Ajuste ="));
+  q.SQL.Add(QStringLiteral("  (SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON"));
+  q.SQL.Add(QStringLiteral("    WHERE Cod_Moneda = :Moneda AND Fecha_Desde_Ajuste <= :Fecha)"));
+  q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  q.Open();
+  const bool hay = !q.Eof();
+  sTipo = hay ? q.FieldByName(QStringLiteral("Tipo_Ajuste_Mon")).AsString() : QString();
+  iDecimales = hay ? q.FieldByName(QStringLiteral("Decimal_Ajuste")).AsInteger() : 0;
+  q.Close();
+  q.Unprepare();
+  return hay;
+}
+}  // namespace
+
+double Redondea_Moneda(const QString& sMoneda, TFecha dFecha, double fMonto) {
+  if (Reg_Redondeo_Monedas.Cod_Moneda.Es_Arreglo()) return Redondea_Moneda_Mem(sMoneda, fMonto, dFecha);
+  QString tipo;
+  int decimales = 0;
+  if (!Lee_Regla(sMoneda, dFecha, tipo, decimales)) return fMonto;
+  return tipo == QLatin1String("R") ? Redondea(decimales, fMonto) : Trunca(decimales, fMonto);
+}
+
+void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimales, TFecha dFecha) {
+  Lee_Regla(sMoneda, dFecha, sTipo, iDecimales);
+}
+
+int decimales_moneda(const QString& sMoneda, TFecha dFecha) {
+  TQuery& q = DataModule_Comun->QRY_General;
+  q.SQL.Clear();
+  q.SQL.Add(QStringLiteral("SELECT MAX(r.Decimal_Ajuste) AS Decimales FROM KX_SYS_MON_REDON r"));
+  q.SQL.Add(QStringLiteral("WHERE r.Fecha_Desde_Ajuste ="));
+  q.SQL.Add(QStringLiteral("  (SELECT MAX(v.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON v"));
+  q.SQL.Add(QStringLiteral("    WHERE v.Cod_Moneda = r.Cod_Moneda AND v.Fecha_Desde_Ajuste <= :Fecha)"));
+  const bool todas = sMoneda.trimmed().isEmpty();
+  if (todas)
+    q.SQL.Add(QStringLiteral("AND r.Cod_Moneda IN (SELECT Cod_Moneda FROM KX_SYS_MONEDAS)"));
+  else
+    q.SQL.Add(QStringLiteral("AND r.Cod_Moneda = :Moneda"));
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  if (!todas) q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
+  q.Open();
+  const int decimales = q.FieldByName(QStringLiteral("Decimales")).AsInteger();
+  q.Close();
+  q.Unprepare();
+  return decimales;
 }

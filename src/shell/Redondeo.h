@@ -2,6 +2,8 @@
 // Rounding and truncation, and the operator evaluator of the valuation formulas.
 #include <QString>
 
+#include "Fecha.h"
+
 double Calcula_Redondeo(int iDecimales, double fValor);
 // Half away from zero on the scaled double.
 double Redondea(int iDecimales, double fValor);
@@ -14,3 +16,13 @@ double Ajusta_Decimales(const QString& sTipo, int iDecimales, double fValor);
 // operator leaves every result untouched. Shows nothing.
 void Aplica_Operacion(const QString& sOperador, const QString& sTipo_Redondeo, double& fResultado, double fValor1,
                       double fValor2, double fBase, double fDecimales, QString& sTitulo, QString& sMensaje, bool& bOk);
+
+// ---- Currency rounding rules (the row with the latest start on or before the date) ----
+
+// The amount by the currency's rule in force on the date; unchanged without a rule. Served by
+// the in-memory rule table when it is loaded.
+double Redondea_Moneda(const QString& sMoneda, TFecha dFecha, double fMonto);
+// Empty type and 0 decimals when the currency has no rule in force.
+void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimales, TFecha dFecha);
+// Decimals in force for the currency; for a blank currency, the most among all currencies.
+int decimales_moneda(const QString& sMoneda, TFecha dFecha);
