@@ -178,6 +178,34 @@ TEST_F(PruebaFolios, SeRindeTrasLosIntentosConMensajeClaro) {
   EXPECT_EQ(Actual(), "20");
 }
 
+TEST_F(PruebaFolios, ElLimiteVaEnLaActualizacionMisma) {
+  // The check passes at 50 of 50; while the update waits for the lock, another copy takes
+  // the last folio. The update must then change nothing.
+  Definicion("2024-01-01", "", "50", "50");
+  Ejecuta("PRAGMA busy_timeout = 20");
+  iIntentos_Folio = 20;
+  const QString otra = QUuid::createUuid().toString();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", otra);
+    db.setDatabaseName(Archivo_BD());
+    ASSERT_TRUE(db.open());
+    QSqlQuery(db).exec("BEGIN IMMEDIATE");
+    QTimer::singleShot(150, [otra] {
+      QSqlDatabase db = QSqlDatabase::database(otra, false);
+      QSqlQuery(db).exec("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1");
+      QSqlQuery(db).exec("COMMIT");
+    });
+    bool ok = true;
+    Toma(ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Actual(), "51");
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->Ultimo().texto.contains("Folio supero rango definido"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(otra);
+}
+
 class PruebaCorrelativoArchivo : public ::testing::Test {
  protected:
   void SetUp() override {
