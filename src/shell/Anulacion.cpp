@@ -38,7 +38,8 @@ bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, cons
 QString Descripcion_Transaccion(const QString& sTransaccion) {
   TQuery& q = Comun().QRY_General;
   q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Descripcion FROM KX_SYS_TRANSACCION WHERE Codigo_Transaccion = :Codigo_Transaccion"));
+  q.SQL.Add(
+      QStringLiteral("SELECT Descripcion FROM KX_SYS_TRANSACCION WHERE Codigo_Transaccion = :Codigo_Transaccion"));
   q.ParamByName(QStringLiteral("Codigo_Transaccion")).AsString(sTransaccion.trimmed());
   q.Open();
   const QString descripcion = q.FieldByName(QStringLiteral("Descripcion")).AsString();

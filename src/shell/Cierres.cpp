@@ -75,9 +75,7 @@ bool Busca_Cierre(TQuery& q, TIntento intento, const QString& sProceso, const QS
       if (tipo) q.SQL.Add(QStringLiteral("AND Tipo_Contabilidad = :Tipo_Contabilidad"));
       q.SQL.Add(kSin_Cartera);
       break;
-    case TIntento::Sin_Tipo:
-      q.SQL.Add(kSin_Tipo);
-      break;
+    case TIntento::Sin_Tipo: q.SQL.Add(kSin_Tipo); break;
   }
   q.SQL.Add(QStringLiteral("ORDER BY Fecha_Cierre DESC"));
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
@@ -103,7 +101,8 @@ bool Existe_Cierre(const QString& sProceso_Pedido, const QString& sEmpresa, cons
   try {
     // The close table must be readable: when it is not, nothing may be written.
     q.SQL.Clear();
-    q.SQL.Add(Dialecto().Primeras_Filas(QStringLiteral("SELECT Empresa FROM KX_CON_CIERRE WHERE Empresa = :Empresa"), 1));
+    q.SQL.Add(
+        Dialecto().Primeras_Filas(QStringLiteral("SELECT Empresa FROM KX_CON_CIERRE WHERE Empresa = :Empresa"), 1));
     q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
     q.Open();
     q.Close();

@@ -34,7 +34,8 @@ const QString kClave = QStringLiteral(
     "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
 const QString kVigente = QStringLiteral("AND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)");
 
-QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo) {
+QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                   const QString& sTipo) {
   return sEmpresa + QStringLiteral(" - ") + sTransaccion + QStringLiteral(" - ") + sTipo + QStringLiteral(" - ") +
          sEntidad;
 }
@@ -71,8 +72,8 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
   iFolio = actual.AsLargeInt();
 }
 
-void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                   const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
+void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                   TFecha dFecha, qint64& iFolio, bool& bOk) {
   bOk = true;
   Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk);
   if (!bOk) return;
@@ -138,7 +139,8 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
       if (intento < iIntentos_Folio) Espera(iEspera_Reintento_Folio);
     }
   }
-  Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") + Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
+  Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") +
+                       Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
                        QStringLiteral("\nEl contador de folios sigue bloqueado después de ") +
                        QString::number(qMax(1, iIntentos_Folio)) + QStringLiteral(" intentos\n") + sError +
                        QStringLiteral("\nIntente nuevamente o avise al administrador del sistema"),

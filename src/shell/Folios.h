@@ -21,8 +21,8 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 // and increment and reading are one atomic step against other running copies. A failing
 // update is retried every iEspera_Reintento_Folio ms (the window keeps running) up to
 // iIntentos_Folio tries; then a box says so and ok is false.
-void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                   const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk);
+void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                   TFecha dFecha, qint64& iFolio, bool& bOk);
 
 // Appends the next number of the counter file "<temporary folder>/<name>.dat" to the text.
 void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Contador, bool& bOk);

@@ -21,8 +21,9 @@ class PruebaAnulacion : public TPruebaBaseDatos {
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
     // Tables of the general codes and transactions, as their own schema section defines them.
-    Ejecuta({Forma_SQLite("CREATE TABLE IF NOT EXISTS KX_SYS_COD_DET (COD_GENERAL CHAR(10) NOT NULL, "
-                          "COD_DETAIL CHAR(10) NOT NULL, DESC_DETAIL CHAR(60) NULL, PRIMARY KEY (COD_GENERAL, COD_DETAIL))"),
+    Ejecuta({Forma_SQLite(
+                 "CREATE TABLE IF NOT EXISTS KX_SYS_COD_DET (COD_GENERAL CHAR(10) NOT NULL, "
+                 "COD_DETAIL CHAR(10) NOT NULL, DESC_DETAIL CHAR(60) NULL, PRIMARY KEY (COD_GENERAL, COD_DETAIL))"),
              Forma_SQLite("CREATE TABLE IF NOT EXISTS KX_SYS_TRANSACCION (Codigo_Transaccion VARCHAR(15) NOT NULL "
                           "PRIMARY KEY, Relacion VARCHAR(15) NULL, Codigo_Sistema VARCHAR(10) NULL, "
                           "Descripcion VARCHAR(60) NULL)"),
@@ -76,7 +77,10 @@ TEST_F(PruebaAnulacion, AceptarExigeMotivoDeLaListaYObservacion) {
       {"blancos", " ", " ", {"No se ha ingresado motivo de anulación", "No se ha ingresado observación"}},
       {"sin observacion", "ERROR DE DIGITACION", "", {"No se ha ingresado observación"}},
       {"motivo fuera de la lista", "OTRO MOTIVO", "X", {"¡Código Motivo Incorrecto!"}},
-      {"motivo inventado y sin observacion", "CUALQUIER COSA", "", {"¡Código Motivo Incorrecto!", "No se ha ingresado observación"}},
+      {"motivo inventado y sin observacion",
+       "CUALQUIER COSA",
+       "",
+       {"¡Código Motivo Incorrecto!", "No se ha ingresado observación"}},
   };
   for (const Caso& c : casos) {
     dialogos->mensajes.clear();
@@ -93,10 +97,11 @@ TEST_F(PruebaAnulacion, AceptarGrabaLaFilaConElCodigoDelMotivo) {
   Responde({{"", ""}, {"operacion duplicada", "MONTO ERRADO"}});
   EXPECT_TRUE(Registra("123"));
   EXPECT_EQ(dialogos->mensajes.size(), 2);
-  EXPECT_EQ(Valor("SELECT Empresa || '|' || Transaccion || '|' || Folio || '|' || Tipo_Folio || '|' || "
-                  "Identidad_Usuario || '|' || Codigo_Entidad || '|' || Login_Sistema || '|' || Codigo_Motivo || '|' || "
-                  "Observacion FROM KX_CTR_ANULACION"),
-            "001|MOVTES|123|I|ID001|ENT1|JPEREZ|DUP|MONTO ERRADO");
+  EXPECT_EQ(
+      Valor("SELECT Empresa || '|' || Transaccion || '|' || Folio || '|' || Tipo_Folio || '|' || "
+            "Identidad_Usuario || '|' || Codigo_Entidad || '|' || Login_Sistema || '|' || Codigo_Motivo || '|' || "
+            "Observacion FROM KX_CTR_ANULACION"),
+      "001|MOVTES|123|I|ID001|ENT1|JPEREZ|DUP|MONTO ERRADO");
   EXPECT_NE(Valor("SELECT Fecha_hora FROM KX_CTR_ANULACION"), "");
   EXPECT_TRUE(Existe_Anulacion("001", "MOVTES", "123", "I"));
 
@@ -123,8 +128,9 @@ TEST_F(PruebaAnulacion, InsertFallidoDevuelveFalsoSinMensaje) {
 }
 
 TEST_F(PruebaAnulacion, ExisteAnulacionComparaLosCuatroCampos) {
-  Ejecuta({"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', '55', 'I')",
-           "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'REMESA', '56', 'P')"});
+  Ejecuta(
+      {"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', '55', 'I')",
+       "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'REMESA', '56', 'P')"});
   EXPECT_TRUE(Existe_Anulacion("001", "LIQTES", "55", "I"));
   EXPECT_FALSE(Existe_Anulacion("002", "LIQTES", "55", "I"));
   EXPECT_FALSE(Existe_Anulacion("001", "REMESA", "55", "I"));

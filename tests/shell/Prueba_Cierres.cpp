@@ -22,7 +22,7 @@ struct Caso {
   QString proceso;
   QString cartera;
   QString tipo;
-  QString fecha;       // write date
+  QString fecha;  // write date
   bool paramnbloc;
   bool cerrado;
   QString fecha_cierre;  // expected date afterwards ("dd/MM/yyyy")
@@ -36,14 +36,16 @@ class PruebaCierres : public TPruebaBaseDatos {
     if (paramnbloc) Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'PARAMNBLOC')");
     auto texto = [](const QString& v) { return v == "<null>" ? QString("NULL") : "'" + v + "'"; };
     for (const Cierre& c : cierres)
-      Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Tipo_Contabilidad, Fecha_Cierre, Estado) VALUES ('" +
-              c.empresa + "', " + texto(c.cartera) + ", '" + c.proceso + "', " + texto(c.tipo) + ", '" + c.fecha +
-              " 00:00:00.000', '" + c.estado + "')");
+      Ejecuta(
+          "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Tipo_Contabilidad, Fecha_Cierre, Estado) VALUES ('" +
+          c.empresa + "', " + texto(c.cartera) + ", '" + c.proceso + "', " + texto(c.tipo) + ", '" + c.fecha +
+          " 00:00:00.000', '" + c.estado + "')");
   }
   static TFecha F(const QString& iso) { return TFecha::Desde(QDate::fromString(iso, "yyyy-MM-dd")); }
 };
 
 TEST_F(PruebaCierres, CadenaDeCierres) {
+  // clang-format off
   const QList<Caso> casos{
       {"contable bloquea tesoreria", {{"CONTAB", "2024-03-31"}}, "TESORE", "", "", "2024-03-15", false, true,
        "31/03/2024", " con Cierre Contable "},
@@ -82,6 +84,7 @@ TEST_F(PruebaCierres, CadenaDeCierres) {
       {"otra empresa", {{"TESORE", "2024-03-31", "VIGENTE", "<null>", "<null>", "002"}}, "TESORE", "", "",
        "2024-03-15", false, false, "15/03/2024", " con Cierre Contable "},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     Carga(c.cierres, c.paramnbloc);
     TFecha fecha = F(c.fecha);
@@ -94,6 +97,7 @@ TEST_F(PruebaCierres, CadenaDeCierres) {
 }
 
 TEST_F(PruebaCierres, CarteraYTipoContableConSusSegundosIntentos) {
+  // clang-format off
   const QList<Caso> casos{
       {"cartera dada, cierre de la empresa", {{"TESORE", "2024-03-31"}}, "TESORE", "P", "", "2024-03-15", false, true,
        "31/03/2024", " con Cierre de Tesoreria "},
@@ -121,6 +125,7 @@ TEST_F(PruebaCierres, CarteraYTipoContableConSusSegundosIntentos) {
       {"segundo intento tambien en la cadena", {{"CONTAB", "2024-03-31"}}, "TESORE", "P", "", "2024-03-15", false,
        true, "31/03/2024", " con Cierre Contable "},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     Carga(c.cierres, c.paramnbloc);
     TFecha fecha = F(c.fecha);
@@ -166,6 +171,7 @@ TEST_F(PruebaCierres, CierreDeProcesosPorLista) {
     bool paramnbloc;
     bool cerrado;
   };
+  // clang-format off
   const QList<CasoLista> casos{
       {"parametros ve toda la cadena", {{"CONTAB", "2024-03-31"}}, "PARAME", "", false, true},
       {"tesoreria ve contabilidad", {{"CONTAB", "2024-03-31"}}, "TESORE", "", false, true},
@@ -178,6 +184,7 @@ TEST_F(PruebaCierres, CierreDeProcesosPorLista) {
       {"ignora PARAMNBLOC", {{"OPERAC", "2024-03-31"}}, "PARAME", "", true, true},
       {"otro proceso", {{"XYZ", "2024-03-31"}}, "XYZ", "", false, false},
   };
+  // clang-format on
   for (const CasoLista& c : casos) {
     Carga(c.cierres, c.paramnbloc);
     EXPECT_EQ(Existe_Cierre_Procesos(c.proceso, "001", c.cartera, "", F("2024-03-15")), c.cerrado) << c.nombre;

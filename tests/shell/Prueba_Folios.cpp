@@ -170,8 +170,9 @@ TEST_F(PruebaFolios, SeRindeTrasLosIntentosConMensajeClaro) {
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Ultimo().titulo, "Sistema");
-  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("No se pudo obtener folio\nPara: 001 - MOVTES - I -  \n"
-                                                  "El contador de folios sigue bloqueado después de 3 intentos\n"))
+  EXPECT_TRUE(
+      dialogos->Ultimo().texto.startsWith("No se pudo obtener folio\nPara: 001 - MOVTES - I -  \n"
+                                          "El contador de folios sigue bloqueado después de 3 intentos\n"))
       << dialogos->Ultimo().texto.toStdString();
   EXPECT_TRUE(dialogos->Ultimo().texto.endsWith("\nIntente nuevamente o avise al administrador del sistema"));
   bloqueo.Suelta();

@@ -54,8 +54,9 @@ TEST_F(PruebaParametrosProceso, GrabarDejaUnaFilaYConfirmaPorSiSolo) {
   Graba_Parametro_Proceso("REPTES", "MONEDA", "CLP");
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_EQ(Filas("REPTES", "MONEDA"), "1");
-  EXPECT_EQ(Valor_Otra_Conexion("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES' AND Parametro = 'MONEDA'"),
-            "CLP");
+  EXPECT_EQ(
+      Valor_Otra_Conexion("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES' AND Parametro = 'MONEDA'"),
+      "CLP");
   EXPECT_EQ(Filas("REPTES", "INCPROY"), "1");
 }
 

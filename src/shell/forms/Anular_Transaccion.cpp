@@ -106,8 +106,8 @@ void TfrmAnularTransaccion::BTN_AceptarClick() {
 }
 
 bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad, const QString& sIdentidad_Usuario,
-                        const QString& sTipo_Folio) {
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio) {
   auto dialogo = std::make_unique<TfrmAnularTransaccion>(QApplication::activeWindow());
   dialogo->Label_Transaccion->setText(sTransaccion.trimmed() + QStringLiteral(" - ") +
                                       Descripcion_Transaccion(sTransaccion));

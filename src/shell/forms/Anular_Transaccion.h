@@ -35,5 +35,5 @@ class TfrmAnularTransaccion : public QDialog {
 // Shows the dialog for the operation; on OK inserts its register row in the caller's
 // transaction. True when the user confirmed and the row was written.
 bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad, const QString& sIdentidad_Usuario,
-                        const QString& sTipo_Folio);
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio);
