@@ -224,7 +224,11 @@ bool TdmBaseDatos::Inicia_Transaccion() {
 bool TdmBaseDatos::Confirma_Transaccion() {
   if (!en_transaccion_) return false;
   en_transaccion_ = false;
-  return Conexion_BaseDatos().commit();
+  QSqlDatabase db = Conexion_BaseDatos();
+  if (db.commit()) return true;
+  // A failed commit leaves the engine's transaction open: end it, as the flag now says.
+  db.rollback();
+  return false;
 }
 
 bool TdmBaseDatos::Deshace_Transaccion() {

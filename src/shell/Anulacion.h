@@ -1,0 +1,30 @@
+#pragma once
+// Cancellation register (KX_CTR_ANULACION): annulled operations are listed by company,
+// transaction and folio, never deleted. The checks and the save behind the annulment dialog.
+#include <QList>
+#include <QString>
+
+struct TMotivo_Anulacion {
+  QString Codigo;       // COD_DETAIL of the general code "MOTANULA"
+  QString Descripcion;  // DESC_DETAIL
+};
+
+// Whether the operation is listed with that folio kind; an empty folio is never listed.
+bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                      const QString& sTipo_Folio);
+
+// The transaction's description in KX_SYS_TRANSACCION; empty when it is not defined.
+QString Descripcion_Transaccion(const QString& sTransaccion);
+// The reasons of annulment: the entries of "MOTANULA", by description.
+QList<TMotivo_Anulacion> Motivos_Anulacion();
+// The "MOTANULA" code that a typed reason names (its description or its code, trimmed,
+// whatever the letter case); false when it names none.
+bool Resuelve_Motivo_Anulacion(const QString& sTexto, QString& sCodigo);
+// The checks of the dialog's OK, each failure in its box ("Anulación de Transacciones"):
+// a reason given that resolves to a "MOTANULA" code, and a remark given.
+bool Valida_Anulacion(const QString& sMotivo, const QString& sObservacion, QString& sCodigo_Motivo);
+// Inserts the register row in the caller's transaction, stamped with the server's time.
+// False, without a message, when the statement fails.
+bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                     const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
+                     const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion);

@@ -1,0 +1,28 @@
+#pragma once
+// Folio counters (KX_SYS_FOLIOS_DET) and the counter files of the temporary folder.
+// Routines of the common module.
+#include <QString>
+
+#include "Fecha.h"
+
+// Wait between the tries of a failed counter update, and the tries before giving up.
+inline constexpr int iEspera_Folio_Por_Defecto = 2000;
+inline constexpr int iIntentos_Folio_Por_Defecto = 15;
+extern int iEspera_Reintento_Folio;
+extern int iIntentos_Folio;
+
+// The current Folio_Actual of the definition valid on the date, without taking it.
+// Ok false, silently, when no definition is valid or its current folio is null; with the
+// "Folio supero rango definido" box when the current folio is past Folio_Hasta.
+void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk);
+// Takes the next folio of the definition valid on the date: the counter's value before this
+// call's own increment. The increment only succeeds while the counter is within Folio_Hasta,
+// and increment and reading are one atomic step against other running copies. A failing
+// update is retried every iEspera_Reintento_Folio ms (the window keeps running) up to
+// iIntentos_Folio tries; then a box says so and ok is false.
+void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                   TFecha dFecha, qint64& iFolio, bool& bOk);
+
+// Appends the next number of the counter file "<temporary folder>/<name>.dat" to the text.
+void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Contador, bool& bOk);

@@ -1,0 +1,121 @@
+#include "Anular_Transaccion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "Anulacion.h"
+#include "Dialogos.h"
+
+namespace {
+// Keeps an edit's text in upper case as the user types.
+void Mayusculas(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+    const QString mayus = texto.toUpper();
+    if (mayus == texto) return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(mayus);
+    edit->setCursorPosition(cursor);
+  });
+}
+}  // namespace
+
+TfrmAnularTransaccion::TfrmAnularTransaccion(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmAnularTransaccion"));
+  setWindowTitle(QStringLiteral("Anulación de Transacción"));
+  setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  Label_Transaccion = new QLabel(this);
+  Label_Transaccion->setObjectName(QStringLiteral("Label_Transaccion"));
+  Label_Folio = new QLabel(this);
+  Label_Folio->setObjectName(QStringLiteral("Label_Folio"));
+
+  Combo_Motivo = new QComboBox(this);
+  Combo_Motivo->setObjectName(QStringLiteral("Combo_Motivo"));
+  Combo_Motivo->setEditable(true);
+  Combo_Motivo->setInsertPolicy(QComboBox::NoInsert);
+  Combo_Motivo->setMinimumWidth(320);
+  Mayusculas(Combo_Motivo->lineEdit());
+  auto* vista = new QTreeView(Combo_Motivo);
+  vista->setRootIsDecorated(false);
+  vista->setHeaderHidden(false);
+  Combo_Motivo->setView(vista);
+
+  edObservacion = new QLineEdit(this);
+  edObservacion->setObjectName(QStringLiteral("edObservacion"));
+  edObservacion->setMaxLength(60);
+  Mayusculas(edObservacion);
+
+  BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
+  BTN_Aceptar->setDefault(true);
+  BTN_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  BTN_Cancelar->setObjectName(QStringLiteral("BTN_Cancelar"));
+
+  auto* campos = new QFormLayout;
+  campos->addRow(QStringLiteral("Transacción :"), Label_Transaccion);
+  campos->addRow(QStringLiteral("Folio :"), Label_Folio);
+  campos->addRow(QStringLiteral("Motivo :"), Combo_Motivo);
+  campos->addRow(QStringLiteral("Observación :"), edObservacion);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(BTN_Aceptar);
+  botones->addWidget(BTN_Cancelar);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(campos);
+  layout->addLayout(botones);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(BTN_Aceptar, &QPushButton::clicked, this, &TfrmAnularTransaccion::BTN_AceptarClick);
+  connect(BTN_Cancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+  if (const QScreen* pantalla = QApplication::primaryScreen()) {
+    adjustSize();
+    move(pantalla->availableGeometry().center() - rect().center());
+  }
+}
+
+void TfrmAnularTransaccion::Abre_Motivos() {
+  auto* modelo = new QStandardItemModel(0, 1, Combo_Motivo);
+  modelo->setHorizontalHeaderLabels({QStringLiteral("Motivo Anulación (MOTANULA)")});
+  for (const TMotivo_Anulacion& m : Motivos_Anulacion()) {
+    auto* item = new QStandardItem(m.Descripcion.toUpper());
+    item->setData(m.Codigo, Qt::UserRole);
+    modelo->appendRow(item);
+  }
+  Combo_Motivo->setModel(modelo);
+  Combo_Motivo->setCurrentIndex(-1);
+  Combo_Motivo->setEditText(QString());
+}
+
+QString TfrmAnularTransaccion::Observacion() const { return edObservacion->text(); }
+
+void TfrmAnularTransaccion::BTN_AceptarClick() {
+  if (Valida_Anulacion(Combo_Motivo->currentText(), edObservacion->text(), codigo_motivo_)) done(mrOk);
+}
+
+bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio) {
+  auto dialogo = std::make_unique<TfrmAnularTransaccion>(QApplication::activeWindow());
+  dialogo->Label_Transaccion->setText(sTransaccion.trimmed() + QStringLiteral(" - ") +
+                                      Descripcion_Transaccion(sTransaccion));
+  dialogo->Label_Folio->setText(sFolio.trimmed());
+  dialogo->Abre_Motivos();
+  if (Dialogos().Ejecutar_Modal(dialogo.get()) != mrOk) return false;
+  // Only a reason checked by OK is written.
+  if (dialogo->Codigo_Motivo().isEmpty()) return false;
+  return Graba_Anulacion(sEmpresa, sTransaccion, sFolio, sTipo_Folio, sLogin_Sistema, sCodigo_Entidad,
+                         sIdentidad_Usuario, dialogo->Codigo_Motivo(), dialogo->Observacion());
+}

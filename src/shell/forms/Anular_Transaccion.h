@@ -1,0 +1,39 @@
+#pragma once
+// The annulment dialog: asks the reason ("MOTANULA") and a remark of an annulment, and the
+// routine that shows it and writes the cancellation register row.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfrmAnularTransaccion : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmAnularTransaccion(QWidget* parent = nullptr);
+
+  QLabel* Label_Transaccion;
+  QLabel* Label_Folio;
+  QComboBox* Combo_Motivo;
+  QLineEdit* edObservacion;
+  QPushButton* BTN_Aceptar;
+  QPushButton* BTN_Cancelar;
+
+  // Loads the reasons of "MOTANULA" into the combo.
+  void Abre_Motivos();
+  // The code of the chosen reason and the remark, after an accepted OK.
+  const QString& Codigo_Motivo() const { return codigo_motivo_; }
+  QString Observacion() const;
+
+ private:
+  void BTN_AceptarClick();
+  QString codigo_motivo_;
+};
+
+// Shows the dialog for the operation; on OK inserts its register row in the caller's
+// transaction. True when the user confirmed and the row was written.
+bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio);

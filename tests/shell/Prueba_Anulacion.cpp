@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Anulacion.h"
+#include "Anular_Transaccion.h"
+#include "Base_Datos_Prueba.h"
+#include "DM_Global_Var.h"
+#include "Esquema.h"
+#include "Transaccion.h"
+
+namespace {
+
+class PruebaAnulacion : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    // Tables of the general codes and transactions, as their own schema section defines them.
+    Ejecuta({Forma_SQLite(
+                 "CREATE TABLE IF NOT EXISTS KX_SYS_COD_DET (COD_GENERAL CHAR(10) NOT NULL, "
+                 "COD_DETAIL CHAR(10) NOT NULL, DESC_DETAIL CHAR(60) NULL, PRIMARY KEY (COD_GENERAL, COD_DETAIL))"),
+             Forma_SQLite("CREATE TABLE IF NOT EXISTS KX_SYS_TRANSACCION (Codigo_Transaccion VARCHAR(15) NOT NULL "
+                          "PRIMARY KEY, Relacion VARCHAR(15) NULL, Codigo_Sistema VARCHAR(10) NULL, "
+                          "Descripcion VARCHAR(60) NULL)"),
+             "INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'ERR', 'ERROR DE DIGITACION')",
+             "INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'DUP', 'OPERACION DUPLICADA')",
+             "INSERT INTO KX_SYS_COD_DET VALUES ('MOTTESORE', 'OTRO', 'OTRO MOTIVO')",
+             "INSERT INTO KX_SYS_TRANSACCION VALUES ('MOVTES', 'TES', 'TE', 'Movimiento Tesorería')"});
+  }
+  // Answers the dialog: reason and remark typed, then OK, as many rounds as given; then Cancel
+  // when the dialog is still open.
+  void Responde(QList<QPair<QString, QString>> rondas) {
+    dialogos->al_modal = [this, rondas](QDialog* f) {
+      auto* d = qobject_cast<TfrmAnularTransaccion*>(f);
+      EXPECT_NE(d, nullptr);
+      if (!d) return int(mrCancel);
+      etiquetas = {d->Label_Transaccion->text(), d->Label_Folio->text()};
+      for (const auto& [motivo, observacion] : rondas) {
+        d->Combo_Motivo->setEditText(motivo);
+        d->edObservacion->setText(observacion);
+        d->BTN_Aceptar->click();
+        if (d->result() == mrOk) return d->result();
+      }
+      d->BTN_Cancelar->click();
+      return d->result();
+    };
+  }
+  bool Registra(const QString& folio = " 123 ") {
+    return Registra_Anulacion("001", "MOVTES", folio, "JPEREZ", "ENT1", "ID001", "I");
+  }
+  QString Filas() { return Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"); }
+  QStringList etiquetas;
+};
+
+TEST_F(PruebaAnulacion, CancelarNoEscribe) {
+  Responde({});
+  EXPECT_FALSE(Registra());
+  EXPECT_EQ(etiquetas, (QStringList{"MOVTES - Movimiento Tesorería", "123"}));
+  EXPECT_EQ(Filas(), "0");
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaAnulacion, AceptarExigeMotivoDeLaListaYObservacion) {
+  struct Caso {
+    const char* nombre;
+    QString motivo;
+    QString observacion;
+    QStringList mensajes;
+  };
+  const QList<Caso> casos{
+      {"ambos vacios", "", "", {"No se ha ingresado motivo de anulación", "No se ha ingresado observación"}},
+      {"blancos", " ", " ", {"No se ha ingresado motivo de anulación", "No se ha ingresado observación"}},
+      {"sin observacion", "ERROR DE DIGITACION", "", {"No se ha ingresado observación"}},
+      {"motivo fuera de la lista", "OTRO MOTIVO", "X", {"¡Código Motivo Incorrecto!"}},
+      {"motivo inventado y sin observacion",
+       "CUALQUIER COSA",
+       "",
+       {"¡Código Motivo Incorrecto!", "No se ha ingresado observación"}},
+  };
+  for (const Caso& c : casos) {
+    dialogos->mensajes.clear();
+    Responde({{c.motivo, c.observacion}});
+    EXPECT_FALSE(Registra()) << c.nombre;
+    EXPECT_EQ(dialogos->Textos(), c.mensajes) << c.nombre;
+    for (const TMensaje& m : dialogos->mensajes) EXPECT_EQ(m.titulo, "Anulación de Transacciones") << c.nombre;
+  }
+  EXPECT_EQ(Filas(), "0");
+}
+
+TEST_F(PruebaAnulacion, AceptarGrabaLaFilaConElCodigoDelMotivo) {
+  // First round refused and the dialog stays open; the second is accepted.
+  Responde({{"", ""}, {"operacion duplicada", "MONTO ERRADO"}});
+  EXPECT_TRUE(Registra("123"));
+  EXPECT_EQ(dialogos->mensajes.size(), 2);
+  EXPECT_EQ(
+      Valor("SELECT Empresa || '|' || Transaccion || '|' || Folio || '|' || Tipo_Folio || '|' || "
+            "Identidad_Usuario || '|' || Codigo_Entidad || '|' || Login_Sistema || '|' || Codigo_Motivo || '|' || "
+            "Observacion FROM KX_CTR_ANULACION"),
+      "001|MOVTES|123|I|ID001|ENT1|JPEREZ|DUP|MONTO ERRADO");
+  EXPECT_NE(Valor("SELECT Fecha_hora FROM KX_CTR_ANULACION"), "");
+  EXPECT_TRUE(Existe_Anulacion("001", "MOVTES", "123", "I"));
+
+  // The code itself names the reason too.
+  Responde({{"err", "OTRA"}});
+  EXPECT_TRUE(Registra("124"));
+  EXPECT_EQ(Valor("SELECT Codigo_Motivo FROM KX_CTR_ANULACION WHERE Folio = '124'"), "ERR");
+}
+
+TEST_F(PruebaAnulacion, GrabaEnLaTransaccionDelLlamadorSinTerminarla) {
+  Responde({{"ERROR DE DIGITACION", "X"}});
+  TTransaccion llamador;
+  EXPECT_TRUE(Registra("9"));
+  EXPECT_TRUE(dmBaseDatos->En_Transaccion());
+  llamador.Deshacer();
+  EXPECT_EQ(Filas(), "0");
+}
+
+TEST_F(PruebaAnulacion, InsertFallidoDevuelveFalsoSinMensaje) {
+  Ejecuta("CREATE TRIGGER falla BEFORE INSERT ON KX_CTR_ANULACION BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  Responde({{"ERROR DE DIGITACION", "X"}});
+  EXPECT_FALSE(Registra());
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaAnulacion, ExisteAnulacionComparaLosCuatroCampos) {
+  Ejecuta(
+      {"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', '55', 'I')",
+       "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'REMESA', '56', 'P')"});
+  EXPECT_TRUE(Existe_Anulacion("001", "LIQTES", "55", "I"));
+  EXPECT_FALSE(Existe_Anulacion("002", "LIQTES", "55", "I"));
+  EXPECT_FALSE(Existe_Anulacion("001", "REMESA", "55", "I"));
+  EXPECT_FALSE(Existe_Anulacion("001", "REMESA", "56", "I"));
+  EXPECT_TRUE(Existe_Anulacion("001", "REMESA", "56", "P"));
+  const qint64 antes = TQuery::Sentencias_Ejecutadas();
+  EXPECT_FALSE(Existe_Anulacion("001", "LIQTES", "", "I"));
+  EXPECT_EQ(TQuery::Sentencias_Ejecutadas(), antes);
+}
+
+TEST_F(PruebaAnulacion, DialogoListaLosMotivosYEscribeEnMayusculas) {
+  TfrmAnularTransaccion d;
+  d.Abre_Motivos();
+  EXPECT_EQ(d.windowTitle(), "Anulación de Transacción");
+  const QAbstractItemModel* m = d.Combo_Motivo->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Motivo Anulación (MOTANULA)");
+  EXPECT_EQ(m->index(0, 0).data().toString(), "ERROR DE DIGITACION");
+  EXPECT_EQ(m->index(1, 0).data().toString(), "OPERACION DUPLICADA");
+  EXPECT_EQ(m->index(1, 0).data(Qt::UserRole).toString(), "DUP");
+  EXPECT_EQ(d.Combo_Motivo->currentText(), "");
+  QTest::keyClicks(d.edObservacion, "monto errado");
+  EXPECT_EQ(d.edObservacion->text(), "MONTO ERRADO");
+  EXPECT_EQ(d.edObservacion->maxLength(), 60);
+  QTest::keyClicks(d.Combo_Motivo->lineEdit(), "dup");
+  EXPECT_EQ(d.Combo_Motivo->currentText().left(3), "DUP");
+  EXPECT_EQ(d.BTN_Aceptar->text(), "&Aceptar");
+  EXPECT_EQ(d.BTN_Cancelar->text(), "&Cancelar");
+}
+
+}  // namespace
