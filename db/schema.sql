@@ -25,6 +25,15 @@ CREATE TABLE KX_SYS_TRAN_IMPLIC (
   PRIMARY KEY (Codigo_Transaccion, Implicancia)
 );
 
+-- Transactions of the system and their descriptions.
+CREATE TABLE KX_SYS_TRANSACCION (
+  Codigo_Transaccion VARCHAR(15) NOT NULL,
+  Relacion           VARCHAR(15) NULL,
+  Codigo_Sistema     VARCHAR(10) NULL,
+  Descripcion        VARCHAR(60) NULL,
+  PRIMARY KEY (Codigo_Transaccion)
+);
+
 -- ===== Shell: menu options and permissions =====
 
 -- Rights of each profile per option code: "S" grants, anything else denies.

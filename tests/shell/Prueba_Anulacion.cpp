@@ -20,14 +20,7 @@ class PruebaAnulacion : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
-    // Tables of the general codes and transactions, as their own schema section defines them.
-    Ejecuta({Forma_SQLite(
-                 "CREATE TABLE IF NOT EXISTS KX_SYS_COD_DET (COD_GENERAL CHAR(10) NOT NULL, "
-                 "COD_DETAIL CHAR(10) NOT NULL, DESC_DETAIL CHAR(60) NULL, PRIMARY KEY (COD_GENERAL, COD_DETAIL))"),
-             Forma_SQLite("CREATE TABLE IF NOT EXISTS KX_SYS_TRANSACCION (Codigo_Transaccion VARCHAR(15) NOT NULL "
-                          "PRIMARY KEY, Relacion VARCHAR(15) NULL, Codigo_Sistema VARCHAR(10) NULL, "
-                          "Descripcion VARCHAR(60) NULL)"),
-             "INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'ERR', 'ERROR DE DIGITACION')",
+    Ejecuta({"INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'ERR', 'ERROR DE DIGITACION')",
              "INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'DUP', 'OPERACION DUPLICADA')",
              "INSERT INTO KX_SYS_COD_DET VALUES ('MOTTESORE', 'OTRO', 'OTRO MOTIVO')",
              "INSERT INTO KX_SYS_TRANSACCION VALUES ('MOVTES', 'TES', 'TE', 'Movimiento Tesorería')"});

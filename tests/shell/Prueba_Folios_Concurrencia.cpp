@@ -29,9 +29,12 @@ class PruebaFoliosConcurrentes : public TPruebaBaseDatos {
     // All open their connection first; then all start together.
     for (auto& p : procesos) {
       if (!p->waitForStarted(10000)) r.terminaron = false;
-      while (r.terminaron && !p->canReadLine())
+      while (r.terminaron && !p->canReadLine()) {
         if (!p->waitForReadyRead(10000)) r.terminaron = false;
-      if (r.terminaron) EXPECT_EQ(p->readLine().trimmed(), "listo");
+      }
+      if (r.terminaron) {
+        EXPECT_EQ(p->readLine().trimmed(), "listo");
+      }
     }
     // QProcess buffers what it writes: push it out to every copy before waiting for any.
     for (auto& p : procesos) p->write("ya\n");
