@@ -13,6 +13,7 @@
 #include "Dialogos_Prueba.h"
 #include "Esquema.h"
 #include "Menu_Tesoreria.h"
+#include "Plataforma.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
@@ -37,6 +38,7 @@ void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   for (auto _ : state) {
     Restablece_Variables_Globales();
     sArchivo_Desarrollo = dir.filePath("ninguno.ini");
+    Plataforma::Establece_Directorio_Windows(dir.filePath("windows"));
     Tesoreria_ZEV(args, [] { frmTesoreria->close(); });
   }
 }

@@ -1,5 +1,6 @@
 #include "Inicio.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include "Archivo_Ini.h"
@@ -7,12 +8,18 @@
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "DM_Paises.h"
 #include "Mensajes.h"
+#include "Parametros_Proceso.h"
 #include "Plataforma.h"
 
 namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kConexion = QStringLiteral("conexion");
+const QString kIntl = QStringLiteral("intl");
+
+// The Windows profile file, in the folder that plays the Windows directory.
+QString Archivo_WIN_INI() { return Plataforma::Directorio_Windows() + QStringLiteral("/WIN.INI"); }
 
 QString Autentificacion(const QString& valor) {
   return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Yes") : valor;
@@ -24,7 +31,7 @@ void Aviso(const QString& texto, const QString& caption, TTipoDialogo tipo) {
 }  // namespace
 
 void Lee_Regional_Windows() {
-  const TArchivoIni win(Plataforma::Directorio_Windows() + QStringLiteral("/WIN.INI"));
+  const TArchivoIni win(Archivo_WIN_INI());
   sDecimal_Inicio = win.Lee_Texto(QStringLiteral("intl"), QStringLiteral("sDecimal"));
   sThousand_Inicio = win.Lee_Texto(QStringLiteral("intl"), QStringLiteral("sThousand"));
   sDate_Inicio = win.Lee_Texto(QStringLiteral("intl"), QStringLiteral("sDate"));
@@ -144,6 +151,9 @@ bool Conecta_Servidor() {
 
 bool Secuencia_Inicio(const QStringList& argumentos, const TAcciones_Inicio& acciones) {
   const QString& sCaption = acciones.sCaption;
+  // The settings file names the folder that plays the Windows directory.
+  const QString dir_windows = TArchivoIni(argumentos.value(18)).Lee_Texto(kGeneral, QStringLiteral("DirWindows"));
+  if (!dir_windows.isEmpty()) Plataforma::Establece_Directorio_Windows(dir_windows);
   Lee_Regional_Windows();
   Fija_Formato_Fecha();
   QString error;
@@ -165,5 +175,55 @@ bool Secuencia_Inicio(const QStringList& argumentos, const TAcciones_Inicio& acc
   if (acciones.Fija_Titulo) acciones.Fija_Titulo(Titulo_Aplicacion());
   if (!Conecta_Servidor()) return false;
   Reglas_Tipos_Datos();
+  return Inicio_Despues_Conexion(sCaption);
+}
+
+double Periodo_Timer(const TCampo& valor) {
+  if (valor.IsNull()) return 0;
+  bool ok = false;
+  const int minutos = valor.AsString().trimmed().toInt(&ok);
+  return ok ? minutos * 60.0 : 1;
+}
+
+void Ajusta_Regional_Windows() {
+  if (sDecimal_Inicio == QLatin1String(".") && sThousand_Inicio == QLatin1String(",") &&
+      sDate_Inicio == QLatin1String("/") && sShortDate_Inicio == QLatin1String("dd/MM/yyyy"))
+    return;
+  QDir().mkpath(Plataforma::Directorio_Windows());
+  TArchivoIni win(Archivo_WIN_INI());
+  const std::pair<const char*, QString> valores[] = {
+      {"sDecimalOld", sDecimal_Inicio}, {"sThousandOld", sThousand_Inicio}, {"sDateOld", sDate_Inicio},
+      {"sShortDateOld", sShortDate_Inicio}, {"sDecimal", QStringLiteral(".")}, {"sThousand", QStringLiteral(",")},
+      {"sDate", QStringLiteral("/")}, {"sShortDate", QStringLiteral("dd/MM/yyyy")}};
+  for (const auto& [clave, valor] : valores) win.Escribe_Texto(kIntl, QString::fromLatin1(clave), valor);
+}
+
+bool Inicio_Despues_Conexion(const QString& sCaption) {
+  auto periodo = [](const QString& proceso) {
+    TQuery& q = DataModule_Comun->QRY_General;
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso"));
+    q.ParamByName(QStringLiteral("Proceso")).AsString(proceso);
+    q.Open();
+    const double segundos = Periodo_Timer(q.FieldByName(QStringLiteral("Valor")));
+    q.Close();
+    q.Unprepare();
+    return segundos;
+  };
+  try {
+    if (bTest) Aviso(QStringLiteral("Ejecutando versión en Test. Identificacion pais de usuario"), sCaption,
+                     TTipoDialogo::Informacion);
+    sPais_Usuario = Division_Geografica_Raiz(sDiv_Geo_Usuario);
+    if (bTest) Aviso(QStringLiteral("Ejecutando versión en Test. Pais de usuario: ") + sPais_Usuario, sCaption,
+                     TTipoDialogo::Informacion);
+    if (!Transaccion_Implica(sempresa_usuario, QStringLiteral("CONFREGION"))) Ajusta_Regional_Windows();
+    fTiempo_Bloqueo = periodo(QStringLiteral("TIMER"));
+    dFecha_Hora_Sesion = Obtiene_Fecha_Servidor();
+    iTiempo_Conexion = static_cast<int>(periodo(QStringLiteral("TIMER2")));
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    Terminar_Ejecucion();
+    return false;
+  }
   return true;
 }

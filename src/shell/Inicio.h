@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "Consulta.h"
+
 // Built-in defaults of the development settings file, kept in this one place.
 struct TDefectos_Desarrollo {
   static QString Perfil() { return QStringLiteral("DESARROLLO"); }
@@ -30,6 +32,14 @@ QString Titulo_Aplicacion();
 // Step 12: builds the connection parameters and connects; on failure shows
 // "¡Error en Conexión a Servidor!" and ends the run.
 bool Conecta_Servidor();
+
+// Steps 14 to 20: the user's country, the regional settings of the Windows profile, the idle-lock
+// and keep-alive periods, the server's date at start-up. False when a database error stopped it.
+bool Inicio_Despues_Conexion(const QString& sCaption);
+// A TIMER/TIMER2 value: null gives 0, an integer its minutes in seconds, anything else 1.
+double Periodo_Timer(const TCampo& valor);
+// Rewrites the intl section of WIN.INI to the program's formats, keeping the old values.
+void Ajusta_Regional_Windows();
 
 // What the main window does for the sequence.
 struct TAcciones_Inicio {

@@ -1,5 +1,7 @@
 #include "Parametros_Proceso.h"
 
+#include "DM_FuncionesMemory.h"
+
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Transaccion.h"
@@ -88,4 +90,8 @@ void Transacciones_Implicancia(const QString& sImplicancia, QString& sLista) {
     sLista = QStringLiteral(" ( ") + codigos.join(QLatin1Char(',')) + QStringLiteral(" )");
   }
   q.Close();
+}
+
+bool Transaccion_Implica(const QString& sTransaccion, const QString& sImplicancia) {
+  return transaccion_implica_Mem(sTransaccion, sImplicancia);
 }

@@ -13,3 +13,7 @@ void Graba_Parametro_Proceso(const QString& sProceso, const QString& sParametro,
 bool Empresa_Tiene_Implicancia(const QString& sEstado);
 // The transaction codes with the implication, as " ( 'A','B' )" to follow an IN; "('X')" when none.
 void Transacciones_Implicancia(const QString& sImplicancia, QString& sLista);
+
+// What a transaction (or a company code) implies, answered by the in-memory copy of the table,
+// loaded once; it never reads the database itself.
+bool Transaccion_Implica(const QString& sTransaccion, const QString& sImplicancia);

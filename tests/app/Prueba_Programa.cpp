@@ -10,6 +10,7 @@
 #include "Dialogos_Prueba.h"
 #include "Esquema.h"
 #include "Menu_Tesoreria.h"
+#include "Plataforma.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
@@ -25,6 +26,7 @@ class PruebaPrograma : public ::testing::Test {
     QString error;
     ASSERT_TRUE(Crea_Base_Local(dir.filePath("demo.db"), scripts, &error)) << error.toStdString();
     QFile::copy(db.filePath("demo/SysZev.ini"), dir.filePath("SysZev.ini"));
+    Plataforma::Establece_Directorio_Windows(dir.filePath("windows"));
   }
   void TearDown() override { Restablece_Variables_Globales(); }
 

@@ -16,7 +16,6 @@
 #include "Dialogos.h"
 
 struct TPruebaAyudas::TModulos {
-  TdmPaises paises;
   TdmIdentidad_Direccion identidad;
   TdmCarteras carteras;
   TdmCodigos_Generales codigos;
@@ -30,7 +29,6 @@ struct TPruebaAyudas::TModulos {
   TDm_Comun_Gestion_F gestion;
   TDM_Ace ace;
   TModulos() {
-    dmPaises = &paises;
     dmIdentidad_Direccion = &identidad;
     dmCarteras = &carteras;
     dmCodigos_Generales = &codigos;
@@ -45,7 +43,6 @@ struct TPruebaAyudas::TModulos {
     DM_Ace = &ace;
   }
   ~TModulos() {
-    dmPaises = nullptr;
     dmIdentidad_Direccion = nullptr;
     dmCarteras = nullptr;
     dmCodigos_Generales = nullptr;

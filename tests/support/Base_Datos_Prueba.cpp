@@ -7,7 +7,10 @@
 #include <QSqlQuery>
 
 #include "DM_Global_Var.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Paises.h"
 #include "Esquema.h"
+#include "Plataforma.h"
 
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
   const QDir db(Directorio_Scripts_BD());
@@ -26,6 +29,25 @@ bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extr
   return ok;
 }
 
+void Descarga_Todas_Las_Tablas() {
+  Reg_Carteras.Libera();
+  Reg_Item_Direccion_Identidad.Libera();
+  Reg_Division_Geografica.Libera();
+  Reg_Tran_Implic.Libera();
+  Reg_Equivalencia_2.Libera();
+  Reg_Param_proceso.Libera();
+  Reg_Feriados_2.Libera();
+  Reg_Monedas_Periodo.Libera();
+  Reg_Monedas_Pais.Libera();
+  Reg_Redondeo_Monedas.Libera();
+  Reg_Formula_Tasas.Libera();
+  Reg_IPC.Libera();
+  Reg_UF.Libera();
+  Reg_Tipo_Cambio_Fijo.Libera();
+  Reg_Flujos_Flot.Libera();
+  Reg_Valuacion.Libera();
+}
+
 void TPruebaBaseDatos::SetUp() {
   Restablece_Variables_Globales();
   ASSERT_TRUE(dir_.isValid());
@@ -34,9 +56,14 @@ void TPruebaBaseDatos::SetUp() {
   ASSERT_TRUE(Crea_Base_Prueba(archivo_, {}, &error)) << error.toStdString();
   dialogos = std::make_unique<TDialogosPrueba>();
   salida = std::make_unique<TSalidaPrueba>();
+  Descarga_Todas_Las_Tablas();
   base_ = std::make_unique<TdmBaseDatos>();
   dmBaseDatos = base_.get();
   ASSERT_TRUE(base_->Abre_Local(archivo_, &error)) << error.toStdString();
+  paises_ = std::make_unique<TdmPaises>();
+  dmPaises = paises_.get();
+  memoria_ = std::make_unique<TDMFuncionesMemory>();
+  DMFuncionesMemory = memoria_.get();
   comun_ = std::make_unique<TDataModule_Comun>();
   DataModule_Comun = comun_.get();
   sDriver = QStringLiteral("LOCAL");
@@ -45,12 +72,18 @@ void TPruebaBaseDatos::SetUp() {
   sperfil_usuario = QStringLiteral("SUP");
   sArchivo_Ini = dir_.filePath(QStringLiteral("SysZev.ini"));
   sArchivo_Desarrollo = dir_.filePath(QStringLiteral("no-existe-desarrollo.ini"));
+  Plataforma::Establece_Directorio_Windows(dir_.filePath(QStringLiteral("windows")));
   Genera_Clave_Ejecucion();
 }
 
 void TPruebaBaseDatos::TearDown() {
+  Descarga_Todas_Las_Tablas();
   comun_.reset();
   DataModule_Comun = nullptr;
+  memoria_.reset();
+  DMFuncionesMemory = nullptr;
+  paises_.reset();
+  dmPaises = nullptr;
   base_.reset();
   dmBaseDatos = nullptr;
   salida.reset();

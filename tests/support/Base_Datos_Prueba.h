@@ -2,7 +2,8 @@
 // Fixture of the tests that touch the database: a fresh SQLite file built from
 // db/schema.sql and db/commands.sql plus the rows the test adds, opened as the main
 // connection with driver kind "LOCAL"; the connection and common modules, the scripted
-// dialogs and the exit seam installed; every run setting restored afterwards.
+// dialogs and the exit seam installed; the other start-up modules (geography, in-memory
+// tables) created, every in-memory table empty; every run setting restored afterwards.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,7 +11,13 @@
 
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
+
+
+// Empties every in-memory parameter table.
+void Descarga_Todas_Las_Tablas();
 
 // Builds a database file from the schema, the commands and extra statements.
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error = nullptr);
@@ -36,5 +43,7 @@ class TPruebaBaseDatos : public ::testing::Test {
   QTemporaryDir dir_;
   QString archivo_;
   std::unique_ptr<TdmBaseDatos> base_;
+  std::unique_ptr<TdmPaises> paises_;
+  std::unique_ptr<TDMFuncionesMemory> memoria_;
   std::unique_ptr<TDataModule_Comun> comun_;
 };

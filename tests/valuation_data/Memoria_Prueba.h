@@ -7,9 +7,6 @@
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 
-// Unloads every table, released or not.
-void Descarga_Todas_Las_Tablas();
-
 inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
 // A date as a SQL literal in the stored form.
 inline QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
@@ -26,6 +23,5 @@ class TPruebaMemoria : public TPruebaBaseDatos {
     return TQuery::Sentencias_Ejecutadas() - antes;
   }
 
-  std::unique_ptr<TDMFuncionesMemory> memoria;
   std::unique_ptr<TdmComunInversiones> inversiones;
 };
