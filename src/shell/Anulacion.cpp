@@ -4,14 +4,6 @@
 #include "Mensajes.h"
 
 namespace {
-TDataModule_Comun& Comun() {
-  if (!DataModule_Comun) {
-    static TDataModule_Comun reserva;
-    return reserva;
-  }
-  return *DataModule_Comun;
-}
-
 bool En_Blanco(const QString& texto) { return texto.isEmpty() || texto == QLatin1String(" "); }
 
 const QString kTitulo = QStringLiteral("Anulación de Transacciones");

@@ -158,7 +158,7 @@ bool Es_Feriado_Division(const QString& sDivision, TFecha dFecha) {
   QString codigo = sDivision.trimmed();
   if (codigo.isEmpty()) return false;
   const QDate d = dFecha.A_QDate();
-  TQuery& q = DataModule_Comun->Qry_Feriado;
+  TQuery& q = Comun().Qry_Feriado;
   for (int nivel = 0;; ++nivel) {
     if (nivel >= iMaximo_Niveles_Geo) {
       Avisa_Jerarquia_Geografica_Ciclica(sDivision);

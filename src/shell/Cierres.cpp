@@ -5,14 +5,6 @@
 #include "Parametros_Proceso.h"
 
 namespace {
-TDataModule_Comun& Comun() {
-  if (!DataModule_Comun) {
-    static TDataModule_Comun reserva;
-    return reserva;
-  }
-  return *DataModule_Comun;
-}
-
 bool En_Blanco(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // Level in the chain of the process asked for, and the suffix that names it.

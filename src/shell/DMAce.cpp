@@ -1,17 +1,13 @@
 #include "DMAce.h"
 
+#include "Instancia.h"
+
 #include "DM_Comun.h"
 
 TDM_Ace* DM_Ace = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!DM_Ace) {
-    static TDM_Ace reserva;
-    return reserva.Qry_Aux;
-  }
-  return DM_Ace->Qry_Aux;
-}
+TQuery& Consulta() { return Instancia(DM_Ace).Qry_Aux; }
 }  // namespace
 
 void Nom_Instrumento(const QString& sInstrumento, QString& sNombre) {

@@ -1,5 +1,7 @@
 #include "DM_Ayuda_Custodios.h"
 
+#include "Instancia.h"
+
 #include <algorithm>
 
 TdmAyuda_Custodios* dmAyuda_Custodios = nullptr;
@@ -15,13 +17,7 @@ TdmAyuda_Custodios::TdmAyuda_Custodios() {
 }
 
 namespace {
-TdmAyuda_Custodios& Modulo() {
-  if (!dmAyuda_Custodios) {
-    static TdmAyuda_Custodios reserva;
-    return reserva;
-  }
-  return *dmAyuda_Custodios;
-}
+TdmAyuda_Custodios& Modulo() { return Instancia(dmAyuda_Custodios); }
 
 const QString kVigente =
     QStringLiteral("AND c.Fecha_Desde <= :Fecha AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Fecha)");

@@ -1,5 +1,7 @@
 #include "DM_Ayuda_Empresas_Holding.h"
 
+#include "Instancia.h"
+
 TdmAyuda_Emp_Holding* dmAyuda_Emp_Holding = nullptr;
 
 TdmAyuda_Emp_Holding::TdmAyuda_Emp_Holding() {
@@ -10,13 +12,7 @@ TdmAyuda_Emp_Holding::TdmAyuda_Emp_Holding() {
 }
 
 namespace {
-TdmAyuda_Emp_Holding& Modulo() {
-  if (!dmAyuda_Emp_Holding) {
-    static TdmAyuda_Emp_Holding reserva;
-    return reserva;
-  }
-  return *dmAyuda_Emp_Holding;
-}
+TdmAyuda_Emp_Holding& Modulo() { return Instancia(dmAyuda_Emp_Holding); }
 }  // namespace
 
 void Busca_Empresa_Holding(const QString& sEmpresa, QString& sCodigo, QString& sNombre, bool& bFlag) {

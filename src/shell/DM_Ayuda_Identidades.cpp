@@ -1,17 +1,13 @@
 #include "DM_Ayuda_Identidades.h"
 
+#include "Instancia.h"
+
 #include "Busqueda.h"
 
 TdmAyuda_Identidades* dmAyuda_Identidades = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!dmAyuda_Identidades) {
-    static TdmAyuda_Identidades reserva;
-    return reserva.QRY_General;
-  }
-  return dmAyuda_Identidades->QRY_General;
-}
+TQuery& Consulta() { return Instancia(dmAyuda_Identidades).QRY_General; }
 }  // namespace
 
 bool Existe_Identidad(const QString& sIdentidad, const QString& sJuridico_Natural) {

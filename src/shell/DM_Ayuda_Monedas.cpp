@@ -1,15 +1,11 @@
 #include "DM_Ayuda_Monedas.h"
 
+#include "Instancia.h"
+
 TDMAyuda_Monedas* DMAyuda_Monedas = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!DMAyuda_Monedas) {
-    static TDMAyuda_Monedas reserva;
-    return reserva.QRY_General;
-  }
-  return DMAyuda_Monedas->QRY_General;
-}
+TQuery& Consulta() { return Instancia(DMAyuda_Monedas).QRY_General; }
 }  // namespace
 
 void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescripcion, QString& sUnidad_Conversion) {

@@ -1,5 +1,7 @@
 #include "DM_Ayuda_Nemotecnicos.h"
 
+#include "Instancia.h"
+
 TdmAyuda_Nemotecnicos* dmAyuda_Nemotecnicos = nullptr;
 
 TdmAyuda_Nemotecnicos::TdmAyuda_Nemotecnicos() {
@@ -12,13 +14,7 @@ TdmAyuda_Nemotecnicos::TdmAyuda_Nemotecnicos() {
 }
 
 namespace {
-TdmAyuda_Nemotecnicos& Modulo() {
-  if (!dmAyuda_Nemotecnicos) {
-    static TdmAyuda_Nemotecnicos reserva;
-    return reserva;
-  }
-  return *dmAyuda_Nemotecnicos;
-}
+TdmAyuda_Nemotecnicos& Modulo() { return Instancia(dmAyuda_Nemotecnicos); }
 
 void Lee(const QString& sNemotecnico, const QString& sEmisor_Filtro, bool filtra, bool implicita, QString& sEmisor,
          QString& sInstrumento, QString& sSerie, TFecha& dFecha_Emision, QString* sEmision_Implicita,

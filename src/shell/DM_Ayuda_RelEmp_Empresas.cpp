@@ -1,5 +1,7 @@
 #include "DM_Ayuda_RelEmp_Empresas.h"
 
+#include "Instancia.h"
+
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
 
@@ -24,13 +26,7 @@ TdmAyuda_RelEmpEmp::TdmAyuda_RelEmpEmp() {
 }
 
 namespace {
-TdmAyuda_RelEmpEmp& Modulo() {
-  if (!dmAyuda_RelEmpEmp) {
-    static TdmAyuda_RelEmpEmp reserva;
-    return reserva;
-  }
-  return *dmAyuda_RelEmpEmp;
-}
+TdmAyuda_RelEmpEmp& Modulo() { return Instancia(dmAyuda_RelEmpEmp); }
 }  // namespace
 
 void Ayuda_Empresas_Relacionadas(const QString& sIdentidad, const QString& sSistema, const QString& sRelacion,

@@ -1,5 +1,7 @@
 #include "DM_Ayuda_Tipo_Empresas.h"
 
+#include "Instancia.h"
+
 TdmAyuda_Tipo_Empresa* dmAyuda_Tipo_Empresa = nullptr;
 
 TdmAyuda_Tipo_Empresa::TdmAyuda_Tipo_Empresa() {
@@ -15,13 +17,7 @@ TdmAyuda_Tipo_Empresa::TdmAyuda_Tipo_Empresa() {
 }
 
 namespace {
-TdmAyuda_Tipo_Empresa& Modulo() {
-  if (!dmAyuda_Tipo_Empresa) {
-    static TdmAyuda_Tipo_Empresa reserva;
-    return reserva;
-  }
-  return *dmAyuda_Tipo_Empresa;
-}
+TdmAyuda_Tipo_Empresa& Modulo() { return Instancia(dmAyuda_Tipo_Empresa); }
 }  // namespace
 
 void Ayuda_Empresas_Tipo(QString& sCodigo, const QString& sTipo_Empresa, bool& bElegido, TFecha dFecha) {

@@ -1,17 +1,13 @@
 #include "DM_Carteras.h"
 
+#include "Instancia.h"
+
 #include "Rutinas_Texto.h"
 
 TdmCarteras* dmCarteras = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!dmCarteras) {
-    static TdmCarteras reserva;
-    return reserva.QRY_General;
-  }
-  return dmCarteras->QRY_General;
-}
+TQuery& Consulta() { return Instancia(dmCarteras).QRY_General; }
 }  // namespace
 
 void Leer_Cartera(const QString& sEmpresa, const QString& sCartera, QString& sDescripcion, QString& sEntidad_Cliente,

@@ -1,5 +1,7 @@
 #include "DM_Codigos_Generales.h"
 
+#include "Instancia.h"
+
 TdmCodigos_Generales* dmCodigos_Generales = nullptr;
 
 TdmCodigos_Generales::TdmCodigos_Generales() {
@@ -14,13 +16,7 @@ TdmCodigos_Generales::TdmCodigos_Generales() {
 }
 
 namespace {
-TdmCodigos_Generales& Modulo() {
-  if (!dmCodigos_Generales) {
-    static TdmCodigos_Generales reserva;
-    return reserva;
-  }
-  return *dmCodigos_Generales;
-}
+TdmCodigos_Generales& Modulo() { return Instancia(dmCodigos_Generales); }
 
 bool Vacio_O_Blanco(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
 

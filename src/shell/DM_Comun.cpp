@@ -1,5 +1,7 @@
 #include "DM_Comun.h"
 
+#include "Instancia.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,21 +36,12 @@ void TDataModule_Comun::DataModuleCreate() {
 
 TDataModule_Comun::~TDataModule_Comun() = default;
 
-namespace {
-TDataModule_Comun& Modulo() {
-  // The routines run on the one instance the program entry creates; tests create their own.
-  if (!DataModule_Comun) {
-    static TDataModule_Comun reserva;
-    return reserva;
-  }
-  return *DataModule_Comun;
-}
-}  // namespace
+TDataModule_Comun& Comun() { return Instancia(DataModule_Comun); }
 
 TFecha Obtiene_Fecha_Servidor() {
   // Rows written within one day stay apart by their time stamps, so the time is kept.
   if (sDriver == QLatin1String("LOCAL")) return TFecha::Ahora();
-  TQuery& q = Modulo().QRY_General;
+  TQuery& q = Comun().QRY_General;
   const bool abierta = dmBaseDatos && dmBaseDatos->Conectado();
   // With the main connection closed there is no server to ask: the workstation's time stands in.
   if (!abierta) return TFecha::Ahora();
@@ -69,7 +62,7 @@ void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sIns
   sDriver_Comando = sDriver_Comando.toUpper();
   sComando = sComando.toUpper();
   if (sDriver_Comando == QLatin1String("ORA")) sDriver_Comando = QStringLiteral("ORACLE");
-  TQuery& q = Modulo().QRY_General;
+  TQuery& q = Comun().QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT Instruccion FROM KX_SYS_COMANDOS"));
   q.SQL.Add(QStringLiteral("WHERE Driver = :Driver AND Comando = :Comando"));
@@ -129,7 +122,7 @@ void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& 
                   bool& bExiste, bool& bOk) {
   bOk = true;
   bExiste = false;
-  TQuery& q = Modulo().QRY_General;
+  TQuery& q = Comun().QRY_General;
   if (sDriver_Tabla == QLatin1String("ORACLE")) {
     // The table name comes from the calling code, never from the user.
     q.SQL.Clear();

@@ -28,6 +28,8 @@ class TDataModule_Comun {
 };
 
 extern TDataModule_Comun* DataModule_Comun;
+// The common module the routines run on: the program's instance (a spare one before it exists).
+TDataModule_Comun& Comun();
 
 // The server's current date and time ("LOCAL": the workstation's).
 TFecha Obtiene_Fecha_Servidor();

@@ -1,15 +1,11 @@
 #include "DM_Comun_Gestion.h"
 
+#include "Instancia.h"
+
 TDm_Comun_Gestion_F* Dm_Comun_Gestion_F = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!Dm_Comun_Gestion_F) {
-    static TDm_Comun_Gestion_F reserva;
-    return reserva.Qry_Varios;
-  }
-  return Dm_Comun_Gestion_F->Qry_Varios;
-}
+TQuery& Consulta() { return Instancia(Dm_Comun_Gestion_F).Qry_Varios; }
 }  // namespace
 
 void Datos_Nemotecnico(const QString& sNemotecnico, QString& sEmisor, QString& sInstrumento, TFecha dFecha,

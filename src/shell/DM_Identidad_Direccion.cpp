@@ -1,17 +1,13 @@
 #include "DM_Identidad_Direccion.h"
 
+#include "Instancia.h"
+
 #include "DM_Paises.h"
 
 TdmIdentidad_Direccion* dmIdentidad_Direccion = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!dmIdentidad_Direccion) {
-    static TdmIdentidad_Direccion reserva;
-    return reserva.QRY_General;
-  }
-  return dmIdentidad_Direccion->QRY_General;
-}
+TQuery& Consulta() { return Instancia(dmIdentidad_Direccion).QRY_General; }
 
 bool Vacio_O_Blanco(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
 }  // namespace

@@ -1,17 +1,13 @@
 #include "DM_Paises.h"
 
+#include "Instancia.h"
+
 #include "Mensajes.h"
 
 TdmPaises* dmPaises = nullptr;
 
 namespace {
-TQuery& Consulta() {
-  if (!dmPaises) {
-    static TdmPaises reserva;
-    return reserva.QRY_General;
-  }
-  return dmPaises->QRY_General;
-}
+TQuery& Consulta() { return Instancia(dmPaises).QRY_General; }
 }  // namespace
 
 bool Division_Geografica_Padre(QString& sCodigo) {

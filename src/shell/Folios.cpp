@@ -12,14 +12,6 @@ int iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
 int iIntentos_Folio = iIntentos_Folio_Por_Defecto;
 
 namespace {
-TDataModule_Comun& Comun() {
-  if (!DataModule_Comun) {
-    static TDataModule_Comun reserva;
-    return reserva;
-  }
-  return *DataModule_Comun;
-}
-
 // The key of a definition, bound on every statement of the counter.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                 const QString& sTipo) {

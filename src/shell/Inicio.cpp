@@ -200,7 +200,7 @@ void Ajusta_Regional_Windows() {
 
 bool Inicio_Despues_Conexion(const QString& sCaption) {
   auto periodo = [](const QString& proceso) {
-    TQuery& q = DataModule_Comun->QRY_General;
+    TQuery& q = Comun().QRY_General;
     q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso"));
     q.ParamByName(QStringLiteral("Proceso")).AsString(proceso);

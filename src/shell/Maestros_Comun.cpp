@@ -4,13 +4,7 @@
 #include "Mensajes.h"
 
 namespace {
-TQuery& Consulta() {
-  if (!DataModule_Comun) {
-    static TQuery reserva{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
-    return reserva;
-  }
-  return DataModule_Comun->QRY_General;
-}
+TQuery& Consulta() { return Comun().QRY_General; }
 
 void Error_Estructura(const QString& sIdentidad, double fItem_Dir, const QString& sCausa) {
   Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de estructura jerárquica\nPara: ") + sIdentidad +

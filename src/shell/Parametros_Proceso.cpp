@@ -7,14 +7,6 @@
 #include "Transaccion.h"
 
 namespace {
-TDataModule_Comun& Comun() {
-  if (!DataModule_Comun) {
-    static TDataModule_Comun reserva;
-    return reserva;
-  }
-  return *DataModule_Comun;
-}
-
 QString Literal_SQL(const QString& texto) {
   QString t = texto;
   t.replace(QLatin1Char('\''), QStringLiteral("''"));

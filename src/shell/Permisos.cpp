@@ -14,7 +14,7 @@ void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QS
                        bool& bInserta, bool& bElimina, bool& bModifica) {
   Q_UNUSED(sEmpresa);
   bEjecuta = bInserta = bElimina = bModifica = false;
-  TQuery& q = DataModule_Comun->QRY_General;
+  TQuery& q = Comun().QRY_General;
   q.Close();
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT ejecuta_sn AS p_ejecuta, inserta_sn AS p_inserta,"));

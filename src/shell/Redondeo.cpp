@@ -73,7 +73,7 @@ void Aplica_Operacion(const QString& sOperador, const QString& sTipo_Redondeo, d
 namespace {
 // The rule of the currency in force on the date; false when there is none.
 bool Lee_Regla(const QString& sMoneda, TFecha dFecha, QString& sTipo, int& iDecimales) {
-  TQuery& q = DataModule_Comun->QRY_General;
+  TQuery& q = Comun().QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON"));
   q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Fecha_Desde_Ajuste ="));
@@ -104,7 +104,7 @@ void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimal
 }
 
 int decimales_moneda(const QString& sMoneda, TFecha dFecha) {
-  TQuery& q = DataModule_Comun->QRY_General;
+  TQuery& q = Comun().QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT MAX(r.Decimal_Ajuste) AS Decimales FROM KX_SYS_MON_REDON r"));
   q.SQL.Add(QStringLiteral("WHERE r.Fecha_Desde_Ajuste ="));

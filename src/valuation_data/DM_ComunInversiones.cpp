@@ -4,6 +4,7 @@
 
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
+#include "Instancia.h"
 
 TdmComunInversiones* dmComunInversiones = nullptr;
 
@@ -43,7 +44,7 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
                             double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
                             QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
   const TRegistro_Valoriza_In& r = Reg_Valoriza_In;
-  TQuery& q = dmComunInversiones->QRY_General;
+  TQuery& q = Instancia(dmComunInversiones).QRY_General;
   bEncontrado = true;
 
   // The four filters, each decided by a count over the process filter.

@@ -1,6 +1,7 @@
 #include "DM_FuncionesMemory.h"
 
 #include "DM_Identidad_Direccion.h"
+#include "Instancia.h"
 #include "Redondeo.h"
 
 #include <QDate>
@@ -29,7 +30,7 @@ TReg_Valuacion Reg_Valuacion;
 
 namespace {
 
-TQuery& Qry() { return DMFuncionesMemory->Qry_General; }
+TQuery& Qry() { return Instancia(DMFuncionesMemory).Qry_General; }
 
 // Opens the statement on the general query; the whole result is read.
 TQuery& Abre(const QStringList& lineas, TFecha* fecha = nullptr, const QString* proceso = nullptr) {
