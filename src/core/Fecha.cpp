@@ -27,31 +27,31 @@ TFecha TFecha::Ahora() { return Desde(QDateTime::currentDateTime()); }
 
 TFecha TFecha::Hoy() { return Desde(QDate::currentDate()); }
 
-TFecha TFecha::Desde_Texto(const QString& texto, bool* ok) {
+namespace {
+// The date of the first format that reads the text; the zero date when none does.
+TFecha Lee_Con_Formatos(const QString& texto, std::initializer_list<const char*> formatos, bool* ok) {
   const QString t = texto.trimmed();
-  for (const char* formato : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy"}) {
+  for (const char* formato : formatos) {
     const QDateTime dt = QDateTime::fromString(t, QLatin1String(formato));
     if (dt.isValid()) {
       if (ok) *ok = true;
-      return Desde(dt);
+      return TFecha::Desde(dt);
     }
   }
   if (ok) *ok = false;
   return {};
 }
+}  // namespace
+
+TFecha TFecha::Desde_Texto(const QString& texto, bool* ok) {
+  return Lee_Con_Formatos(texto, {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy"}, ok);
+}
 
 TFecha TFecha::Desde_Texto_Almacen(const QString& texto, bool* ok) {
-  const QString t = texto.trimmed();
-  for (const char* formato : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                              "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-    const QDateTime dt = QDateTime::fromString(t, QLatin1String(formato));
-    if (dt.isValid()) {
-      if (ok) *ok = true;
-      return Desde(dt);
-    }
-  }
-  if (ok) *ok = false;
-  return {};
+  return Lee_Con_Formatos(texto,
+                          {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                           "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"},
+                          ok);
 }
 
 int TFecha::Dia_Entero() const { return static_cast<int>(std::trunc(dias_)); }
