@@ -271,6 +271,14 @@ TEST_F(PruebaMenu, Traer_Al_Frente_No_Mueve_Ni_Crea_Otra) {
   Dispara("ZEV_TE_01_014");
   EXPECT_EQ(*creadas, 2);
   EXPECT_TRUE(ventana->ExisteMDIChild(QStringLiteral("FrmCargaDividendos")));
+
+  // A screen that closes itself leaves no empty frame behind.
+  ventana->Busca_MDIChild(QStringLiteral("FrmCargaDividendos"))->widget()->close();
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Hijos(), 1);
+  Dispara("ZEV_TE_01_014");
+  EXPECT_EQ(*creadas, 3);
+  EXPECT_EQ(Hijos(), 2);
 }
 
 TEST_F(PruebaMenu, Movimiento_Tesoreria_Abre_Una_Pantalla_Nueva_Cada_Vez) {

@@ -402,6 +402,10 @@ QMdiSubWindow* TfrmTesoreria::Hace_MDIChild(QWidget* forma) {
   forma->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = MDIClient->addSubWindow(forma);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // A screen that closes itself takes its frame with it.
+  connect(forma, &QObject::destroyed, MDIClient, [marco = QPointer<QMdiSubWindow>(sub)] {
+    if (marco) marco->deleteLater();
+  });
   return sub;
 }
 
