@@ -238,3 +238,35 @@ TEST_F(MetodoValuacion, ErrorAlContarTransaccionesSeMuestraYNoSeEncuentra) {
 }
 
 }  // namespace
+
+namespace {
+
+// The country count is caught like the transaction count; the portfolio count is not.
+TEST_F(MetodoValuacion, ErroresAlContarPaisesYCarteras) {
+  Ejecuta(Inserta(Generica("VCTO", "GEN")));
+  struct {
+    const char* columna;
+    bool se_muestra;
+  } casos[] = {{"Pais", true}, {"Cartera", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.columna);
+    dialogos->mensajes.clear();
+    Ejecuta(QString("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN %1 TO %1_X").arg(c.columna));
+    QString tipo = "antes", formula, mon, origen, tb, cf;
+    double base = 0;
+    bool f = true;
+    if (c.se_muestra) {
+      Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f);
+      EXPECT_FALSE(f);
+      EXPECT_EQ(tipo, "antes");
+      ASSERT_EQ(dialogos->mensajes.size(), 1);
+      EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+    } else {
+      EXPECT_THROW(Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f), EErrorBaseDatos);
+      EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    }
+    Ejecuta(QString("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN %1_X TO %1").arg(c.columna));
+  }
+}
+
+}  // namespace
