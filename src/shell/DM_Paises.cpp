@@ -18,8 +18,9 @@ bool Division_Geografica_Padre(QString& sCodigo) {
   q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
   q.Open();
   const TCampo padre = q.FieldByName(QStringLiteral("IN__COD_DESC_DIVIS"));
-  const bool hay = !q.IsEmpty() && !padre.IsNull() && padre.AsString().trimmed() != QLatin1String("TOP");
   const QString sPadre = padre.AsString().trimmed();
+  // "TOP", null, empty or a single blank: the division has no parent.
+  const bool hay = !q.IsEmpty() && !sPadre.isEmpty() && sPadre != QLatin1String("TOP");
   q.Close();
   if (!hay) return false;
   sCodigo = sPadre;

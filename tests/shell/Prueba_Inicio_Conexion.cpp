@@ -51,6 +51,19 @@ TEST_F(PruebaInicioConexion, PaisPeriodosYFechaDeSesion) {
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+TEST_F(PruebaInicioConexion, PaisEsLaDivisionSinPadre) {
+  // The top of a hierarchy may have an empty or blank parent in place of "TOP".
+  Ejecuta({"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('AR', 'ARGENTINA', '')",
+           "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('BA', 'BUENOS AIRES', 'AR')",
+           "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('UY', 'URUGUAY', ' ')"});
+  const std::pair<const char*, const char*> casos[] = {{"BA", "AR"}, {"AR", "AR"}, {"UY", "UY"}, {"STGO", "CL"}};
+  for (const auto& [division, pais] : casos) {
+    sDiv_Geo_Usuario = division;
+    ASSERT_TRUE(Inicio_Despues_Conexion("Tesorería"));
+    EXPECT_EQ(sPais_Usuario, pais) << division;
+  }
+}
+
 TEST_F(PruebaInicioConexion, SinFilaTimerNoHayBloqueo) {
   ASSERT_TRUE(Inicio_Despues_Conexion("Tesorería"));
   EXPECT_DOUBLE_EQ(fTiempo_Bloqueo, 0);
