@@ -131,12 +131,15 @@ bool Confirmado_Por_CtaCte(const QString& sEmpresa, const QString& sTransaccion,
     q.SQL.Add(QStringLiteral("SELECT CONFIRMADO_POR FROM KX_TES_CTACTE"));
     q.SQL.Add(
         QStringLiteral("WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa"));
-    q.SQL.Add(QStringLiteral("AND CONFIRMADO_POR IS NOT NULL AND CONFIRMADO_POR <> ''"));
+    // Empty names are skipped here: Oracle stores '' as NULL, so "<> ''" would match nothing.
+    q.SQL.Add(QStringLiteral("AND CONFIRMADO_POR IS NOT NULL"));
     q.ParamByName(QStringLiteral("Folio")).AsFloat(fFolio);
     q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion);
     q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
     q.Open();
-    const QString nombre = q.FieldByName(QStringLiteral("CONFIRMADO_POR")).AsString();
+    QString nombre;
+    for (q.First(); !q.Eof() && nombre.trimmed().isEmpty(); q.Next())
+      nombre = q.FieldByName(QStringLiteral("CONFIRMADO_POR")).AsString();
     q.Close();
     if (nombre.trimmed().isEmpty()) return false;
     sNombre = nombre;

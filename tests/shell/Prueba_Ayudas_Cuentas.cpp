@@ -258,6 +258,8 @@ TEST_F(Cuentas, Lecturas_De_Tesoreria) {
       "INSERT INTO KX_TES_EGRING VALUES ('001', 'VCTO', 12, 1, 3, 'COMPRA', '" + v + "', '" + v + "', 100, 99)",
       "INSERT INTO KX_TES_CTACTE VALUES (5, 'CTACTE', '001', 'JPEREZ')",
       "INSERT INTO KX_TES_CTACTE VALUES (6, 'CTACTE', '001', '')",
+      "INSERT INTO KX_TES_CTACTE VALUES (7, 'CTACTE', '001', '   ')",
+      "INSERT INTO KX_TES_CTACTE VALUES (7, 'CTACTE', '001', 'ANA')",
       "INSERT INTO KX_SYS_ID_CONTACTO VALUES ('BCH', 1, 1, 'PAP_FINANC', 'MARIA', 'EJECUTIVA', '" + d + "', NULL)",
       "INSERT INTO KX_SYS_ID_CONTACTO VALUES ('BCH', 1, 2, 'PAP_FINANC', 'PEDRO', 'JEFE', '" + d + "', NULL)",
       "INSERT INTO KX_SYS_ID_CONTACTO VALUES ('BCH', 1, 3, 'OTRO', 'ANA', 'X', '" + d + "', NULL)",
@@ -301,6 +303,8 @@ TEST_F(Cuentas, Lecturas_De_Tesoreria) {
   EXPECT_EQ(quien, "JPEREZ");
   EXPECT_FALSE(Confirmado_Por_CtaCte("001", "CTACTE", 6, quien));
   EXPECT_EQ(quien, "");
+  EXPECT_TRUE(Confirmado_Por_CtaCte("001", "CTACTE", 7, quien));  // the blank row is skipped
+  EXPECT_EQ(quien, "ANA");
 
   QString contacto, cargo = "keep";
   int numero = -1;
