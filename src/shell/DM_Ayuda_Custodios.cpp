@@ -26,6 +26,19 @@ const QString kCartera = QStringLiteral(
     " AND cc.Tipo_Cuenta = c.Tipo_Cuenta AND cc.Identidad_Cta = c.Identidad_cta AND cc.Fecha_Desde = c.Fecha_Desde"
     " AND cc.Nro_Cuenta = c.Nro_Cuenta AND cc.Cartera = :Cartera)");
 
+// One account of a company at a holder, in force on the date.
+void Filtra_Cuenta(TQuery& q, const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCustodio,
+                   const QString& sNro_Cuenta, TFecha dFecha) {
+  q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
+  q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio AND c.Nro_Cuenta = :Nro_Cuenta"));
+  q.SQL.Add(kVigente);
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
+  q.ParamByName(QStringLiteral("Tipo_Cuenta")).AsString(sTipo_Cuenta.trimmed());
+  q.ParamByName(QStringLiteral("Custodio")).AsString(sCustodio.trimmed());
+  q.ParamByName(QStringLiteral("Nro_Cuenta")).AsString(sNro_Cuenta.trimmed());
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+}
+
 // A text cut to the width of its memory-table field.
 QVariant Corta(const QVariant& valor, int ancho) {
   if (valor.isNull()) return QString();
@@ -141,14 +154,7 @@ void Datos_Cuenta(const QString& sEmpresa, const QString& sTipo_Cuenta, const QS
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT c.Moneda, c.Tipo_Codigo_Transferencia, c.Codigo_Transferencia, c.Referencia,"));
   q.SQL.Add(QStringLiteral("c.Id_Cuenta_Rel, c.Nro_Cta_Rel FROM KX_SYS_ID_CTA c"));
-  q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
-  q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio AND c.Nro_Cuenta = :Nro_Cuenta"));
-  q.SQL.Add(kVigente);
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
-  q.ParamByName(QStringLiteral("Tipo_Cuenta")).AsString(sTipo_Cuenta.trimmed());
-  q.ParamByName(QStringLiteral("Custodio")).AsString(sCustodio.trimmed());
-  q.ParamByName(QStringLiteral("Nro_Cuenta")).AsString(sNro_Cuenta.trimmed());
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  Filtra_Cuenta(q, sEmpresa, sTipo_Cuenta, sCustodio, sNro_Cuenta, dFecha);
   q.Open();
   if (!q.IsEmpty()) {
     sMoneda = q.FieldByName(QStringLiteral("Moneda")).AsString();
@@ -167,14 +173,7 @@ bool Valida_Custodio(const QString& sEmpresa, const QString& sTipo_Cuenta, const
   TQuery& q = Modulo().QRY_General;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT c.Identidad_cta FROM KX_SYS_ID_CTA c"));
-  q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
-  q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio AND c.Nro_Cuenta = :Nro_Cuenta"));
-  q.SQL.Add(kVigente);
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
-  q.ParamByName(QStringLiteral("Tipo_Cuenta")).AsString(sTipo_Cuenta.trimmed());
-  q.ParamByName(QStringLiteral("Custodio")).AsString(sCustodio.trimmed());
-  q.ParamByName(QStringLiteral("Nro_Cuenta")).AsString(sNro_Cuenta.trimmed());
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  Filtra_Cuenta(q, sEmpresa, sTipo_Cuenta, sCustodio, sNro_Cuenta, dFecha);
   q.Open();
   const bool valida = !q.FieldByName(QStringLiteral("Identidad_cta")).IsNull();
   q.Close();
