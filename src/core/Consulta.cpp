@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "DM_Base_Datos.h"
+#include "Valores.h"
 
 namespace {
 std::atomic<qint64> g_sentencias{0};
@@ -78,59 +79,12 @@ void TSQLTexto::Text(const QString& texto) {
 
 // ---- TCampo ----
 
-QString TCampo::AsString() const {
-  if (IsNull()) return {};
-  switch (valor_.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return QString::number(valor_.toDouble(), 'g', 15);
-    case QMetaType::QDateTime: return TFecha::Desde(valor_.toDateTime()).Texto_Fecha_Hora();
-    case QMetaType::QDate: return TFecha::Desde(valor_.toDate()).Texto();
-    default: return valor_.toString();
-  }
-}
-
-double TCampo::AsFloat() const {
-  if (IsNull()) return 0;
-  bool ok = false;
-  const double v = valor_.toDouble(&ok);
-  if (ok) return v;
-  return valor_.toString().trimmed().toDouble();
-}
-
+QString TCampo::AsString() const { return Valor_Texto(valor_); }
+double TCampo::AsFloat() const { return Valor_Numero(valor_); }
 int TCampo::AsInteger() const { return static_cast<int>(AsLargeInt()); }
-
-qint64 TCampo::AsLargeInt() const {
-  if (IsNull()) return 0;
-  bool ok = false;
-  const qint64 v = valor_.toLongLong(&ok);
-  if (ok) return v;
-  return static_cast<qint64>(AsFloat());
-}
-
-TFecha TCampo::AsDateTime() const {
-  if (IsNull()) return {};
-  switch (valor_.metaType().id()) {
-    case QMetaType::QDateTime: return TFecha::Desde(valor_.toDateTime());
-    case QMetaType::QDate: return TFecha::Desde(valor_.toDate());
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong: return TFecha(valor_.toDouble());
-    default: break;
-  }
-  const QString texto = valor_.toString();
-  if (texto.trimmed().isEmpty()) return {};
-  bool ok = false;
-  TFecha f = TFecha::Desde_Texto_Almacen(texto, &ok);
-  if (!ok) f = TFecha::Desde_Texto(texto, &ok);
-  return f;
-}
-
-bool TCampo::AsBoolean() const {
-  if (IsNull()) return false;
-  const QString t = valor_.toString().trimmed().toUpper();
-  return t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("SI");
-}
+qint64 TCampo::AsLargeInt() const { return Valor_Entero(valor_); }
+TFecha TCampo::AsDateTime() const { return Valor_Fecha(valor_); }
+bool TCampo::AsBoolean() const { return Valor_Booleano(valor_); }
 
 // ---- TParametro ----
 
