@@ -122,3 +122,16 @@ bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const
     return false;
   }
 }
+
+bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio) {
+  TPedido_Motivo_Anulacion p;
+  p.sTransaccion = sTransaccion.trimmed() + QStringLiteral(" - ") + Descripcion_Transaccion(sTransaccion);
+  p.sFolio = sFolio.trimmed();
+  if (Dialogos().Ejecutar_Formulario(p) != mrOk) return false;
+  // Only a reason checked by OK is written.
+  if (p.sCodigo_Motivo.isEmpty()) return false;
+  return Graba_Anulacion(sEmpresa, sTransaccion, sFolio, sTipo_Folio, sLogin_Sistema, sCodigo_Entidad,
+                         sIdentidad_Usuario, p.sCodigo_Motivo, p.sObservacion);
+}
