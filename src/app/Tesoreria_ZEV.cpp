@@ -26,8 +26,8 @@
 #include "DM_Paises.h"
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
-#include "Dlg_Busqueda.h"
 #include "DriversView.h"
+#include "Formularios_Shell.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -62,7 +62,7 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
-  Instala_Dialogo_Busqueda();
+  Instala_Formularios_Shell();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

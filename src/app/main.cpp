@@ -1,10 +1,11 @@
-#include <QApplication>
-
+#include "Aplicacion.h"
+#include "DM_Comun.h"
 #include "Dialogos_Qt.h"
 #include "Tesoreria_ZEV.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  TAplicacion app(argc, argv, Muestra_Error_SQL);
+  Instala_Traduccion_Qt();
   TDialogosQt dialogos;
   Establece_Dialogos(&dialogos);
   return Tesoreria_ZEV(QApplication::arguments());

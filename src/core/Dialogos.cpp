@@ -1,6 +1,7 @@
 #include "Dialogos.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMetaObject>
 
 namespace {
@@ -13,6 +14,7 @@ class TDialogosNulos final : public IDialogos {
   QString Elegir_Archivo_Guardar(const QString&, const QString&, const QString&) override { return {}; }
   QString Elegir_Carpeta(const QString&, const QString&) override { return {}; }
   int Ejecutar_Modal(QDialog*) override { return mrCancel; }
+  int Ejecutar_Formulario(TPedido_Formulario&) override { return mrCancel; }
   void Sonido_Advertencia() override {}
 };
 
@@ -21,13 +23,19 @@ class TSalidaAplicacion final : public ISalida {
   void Terminar_Ejecucion() override {
     solicitada_ = true;
     if (auto* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
   bool Terminacion_Solicitada() const override { return solicitada_; }
 
  private:
   bool solicitada_ = false;
 };
+
+QHash<QString, TFabrica_Formulario>& Fabricas() {
+  static QHash<QString, TFabrica_Formulario> fabricas;
+  return fabricas;
+}
 
 TDialogosNulos g_dialogos_nulos;
 IDialogos* g_dialogos = &g_dialogos_nulos;
@@ -72,14 +80,31 @@ QString Caption_Plataforma(TBoton boton) {
 }
 
 const TBotones& Todos_Los_Botones() {
-  static const TBotones todos{TBoton::Si,     TBoton::No,         TBoton::Aceptar, TBoton::Cancelar,
-                              TBoton::Abortar, TBoton::Reintentar, TBoton::Ignorar, TBoton::Todos,
-                              TBoton::No_A_Todo, TBoton::Si_A_Todos, TBoton::Ayuda, TBoton::Cerrar};
+  static const TBotones todos{TBoton::Si,        TBoton::No,         TBoton::Aceptar, TBoton::Cancelar,
+                              TBoton::Abortar,   TBoton::Reintentar, TBoton::Ignorar, TBoton::Todos,
+                              TBoton::No_A_Todo, TBoton::Si_A_Todos, TBoton::Ayuda,   TBoton::Cerrar};
   return todos;
 }
 
 IDialogos& Dialogos() { return *g_dialogos; }
 void Establece_Dialogos(IDialogos* dialogos) { g_dialogos = dialogos ? dialogos : &g_dialogos_nulos; }
+
+void Registra_Formulario(const QString& sTipo, TFabrica_Formulario fabrica) {
+  if (fabrica)
+    Fabricas().insert(sTipo, std::move(fabrica));
+  else
+    Fabricas().remove(sTipo);
+}
+
+bool Existe_Formulario(const QString& sTipo) { return Fabricas().contains(sTipo); }
+
+int Ejecuta_Fabrica_Formulario(TPedido_Formulario& pedido) {
+  const auto it = Fabricas().constFind(pedido.Tipo());
+  if (it == Fabricas().constEnd()) return mrCancel;
+  // A copy: the factory may register or remove kinds while its form is open.
+  const TFabrica_Formulario fabrica = it.value();
+  return fabrica(pedido);
+}
 
 ISalida& Salida() { return *g_salida; }
 void Establece_Salida(ISalida* salida) { g_salida = salida ? salida : &g_salida_aplicacion; }

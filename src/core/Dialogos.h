@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QDialog;
 
@@ -12,13 +13,37 @@ class QDialog;
 enum class TTipoDialogo { Advertencia, Error, Informacion, Confirmacion, Personalizado };
 
 // Button kinds, in the order in which a message dialog creates its buttons.
-enum class TBoton { Si, No, Aceptar, Cancelar, Abortar, Reintentar, Ignorar, Todos, No_A_Todo, Si_A_Todos, Ayuda, Cerrar };
+enum class TBoton {
+  Si,
+  No,
+  Aceptar,
+  Cancelar,
+  Abortar,
+  Reintentar,
+  Ignorar,
+  Todos,
+  No_A_Todo,
+  Si_A_Todos,
+  Ayuda,
+  Cerrar
+};
 using TBotones = QList<TBoton>;
 
 // Modal results of the dialogs (the platform's codes: Yes gives 6).
 enum TResultadoModal : int {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-  mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrClose = 8,
+  mrHelp = 9,
+  mrAll = 12,
+  mrNoToAll = 13,
+  mrYesToAll = 14
 };
 int Resultado_Modal(TBoton boton);
 // The caption the platform gives a button before it is relabelled.
@@ -39,6 +64,15 @@ struct TMensaje {
   TBoton defecto = TBoton::Aceptar;
 };
 
+// What logic asks through a form (a date, a number, a reason, a search): the data the form
+// shows and, after it closes, the answer it gives. Each kind names itself; the form that
+// answers a kind is made by the factory registered for it.
+class TPedido_Formulario {
+ public:
+  virtual ~TPedido_Formulario() = default;
+  virtual QString Tipo() const = 0;
+};
+
 class IDialogos {
  public:
   virtual ~IDialogos() = default;
@@ -50,6 +84,9 @@ class IDialogos {
   virtual QString Elegir_Carpeta(const QString& titulo, const QString& carpeta) = 0;
   // Shows a form modally and returns its modal result.
   virtual int Ejecutar_Modal(QDialog* formulario) = 0;
+  // Asks through the form of the request's kind; returns its modal result, the answer left in
+  // the request.
+  virtual int Ejecutar_Formulario(TPedido_Formulario& pedido) = 0;
   // The warning beep that comes with the database-error boxes.
   virtual void Sonido_Advertencia() = 0;
 };
@@ -57,6 +94,23 @@ class IDialogos {
 IDialogos& Dialogos();
 // Installs the implementation in use; the caller keeps ownership.
 void Establece_Dialogos(IDialogos* dialogos);
+
+// The factories of the forms, one per request kind, installed by the forms libraries at program
+// entry. A factory builds the form for the request, shows it through Ejecutar_Modal and puts the
+// answer back into the request.
+using TFabrica_Formulario = std::function<int(TPedido_Formulario&)>;
+// An empty factory removes the kind's.
+void Registra_Formulario(const QString& sTipo, TFabrica_Formulario fabrica);
+template <class TPedido>
+void Registra_Formulario(std::function<int(TPedido&)> fabrica) {
+  if (!fabrica) return Registra_Formulario(QLatin1String(TPedido::kTipo), TFabrica_Formulario());
+  Registra_Formulario(QLatin1String(TPedido::kTipo),
+                      [fabrica](TPedido_Formulario& p) { return fabrica(static_cast<TPedido&>(p)); });
+}
+bool Existe_Formulario(const QString& sTipo);
+// Runs the factory of the request's kind; mrCancel, with the request untouched, when none is
+// registered.
+int Ejecuta_Fabrica_Formulario(TPedido_Formulario& pedido);
 
 class ISalida {
  public:

@@ -1,5 +1,6 @@
 #include "Anulacion.h"
 
+#include "Consulta.h"
 #include "DM_Comun.h"
 #include "Mensajes.h"
 
@@ -12,7 +13,7 @@ const QString kTitulo = QStringLiteral("Anulación de Transacciones");
 bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                       const QString& sTipo_Folio) {
   if (sFolio.isEmpty()) return false;
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT Folio FROM KX_CTR_ANULACION"));
   q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Transaccion = :Transaccion"));
@@ -28,7 +29,7 @@ bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, cons
 }
 
 QString Descripcion_Transaccion(const QString& sTransaccion) {
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   q.SQL.Clear();
   q.SQL.Add(
       QStringLiteral("SELECT Descripcion FROM KX_SYS_TRANSACCION WHERE Codigo_Transaccion = :Codigo_Transaccion"));
@@ -40,7 +41,7 @@ QString Descripcion_Transaccion(const QString& sTransaccion) {
 }
 
 QList<TMotivo_Anulacion> Motivos_Anulacion() {
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT COD_DETAIL, DESC_DETAIL FROM KX_SYS_COD_DET"));
   q.SQL.Add(QStringLiteral("WHERE COD_GENERAL = 'MOTANULA' ORDER BY DESC_DETAIL"));
@@ -95,7 +96,7 @@ bool Valida_Anulacion(const QString& sMotivo, const QString& sObservacion, QStri
 bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                      const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
                      const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion) {
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   try {
     const TFecha dAhora = Obtiene_Fecha_Servidor();
     q.SQL.Clear();
@@ -117,8 +118,19 @@ bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const
     q.Close();
     return true;
   } catch (const EErrorBaseDatos&) {
-    q.Close();
-    q.Unprepare();
     return false;
   }
+}
+
+bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio) {
+  TPedido_Motivo_Anulacion p;
+  p.sTransaccion = sTransaccion.trimmed() + QStringLiteral(" - ") + Descripcion_Transaccion(sTransaccion);
+  p.sFolio = sFolio.trimmed();
+  if (Dialogos().Ejecutar_Formulario(p) != mrOk) return false;
+  // Only a reason checked by OK is written.
+  if (p.sCodigo_Motivo.isEmpty()) return false;
+  return Graba_Anulacion(sEmpresa, sTransaccion, sFolio, sTipo_Folio, sLogin_Sistema, sCodigo_Entidad,
+                         sIdentidad_Usuario, p.sCodigo_Motivo, p.sObservacion);
 }

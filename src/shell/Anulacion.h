@@ -4,9 +4,22 @@
 #include <QList>
 #include <QString>
 
+#include "Dialogos.h"
+
 struct TMotivo_Anulacion {
   QString Codigo;       // COD_DETAIL of the general code "MOTANULA"
   QString Descripcion;  // DESC_DETAIL
+};
+
+// The annulment form: the operation it shows; after an accepted OK, the checked reason's code
+// and the remark.
+struct TPedido_Motivo_Anulacion final : TPedido_Formulario {
+  static constexpr const char* kTipo = "Motivo_Anulacion";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  QString sTransaccion;  // "code - description"
+  QString sFolio;
+  QString sCodigo_Motivo;
+  QString sObservacion;
 };
 
 // Whether the operation is listed with that folio kind; an empty folio is never listed.
@@ -28,3 +41,9 @@ bool Valida_Anulacion(const QString& sMotivo, const QString& sObservacion, QStri
 bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                      const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
                      const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion);
+
+// Asks the reason and remark of the operation's annulment; on OK inserts its register row in
+// the caller's transaction. True when the user confirmed and the row was written.
+bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
+                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio);

@@ -1,13 +1,11 @@
 #include "Busqueda.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "Consulta.h"
-#include "Dialogos.h"
 
 namespace {
-TFabrica_Busqueda& Fabrica() {
-  static TFabrica_Busqueda fabrica;
-  return fabrica;
-}
 std::function<void()>& Accion_Cursor() {
   static std::function<void()> accion;
   return accion;
@@ -75,17 +73,43 @@ QVariant TBusqueda::Valor(const QString& campo) const {
 
 QString TBusqueda::Texto(const QString& campo) const { return Valor(campo).toString(); }
 
-bool TBusqueda::Ejecutar() {
-  if (!Fabrica()) return false;
-  std::unique_ptr<IDialogo_Busqueda> dialogo = Fabrica()(*this);
-  if (!dialogo) return false;
-  const int resultado = dialogo->Ejecutar_Modal();
-  dialogo.reset();
-  return resultado == mrOk && fila_ >= 0 && fila_ < RecordCount();
+std::vector<int> TBusqueda::Orden_Por(int campo) const {
+  std::vector<int> orden(filas_.size());
+  std::iota(orden.begin(), orden.end(), 0);
+  if (campo < 0 || campo >= campos_.size()) return orden;
+
+  // Each row's key is worked out once: its text folded to one letter case and, when the text
+  // reads as a number, that number.
+  const size_t n = orden.size();
+  std::vector<QString> textos(n);
+  std::vector<double> numeros(n, 0);
+  std::vector<char> es_numero(n, 0);
+  size_t cuantos_numeros = 0;
+  for (size_t f = 0; f < n; ++f) {
+    const QString texto = filas_[static_cast<qsizetype>(f)][campo].toString().trimmed();
+    bool ok = false;
+    numeros[f] = texto.toDouble(&ok);
+    es_numero[f] = ok;
+    if (ok) ++cuantos_numeros;
+    textos[f] = texto.toCaseFolded();
+  }
+  if (cuantos_numeros == n) {
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return numeros[a] < numeros[b]; });
+  } else if (cuantos_numeros == 0) {
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return textos[a] < textos[b]; });
+  } else {
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+      if (es_numero[a] && es_numero[b]) return numeros[a] < numeros[b];
+      return textos[a] < textos[b];
+    });
+  }
+  return orden;
 }
 
-void Establece_Fabrica_Busqueda(TFabrica_Busqueda fabrica) { Fabrica() = std::move(fabrica); }
-const TFabrica_Busqueda& Fabrica_Busqueda() { return Fabrica(); }
+bool TBusqueda::Ejecutar() {
+  const int resultado = Dialogos().Ejecutar_Formulario(*this);
+  return resultado == mrOk && fila_ >= 0 && fila_ < RecordCount();
+}
 
 void Cursor_Por_Defecto() {
   if (Accion_Cursor()) Accion_Cursor()();

@@ -1,14 +1,16 @@
 #pragma once
 // The search dialog of the lookup modules, seen from the logic side: the rows offered (a copy
 // of a query result or of a memory table), the columns shown, the caption, the search mode and
-// the current row. The dialog itself lives in the forms library and is reached through a
-// factory that the forms library installs; it works on this object and moves its current row.
+// the current row. It is a request of the dialog seam: the dialog itself lives in the forms
+// library, works on this object and moves its current row.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <memory>
+#include <vector>
+
+#include "Dialogos.h"
 
 class TQuery;
 
@@ -18,8 +20,11 @@ struct TColumna_Busqueda {
   QString sTitulo;  // column title
 };
 
-class TBusqueda {
+class TBusqueda final : public TPedido_Formulario {
  public:
+  static constexpr const char* kTipo = "Busqueda";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+
   QString Nombre;  // component name of the dialog
   QString Caption;
   QList<TColumna_Busqueda> Columnas;
@@ -48,6 +53,11 @@ class TBusqueda {
   QString Texto(const QString& campo) const;
   QVariant Valor(const QString& campo) const;
 
+  // The data rows in the order of a field, ties in their own order: texts (trimmed) without
+  // regard to letter case, two numbers as numbers. Every row in its own order when the field
+  // does not exist.
+  std::vector<int> Orden_Por(int campo) const;
+
   // Shows the dialog modally; true when the user accepted with a current row.
   bool Ejecutar();
 
@@ -56,20 +66,6 @@ class TBusqueda {
   QList<QList<QVariant>> filas_;
   int fila_ = -1;
 };
-
-// The dialog as the logic sees it.
-class IDialogo_Busqueda {
- public:
-  virtual ~IDialogo_Busqueda() = default;
-  // Shows it through the dialog seam and returns the modal result.
-  virtual int Ejecutar_Modal() = 0;
-};
-
-using TFabrica_Busqueda = std::function<std::unique_ptr<IDialogo_Busqueda>(TBusqueda&)>;
-// Installs the dialog factory (the forms library's, or a test's); without one every search
-// ends as cancelled.
-void Establece_Fabrica_Busqueda(TFabrica_Busqueda fabrica);
-const TFabrica_Busqueda& Fabrica_Busqueda();
 
 // Puts the screen cursor back to the default arrow (through a hook of the forms library).
 void Cursor_Por_Defecto();

@@ -59,30 +59,20 @@ struct TPruebaAyudas::TModulos {
 };
 
 namespace {
-class TDialogo_Guion final : public IDialogo_Busqueda {
- public:
-  TDialogo_Guion(TBusqueda& b, QList<TBusqueda_Vista>& vistas, std::function<int(TBusqueda&)>& accion)
-      : b_(b), vistas_(vistas), accion_(accion) {}
-  int Ejecutar_Modal() override {
-    TBusqueda_Vista v;
-    v.nombre = b_.Nombre;
-    v.caption = b_.Caption;
-    for (const TColumna_Busqueda& c : b_.Columnas) v.titulos << c.sTitulo;
-    for (int f = 0; f < b_.RecordCount(); ++f) {
-      QStringList fila;
-      for (int c = 0; c < b_.Campos().size(); ++c) fila << b_.Valor(f, c).toString();
-      v.filas << fila;
-    }
-    v.fila_inicial = b_.Fila_Actual();
-    vistas_ << v;
-    return accion_ ? accion_(b_) : mrCancel;
+// What the dialog was given.
+TBusqueda_Vista Vista(const TBusqueda& b) {
+  TBusqueda_Vista v;
+  v.nombre = b.Nombre;
+  v.caption = b.Caption;
+  for (const TColumna_Busqueda& c : b.Columnas) v.titulos << c.sTitulo;
+  for (int f = 0; f < b.RecordCount(); ++f) {
+    QStringList fila;
+    for (int c = 0; c < b.Campos().size(); ++c) fila << b.Valor(f, c).toString();
+    v.filas << fila;
   }
-
- private:
-  TBusqueda& b_;
-  QList<TBusqueda_Vista>& vistas_;
-  std::function<int(TBusqueda&)>& accion_;
-};
+  v.fila_inicial = b.Fila_Actual();
+  return v;
+}
 }  // namespace
 
 void TPruebaAyudas::SetUp() {
@@ -114,13 +104,13 @@ void TPruebaAyudas::SetUp() {
                       " TRANSACCION_OMD VARCHAR(10) COLLATE RTRIM, EMPRESA VARCHAR(10) COLLATE RTRIM,"
                       " CONFIRMADO_POR VARCHAR(30) COLLATE RTRIM)")});
   modulos_ = std::make_shared<TModulos>();
-  Establece_Fabrica_Busqueda([this](TBusqueda& b) -> std::unique_ptr<IDialogo_Busqueda> {
-    return std::make_unique<TDialogo_Guion>(b, busquedas, al_buscar);
+  dialogos->Guion<TBusqueda>([this](TBusqueda& b) {
+    busquedas << Vista(b);
+    return al_buscar ? al_buscar(b) : static_cast<int>(mrCancel);
   });
 }
 
 void TPruebaAyudas::TearDown() {
-  Establece_Fabrica_Busqueda(nullptr);
   modulos_.reset();
   TPruebaBaseDatos::TearDown();
 }

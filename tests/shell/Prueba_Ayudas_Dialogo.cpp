@@ -20,7 +20,8 @@ class Dialogo_Busqueda : public TPruebaAyudas {
   void SetUp() override {
     TPruebaAyudas::SetUp();
     if (HasFatalFailure()) return;
-    Instala_Dialogo_Busqueda();  // the real dialog in place of the scripted one
+    Instala_Dialogo_Busqueda();
+    dialogos->Guion<TBusqueda>(nullptr);  // the real dialog in place of the scripted one
     const QString d = F(2020, 1, 1);
     Ejecuta({"INSERT INTO KX_SYS_COD_DET VALUES ('MOTTESORE', 'APORTE', 'APORTE DE CAPITAL')",
              "INSERT INTO KX_SYS_COD_DET VALUES ('MOTTESORE', 'COMISION', 'PAGO DE COMISIONES')",

@@ -30,5 +30,16 @@ QString TDialogosPrueba::Elegir_Carpeta(const QString& titulo, const QString&) {
 
 int TDialogosPrueba::Ejecutar_Modal(QDialog* formulario) { return al_modal ? al_modal(formulario) : mrCancel; }
 
+int TDialogosPrueba::Ejecutar_Formulario(TPedido_Formulario& pedido) {
+  const QString tipo = pedido.Tipo();
+  formularios << tipo;
+  const auto guion = guiones.constFind(tipo);
+  if (guion != guiones.constEnd()) {
+    const auto accion = guion.value();  // a copy: the script may replace itself
+    return accion(pedido);
+  }
+  return Ejecuta_Fabrica_Formulario(pedido);
+}
+
 TSalidaPrueba::TSalidaPrueba() { Establece_Salida(this); }
 TSalidaPrueba::~TSalidaPrueba() { Establece_Salida(nullptr); }

@@ -1,5 +1,6 @@
 #pragma once
 // The scripted dialog seam: records every box, answers from a script.
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -9,7 +10,7 @@
 
 class TDialogosPrueba final : public IDialogos {
  public:
-  TDialogosPrueba();   // installs itself
+  TDialogosPrueba();            // installs itself
   ~TDialogosPrueba() override;  // puts back the previous seam
 
   // Answers for the next boxes, by modal result; without one, the default button answers.
@@ -18,9 +19,22 @@ class TDialogosPrueba final : public IDialogos {
   QStringList archivos;
   // What a modal form does; without it the form is answered with mrCancel unseen.
   std::function<int(QDialog*)> al_modal;
+  // Answers per request kind. A kind without one goes to the form a forms library registered
+  // (which al_modal then drives), or is cancelled when none is registered.
+  QHash<QString, std::function<int(TPedido_Formulario&)>> guiones;
+  template <class TPedido>
+  void Guion(std::function<int(TPedido&)> guion) {
+    if (!guion) {
+      guiones.remove(QLatin1String(TPedido::kTipo));
+      return;
+    }
+    guiones.insert(QLatin1String(TPedido::kTipo),
+                   [guion](TPedido_Formulario& p) { return guion(static_cast<TPedido&>(p)); });
+  }
 
   QList<TMensaje> mensajes;
   QStringList pedidos_archivo;  // titles of the file choices asked
+  QStringList formularios;      // kinds of the forms asked, in order
   int pitidos = 0;
 
   // The texts of the boxes shown, in order.
@@ -32,6 +46,7 @@ class TDialogosPrueba final : public IDialogos {
   QString Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString& filtro) override;
   QString Elegir_Carpeta(const QString& titulo, const QString& carpeta) override;
   int Ejecutar_Modal(QDialog* formulario) override;
+  int Ejecutar_Formulario(TPedido_Formulario& pedido) override;
   void Sonido_Advertencia() override { ++pitidos; }
 
  private:

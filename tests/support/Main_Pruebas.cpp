@@ -1,11 +1,13 @@
-// The main of every test program: a headless QApplication around GoogleTest.
+// The main of every test program: a headless application around GoogleTest, which shows a
+// database error escaping an event handler as the program does.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "Aplicacion.h"
+#include "DM_Comun.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  TAplicacion app(argc, argv, Muestra_Error_SQL);
   return RUN_ALL_TESTS();
 }

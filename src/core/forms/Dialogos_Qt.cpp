@@ -31,9 +31,9 @@ int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
   }
   QHash<QAbstractButton*, int> resultados;
   for (const TBotonMensaje& b : m.botones) {
-    const QMessageBox::ButtonRole rol =
-        (b.tipo == TBoton::No || b.tipo == TBoton::Cancelar || b.tipo == TBoton::Cerrar) ? QMessageBox::RejectRole
-                                                                                        : QMessageBox::AcceptRole;
+    const QMessageBox::ButtonRole rol = (b.tipo == TBoton::No || b.tipo == TBoton::Cancelar || b.tipo == TBoton::Cerrar)
+                                            ? QMessageBox::RejectRole
+                                            : QMessageBox::AcceptRole;
     QPushButton* boton = caja.addButton(b.caption, rol);
     resultados.insert(boton, Resultado_Modal(b.tipo));
     if (b.tipo == m.defecto) caja.setDefaultButton(boton);
@@ -55,5 +55,7 @@ QString TDialogosQt::Elegir_Carpeta(const QString& titulo, const QString& carpet
 }
 
 int TDialogosQt::Ejecutar_Modal(QDialog* formulario) { return formulario ? formulario->exec() : mrCancel; }
+
+int TDialogosQt::Ejecutar_Formulario(TPedido_Formulario& pedido) { return Ejecuta_Fabrica_Formulario(pedido); }
 
 void TDialogosQt::Sonido_Advertencia() { QApplication::beep(); }

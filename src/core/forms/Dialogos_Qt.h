@@ -9,6 +9,7 @@ class TDialogosQt final : public IDialogos {
   QString Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString& filtro) override;
   QString Elegir_Carpeta(const QString& titulo, const QString& carpeta) override;
   int Ejecutar_Modal(QDialog* formulario) override;
+  int Ejecutar_Formulario(TPedido_Formulario& pedido) override;
   void Sonido_Advertencia() override;
 };
 

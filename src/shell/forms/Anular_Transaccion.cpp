@@ -105,17 +105,17 @@ void TfrmAnularTransaccion::BTN_AceptarClick() {
   if (Valida_Anulacion(Combo_Motivo->currentText(), edObservacion->text(), codigo_motivo_)) done(mrOk);
 }
 
-bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
-                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio) {
-  auto dialogo = std::make_unique<TfrmAnularTransaccion>(QApplication::activeWindow());
-  dialogo->Label_Transaccion->setText(sTransaccion.trimmed() + QStringLiteral(" - ") +
-                                      Descripcion_Transaccion(sTransaccion));
-  dialogo->Label_Folio->setText(sFolio.trimmed());
-  dialogo->Abre_Motivos();
-  if (Dialogos().Ejecutar_Modal(dialogo.get()) != mrOk) return false;
-  // Only a reason checked by OK is written.
-  if (dialogo->Codigo_Motivo().isEmpty()) return false;
-  return Graba_Anulacion(sEmpresa, sTransaccion, sFolio, sTipo_Folio, sLogin_Sistema, sCodigo_Entidad,
-                         sIdentidad_Usuario, dialogo->Codigo_Motivo(), dialogo->Observacion());
+void Registra_Anular_Transaccion() {
+  Registra_Formulario<TPedido_Motivo_Anulacion>([](TPedido_Motivo_Anulacion& p) {
+    auto dialogo = std::make_unique<TfrmAnularTransaccion>(QApplication::activeWindow());
+    dialogo->Label_Transaccion->setText(p.sTransaccion);
+    dialogo->Label_Folio->setText(p.sFolio);
+    dialogo->Abre_Motivos();
+    const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
+    if (resultado == mrOk) {
+      p.sCodigo_Motivo = dialogo->Codigo_Motivo();
+      p.sObservacion = dialogo->Observacion();
+    }
+    return resultado;
+  });
 }

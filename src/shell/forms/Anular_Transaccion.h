@@ -1,6 +1,5 @@
 #pragma once
-// The annulment dialog: asks the reason ("MOTANULA") and a remark of an annulment, and the
-// routine that shows it and writes the cancellation register row.
+// The annulment dialog: asks the reason ("MOTANULA") and a remark of an annulment.
 #include <QDialog>
 #include <QString>
 
@@ -32,8 +31,5 @@ class TfrmAnularTransaccion : public QDialog {
   QString codigo_motivo_;
 };
 
-// Shows the dialog for the operation; on OK inserts its register row in the caller's
-// transaction. True when the user confirmed and the row was written.
-bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                        const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
-                        const QString& sIdentidad_Usuario, const QString& sTipo_Folio);
+// Answers the annulment requests of the dialog seam with this form.
+void Registra_Anular_Transaccion();

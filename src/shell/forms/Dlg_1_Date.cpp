@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "Frm_Calendario.h"
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
+#include "Frm_Calendario.h"
 #include "Mensajes.h"
 
 TFrmDlg1Date::TFrmDlg1Date(QWidget* parent) : QDialog(parent) {
@@ -68,22 +68,20 @@ void TFrmDlg1Date::accept() {
   QDialog::accept();
 }
 
-void Pide_Dos_Fechas(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, TFecha dFecha_1,
-                     TFecha dFecha_2, const QString& sTitulo_3, TFecha& dFecha_1_Out, TFecha& dFecha_2_Out,
-                     bool& bAceptado) {
-  auto dialogo = std::make_unique<TFrmDlg1Date>();
-  dialogo->dFecha_1 = dFecha_1;
-  dialogo->dFecha_2 = dFecha_2;
-  dialogo->setWindowTitle(sCaption);
-  dialogo->Label_Titulo_1->setText(sTitulo_1);
-  dialogo->Label_Titulo_2->setText(sTitulo_2);
-  dialogo->Label_Titulo_3->setText(sTitulo_3);
-  dialogo->EditFecha1->Fecha(dFecha_1.Es_Nula() ? QDate() : dFecha_1.A_QDate());
-  dialogo->EditFecha2->Fecha(dFecha_2.Es_Nula() ? QDate() : dFecha_2.A_QDate());
-  const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
-  bAceptado = !(dialogo->dFecha_1 == dFecha_1 && dialogo->dFecha_2 == dFecha_2 && resultado != mrOk);
-  if (bAceptado) {
-    dFecha_1_Out = dialogo->dFecha_1;
-    dFecha_2_Out = dialogo->dFecha_2;
-  }
+void Registra_Dlg_1_Date() {
+  Registra_Formulario<TPedido_Dos_Fechas>([](TPedido_Dos_Fechas& p) {
+    auto dialogo = std::make_unique<TFrmDlg1Date>();
+    dialogo->dFecha_1 = p.dFecha_1;
+    dialogo->dFecha_2 = p.dFecha_2;
+    dialogo->setWindowTitle(p.sCaption);
+    dialogo->Label_Titulo_1->setText(p.sTitulo_1);
+    dialogo->Label_Titulo_2->setText(p.sTitulo_2);
+    dialogo->Label_Titulo_3->setText(p.sTitulo_3);
+    dialogo->EditFecha1->Fecha(p.dFecha_1.Es_Nula() ? QDate() : p.dFecha_1.A_QDate());
+    dialogo->EditFecha2->Fecha(p.dFecha_2.Es_Nula() ? QDate() : p.dFecha_2.A_QDate());
+    const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
+    p.dFecha_1 = dialogo->dFecha_1;
+    p.dFecha_2 = dialogo->dFecha_2;
+    return resultado;
+  });
 }

@@ -2,6 +2,7 @@
 // The dialog that asks for two dates.
 #include <QDialog>
 
+#include "Dialogos_Entrada.h"
 #include "Fecha.h"
 
 class QLabel;
@@ -28,8 +29,5 @@ class TFrmDlg1Date : public QDialog {
   void accept() override;
 };
 
-// Asks for two dates. bAceptado is false only when both dates are unchanged and the dialog
-// did not close with OK; when true the two out-parameters receive the dates.
-void Pide_Dos_Fechas(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, TFecha dFecha_1,
-                     TFecha dFecha_2, const QString& sTitulo_3, TFecha& dFecha_1_Out, TFecha& dFecha_2_Out,
-                     bool& bAceptado);
+// Answers the two-date requests of the dialog seam with this form.
+void Registra_Dlg_1_Date();

@@ -84,15 +84,16 @@ void TFrmDlg1Float::accept() {
   QDialog::accept();
 }
 
-void Pide_Valor_Float(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, bool& bAceptado,
-                      double& fValor, double fValor_Inicial) {
-  auto dialogo = std::make_unique<TFrmDlg1Float>();
-  dialogo->fResultado = fValor_Inicial;
-  dialogo->setWindowTitle(sCaption);
-  dialogo->Label_Titulo_1->setText(sTitulo_1);
-  dialogo->Label_Titulo_2->setText(sTitulo_2);
-  dialogo->EditValor->setText(Float_A_Texto(fValor_Inicial));
-  const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
-  bAceptado = dialogo->fResultado != fValor_Inicial || resultado == mrOk;
-  if (bAceptado) fValor = dialogo->fResultado;
+void Registra_Dlg_1_Float() {
+  Registra_Formulario<TPedido_Numero>([](TPedido_Numero& p) {
+    auto dialogo = std::make_unique<TFrmDlg1Float>();
+    dialogo->fResultado = p.fValor;
+    dialogo->setWindowTitle(p.sCaption);
+    dialogo->Label_Titulo_1->setText(p.sTitulo_1);
+    dialogo->Label_Titulo_2->setText(p.sTitulo_2);
+    dialogo->EditValor->setText(Float_A_Texto(p.fValor));
+    const int resultado = Dialogos().Ejecutar_Modal(dialogo.get());
+    p.fValor = dialogo->fResultado;
+    return resultado;
+  });
 }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include "Dialogos_Entrada.h"
+
 class QLabel;
 class QPushButton;
 
@@ -36,10 +38,8 @@ class TFrmDlg1Float : public QDialog {
   void showEvent(QShowEvent* evento) override;
 };
 
-// Asks for a number. bAceptado is true when the dialog closed with OK or the value changed;
-// only then does fValor receive it.
-void Pide_Valor_Float(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, bool& bAceptado,
-                      double& fValor, double fValor_Inicial);
+// Answers the number requests of the dialog seam with this form.
+void Registra_Dlg_1_Float();
 
 // The message of invalid input in the small input dialogs.
 inline const QString kValor_No_Valido = QStringLiteral("¡Valor Ingresado No es válido!");

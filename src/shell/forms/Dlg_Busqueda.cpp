@@ -15,28 +15,6 @@
 
 #include "Dialogos.h"
 
-namespace {
-
-int Compara(const QVariant& a, const QVariant& b) {
-  bool na = false;
-  bool nb = false;
-  const double da = a.toString().trimmed().toDouble(&na);
-  const double db = b.toString().trimmed().toDouble(&nb);
-  if (na && nb) return da < db ? -1 : (da > db ? 1 : 0);
-  return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive);
-}
-
-class TAdaptador_Busqueda final : public IDialogo_Busqueda {
- public:
-  explicit TAdaptador_Busqueda(TBusqueda& b) : dlg_(b, QApplication::activeWindow()) {}
-  int Ejecutar_Modal() override { return Dialogos().Ejecutar_Modal(&dlg_); }
-
- private:
-  TDlg_Busqueda dlg_;
-};
-
-}  // namespace
-
 TModelo_Busqueda::TModelo_Busqueda(TBusqueda& busqueda, QObject* padre) : QAbstractTableModel(padre), b_(busqueda) {
   for (const TColumna_Busqueda& c : b_.Columnas) campos_.push_back(b_.Indice_Campo(c.sCampo));
   orden_.resize(b_.RecordCount());
@@ -71,11 +49,8 @@ QVariant TModelo_Busqueda::headerData(int seccion, Qt::Orientation orientacion, 
 
 void TModelo_Busqueda::Ordena_Por(int columna) {
   if (columna < 0 || columna >= columnCount() || campos_[columna] < 0) return;
-  const int campo = campos_[columna];
   beginResetModel();
-  std::iota(orden_.begin(), orden_.end(), 0);
-  std::stable_sort(orden_.begin(), orden_.end(),
-                   [&](int a, int b) { return Compara(b_.Valor(a, campo), b_.Valor(b, campo)) < 0; });
+  orden_ = b_.Orden_Por(campos_[columna]);
   endResetModel();
 }
 
@@ -205,8 +180,10 @@ void TDlg_Busqueda::accept() {
 }
 
 void Instala_Dialogo_Busqueda() {
-  Establece_Fabrica_Busqueda(
-      [](TBusqueda& b) -> std::unique_ptr<IDialogo_Busqueda> { return std::make_unique<TAdaptador_Busqueda>(b); });
+  Registra_Formulario<TBusqueda>([](TBusqueda& b) {
+    TDlg_Busqueda dialogo(b, QApplication::activeWindow());
+    return Dialogos().Ejecutar_Modal(&dialogo);
+  });
   Establece_Cursor_Por_Defecto([] {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   });

@@ -62,6 +62,6 @@ class TDlg_Busqueda final : public QDialog {
   TModelo_Busqueda* modelo_ = nullptr;
 };
 
-// Installs the dialog as the factory of every search of the lookup modules, and the screen
+// Answers the search requests of the dialog seam with this dialog, and installs the screen
 // cursor reset.
 void Instala_Dialogo_Busqueda();

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "DM_Comun.h"
 #include "Dialogos.h"
+#include "Dialogos_Entrada.h"
 #include "Fecha.h"
 
 namespace {
@@ -147,21 +147,28 @@ QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSiz
 }
 
 bool Dialogo_Calendario(QComboBox* campo) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto calendario = std::make_unique<TMyCalendar>();
-  QApplication::restoreOverrideCursor();
-
-  bool valida = false;
-  const QDate fecha = Fecha_De_Texto(campo->currentText(), &valida);
-  calendario->DateVal = valida ? fecha : Obtiene_Fecha_Servidor().A_QDate();
-
-  calendario->resize(kTamano_Calendario);
   const QRect rect(campo->mapToGlobal(QPoint(0, 0)), campo->size());
-  const QScreen* pantalla = campo->screen() ? campo->screen() : QApplication::primaryScreen();
-  const QSize tamano_pantalla = pantalla ? pantalla->geometry().size() : QSize(1024, 768);
-  calendario->move(Posicion_Calendario(rect, tamano_pantalla, calendario->size()));
-
-  if (Dialogos().Ejecutar_Modal(calendario.get()) != mrOk) return false;
-  campo->setEditText(TFecha::Desde(calendario->DateVal).Texto());
+  QString texto;
+  if (!Pide_Fecha_Calendario(campo->currentText(), rect, texto)) return false;
+  campo->setEditText(texto);
   return true;
+}
+
+void Registra_Frm_Calendario() {
+  Registra_Formulario<TPedido_Calendario>([](TPedido_Calendario& p) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto calendario = std::make_unique<TMyCalendar>();
+    QApplication::restoreOverrideCursor();
+    calendario->DateVal = p.dFecha.A_QDate();
+
+    calendario->resize(kTamano_Calendario);
+    const QScreen* pantalla = QGuiApplication::screenAt(p.rCampo.center());
+    if (!pantalla) pantalla = QApplication::primaryScreen();
+    const QSize tamano_pantalla = pantalla ? pantalla->geometry().size() : QSize(1024, 768);
+    calendario->move(Posicion_Calendario(p.rCampo, tamano_pantalla, calendario->size()));
+
+    const int resultado = Dialogos().Ejecutar_Modal(calendario.get());
+    if (resultado == mrOk) p.dFecha = TFecha::Desde(calendario->DateVal);
+    return resultado;
+  });
 }

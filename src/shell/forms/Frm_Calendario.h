@@ -52,3 +52,6 @@ QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSiz
 
 // Drops the calendar under the field; true when the user chose a date, which goes into the field's text.
 bool Dialogo_Calendario(QComboBox* campo);
+
+// Answers the calendar requests of the dialog seam with this form.
+void Registra_Frm_Calendario();

@@ -1,0 +1,56 @@
+#pragma once
+// The small input forms as the logic asks them: one number, two dates, a date from the
+// calendar. Each is a request of the dialog seam; the forms that answer them live in the forms
+// library.
+#include <QRect>
+#include <QString>
+
+#include "Dialogos.h"
+#include "Fecha.h"
+
+// One number. fValor enters with the initial value and leaves with the one accepted.
+struct TPedido_Numero final : TPedido_Formulario {
+  static constexpr const char* kTipo = "Numero";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  QString sCaption;
+  QString sTitulo_1;
+  QString sTitulo_2;
+  double fValor = 0;
+};
+
+// Two dates. The dates enter with the initial ones and leave with the ones accepted.
+struct TPedido_Dos_Fechas final : TPedido_Formulario {
+  static constexpr const char* kTipo = "Dos_Fechas";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  QString sCaption;
+  QString sTitulo_1;
+  QString sTitulo_2;
+  QString sTitulo_3;
+  TFecha dFecha_1;
+  TFecha dFecha_2;
+};
+
+// A date from the drop-down calendar, shown under a field (its rectangle on the screen).
+// dFecha enters with the date it opens on and leaves with the one chosen.
+struct TPedido_Calendario final : TPedido_Formulario {
+  static constexpr const char* kTipo = "Calendario";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  QRect rCampo;
+  TFecha dFecha;
+};
+
+// Asks for a number. bAceptado is true when the form closed with OK or the value changed;
+// only then does fValor receive it.
+void Pide_Valor_Float(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, bool& bAceptado,
+                      double& fValor, double fValor_Inicial);
+
+// Asks for two dates. bAceptado is false only when both dates are unchanged and the form did
+// not close with OK; when true the two out-parameters receive the dates.
+void Pide_Dos_Fechas(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, TFecha dFecha_1,
+                     TFecha dFecha_2, const QString& sTitulo_3, TFecha& dFecha_1_Out, TFecha& dFecha_2_Out,
+                     bool& bAceptado);
+
+// The calendar for a date field holding sTexto: it opens on the field's date, or on the
+// server's when the text is not a valid date. True when the user chose a date, whose text in
+// the program's format goes into sFecha.
+bool Pide_Fecha_Calendario(const QString& sTexto, const QRect& rCampo, QString& sFecha);
