@@ -180,6 +180,10 @@ TEST_F(PruebaDiasHabiles, JerarquiaCiclicaNoCuelga) {
   EXPECT_FALSE(Es_Feriado_Division("STGO", F(2026, 6, 15)));
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_TRUE(dialogos->Ultimo().texto.contains("jerarquía cíclica"));
+  // A walk climbs the chain once: one message, and the holidays of the divisions in the cycle
+  // still count (29 June is a holiday of CL).
+  EXPECT_EQ(Suma_Dias_Habiles("STGO", F(2026, 6, 26), 1), F(2026, 6, 30));
+  EXPECT_EQ(dialogos->mensajes.size(), 2);
 }
 
 TEST_F(PruebaDiasHabiles, SinDiaHabilSeRindeConMensaje) {
