@@ -1,8 +1,61 @@
 #include "Dialecto_SQL.h"
 
+#include <QList>
+#include <QStringView>
+
 #include "DM_Global_Var.h"
 
 namespace {
+
+bool Es_Parte_Palabra(QChar c) {
+  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') ||
+         c == QLatin1Char('$');
+}
+
+// The words of a statement outside literals, quoted names and comments, with their depth of
+// parentheses, in order.
+struct TPalabra {
+  qsizetype inicio, fin;
+  int profundidad;
+};
+
+QList<TPalabra> Palabras(const QString& s) {
+  QList<TPalabra> palabras;
+  int profundidad = 0;
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = s[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+      const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+      qsizetype j = i + 1;
+      while (j < n && s[j] != cierre) ++j;
+      i = j + 1;
+    } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+      while (i < n && s[i] != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+      const qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+      i = j < 0 ? n : j + 2;
+    } else if (c == QLatin1Char('(')) {
+      ++profundidad;
+      ++i;
+    } else if (c == QLatin1Char(')')) {
+      --profundidad;
+      ++i;
+    } else if (Es_Parte_Palabra(c)) {
+      qsizetype j = i;
+      while (j < n && Es_Parte_Palabra(s[j])) ++j;
+      palabras << TPalabra{i, j, profundidad};
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  return palabras;
+}
+
+bool Es(const QString& s, const TPalabra& p, const char* palabra) {
+  return QStringView(s).mid(p.inicio, p.fin - p.inicio).compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+}
 
 class TDialectoLocal final : public TDialectoSQL {
  public:
@@ -17,6 +70,11 @@ class TDialectoLocal final : public TDialectoSQL {
   }
   QString Primeras_Filas(const QString& s, int n) const override {
     return s + QStringLiteral(" LIMIT ") + QString::number(n);
+  }
+  TSentencia_Existe_Tabla Existe_Tabla(const QString&) const override {
+    return {QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM sqlite_master WHERE type IN ('table', 'view')"
+                           " AND UPPER(name) = UPPER(:Nombre_Tabla)"),
+            false};
   }
   QString Largo(const QString& e) const override { return QStringLiteral("length(%1)").arg(e); }
   QString Subcadena(const QString& e, const QString& d, const QString& l) const override {
@@ -37,11 +95,46 @@ class TDialectoMSSQL final : public TDialectoSQL {
   QString Suma_Dias(const QString& e, const QString& d) const override {
     return QStringLiteral("DATEADD(day, %2, %1)").arg(e, d);
   }
+  // TOP goes right after the SELECT of the statement itself (the first one outside parentheses,
+  // so never inside a WITH clause), and after its DISTINCT or ALL. A UNION, EXCEPT or INTERSECT
+  // of queries is limited as a whole, its ORDER BY outside.
   QString Primeras_Filas(const QString& s, int n) const override {
-    QString t = s.trimmed();
-    const qsizetype i = t.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
-    if (i >= 0) t.insert(i + 6, QStringLiteral(" TOP ") + QString::number(n));
-    return t;
+    const QString t = s.trimmed();
+    const QString top = QStringLiteral(" TOP ") + QString::number(n);
+    const QList<TPalabra> palabras = Palabras(t);
+    qsizetype principal = -1;
+    for (qsizetype i = 0; i < palabras.size() && principal < 0; ++i)
+      if (palabras[i].profundidad == 0 && Es(t, palabras[i], "SELECT")) principal = i;
+    // No SELECT of its own (a parenthesised query): limited from outside.
+    if (principal < 0)
+      return QStringLiteral("SELECT") + top + QStringLiteral(" * FROM (") + t + QStringLiteral(") AS Primeras_Filas");
+
+    qsizetype orden = -1;
+    bool compuesta = false;
+    for (qsizetype i = principal + 1; i < palabras.size(); ++i) {
+      const TPalabra& p = palabras[i];
+      if (p.profundidad != 0) continue;
+      if (Es(t, p, "UNION") || Es(t, p, "EXCEPT") || Es(t, p, "INTERSECT")) compuesta = true;
+      if (Es(t, p, "ORDER")) orden = p.inicio;
+    }
+    const qsizetype inicio = palabras[principal].inicio;
+    if (compuesta) {
+      const qsizetype fin = orden < 0 ? t.size() : orden;
+      const QString resto = orden < 0 ? QString() : QLatin1Char(' ') + t.mid(orden);
+      return t.left(inicio) + QStringLiteral("SELECT") + top + QStringLiteral(" * FROM (") +
+             t.mid(inicio, fin - inicio).trimmed() + QStringLiteral(") AS Primeras_Filas") + resto;
+    }
+    qsizetype despues = palabras[principal].fin;
+    if (principal + 1 < palabras.size()) {
+      const TPalabra& siguiente = palabras[principal + 1];
+      if (Es(t, siguiente, "TOP")) return t;
+      if (Es(t, siguiente, "DISTINCT") || Es(t, siguiente, "ALL")) despues = siguiente.fin;
+    }
+    return t.left(despues) + top + t.mid(despues);
+  }
+  TSentencia_Existe_Tabla Existe_Tabla(const QString&) const override {
+    return {QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM sysobjects WHERE UPPER(name) = UPPER(:Nombre_Tabla)"),
+            false};
   }
   QString Previo_Fechas_Texto() const override { return QStringLiteral("SET DATEFORMAT dmy"); }
   QString Largo(const QString& e) const override { return QStringLiteral("LEN(%1)").arg(e); }
@@ -61,6 +154,10 @@ class TDialectoOracle final : public TDialectoSQL {
   }
   QString Primeras_Filas(const QString& s, int n) const override {
     return QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") WHERE ROWNUM <= ") + QString::number(n);
+  }
+  // Oracle is asked by reading the table: synonyms and views of other schemas count too.
+  TSentencia_Existe_Tabla Existe_Tabla(const QString& tabla) const override {
+    return {QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM ") + tabla, true};
   }
   QString Largo(const QString& e) const override { return QStringLiteral("LENGTH(%1)").arg(e); }
   QString Subcadena(const QString& e, const QString& d, const QString& l) const override {

@@ -4,6 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+// How to ask whether a table exists.
+struct TSentencia_Existe_Tabla {
+  QString sql;           // yields NUM_REGS; the name bound as :Nombre_Tabla
+  bool bSondeo = false;  // the statement reads the table itself: it exists when the statement opens
+};
+
 class TDialectoSQL {
  public:
   virtual ~TDialectoSQL() = default;
@@ -14,8 +20,11 @@ class TDialectoSQL {
   virtual QString Trunca_Fecha(const QString& expresion) const = 0;
   // A date-time expression moved by a whole number of days (an expression or a number).
   virtual QString Suma_Dias(const QString& expresion, const QString& dias) const = 0;
-  // A SELECT that returns at most n rows.
+  // A SELECT that returns at most n rows (a leading WITH clause keeps its place: the limit goes
+  // to the statement's own SELECT).
   virtual QString Primeras_Filas(const QString& select, int n) const = 0;
+  // The statement that tells whether the table exists (the name comes from the calling code).
+  virtual TSentencia_Existe_Tabla Existe_Tabla(const QString& tabla) const = 0;
   // The statement that goes ahead of batches comparing dates given as text (may be empty).
   virtual QString Previo_Fechas_Texto() const { return {}; }
   // Length and substring of a text expression.

@@ -33,7 +33,8 @@ TFecha Dia_Habil_Siguiente(const QString& sDivision, TFecha dFecha);
 TFecha Dia_Habil_Anterior(const QString& sDivision, TFecha dFecha);
 // Backwards when sDireccion is "-", forwards otherwise; the date itself when it is a business day.
 TFecha Ajusta_Dia_Habil(const QString& sDivision, const QString& sDireccion, TFecha dFecha);
-// The count-th business day after the date (database holidays); a fraction counts as a whole day.
+// The count-th business day after the date (database holidays, read a stretch of days per
+// statement); a fraction counts as a whole day.
 TFecha Suma_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias);
 // The count-th business day before the date (holidays in memory).
 TFecha Resta_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias);

@@ -89,15 +89,15 @@ bool Existe_Cierre(const QString& sProceso_Pedido, const QString& sEmpresa, cons
   int iNivel = Nivel_Proceso(sProceso, sMensaje);
   const bool cartera = !En_Blanco(sCartera);
   const bool tipo = !En_Blanco(sTipo_Contabilidad);
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   try {
     // The close table must be readable: when it is not, nothing may be written.
-    q.SQL.Clear();
-    q.SQL.Add(
+    TQuery prueba;
+    prueba.SQL.Add(
         Dialecto().Primeras_Filas(QStringLiteral("SELECT Empresa FROM KX_CON_CIERRE WHERE Empresa = :Empresa"), 1));
-    q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-    q.Open();
-    q.Close();
+    prueba.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+    prueba.Open();
+    prueba.Close();
 
     while (iNivel >= 1) {
       TFecha dCierre;
@@ -117,12 +117,9 @@ bool Existe_Cierre(const QString& sProceso_Pedido, const QString& sEmpresa, cons
       sProceso = Proceso_Cadena(iNivel, sMensaje);
     }
   } catch (const EErrorBaseDatos& e) {
-    q.Close();
-    q.Unprepare();
     Muestra_Error_SQL(e);
     return true;
   }
-  q.Unprepare();
   return false;
 }
 
@@ -133,11 +130,10 @@ bool Existe_Cierre_Procesos(const QString& sProceso_Pedido, const QString& sEmpr
   const qsizetype desde = cadena.indexOf(sProceso_Pedido.trimmed());
   const QStringList procesos = desde < 0 ? QStringList{QString()} : cadena.mid(desde);
 
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   QStringList marcas;
   for (qsizetype i = 0; i < procesos.size(); ++i) marcas << QStringLiteral(":Proceso") + QString::number(i);
   try {
-    q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT Fecha_Cierre FROM KX_CON_CIERRE"));
     q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Proceso IN (") + marcas.join(QStringLiteral(", ")) +
               QStringLiteral(")"));
@@ -150,13 +146,8 @@ bool Existe_Cierre_Procesos(const QString& sProceso_Pedido, const QString& sEmpr
     if (TParametro* p = q.FindParam(QStringLiteral("Cartera"))) p->AsString(sCartera.trimmed());
     if (TParametro* p = q.FindParam(QStringLiteral("Tipo_Contabilidad"))) p->AsString(sTipo_Contabilidad.trimmed());
     q.Open();
-    const bool hay = !q.Eof();
-    q.Close();
-    q.Unprepare();
-    return hay;
+    return !q.Eof();
   } catch (const EErrorBaseDatos& e) {
-    q.Close();
-    q.Unprepare();
     Muestra_Error_SQL(e);
     return true;
   }

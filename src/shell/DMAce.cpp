@@ -1,8 +1,7 @@
 #include "DMAce.h"
 
-#include "Instancia.h"
-
 #include "DM_Comun.h"
+#include "Instancia.h"
 
 TDM_Ace* DM_Ace = nullptr;
 
@@ -14,8 +13,8 @@ void Nom_Instrumento(const QString& sInstrumento, QString& sNombre) {
   sNombre = QStringLiteral("*SIN INFORMACION*");
   TQuery& q = Consulta();
   try {
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("SELECT Nom_Instrumento FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = :Instrumento"));
+    if (q.SQL.Vacio())
+      q.SQL.Add(QStringLiteral("SELECT Nom_Instrumento FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = :Instrumento"));
     q.ParamByName(QStringLiteral("Instrumento")).AsString(sInstrumento);
     q.Open();
     const TCampo nombre = q.FieldByName(QStringLiteral("Nom_Instrumento"));
@@ -28,5 +27,4 @@ void Nom_Instrumento(const QString& sInstrumento, QString& sNombre) {
     sNombre = QStringLiteral("*SIN INFORMACION*");
   }
   q.Close();
-  q.Unprepare();
 }

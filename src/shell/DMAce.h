@@ -10,6 +10,7 @@ class TDM_Ace {
   TDM_Ace(const TDM_Ace&) = delete;
   TDM_Ace& operator=(const TDM_Ace&) = delete;
 
+  // The query of Nom_Instrumento alone.
   TQuery Qry_Aux{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Aux")};
 };
 

@@ -1,8 +1,8 @@
 #include "DM_Ayuda_Custodios.h"
 
-#include "Instancia.h"
-
 #include <algorithm>
+
+#include "Instancia.h"
 
 TdmAyuda_Custodios* dmAyuda_Custodios = nullptr;
 
@@ -27,11 +27,14 @@ const QString kCartera = QStringLiteral(
     " AND cc.Nro_Cuenta = c.Nro_Cuenta AND cc.Cartera = :Cartera)");
 
 // One account of a company at a holder, in force on the date.
-void Filtra_Cuenta(TQuery& q, const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCustodio,
-                   const QString& sNro_Cuenta, TFecha dFecha) {
+void Agrega_Filtro_Cuenta(TQuery& q) {
   q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
   q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio AND c.Nro_Cuenta = :Nro_Cuenta"));
   q.SQL.Add(kVigente);
+}
+
+void Filtra_Cuenta(TQuery& q, const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCustodio,
+                   const QString& sNro_Cuenta, TFecha dFecha) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
   q.ParamByName(QStringLiteral("Tipo_Cuenta")).AsString(sTipo_Cuenta.trimmed());
   q.ParamByName(QStringLiteral("Custodio")).AsString(sCustodio.trimmed());
@@ -53,8 +56,7 @@ bool Ayuda_Custodio(const QString& sEmpresa, const QString& sMoneda, const QStri
   TBusqueda& t = m.Search_Tipo;
   t.Define_Campos({QStringLiteral("Codigo_Identidad"), QStringLiteral("Razon_Social")});
   const bool con_moneda = !sMoneda.trimmed().isEmpty();
-  TQuery& q = m.QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT DISTINCT c.Identidad_cta, i.Razon_Social_Pat"));
   q.SQL.Add(
       QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
@@ -97,8 +99,7 @@ bool Ayuda_Cuentas(const QString& sTipo_Cuenta, const QString& sEmpresa, const Q
                    QStringLiteral("Descripcion"), QStringLiteral("Moneda")});
   const bool con_moneda = !sMoneda.trimmed().isEmpty();
   const bool con_cartera = !sCartera.trimmed().isEmpty();
-  TQuery& q = m.QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT c.Nro_Cuenta, c.Descripcion, c.Moneda, c.Id_cuenta_rel, c.Nro_cta_rel"));
   q.SQL.Add(
       QStringLiteral("FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = c.Identidad_cta"));
@@ -150,10 +151,12 @@ void Datos_Cuenta(const QString& sEmpresa, const QString& sTipo_Cuenta, const QS
   sReferencia.clear();
   sId_Cuenta_Rel.clear();
   sNro_Cta_Rel.clear();
-  TQuery& q = Modulo().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT c.Moneda, c.Tipo_Codigo_Transferencia, c.Codigo_Transferencia, c.Referencia,"));
-  q.SQL.Add(QStringLiteral("c.Id_Cuenta_Rel, c.Nro_Cta_Rel FROM KX_SYS_ID_CTA c"));
+  TQuery& q = Modulo().Qry_Datos_Cuenta;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT c.Moneda, c.Tipo_Codigo_Transferencia, c.Codigo_Transferencia, c.Referencia,"));
+    q.SQL.Add(QStringLiteral("c.Id_Cuenta_Rel, c.Nro_Cta_Rel FROM KX_SYS_ID_CTA c"));
+    Agrega_Filtro_Cuenta(q);
+  }
   Filtra_Cuenta(q, sEmpresa, sTipo_Cuenta, sCustodio, sNro_Cuenta, dFecha);
   q.Open();
   if (!q.IsEmpty()) {
@@ -170,9 +173,11 @@ void Datos_Cuenta(const QString& sEmpresa, const QString& sTipo_Cuenta, const QS
 
 bool Valida_Custodio(const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCustodio,
                      const QString& sNro_Cuenta, TFecha dFecha) {
-  TQuery& q = Modulo().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT c.Identidad_cta FROM KX_SYS_ID_CTA c"));
+  TQuery& q = Modulo().Qry_Valida_Custodio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT c.Identidad_cta FROM KX_SYS_ID_CTA c"));
+    Agrega_Filtro_Cuenta(q);
+  }
   Filtra_Cuenta(q, sEmpresa, sTipo_Cuenta, sCustodio, sNro_Cuenta, dFecha);
   q.Open();
   const bool valida = !q.FieldByName(QStringLiteral("Identidad_cta")).IsNull();
@@ -183,10 +188,9 @@ bool Valida_Custodio(const QString& sEmpresa, const QString& sTipo_Cuenta, const
 
 bool Valida_Custodio_Moneda(const QString& sEmpresa, const QString& sMoneda, const QString& sCustodio,
                             const QString& sTipo_Cuenta, TFecha dFecha) {
-  TQuery& q = Modulo().QRY_General;
+  TQuery q;
   const bool con_moneda = !sMoneda.trimmed().isEmpty();
   try {
-    q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT c.Identidad_cta FROM KX_SYS_ID_CTA c"));
     q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
     q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio"));
@@ -210,8 +214,7 @@ bool Valida_Custodio_Moneda(const QString& sEmpresa, const QString& sMoneda, con
 QString Obtiene_Nro_Cuenta(const QString& sEmpresa, const QString& sTipo_Cuenta, const QString& sCartera,
                            const QString& sCustodio, const QString& sMoneda, TFecha dFecha) {
   const bool con_cartera = !sCartera.trimmed().isEmpty();
-  TQuery& q = Modulo().QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT c.Nro_cuenta FROM KX_SYS_ID_CTA c"));
   q.SQL.Add(QStringLiteral("WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta"));
   q.SQL.Add(QStringLiteral("AND c.Identidad_cta = :Custodio AND c.Moneda = :Moneda"));

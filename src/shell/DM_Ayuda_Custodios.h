@@ -13,7 +13,9 @@ class TdmAyuda_Custodios {
   TdmAyuda_Custodios(const TdmAyuda_Custodios&) = delete;
   TdmAyuda_Custodios& operator=(const TdmAyuda_Custodios&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // The queries of the account readers with one form of statement; the others use their own.
+  TQuery Qry_Datos_Cuenta{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Datos_Cuenta")};
+  TQuery Qry_Valida_Custodio{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Valida_Custodio")};
   TBusqueda Search_Tipo;     // holders: Codigo_Identidad (10), Razon_Social (35)
   TBusqueda Search_Cuentas;  // T_AyudaCtas: Nro_Cuenta, Id_cuenta_rel, Nro_cta_rel, Descripcion, Moneda
 };

@@ -18,14 +18,13 @@ TdmAyuda_Emp_Holding& Modulo() { return Instancia(dmAyuda_Emp_Holding); }
 void Busca_Empresa_Holding(const QString& sEmpresa, QString& sCodigo, QString& sNombre, bool& bFlag) {
   bFlag = true;
   TdmAyuda_Emp_Holding& m = Modulo();
-  TQuery& q = m.QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Holding FROM KX_SYS_DEF_HOLDING WHERE Codigo_Empresa = :Empresa"));
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
-  q.Open();
-  const QString holding = q.FieldByName(QStringLiteral("Codigo_Holding")).AsString().trimmed();
-  q.Close();
-  q.SQL.Clear();
+  TQuery h;
+  h.SQL.Add(QStringLiteral("SELECT Codigo_Holding FROM KX_SYS_DEF_HOLDING WHERE Codigo_Empresa = :Empresa"));
+  h.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
+  h.Open();
+  const QString holding = h.FieldByName(QStringLiteral("Codigo_Holding")).AsString().trimmed();
+  h.Close();
+  TQuery q;
   if (!holding.isEmpty()) {
     q.SQL.Add(QStringLiteral("SELECT i.Codigo_Identidad, i.Razon_Social_Pat"));
     q.SQL.Add(QStringLiteral(

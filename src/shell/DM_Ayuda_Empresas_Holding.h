@@ -11,7 +11,6 @@ class TdmAyuda_Emp_Holding {
   TdmAyuda_Emp_Holding(const TdmAyuda_Emp_Holding&) = delete;
   TdmAyuda_Emp_Holding& operator=(const TdmAyuda_Emp_Holding&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
   TBusqueda Search_Holding;
 };
 

@@ -10,7 +10,7 @@ class TdmAyuda_Identidades {
   TdmAyuda_Identidades(const TdmAyuda_Identidades&) = delete;
   TdmAyuda_Identidades& operator=(const TdmAyuda_Identidades&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  TQuery Qry_Existe_Identidad{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Existe_Identidad")};
 };
 
 extern TdmAyuda_Identidades* dmAyuda_Identidades;

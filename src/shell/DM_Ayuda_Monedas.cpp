@@ -4,15 +4,12 @@
 
 TDMAyuda_Monedas* DMAyuda_Monedas = nullptr;
 
-namespace {
-TQuery& Consulta() { return Instancia(DMAyuda_Monedas).QRY_General; }
-}  // namespace
-
 void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescripcion, QString& sUnidad_Conversion) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion FROM KX_SYS_MONEDAS"));
-  q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda"));
+  TQuery& q = Instancia(DMAyuda_Monedas).Qry_Lee_Moneda;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion FROM KX_SYS_MONEDAS"));
+    q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda"));
+  }
   q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
   q.Open();
   sTipo_Moneda = q.FieldByName(QStringLiteral("Tipo_Moneda")).AsString();
@@ -23,10 +20,11 @@ void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescrip
 
 bool Lee_Moneda_Tipo(const QString& sMoneda, const QString& sTipo_Moneda) {
   if (sMoneda.isEmpty()) return false;
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Cod_Moneda FROM KX_SYS_MONEDAS"));
-  q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Tipo_Moneda = :Tipo"));
+  TQuery& q = Instancia(DMAyuda_Monedas).Qry_Lee_Moneda_Tipo;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Cod_Moneda FROM KX_SYS_MONEDAS"));
+    q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Tipo_Moneda = :Tipo"));
+  }
   q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
   q.ParamByName(QStringLiteral("Tipo")).AsString(sTipo_Moneda.trimmed());
   q.Open();

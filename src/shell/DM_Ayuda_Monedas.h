@@ -10,7 +10,8 @@ class TDMAyuda_Monedas {
   TDMAyuda_Monedas(const TDMAyuda_Monedas&) = delete;
   TDMAyuda_Monedas& operator=(const TDMAyuda_Monedas&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  TQuery Qry_Lee_Moneda{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Moneda")};
+  TQuery Qry_Lee_Moneda_Tipo{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Moneda_Tipo")};
 };
 
 extern TDMAyuda_Monedas* DMAyuda_Monedas;

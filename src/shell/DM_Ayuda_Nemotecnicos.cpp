@@ -22,12 +22,15 @@ void Lee(const QString& sNemotecnico, const QString& sEmisor_Filtro, bool filtra
   const QString filtro = sEmisor_Filtro.trimmed();
   bEncontrado = false;
   if (sNemotecnico.isEmpty() || sNemotecnico == QLatin1String(" ")) return;
-  TQuery& q = Modulo().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision") +
-            QString(implicita ? QStringLiteral(", Emision_Implicita") : QString()));
-  q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RFIJA WHERE Codigo_Nemotecnico = :Nemotecnico"));
-  if (filtra) q.SQL.Add(QStringLiteral("AND Codigo_Identidad = :Emisor"));
+  TdmAyuda_Nemotecnicos& m = Modulo();
+  TQuery& q = implicita ? (filtra ? m.Qry_Lee_Nemotecnico_Emisor_Implicita : m.Qry_Lee_Nemotecnico_Implicita)
+                        : (filtra ? m.Qry_Lee_Nemotecnico_Emisor : m.Qry_Lee_Nemotecnico);
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision") +
+              QString(implicita ? QStringLiteral(", Emision_Implicita") : QString()));
+    q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RFIJA WHERE Codigo_Nemotecnico = :Nemotecnico"));
+    if (filtra) q.SQL.Add(QStringLiteral("AND Codigo_Identidad = :Emisor"));
+  }
   q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico.trimmed());
   if (filtra) q.ParamByName(QStringLiteral("Emisor")).AsString(filtro);
   q.Open();
@@ -50,8 +53,7 @@ void Lee(const QString& sNemotecnico, const QString& sEmisor_Filtro, bool filtra
 void Ayuda_Nemotecnico(QString& sNemotecnico, bool& bElegido) {
   bElegido = false;
   TdmAyuda_Nemotecnicos& m = Modulo();
-  TQuery& q = m.QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision,"));
   q.SQL.Add(QStringLiteral("FECHA_VENCIMIENTO, TASA_ORIGINAL, CUPONES_CORTADOS, Emision_Implicita"));
   q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RFIJA ORDER BY Codigo_Nemotecnico"));

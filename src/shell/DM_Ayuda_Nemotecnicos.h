@@ -12,7 +12,12 @@ class TdmAyuda_Nemotecnicos {
   TdmAyuda_Nemotecnicos(const TdmAyuda_Nemotecnicos&) = delete;
   TdmAyuda_Nemotecnicos& operator=(const TdmAyuda_Nemotecnicos&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // The readers' queries, one per form of the statement (issuer filter, implicit emission).
+  TQuery Qry_Lee_Nemotecnico{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Nemotecnico")};
+  TQuery Qry_Lee_Nemotecnico_Emisor{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Nemotecnico_Emisor")};
+  TQuery Qry_Lee_Nemotecnico_Implicita{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Nemotecnico_Implicita")};
+  TQuery Qry_Lee_Nemotecnico_Emisor_Implicita{QStringLiteral("ZEVSERVER"),
+                                              QStringLiteral("Qry_Lee_Nemotecnico_Emisor_Implicita")};
   TBusqueda Search_Nemotecnicos;
 };
 

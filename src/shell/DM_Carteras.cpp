@@ -1,25 +1,22 @@
 #include "DM_Carteras.h"
 
 #include "Instancia.h"
-
 #include "Rutinas_Texto.h"
 
 TdmCarteras* dmCarteras = nullptr;
-
-namespace {
-TQuery& Consulta() { return Instancia(dmCarteras).QRY_General; }
-}  // namespace
 
 void Leer_Cartera(const QString& sEmpresa, const QString& sCartera, QString& sDescripcion, QString& sEntidad_Cliente,
                   QString& sMoneda, QString& sProrrateo, bool& bEncontrado) {
   sDescripcion = QStringLiteral(" ");
   bEncontrado = false;
   const bool con_empresa = !sEmpresa.trimmed().isEmpty();
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Descripcion, cod_ent_cli, Moneda_Cartera, Cod_Empresa, prorrateo_valores"));
-  q.SQL.Add(QStringLiteral("FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"));
-  if (con_empresa) q.SQL.Add(QStringLiteral("AND Cod_Empresa = :Empresa"));
+  TdmCarteras& m = Instancia(dmCarteras);
+  TQuery& q = con_empresa ? m.Qry_Leer_Cartera_Empresa : m.Qry_Leer_Cartera;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Descripcion, cod_ent_cli, Moneda_Cartera, Cod_Empresa, prorrateo_valores"));
+    q.SQL.Add(QStringLiteral("FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"));
+    if (con_empresa) q.SQL.Add(QStringLiteral("AND Cod_Empresa = :Empresa"));
+  }
   q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());
   if (con_empresa) q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa.trimmed());
   q.Open();
@@ -35,9 +32,8 @@ void Leer_Cartera(const QString& sEmpresa, const QString& sCartera, QString& sDe
 }
 
 void Empresa_Cartera(const QString& sCartera, QString& sEmpresa) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Cod_Empresa FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"));
+  TQuery& q = Instancia(dmCarteras).Qry_Empresa_Cartera;
+  if (q.SQL.Vacio()) q.SQL.Add(QStringLiteral("SELECT Cod_Empresa FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"));
   q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());
   q.Open();
   const TCampo empresa = q.FieldByName(QStringLiteral("Cod_Empresa"));

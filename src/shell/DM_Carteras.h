@@ -10,7 +10,10 @@ class TdmCarteras {
   TdmCarteras(const TdmCarteras&) = delete;
   TdmCarteras& operator=(const TdmCarteras&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // One query per routine (and per form of its statement), its text set once.
+  TQuery Qry_Leer_Cartera{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Cartera")};
+  TQuery Qry_Leer_Cartera_Empresa{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Cartera_Empresa")};
+  TQuery Qry_Empresa_Cartera{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Empresa_Cartera")};
 };
 
 extern TdmCarteras* dmCarteras;

@@ -42,22 +42,24 @@ void Leer_Codigo_General(const QString& sCod_General, const QString& sCod_Detail
 
 void Leer_Codigo_General_Tmp(const QString& sCod_General, const QString& sCod_Detail, QString& sDescripcion,
                              bool& bEncontrado) {
-  TQuery& q = Modulo().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Cod_Detail, Desc_Detail FROM KX_TMP_COD_DET"));
-  q.SQL.Add(QStringLiteral("WHERE Cod_General = :Cod_General AND Cod_Detail = :Cod_Detail"));
+  TQuery& q = Modulo().Qry_Leer_Codigo_General_Tmp;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Cod_Detail, Desc_Detail FROM KX_TMP_COD_DET"));
+    q.SQL.Add(QStringLiteral("WHERE Cod_General = :Cod_General AND Cod_Detail = :Cod_Detail"));
+  }
   Lee(q, sCod_General, sCod_Detail, sDescripcion, bEncontrado);
 }
 
 void Codigo_General_Default(const QString& sCod_General, const QString& sSistema, const QString& sTransaccion,
                             QString& sCod_Detail) {
   QString transaccion = Vacio_O_Blanco(sTransaccion) ? QStringLiteral(" ") : sTransaccion;
-  TQuery& q = Modulo().QRY_General;
-  for (;;) {
-    q.SQL.Clear();
+  TQuery& q = Modulo().Qry_Codigo_General_Default;
+  if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral("SELECT Cod_Detail FROM KX_SYS_COD_DEFAULT"));
     q.SQL.Add(QStringLiteral("WHERE Cod_General = :Cod_General AND Sistema = :Sistema"));
     q.SQL.Add(QStringLiteral("AND Transaccion = :Transaccion"));
+  }
+  for (;;) {
     q.ParamByName(QStringLiteral("Cod_General")).AsString(sCod_General.trimmed());
     q.ParamByName(QStringLiteral("Sistema")).AsString(sSistema.trimmed());
     q.ParamByName(QStringLiteral("Transaccion")).AsString(transaccion);
@@ -80,8 +82,7 @@ void Codigo_General_Default(const QString& sCod_General, const QString& sSistema
 void Ayuda_Codigo_General(const QString& sCod_General, QString& sCod_Detail, bool& bElegido) {
   bElegido = false;
   TdmCodigos_Generales& m = Modulo();
-  TQuery& q = m.QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT COD_GENERAL, COD_DETAIL, DESC_DETAIL FROM KX_SYS_COD_DET"));
   q.SQL.Add(QStringLiteral("WHERE Cod_General = :Cod_General"));
   q.ParamByName(QStringLiteral("Cod_General")).AsString(sCod_General);

@@ -13,7 +13,8 @@ class TdmCodigos_Generales {
   TdmCodigos_Generales& operator=(const TdmCodigos_Generales&) = delete;
 
   TQuery Qry_Leer_Codigo_General{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Codigo_General")};
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  TQuery Qry_Leer_Codigo_General_Tmp{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Codigo_General_Tmp")};
+  TQuery Qry_Codigo_General_Default{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Codigo_General_Default")};
   TBusqueda Search_CodGrls;  // over ClientDataSet1: COD_DETAIL, DESC_DETAIL
 };
 

@@ -1,7 +1,5 @@
 #include "DM_Comun.h"
 
-#include "Instancia.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +8,8 @@
 #include "Archivo_Ini.h"
 #include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Instancia.h"
 #include "Mensajes.h"
 #include "Plataforma.h"
 
@@ -41,20 +41,22 @@ TDataModule_Comun& Comun() { return Instancia(DataModule_Comun); }
 TFecha Obtiene_Fecha_Servidor() {
   // Rows written within one day stay apart by their time stamps, so the time is kept.
   if (sDriver == QLatin1String("LOCAL")) return TFecha::Ahora();
-  TQuery& q = Comun().QRY_General;
   const bool abierta = dmBaseDatos && dmBaseDatos->Conectado();
   // With the main connection closed there is no server to ask: the workstation's time stands in.
   if (!abierta) return TFecha::Ahora();
-  q.ConnectionName(QStringLiteral("ZEVSERVER"));
   QString instruccion;
   Lee_Comando_Driver(sDriver, QStringLiteral("FECHAHORA"), instruccion);
   if (instruccion.isEmpty()) return {};
-  q.SQL.Clear();
-  q.SQL.Add(instruccion);
+  TQuery& q = Comun().Qry_Fecha_Servidor;
+  q.ConnectionName(QStringLiteral("ZEVSERVER"));
+  // The command stays the same for the whole run: its prepared form is kept.
+  if (q.SQL.Text() != instruccion) {
+    q.SQL.Clear();
+    q.SQL.Add(instruccion);
+  }
   q.Open();
   const TFecha fecha = q.FieldByName(QStringLiteral("Fecha_Servidor")).AsDateTime();
   q.Close();
-  q.Unprepare();
   return fecha;
 }
 
@@ -62,14 +64,16 @@ void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sIns
   sDriver_Comando = sDriver_Comando.toUpper();
   sComando = sComando.toUpper();
   if (sDriver_Comando == QLatin1String("ORA")) sDriver_Comando = QStringLiteral("ORACLE");
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Instruccion FROM KX_SYS_COMANDOS"));
-  q.SQL.Add(QStringLiteral("WHERE Driver = :Driver AND Comando = :Comando"));
+  TQuery& q = Comun().Qry_Lee_Comando_Driver;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Instruccion FROM KX_SYS_COMANDOS"));
+    q.SQL.Add(QStringLiteral("WHERE Driver = :Driver AND Comando = :Comando"));
+  }
   q.ParamByName(QStringLiteral("Driver")).AsString(sDriver_Comando.trimmed());
   q.ParamByName(QStringLiteral("Comando")).AsString(sComando.trimmed());
   q.Open();
   const TCampo campo = q.FieldByName(QStringLiteral("Instruccion"));
+  q.Close();
   if (campo.IsNull()) {
     const QString texto = QStringLiteral("ERROR FATAL !!!\nNo se encontro comando \"") + sComando +
                           QStringLiteral("\"\npara driver \"") + sDriver_Comando +
@@ -78,8 +82,6 @@ void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sIns
     Terminar_Ejecucion();
   }
   sInstruccion = campo.AsString().trimmed();
-  q.Close();
-  q.Unprepare();
 }
 
 QString Texto_Error_SQL(const EErrorBaseDatos& e) {
@@ -114,42 +116,37 @@ bool Mensaje_Informacion(const QString& sCaption, const QString& sMensaje) {
 }
 
 bool Pregunta_Si_No(const QString& sCaption, const QString& sMensaje) {
-  return Mensaje_Botones(sMensaje, sCaption, TTipoDialogo::Confirmacion, TBoton::No, {TBoton::Si, TBoton::No}) ==
-         mrYes;
+  return Mensaje_Botones(sMensaje, sCaption, TTipoDialogo::Confirmacion, TBoton::No, {TBoton::Si, TBoton::No}) == mrYes;
 }
 
 void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& sTitulo, QString& sMensaje,
                   bool& bExiste, bool& bOk) {
   bOk = true;
   bExiste = false;
-  TQuery& q = Comun().QRY_General;
-  if (sDriver_Tabla == QLatin1String("ORACLE")) {
-    // The table name comes from the calling code, never from the user.
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM ") + sTabla);
+  const QString tipo = sDriver_Tabla.trimmed().toUpper();
+  if (tipo != QLatin1String("LOCAL") && tipo != QLatin1String("MSSQL") && tipo != QLatin1String("ORACLE")) {
+    sTitulo = QStringLiteral("Sistema");
+    sMensaje = QStringLiteral("No existe driver (Tipo de Base de Datos) o no esta definido ") + sDriver_Tabla;
+    bOk = false;
+    return;
+  }
+  // The table name comes from the calling code, never from the user.
+  const TSentencia_Existe_Tabla sentencia = Dialecto(tipo).Existe_Tabla(sTabla);
+  TQuery q;
+  q.SQL.Add(sentencia.sql);
+  if (sentencia.bSondeo) {
     try {
       q.Open();
       bExiste = true;
     } catch (const EErrorBaseDatos&) {
       bExiste = false;
     }
-    q.Close();
-    q.Unprepare();
-  } else if (sDriver_Tabla == QLatin1String("MSSQL")) {
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM sysobjects"));
-    q.SQL.Add(QStringLiteral("WHERE UPPER(name) = UPPER(:Nombre_Tabla)"));
+  } else {
     q.ParamByName(QStringLiteral("Nombre_Tabla")).AsString(sTabla);
     q.Open();
     bExiste = q.FieldByName(QStringLiteral("NUM_REGS")).AsInteger() > 0;
-    q.Close();
-    q.Unprepare();
-  } else {
-    sTitulo = QStringLiteral("Sistema");
-    sMensaje = QStringLiteral("No existe driver (Tipo de Base de Datos) o no esta definido ") + sDriver_Tabla;
-    bOk = false;
-    bExiste = false;
   }
+  q.Close();
 }
 
 void Directorio_Windows(QString& sDirectorio) { sDirectorio = Plataforma::Directorio_Windows(); }
@@ -196,8 +193,9 @@ void Lee_Configuracion_Excel() {
       f.close();
       f.remove();
     } else {
-      Mensaje_Opciones(QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
-                       QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+      Mensaje_Opciones(
+          QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
+          QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
       sDirExcel = Plataforma::Directorio_Temporal();
     }
   } else {

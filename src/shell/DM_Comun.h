@@ -15,11 +15,19 @@ class TDataModule_Comun {
   TDataModule_Comun(const TDataModule_Comun&) = delete;
   TDataModule_Comun& operator=(const TDataModule_Comun&) = delete;
 
+  // Each query below belongs to the one routine it is named after (its text is set once);
+  // QRY_General serves the routines not yet given one of their own.
   TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
-  TQuery QRY_General2{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General2")};
-  TQuery QRY_General3{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General3")};
   TQuery Qry_Feriado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriado")};
+  TQuery Qry_Feriados_Rango{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriados_Rango")};
   TQuery Qry_Param_Proc{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Param_Proc")};
+  TQuery Qry_Fecha_Servidor{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Fecha_Servidor")};
+  TQuery Qry_Lee_Comando_Driver{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Comando_Driver")};
+  TQuery Qry_Permisos_Programa{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Permisos_Programa")};
+  TQuery Qry_Empresa_Tiene_Implicancia{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Empresa_Tiene_Implicancia")};
+  TQuery Qry_Pais_Moneda{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Pais_Moneda")};
+  TQuery Qry_Nodo_Direccion{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Nodo_Direccion")};
+  TQuery Qry_Item_Nodo_Direccion{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Item_Nodo_Direccion")};
   // Per-line errors that batch processes collect for the error-list report.
   TTablaMemoria Tabla_Log{nullptr, QStringLiteral("Tabla_Log")};
 
@@ -28,7 +36,7 @@ class TDataModule_Comun {
 };
 
 extern TDataModule_Comun* DataModule_Comun;
-// The common module the routines run on: the program's instance (a spare one before it exists).
+// The common module the routines run on: the program's instance (fails when it was not created).
 TDataModule_Comun& Comun();
 
 // The server's current date and time ("LOCAL": the workstation's).

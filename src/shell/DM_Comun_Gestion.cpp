@@ -12,10 +12,11 @@ void Datos_Nemotecnico(const QString& sNemotecnico, QString& sEmisor, QString& s
                        QString& sSerie, QString& sSector, QString& sPais, QString& sRun, QString& sMoneda,
                        bool& bEncontrado) {
   TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Sector, Pais, Run, Moneda"));
-  q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RVARI WHERE codigo_nemotecnico = :Nemotecnico"));
-  q.SQL.Add(QStringLiteral("AND fecha_desde <= :Fecha AND (fecha_hasta >= :Fecha OR fecha_hasta IS NULL)"));
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Sector, Pais, Run, Moneda"));
+    q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RVARI WHERE codigo_nemotecnico = :Nemotecnico"));
+    q.SQL.Add(QStringLiteral("AND fecha_desde <= :Fecha AND (fecha_hasta >= :Fecha OR fecha_hasta IS NULL)"));
+  }
   q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();

@@ -11,6 +11,7 @@ class TDm_Comun_Gestion_F {
   TDm_Comun_Gestion_F(const TDm_Comun_Gestion_F&) = delete;
   TDm_Comun_Gestion_F& operator=(const TDm_Comun_Gestion_F&) = delete;
 
+  // The query of Datos_Nemotecnico alone.
   TQuery Qry_Varios{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Varios")};
 };
 

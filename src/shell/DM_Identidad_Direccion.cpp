@@ -1,13 +1,12 @@
 #include "DM_Identidad_Direccion.h"
 
-#include "Instancia.h"
-
 #include "DM_Paises.h"
+#include "Instancia.h"
 
 TdmIdentidad_Direccion* dmIdentidad_Direccion = nullptr;
 
 namespace {
-TQuery& Consulta() { return Instancia(dmIdentidad_Direccion).QRY_General; }
+TdmIdentidad_Direccion& Modulo() { return Instancia(dmIdentidad_Direccion); }
 
 bool Vacio_O_Blanco(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
 }  // namespace
@@ -20,14 +19,15 @@ void Leer_Identidad(const QString& sIdentidad, const QString& sJuridico_Natural,
   sCredencial.clear();
   bEncontrado = false;
   if (Vacio_O_Blanco(sIdentidad)) return;
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Razon_Social_Pat, Nombre_Fanta_Mat, Nombres, Credencial"));
-  q.SQL.Add(QStringLiteral("FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
-  if (sJuridico_Natural != QLatin1String(" ")) q.SQL.Add(QStringLiteral("AND Juridico_Natural = :Juridico"));
+  const bool con_juridico = sJuridico_Natural != QLatin1String(" ");
+  TQuery& q = con_juridico ? Modulo().Qry_Leer_Identidad_Juridico : Modulo().Qry_Leer_Identidad;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Razon_Social_Pat, Nombre_Fanta_Mat, Nombres, Credencial"));
+    q.SQL.Add(QStringLiteral("FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
+    if (con_juridico) q.SQL.Add(QStringLiteral("AND Juridico_Natural = :Juridico"));
+  }
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
-  if (sJuridico_Natural != QLatin1String(" "))
-    q.ParamByName(QStringLiteral("Juridico")).AsString(sJuridico_Natural.trimmed());
+  if (con_juridico) q.ParamByName(QStringLiteral("Juridico")).AsString(sJuridico_Natural.trimmed());
   q.Open();
   if (q.FieldByName(QStringLiteral("Codigo_Identidad")).AsString().trimmed() == sIdentidad.trimmed()) {
     sRazon_Social = q.FieldByName(QStringLiteral("Razon_Social_Pat")).AsString();
@@ -45,9 +45,9 @@ void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QStri
   sDireccion.clear();
   sUbicacion.clear();
   bOk = true;
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
+  TQuery& q = Modulo().Qry_Razon_Social_Direccion;
+  if (q.SQL.Vacio())
+    q.SQL.Add(QStringLiteral("SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"));
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
   q.Open();
   const TCampo razon = q.FieldByName(QStringLiteral("Razon_Social_Pat"));
@@ -58,15 +58,17 @@ void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QStri
   }
   sRazon_Social = razon.AsString();
 
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Descripcion, Codigo_Geo FROM KX_SYS_ID_DIR"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
-  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
-  q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
-  q.Open();
-  const TCampo descripcion = q.FieldByName(QStringLiteral("Descripcion"));
-  const QString sCodigo_Geo = q.FieldByName(QStringLiteral("Codigo_Geo")).AsString();
-  q.Close();
+  TQuery& d = Modulo().Qry_Leer_Identidad_Direccion;
+  if (d.SQL.Vacio()) {
+    d.SQL.Add(QStringLiteral("SELECT Descripcion, Codigo_Geo FROM KX_SYS_ID_DIR"));
+    d.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
+  }
+  d.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  d.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
+  d.Open();
+  const TCampo descripcion = d.FieldByName(QStringLiteral("Descripcion"));
+  const QString sCodigo_Geo = d.FieldByName(QStringLiteral("Codigo_Geo")).AsString();
+  d.Close();
   if (descripcion.IsNull()) {
     bOk = false;
     return;
@@ -96,12 +98,13 @@ void Leer_Identidad_Direccion(const QString& sIdentidad, double fItem_Dir, QStri
 }
 
 double Direccion_Default_Identidad(const QString& sIdentidad, TFecha dFecha) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Item_Dir FROM KX_SYS_ID_DIR"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Fecha_Desde <= :Fecha"));
-  q.SQL.Add(QStringLiteral("AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"));
-  q.SQL.Add(QStringLiteral("ORDER BY Item_Dir"));
+  TQuery& q = Modulo().Qry_Direccion_Default_Identidad;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Item_Dir FROM KX_SYS_ID_DIR"));
+    q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Fecha_Desde <= :Fecha"));
+    q.SQL.Add(QStringLiteral("AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"));
+    q.SQL.Add(QStringLiteral("ORDER BY Item_Dir"));
+  }
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
@@ -111,10 +114,11 @@ double Direccion_Default_Identidad(const QString& sIdentidad, TFecha dFecha) {
 }
 
 double Direccion_Principal_Identidad(const QString& sIdentidad, TFecha dFecha) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Nodo_Padre = Codigo_Nodo"));
+  TQuery& q = Modulo().Qry_Direccion_Principal_Identidad;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
+    q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Nodo_Padre = Codigo_Nodo"));
+  }
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
   q.Open();
   const double item = q.FieldByName(QStringLiteral("Item_Direccion")).AsFloat();
@@ -124,10 +128,11 @@ double Direccion_Principal_Identidad(const QString& sIdentidad, TFecha dFecha) {
 }
 
 QString Codigo_Geo_Direccion(const QString& sIdentidad, double fItem_Dir) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Geo FROM KX_SYS_ID_DIR"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
+  TQuery& q = Modulo().Qry_Codigo_Geo_Direccion;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Geo FROM KX_SYS_ID_DIR"));
+    q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"));
+  }
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
   q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
   q.Open();

@@ -11,7 +11,16 @@ class TdmIdentidad_Direccion {
   TdmIdentidad_Direccion(const TdmIdentidad_Direccion&) = delete;
   TdmIdentidad_Direccion& operator=(const TdmIdentidad_Direccion&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // One query per routine (and per form of its statement), its text set once.
+  TQuery Qry_Leer_Identidad{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Identidad")};
+  TQuery Qry_Leer_Identidad_Juridico{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Identidad_Juridico")};
+  TQuery Qry_Razon_Social_Direccion{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Razon_Social_Direccion")};
+  TQuery Qry_Leer_Identidad_Direccion{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Identidad_Direccion")};
+  TQuery Qry_Direccion_Default_Identidad{QStringLiteral("ZEVSERVER"),
+                                         QStringLiteral("Qry_Direccion_Default_Identidad")};
+  TQuery Qry_Direccion_Principal_Identidad{QStringLiteral("ZEVSERVER"),
+                                           QStringLiteral("Qry_Direccion_Principal_Identidad")};
+  TQuery Qry_Codigo_Geo_Direccion{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Codigo_Geo_Direccion")};
 };
 
 extern TdmIdentidad_Direccion* dmIdentidad_Direccion;

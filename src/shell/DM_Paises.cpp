@@ -1,20 +1,16 @@
 #include "DM_Paises.h"
 
 #include "Instancia.h"
-
 #include "Mensajes.h"
 
 TdmPaises* dmPaises = nullptr;
 
-namespace {
-TQuery& Consulta() { return Instancia(dmPaises).QRY_General; }
-}  // namespace
-
 bool Division_Geografica_Padre(QString& sCodigo) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT IN__COD_DESC_DIVIS FROM KX_SYS_DESC_GEO"));
-  q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  TQuery& q = Instancia(dmPaises).Qry_Division_Geografica_Padre;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT IN__COD_DESC_DIVIS FROM KX_SYS_DESC_GEO"));
+    q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  }
   q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
   q.Open();
   const TCampo padre = q.FieldByName(QStringLiteral("IN__COD_DESC_DIVIS"));
@@ -47,10 +43,11 @@ QString Division_Geografica_Raiz(const QString& sCodigo) {
 }
 
 void Leer_Descripcion_Geo(const QString& sCodigo, QString& sDescripcion, bool& bEncontrado) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Descripcion FROM KX_SYS_DESC_GEO"));
-  q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  TQuery& q = Instancia(dmPaises).Qry_Leer_Descripcion_Geo;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Descripcion FROM KX_SYS_DESC_GEO"));
+    q.SQL.Add(QStringLiteral("WHERE COD_DESC_DIVISION = :Codigo"));
+  }
   q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
   q.Open();
   const TCampo d = q.FieldByName(QStringLiteral("Descripcion"));

@@ -11,7 +11,8 @@ class TdmPaises {
   TdmPaises(const TdmPaises&) = delete;
   TdmPaises& operator=(const TdmPaises&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  TQuery Qry_Division_Geografica_Padre{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Division_Geografica_Padre")};
+  TQuery Qry_Leer_Descripcion_Geo{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Leer_Descripcion_Geo")};
 };
 
 extern TdmPaises* dmPaises;

@@ -3,18 +3,13 @@
 #include "Busqueda.h"
 #include "Consulta.h"
 
+// Each reader runs on a local query of its own, so none disturbs a caller's open result.
 namespace {
-// Each reader runs on a query of its own, so none disturbs a caller's open result.
-class TConsulta_Tesoreria : public TQuery {
- public:
-  TConsulta_Tesoreria() : TQuery(QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Tesoreria")) {}
-};
 const QString kVigente = QStringLiteral("AND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)");
 }  // namespace
 
 QString Busca_Descripcion_Clasificacion(const QString& sCodigo_Clasificacion, int iNodo) {
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT DESCRIPCION_NODO FROM KX_SYS_EST_CLA"));
   q.SQL.Add(QStringLiteral("WHERE NODO = :Nodo AND CODIGO_OBJETO = :Codigo"));
   q.ParamByName(QStringLiteral("Nodo")).AsInteger(iNodo);
@@ -27,8 +22,7 @@ QString Busca_Descripcion_Clasificacion(const QString& sCodigo_Clasificacion, in
 
 bool Determina_Descripcion_nodo(const QString& sObjeto, const QString& sElemento, const QString& sCodigo_Clasificacion,
                                 QString& sDescripcion) {
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT e.DESCRIPCION_NODO FROM KX_SYS_CLASIF_OBJ o, KX_SYS_EST_CLA e"));
   q.SQL.Add(QStringLiteral("WHERE o.OBJETO = :Objeto AND o.CODIGO_CLASIF = :Clasificacion AND o.ELEMENTO = :Elemento"));
   q.SQL.Add(QStringLiteral("AND e.CODIGO_OBJETO = o.CODIGO_CLASIF AND e.NODO = o.NODO"));
@@ -44,8 +38,7 @@ bool Determina_Descripcion_nodo(const QString& sObjeto, const QString& sElemento
 
 QString Obtener_Codigo_Equivalente(const QString& sProceso, const QString& sObjeto, const QString& sCodigo_Sistema,
                                    TFecha dFecha) {
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT e.Codigo_Equiv FROM KX_SYS_EQUIVALEN e"));
   q.SQL.Add(QStringLiteral("WHERE e.Codigo_Proceso = :Proceso AND e.Codigo_Objeto = :Objeto"));
   q.SQL.Add(QStringLiteral("AND e.Codigo_Sistema = :Codigo AND e.Fecha_Desde <= :Fecha"));
@@ -66,8 +59,7 @@ QString Obtener_Codigo_Equivalente(const QString& sProceso, const QString& sObje
 
 bool Vencimiento_Con_Diferencia(const QString& sEmpresa, const QString& sTransaccion_Omd, double fFolio_Omd,
                                 int iItem_Omd, int iNro_Cupon, TFecha dFecha) {
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Cantidad FROM KX_TES_EGRING"));
   q.SQL.Add(QStringLiteral("WHERE Transaccion = 'VCTO' AND FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item"));
   q.SQL.Add(QStringLiteral("AND NRO_CUPON = :Cupon AND TRANSACCION_OMD = :Transaccion AND Empresa = :Empresa"));
@@ -92,9 +84,8 @@ void Obtener_Rut_Identidad(const QString& sIdentidad, double& fRut, QString& sDi
   fRut = 0;
   sDigito.clear();
   sRazon_Social.clear();
-  TConsulta_Tesoreria q;
+  TQuery q;
   try {
-    q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT codigo_identidad, razon_social_pat, credencial FROM KX_SYS_IDENTIDAD"));
     q.SQL.Add(QStringLiteral("WHERE codigo_identidad = :Identidad"));
     q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad);
@@ -125,9 +116,8 @@ void Obtener_Rut_Identidad(const QString& sIdentidad, double& fRut, QString& sDi
 
 bool Confirmado_Por_CtaCte(const QString& sEmpresa, const QString& sTransaccion, double fFolio, QString& sNombre) {
   sNombre.clear();
-  TConsulta_Tesoreria q;
+  TQuery q;
   try {
-    q.SQL.Clear();
     q.SQL.Add(QStringLiteral("SELECT CONFIRMADO_POR FROM KX_TES_CTACTE"));
     q.SQL.Add(
         QStringLiteral("WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa"));
@@ -153,8 +143,7 @@ bool Confirmado_Por_CtaCte(const QString& sEmpresa, const QString& sTransaccion,
 void Leer_Contacto(const QString& sIdentidad, double fItem_Dir, TFecha dFecha, const QString& sTipo_Contacto,
                    int iSaltar, QString& sNombre, int& iContacto, QString& sCargo) {
   sNombre.clear();
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT CONTACTO, Cargo, Item FROM KX_SYS_ID_CONTACTO"));
   q.SQL.Add(QStringLiteral("WHERE Codigo_identidad = :Identidad AND Item_Dir = :Item_Dir"));
   q.SQL.Add(QStringLiteral("AND Tipo_Contacto = :Tipo"));
@@ -178,8 +167,7 @@ void Leer_Contacto(const QString& sIdentidad, double fItem_Dir, TFecha dFecha, c
 
 QString Medio_Contacto(const QString& sIdentidad, double fItem_Dir, int iContacto, TFecha dFecha,
                        const QString& sMedio) {
-  TConsulta_Tesoreria q;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT DESCRIPCION FROM KX_SYS_ID_CON_MEDIO"));
   q.SQL.Add(QStringLiteral("WHERE Codigo_identidad = :Identidad AND Item_Dir = :Item_Dir"));
   q.SQL.Add(QStringLiteral("AND Item_Contacto = :Contacto AND Medio = :Medio"));

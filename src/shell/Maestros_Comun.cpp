@@ -4,8 +4,6 @@
 #include "Mensajes.h"
 
 namespace {
-TQuery& Consulta() { return Comun().QRY_General; }
-
 void Error_Estructura(const QString& sIdentidad, double fItem_Dir, const QString& sCausa) {
   Mensaje_Opciones(QStringLiteral("Se detecto un error en definición de estructura jerárquica\nPara: ") + sIdentidad +
                        QStringLiteral(" Direccion : ") + QString::number(fItem_Dir, 'g', 15) + QLatin1Char('\n') +
@@ -17,8 +15,7 @@ void Error_Estructura(const QString& sIdentidad, double fItem_Dir, const QString
 double Divide(double fDividendo, double fDivisor) { return fDivisor == 0 ? 0.0 : fDividendo / fDivisor; }
 
 void moneda_nacional(QString& sMoneda) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT m.Cod_Moneda FROM KX_SYS_MONEDAS m, KX_SYS_PAIS p"));
   q.SQL.Add(QStringLiteral("WHERE m.Nacion_Moneda = p.cod_pais AND p.nacion_pais = 'N' AND m.tipo_moneda = 'M'"));
   q.Open();
@@ -32,9 +29,8 @@ void moneda_nacional(QString& sMoneda) {
 }
 
 void Pais_Moneda(const QString& sCodigo, QString& sPais, QString& sTitulo, QString& sMensaje, bool& bOk) {
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"));
+  TQuery& q = Comun().Qry_Pais_Moneda;
+  if (q.SQL.Vacio()) q.SQL.Add(QStringLiteral("SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"));
   q.ParamByName(QStringLiteral("Codigo")).AsString(sCodigo.trimmed());
   q.Open();
   const TCampo pais = q.FieldByName(QStringLiteral("Nacion_Moneda"));
@@ -51,10 +47,11 @@ void Pais_Moneda(const QString& sCodigo, QString& sPais, QString& sTitulo, QStri
 
 void Nodo_Padre_Direccion(const QString& sIdentidad, double& fItem_Dir, bool& bOk) {
   bOk = true;
-  TQuery& q = Consulta();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Codigo_Nodo, Nodo_Padre FROM KX_SYS_ID_ESTGERD"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Direccion = :Item"));
+  TQuery& q = Comun().Qry_Nodo_Direccion;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Nodo, Nodo_Padre FROM KX_SYS_ID_ESTGERD"));
+    q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Item_Direccion = :Item"));
+  }
   q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
   q.ParamByName(QStringLiteral("Item")).AsFloat(fItem_Dir);
   q.Open();
@@ -70,14 +67,16 @@ void Nodo_Padre_Direccion(const QString& sIdentidad, double& fItem_Dir, bool& bO
     bOk = false;
     return;
   }
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Codigo_Nodo = :Nodo"));
-  q.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
-  q.ParamByName(QStringLiteral("Nodo")).Value(padre.Value());
-  q.Open();
-  const TCampo item = q.FieldByName(QStringLiteral("Item_Direccion"));
-  q.Close();
+  TQuery& p = Comun().Qry_Item_Nodo_Direccion;
+  if (p.SQL.Vacio()) {
+    p.SQL.Add(QStringLiteral("SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD"));
+    p.SQL.Add(QStringLiteral("WHERE Codigo_Identidad = :Identidad AND Codigo_Nodo = :Nodo"));
+  }
+  p.ParamByName(QStringLiteral("Identidad")).AsString(sIdentidad.trimmed());
+  p.ParamByName(QStringLiteral("Nodo")).Value(padre.Value());
+  p.Open();
+  const TCampo item = p.FieldByName(QStringLiteral("Item_Direccion"));
+  p.Close();
   if (item.IsNull()) {
     Error_Estructura(sIdentidad, fItem_Dir, QStringLiteral("Nodo padre no existe"));
     bOk = false;

@@ -1,8 +1,7 @@
 #include "Parametros_Proceso.h"
 
-#include "DM_FuncionesMemory.h"
-
 #include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Transaccion.h"
 
@@ -31,8 +30,7 @@ void Leer_Parametro_Proceso(const QString& sProceso, const QString& sParametro, 
 
 void Graba_Parametro_Proceso(const QString& sProceso, const QString& sParametro, const QString& sValor) {
   TTransaccion transaccion;
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("DELETE FROM KX_SYS_PARAM_PROCESO"));
   q.SQL.Add(QStringLiteral("WHERE Proceso = :Proceso AND Parametro = :Parametro"));
   q.ParamByName(QStringLiteral("Proceso")).AsString(sProceso);
@@ -52,11 +50,11 @@ void Graba_Parametro_Proceso(const QString& sProceso, const QString& sParametro,
 }
 
 bool Empresa_Tiene_Implicancia(const QString& sEstado) {
-  // QRY_General2: the close test asks this while it walks its chain on QRY_General.
-  TQuery& q = Comun().QRY_General2;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Implicancia FROM KX_SYS_TRAN_IMPLIC"));
-  q.SQL.Add(QStringLiteral("WHERE Codigo_Transaccion = :empresa AND Implicancia = :estado"));
+  TQuery& q = Comun().Qry_Empresa_Tiene_Implicancia;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Implicancia FROM KX_SYS_TRAN_IMPLIC"));
+    q.SQL.Add(QStringLiteral("WHERE Codigo_Transaccion = :empresa AND Implicancia = :estado"));
+  }
   q.ParamByName(QStringLiteral("empresa")).AsString(sempresa_usuario);
   q.ParamByName(QStringLiteral("estado")).AsString(sEstado);
   q.Open();
@@ -67,8 +65,7 @@ bool Empresa_Tiene_Implicancia(const QString& sEstado) {
 }
 
 void Transacciones_Implicancia(const QString& sImplicancia, QString& sLista) {
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC"));
   q.SQL.Add(QStringLiteral("WHERE Implicancia = :Implicancia"));
   q.ParamByName(QStringLiteral("Implicancia")).AsString(sImplicancia);

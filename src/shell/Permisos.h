@@ -17,9 +17,6 @@ void Permisos_Programa(const QString& sEmpresa, const QString& sPerfil, const QS
 // name less the last character (ZEV_TE_01_01b gives ZEV_TE_01_01).
 QString Codigo_Opcion(const QString& sNombre, bool bEs_Item_Menu);
 
-// Whether some profile, any profile, may run the option.
-bool Algun_Perfil_Ejecuta(TQuery& qry, const QString& sNombre_Programa);
-
 // A named component of the main window that may carry an option code.
 struct TComponente_Opcion {
   QString sNombre;
@@ -28,6 +25,7 @@ struct TComponente_Opcion {
 
 // Run right of each component whose code begins with "ZEV", by component name, for the
 // user's profile; then "Movimientos de Pagos" is denied when some profile may run
-// "Movimiento de Liquidacion". A database error stops the reading and propagates; the
-// components read so far keep their right and the rest stay out of `bConcedido` (denied).
+// "Movimiento de Liquidacion". All of it is read in one statement on qry, the caller's query
+// kept for this routine alone (its text is set on the first call). A database error
+// propagates and leaves `bConcedido` empty (every option denied).
 void Lee_Permisos_Menu(const QList<TComponente_Opcion>& componentes, TQuery& qry, QHash<QString, bool>& bConcedido);

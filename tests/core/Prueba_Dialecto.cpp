@@ -16,7 +16,50 @@ TEST(Dialecto, FormasPorTipoDeDriver) {
   EXPECT_EQ(Dialecto("OTRO").Tipo(), "MSSQL");
 }
 
+TEST(Dialecto, PrimerasFilasMSSQLEnElSelectPropio) {
+  struct Caso {
+    const char* select;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"SELECT a FROM t", "SELECT TOP 3 a FROM t"},
+      {"  select distinct a FROM t ", "select distinct TOP 3 a FROM t"},
+      {"SELECT ALL a FROM t", "SELECT ALL TOP 3 a FROM t"},
+      {"SELECT DISTINCT\na, b FROM t ORDER BY a", "SELECT DISTINCT TOP 3\na, b FROM t ORDER BY a"},
+      // The WITH clause keeps its queries whole; the limit goes to the outer SELECT.
+      {"WITH c AS (SELECT DISTINCT a FROM t) SELECT a FROM c ORDER BY a",
+       "WITH c AS (SELECT DISTINCT a FROM t) SELECT TOP 3 a FROM c ORDER BY a"},
+      {"WITH c (x) AS (SELECT a FROM t), d AS (SELECT x FROM c) SELECT DISTINCT x FROM d",
+       "WITH c (x) AS (SELECT a FROM t), d AS (SELECT x FROM c) SELECT DISTINCT TOP 3 x FROM d"},
+      // Words inside literals, quoted names and comments are not keywords.
+      {"-- SELECT de prueba\nSELECT 'SELECT' AS [select] FROM t",
+       "-- SELECT de prueba\nSELECT TOP 3 'SELECT' AS [select] FROM t"},
+      {"/* WITH x AS (SELECT 1) */ SELECT a FROM t", "/* WITH x AS (SELECT 1) */ SELECT TOP 3 a FROM t"},
+      {"SELECT SELECTOR FROM t", "SELECT TOP 3 SELECTOR FROM t"},
+      {"SELECT a, (SELECT MAX(b) FROM u) AS m FROM t", "SELECT TOP 3 a, (SELECT MAX(b) FROM u) AS m FROM t"},
+      {"SELECT TOP 1 a FROM t", "SELECT TOP 1 a FROM t"},
+      // A compound query is limited as a whole.
+      {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1",
+       "SELECT TOP 3 * FROM (SELECT a FROM t UNION SELECT b FROM u) AS Primeras_Filas ORDER BY 1"},
+      {"WITH c AS (SELECT a FROM t) SELECT a FROM c UNION ALL SELECT a FROM c",
+       "WITH c AS (SELECT a FROM t) SELECT TOP 3 * FROM (SELECT a FROM c UNION ALL SELECT a FROM c) AS Primeras_Filas"},
+      {"(SELECT a FROM t)", "SELECT TOP 3 * FROM ((SELECT a FROM t)) AS Primeras_Filas"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Dialecto("MSSQL").Primeras_Filas(c.select, 3), c.esperado) << c.select;
+}
+
 class PruebaDialectoLocal : public TPruebaBaseDatos {};
+
+TEST_F(PruebaDialectoLocal, PrimerasFilasLocalesConDistinctYWith) {
+  const TDialectoSQL& d = Dialecto("LOCAL");
+  TQuery q;
+  q.SQL.Add(
+      d.Primeras_Filas("WITH c AS (SELECT DISTINCT Driver FROM KX_SYS_COMANDOS) SELECT Driver FROM c "
+                       "ORDER BY Driver",
+                       2));
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+}
 
 TEST_F(PruebaDialectoLocal, LasFormasLocalesCorrenEnSQLite) {
   const TDialectoSQL& d = Dialecto("LOCAL");

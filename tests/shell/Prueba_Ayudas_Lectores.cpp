@@ -1,17 +1,24 @@
 // Readers of general codes, geography, identities, portfolios, instruments and currencies.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Ayudas_Prueba.h"
+#include "Calendario.h"
+#include "Cierres.h"
 #include "DMAce.h"
 #include "DM_Ayuda_Identidades.h"
 #include "DM_Ayuda_Monedas.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Carteras.h"
 #include "DM_Codigos_Generales.h"
+#include "DM_Comun.h"
 #include "DM_Comun_Gestion.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
 #include "Maestros_Comun.h"
+#include "Parametros_Proceso.h"
+#include "Permisos.h"
 
 namespace {
 
@@ -59,10 +66,14 @@ class Lectores : public TPruebaAyudas {
             "', NULL, 5, 0, NULL)",
         "INSERT INTO KX_FIN_NEM_RFIJA VALUES ('BTP0600132', 'TGR', 'BTP', 'B', '" + F(2012, 1, 1) +
             "', NULL, 6, 0, 'S')",
-        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) VALUES ('CLP', 'M', 'PESO CHILENO', NULL, 'CL')",
-        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) VALUES ('UF', 'I', 'UNIDAD DE FOMENTO', 'CLP', 'CL')",
-        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) VALUES ('USD', 'M', 'DOLAR', NULL, 'US')",
-        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) VALUES ('XXX', 'M', 'SIN PAIS', NULL, NULL)",
+        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) "
+        "VALUES ('CLP', 'M', 'PESO CHILENO', NULL, 'CL')",
+        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) "
+        "VALUES ('UF', 'I', 'UNIDAD DE FOMENTO', 'CLP', 'CL')",
+        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) "
+        "VALUES ('USD', 'M', 'DOLAR', NULL, 'US')",
+        "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) "
+        "VALUES ('XXX', 'M', 'SIN PAIS', NULL, NULL)",
         "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
         "INSERT INTO KX_SYS_PAIS VALUES ('US', 'ESTADOS UNIDOS', 'E')",
     });
@@ -372,6 +383,66 @@ TEST_F(Lectores, Nemotecnicos_Renta_Fija) {
   EXPECT_EQ(busquedas[0].filas.size(), 2);
   EXPECT_EQ(busquedas[0].filas[0][0], "BCU0500922");  // ordered by code
   EXPECT_EQ(busquedas[0].filas[busquedas[0].fila_inicial][0], "BTP0600132");
+}
+
+}  // namespace
+
+namespace {
+
+// A caller that walks the rows of the common module's general query (as the routines of other
+// modules still do) and asks the lookups at every row keeps all of its rows: no lookup reuses
+// a query that a caller may be walking.
+TEST_F(Lectores, Quien_Recorre_Filas_Y_Consulta_Conserva_Sus_Filas) {
+  TQuery& q = Comun().QRY_General;
+  q.SQL.Clear();
+  q.SQL.Add("SELECT Cod_Moneda, Nacion_Moneda FROM KX_SYS_MONEDAS ORDER BY Cod_Moneda");
+  q.Open();
+  QStringList recorridas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString moneda = q.FieldByName("Cod_Moneda").AsString();
+    QString pais, titulo, mensaje, texto, tipo, descripcion, unidad, entidad, prorrateo, instruccion;
+    bool ok = false, encontrado = false, e = false, i = false, d = false, m = false;
+    Pais_Moneda(moneda, pais, titulo, mensaje, ok);
+    EXPECT_EQ(pais, q.FieldByName("Nacion_Moneda").AsString()) << moneda.toStdString();
+    moneda_nacional(texto);
+    Lee_Moneda(moneda, tipo, descripcion, unidad);
+    Leer_Cartera("001", "CUI", descripcion, entidad, unidad, prorrateo, encontrado);
+    double item = 1;
+    Nodo_Padre_Direccion("001", item, ok);
+    Leer_Identidad_Direccion("001", 1, texto, descripcion, unidad, ok);
+    Leer_Descripcion_Geo("STGO", descripcion, encontrado);
+    Permisos_Programa("001", "SUP", "ZEV_TE_01_01", e, i, d, m);
+    Leer_Parametro_Proceso("PROC", "PARAM", texto, encontrado);
+    Transacciones_Implicancia("COMPRA", texto);
+    EXPECT_FALSE(Empresa_Tiene_Implicancia("PARAMNBLOC"));
+    TFecha cierre = TFecha::Desde(2024, 1, 1);
+    EXPECT_FALSE(Existe_Cierre("PARAME", "001", "", "", cierre, texto));
+    Existe_Tabla("LOCAL", "KX_SYS_MONEDAS", titulo, mensaje, encontrado, ok);
+    EXPECT_TRUE(encontrado);
+    Lee_Comando_Driver("MSSQL", "FECHAHORA", instruccion);
+    EXPECT_EQ(Suma_Dias_Habiles("STGO", TFecha::Desde(2026, 6, 19), 1), TFecha::Desde(2026, 6, 22));
+    EXPECT_FALSE(Es_Feriado_Division("STGO", TFecha::Desde(2026, 6, 22)));
+    recorridas << moneda;
+  }
+  q.Close();
+  EXPECT_EQ(recorridas, (QStringList{"CLP", "UF", "USD", "XXX"}));
+}
+
+// A module that was not created fails loudly, naming its type, instead of lending a spare.
+TEST(Instancia, Modulo_No_Creado_Falla_Con_Su_Nombre) {
+  ASSERT_EQ(dmCarteras, nullptr);
+  QString descripcion, entidad, moneda, prorrateo, empresa;
+  bool encontrado = false;
+  try {
+    Leer_Cartera("001", "CUI", descripcion, entidad, moneda, prorrateo, encontrado);
+    FAIL() << "sin excepción";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("TdmCarteras"), std::string::npos) << e.what();
+  }
+  ASSERT_EQ(DataModule_Comun, nullptr);
+  EXPECT_THROW(Comun(), std::logic_error);
+  EXPECT_THROW(Empresa_Cartera("CUI", empresa), std::logic_error);
+  EXPECT_THROW(Division_Geografica_Raiz("CL"), std::logic_error);
 }
 
 }  // namespace

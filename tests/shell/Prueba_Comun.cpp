@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "Base_Datos_Prueba.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
+#include "Dialecto_SQL.h"
 
 namespace {
 
@@ -83,19 +84,39 @@ TEST_F(PruebaComun, SentenciaFallidaLlegaALaCajaErrorSQL) {
 
 TEST_F(PruebaComun, ExisteTabla) {
   QString titulo, mensaje;
-  bool existe = true, ok = true;
-  Existe_Tabla("LOCAL", "KX_SYS_COMANDOS", titulo, mensaje, existe, ok);
-  EXPECT_FALSE(ok);
+  bool existe = false, ok = false;
+  // "LOCAL" asks the dialect (sqlite_master), without regard to letter case.
+  for (const char* tabla : {"KX_SYS_COMANDOS", "kx_sys_comandos"}) {
+    Existe_Tabla("LOCAL", tabla, titulo, mensaje, existe, ok);
+    EXPECT_TRUE(ok && existe) << tabla;
+  }
+  Existe_Tabla("LOCAL", "KX_NO_EXISTE", titulo, mensaje, existe, ok);
+  EXPECT_TRUE(ok);
   EXPECT_FALSE(existe);
-  EXPECT_EQ(titulo, "Sistema");
-  EXPECT_EQ(mensaje, "No existe driver (Tipo de Base de Datos) o no esta definido LOCAL");
+  Existe_Tabla("LOCAL", "X' OR '1'='1", titulo, mensaje, existe, ok);
+  EXPECT_FALSE(existe);
   Existe_Tabla("ORACLE", "KX_SYS_COMANDOS", titulo, mensaje, existe, ok);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(existe);
   Existe_Tabla("ORACLE", "KX_NO_EXISTE", titulo, mensaje, existe, ok);
   EXPECT_TRUE(ok);
   EXPECT_FALSE(existe);
+  EXPECT_TRUE(titulo.isEmpty() && mensaje.isEmpty());
+  existe = ok = true;
+  Existe_Tabla("DB2", "KX_SYS_COMANDOS", titulo, mensaje, existe, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(existe);
+  EXPECT_EQ(titulo, "Sistema");
+  EXPECT_EQ(mensaje, "No existe driver (Tipo de Base de Datos) o no esta definido DB2");
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST(DialectoExisteTabla, SentenciaPorDriver) {
+  EXPECT_TRUE(Dialecto("MSSQL").Existe_Tabla("T").sql.contains("sysobjects"));
+  EXPECT_FALSE(Dialecto("MSSQL").Existe_Tabla("T").bSondeo);
+  EXPECT_TRUE(Dialecto("LOCAL").Existe_Tabla("T").sql.contains("sqlite_master"));
+  EXPECT_EQ(Dialecto("ORACLE").Existe_Tabla("KX_T").sql, "SELECT COUNT(*) AS NUM_REGS FROM KX_T");
+  EXPECT_TRUE(Dialecto("ORACLE").Existe_Tabla("KX_T").bSondeo);
 }
 
 TEST_F(PruebaComun, MensajesDeInformacionYPregunta) {

@@ -17,14 +17,21 @@ class PruebaDiasHabiles : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
-    Ejecuta({"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('CL', 'CHILE', 'TOP')",
-             "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('RM', 'REGION', 'CL')",
-             "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('STGO', 'CIUDAD', 'RM')",
-             // 25 December every year in the country; 29 June 2026 (Monday) only this year;
-             // 2 March 2026 (Monday) a holiday of the region only.
-             "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 0, 12, 25)",
-             "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 2026, 6, 29)",
-             "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('RM', 2026, 3, 2)"});
+    Ejecuta(
+        {"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('CL', 'CHILE', "
+         "'TOP')",
+         "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('RM', 'REGION', "
+         "'CL')",
+         "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('STGO', 'CIUDAD', "
+         "'RM')",
+         // 25 December every year in the country; 29 June 2026 (Monday) only this year;
+         // 2 March 2026 (Monday) a holiday of the region only.
+         "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 0, 12, "
+         "25)",
+         "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 2026, 6, "
+         "29)",
+         "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('RM', 2026, 3, "
+         "2)"});
   }
 };
 
@@ -35,12 +42,13 @@ TEST_F(PruebaDiasHabiles, FeriadoDeLaDivisionYDeLasDeArriba) {
     bool feriado;
   };
   const Caso casos[] = {
-      {"CL", F(2026, 12, 25), true},  {"STGO", F(2031, 12, 25), true}, {"RM", F(2026, 6, 29), true},
-      {"CL", F(2027, 6, 29), false},  {"STGO", F(2026, 3, 2), true},   {"CL", F(2026, 3, 2), false},
-      {" ", F(2026, 12, 25), false},  {"", F(2026, 12, 25), false},    {"XX", F(2026, 12, 25), false},
+      {"CL", F(2026, 12, 25), true}, {"STGO", F(2031, 12, 25), true}, {"RM", F(2026, 6, 29), true},
+      {"CL", F(2027, 6, 29), false}, {"STGO", F(2026, 3, 2), true},   {"CL", F(2026, 3, 2), false},
+      {" ", F(2026, 12, 25), false}, {"", F(2026, 12, 25), false},    {"XX", F(2026, 12, 25), false},
   };
   for (const Caso& c : casos)
-    EXPECT_EQ(Es_Feriado_Division(c.division, c.fecha), c.feriado) << c.division << " " << c.fecha.Texto().toStdString();
+    EXPECT_EQ(Es_Feriado_Division(c.division, c.fecha), c.feriado)
+        << c.division << " " << c.fecha.Texto().toStdString();
   // The memory test takes only the division's own holidays.
   EXPECT_FALSE(Es_Feriado_Division_Mem("STGO", F(2026, 12, 25)));
   EXPECT_TRUE(Es_Feriado_Division_Mem("CL", F(2026, 12, 25)));
@@ -74,18 +82,94 @@ TEST_F(PruebaDiasHabiles, ModoDeValorizacionEligeLosFeriados) {
   EXPECT_EQ(TQuery::Sentencias_Ejecutadas(), antes);
 }
 
+// The answer of the walks, one holiday test per day (the database form, day by day).
+TFecha Suma_Dia_A_Dia(const QString& division, TFecha fecha, int dias) {
+  TFecha dia = fecha;
+  while (dias > 0) {
+    dia = dia.Suma_Dias(1);
+    if (!Es_Fin_De_Semana(dia) && !Es_Feriado_Division(division, dia)) --dias;
+  }
+  return dia;
+}
+TFecha Camina_Dia_A_Dia(const QString& division, TFecha fecha, int paso) {
+  TFecha dia = fecha;
+  while (Es_Fin_De_Semana(dia) || Es_Feriado_Division(division, dia)) dia = dia.Suma_Dias(paso);
+  return dia;
+}
+
+// The walks read the holidays of a stretch at a time and answer as the day-by-day test does,
+// at every level of the hierarchy, across years and for yearly and one-year holidays.
+TEST_F(PruebaDiasHabiles, CaminosPorTramoIgualesAlDiaADia) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('STGO', 0, 9, 14)",
+       "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('STGO', 2027, 1, "
+       "4)",
+       "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('RM', 0, 1, 1)",
+       "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 0, 2, 30)",
+       "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 2025, 12, "
+       "31)",
+       "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('CL', 0, 12, "
+       "26)"});
+  for (const char* division : {"STGO", "RM", "CL", "XX", " "}) {
+    for (TFecha inicio = F(2025, 12, 20); inicio <= F(2027, 1, 10); inicio = inicio.Suma_Dias(11)) {
+      SCOPED_TRACE(std::string(division) + " " + inicio.Texto().toStdString());
+      for (int dias : {1, 4, 23})
+        EXPECT_EQ(Suma_Dias_Habiles(division, inicio, dias), Suma_Dia_A_Dia(division, inicio, dias)) << dias;
+      EXPECT_EQ(Dia_Habil_Siguiente(division, inicio), Camina_Dia_A_Dia(division, inicio, 1));
+      EXPECT_EQ(Dia_Habil_Anterior(division, inicio), Camina_Dia_A_Dia(division, inicio.Suma_Dias(-1), -1));
+      EXPECT_EQ(Ajusta_Dia_Habil(division, "-", inicio), Camina_Dia_A_Dia(division, inicio, -1));
+    }
+  }
+  // A long sum that leaves its first stretch.
+  EXPECT_EQ(Suma_Dias_Habiles("STGO", F(2025, 12, 20), 400), Suma_Dia_A_Dia("STGO", F(2025, 12, 20), 400));
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaDiasHabiles, SumaDeDiasHabilesLeeLosFeriadosDelTramoDeUnaVez) {
+  const auto sentencias = [](auto&& fn) {
+    const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    fn();
+    return TQuery::Sentencias_Ejecutadas() - antes;
+  };
+  // STGO climbs three levels (three parent look-ups), then one statement for the holidays.
+  EXPECT_EQ(sentencias([] { Suma_Dias_Habiles("STGO", F(2026, 1, 2), 250); }), 4);
+  EXPECT_LE(sentencias([] { Suma_Dias_Habiles("CL", F(2026, 1, 2), 1000); }), 3);
+  EXPECT_EQ(sentencias([] { Dia_Habil_Siguiente("STGO", F(2026, 6, 27)); }), 4);
+  // The day-by-day test needs one statement per level and day.
+  EXPECT_GT(sentencias([] { Suma_Dia_A_Dia("STGO", F(2026, 1, 2), 250); }), 1000);
+}
+
+TEST_F(PruebaDiasHabiles, SinDiaHabilEnLaBaseSeRindeConMensaje) {
+  Ejecuta(
+      QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO "
+              "FERIADO', 'TOP')"));
+  QStringList filas;
+  for (int mes = 1; mes <= 12; ++mes)
+    for (int dia = 1; dia <= 31; ++dia)
+      filas << QString(
+                   "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
+                   "VALUES ('ZZ', 0, %1, %2)")
+                   .arg(mes)
+                   .arg(dia);
+  Ejecuta(filas);
+  const qint64 antes = TQuery::Sentencias_Ejecutadas();
+  EXPECT_EQ(Suma_Dias_Habiles("ZZ", F(2026, 6, 15), 3), F(2026, 6, 15));
+  EXPECT_LT(TQuery::Sentencias_Ejecutadas() - antes, 12);
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("No se encontró día hábil en 3660 días a partir del 15/06/2026"));
+}
+
 TEST_F(PruebaDiasHabiles, DiasHabilesEntre) {
   struct Caso {
     TFecha inicio, fin;
     int dias;
   };
   const Caso casos[] = {
-      {F(2026, 6, 19), F(2026, 6, 22), 1},   // Friday to Monday
-      {F(2026, 6, 20), F(2026, 6, 22), 1},   // from a Saturday: the Monday only
-      {F(2026, 6, 26), F(2026, 6, 30), 1},   // the holiday Monday does not count
-      {F(2026, 6, 1), F(2026, 6, 30), 20},
-      {F(2026, 6, 22), F(2026, 6, 22), 0},
-      {F(2026, 6, 30), F(2026, 6, 1), 0},    // never negative
+      {F(2026, 6, 19), F(2026, 6, 22), 1},  // Friday to Monday
+      {F(2026, 6, 20), F(2026, 6, 22), 1},  // from a Saturday: the Monday only
+      {F(2026, 6, 26), F(2026, 6, 30), 1},  // the holiday Monday does not count
+      {F(2026, 6, 1), F(2026, 6, 30), 20}, {F(2026, 6, 22), F(2026, 6, 22), 0},
+      {F(2026, 6, 30), F(2026, 6, 1), 0},  // never negative
   };
   for (const Caso& c : casos)
     EXPECT_EQ(Dias_Habiles_Entre("CL", c.inicio, c.fin), c.dias) << c.inicio.Texto().toStdString();
@@ -96,15 +180,24 @@ TEST_F(PruebaDiasHabiles, JerarquiaCiclicaNoCuelga) {
   EXPECT_FALSE(Es_Feriado_Division("STGO", F(2026, 6, 15)));
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_TRUE(dialogos->Ultimo().texto.contains("jerarquía cíclica"));
+  // A walk climbs the chain once: one message, and the holidays of the divisions in the cycle
+  // still count (29 June is a holiday of CL).
+  EXPECT_EQ(Suma_Dias_Habiles("STGO", F(2026, 6, 26), 1), F(2026, 6, 30));
+  EXPECT_EQ(dialogos->mensajes.size(), 2);
 }
 
 TEST_F(PruebaDiasHabiles, SinDiaHabilSeRindeConMensaje) {
-  Ejecuta(QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO FERIADO', 'TOP')"));
+  Ejecuta(
+      QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO "
+              "FERIADO', 'TOP')"));
   QStringList filas;
   for (int mes = 1; mes <= 12; ++mes)
     for (int dia = 1; dia <= 31; ++dia)
-      filas << QString("INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
-                       "VALUES ('ZZ', 0, %1, %2)").arg(mes).arg(dia);
+      filas << QString(
+                   "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
+                   "VALUES ('ZZ', 0, %1, %2)")
+                   .arg(mes)
+                   .arg(dia);
   Ejecuta(filas);
   sValoriza_Memoria = "SI";
   EXPECT_EQ(Dia_Habil_Siguiente("ZZ", F(2026, 6, 15)), F(2026, 6, 15));
@@ -144,9 +237,11 @@ TEST_F(PruebaRedondeoMoneda, ReglaEnVigorPorFecha) {
     int decimales;
   };
   const Caso casos[] = {
-      {"USD", F(2026, 6, 30), 10.125, 10.13, "R", 2}, {"USD", F(2026, 7, 1), 10.19, 10.1, "T", 1},
+      {"USD", F(2026, 6, 30), 10.125, 10.13, "R", 2},
+      {"USD", F(2026, 7, 1), 10.19, 10.1, "T", 1},
       {"USD ", TFecha(F(2026, 7, 1).Dias() + 0.75), 10.19, 10.1, "T", 1},
-      {"USD", F(2025, 12, 31), 10.125, 10.125, "", 0}, {"EUR", F(2026, 6, 30), 1.23456, 1.23456, "", 0},
+      {"USD", F(2025, 12, 31), 10.125, 10.125, "", 0},
+      {"EUR", F(2026, 6, 30), 1.23456, 1.23456, "", 0},
       {"UF", F(2026, 6, 30), 1.234567, 1.2346, "R", 4},
   };
   for (const Caso& c : casos) {

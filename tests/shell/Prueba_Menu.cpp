@@ -187,6 +187,44 @@ TEST_F(PruebaMenu, Cambio_De_Derechos_Se_Ve_En_La_Siguiente_Activacion) {
   EXPECT_TRUE(Visible("ZEV_TE_04_02"));
 }
 
+// The rights of every option and the settlement rule come in one statement, however many
+// options the menu has.
+TEST_F(PruebaMenu, Activacion_Lee_Todos_Los_Derechos_En_Una_Sentencia) {
+  Concede_Todo(QStringLiteral("SUP"));
+  Concede(QStringLiteral("OTRO"), QStringLiteral("ZEV_TE_09_01"));
+  ASSERT_GT(Codigos_Menu().size(), 30);
+  for (int vez = 0; vez < 2; ++vez) {
+    const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    ventana->FormActivate();
+    EXPECT_EQ(TQuery::Sentencias_Ejecutadas() - antes, 1);
+  }
+  for (const QString& codigo : Codigos_Menu())
+    EXPECT_EQ(ventana->Item_Menu(codigo)->isVisible(), codigo != QLatin1String("ZEV_TE_01_02")) << codigo.toStdString();
+}
+
+// Without a window manager the window never becomes active: showing it applies the rights,
+// before any event runs.
+TEST_F(PruebaMenu, La_Primera_Muestra_Aplica_Los_Derechos_Sin_Activacion) {
+  Concede(QStringLiteral("SUP"), QStringLiteral("ZEV_TE_04_01"));
+  Concede(QStringLiteral("SUP"), QStringLiteral("ZEV_TE_01_01"));
+  ventana->show();
+  EXPECT_FALSE(ventana->isActiveWindow());
+  EXPECT_TRUE(Visible("ZEV_TE_04_01"));
+  EXPECT_FALSE(Visible("ZEV_TE_04_02"));
+  EXPECT_TRUE(ventana->ZEV_TE_01_01b->isEnabled());
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaMenu, Error_Al_Mostrar_Se_Avisa_Una_Vez) {
+  Ejecuta(QStringLiteral("DROP TABLE KX_SYS_PERFIL_OPC"));
+  ventana->show();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("Error SQL"));
+  EXPECT_FALSE(ventana->ZEV_TE_01_01b->isEnabled());
+}
+
 TEST_F(PruebaMenu, Error_Al_Leer_Derechos_Muestra_Error_Y_Deja_Oculto) {
   Concede_Todo(QStringLiteral("SUP"));
   ventana->FormActivate();

@@ -1,11 +1,12 @@
 #pragma once
-// Fixture of the in-memory table tests: the test database plus the memory and investment
-// modules, every table unloaded before and after each test.
+// Fixture of the in-memory table tests: the test database plus the memory, investment and
+// address modules, every table unloaded before and after each test.
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Identidad_Direccion.h"
 
 inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
 // A date as a SQL literal in the stored form.
@@ -24,4 +25,5 @@ class TPruebaMemoria : public TPruebaBaseDatos {
   }
 
   std::unique_ptr<TdmComunInversiones> inversiones;
+  std::unique_ptr<TdmIdentidad_Direccion> direcciones;
 };

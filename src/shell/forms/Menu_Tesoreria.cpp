@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -366,10 +367,19 @@ void TfrmTesoreria::Aplica_Permisos(const QHash<QString, bool>& bConcedido) {
   }
 }
 
-void TfrmTesoreria::FormActivate() {
+void TfrmTesoreria::showEvent(QShowEvent* evento) {
+  QMainWindow::showEvent(evento);
+  if (mostrada_ || evento->spontaneous()) return;
+  mostrada_ = true;
+  Lee_Y_Aplica_Permisos(true);
+}
+
+void TfrmTesoreria::FormActivate() { Lee_Y_Aplica_Permisos(false); }
+
+void TfrmTesoreria::Lee_Y_Aplica_Permisos(bool bAl_Mostrar) {
   if (aplicando_permisos_) return;
-  if (omitir_activacion_) {
-    // The activation that follows the error box of the previous one.
+  if (omitir_activacion_ && !bAl_Mostrar) {
+    // The activation that follows the error box of the previous reading.
     omitir_activacion_ = false;
     return;
   }
@@ -377,11 +387,12 @@ void TfrmTesoreria::FormActivate() {
   QHash<QString, bool> concedido;
   Niega_Opciones();
   try {
-    Lee_Permisos_Menu(componentes_, QRY_General, concedido);
+    Lee_Permisos_Menu(componentes_, Qry_Permisos_Menu, concedido);
     Aplica_Permisos(concedido);
   } catch (const EErrorBaseDatos& e) {
     Aplica_Permisos(concedido);
-    omitir_activacion_ = QApplication::activeWindow() == this;
+    // The box takes the focus; the activation that follows it does not read again.
+    omitir_activacion_ = bAl_Mostrar || QApplication::activeWindow() == this;
     Muestra_Error_SQL(e);
   }
   aplicando_permisos_ = false;

@@ -62,7 +62,8 @@ class TfrmTesoreria : public QMainWindow {
   QStatusBar* StatusBar1;
   QLabel* Label3;
   QMenuBar* MainMenu1;
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // The query of the menu permissions alone (Lee_Permisos_Menu).
+  TQuery Qry_Permisos_Menu{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Permisos_Menu")};
 
   // Whether the start-up sequence ran to its end.
   bool Inicio_Completo() const { return inicio_completo_; }
@@ -79,7 +80,7 @@ class TfrmTesoreria : public QMainWindow {
   // Makes a parentless screen an MDI child of the window, freed when it closes.
   QMdiSubWindow* Hace_MDIChild(QWidget* forma);
 
-  // Applies the menu permissions (each activation does).
+  // Applies the menu permissions (the first show and each activation do).
   void FormActivate();
   // The menu dump behind its access code (a click on Panel5 does).
   void Panel5Click();
@@ -93,6 +94,9 @@ class TfrmTesoreria : public QMainWindow {
 
  protected:
   bool event(QEvent* evento) override;
+  // Without a window manager the window may never become active: the first show applies the
+  // permissions too.
+  void showEvent(QShowEvent* evento) override;
 
  private:
   void Crea_Componentes();
@@ -105,10 +109,12 @@ class TfrmTesoreria : public QMainWindow {
   QWidget* Crea_Pantalla(const TOpcion_Pantalla& opcion);
   void Impresoras1Click();
   void FormCreate(const QStringList& argumentos);
+  void Lee_Y_Aplica_Permisos(bool bAl_Mostrar);
 
   bool inicio_completo_ = false;
   bool aplicando_permisos_ = false;
   bool omitir_activacion_ = false;
+  bool mostrada_ = false;
   // Components that may carry an option code, in creation order.
   QList<TComponente_Opcion> componentes_;
   QHash<QString, QObject*> objetos_opcion_;
