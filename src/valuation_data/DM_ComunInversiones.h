@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "Consulta.h"
-#include "DM_Variables_Valorizacion.h"
 #include "Fecha.h"
+#include "Registros_Valorizacion.h"
 
 class TdmComunInversiones {
  public:

@@ -6,9 +6,9 @@
 #include <QString>
 
 #include "Consulta.h"
-#include "DM_Variables_Valorizacion.h"
 #include "Fecha.h"
 #include "Reg_Memoria.h"
+#include "Registros_Valorizacion.h"
 
 class TDMFuncionesMemory {
  public:
