@@ -308,7 +308,7 @@ void Consulta(int i) {
         Busca_Equivalencia_Mem("XRT", "MONEDA", mon, Dia(3000), e, r);
         benchmark::DoNotOptimize(r);
       } else {
-        TQuery& q = DMFuncionesMemory->Qry_General;
+        TQuery q;
         q.Close();
         q.SQL.Clear();
         q.SQL.Add(
@@ -331,7 +331,7 @@ void Consulta(int i) {
         Leer_Cartera_Mem(QStringLiteral("C%1").arg(i % kCarteras), des, ent, mc, f);
         benchmark::DoNotOptimize(f);
       } else {
-        TQuery& q = DMFuncionesMemory->Qry_General;
+        TQuery q;
         q.Close();
         q.SQL.Clear();
         q.SQL.Add("SELECT Descripcion, Cod_Ent_Cli, Moneda_Cartera FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :C");
@@ -349,7 +349,7 @@ void Consulta(int i) {
         Valor_IPC_Mem(v, f, TFecha::Desde(2016 + i % 10, 1 + i % 12, 1));
         benchmark::DoNotOptimize(v);
       } else {
-        TQuery& q = DMFuncionesMemory->Qry_General;
+        TQuery q;
         q.Close();
         q.SQL.Clear();
         q.SQL.Add(

@@ -24,6 +24,7 @@ CREATE TABLE KX_SYS_TRAN_IMPLIC (
   Implicancia        VARCHAR(15) NOT NULL,
   PRIMARY KEY (Codigo_Transaccion, Implicancia)
 );
+CREATE INDEX IX_SYS_TRAN_IMPLIC_IMPLICANCIA ON KX_SYS_TRAN_IMPLIC (Implicancia);
 
 -- Transactions of the system and their descriptions.
 CREATE TABLE KX_SYS_TRANSACCION (
@@ -46,6 +47,7 @@ CREATE TABLE KX_SYS_PERFIL_OPC (
   MODIFICA_SN     VARCHAR(1)   NULL,
   PRIMARY KEY (COD_PERFIL, NOMBRE_PROGRAMA)
 );
+CREATE INDEX IX_SYS_PERFIL_OPC_PROGRAMA ON KX_SYS_PERFIL_OPC (NOMBRE_PROGRAMA, EJECUTA_SN);
 
 -- ===== Shell: geography, identities, general codes and lookups =====
 
@@ -125,6 +127,7 @@ CREATE TABLE KX_SYS_ID_TIPO (
   Fecha_Hasta       DATETIME     NULL,
   PRIMARY KEY (Codigo_Identidad, Tipo_Empresa, Fecha_Desde)
 );
+CREATE INDEX IX_SYS_ID_TIPO_TIPO ON KX_SYS_ID_TIPO (Tipo_Empresa, Codigo_Identidad);
 
 -- Companies related to an identity's address item.
 CREATE TABLE KX_SYS_RELEMP_EMP (
@@ -143,6 +146,7 @@ CREATE TABLE KX_SYS_DEF_HOLDING (
   Codigo_Empresa  VARCHAR(10)  NOT NULL,
   PRIMARY KEY (Codigo_Holding, Codigo_Empresa)
 );
+CREATE INDEX IX_SYS_DEF_HOLDING_EMPRESA ON KX_SYS_DEF_HOLDING (Codigo_Empresa);
 
 -- Portfolios of the companies.
 CREATE TABLE KX_FIN_CARTERAS (
@@ -156,6 +160,7 @@ CREATE TABLE KX_FIN_CARTERAS (
   Prorrateo_Valores  VARCHAR(1)   NULL,
   PRIMARY KEY (Cod_Empresa, Cod_Cartera)
 );
+CREATE INDEX IX_FIN_CARTERAS_CARTERA ON KX_FIN_CARTERAS (Cod_Cartera);
 
 -- Accounts a company holds at a holder (bank or custodian), effective-dated.
 CREATE TABLE KX_SYS_ID_CTA (
@@ -310,6 +315,7 @@ CREATE TABLE KX_SYS_MONEDAS (
   Unidad_Medida_Mon  VARCHAR(10)  NULL,
   PRIMARY KEY (Cod_Moneda)
 );
+CREATE INDEX IX_SYS_MONEDAS_NACION ON KX_SYS_MONEDAS (Nacion_Moneda);
 
 CREATE TABLE KX_SYS_MON_REDON (
   Cod_Moneda         VARCHAR(15)  NOT NULL,
@@ -373,5 +379,72 @@ CREATE TABLE KX_FIN_MET_VALUAC (
   Codigo_Formula_TabDesarr VARCHAR(15)  NULL
 );
 CREATE INDEX IX_FIN_MET_VALUAC ON KX_FIN_MET_VALUAC (Proceso, Instrumento, Emisor);
+
+-- ===== Instruments and instrument codes =====
+-- The columns the program reads so far; the other columns of these tables come with the
+-- routines that read them.
+
+-- Instrument types.
+CREATE TABLE KX_FIN_INSTRUM (
+  Cod_Instrumento    VARCHAR(15)  NOT NULL,
+  Nom_Instrumento    VARCHAR(60)  NULL,
+  PRIMARY KEY (Cod_Instrumento)
+);
+
+-- Fixed-income instrument codes: issuer, instrument, series and dates of each code.
+CREATE TABLE KX_FIN_NEM_RFIJA (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Codigo_Identidad   VARCHAR(10)  NULL,
+  Codigo_Instrumento VARCHAR(15)  NULL,
+  Serie              VARCHAR(30)  NULL,
+  Fecha_Emision      DATETIME     NULL,
+  FECHA_VENCIMIENTO  DATETIME     NULL,
+  TASA_ORIGINAL      FLOAT        NULL,
+  CUPONES_CORTADOS   FLOAT        NULL,
+  Emision_Implicita  VARCHAR(1)   NULL,
+  PRIMARY KEY (Codigo_Nemotecnico)
+);
+CREATE INDEX IX_FIN_NEM_RFIJA_SERIE ON KX_FIN_NEM_RFIJA (Codigo_Identidad, Codigo_Instrumento, Serie);
+
+-- Variable-income instrument codes, effective-dated.
+CREATE TABLE KX_FIN_NEM_RVARI (
+  codigo_nemotecnico VARCHAR(30)  NOT NULL,
+  fecha_desde        DATETIME     NOT NULL,
+  fecha_hasta        DATETIME     NULL,
+  Codigo_Identidad   VARCHAR(10)  NULL,
+  Codigo_Instrumento VARCHAR(15)  NULL,
+  Serie              VARCHAR(30)  NULL,
+  Sector             VARCHAR(10)  NULL,
+  Pais               VARCHAR(10)  NULL,
+  Run                VARCHAR(12)  NULL,
+  Moneda             VARCHAR(15)  NULL,
+  PRIMARY KEY (codigo_nemotecnico, fecha_desde)
+);
+
+-- ===== Treasury: cash flows and current-account movements =====
+
+-- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO'.
+CREATE TABLE KX_TES_EGRING (
+  Empresa              VARCHAR(10)  NULL,
+  Transaccion          VARCHAR(15)  NULL,
+  FOLIO_INTERNO_OMD    FLOAT        NULL,
+  ITEM_OMD             INT          NULL,
+  NRO_CUPON            INT          NULL,
+  TRANSACCION_OMD      VARCHAR(15)  NULL,
+  Fecha_Mov            DATETIME     NULL,
+  Fecha_Pago           DATETIME     NULL,
+  MONTO_UM_MOVIMIENTO  FLOAT        NULL,
+  MONTO_UM_PAGADO      FLOAT        NULL
+);
+CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (FOLIO_INTERNO_OMD, TRANSACCION_OMD, Empresa, ITEM_OMD, NRO_CUPON);
+
+-- Current-account movements and who confirmed them (empty or NULL: not confirmed).
+CREATE TABLE KX_TES_CTACTE (
+  FOLIO_INTERNO_OMD  FLOAT        NULL,
+  TRANSACCION_OMD    VARCHAR(15)  NULL,
+  EMPRESA            VARCHAR(10)  NULL,
+  CONFIRMADO_POR     VARCHAR(30)  NULL
+);
+CREATE INDEX IX_TES_CTACTE_OPERACION ON KX_TES_CTACTE (FOLIO_INTERNO_OMD, TRANSACCION_OMD, EMPRESA);
 
 -- ===== Reporting =====

@@ -2280,3 +2280,7 @@ INSERT INTO KX_SYS_VAL_CAMBIO (Fecha_Paridad, Cod_Moneda, Tipo_De_Paridad, Moned
   ('2027-10-01 00:00:00.000', 'IPC', 'BC', 'CLP', 145.89),
   ('2027-11-01 00:00:00.000', 'IPC', 'BC', 'CLP', 146.40),
   ('2027-12-01 00:00:00.000', 'IPC', 'BC', 'CLP', 146.91);
+INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BONO', 'Bono bancario');
+INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('ACCION', 'Acción');
+INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision, FECHA_VENCIMIENTO, TASA_ORIGINAL, CUPONES_CORTADOS, Emision_Implicita) VALUES ('BONO-A', '001', 'BONO', 'A', '2020-01-01 00:00:00.000', '2030-01-01 00:00:00.000', 3.5, 0, 'N');
+INSERT INTO KX_FIN_NEM_RVARI (Codigo_Nemotecnico, Fecha_Desde, Codigo_Identidad, Codigo_Instrumento, Serie, Sector, Pais, Moneda) VALUES ('ACCION-X', '2020-01-01 00:00:00.000', '001', 'ACCION', 'X', 'BANCA', 'CL', 'CLP');

@@ -8,6 +8,15 @@
 
 TdmComunInversiones* dmComunInversiones = nullptr;
 
+TQuery& TdmComunInversiones::Qry_Busca_Metodo_Valuacion(const QStringList& lineas) {
+  std::unique_ptr<TQuery>& q = qry_busca_metodo_valuacion_[lineas.join(QLatin1Char('\n'))];
+  if (!q) {
+    q = std::make_unique<TQuery>(QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Busca_Metodo_Valuacion"));
+    for (const QString& l : lineas) q->SQL.Add(l);
+  }
+  return *q;
+}
+
 namespace {
 
 // Binds the value when the statement has the parameter.
@@ -15,13 +24,12 @@ void Liga(TQuery& q, const char* nombre, const QString& valor) {
   if (TParametro* p = q.FindParam(QString::fromLatin1(nombre))) p->AsString(valor);
 }
 
-int Cuenta(TQuery& q, const QString& condicion, const QString& linea_proceso, const TRegistro_Valoriza_In& r) {
-  q.Close();
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT COUNT(*) As Num_Regs"));
-  q.SQL.Add(QStringLiteral("  FROM KX_FIN_MET_VALUAC"));
-  q.SQL.Add(condicion);
-  if (!linea_proceso.isEmpty()) q.SQL.Add(linea_proceso);
+int Cuenta(TdmComunInversiones& m, const QString& condicion, const QString& linea_proceso,
+           const TRegistro_Valoriza_In& r) {
+  QStringList lineas{QStringLiteral("SELECT COUNT(*) As Num_Regs"), QStringLiteral("  FROM KX_FIN_MET_VALUAC"),
+                     condicion};
+  if (!linea_proceso.isEmpty()) lineas << linea_proceso;
+  TQuery& q = m.Qry_Busca_Metodo_Valuacion(lineas);
   Liga(q, "Proceso", r.Proceso_Valuacion);
   Liga(q, "Transaccion", r.Transaccion);
   Liga(q, "Cartera", r.Cartera);
@@ -44,36 +52,34 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
                             double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
                             QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
   const TRegistro_Valoriza_In& r = Reg_Valoriza_In;
-  TQuery& q = Instancia(dmComunInversiones).QRY_General;
+  TdmComunInversiones& m = Instancia(dmComunInversiones);
   bEncontrado = true;
 
   // The four filters, each decided by a count over the process filter.
-  const QString l_proceso = Cuenta(q, QStringLiteral("WHERE Proceso = :Proceso"), {}, r) > 0
+  const QString l_proceso = Cuenta(m, QStringLiteral("WHERE Proceso = :Proceso"), {}, r) > 0
                                 ? QStringLiteral(" AND Proceso = :Proceso")
                                 : QStringLiteral("AND (Proceso is null or Proceso = '' )");
   QString l_transaccion, l_pais;
   try {
-    const int n = Cuenta(q, QStringLiteral("WHERE Transaccion = :Transaccion"), l_proceso, r);
+    const int n = Cuenta(m, QStringLiteral("WHERE Transaccion = :Transaccion"), l_proceso, r);
     l_transaccion = n > 0 && !r.Transaccion.trimmed().isEmpty()
                         ? QStringLiteral(" AND Transaccion = :Transaccion")
                         : QStringLiteral("AND (Transaccion is null or Transaccion = '' )");
   } catch (const EErrorBaseDatos& e) {
+    // Shown here; the flag set at entry stays true and the results as passed.
     Muestra_Error_SQL(e);
-    q.Close();
-    bEncontrado = false;
     return;
   }
-  const QString l_cartera = Cuenta(q, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
+  const QString l_cartera = Cuenta(m, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
                                 ? QStringLiteral(" AND Cartera = :Cartera")
                                 : QStringLiteral("AND (Cartera is null or Cartera = '' )");
   try {
-    l_pais = Cuenta(q, QStringLiteral("WHERE Pais = :Pais"), l_proceso, r) > 0
+    l_pais = Cuenta(m, QStringLiteral("WHERE Pais = :Pais"), l_proceso, r) > 0
                  ? QStringLiteral(" AND Pais = :Pais")
                  : QStringLiteral("AND (Pais is null or Pais = '' )");
   } catch (const EErrorBaseDatos& e) {
+    // Shown here; the flag set at entry stays true and the results as passed.
     Muestra_Error_SQL(e);
-    q.Close();
-    bEncontrado = false;
     return;
   }
 
@@ -87,22 +93,18 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
 
   // One statement per level; the last one takes a generic row of any currency.
   auto Busca = [&](const TNivel& nv, const QString& l_moneda) {
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN,"));
-    q.SQL.Add(QStringLiteral("       TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR"));
-    q.SQL.Add(QStringLiteral("  FROM KX_FIN_MET_VALUAC"));
-    q.SQL.Add(QStringLiteral(" WHERE ") + Condicion("Serie", nv.serie));
-    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Instrumento", nv.instrumento));
-    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Emisor", nv.emisor));
-    q.SQL.Add(QStringLiteral("   AND ") + Condicion("Motivo", nv.motivo));
-    if (!l_moneda.isEmpty()) q.SQL.Add(l_moneda);
-    q.SQL.Add(QStringLiteral("   AND Fecha_Desde <= :Fecha"));
-    q.SQL.Add(QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"));
-    q.SQL.Add(l_pais);
-    q.SQL.Add(l_cartera);
-    q.SQL.Add(l_transaccion);
-    q.SQL.Add(l_proceso);
+    QStringList lineas{QStringLiteral("SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN,"),
+                       QStringLiteral("       TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR"),
+                       QStringLiteral("  FROM KX_FIN_MET_VALUAC"),
+                       QStringLiteral(" WHERE ") + Condicion("Serie", nv.serie),
+                       QStringLiteral("   AND ") + Condicion("Instrumento", nv.instrumento),
+                       QStringLiteral("   AND ") + Condicion("Emisor", nv.emisor),
+                       QStringLiteral("   AND ") + Condicion("Motivo", nv.motivo)};
+    if (!l_moneda.isEmpty()) lineas << l_moneda;
+    lineas << QStringLiteral("   AND Fecha_Desde <= :Fecha")
+           << QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)") << l_pais << l_cartera
+           << l_transaccion << l_proceso;
+    TQuery& q = m.Qry_Busca_Metodo_Valuacion(lineas);
     Liga(q, "Serie", r.sSerie);
     Liga(q, "Instrumento", r.sInstrumento);
     Liga(q, "Emisor", r.sEmisor);
@@ -137,7 +139,6 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
     if (hallado) break;
   }
   if (!hallado) hallado = Busca({false, false, false, false}, {});
-  q.Unprepare();
   bEncontrado = hallado;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The common investment module: the database readers of the valuation parameters.
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
 
 #include "Consulta.h"
-#include "DM_Variables_Valorizacion.h"
 #include "Fecha.h"
+#include "Registros_Valorizacion.h"
 
 class TdmComunInversiones {
  public:
@@ -12,7 +15,13 @@ class TdmComunInversiones {
   TdmComunInversiones(const TdmComunInversiones&) = delete;
   TdmComunInversiones& operator=(const TdmComunInversiones&) = delete;
 
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // The statements of Busca_Metodo_Valuacion and of no other routine: one query per text
+  // (the counts, each level and pass with its filters), built and prepared once and reused
+  // by the later calls that run the same text.
+  TQuery& Qry_Busca_Metodo_Valuacion(const QStringList& lineas);
+
+ private:
+  std::unordered_map<QString, std::unique_ptr<TQuery>> qry_busca_metodo_valuacion_;
 };
 
 extern TdmComunInversiones* dmComunInversiones;

@@ -1,13 +1,12 @@
 #include "DM_FuncionesMemory.h"
 
-#include "DM_Identidad_Direccion.h"
-#include "Instancia.h"
-#include "Redondeo.h"
-
 #include <QDate>
 #include <cmath>
 
 #include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
+#include "Redondeo.h"
+#include "Valores.h"
 
 TDMFuncionesMemory* DMFuncionesMemory = nullptr;
 
@@ -30,21 +29,16 @@ TReg_Valuacion Reg_Valuacion;
 
 namespace {
 
-TQuery& Qry() { return Instancia(DMFuncionesMemory).Qry_General; }
-
-// Opens the statement on the general query; the whole result is read.
-TQuery& Abre(const QStringList& lineas, TFecha* fecha = nullptr, const QString* proceso = nullptr) {
-  TQuery& q = Qry();
-  q.Close();
-  q.SQL.Clear();
+// Each loader runs once per load on a query of its own (a local one): the whole result is
+// read when it opens.
+void Abre(TQuery& q, const QStringList& lineas, const TFecha* fecha = nullptr, const QString* proceso = nullptr) {
   for (const QString& l : lineas) q.SQL.Add(l);
   if (fecha) q.ParamByName(QStringLiteral("Fecha")).AsDateTime(*fecha);
   if (proceso) q.ParamByName(QStringLiteral("Proceso")).AsString(*proceso);
   q.Open();
-  return q;
 }
 
-// Reads the columns of a result by position, with the null rules of the query wrapper.
+// Reads the columns of a result by position, by the one set of value rules.
 struct TLector {
   const TQuery& q;
   int Campo(const char* nombre) const {
@@ -53,15 +47,12 @@ struct TLector {
       throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + QString::fromLatin1(nombre), q.SQL.Lineas());
     return c;
   }
-  QString Texto(int f, int c) const { return TCampo({}, q.Valor(f, c)).AsString(); }
-  double Numero(int f, int c) const { return TCampo({}, q.Valor(f, c)).AsFloat(); }
-  TFecha Fecha(int f, int c) const { return TCampo({}, q.Valor(f, c)).AsDateTime(); }
+  QString Texto(int f, int c) const { return Valor_Texto(q.Valor(f, c)); }
+  double Numero(int f, int c) const { return Valor_Numero(q.Valor(f, c)); }
+  TFecha Fecha(int f, int c) const { return Valor_Fecha(q.Valor(f, c)); }
 };
 
-void Cierra(TQuery& q) {
-  q.Close();
-  q.Unprepare();
-}
+void Cierra(TQuery& q) { q.Close(); }
 
 // Rows filled: every column has one spare element at the end.
 template <typename T>
@@ -69,16 +60,15 @@ int Filas(const TColumna<T>& marcador) {
   return marcador.Alto() < 0 ? 0 : marcador.Alto();
 }
 
-bool Es_Vacio(const QString& s) { return s.isEmpty(); }
-
 }  // namespace
 
 // ---- Portfolios ----
 
 void Carga_Carteras_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL,"),
-                    QStringLiteral("       COD_ENT_CLI, Moneda_Cartera"), QStringLiteral("  FROM KX_FIN_CARTERAS"),
-                    QStringLiteral(" ORDER BY Cod_Cartera")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL,"),
+           QStringLiteral("       COD_ENT_CLI, Moneda_Cartera"), QStringLiteral("  FROM KX_FIN_CARTERAS"),
+           QStringLiteral(" ORDER BY Cod_Cartera")});
   TLector l{q};
   const int cEmp = l.Campo("COD_EMPRESA"), cCar = l.Campo("Cod_Cartera"), cDes = l.Campo("DESCRIPCION"),
             cTip = l.Campo("TIPO_CARTERA"), cGru = l.Campo("GRUPO_CONSOL"), cEnt = l.Campo("COD_ENT_CLI"),
@@ -96,6 +86,7 @@ void Carga_Carteras_Mem() {
     r.COD_ENT_CLI[i] = l.Texto(i, cEnt);
     r.Moneda_Cartera[i] = l.Texto(i, cMon);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -105,25 +96,24 @@ void Leer_Cartera_Mem(const QString& sCartera, QString& sDescripcion, QString& s
   bEncontrado = false;
   if (!Reg_Carteras.Cod_Cartera.Es_Arreglo()) Carga_Carteras_Mem();
   const TReg_Carteras& r = Reg_Carteras;
-  const QString buscado = sCartera.trimmed();
-  for (int i = 0, n = Filas(r.Cod_Cartera); i < n; ++i) {
-    if (r.Cod_Cartera[i].trimmed() != buscado) continue;
-    sDescripcion = r.DESCRIPCION[i];
-    sCod_Ent_Cli = r.COD_ENT_CLI[i];
-    sMoneda_Cartera = r.Moneda_Cartera[i];
-    bEncontrado = true;
-    return;
-  }
+  const int i = r.Por_Cartera.Busca(sCartera.trimmed());
+  if (i < 0) return;
+  sDescripcion = r.DESCRIPCION[i];
+  sCod_Ent_Cli = r.COD_ENT_CLI[i];
+  sMoneda_Cartera = r.Moneda_Cartera[i];
+  bEncontrado = true;
 }
 
 // ---- Identity addresses ----
 
 void Carga_Item_Direccion_Identidad_Mem(TFecha dFecha) {
-  TQuery& q = Abre({QStringLiteral("SELECT Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo"),
-                    QStringLiteral("  FROM KX_SYS_ID_DIR"), QStringLiteral(" WHERE Fecha_Desde <= :Fecha"),
-                    QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"),
-                    QStringLiteral(" ORDER BY Codigo_Identidad")},
-                   &dFecha);
+  TQuery q;
+  Abre(q,
+       {QStringLiteral("SELECT Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo"),
+        QStringLiteral("  FROM KX_SYS_ID_DIR"), QStringLiteral(" WHERE Fecha_Desde <= :Fecha"),
+        QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"),
+        QStringLiteral(" ORDER BY Codigo_Identidad")},
+       &dFecha);
   TLector l{q};
   const int cIt = l.Campo("Item_Dir"), cId = l.Campo("Codigo_Identidad"), cDe = l.Campo("Fecha_Desde"),
             cHa = l.Campo("Fecha_Hasta"), cGeo = l.Campo("Codigo_Geo");
@@ -137,34 +127,36 @@ void Carga_Item_Direccion_Identidad_Mem(TFecha dFecha) {
     r.Fecha_Hasta[i] = l.Fecha(i, cHa);
     r.Codigo_Geo[i] = l.Texto(i, cGeo);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
 double Direccion_Default_Identidad_Mem(const QString& sCodigo_Identidad, TFecha dFecha) {
   if (!Reg_Item_Direccion_Identidad.Codigo_Identidad.Es_Arreglo()) Carga_Item_Direccion_Identidad_Mem(dFecha);
   const TReg_Item_Direccion_Identidad& r = Reg_Item_Direccion_Identidad;
-  for (int i = 0, n = Filas(r.Codigo_Identidad); i < n; ++i)
-    if (r.Codigo_Identidad[i] == sCodigo_Identidad) return r.Item_Dir[i];
+  const int i = r.Por_Identidad.Busca(sCodigo_Identidad);
+  if (i >= 0) return r.Item_Dir[i];
   return Direccion_Default_Identidad(sCodigo_Identidad, dFecha);
 }
 
 void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo_Geo, double fItem_Dir) {
   sCodigo_Geo.clear();
   const TReg_Item_Direccion_Identidad& r = Reg_Item_Direccion_Identidad;
-  // Before any load there is nothing to scan: the database answers.
-  for (int i = 0, n = Filas(r.Codigo_Identidad); i < n; ++i)
-    if (r.Codigo_Identidad[i] == sCodigo_Identidad && r.Item_Dir[i] == fItem_Dir) {
-      sCodigo_Geo = r.Codigo_Geo[i];
-      return;
-    }
+  // Before any load the index is empty: the database answers.
+  const int i = r.Por_Identidad_Item.Busca(sCodigo_Identidad, fItem_Dir);
+  if (i >= 0) {
+    sCodigo_Geo = r.Codigo_Geo[i];
+    return;
+  }
   sCodigo_Geo = Codigo_Geo_Direccion(sCodigo_Identidad, fItem_Dir);
 }
 
 // ---- Geography ----
 
 void Carga_Division_Geografica_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"),
-                    QStringLiteral("  FROM KX_SYS_DESC_GEO"), QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"), QStringLiteral("  FROM KX_SYS_DESC_GEO"),
+           QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
   TLector l{q};
   const int cDiv = l.Campo("COD_DESC_DIVISION"), cPad = l.Campo("IN__COD_DESC_DIVIS");
   const int n = q.RecordCount();
@@ -174,6 +166,7 @@ void Carga_Division_Geografica_Mem() {
     r.COD_DESC_DIVISION[i] = l.Texto(i, cDiv);
     r.IN__COD_DESC_DIVIS[i] = l.Texto(i, cPad);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -181,14 +174,13 @@ void Division_Geografica_Padre_Mem(QString& sCodigo_Division, bool& bEncontrado)
   bEncontrado = false;
   if (!Reg_Division_Geografica.COD_DESC_DIVISION.Es_Arreglo()) Carga_Division_Geografica_Mem();
   const TReg_Division_Geografica& r = Reg_Division_Geografica;
-  const int n = Filas(r.COD_DESC_DIVISION);
-  int i = 0;
-  for (; i < n; ++i)
-    if (r.COD_DESC_DIVISION[i] == sCodigo_Division) {
-      sCodigo_Division = r.IN__COD_DESC_DIVIS[i];
-      bEncontrado = true;
-      break;
-    }
+  int i = r.Por_Division.Busca(sCodigo_Division);
+  if (i >= 0) {
+    sCodigo_Division = r.IN__COD_DESC_DIVIS[i];
+    bEncontrado = true;
+  } else {
+    i = Filas(r.COD_DESC_DIVISION);  // the empty element
+  }
   // A division at the top is its own parent.
   if (r.IN__COD_DESC_DIVIS[i] == QLatin1String("TOP")) {
     sCodigo_Division = r.COD_DESC_DIVISION[i];
@@ -212,8 +204,9 @@ void Division_Geografica_Raiz_Mem(const QString& sCodigo_Division, QString& sCod
 // ---- Transaction implications ----
 
 void Carga_Tran_Implic_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT Codigo_Transaccion, Implicancia"),
-                    QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"), QStringLiteral(" ORDER BY Codigo_Transaccion")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT Codigo_Transaccion, Implicancia"), QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"),
+           QStringLiteral(" ORDER BY Codigo_Transaccion")});
   TLector l{q};
   const int cTr = l.Campo("Codigo_Transaccion"), cIm = l.Campo("Implicancia");
   const int n = q.RecordCount();
@@ -223,31 +216,30 @@ void Carga_Tran_Implic_Mem() {
     r.Codigo_Transaccion[i] = l.Texto(i, cTr).trimmed();
     r.Implicancia[i] = l.Texto(i, cIm).trimmed();
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
 bool transaccion_implica_Mem(const QString& stransaccion, const QString& simplicancia) {
   if (!Reg_Tran_Implic.Codigo_Transaccion.Es_Arreglo()) Carga_Tran_Implic_Mem();
-  const TReg_Tran_Implic& r = Reg_Tran_Implic;
-  for (int i = 0, n = Filas(r.Codigo_Transaccion); i < n; ++i)
-    if (r.Codigo_Transaccion[i] == stransaccion && r.Implicancia[i] == simplicancia) return true;
-  return false;
+  return Reg_Tran_Implic.Por_Transaccion_Implicancia.Busca(stransaccion, simplicancia) >= 0;
 }
 
 // ---- Code equivalences ----
 
 void Carga_Equivalencias_Mem(TFecha dFecha) {
-  TQuery& q =
-      Abre({QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
-            QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
-            QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
-            QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
-            QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
-            QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
-            QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
-            QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
-            QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
-           &dFecha);
+  TQuery q;
+  Abre(q,
+       {QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
+        QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
+        QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
+        QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
+        QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
+        QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
+        QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
+        QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
+        QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
+       &dFecha);
   TLector l{q};
   const int cPr = l.Campo("Codigo_Proceso"), cOb = l.Campo("Codigo_Objeto"), cSi = l.Campo("Codigo_Sistema"),
             cEq = l.Campo("Codigo_Equiv");
@@ -262,6 +254,7 @@ void Carga_Equivalencias_Mem(TFecha dFecha) {
     r.Codigo_Sistema[i] = l.Texto(i, cSi).trimmed();
     r.Codigo_Equiv[i] = l.Texto(i, cEq).trimmed();
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -272,24 +265,21 @@ void Busca_Equivalencia_Mem(const QString& sCodigo_Proceso, const QString& sCodi
   if (!r.Codigo_Proceso.Es_Arreglo()) Carga_Equivalencias_Mem(dFecha_Calculo);
   if (r.Fecha_Calculo[0] != dFecha_Calculo) Carga_Equivalencias_Mem(dFecha_Calculo);
   Result = false;
-  for (int i = 0, n = r.Codigo_Proceso.Alto() - 1; i < n; ++i) {
-    if (r.Codigo_Proceso[i] != sCodigo_Proceso || r.Codigo_Objeto[i] != sCodigo_Objeto ||
-        r.Codigo_Sistema[i] != sCodigo_Sistema)
-      continue;
-    // A blank or null equivalent (empty once trimmed) is passed over.
-    if (Es_Vacio(r.Codigo_Equiv[i])) continue;
-    sCodigo_Equiv = r.Codigo_Equiv[i];
-    Result = true;
-    return;
-  }
+  // A blank or null equivalent (empty once trimmed) is not indexed: it is passed over.
+  const int i = r.Por_Proceso_Objeto_Sistema.Busca(sCodigo_Proceso, sCodigo_Objeto, sCodigo_Sistema);
+  if (i < 0) return;
+  sCodigo_Equiv = r.Codigo_Equiv[i];
+  Result = true;
 }
 
 // ---- Process parameters ----
 
 void Carga_Param_Proceso_Mem(const QString& sProceso) {
-  TQuery& q = Abre({QStringLiteral("SELECT Proceso, Parametro, Valor"), QStringLiteral("  FROM KX_SYS_PARAM_PROCESO"),
-                    QStringLiteral(" WHERE Proceso LIKE :Proceso")},
-                   nullptr, &sProceso);
+  TQuery q;
+  Abre(q,
+       {QStringLiteral("SELECT Proceso, Parametro, Valor"), QStringLiteral("  FROM KX_SYS_PARAM_PROCESO"),
+        QStringLiteral(" WHERE Proceso LIKE :Proceso")},
+       nullptr, &sProceso);
   TLector l{q};
   const int cPr = l.Campo("Proceso"), cPa = l.Campo("Parametro"), cVa = l.Campo("Valor");
   const int n = q.RecordCount();
@@ -300,6 +290,7 @@ void Carga_Param_Proceso_Mem(const QString& sProceso) {
     r.Parametro[i] = l.Texto(i, cPa);
     r.Valor[i] = l.Texto(i, cVa);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -307,18 +298,14 @@ void Existe_Parametro_Proceso_Mem(const QString& sProceso, const QString& sParam
                                   bool& bEncontrado) {
   bEncontrado = false;
   if (!Reg_Param_proceso.Proceso.Es_Arreglo()) Carga_Param_Proceso_Mem(sProceso);
-  const TReg_Param_proceso& r = Reg_Param_proceso;
-  for (int i = 0, n = Filas(r.Proceso); i < n; ++i)
-    if (r.Proceso[i] == sProceso && r.Parametro[i] == sParametro && r.Valor[i] == sValor) {
-      bEncontrado = true;
-      return;
-    }
+  bEncontrado = Reg_Param_proceso.Por_Proceso_Parametro_Valor.Busca(sProceso, sParametro, sValor) >= 0;
 }
 
 // ---- Holidays ----
 
 void Carga_Feriados_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT *  FROM KX_SYS_FERIADOS ORDER BY CODIGO_DIVISION ")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT *  FROM KX_SYS_FERIADOS ORDER BY CODIGO_DIVISION ")});
   TLector l{q};
   const int cDiv = l.Campo("Codigo_Division"), cAno = l.Campo("Ano_Feriado"), cMes = l.Campo("Mes_Feriado"),
             cDia = l.Campo("Dia_Feriado");
@@ -331,6 +318,7 @@ void Carga_Feriados_Mem() {
     r.Mes_Feriado[i] = l.Numero(i, cMes);
     r.Dia_Feriado[i] = l.Numero(i, cDia);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -339,23 +327,19 @@ bool Es_Feriado_Division_Mem(const QString& sDivision, TFecha dFecha) {
   if (!Reg_Feriados_2.Codigo_Division.Es_Arreglo()) Carga_Feriados_Mem();
   const QDate d = dFecha.A_QDate();
   const double ano = d.year(), mes = d.month(), dia = d.day();
-  const TReg_Feriados& r = Reg_Feriados_2;
-  for (int i = 0, alto = r.Codigo_Division.Alto(); i <= alto; ++i)
-    if ((r.Ano_Feriado[i] == 0 || r.Ano_Feriado[i] == ano) && r.Mes_Feriado[i] == mes && r.Dia_Feriado[i] == dia &&
-        r.Codigo_Division[i] == sDivision)
-      return true;
-  return false;
+  const auto& indice = Reg_Feriados_2.Por_Division_Fecha;
+  return indice.Busca(sDivision, ano, mes, dia) >= 0 || indice.Busca(sDivision, 0.0, mes, dia) >= 0;
 }
 
 // ---- Currencies and their periods ----
 
 void Carga_Monedas_Periodo_Mem() {
-  TQuery& q =
-      Abre({QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
-            QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS M"),
-            QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
-            QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
-            QStringLiteral(" ORDER BY M.Cod_Moneda")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
+           QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS M"),
+           QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
+           QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
+           QStringLiteral(" ORDER BY M.Cod_Moneda")});
   TLector l{q};
   const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Unidad_Conversion"), c2 = l.Campo("Tipo_Moneda"),
             c3 = l.Campo("Tipo_Unidad"), c4 = l.Campo("Unidad"), c5 = l.Campo("Tipo_Variacion"),
@@ -373,6 +357,7 @@ void Carga_Monedas_Periodo_Mem() {
     r.Tipo_Variacion[i] = l.Texto(i, c5);
     r.Descripcion_Moneda[i] = l.Texto(i, c6);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -380,34 +365,30 @@ void Periodo_Moneda_Mem(const QString& sCod_Moneda, QString& sUnidad_Conversion,
                         QString& sTipo_Unidad, QString& sUnidad, QString& sTipo_Variacion) {
   if (!Reg_Monedas_Periodo.Cod_Moneda.Es_Arreglo()) Carga_Monedas_Periodo_Mem();
   const TReg_Monedas_Periodo& r = Reg_Monedas_Periodo;
-  for (int i = 0, n = Filas(r.Cod_Moneda); i < n; ++i)
-    if (r.Cod_Moneda[i] == sCod_Moneda) {
-      sUnidad_Conversion = r.Unidad_Conversion[i];
-      sTipo_Moneda = r.Tipo_Moneda[i];
-      sTipo_Unidad = r.Tipo_Unidad[i];
-      sUnidad = r.Unidad[i];
-      sTipo_Variacion = r.Tipo_Variacion[i];
-      return;
-    }
+  const int i = r.Por_Moneda.Busca(sCod_Moneda);
+  if (i < 0) return;
+  sUnidad_Conversion = r.Unidad_Conversion[i];
+  sTipo_Moneda = r.Tipo_Moneda[i];
+  sTipo_Unidad = r.Tipo_Unidad[i];
+  sUnidad = r.Unidad[i];
+  sTipo_Variacion = r.Tipo_Variacion[i];
 }
 
 void Lee_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Moneda, QString& sDescripcion_Moneda,
                     QString& sUnidad_Conversion) {
   if (!Reg_Monedas_Periodo.Cod_Moneda.Es_Arreglo()) Carga_Monedas_Periodo_Mem();
   const TReg_Monedas_Periodo& r = Reg_Monedas_Periodo;
-  const QString codigo = sCod_Moneda.trimmed();
-  for (int i = 0, n = Filas(r.Cod_Moneda); i < n; ++i)
-    if (r.Cod_Moneda[i] == codigo) {
-      sTipo_Moneda = r.Tipo_Moneda[i];
-      sDescripcion_Moneda = r.Descripcion_Moneda[i];
-      sUnidad_Conversion = r.Unidad_Conversion[i];
-      return;
-    }
+  const int i = r.Por_Moneda.Busca(sCod_Moneda.trimmed());
+  if (i < 0) return;
+  sTipo_Moneda = r.Tipo_Moneda[i];
+  sDescripcion_Moneda = r.Descripcion_Moneda[i];
+  sUnidad_Conversion = r.Unidad_Conversion[i];
 }
 
 void Carga_Monedas_Pais_Mem() {
-  TQuery& q = Abre({QStringLiteral("SELECT Cod_Moneda, Nacion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS"),
-                    QStringLiteral(" ORDER BY Cod_Moneda")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT Cod_Moneda, Nacion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS"),
+           QStringLiteral(" ORDER BY Cod_Moneda")});
   TLector l{q};
   const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Nacion_Moneda");
   const int n = q.RecordCount();
@@ -417,6 +398,7 @@ void Carga_Monedas_Pais_Mem() {
     r.Cod_Moneda[i] = l.Texto(i, c0);
     r.Nacion_Moneda[i] = l.Texto(i, c1);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -425,12 +407,11 @@ void Pais_Moneda_Mem(const QString& sCod_Moneda, QString& sNacion_Moneda, QStrin
   bEncontrado = false;
   if (!Reg_Monedas_Pais.Cod_Moneda.Es_Arreglo()) Carga_Monedas_Pais_Mem();
   const TReg_Monedas_Pais& r = Reg_Monedas_Pais;
-  for (int i = 0, n = Filas(r.Cod_Moneda); i < n; ++i)
-    if (r.Cod_Moneda[i] == sCod_Moneda) {
-      sNacion_Moneda = r.Nacion_Moneda[i];
-      bEncontrado = true;
-      return;
-    }
+  if (const int i = r.Por_Moneda.Busca(sCod_Moneda); i >= 0) {
+    sNacion_Moneda = r.Nacion_Moneda[i];
+    bEncontrado = true;
+    return;
+  }
   sTitulo = QStringLiteral("Busca país Moneda / Tasa / Indice");
   sMensaje = QStringLiteral("Error en definición de país para: ") + sCod_Moneda.trimmed() + QStringLiteral(".");
 }
@@ -438,14 +419,15 @@ void Pais_Moneda_Mem(const QString& sCod_Moneda, QString& sNacion_Moneda, QStrin
 // ---- Currency rounding rules ----
 
 void Carga_Redondeo_Monedas_Mem(TFecha dFecha) {
-  TQuery& q =
-      Abre({QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"),
-            QStringLiteral("  FROM KX_SYS_MON_REDON R"),
-            QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
-            QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
-            QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
-            QStringLiteral(" ORDER BY R.Cod_Moneda")},
-           &dFecha);
+  TQuery q;
+  Abre(q,
+       {QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"),
+        QStringLiteral("  FROM KX_SYS_MON_REDON R"),
+        QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
+        QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
+        QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
+        QStringLiteral(" ORDER BY R.Cod_Moneda")},
+       &dFecha);
   TLector l{q};
   const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Decimal_Ajuste"), c2 = l.Campo("Tipo_Ajuste_Mon");
   const int n = q.RecordCount();
@@ -456,6 +438,7 @@ void Carga_Redondeo_Monedas_Mem(TFecha dFecha) {
     r.Decimal_Ajuste[i] = l.Numero(i, c1);
     r.Tipo_Ajuste_Mon[i] = l.Texto(i, c2);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -468,8 +451,7 @@ double Redondea_Moneda_Mem(const QString& sCod_Moneda, double fValor, TFecha dFe
     const int cmp = QString::compare(sCod_Moneda, r.Cod_Moneda[medio]);
     if (cmp == 0) {
       const int decimales = static_cast<int>(r.Decimal_Ajuste[medio]);
-      return r.Tipo_Ajuste_Mon[medio] == QLatin1String("R") ? Redondea(decimales, fValor)
-                                                            : Trunca(decimales, fValor);
+      return r.Tipo_Ajuste_Mon[medio] == QLatin1String("R") ? Redondea(decimales, fValor) : Trunca(decimales, fValor);
     }
     if (cmp > 0)
       bajo = medio + 1;
@@ -483,12 +465,10 @@ void Regla_Redondeo_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Ajuste
   if (!Reg_Redondeo_Monedas.Cod_Moneda.Es_Arreglo()) Carga_Redondeo_Monedas_Mem(dFecha);
   iDecimales = 0;
   const TReg_Redondeo_Monedas& r = Reg_Redondeo_Monedas;
-  for (int i = 0, n = Filas(r.Cod_Moneda); i < n; ++i)
-    if (r.Cod_Moneda[i] == sCod_Moneda) {
-      iDecimales = static_cast<int>(r.Decimal_Ajuste[i]);
-      sTipo_Ajuste = r.Tipo_Ajuste_Mon[i];
-      return;
-    }
+  if (const int i = r.Por_Moneda.Busca(sCod_Moneda); i >= 0) {
+    iDecimales = static_cast<int>(r.Decimal_Ajuste[i]);
+    sTipo_Ajuste = r.Tipo_Ajuste_Mon[i];
+  }
 }
 
 // ---- Rate formulas ----
@@ -496,12 +476,14 @@ void Regla_Redondeo_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Ajuste
 void Carga_Formula_Tasas_Mem(TFecha dFecha) {
   TReg_Formula_Tasas& r = Reg_Formula_Tasas;
   try {
-    TQuery& q = Abre({QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"),
-                      QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
-                      QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
-                      QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
-                      QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
-                     &dFecha);
+    TQuery q;
+    Abre(q,
+         {QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"),
+          QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
+          QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
+          QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
+          QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
+         &dFecha);
     TLector l{q};
     const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Fecha_Desde"), c2 = l.Campo("Cod_Formula");
     const int n = q.RecordCount();
@@ -511,11 +493,12 @@ void Carga_Formula_Tasas_Mem(TFecha dFecha) {
       r.Fecha_Desde[i] = l.Fecha(i, c1).Texto();
       r.Cod_Formula[i] = l.Texto(i, c2);
     }
+    r.Indexa(n);
     Cierra(q);
   } catch (const EErrorBaseDatos&) {
     // Counts as loaded and holds nothing for the rest of the run.
     Crea_Columnas(1, r.Cod_Moneda, r.Fecha_Desde, r.Cod_Formula);
-    Qry().Close();
+    r.Indexa(0);
   }
 }
 
@@ -523,12 +506,10 @@ void Formula_Tasa_Moneda_Mem(const QString& sCod_Tasa, QString& sCod_Formula, bo
   bEncontrado = false;
   if (!Reg_Formula_Tasas.Cod_Moneda.Es_Arreglo()) Carga_Formula_Tasas_Mem(dFecha);
   const TReg_Formula_Tasas& r = Reg_Formula_Tasas;
-  for (int i = 0, n = Filas(r.Cod_Moneda); i < n; ++i)
-    if (!r.Cod_Moneda[i].isEmpty() && r.Cod_Moneda[i] == sCod_Tasa) {
-      sCod_Formula = r.Cod_Formula[i];
-      bEncontrado = true;
-      return;
-    }
+  if (const int i = r.Por_Moneda.Busca(sCod_Tasa); i >= 0) {
+    sCod_Formula = r.Cod_Formula[i];
+    bEncontrado = true;
+  }
 }
 
 // ---- IPC and UF series ----
@@ -536,9 +517,7 @@ void Formula_Tasa_Moneda_Mem(const QString& sCod_Tasa, QString& sCod_Formula, bo
 namespace {
 
 void Carga_Serie(const QString& sCodigo, TFecha dHasta, TColumna_Fecha& fechas, TColumna_Numero& valores) {
-  TQuery& q = Qry();
-  q.Close();
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Fecha_Paridad, Valor_Moneda"));
   q.SQL.Add(QStringLiteral("  FROM KX_SYS_VAL_CAMBIO"));
   q.SQL.Add(QStringLiteral(" WHERE Cod_Moneda = :Cod_Moneda"));
@@ -598,22 +577,20 @@ void Tipo_Cambio_Fijo_Mem(const QString& sMon_Origen, const QString& sMon_Parida
   bEncontrado = false;
   const TReg_Tipo_Cambio_Fijo& r = Reg_Tipo_Cambio_Fijo;
   if (!r.Mon_Origen.Es_Arreglo()) return;
-  for (int i = 0, n = Filas(r.Mon_Origen); i < n; ++i)
-    if (r.Mon_Origen[i] == sMon_Origen && r.Mon_Paridad[i] == sMon_Paridad && r.Fecha[i] == dFecha) {
-      fTipo_Cambio = r.Tipo_Cambio[i];
-      bEncontrado = true;
-      return;
-    }
+  if (const int i = r.Por_Monedas_Fecha.Busca(sMon_Origen, sMon_Paridad, dFecha); i >= 0) {
+    fTipo_Cambio = r.Tipo_Cambio[i];
+    bEncontrado = true;
+  }
 }
 
 // ---- Floating coupon definitions ----
 
 void Carga_Flujos_Flotantes_Mem() {
-  TQuery& q =
-      Abre({QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
-                           ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
-                           ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
-                           "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
+                          ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
+                          ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
+                          "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
   TLector l{q};
   const int c0 = l.Campo("Codigo_Identidad"), c1 = l.Campo("Codigo_Instrumento"), c2 = l.Campo("Serie"),
             c3 = l.Campo("Cupon_Desde"), c4 = l.Campo("Cupon_Hasta"), c5 = l.Campo("Tipo_Tasa"),
@@ -642,7 +619,8 @@ void Carga_Flujos_Flotantes_Mem() {
 // ---- Valuation methods ----
 
 void Carga_Metodo_Valuacion_Mem() {
-  TQuery& q = Abre({QStringLiteral(" SELECT * FROM KX_FIN_MET_VALUAC ")});
+  TQuery q;
+  Abre(q, {QStringLiteral(" SELECT * FROM KX_FIN_MET_VALUAC ")});
   TLector l{q};
   const int cPro = l.Campo("PROCESO"), cCar = l.Campo("CARTERA"), cPai = l.Campo("PAIS"), cEmi = l.Campo("EMISOR"),
             cIns = l.Campo("INSTRUMENTO"), cMon = l.Campo("MONEDA_INSTRUM"), cSer = l.Campo("SERIE"),
@@ -675,6 +653,7 @@ void Carga_Metodo_Valuacion_Mem() {
     r.TASA_BASE[i] = l.Texto(i, cTbs);
     r.CODIGO_FORMULA[i] = l.Texto(i, cCfo);
   }
+  r.Indexa(n);
   Cierra(q);
 }
 
@@ -691,7 +670,6 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
   bEncontrado = false;
   if (!Reg_Valuacion.PROCESO.Es_Arreglo()) Carga_Metodo_Valuacion_Mem();
   const TReg_Valuacion& r = Reg_Valuacion;
-  const int n = Filas(r.PROCESO);
 
   const QString proceso = Reg_Valoriza_In.Proceso_Valuacion.trimmed();
   const QString transaccion = Reg_Valoriza_In.Transaccion.trimmed();
@@ -705,17 +683,12 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
   const TFecha fecha = Reg_Valoriza_In.dFechaCalculo;
 
   // The four filters: the request's value when some row of the process has it, else empty.
-  bool hay_proceso = false;
-  for (int i = 0; i < n && !hay_proceso; ++i) hay_proceso = r.PROCESO[i] == proceso;
-  if (!hay_proceso) return;
-  auto Filtro = [&](const TColumna_Texto& columna, const QString& valor) {
-    for (int i = 0; i < n; ++i)
-      if (columna[i] == valor && r.PROCESO[i] == proceso) return valor;
-    return QString();
-  };
-  const QString f_cartera = Filtro(r.CARTERA, cartera);
-  const QString f_transaccion = transaccion.isEmpty() ? QString() : Filtro(r.TRANSACCION, transaccion);
-  const QString f_pais = Filtro(r.PAIS, pais);
+  if (r.Por_Proceso.Busca(proceso) < 0) return;
+  const QString vacio;
+  const QString& f_cartera = r.Por_Proceso_Cartera.Busca(proceso, cartera) >= 0 ? cartera : vacio;
+  const QString& f_transaccion =
+      !transaccion.isEmpty() && r.Por_Proceso_Transaccion.Busca(proceso, transaccion) >= 0 ? transaccion : vacio;
+  const QString& f_pais = r.Por_Proceso_Pais.Busca(proceso, pais) >= 0 ? pais : vacio;
 
   // Levels of the cascade: series, instrument, issuer, reason given (true) or empty (false).
   struct TNivel {
@@ -726,21 +699,14 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
                                        {false, false, true, true},  {false, true, false, true},
                                        {false, false, true, false}, {false, true, false, false},
                                        {false, false, false, true}, {false, false, false, false}};
-  auto Clave = [](const QString& columna, bool dada, const QString& valor) {
-    return dada ? columna == valor : columna.isEmpty();
-  };
   for (int pasada = 0; pasada < 2; ++pasada) {
-    const QString mon = pasada == 0 ? moneda : QString();
+    const QString& mon = pasada == 0 ? moneda : vacio;
     for (const TNivel& nv : niveles) {
-      for (int i = 0; i < n; ++i) {
-        if (r.MONEDA_INSTRUM[i] != mon) continue;
-        if (!Clave(r.SERIE[i], nv.serie, serie) || !Clave(r.INSTRUMENTO[i], nv.instrumento, instrumento) ||
-            !Clave(r.EMISOR[i], nv.emisor, emisor) || !Clave(r.MOTIVO[i], nv.motivo, motivo))
-          continue;
+      // The rows of the level's key, in load order: the first one in force is taken.
+      for (const int i : r.Por_Clave.Busca(proceso, f_cartera, f_transaccion, f_pais, mon, nv.serie ? serie : vacio,
+                                           nv.instrumento ? instrumento : vacio, nv.emisor ? emisor : vacio,
+                                           nv.motivo ? motivo : vacio)) {
         if (!(r.FECHA_DESDE[i] <= fecha) || !(fecha <= r.FECHA_HASTA[i] || r.FECHA_HASTA[i].Es_Nula())) continue;
-        if (r.PROCESO[i] != proceso || r.CARTERA[i] != f_cartera || r.TRANSACCION[i] != f_transaccion ||
-            r.PAIS[i] != f_pais)
-          continue;
         sTipo_Valuac = r.TIPO_VALUAC[i];
         sFormula_Pte = r.FORMULA_PTE[i];
         fBase_Precio = r.BASE_PRECIO[i];

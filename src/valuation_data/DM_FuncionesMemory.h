@@ -1,22 +1,21 @@
 #pragma once
 // The memory data module and the in-memory parameter tables: each table is a process-wide
-// record of columns (Reg_Memoria.h), loaded by its Carga_..._Mem routine on the module's
-// general query and searched by its _Mem lookups. A lookup loads its table on first use
-// unless its comment says otherwise; Libera_Memoria clears the released tables.
+// record of columns (Reg_Memoria.h), loaded by its Carga_..._Mem routine on a query of the
+// loader's own and searched by its _Mem lookups through the record's indexes, built at the
+// load. A lookup loads its table on first use unless its comment says otherwise;
+// Libera_Memoria clears the released tables.
 #include <QString>
 
 #include "Consulta.h"
-#include "DM_Variables_Valorizacion.h"
 #include "Fecha.h"
 #include "Reg_Memoria.h"
+#include "Registros_Valorizacion.h"
 
 class TDMFuncionesMemory {
  public:
   TDMFuncionesMemory() = default;
   TDMFuncionesMemory(const TDMFuncionesMemory&) = delete;
   TDMFuncionesMemory& operator=(const TDMFuncionesMemory&) = delete;
-
-  TQuery Qry_General{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_General")};
 };
 
 extern TDMFuncionesMemory* DMFuncionesMemory;

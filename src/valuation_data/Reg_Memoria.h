@@ -2,7 +2,14 @@
 // Storage of the in-memory parameter tables: one record per table, one column per field,
 // row i of the table being element i of every column. A column either holds an array
 // (the table counts as loaded when its marker column does) or is unassigned.
+// Beside the columns each record keeps the hash indexes of its lookups, built by its
+// Indexa() from the filled rows once they are loaded: a lookup finds the first row of its
+// key (the row the first-match scan would find) without scanning.
+#include <QHash>
 #include <QString>
+#include <functional>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "Fecha.h"
@@ -36,6 +43,70 @@ using TColumna_Texto = TColumna<QString>;
 using TColumna_Numero = TColumna<double>;
 using TColumna_Fecha = TColumna<TFecha>;
 
+// Hash of one part of a key: texts by their characters, numbers and dates by value.
+inline size_t Hash_Parte(const QString& s) { return qHash(s); }
+inline size_t Hash_Parte(double d) { return d == 0 ? 0 : std::hash<double>{}(d); }
+inline size_t Hash_Parte(const TFecha& f) { return Hash_Parte(f.Dias()); }
+
+namespace indice_detalle {
+struct THash {
+  using is_transparent = void;
+  template <typename... T>
+  size_t operator()(const std::tuple<T...>& clave) const {
+    return std::apply(
+        [](const auto&... parte) {
+          size_t h = 0;
+          ((h ^= Hash_Parte(parte) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)), ...);
+          return h;
+        },
+        clave);
+  }
+};
+struct TIgual {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return a == b;
+  }
+};
+}  // namespace indice_detalle
+
+// Index of a table by a key of one or more columns: the first row (lowest index) of each key.
+template <typename... K>
+class TIndice {
+ public:
+  void Reserva(int filas) { filas_.reserve(static_cast<size_t>(filas < 0 ? 0 : filas)); }
+  // Rows are added in index order; a later row of a key already held is not kept.
+  void Agrega(int fila, const K&... clave) { filas_.try_emplace(std::tuple<K...>(clave...), fila); }
+  // First row of the key; -1 when no row has it.
+  int Busca(const K&... clave) const {
+    const auto it = filas_.find(std::tuple<const K&...>(clave...));
+    return it == filas_.end() ? -1 : it->second;
+  }
+  void Libera() { decltype(filas_)().swap(filas_); }
+
+ private:
+  std::unordered_map<std::tuple<K...>, int, indice_detalle::THash, indice_detalle::TIgual> filas_;
+};
+
+// Index of a table by a key: every row of each key, in index order.
+template <typename... K>
+class TIndice_Filas {
+ public:
+  void Reserva(int filas) { filas_.reserve(static_cast<size_t>(filas < 0 ? 0 : filas)); }
+  void Agrega(int fila, const K&... clave) { filas_[std::tuple<K...>(clave...)].push_back(fila); }
+  // Rows of the key, lowest first; empty when no row has it.
+  const std::vector<int>& Busca(const K&... clave) const {
+    static const std::vector<int> ninguna;
+    const auto it = filas_.find(std::tuple<const K&...>(clave...));
+    return it == filas_.end() ? ninguna : it->second;
+  }
+  void Libera() { decltype(filas_)().swap(filas_); }
+
+ private:
+  std::unordered_map<std::tuple<K...>, std::vector<int>, indice_detalle::THash, indice_detalle::TIgual> filas_;
+};
+
 template <typename... C>
 void Crea_Columnas(int alto, C&... c) {
   (c.Crea(alto), ...);
@@ -45,12 +116,21 @@ void Libera_Columnas(C&... c) {
   (c.Libera(), ...);
 }
 
+// Every record indexes rows 0 to n - 1, n being the filled rows its loader read.
+
 struct TReg_Carteras {
   TColumna_Texto COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA;
   TColumna_Numero GRUPO_CONSOL;
   TColumna_Texto COD_ENT_CLI, Moneda_Cartera;
+  TIndice<QString> Por_Cartera;  // Cod_Cartera trimmed
+  void Indexa(int n) {
+    Por_Cartera.Libera();
+    Por_Cartera.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Cartera.Agrega(i, Cod_Cartera[i].trimmed());
+  }
   void Libera() {
     Libera_Columnas(COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL, COD_ENT_CLI, Moneda_Cartera);
+    Por_Cartera.Libera();
   }
 };
 
@@ -59,61 +139,164 @@ struct TReg_Item_Direccion_Identidad {
   TColumna_Texto Codigo_Identidad;
   TColumna_Fecha Fecha_Desde, Fecha_Hasta;
   TColumna_Texto Codigo_Geo;
-  void Libera() { Libera_Columnas(Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo); }
+  TIndice<QString> Por_Identidad;
+  TIndice<QString, double> Por_Identidad_Item;
+  void Indexa(int n) {
+    Por_Identidad.Libera();
+    Por_Identidad_Item.Libera();
+    Por_Identidad.Reserva(n);
+    Por_Identidad_Item.Reserva(n);
+    for (int i = 0; i < n; ++i) {
+      Por_Identidad.Agrega(i, Codigo_Identidad[i]);
+      Por_Identidad_Item.Agrega(i, Codigo_Identidad[i], Item_Dir[i]);
+    }
+  }
+  void Libera() {
+    Libera_Columnas(Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo);
+    Por_Identidad.Libera();
+    Por_Identidad_Item.Libera();
+  }
 };
 
 struct TReg_Division_Geografica {
   TColumna_Texto COD_DESC_DIVISION, IN__COD_DESC_DIVIS;
-  void Libera() { Libera_Columnas(COD_DESC_DIVISION, IN__COD_DESC_DIVIS); }
+  TIndice<QString> Por_Division;
+  void Indexa(int n) {
+    Por_Division.Libera();
+    Por_Division.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Division.Agrega(i, COD_DESC_DIVISION[i]);
+  }
+  void Libera() {
+    Libera_Columnas(COD_DESC_DIVISION, IN__COD_DESC_DIVIS);
+    Por_Division.Libera();
+  }
 };
 
 struct TReg_Tran_Implic {
   TColumna_Texto Codigo_Transaccion, Implicancia;
-  void Libera() { Libera_Columnas(Codigo_Transaccion, Implicancia); }
+  TIndice<QString, QString> Por_Transaccion_Implicancia;
+  void Indexa(int n) {
+    Por_Transaccion_Implicancia.Libera();
+    Por_Transaccion_Implicancia.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Transaccion_Implicancia.Agrega(i, Codigo_Transaccion[i], Implicancia[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Codigo_Transaccion, Implicancia);
+    Por_Transaccion_Implicancia.Libera();
+  }
 };
 
 struct TReg_Equivalencia {
   TColumna_Fecha Fecha_Calculo;
   TColumna_Texto Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Codigo_Equiv;
-  void Libera() { Libera_Columnas(Fecha_Calculo, Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Codigo_Equiv); }
+  // Only the rows with an equivalent: a row without one is passed over.
+  TIndice<QString, QString, QString> Por_Proceso_Objeto_Sistema;
+  void Indexa(int n) {
+    Por_Proceso_Objeto_Sistema.Libera();
+    Por_Proceso_Objeto_Sistema.Reserva(n);
+    for (int i = 0; i < n; ++i)
+      if (!Codigo_Equiv[i].isEmpty())
+        Por_Proceso_Objeto_Sistema.Agrega(i, Codigo_Proceso[i], Codigo_Objeto[i], Codigo_Sistema[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Fecha_Calculo, Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Codigo_Equiv);
+    Por_Proceso_Objeto_Sistema.Libera();
+  }
 };
 
 struct TReg_Param_proceso {
   TColumna_Texto Proceso, Parametro, Valor;
-  void Libera() { Libera_Columnas(Proceso, Parametro, Valor); }
+  TIndice<QString, QString, QString> Por_Proceso_Parametro_Valor;
+  void Indexa(int n) {
+    Por_Proceso_Parametro_Valor.Libera();
+    Por_Proceso_Parametro_Valor.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Proceso_Parametro_Valor.Agrega(i, Proceso[i], Parametro[i], Valor[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Proceso, Parametro, Valor);
+    Por_Proceso_Parametro_Valor.Libera();
+  }
 };
 
 struct TReg_Feriados {
   TColumna_Texto Codigo_Division;
   TColumna_Numero Ano_Feriado, Mes_Feriado, Dia_Feriado;
-  void Libera() { Libera_Columnas(Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado); }
+  TIndice<QString, double, double, double> Por_Division_Fecha;  // year 0: every year
+  void Indexa(int n) {
+    Por_Division_Fecha.Libera();
+    Por_Division_Fecha.Reserva(n);
+    for (int i = 0; i < n; ++i)
+      Por_Division_Fecha.Agrega(i, Codigo_Division[i], Ano_Feriado[i], Mes_Feriado[i], Dia_Feriado[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado);
+    Por_Division_Fecha.Libera();
+  }
 };
 
 struct TReg_Monedas_Periodo {
   TColumna_Texto Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda;
+  TIndice<QString> Por_Moneda;
+  void Indexa(int n) {
+    Por_Moneda.Libera();
+    Por_Moneda.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+  }
   void Libera() {
     Libera_Columnas(Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion,
                     Descripcion_Moneda);
+    Por_Moneda.Libera();
   }
 };
 
 struct TReg_Monedas_Pais {
   TColumna_Texto Cod_Moneda, Nacion_Moneda;
-  void Libera() { Libera_Columnas(Cod_Moneda, Nacion_Moneda); }
+  TIndice<QString> Por_Moneda;
+  void Indexa(int n) {
+    Por_Moneda.Libera();
+    Por_Moneda.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Cod_Moneda, Nacion_Moneda);
+    Por_Moneda.Libera();
+  }
 };
 
+// Searched by halving on its ordered codes, as the rounding rule asks, and by the index for the
+// first row of a code.
 struct TReg_Redondeo_Monedas {
   TColumna_Texto Cod_Moneda;
   TColumna_Numero Decimal_Ajuste;
   TColumna_Texto Tipo_Ajuste_Mon;
-  void Libera() { Libera_Columnas(Cod_Moneda, Decimal_Ajuste, Tipo_Ajuste_Mon); }
+  TIndice<QString> Por_Moneda;
+  void Indexa(int n) {
+    Por_Moneda.Libera();
+    Por_Moneda.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Cod_Moneda, Decimal_Ajuste, Tipo_Ajuste_Mon);
+    Por_Moneda.Libera();
+  }
 };
 
 struct TReg_Formula_Tasas {
   TColumna_Texto Cod_Moneda, Fecha_Desde, Cod_Formula;
-  void Libera() { Libera_Columnas(Cod_Moneda, Fecha_Desde, Cod_Formula); }
+  TIndice<QString> Por_Moneda;  // rows with a code only
+  void Indexa(int n) {
+    Por_Moneda.Libera();
+    Por_Moneda.Reserva(n);
+    for (int i = 0; i < n; ++i)
+      if (!Cod_Moneda[i].isEmpty()) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Cod_Moneda, Fecha_Desde, Cod_Formula);
+    Por_Moneda.Libera();
+  }
 };
 
+// The value series are ordered by date and searched by halving.
 struct TReg_IPC {
   TColumna_Fecha Fecha_Paridad;
   TColumna_Numero Valor_Moneda;
@@ -126,11 +309,21 @@ struct TReg_UF {
   void Libera() { Libera_Columnas(Fecha_Paridad, Valor_Moneda); }
 };
 
+// No loader fills it; whoever fills the columns indexes them.
 struct TReg_Tipo_Cambio_Fijo {
   TColumna_Texto Mon_Origen, Mon_Paridad;
   TColumna_Fecha Fecha;
   TColumna_Numero Tipo_Cambio;
-  void Libera() { Libera_Columnas(Mon_Origen, Mon_Paridad, Fecha, Tipo_Cambio); }
+  TIndice<QString, QString, TFecha> Por_Monedas_Fecha;
+  void Indexa(int n) {
+    Por_Monedas_Fecha.Libera();
+    Por_Monedas_Fecha.Reserva(n);
+    for (int i = 0; i < n; ++i) Por_Monedas_Fecha.Agrega(i, Mon_Origen[i], Mon_Paridad[i], Fecha[i]);
+  }
+  void Libera() {
+    Libera_Columnas(Mon_Origen, Mon_Paridad, Fecha, Tipo_Cambio);
+    Por_Monedas_Fecha.Libera();
+  }
 };
 
 struct TReg_Flujos_Flot {
@@ -150,9 +343,35 @@ struct TReg_Valuacion {
   TColumna_Texto FORMULA_PTE;
   TColumna_Numero BASE_PRECIO;
   TColumna_Texto MON_IND, ORIGEN, TRANSACCION, TASA_BASE, CODIGO_FORMULA;
+  // The processes, the filters of a process and the rows of each whole key; the validity
+  // dates are checked on the rows of the key, in load order.
+  TIndice<QString> Por_Proceso;
+  TIndice<QString, QString> Por_Proceso_Cartera, Por_Proceso_Transaccion, Por_Proceso_Pais;
+  // Process, portfolio, transaction, country, currency, series, instrument, issuer, reason.
+  TIndice_Filas<QString, QString, QString, QString, QString, QString, QString, QString, QString> Por_Clave;
+  void Indexa(int n) {
+    Libera_Indices();
+    Por_Clave.Reserva(n);
+    for (int i = 0; i < n; ++i) {
+      Por_Proceso.Agrega(i, PROCESO[i]);
+      Por_Proceso_Cartera.Agrega(i, PROCESO[i], CARTERA[i]);
+      Por_Proceso_Transaccion.Agrega(i, PROCESO[i], TRANSACCION[i]);
+      Por_Proceso_Pais.Agrega(i, PROCESO[i], PAIS[i]);
+      Por_Clave.Agrega(i, PROCESO[i], CARTERA[i], TRANSACCION[i], PAIS[i], MONEDA_INSTRUM[i], SERIE[i], INSTRUMENTO[i],
+                       EMISOR[i], MOTIVO[i]);
+    }
+  }
+  void Libera_Indices() {
+    Por_Proceso.Libera();
+    Por_Proceso_Cartera.Libera();
+    Por_Proceso_Transaccion.Libera();
+    Por_Proceso_Pais.Libera();
+    Por_Clave.Libera();
+  }
   void Libera() {
     Libera_Columnas(PROCESO, CARTERA, PAIS, EMISOR, INSTRUMENTO, MONEDA_INSTRUM, SERIE, MOTIVO, TIPO_VALUAC,
                     FECHA_DESDE, FECHA_HASTA, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TRANSACCION, TASA_BASE,
                     CODIGO_FORMULA);
+    Libera_Indices();
   }
 };

@@ -1,4 +1,6 @@
 // Valuation-method lookup: the memory and database forms over the same rules.
+#include <random>
+
 #include "Memoria_Prueba.h"
 
 namespace {
@@ -224,14 +226,16 @@ TEST_F(MetodoValuacion, UnaCargaParaTodasLasFechas) {
   EXPECT_EQ(tipo, "NUEVA");
 }
 
-TEST_F(MetodoValuacion, ErrorAlContarTransaccionesSeMuestraYNoSeEncuentra) {
+// The error is shown and the lookup returns at once: the results stay as passed and the
+// flag, set at entry, stays true.
+TEST_F(MetodoValuacion, ErrorAlContarTransaccionesSeMuestraYLaMarcaQuedaVerdadera) {
   Ejecuta(Inserta(Generica("VCTO", "GEN")));
   Ejecuta("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN Transaccion TO Transaccion_X");
   QString tipo = "antes", formula, mon, origen, tb, cf;
   double base = 0;
-  bool f = true;
+  bool f = false;
   Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f);
-  EXPECT_FALSE(f);
+  EXPECT_TRUE(f);
   EXPECT_EQ(tipo, "antes");
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
@@ -254,10 +258,10 @@ TEST_F(MetodoValuacion, ErroresAlContarPaisesYCarteras) {
     Ejecuta(QString("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN %1 TO %1_X").arg(c.columna));
     QString tipo = "antes", formula, mon, origen, tb, cf;
     double base = 0;
-    bool f = true;
+    bool f = false;
     if (c.se_muestra) {
       Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f);
-      EXPECT_FALSE(f);
+      EXPECT_TRUE(f);
       EXPECT_EQ(tipo, "antes");
       ASSERT_EQ(dialogos->mensajes.size(), 1);
       EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
@@ -267,6 +271,123 @@ TEST_F(MetodoValuacion, ErroresAlContarPaisesYCarteras) {
     }
     Ejecuta(QString("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN %1_X TO %1").arg(c.columna));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Both forms asked every request of a generated set, over generated rules at every level of
+// the cascade, in both passes, with and without filters, some out of force. Every answer is
+// compared: the two forms agree except where the rules say they differ, here step f (tried
+// by the memory form only) and the database form's last level (a generic rule of any
+// currency).
+struct TRespuesta {
+  bool encontrado = false;
+  QStringList valores;  // method, formula, price currency, origin, base rate, formula code, base
+};
+
+template <typename Fn>
+TRespuesta Pregunta(Fn&& forma, const TRegistro_Valoriza_In& p) {
+  QString tipo, formula, mon, origen, tb, cf;
+  double base = 0;
+  TRespuesta r;
+  forma(p, tipo, formula, base, mon, origen, tb, cf, r.encontrado);
+  r.valores = {tipo, formula, mon, origen, tb, cf, QString::number(base)};
+  return r;
+}
+
+TEST_F(MetodoValuacion, LasDosFormasRespondenLoMismoSalvoDondeDifieren) {
+  // Levels a to j: series, instrument, issuer and reason given (true) or empty (false).
+  struct TNivel {
+    char nombre;
+    bool serie, instrumento, emisor, motivo;
+  };
+  static constexpr TNivel niveles[] = {{'a', true, true, true, true},    {'b', true, true, true, false},
+                                       {'c', false, true, true, true},   {'d', false, true, true, false},
+                                       {'e', false, false, true, true},  {'f', false, true, false, true},
+                                       {'g', false, false, true, false}, {'h', false, true, false, false},
+                                       {'i', false, false, false, true}, {'j', false, false, false, false}};
+  std::mt19937 azar(1215);
+  auto Moneda = [&](int de_cada) { return std::uniform_int_distribution<int>(0, de_cada - 1)(azar) == 0; };
+
+  std::vector<TRegistro_Valoriza_In> pedidos;
+  for (int k = 0; k < 128; ++k) {
+    TRegistro_Valoriza_In p = Pedido();
+    p.sSerie = k & 1 ? "A" : "Z";
+    p.sInstrumento = k & 2 ? "BONO" : "OTRO";
+    p.sEmisor = k & 4 ? "EMI" : "XXX";
+    p.Motivo_Operacion = k & 8 ? "INV" : "NEG";
+    p.sUnidadMonetaria = k & 16 ? "CLP" : "EUR";
+    p.Transaccion = k & 32 ? "COMPRA" : "";
+    p.Cartera = k & 64 ? "C1" : "C2";
+    pedidos.push_back(p);
+  }
+
+  int respuestas = 0, iguales = 0, por_paso_f = 0, por_ultimo_nivel = 0;
+  for (int juego = 0; juego < 12; ++juego) {
+    SCOPED_TRACE("juego " + std::to_string(juego));
+    Ejecuta("DELETE FROM KX_FIN_MET_VALUAC");
+    std::vector<TRegla> reglas;
+    for (const char* moneda : {"CLP", ""})
+      for (const TNivel& nv : niveles) {
+        if (!Moneda(2)) continue;
+        TRegla r =
+            Con(Generica("VCTO", QString("%1-%2-%3").arg(nv.nombre).arg(moneda).arg(reglas.size()), moneda),
+                nv.emisor ? "EMI" : "", nv.instrumento ? "BONO" : "", nv.serie ? "A" : "", nv.motivo ? "INV" : "");
+        if (Moneda(5)) r.cartera = "C1";
+        if (Moneda(5)) r.transaccion = "COMPRA";
+        if (Moneda(5)) r.pais = "CL";
+        if (Moneda(7)) r.hasta = L(2025, 1, 1);
+        reglas.push_back(r);
+      }
+    if (Moneda(2)) reglas.push_back(Generica("VCTO", "ULTIMO", "USD"));
+    if (Moneda(2)) reglas.push_back(Generica("OTRO", "OTRO"));
+    for (const TRegla& r : reglas) Ejecuta(Inserta(r));
+
+    Libera_Memoria();
+    std::vector<TRespuesta> memoria, base;
+    for (const TRegistro_Valoriza_In& p : pedidos) {
+      memoria.push_back(Pregunta(Busca_Metodo_Valuacion_Mem, p));
+      base.push_back(Pregunta(Busca_Metodo_Valuacion, p));
+    }
+    // The memory form with the rules of step f out of force (the filters, which look at no
+    // date, still see them): what the database form reaches instead.
+    Ejecuta("UPDATE KX_FIN_MET_VALUAC SET Fecha_Desde = " + L(2099, 1, 1) + " WHERE Tipo_Valuac LIKE 'f-%'");
+    Libera_Memoria();
+    for (size_t k = 0; k < pedidos.size(); ++k) {
+      const TRegistro_Valoriza_In& p = pedidos[k];
+      SCOPED_TRACE(QStringList({p.sSerie, p.sInstrumento, p.sEmisor, p.Motivo_Operacion, p.sUnidadMonetaria,
+                                p.Transaccion, p.Cartera})
+                       .join('|')
+                       .toStdString());
+      const TRespuesta& m = memoria[k];
+      const TRespuesta& d = base[k];
+      ++respuestas;
+      const bool paso_f = m.encontrado && m.valores[0].startsWith("f-");
+      const TRespuesta esperada = paso_f ? Pregunta(Busca_Metodo_Valuacion_Mem, p) : m;
+      if (esperada.encontrado) {
+        EXPECT_TRUE(d.encontrado);
+        EXPECT_EQ(d.valores, esperada.valores);
+      } else if (d.encontrado) {
+        // Only the last level of the database form finds what the memory form does not: a
+        // rule with every key empty, of a currency the passes did not take.
+        EXPECT_TRUE(d.valores[0] == "ULTIMO" || d.valores[0].startsWith("j-")) << d.valores[0].toStdString();
+      }
+      if (m.encontrado == d.encontrado && (!m.encontrado || m.valores == d.valores))
+        ++iguales;
+      else if (paso_f)
+        ++por_paso_f;
+      else
+        ++por_ultimo_nivel;
+    }
+  }
+  // The set reaches both differences and mostly agrees.
+  EXPECT_GT(por_paso_f, 0);
+  EXPECT_GT(por_ultimo_nivel, 0);
+  EXPECT_GT(iguales, respuestas / 2);
+  RecordProperty("respuestas", respuestas);
+  RecordProperty("distintas", respuestas - iguales);
 }
 
 }  // namespace

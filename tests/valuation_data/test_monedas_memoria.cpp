@@ -168,3 +168,60 @@ TEST_F(MonedasMemoria, TipoDeCambioFijoNuncaSeEncuentra) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loader called again replaces the index with its rows: a code gone from the table is not
+// found (an index kept from the first load would point past the new rows) and a new one is.
+TEST_F(MonedasMemoria, RecargarReemplazaElIndice) {
+  QString uc, tm, tu, un, tv;
+  Periodo_Moneda_Mem("IPC", uc, tm, tu, un, tv);
+  EXPECT_EQ(tm, "I");
+  Ejecuta(QStringList{"DELETE FROM KX_SYS_MONEDAS WHERE Cod_Moneda <> 'UF'",
+                      "INSERT INTO KX_SYS_MONEDAS VALUES ('EUR', 'M', 'Euro', 'EUR', 'DE', 'DIA', 'D')"});
+  Carga_Monedas_Periodo_Mem();
+  struct {
+    const char* codigo;
+    const char* tipo;  // "-" = not found
+    const char* descripcion;
+  } casos[] = {{"IPC", "-", "-"}, {"CLP", "-", "-"}, {"UF", "I", "Unidad de Fomento"}, {"EUR", "M", "Euro"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    QString tipo = "-", descripcion = "-", conversion;
+    Lee_Moneda_Mem(c.codigo, tipo, descripcion, conversion);
+    EXPECT_EQ(tipo, c.tipo);
+    EXPECT_EQ(descripcion, c.descripcion);
+  }
+  Libera_Memoria();
+  QString tipo = "-", descripcion, conversion;
+  Lee_Moneda_Mem("IPC", tipo, descripcion, conversion);
+  EXPECT_EQ(tipo, "-");
+}
+
+// The fixed exchange rates are filled by whoever indexes them: the first row of the key wins,
+// dates compare by value.
+TEST_F(MonedasMemoria, TipoDeCambioFijoLlenadoAMano) {
+  TReg_Tipo_Cambio_Fijo& r = Reg_Tipo_Cambio_Fijo;
+  Crea_Columnas(3, r.Mon_Origen, r.Mon_Paridad, r.Fecha, r.Tipo_Cambio);
+  const QString origen[] = {"USD", "USD", "USD"}, paridad[] = {"CLP", "CLP", "EUR"};
+  const double cambio[] = {900, 950, 0.9};
+  for (int i = 0; i < 3; ++i) {
+    r.Mon_Origen[i] = origen[i];
+    r.Mon_Paridad[i] = paridad[i];
+    r.Fecha[i] = F(2025, 1, 2);
+    r.Tipo_Cambio[i] = cambio[i];
+  }
+  r.Indexa(3);
+  double tc = 0;
+  bool f = false;
+  Tipo_Cambio_Fijo_Mem("USD", "CLP", "BC", F(2025, 1, 2), tc, f);
+  EXPECT_TRUE(f);
+  EXPECT_EQ(tc, 900);
+  Tipo_Cambio_Fijo_Mem("USD", "EUR", "BC", F(2025, 1, 2), tc, f);
+  EXPECT_EQ(tc, 0.9);
+  Tipo_Cambio_Fijo_Mem("USD", "CLP", "BC", F(2025, 1, 3), tc, f);
+  EXPECT_FALSE(f);
+  r.Libera();
+}
+
+}  // namespace

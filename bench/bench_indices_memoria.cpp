@@ -1,0 +1,318 @@
+// Lookups by key of the in-memory tables, at 100, 1,000, 10,000 and 100,000 rows, beside a
+// std::unordered_map holding the same rows and answering the same question. Each benchmark
+// times its lookups through the module's routine and then the same lookups through the map,
+// and prints both times per lookup and their ratio ("razon" = routine / map): the time per
+// lookup stays flat as the table grows and within twice the map's.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "Transaccion.h"
+
+namespace {
+
+constexpr int kTamanos[] = {100, 1000, 10000, 100000};
+constexpr int kClaves = 4096;  // keys asked in turn, one in ten absent
+
+QString Codigo(const char* prefijo, int i) { return QString::fromLatin1(prefijo) + QString::number(i); }
+
+struct THash_Tupla {
+  template <typename... T>
+  size_t operator()(const std::tuple<T...>& t) const {
+    return std::apply(
+        [](const auto&... p) {
+          size_t h = 0;
+          ((h ^= std::hash<std::decay_t<decltype(p)>>{}(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)), ...);
+          return h;
+        },
+        t);
+  }
+};
+
+// The database of one size: every table of the benchmarks holds n rows.
+struct TEntorno {
+  QTemporaryDir dir;
+  std::unique_ptr<TdmBaseDatos> base;
+  std::unique_ptr<TDataModule_Comun> comun;
+  std::unique_ptr<TDMFuncionesMemory> memoria;
+  int filas = 0;
+
+  TEntorno() {
+    const QString archivo = dir.filePath("indices.db");
+    Crea_Base_Prueba(archivo, {});
+    base = std::make_unique<TdmBaseDatos>();
+    dmBaseDatos = base.get();
+    base->Abre_Local(archivo);
+    comun = std::make_unique<TDataModule_Comun>();
+    DataModule_Comun = comun.get();
+    memoria = std::make_unique<TDMFuncionesMemory>();
+    DMFuncionesMemory = memoria.get();
+  }
+
+  static void Ejecuta(const QString& sql) {
+    TQuery q;
+    q.SQL.Add(sql);
+    q.ExecSQL();
+  }
+
+  // Implications: four per transaction. Currencies: one period. Holidays: a hundred per
+  // division, one in three of every year. Methods: one per issuer, instrument and series.
+  void Genera(int n) {
+    if (filas == n) return;
+    filas = n;
+    TTransaccion t;
+    for (const char* tabla :
+         {"KX_SYS_TRAN_IMPLIC", "KX_SYS_MONEDAS", "KX_SYS_PERIODO", "KX_SYS_FERIADOS", "KX_FIN_MET_VALUAC"})
+      Ejecuta(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla));
+    Ejecuta("INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')");
+    TQuery implic, moneda, feriado, metodo;
+    implic.SQL.Add("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES (:T, :I)");
+    moneda.SQL.Add("INSERT INTO KX_SYS_MONEDAS VALUES (:M, 'M', :D, 'CLP', 'CL', 'DIA', 'D')");
+    feriado.SQL.Add("INSERT INTO KX_SYS_FERIADOS VALUES (:Div, :Ano, :Mes, :Dia, NULL)");
+    metodo.SQL.Add(
+        "INSERT INTO KX_FIN_MET_VALUAC (Proceso, Emisor, Instrumento, Serie, Moneda_Instrum, Fecha_Desde, "
+        "Tipo_Valuac, Formula_Pte, Base_Precio) VALUES ('VCTO', :E, :I, :S, 'CLP', :F, :T, 'TIR', 100)");
+    for (int i = 0; i < n; ++i) {
+      implic.ParamByName("T").AsString(Codigo("TR", i / 4));
+      implic.ParamByName("I").AsString(Codigo("IM", i % 4));
+      implic.ExecSQL();
+      moneda.ParamByName("M").AsString(Codigo("M", i));
+      moneda.ParamByName("D").AsString(Codigo("Moneda ", i));
+      moneda.ExecSQL();
+      const int k = i % 100;
+      feriado.ParamByName("Div").AsString(Codigo("D", i / 100));
+      feriado.ParamByName("Ano").AsInteger(k % 3 == 0 ? 0 : 2025);
+      feriado.ParamByName("Mes").AsInteger(1 + k % 12);
+      feriado.ParamByName("Dia").AsInteger(1 + (k / 12) * 3);
+      feriado.ExecSQL();
+      metodo.ParamByName("E").AsString(Codigo("E", i / 100));
+      metodo.ParamByName("I").AsString(Codigo("I", i / 10 % 10));
+      metodo.ParamByName("S").AsString(Codigo("S", i % 10));
+      metodo.ParamByName("F").AsDateTime(TFecha::Desde(2020, 1, 1));
+      metodo.ParamByName("T").AsString(Codigo("MET", i));
+      metodo.ExecSQL();
+    }
+    t.Confirmar();
+    Libera_Memoria();
+  }
+};
+
+TEntorno& Entorno() {
+  static TEntorno e;
+  return e;
+}
+
+// Row numbers asked in turn: nine in ten present, one in ten past the table.
+std::vector<int> Filas_Pedidas(int n) {
+  std::mt19937 azar(20261215);
+  std::uniform_int_distribution<int> fila(0, n - 1);
+  std::vector<int> v(kClaves);
+  for (int i = 0; i < kClaves; ++i) v[i] = i % 10 == 9 ? n + i : fila(azar);
+  return v;
+}
+
+// Times fn over the keys until a tenth of a second has passed; nanoseconds per lookup.
+template <typename Fn>
+double Nanosegundos_Por_Consulta(int claves, Fn&& fn) {
+  using reloj = std::chrono::steady_clock;
+  long long hechas = 0;
+  const auto inicio = reloj::now();
+  auto ahora = inicio;
+  do {
+    for (int i = 0; i < claves; ++i) fn(i);
+    hechas += claves;
+    ahora = reloj::now();
+  } while (ahora - inicio < std::chrono::milliseconds(100));
+  return std::chrono::duration<double, std::nano>(ahora - inicio).count() / static_cast<double>(hechas);
+}
+
+// Runs the routine in the benchmark's loop, then times routine and map alike for the ratio.
+template <typename Rutina, typename Mapa>
+void Compara(benchmark::State& state, int claves, Rutina&& rutina, Mapa&& mapa) {
+  int i = 0;
+  for (auto _ : state) {
+    rutina(i);
+    if (++i == claves) i = 0;
+  }
+  const double ns_rutina = Nanosegundos_Por_Consulta(claves, rutina);
+  const double ns_mapa = Nanosegundos_Por_Consulta(claves, mapa);
+  state.counters["ns_rutina"] = ns_rutina;
+  state.counters["ns_mapa"] = ns_mapa;
+  state.counters["razon"] = ns_rutina / ns_mapa;
+  state.SetLabel("razon rutina/unordered_map " + std::to_string(ns_rutina / ns_mapa).substr(0, 4));
+}
+
+void BM_Transaccion_Implica_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  std::vector<std::pair<QString, QString>> claves;
+  std::unordered_map<std::tuple<QString, QString>, bool, THash_Tupla> mapa;
+  for (int f = 0; f < n; ++f) mapa.emplace(std::tuple(Codigo("TR", f / 4), Codigo("IM", f % 4)), true);
+  for (int f : Filas_Pedidas(n)) claves.emplace_back(Codigo("TR", f / 4), Codigo("IM", f % 4));
+  transaccion_implica_Mem(claves[0].first, claves[0].second);  // loads the table
+  bool hay = false;
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        hay = transaccion_implica_Mem(claves[i].first, claves[i].second);
+        benchmark::DoNotOptimize(hay);
+      },
+      [&](int i) {
+        hay = mapa.find(std::tuple(claves[i].first, claves[i].second)) != mapa.end();
+        benchmark::DoNotOptimize(hay);
+      });
+}
+
+void BM_Periodo_Moneda_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  struct TPeriodo {
+    QString conversion, tipo, tipo_unidad, unidad, variacion;
+  };
+  std::unordered_map<QString, TPeriodo> mapa;
+  for (int f = 0; f < n; ++f) mapa.emplace(Codigo("M", f), TPeriodo{"CLP", "M", "DIA", "D", "D"});
+  std::vector<QString> claves;
+  for (int f : Filas_Pedidas(n)) claves.push_back(Codigo("M", f));
+  QString a, b, c, d, e;
+  Periodo_Moneda_Mem(claves[0], a, b, c, d, e);  // loads the table
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        Periodo_Moneda_Mem(claves[i], a, b, c, d, e);
+        benchmark::DoNotOptimize(a);
+      },
+      [&](int i) {
+        const auto it = mapa.find(claves[i]);
+        if (it != mapa.end()) {
+          a = it->second.conversion;
+          b = it->second.tipo;
+          c = it->second.tipo_unidad;
+          d = it->second.unidad;
+          e = it->second.variacion;
+        }
+        benchmark::DoNotOptimize(a);
+      });
+}
+
+void BM_Es_Feriado_Division_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  std::unordered_set<std::tuple<QString, int, int, int>, THash_Tupla> mapa;
+  for (int f = 0; f < n; ++f) {
+    const int k = f % 100;
+    mapa.emplace(Codigo("D", f / 100), k % 3 == 0 ? 0 : 2025, 1 + k % 12, 1 + (k / 12) * 3);
+  }
+  struct TPedido {
+    QString division;
+    TFecha fecha;
+    int ano, mes, dia;
+  };
+  std::vector<TPedido> claves;
+  for (int f : Filas_Pedidas(n)) {
+    const int k = f % 100;
+    const QDate d(2025, 1 + k % 12, 1 + (k / 12) * 3 + (f % 7 == 0 ? 1 : 0));
+    claves.push_back({Codigo("D", f / 100), TFecha::Desde(d), d.year(), d.month(), d.day()});
+  }
+  Es_Feriado_Division_Mem(claves[0].division, claves[0].fecha);  // loads the table
+  bool hay = false;
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        hay = Es_Feriado_Division_Mem(claves[i].division, claves[i].fecha);
+        benchmark::DoNotOptimize(hay);
+      },
+      [&](int i) {
+        // The same question: the date split into its parts, the year or every year.
+        const QDate d = claves[i].fecha.A_QDate();
+        hay = mapa.count(std::tuple(claves[i].division, d.year(), d.month(), d.day())) > 0 ||
+              mapa.count(std::tuple(claves[i].division, 0, d.month(), d.day())) > 0;
+        benchmark::DoNotOptimize(hay);
+      });
+}
+
+void BM_Busca_Metodo_Valuacion_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  // The map holds each rule by its whole key, as the cascade asks for it: the request's
+  // process, empty filters, currency, series, instrument, issuer and reason.
+  using TClave = std::tuple<QString, QString, QString, QString, QString, QString, QString, QString, QString>;
+  struct TMetodo {
+    QString tipo, formula, mon_ind, origen, tasa_base, codigo_formula;
+    double base = 0;
+  };
+  std::unordered_map<TClave, TMetodo, THash_Tupla> mapa;
+  for (int f = 0; f < n; ++f)
+    mapa.emplace(
+        TClave("VCTO", "", "", "", "CLP", Codigo("S", f % 10), Codigo("I", f / 10 % 10), Codigo("E", f / 100), ""),
+        TMetodo{Codigo("MET", f), "TIR", "", "", "", "", 100});
+  std::vector<TRegistro_Valoriza_In> claves;
+  for (int f : Filas_Pedidas(n)) {
+    TRegistro_Valoriza_In p;
+    p.Proceso_Valuacion = "VCTO";
+    p.Cartera = "C1";
+    p.Transaccion = "COMPRA";
+    p.Pais_Titulo = "CL";
+    p.sEmisor = Codigo("E", f / 100);
+    p.sInstrumento = Codigo("I", f / 10 % 10);
+    p.sSerie = Codigo("S", f % 10);
+    p.Motivo_Operacion = "INV";
+    p.sUnidadMonetaria = "CLP";
+    p.dFechaCalculo = TFecha::Desde(2025, 6, 30);
+    claves.push_back(p);
+  }
+  QString tipo, formula, mon, origen, tb, cf;
+  double base = 0;
+  bool f = false;
+  Busca_Metodo_Valuacion_Mem(claves[0], tipo, formula, base, mon, origen, tb, cf, f);  // loads the table
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        Busca_Metodo_Valuacion_Mem(claves[i], tipo, formula, base, mon, origen, tb, cf, f);
+        benchmark::DoNotOptimize(f);
+      },
+      [&](int i) {
+        // Levels a (with the reason) and b (without it) of the first pass, as the routine
+        // reaches them for these rules.
+        const TRegistro_Valoriza_In& p = claves[i];
+        auto it = mapa.find(TClave(p.Proceso_Valuacion.trimmed(), "", "", "", p.sUnidadMonetaria.trimmed(),
+                                   p.sSerie.trimmed(), p.sInstrumento.trimmed(), p.sEmisor.trimmed(),
+                                   p.Motivo_Operacion.trimmed()));
+        if (it == mapa.end())
+          it = mapa.find(TClave(p.Proceso_Valuacion.trimmed(), "", "", "", p.sUnidadMonetaria.trimmed(),
+                                p.sSerie.trimmed(), p.sInstrumento.trimmed(), p.sEmisor.trimmed(), ""));
+        f = it != mapa.end();
+        if (f) {
+          tipo = it->second.tipo;
+          formula = it->second.formula;
+          base = it->second.base;
+          mon = it->second.mon_ind;
+          origen = it->second.origen;
+          tb = it->second.tasa_base;
+          cf = it->second.codigo_formula;
+        }
+        benchmark::DoNotOptimize(f);
+      });
+}
+
+// Size by size, so that each size's database is generated once.
+const bool registrados = [] {
+  for (const int n : kTamanos) {
+    benchmark::RegisterBenchmark("BM_Transaccion_Implica_Mem", BM_Transaccion_Implica_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Periodo_Moneda_Mem", BM_Periodo_Moneda_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Es_Feriado_Division_Mem", BM_Es_Feriado_Division_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Busca_Metodo_Valuacion_Mem", BM_Busca_Metodo_Valuacion_Mem)->Arg(n);
+  }
+  return true;
+}();
+
+}  // namespace

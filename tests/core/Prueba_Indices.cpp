@@ -1,0 +1,201 @@
+// The filters and joins of the program's statements use an index or primary key on the demo
+// database: EXPLAIN QUERY PLAN shows no full scan of a table, except of the few tables named
+// as read whole by a statement.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "Esquema.h"
+
+namespace {
+
+struct TSentencia {
+  const char* sql;
+  QStringList recorridas = {};  // tables (or their aliases) the statement may read whole
+};
+
+// The statements of the program that filter or join, as written there (parameters in place).
+const std::vector<TSentencia>& Sentencias() {
+  static const std::vector<TSentencia> s = {
+      // Common modules, settings, permissions.
+      {"SELECT Instruccion FROM KX_SYS_COMANDOS WHERE Driver = :Driver AND Comando = :Comando"},
+      {"SELECT valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso AND Parametro = :Parametro"},
+      {"SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso"},
+      {"DELETE FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso AND Parametro = :Parametro"},
+      {"SELECT Implicancia FROM KX_SYS_TRAN_IMPLIC WHERE Codigo_Transaccion = :empresa AND Implicancia = :estado"},
+      {"SELECT Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = :Implicancia"},
+      {"SELECT Descripcion FROM KX_SYS_TRANSACCION WHERE Codigo_Transaccion = :Codigo_Transaccion"},
+      {"SELECT EJECUTA_SN FROM KX_SYS_PERFIL_OPC WHERE nombre_programa = :nombre_programa AND cod_perfil = "
+       ":cod_perfil"},
+      {"SELECT COUNT(*) AS Cuenta FROM KX_SYS_PERFIL_OPC WHERE NOMBRE_PROGRAMA = :NOMBRE_PROGRAMA AND EJECUTA_SN = "
+       ":EJECUTA_SN"},
+      {"SELECT NOMBRE_PROGRAMA, EJECUTA_SN FROM KX_SYS_PERFIL_OPC WHERE COD_PERFIL = :cod_perfil"},
+      // Calendar, folios, closes, cancellations.
+      {"SELECT Codigo_Division FROM KX_SYS_FERIADOS WHERE Codigo_Division = :Codigo_Division AND (Ano_Feriado = 0 "
+       "OR Ano_Feriado = :Ano) AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia"},
+      {"SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET WHERE Codigo_Identidad = :Codigo_Identidad AND "
+       "Codigo_Transaccion = :Codigo_Transaccion AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad "
+       "AND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"},
+      {"SELECT Fecha_Cierre FROM KX_CON_CIERRE WHERE Empresa = :Empresa AND Proceso = :Proceso AND Estado = "
+       "'VIGENTE'"},
+      {"SELECT Fecha_Cierre FROM KX_CON_CIERRE WHERE Empresa = :Empresa AND Proceso IN ('A', 'B') AND Estado = "
+       "'VIGENTE' AND Fecha_Cierre >= :Fecha"},
+      {"SELECT Folio FROM KX_CTR_ANULACION WHERE Empresa = :Empresa AND Transaccion = :Transaccion AND Folio = "
+       ":Folio AND Tipo_Folio = :Tipo_Folio"},
+      // Currencies and rounding.
+      {"SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"},
+      {"SELECT m.Cod_Moneda FROM KX_SYS_MONEDAS m, KX_SYS_PAIS p WHERE m.Nacion_Moneda = p.cod_pais AND "
+       "p.nacion_pais = 'N' AND m.tipo_moneda = 'M'",
+       // The currencies of the national country: one of the two small tables is read whole.
+       {"m", "p"}},
+      {"SELECT Cod_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Moneda AND Tipo_Moneda = :Tipo"},
+      {"SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :Moneda AND "
+       "Fecha_Desde_Ajuste = (SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON WHERE Cod_Moneda = :Moneda AND "
+       "Fecha_Desde_Ajuste <= :Fecha)"},
+      // Every currency's rule in force: the rules are read whole, each checked by key.
+      {"SELECT MAX(r.Decimal_Ajuste) AS Decimales FROM KX_SYS_MON_REDON r WHERE r.Fecha_Desde_Ajuste = (SELECT "
+       "MAX(v.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON v WHERE v.Cod_Moneda = r.Cod_Moneda AND "
+       "v.Fecha_Desde_Ajuste <= :Fecha) AND r.Cod_Moneda IN (SELECT Cod_Moneda FROM KX_SYS_MONEDAS)",
+       {"KX_SYS_MON_REDON"}},
+      // Geography, identities, accounts, holdings, codes.
+      {"SELECT IN__COD_DESC_DIVIS FROM KX_SYS_DESC_GEO WHERE COD_DESC_DIVISION = :Codigo"},
+      {"SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad"},
+      {"SELECT Codigo_Identidad FROM KX_SYS_IDENTIDAD WHERE Codigo_Identidad = :Identidad AND Juridico_Natural = "
+       ":Juridico"},
+      {"SELECT Descripcion, Codigo_Geo FROM KX_SYS_ID_DIR WHERE Codigo_Identidad = :Identidad AND Item_Dir = :Item"},
+      {"SELECT Item_Dir FROM KX_SYS_ID_DIR WHERE Codigo_Identidad = :Identidad AND Fecha_Desde <= :Fecha AND "
+       "(Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha) ORDER BY Item_Dir"},
+      {"SELECT Codigo_Nodo, Nodo_Padre FROM KX_SYS_ID_ESTGERD WHERE Codigo_Identidad = :Identidad AND "
+       "Item_Direccion = :Item"},
+      {"SELECT Item_Direccion FROM KX_SYS_ID_ESTGERD WHERE Codigo_Identidad = :Identidad AND Nodo_Padre = "
+       "Codigo_Nodo"},
+      {"SELECT i.Codigo_Identidad, i.Razon_Social_Pat FROM KX_SYS_IDENTIDAD i, KX_SYS_ID_TIPO t WHERE "
+       "t.Codigo_Identidad = i.Codigo_Identidad AND t.Tipo_Empresa = :Tipo AND t.Fecha_Desde <= :Fecha AND "
+       "(t.Fecha_Hasta IS NULL OR t.Fecha_Hasta >= :Fecha)"},
+      {"SELECT i.Codigo_Identidad, i.Razon_Social_Pat, d.Descripcion FROM KX_SYS_RELEMP_EMP r INNER JOIN "
+       "KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = r.Relacion_Empresa INNER JOIN KX_SYS_ID_DIR d ON "
+       "d.Codigo_Identidad = r.Relacion_Empresa AND d.Item_Dir = r.Relacion_Direccion WHERE r.Codigo_Identidad = "
+       ":Identidad AND r.Item_Dir = :Item AND r.Sistema = :Sistema AND r.Relacion = :Relacion"},
+      {"SELECT Codigo_Holding FROM KX_SYS_DEF_HOLDING WHERE Codigo_Empresa = :Empresa"},
+      {"SELECT i.Codigo_Identidad, i.Razon_Social_Pat FROM KX_SYS_DEF_HOLDING h INNER JOIN KX_SYS_IDENTIDAD i ON "
+       "i.Codigo_Identidad = h.Codigo_Empresa WHERE h.Codigo_Holding = :Holding ORDER BY i.Codigo_Identidad"},
+      {"SELECT c.Identidad_cta, i.Razon_Social_Pat FROM KX_SYS_ID_CTA c INNER JOIN KX_SYS_IDENTIDAD i ON "
+       "i.Codigo_Identidad = c.Identidad_cta WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = :Tipo_Cuenta "
+       "AND c.Fecha_Desde <= :Fecha AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Fecha) AND EXISTS (SELECT 1 "
+       "FROM KX_SYS_ID_CTA_CARTERA cc WHERE cc.Codigo_Identidad = c.Codigo_Identidad AND cc.Tipo_Cuenta = "
+       "c.Tipo_Cuenta AND cc.Identidad_Cta = c.Identidad_cta AND cc.Fecha_Desde = c.Fecha_Desde AND cc.Nro_Cuenta = "
+       "c.Nro_Cuenta AND cc.Cartera = :Cartera)"},
+      {"SELECT c.Nro_cuenta FROM KX_SYS_ID_CTA c WHERE c.Codigo_Identidad = :Empresa AND c.Tipo_Cuenta = "
+       ":Tipo_Cuenta AND c.Identidad_cta = :Custodio AND c.Moneda = :Moneda"},
+      {"SELECT CONTACTO, Cargo, Item FROM KX_SYS_ID_CONTACTO WHERE Codigo_identidad = :Identidad AND Item_Dir = "
+       ":Item_Dir"},
+      {"SELECT DESCRIPCION FROM KX_SYS_ID_CON_MEDIO WHERE Codigo_identidad = :Identidad AND Item_Dir = :Item_Dir "
+       "AND Item_Contacto = :Contacto AND Medio = :Medio"},
+      {"SELECT Cod_Detail, Desc_Detail FROM KX_SYS_COD_DET WHERE Cod_General = :Cod_General AND Cod_Detail = "
+       ":Cod_Detail"},
+      {"SELECT Cod_Detail FROM KX_SYS_COD_DEFAULT WHERE Cod_General = :Cod_General AND Sistema = :Sistema AND "
+       "Transaccion = :Transaccion"},
+      {"SELECT DESCRIPCION_NODO FROM KX_SYS_EST_CLA WHERE NODO = :Nodo AND CODIGO_OBJETO = :Codigo"},
+      {"SELECT e.DESCRIPCION_NODO FROM KX_SYS_CLASIF_OBJ o, KX_SYS_EST_CLA e WHERE o.OBJETO = :Objeto AND "
+       "o.CODIGO_CLASIF = :Clasificacion AND o.ELEMENTO = :Elemento AND e.CODIGO_OBJETO = o.CODIGO_CLASIF AND e.NODO "
+       "= o.NODO"},
+      {"SELECT e.Codigo_Equiv FROM KX_SYS_EQUIVALEN e WHERE e.Codigo_Proceso = :Proceso AND e.Codigo_Objeto = "
+       ":Objeto AND e.Codigo_Sistema = :Codigo AND e.Fecha_Desde <= :Fecha AND e.Fecha_Desde = (SELECT "
+       "MAX(x.Fecha_Desde) FROM KX_SYS_EQUIVALEN x WHERE x.Codigo_Proceso = e.Codigo_Proceso AND x.Codigo_Objeto = "
+       "e.Codigo_Objeto AND x.Codigo_Sistema = e.Codigo_Sistema AND x.Fecha_Desde <= :Fecha AND (x.Fecha_Hasta IS "
+       "NULL OR x.Fecha_Hasta >= :Fecha))"},
+      // Portfolios, instruments and instrument codes.
+      {"SELECT Cod_Empresa FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"},
+      {"SELECT Nom_Instrumento FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = :Instrumento"},
+      {"SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision, Emision_Implicita FROM KX_FIN_NEM_RFIJA "
+       "WHERE Codigo_Nemotecnico = :Nemotecnico AND Codigo_Identidad = :Emisor"},
+      {"SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Sector, Pais, Run, Moneda FROM KX_FIN_NEM_RVARI WHERE "
+       "codigo_nemotecnico = :Nemotecnico AND fecha_desde <= :Fecha AND (fecha_hasta >= :Fecha OR fecha_hasta IS "
+       "NULL)"},
+      // Treasury readers.
+      {"SELECT COUNT(*) AS Cantidad FROM KX_TES_EGRING WHERE Transaccion = 'VCTO' AND FOLIO_INTERNO_OMD = :Folio AND "
+       "ITEM_OMD = :Item AND NRO_CUPON = :Cupon AND TRANSACCION_OMD = :Transaccion AND Empresa = :Empresa AND "
+       "Fecha_Mov = :Fecha AND (Fecha_Pago IS NULL OR Fecha_Pago <> Fecha_Mov OR MONTO_UM_PAGADO <> "
+       "MONTO_UM_MOVIMIENTO)"},
+      {"SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion "
+       "AND EMPRESA = :Empresa AND CONFIRMADO_POR IS NOT NULL"},
+      // Valuation-method lookup: a count and a level, with the process given and empty.
+      {"SELECT COUNT(*) As Num_Regs FROM KX_FIN_MET_VALUAC WHERE Cartera = :Cartera AND Proceso = :Proceso"},
+      {"SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR "
+       "FROM KX_FIN_MET_VALUAC WHERE Serie = :Serie AND Instrumento = :Instrumento AND Emisor = :Emisor AND (Motivo "
+       "IS NULL OR Motivo = '') AND Moneda_Instrum = :Moneda_Instrum AND Fecha_Desde <= :Fecha AND (Fecha_Hasta >= "
+       ":Fecha OR Fecha_Hasta IS NULL) AND (Pais is null or Pais = '' ) AND (Cartera is null or Cartera = '' ) AND "
+       "(Transaccion is null or Transaccion = '' ) AND Proceso = :Proceso"},
+      {"SELECT TIPO_VALUAC FROM KX_FIN_MET_VALUAC WHERE (Serie IS NULL OR Serie = '') AND (Instrumento IS NULL OR "
+       "Instrumento = '') AND (Emisor IS NULL OR Emisor = '') AND (Motivo IS NULL OR Motivo = '') AND Fecha_Desde <= "
+       ":Fecha AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL) AND (Pais is null or Pais = '' ) AND (Cartera is "
+       "null or Cartera = '' ) AND (Transaccion is null or Transaccion = '' ) AND (Proceso is null or Proceso = '' "
+       ")"},
+  };
+  return s;
+}
+
+class Indices : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    const QDir db(Directorio_Scripts_BD());
+    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
+    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
+      scripts << db.filePath("demo/" + f);
+    QString error;
+    ASSERT_TRUE(Crea_Base_Local(dir_->filePath("demo.db"), scripts, &error)) << error.toStdString();
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "INDICES");
+    c.setDatabaseName(dir_->filePath("demo.db"));
+    ASSERT_TRUE(c.open());
+  }
+  static void TearDownTestSuite() {
+    QSqlDatabase::database("INDICES").close();
+    QSqlDatabase::removeDatabase("INDICES");
+    delete dir_;
+  }
+  static QTemporaryDir* dir_;
+};
+QTemporaryDir* Indices::dir_ = nullptr;
+
+// The plan's rows: "SEARCH t USING ..." or "SCAN t" and the like.
+QStringList Plan(const QString& sql) {
+  // Each parameter stands as a text literal: the plan does not depend on the value.
+  QString texto = sql;
+  texto.replace(QRegularExpression(":[A-Za-z_][A-Za-z_0-9]*"), "'x'");
+  QSqlQuery q(QSqlDatabase::database("INDICES"));
+  QStringList filas;
+  if (!q.exec("EXPLAIN QUERY PLAN " + texto)) return {"ERROR " + q.lastError().text()};
+  while (q.next()) filas << q.value(3).toString();
+  return filas;
+}
+
+TEST_F(Indices, LasSentenciasFiltranPorIndice) {
+  static const QRegularExpression recorrido(R"(^SCAN (\w+)(?: AS \w+| \w+)?(?: USING (?:COVERING )?INDEX \w+)?$)");
+  for (const TSentencia& s : Sentencias()) {
+    SCOPED_TRACE(s.sql);
+    const QStringList plan = Plan(QString::fromUtf8(s.sql));
+    ASSERT_FALSE(plan.isEmpty());
+    ASSERT_FALSE(plan[0].startsWith("ERROR")) << plan[0].toStdString();
+    for (const QString& fila : plan) {
+      const QRegularExpressionMatch m = recorrido.match(fila);
+      if (!m.hasMatch()) continue;
+      EXPECT_TRUE(s.recorridas.contains(m.captured(1), Qt::CaseInsensitive))
+          << "recorre la tabla entera: " << fila.toStdString();
+    }
+  }
+}
+
+// The check itself: a filter on a column without index is a full scan.
+TEST_F(Indices, UnFiltroSinIndiceSeVeComoRecorrido) {
+  const QStringList plan = Plan("SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Nombres = :Nombres");
+  ASSERT_EQ(plan.size(), 1);
+  EXPECT_TRUE(plan[0].startsWith("SCAN KX_SYS_IDENTIDAD")) << plan[0].toStdString();
+}
+
+}  // namespace
