@@ -161,6 +161,12 @@ void Info_Regional(int iItem, QString& sValor) { sValor = Plataforma::Info_Regio
 void Espera(int iMilisegundos) {
   QElapsedTimer reloj;
   reloj.start();
+  // While a transaction is open no other screen's work may run and join it: only sleep.
+  if (dmBaseDatos && dmBaseDatos->En_Transaccion()) {
+    const qint64 resto = iMilisegundos - reloj.elapsed();
+    if (resto > 0) QThread::msleep(static_cast<unsigned long>(resto));
+    return;
+  }
   while (reloj.elapsed() < iMilisegundos) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);

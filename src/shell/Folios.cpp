@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <memory>
 
 #include "DM_Comun.h"
 #include "Mensajes.h"
@@ -12,6 +16,35 @@ int iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
 int iIntentos_Folio = iIntentos_Folio_Por_Defecto;
 
 namespace {
+const QString kConexion = QStringLiteral("ZEVSERVER");
+
+// The counter's statements, one per routine, each prepared once while its connection lives.
+struct TConsultas_Folio {
+  TQuery Qry_Definicion_Folio{kConexion, QStringLiteral("Qry_Definicion_Folio")};
+  TQuery Qry_Incrementa_Folio{kConexion, QStringLiteral("Qry_Incrementa_Folio")};
+  TQuery Qry_Lee_Folio{kConexion, QStringLiteral("Qry_Lee_Folio")};
+};
+
+std::unique_ptr<TConsultas_Folio> g_consultas;
+QPointer<QSqlDriver> g_driver;
+
+// The statements of the open connection: a connection opened again gets new ones, and they
+// are released with the driver that prepared them.
+TConsultas_Folio& Consultas_Folio() {
+  const QSqlDatabase db = QSqlDatabase::database(kConexion, false);
+  QSqlDriver* driver = db.isValid() ? db.driver() : nullptr;
+  if (!g_consultas || !driver || g_driver.data() != driver) {
+    g_consultas = std::make_unique<TConsultas_Folio>();
+    g_driver = driver;
+    if (driver) QObject::connect(driver, &QObject::destroyed, [] { g_consultas.reset(); });
+  }
+  return *g_consultas;
+}
+
+const QString kClave = QStringLiteral(
+    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = :Codigo_Transaccion\n"
+    "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
+
 // The key of a definition, bound on every statement of the counter.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                 const QString& sTipo) {
@@ -21,34 +54,29 @@ void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, con
   q.ParamByName(QStringLiteral("Codigo_Entidad")).AsString(sEntidad);
 }
 
-const QString kClave = QStringLiteral(
-    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = :Codigo_Transaccion\n"
-    "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
-const QString kVigente = QStringLiteral("AND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)");
-
 QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                    const QString& sTipo) {
   return sEmpresa + QStringLiteral(" - ") + sTransaccion + QStringLiteral(" - ") + sTipo + QStringLiteral(" - ") +
          sEntidad;
 }
-}  // namespace
 
-void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
+// The check of the valid definition, also giving its Fecha_Desde: one reading for both.
+void Verifica_Definicion(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                         const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk, TFecha& dDesde) {
   bOk = true;
   iFolio = 0;
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET"));
-  q.SQL.Add(kClave);
-  q.SQL.Add(kVigente);
+  TQuery& q = Consultas_Folio().Qry_Definicion_Folio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta, Fecha_Desde FROM KX_SYS_FOLIOS_DET\n") + kClave +
+              QStringLiteral("\nAND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"));
+  }
   Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
   q.Open();
   const TCampo actual = q.FieldByName(QStringLiteral("Folio_Actual"));
   const TCampo hasta = q.FieldByName(QStringLiteral("Folio_Hasta"));
+  dDesde = q.FieldByName(QStringLiteral("Fecha_Desde")).AsDateTime();
   q.Close();
-  q.Unprepare();
   if (actual.IsNull()) {
     bOk = false;
     return;
@@ -64,44 +92,59 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
   iFolio = actual.AsLargeInt();
 }
 
+// Adds 1 to the counter of the definition that starts on dDesde, within its range; the rows changed.
+int Incrementa_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                     const QString& sTipo, TFecha dDesde) {
+  TQuery& q = Consultas_Folio().Qry_Incrementa_Folio;
+  if (q.SQL.Vacio()) {
+    // The range limit is part of the update: a copy that finds the counter past
+    // Folio_Hasta changes nothing, however many copies run at once.
+    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1\n") + kClave +
+              QStringLiteral("\nAND Fecha_Desde = :Fecha_Desde AND Folio_Actual IS NOT NULL\n"
+                             "AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)"));
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
+  return q.ExecSQL();
+}
+
+qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                 TFecha dDesde) {
+  TQuery& q = Consultas_Folio().Qry_Lee_Folio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET\n") + kClave +
+              QStringLiteral("\nAND Fecha_Desde = :Fecha_Desde"));
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
+  q.Open();
+  const qint64 iActual = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
+  q.Close();
+  return iActual;
+}
+}  // namespace
+
+void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
+  TFecha dDesde;
+  Verifica_Definicion(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, dDesde);
+}
+
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk) {
-  bOk = true;
-  Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk);
+  TFecha dDesde;
+  Verifica_Definicion(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, dDesde);
   if (!bOk) return;
   iFolio = 0;
 
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Fecha_Desde FROM KX_SYS_FOLIOS_DET"));
-  q.SQL.Add(kClave);
-  q.SQL.Add(kVigente);
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
-  q.Open();
-  const bool hay = !q.Eof();
-  const TFecha dDesde = q.FieldByName(QStringLiteral("Fecha_Desde")).AsDateTime();
-  q.Close();
-  if (!hay) {
-    bOk = false;
-    return;
-  }
-
   QString sError;
-  for (int intento = 1; intento <= qMax(1, iIntentos_Folio); ++intento) {
+  const int intentos = qMax(1, iIntentos_Folio);
+  for (int intento = 1; intento <= intentos; ++intento) {
     try {
+      // Its own transaction starts with the update, never with a read: the first statement
+      // takes the write lock, so a busy counter is waited for by the connection.
       TTransaccion transaccion;
-      // The range limit is part of the update: a copy that finds the counter past
-      // Folio_Hasta changes nothing, however many copies run at once.
-      q.SQL.Clear();
-      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1"));
-      q.SQL.Add(kClave);
-      q.SQL.Add(QStringLiteral("AND Fecha_Desde = :Fecha_Desde AND Folio_Actual IS NOT NULL"));
-      q.SQL.Add(QStringLiteral("AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)"));
-      Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-      q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-      const int filas = q.ExecSQL();
-      if (filas == 0) {
+      if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dDesde) == 0) {
         // Another copy took the last folio of the range, or the definition is gone.
         transaccion.Deshacer();
         qint64 iActual = 0;
@@ -111,30 +154,20 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
         return;
       }
       // Still inside the update's transaction: no other copy can have moved the counter.
-      q.SQL.Clear();
-      q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"));
-      q.SQL.Add(kClave);
-      q.SQL.Add(QStringLiteral("AND Fecha_Desde = :Fecha_Desde"));
-      Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-      q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-      q.Open();
-      const qint64 iNuevo = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
-      q.Close();
+      const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dDesde);
       if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
-      q.Unprepare();
       iFolio = iNuevo - 1;
       return;
     } catch (const EErrorBaseDatos& e) {
-      q.Close();
-      q.Unprepare();
       sError = e.Mensaje();
-      if (intento < iIntentos_Folio) Espera(iEspera_Reintento_Folio);
+      // Inside a transaction the wait runs no other screen's work.
+      if (intento < intentos) Espera(iEspera_Reintento_Folio);
     }
   }
   Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") +
                        Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
                        QStringLiteral("\nEl contador de folios sigue bloqueado después de ") +
-                       QString::number(qMax(1, iIntentos_Folio)) + QStringLiteral(" intentos\n") + sError +
+                       QString::number(intentos) + QStringLiteral(" intentos\n") + sError +
                        QStringLiteral("\nIntente nuevamente o avise al administrador del sistema"),
                    QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
   bOk = false;
