@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "Credenciales.h"
 #include "Dialogos_Qt.h"
 #include "Tesoreria_ZEV.h"
 
@@ -7,5 +8,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   TDialogosQt dialogos;
   Establece_Dialogos(&dialogos);
-  return Tesoreria_ZEV(QApplication::arguments());
+  const QStringList argumentos = QApplication::arguments();
+  Oculta_Clave_Linea_Comando(argc, argv);
+  return Tesoreria_ZEV(argumentos);
 }

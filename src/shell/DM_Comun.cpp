@@ -195,13 +195,8 @@ void Lee_Configuracion_Excel() {
   sTipoArchivo = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("TipoArchivo"));
   sDesplegar = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("Desplegar"), QStringLiteral("SI"));
   if (!sDirExcel.isEmpty()) {
-    // The probe is written by plain concatenation: the folder keeps its own trailing separator.
-    const QString prueba = sDirExcel + QStringLiteral("prueba.txt");
-    QFile f(prueba);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      f.close();
-      f.remove();
-    } else {
+    // The probe is named by plain concatenation: the folder keeps its own trailing separator.
+    if (!Plataforma::Admite_Escritura(sDirExcel)) {
       Mensaje_Opciones(QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
                        QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
       sDirExcel = Plataforma::Directorio_Temporal();

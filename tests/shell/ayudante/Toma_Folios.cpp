@@ -5,11 +5,14 @@
 // With "--retiene" first, it takes one folio inside a save transaction that it keeps open
 // (the counter held) for the milliseconds given after the kind: it writes the folio and
 // "listo" once it holds the counter, and "fin" after it commits.
+// With "--linea-comando" first, it is a program given a password where the program takes it:
+// it blanks it as the program does, says "listo" and waits for a line before it ends.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
 
+#include "Credenciales.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
@@ -38,6 +41,13 @@ int Retiene_Contador(const QStringList& args) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
+  if (args.value(1) == QLatin1String("--linea-comando")) {
+    Oculta_Clave_Linea_Comando(argc, argv);
+    std::printf("listo\n");
+    std::fflush(stdout);
+    char linea[16];
+    return std::fgets(linea, sizeof linea, stdin) ? 0 : 4;
+  }
   const bool retiene = args.value(1) == QLatin1String("--retiene");
   if (args.size() < (retiene ? 7 : 6)) return 2;
   TdmBaseDatos base;
