@@ -60,22 +60,60 @@ QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QStri
          sEntidad;
 }
 
-// The check of the valid definition, also giving its Fecha_Desde: one reading for both.
-void Verifica_Definicion(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                         const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk, TFecha& dDesde) {
+// The valid definition of the key on :Fecha: the latest start among those valid.
+const QString kDefinicion_Vigente = QStringLiteral(
+    "AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde) FROM KX_SYS_FOLIOS_DET v\n"
+    "  WHERE v.Codigo_Identidad = :Codigo_Identidad AND v.Codigo_Transaccion = :Codigo_Transaccion\n"
+    "  AND v.Inter_Preim = :Inter_Preim AND v.Codigo_Entidad = :Codigo_Entidad\n"
+    "  AND v.Fecha_Desde <= :Fecha AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))");
+
+// Adds 1 to the counter of the valid definition, within its range; the rows changed.
+int Incrementa_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                     const QString& sTipo, TFecha dFecha) {
+  TQuery& q = Consultas_Folio().Qry_Incrementa_Folio;
+  if (q.SQL.Vacio()) {
+    // The range limit is part of the update: a copy that finds the counter past
+    // Folio_Hasta changes nothing, however many copies run at once.
+    q.SQL.Add(
+        QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1\n") + kClave +
+        QStringLiteral("\nAND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)\n") +
+        kDefinicion_Vigente);
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  return q.ExecSQL();
+}
+
+qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                 TFecha dFecha) {
+  TQuery& q = Consultas_Folio().Qry_Lee_Folio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
+              kDefinicion_Vigente);
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  q.Open();
+  const qint64 iActual = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
+  q.Close();
+  return iActual;
+}
+}  // namespace
+
+void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
   bOk = true;
   iFolio = 0;
   TQuery& q = Consultas_Folio().Qry_Definicion_Folio;
   if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta, Fecha_Desde FROM KX_SYS_FOLIOS_DET\n") + kClave +
-              QStringLiteral("\nAND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)"));
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
+              kDefinicion_Vigente);
   }
   Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
   q.Open();
   const TCampo actual = q.FieldByName(QStringLiteral("Folio_Actual"));
   const TCampo hasta = q.FieldByName(QStringLiteral("Folio_Hasta"));
-  dDesde = q.FieldByName(QStringLiteral("Fecha_Desde")).AsDateTime();
   q.Close();
   if (actual.IsNull()) {
     bOk = false;
@@ -92,75 +130,35 @@ void Verifica_Definicion(const QString& sEmpresa, const QString& sEntidad, const
   iFolio = actual.AsLargeInt();
 }
 
-// Adds 1 to the counter of the definition that starts on dDesde, within its range; the rows changed.
-int Incrementa_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                     const QString& sTipo, TFecha dDesde) {
-  TQuery& q = Consultas_Folio().Qry_Incrementa_Folio;
-  if (q.SQL.Vacio()) {
-    // The range limit is part of the update: a copy that finds the counter past
-    // Folio_Hasta changes nothing, however many copies run at once.
-    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1\n") + kClave +
-              QStringLiteral("\nAND Fecha_Desde = :Fecha_Desde AND Folio_Actual IS NOT NULL\n"
-                             "AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)"));
-  }
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-  return q.ExecSQL();
-}
-
-qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
-                 TFecha dDesde) {
-  TQuery& q = Consultas_Folio().Qry_Lee_Folio;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET\n") + kClave +
-              QStringLiteral("\nAND Fecha_Desde = :Fecha_Desde"));
-  }
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-  q.Open();
-  const qint64 iActual = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
-  q.Close();
-  return iActual;
-}
-}  // namespace
-
-void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
-  TFecha dDesde;
-  Verifica_Definicion(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, dDesde);
-}
-
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk) {
-  TFecha dDesde;
-  Verifica_Definicion(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, dDesde);
-  if (!bOk) return;
+  bOk = true;
   iFolio = 0;
-
   QString sError;
   const int intentos = qMax(1, iIntentos_Folio);
   for (int intento = 1; intento <= intentos; ++intento) {
     try {
-      // Its own transaction starts with the update, never with a read: the first statement
-      // takes the write lock, so a busy counter is waited for by the connection.
+      // The increment is the routine's first statement, before any reading: it takes the
+      // write lock at once, so a busy counter is waited for by the connection, and inside a
+      // caller's transaction it never has to turn a reading snapshot into a writer.
       TTransaccion transaccion;
-      if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dDesde) == 0) {
-        // Another copy took the last folio of the range, or the definition is gone.
+      if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha) == 0) {
+        // No valid definition, a null counter, or one past its range (another copy may have
+        // taken the last folio): the check tells which, with its box for the range.
         transaccion.Deshacer();
         qint64 iActual = 0;
-        bool bVigente = false;
-        Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bVigente);
+        Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk);
         bOk = false;
         return;
       }
       // Still inside the update's transaction: no other copy can have moved the counter.
-      const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dDesde);
+      const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
       if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
       iFolio = iNuevo - 1;
       return;
     } catch (const EErrorBaseDatos& e) {
       sError = e.Mensaje();
-      // Inside a transaction the wait runs no other screen's work.
+      // Inside a caller's transaction the wait runs no other screen's work.
       if (intento < intentos) Espera(iEspera_Reintento_Folio);
     }
   }

@@ -147,4 +147,35 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRet
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
 }
 
+// The caller's transaction has not read yet: the folio's increment is its first statement, so
+// the connection waits for the other copy's commit and then takes the next folio.
+TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionDelLlamadorMientrasOtraCopiaRetieneElContador) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
+      "NULL)");
+  QProcess otra;
+  otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", "400"});
+  ASSERT_TRUE(otra.waitForStarted(10000));
+  QByteArray leido;
+  while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
+  ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  iEspera_Reintento_Folio = 100;
+  iIntentos_Folio = 5;
+  bool ok = false;
+  qint64 folio = 0;
+  {
+    TTransaccion llamador;
+    Obtiene_Folio("001", " ", "MOVTES", "I", TFecha::Hoy(), folio, ok);
+    EXPECT_TRUE(llamador.Confirmar());
+  }
+  iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+  iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(folio, 21);
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+  ASSERT_TRUE(otra.waitForFinished(10000));
+  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+}
+
 }  // namespace
