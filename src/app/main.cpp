@@ -1,4 +1,7 @@
+#include <QApplication>
+
 #include "Aplicacion.h"
+#include "Credenciales.h"
 #include "DM_Comun.h"
 #include "Dialogos_Qt.h"
 #include "Tesoreria_ZEV.h"
@@ -8,5 +11,7 @@ int main(int argc, char* argv[]) {
   Instala_Traduccion_Qt();
   TDialogosQt dialogos;
   Establece_Dialogos(&dialogos);
-  return Tesoreria_ZEV(QApplication::arguments());
+  const QStringList argumentos = QApplication::arguments();
+  Oculta_Clave_Linea_Comando(argc, argv);
+  return Tesoreria_ZEV(argumentos);
 }

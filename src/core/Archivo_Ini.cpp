@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "Texto_Ansi.h"
 
@@ -25,7 +27,22 @@ void TArchivoIni::Carga() {
   QFile f(ruta_);
   existe_ = !ruta_.isEmpty() && f.open(QIODevice::ReadOnly);
   if (!existe_) return;
-  const QString texto = Decodifica_Texto(f.readAll(), &utf8_);
+  const QByteArray bytes = f.readAll();
+  QString texto;
+  auto con_marca = [&bytes](const char* marca) { return bytes.startsWith(QByteArray(marca)); };
+  if (con_marca("\xFF\xFE") || con_marca("\xFE\xFF")) {
+    const bool le = con_marca("\xFF\xFE");
+    codificacion_ = le ? TCodificacion::Utf16_LE : TCodificacion::Utf16_BE;
+    QStringDecoder utf16(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+    texto = utf16.decode(bytes.mid(2));
+  } else if (con_marca("\xEF\xBB\xBF")) {
+    codificacion_ = TCodificacion::Utf8_Con_Marca;
+    texto = QString::fromUtf8(bytes.mid(3));
+  } else {
+    bool utf8 = false;
+    texto = Decodifica_Texto(bytes, &utf8);
+    codificacion_ = utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
+  }
   QString seccion;
   for (QString linea : texto.split(QLatin1Char('\n'))) {
     if (linea.endsWith(QLatin1Char('\r'))) linea.chop(1);
@@ -74,8 +91,7 @@ int TArchivoIni::Lee_Entero(const QString& seccion, const QString& clave, int de
 
 bool TArchivoIni::Existe_Seccion(const QString& seccion) const {
   for (const Linea& l : lineas_)
-    if (l.clave.isEmpty() && Igual(l.seccion, seccion) && l.texto.trimmed().startsWith(QLatin1Char('[')))
-      return true;
+    if (l.clave.isEmpty() && Igual(l.seccion, seccion) && l.texto.trimmed().startsWith(QLatin1Char('['))) return true;
   return false;
 }
 
@@ -95,7 +111,8 @@ bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, co
     // After the last line of the section, or a new section at the end.
     int ultimo = -1;
     for (size_t k = 0; k < lineas_.size(); ++k)
-      if (Igual(lineas_[k].seccion, seccion) && (!lineas_[k].clave.isEmpty() || lineas_[k].texto.trimmed().startsWith(QLatin1Char('['))))
+      if (Igual(lineas_[k].seccion, seccion) &&
+          (!lineas_[k].clave.isEmpty() || lineas_[k].texto.trimmed().startsWith(QLatin1Char('['))))
         ultimo = static_cast<int>(k);
     if (ultimo < 0) {
       lineas_.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}});
@@ -114,6 +131,20 @@ bool TArchivoIni::Guarda() const {
   for (const Linea& l : lineas_) texto += l.texto + QLatin1String("\r\n");
   QSaveFile f(ruta_);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(utf8_ ? texto.toUtf8() : A_Texto_Ansi(texto));
+  QByteArray bytes;
+  switch (codificacion_) {
+    case TCodificacion::Ansi: bytes = A_Texto_Ansi(texto); break;
+    case TCodificacion::Utf8: bytes = texto.toUtf8(); break;
+    case TCodificacion::Utf8_Con_Marca: bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8(); break;
+    case TCodificacion::Utf16_LE:
+    case TCodificacion::Utf16_BE: {
+      const bool le = codificacion_ == TCodificacion::Utf16_LE;
+      QStringEncoder utf16(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+      bytes = QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(utf16.encode(texto));
+      break;
+    }
+  }
+  f.write(bytes);
   return f.commit();
 }

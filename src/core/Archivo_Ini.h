@@ -1,7 +1,9 @@
 #pragma once
 // Settings files with the semantics of the Windows profile functions: section and key
 // names without regard to letter case, values trimmed and unquoted, defaults for what is
-// missing, a missing file read as all defaults. Writes replace the file as a whole.
+// missing, a missing file read as all defaults. Files are read as Windows reads them:
+// UTF-16 (little or big endian) when they start with its byte-order mark, otherwise UTF-8
+// or the ANSI code page. Writes replace the file as a whole, in the file's own encoding.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,16 +25,18 @@ class TArchivoIni {
 
  private:
   struct Linea {
-    QString texto;   // the line as read
-    QString seccion; // section it belongs to (as written)
-    QString clave;   // key name when it is a key line
+    QString texto;    // the line as read
+    QString seccion;  // section it belongs to (as written)
+    QString clave;    // key name when it is a key line
   };
   void Carga();
   int Busca_Clave(const QString& seccion, const QString& clave) const;
   bool Guarda() const;
 
+  enum class TCodificacion { Ansi, Utf8, Utf8_Con_Marca, Utf16_LE, Utf16_BE };
+
   QString ruta_;
   bool existe_ = false;
-  bool utf8_ = false;
+  TCodificacion codificacion_ = TCodificacion::Ansi;
   std::vector<Linea> lineas_;
 };

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 namespace Plataforma {
@@ -37,25 +38,29 @@ QString Directorio_Temporal() {
   return ruta;
 }
 
+bool Admite_Escritura(const QString& prefijo) {
+  QTemporaryFile archivo(prefijo + QStringLiteral("prueba_XXXXXX.tmp"));
+  return archivo.open();
+}
+
+void Oculta_Argumento(int argc, char** argv, int indice) {
+  if (!argv || indice < 0 || indice >= argc || !argv[indice]) return;
+  // Volatile: the stores must reach the memory the system lists.
+  volatile char* c = argv[indice];
+  while (*c != '\0') *c++ = '\0';
+}
+
 QString Info_Regional(int item) {
   const QLocale loc = QLocale::system();
   switch (item) {
-    case LOCALE_SDECIMAL:
-      return loc.decimalPoint();
-    case LOCALE_STHOUSAND:
-      return loc.groupSeparator();
-    case LOCALE_SSHORTDATE:
-      return loc.dateFormat(QLocale::ShortFormat);
-    case LOCALE_SLONGDATE:
-      return loc.dateFormat(QLocale::LongFormat);
-    case LOCALE_SDATE:
-      return Separador_Fecha(loc.dateFormat(QLocale::ShortFormat));
-    case LOCALE_STIME:
-      return QStringLiteral(":");
-    case LOCALE_SCURRENCY:
-      return loc.currencySymbol();
-    default:
-      return {};
+    case LOCALE_SDECIMAL: return loc.decimalPoint();
+    case LOCALE_STHOUSAND: return loc.groupSeparator();
+    case LOCALE_SSHORTDATE: return loc.dateFormat(QLocale::ShortFormat);
+    case LOCALE_SLONGDATE: return loc.dateFormat(QLocale::LongFormat);
+    case LOCALE_SDATE: return Separador_Fecha(loc.dateFormat(QLocale::ShortFormat));
+    case LOCALE_STIME: return QStringLiteral(":");
+    case LOCALE_SCURRENCY: return loc.currencySymbol();
+    default: return {};
   }
 }
 

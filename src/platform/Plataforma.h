@@ -12,6 +12,15 @@ void Establece_Directorio_Windows(const QString& carpeta);
 // The user's temporary folder, with its trailing separator.
 QString Directorio_Temporal();
 
+// Whether a file can be created at a path that starts with the prefix (a folder with its
+// trailing separator, or a folder and the start of a name). It creates and removes a file
+// of its own unique name, so no file of the user is touched.
+bool Admite_Escritura(const QString& prefijo);
+
+// Blanks one argument of the process's own command line in place, so that the process
+// listing (/proc/<pid>/cmdline) no longer shows it. Read the arguments before.
+void Oculta_Argumento(int argc, char** argv, int indice);
+
 // Values of the user's locale, keyed by the Windows locale item numbers.
 enum ItemLocale : int {
   LOCALE_SDECIMAL = 0x0E,

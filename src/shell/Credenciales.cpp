@@ -1,9 +1,10 @@
 #include "Credenciales.h"
 
+#include "Plataforma.h"
+
 namespace {
 // 64 characters; the second alphabet shares none of them.
-const QString kAlfabeto1 =
-    QStringLiteral("Q7wE3rTy9UiOp1AsDf5GhJk0LzXc8VbNm2MqWe4RtYu6IoPaSdFgHjKlZxCvBn-_");
+const QString kAlfabeto1 = QStringLiteral("Q7wE3rTy9UiOp1AsDf5GhJk0LzXc8VbNm2MqWe4RtYu6IoPaSdFgHjKlZxCvBn-_");
 // 30 characters.
 const QString kAlfabeto2 = QStringLiteral("!#$%&()*+,./:;<=>?@[]^{|}~'\"`\\");
 
@@ -29,4 +30,14 @@ QString Invierte_Caracteres(const QString& sTexto) {
   QString r;
   Invierte_Caracteres(sTexto, r);
   return r;
+}
+
+void Oculta_Clave_Linea_Comando(int argc, char** argv) { Plataforma::Oculta_Argumento(argc, argv, iArgumento_Clave); }
+
+void Borra_Clave(QString& sTexto) {
+  if (!sTexto.isEmpty()) {
+    volatile char16_t* c = reinterpret_cast<char16_t*>(sTexto.data());
+    for (qsizetype i = 0; i < sTexto.size(); ++i) c[i] = u'\0';
+  }
+  sTexto.clear();
 }

@@ -158,6 +158,12 @@ void Info_Regional(int iItem, QString& sValor) { sValor = Plataforma::Info_Regio
 void Espera(int iMilisegundos) {
   QElapsedTimer reloj;
   reloj.start();
+  // While a transaction is open no other screen's work may run and join it: only sleep.
+  if (dmBaseDatos && dmBaseDatos->En_Transaccion()) {
+    const qint64 resto = iMilisegundos - reloj.elapsed();
+    if (resto > 0) QThread::msleep(static_cast<unsigned long>(resto));
+    return;
+  }
   while (reloj.elapsed() < iMilisegundos) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);
@@ -186,16 +192,10 @@ void Lee_Configuracion_Excel() {
   sTipoArchivo = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("TipoArchivo"));
   sDesplegar = ini.Lee_Texto(QStringLiteral("Excel"), QStringLiteral("Desplegar"), QStringLiteral("SI"));
   if (!sDirExcel.isEmpty()) {
-    // The probe is written by plain concatenation: the folder keeps its own trailing separator.
-    const QString prueba = sDirExcel + QStringLiteral("prueba.txt");
-    QFile f(prueba);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      f.close();
-      f.remove();
-    } else {
-      Mensaje_Opciones(
-          QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
-          QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+    // The probe is named by plain concatenation: the folder keeps its own trailing separator.
+    if (!Plataforma::Admite_Escritura(sDirExcel)) {
+      Mensaje_Opciones(QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
+                       QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
       sDirExcel = Plataforma::Directorio_Temporal();
     }
   } else {

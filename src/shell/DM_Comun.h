@@ -61,7 +61,8 @@ void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& 
 void Directorio_Windows(QString& sDirectorio);
 void Directorio_Temporal(QString& sDirectorio);
 void Info_Regional(int iItem, QString& sValor);
-// Waits at least iMilisegundos while the window messages keep running.
+// Waits at least iMilisegundos while the window messages keep running; inside an open
+// transaction it only sleeps.
 void Espera(int iMilisegundos);
 
 // Installs the connection's data-type mapping rules for sDriver.

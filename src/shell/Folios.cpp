@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <memory>
 
 #include "DM_Comun.h"
 #include "Mensajes.h"
@@ -12,6 +16,35 @@ int iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
 int iIntentos_Folio = iIntentos_Folio_Por_Defecto;
 
 namespace {
+const QString kConexion = QStringLiteral("ZEVSERVER");
+
+// The counter's statements, one per routine, each prepared once while its connection lives.
+struct TConsultas_Folio {
+  TQuery Qry_Definicion_Folio{kConexion, QStringLiteral("Qry_Definicion_Folio")};
+  TQuery Qry_Incrementa_Folio{kConexion, QStringLiteral("Qry_Incrementa_Folio")};
+  TQuery Qry_Lee_Folio{kConexion, QStringLiteral("Qry_Lee_Folio")};
+};
+
+std::unique_ptr<TConsultas_Folio> g_consultas;
+QPointer<QSqlDriver> g_driver;
+
+// The statements of the open connection: a connection opened again gets new ones, and they
+// are released with the driver that prepared them.
+TConsultas_Folio& Consultas_Folio() {
+  const QSqlDatabase db = QSqlDatabase::database(kConexion, false);
+  QSqlDriver* driver = db.isValid() ? db.driver() : nullptr;
+  if (!g_consultas || !driver || g_driver.data() != driver) {
+    g_consultas = std::make_unique<TConsultas_Folio>();
+    g_driver = driver;
+    if (driver) QObject::connect(driver, &QObject::destroyed, [] { g_consultas.reset(); });
+  }
+  return *g_consultas;
+}
+
+const QString kClave = QStringLiteral(
+    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = :Codigo_Transaccion\n"
+    "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
+
 // The key of a definition, bound on every statement of the counter.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                 const QString& sTipo) {
@@ -21,15 +54,49 @@ void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, con
   q.ParamByName(QStringLiteral("Codigo_Entidad")).AsString(sEntidad);
 }
 
-const QString kClave = QStringLiteral(
-    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = :Codigo_Transaccion\n"
-    "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
-const QString kVigente = QStringLiteral("AND Fecha_Desde <= :Fecha AND (Fecha_Hasta IS NULL OR Fecha_Hasta >= :Fecha)");
-
 QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                    const QString& sTipo) {
   return sEmpresa + QStringLiteral(" - ") + sTransaccion + QStringLiteral(" - ") + sTipo + QStringLiteral(" - ") +
          sEntidad;
+}
+
+// The valid definition of the key on :Fecha: the latest start among those valid.
+const QString kDefinicion_Vigente = QStringLiteral(
+    "AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde) FROM KX_SYS_FOLIOS_DET v\n"
+    "  WHERE v.Codigo_Identidad = :Codigo_Identidad AND v.Codigo_Transaccion = :Codigo_Transaccion\n"
+    "  AND v.Inter_Preim = :Inter_Preim AND v.Codigo_Entidad = :Codigo_Entidad\n"
+    "  AND v.Fecha_Desde <= :Fecha AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))");
+
+// Adds 1 to the counter of the valid definition, within its range; the rows changed.
+int Incrementa_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                     const QString& sTipo, TFecha dFecha) {
+  TQuery& q = Consultas_Folio().Qry_Incrementa_Folio;
+  if (q.SQL.Vacio()) {
+    // The range limit is part of the update: a copy that finds the counter past
+    // Folio_Hasta changes nothing, however many copies run at once.
+    q.SQL.Add(
+        QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1\n") + kClave +
+        QStringLiteral("\nAND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)\n") +
+        kDefinicion_Vigente);
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  return q.ExecSQL();
+}
+
+qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                 TFecha dFecha) {
+  TQuery& q = Consultas_Folio().Qry_Lee_Folio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
+              kDefinicion_Vigente);
+  }
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  q.Open();
+  const qint64 iActual = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
+  q.Close();
+  return iActual;
 }
 }  // namespace
 
@@ -37,18 +104,17 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
                                const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
   bOk = true;
   iFolio = 0;
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET"));
-  q.SQL.Add(kClave);
-  q.SQL.Add(kVigente);
+  TQuery& q = Consultas_Folio().Qry_Definicion_Folio;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
+              kDefinicion_Vigente);
+  }
   Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
   q.Open();
   const TCampo actual = q.FieldByName(QStringLiteral("Folio_Actual"));
   const TCampo hasta = q.FieldByName(QStringLiteral("Folio_Hasta"));
   q.Close();
-  q.Unprepare();
   if (actual.IsNull()) {
     bOk = false;
     return;
@@ -67,74 +133,39 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk) {
   bOk = true;
-  Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk);
-  if (!bOk) return;
   iFolio = 0;
-
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Fecha_Desde FROM KX_SYS_FOLIOS_DET"));
-  q.SQL.Add(kClave);
-  q.SQL.Add(kVigente);
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
-  q.Open();
-  const bool hay = !q.Eof();
-  const TFecha dDesde = q.FieldByName(QStringLiteral("Fecha_Desde")).AsDateTime();
-  q.Close();
-  if (!hay) {
-    bOk = false;
-    return;
-  }
-
   QString sError;
-  for (int intento = 1; intento <= qMax(1, iIntentos_Folio); ++intento) {
+  const int intentos = qMax(1, iIntentos_Folio);
+  for (int intento = 1; intento <= intentos; ++intento) {
     try {
+      // The increment is the routine's first statement, before any reading: it takes the
+      // write lock at once, so a busy counter is waited for by the connection, and inside a
+      // caller's transaction it never has to turn a reading snapshot into a writer.
       TTransaccion transaccion;
-      // The range limit is part of the update: a copy that finds the counter past
-      // Folio_Hasta changes nothing, however many copies run at once.
-      q.SQL.Clear();
-      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 1"));
-      q.SQL.Add(kClave);
-      q.SQL.Add(QStringLiteral("AND Fecha_Desde = :Fecha_Desde AND Folio_Actual IS NOT NULL"));
-      q.SQL.Add(QStringLiteral("AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)"));
-      Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-      q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-      const int filas = q.ExecSQL();
-      if (filas == 0) {
-        // Another copy took the last folio of the range, or the definition is gone.
+      if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha) == 0) {
+        // No valid definition, a null counter, or one past its range (another copy may have
+        // taken the last folio): the check tells which, with its box for the range.
         transaccion.Deshacer();
         qint64 iActual = 0;
-        bool bVigente = false;
-        Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bVigente);
+        Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk);
         bOk = false;
         return;
       }
       // Still inside the update's transaction: no other copy can have moved the counter.
-      q.SQL.Clear();
-      q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"));
-      q.SQL.Add(kClave);
-      q.SQL.Add(QStringLiteral("AND Fecha_Desde = :Fecha_Desde"));
-      Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-      q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
-      q.Open();
-      const qint64 iNuevo = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
-      q.Close();
+      const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
       if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
-      q.Unprepare();
       iFolio = iNuevo - 1;
       return;
     } catch (const EErrorBaseDatos& e) {
-      q.Close();
-      q.Unprepare();
       sError = e.Mensaje();
-      if (intento < iIntentos_Folio) Espera(iEspera_Reintento_Folio);
+      // Inside a caller's transaction the wait runs no other screen's work.
+      if (intento < intentos) Espera(iEspera_Reintento_Folio);
     }
   }
   Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") +
                        Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
                        QStringLiteral("\nEl contador de folios sigue bloqueado después de ") +
-                       QString::number(qMax(1, iIntentos_Folio)) + QStringLiteral(" intentos\n") + sError +
+                       QString::number(intentos) + QStringLiteral(" intentos\n") + sError +
                        QStringLiteral("\nIntente nuevamente o avise al administrador del sistema"),
                    QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
   bOk = false;

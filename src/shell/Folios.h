@@ -19,8 +19,8 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 // Takes the next folio of the definition valid on the date: the counter's value before this
 // call's own increment. The increment only succeeds while the counter is within Folio_Hasta,
 // and increment and reading are one atomic step against other running copies. A failing
-// update is retried every iEspera_Reintento_Folio ms (the window keeps running) up to
-// iIntentos_Folio tries; then a box says so and ok is false.
+// update is retried every iEspera_Reintento_Folio ms up to iIntentos_Folio tries (the window
+// keeps running only while no transaction is open); then a box says so and ok is false.
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <cmath>
 
 #include "Archivo_Ini.h"
 #include "Credenciales.h"
@@ -66,6 +67,8 @@ bool Lee_Parametros_Linea_Comando(const QStringList& argumentos, QString& sError
     bool ok = false;
     double valor = QLocale::system().toDouble(item.trimmed(), &ok);
     if (!ok) valor = QLocale::c().toDouble(item.trimmed(), &ok);
+    // "nan", "inf" and the like are not numbers for this parameter.
+    if (!std::isfinite(valor)) ok = false;
     if (!ok) {
       sError = QStringLiteral("'") + item + QStringLiteral("' no es un valor numérico válido (parámetro 16)");
       return false;
@@ -89,7 +92,8 @@ void Lee_Archivo_Configuracion() {
 bool Lee_Archivo_Desarrollo() {
   const TArchivoIni ini(sArchivo_Desarrollo);
   sDebug = ini.Lee_Texto(QStringLiteral("DEBUGGER"), QStringLiteral("Debug"));
-  bDesarrollo = ini.Lee_Texto(kConexion, QStringLiteral("desarrollo"), QStringLiteral("N")).toUpper() == QLatin1String("S");
+  bDesarrollo =
+      ini.Lee_Texto(kConexion, QStringLiteral("desarrollo"), QStringLiteral("N")).toUpper() == QLatin1String("S");
   if (!bDesarrollo) return false;
 
   const QString perfil = ini.Lee_Texto(kConexion, QStringLiteral("Activo"), TDefectos_Desarrollo::Perfil());
@@ -123,15 +127,22 @@ bool Lee_Archivo_Desarrollo() {
 }
 
 QString Texto_Variables_Test() {
-  const std::pair<const char*, const QString*> variables[] = {
-      {"sLogin_Servidor", &sLogin_Servidor},   {"sBasedatos", &sBasedatos},
-      {"sServidor", &sServidor},               {"sTipo_Conexion_Oracle", &sTipo_Conexion_Oracle},
-      {"sInstancia_Oracle", &sInstancia_Oracle}, {"sPrivilegio_Usuario", &sPrivilegio_Usuario},
-      {"sempresa_usuario", &sempresa_usuario}, {"sidentidad_usuario", &sidentidad_usuario},
-      {"snombre_usuario", &snombre_usuario},   {"sperfil_usuario", &sperfil_usuario},
-      {"sDriver", &sDriver},                   {"sLogin_sistema", &sLogin_sistema},
-      {"sNodo_Funcional", &sNodo_Funcional},   {"sEntidad_Fisica", &sEntidad_Fisica},
-      {"sArchivo_Ini", &sArchivo_Ini},         {"sIdentifica_Instancia", &sIdentifica_Instancia}};
+  const std::pair<const char*, const QString*> variables[] = {{"sLogin_Servidor", &sLogin_Servidor},
+                                                              {"sBasedatos", &sBasedatos},
+                                                              {"sServidor", &sServidor},
+                                                              {"sTipo_Conexion_Oracle", &sTipo_Conexion_Oracle},
+                                                              {"sInstancia_Oracle", &sInstancia_Oracle},
+                                                              {"sPrivilegio_Usuario", &sPrivilegio_Usuario},
+                                                              {"sempresa_usuario", &sempresa_usuario},
+                                                              {"sidentidad_usuario", &sidentidad_usuario},
+                                                              {"snombre_usuario", &snombre_usuario},
+                                                              {"sperfil_usuario", &sperfil_usuario},
+                                                              {"sDriver", &sDriver},
+                                                              {"sLogin_sistema", &sLogin_sistema},
+                                                              {"sNodo_Funcional", &sNodo_Funcional},
+                                                              {"sEntidad_Fisica", &sEntidad_Fisica},
+                                                              {"sArchivo_Ini", &sArchivo_Ini},
+                                                              {"sIdentifica_Instancia", &sIdentifica_Instancia}};
   QStringList lineas;
   for (const auto& [nombre, valor] : variables)
     lineas << QString::fromLatin1(nombre).leftJustified(22, QLatin1Char(' ')) + QStringLiteral(":=") + *valor;
@@ -150,6 +161,11 @@ bool Conecta_Servidor() {
 }
 
 bool Secuencia_Inicio(const QStringList& argumentos, const TAcciones_Inicio& acciones) {
+  // However the sequence ends, the plain password does not outlive it (a connection that
+  // opened has already dropped it).
+  struct TBorra_Clave_Al_Salir {
+    ~TBorra_Clave_Al_Salir() { Borra_Clave(sPasswd_servidor); }
+  } borra_clave;
   const QString& sCaption = acciones.sCaption;
   // The settings file names the folder that plays the Windows directory.
   const QString dir_windows = TArchivoIni(argumentos.value(18)).Lee_Texto(kGeneral, QStringLiteral("DirWindows"));
@@ -192,30 +208,29 @@ void Ajusta_Regional_Windows() {
   QDir().mkpath(Plataforma::Directorio_Windows());
   TArchivoIni win(Archivo_WIN_INI());
   const std::pair<const char*, QString> valores[] = {
-      {"sDecimalOld", sDecimal_Inicio}, {"sThousandOld", sThousand_Inicio}, {"sDateOld", sDate_Inicio},
-      {"sShortDateOld", sShortDate_Inicio}, {"sDecimal", QStringLiteral(".")}, {"sThousand", QStringLiteral(",")},
-      {"sDate", QStringLiteral("/")}, {"sShortDate", QStringLiteral("dd/MM/yyyy")}};
+      {"sDecimalOld", sDecimal_Inicio},  {"sThousandOld", sThousand_Inicio},
+      {"sDateOld", sDate_Inicio},        {"sShortDateOld", sShortDate_Inicio},
+      {"sDecimal", QStringLiteral(".")}, {"sThousand", QStringLiteral(",")},
+      {"sDate", QStringLiteral("/")},    {"sShortDate", QStringLiteral("dd/MM/yyyy")}};
   for (const auto& [clave, valor] : valores) win.Escribe_Texto(kIntl, QString::fromLatin1(clave), valor);
 }
 
 bool Inicio_Despues_Conexion(const QString& sCaption) {
   auto periodo = [](const QString& proceso) {
-    TQuery& q = Comun().QRY_General;
-    q.SQL.Clear();
+    TQuery q;
     q.SQL.Add(QStringLiteral("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso"));
     q.ParamByName(QStringLiteral("Proceso")).AsString(proceso);
     q.Open();
-    const double segundos = Periodo_Timer(q.FieldByName(QStringLiteral("Valor")));
-    q.Close();
-    q.Unprepare();
-    return segundos;
+    return Periodo_Timer(q.FieldByName(QStringLiteral("Valor")));
   };
   try {
-    if (bTest) Aviso(QStringLiteral("Ejecutando versión en Test. Identificacion pais de usuario"), sCaption,
-                     TTipoDialogo::Informacion);
+    if (bTest)
+      Aviso(QStringLiteral("Ejecutando versión en Test. Identificacion pais de usuario"), sCaption,
+            TTipoDialogo::Informacion);
     sPais_Usuario = Division_Geografica_Raiz(sDiv_Geo_Usuario);
-    if (bTest) Aviso(QStringLiteral("Ejecutando versión en Test. Pais de usuario: ") + sPais_Usuario, sCaption,
-                     TTipoDialogo::Informacion);
+    if (bTest)
+      Aviso(QStringLiteral("Ejecutando versión en Test. Pais de usuario: ") + sPais_Usuario, sCaption,
+            TTipoDialogo::Informacion);
     if (!Transaccion_Implica(sempresa_usuario, QStringLiteral("CONFREGION"))) Ajusta_Regional_Windows();
     fTiempo_Bloqueo = periodo(QStringLiteral("TIMER"));
     dFecha_Hora_Sesion = Obtiene_Fecha_Servidor();

@@ -1,6 +1,10 @@
 #include "Redondeo.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
@@ -19,10 +23,27 @@ double Redondea(int iDecimales, double fValor) {
 }
 
 double Trunca(int iDecimales, double fValor) {
-  const long double x = fValor;
-  const long double entero = std::trunc(x);
-  const long double p = std::pow(10.0L, static_cast<long double>(iDecimales));
-  return static_cast<double>(entero + std::trunc((x - entero) * p) / p);
+  if (!std::isfinite(fValor) || fValor == 0) return fValor;
+  // The value taken to 15 significant digits, as decimal digits and exponent: a value exact to
+  // the decimals asked keeps them (0.29 is stored as 0.28999999999999998).
+  char texto[32];
+  const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, fValor, std::chars_format::scientific, 14);
+  if (error != std::errc()) return fValor;
+  const std::string_view t(texto, static_cast<size_t>(fin - texto));
+  const size_t e = t.find('e');
+  std::string digitos;
+  for (char c : t.substr(0, e))
+    if (c >= '0' && c <= '9') digitos += c;
+  const int exponente = std::atoi(std::string(t.substr(e + 1)).c_str());
+  // Digits that stand before the last decimal asked for; the rest are cut off (towards zero).
+  const long guardados = static_cast<long>(exponente) + 1 + iDecimales;
+  if (guardados <= 0) return 0;
+  if (guardados < static_cast<long>(digitos.size())) digitos.resize(static_cast<size_t>(guardados));
+  const std::string numero =
+      (fValor < 0 ? "-" : "") + digitos + "e" + std::to_string(exponente + 1 - static_cast<long>(digitos.size()));
+  double resultado = fValor;
+  std::from_chars(numero.data(), numero.data() + numero.size(), resultado);
+  return resultado;
 }
 
 double Ajusta_Decimales(const QString& sTipo, int iDecimales, double fValor) {
@@ -73,8 +94,7 @@ void Aplica_Operacion(const QString& sOperador, const QString& sTipo_Redondeo, d
 namespace {
 // The rule of the currency in force on the date; false when there is none.
 bool Lee_Regla(const QString& sMoneda, TFecha dFecha, QString& sTipo, int& iDecimales) {
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON"));
   q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Fecha_Desde_Ajuste ="));
   q.SQL.Add(QStringLiteral("  (SELECT MAX(Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON"));
@@ -85,8 +105,6 @@ bool Lee_Regla(const QString& sMoneda, TFecha dFecha, QString& sTipo, int& iDeci
   const bool hay = !q.Eof();
   sTipo = hay ? q.FieldByName(QStringLiteral("Tipo_Ajuste_Mon")).AsString() : QString();
   iDecimales = hay ? q.FieldByName(QStringLiteral("Decimal_Ajuste")).AsInteger() : 0;
-  q.Close();
-  q.Unprepare();
   return hay;
 }
 }  // namespace
@@ -104,8 +122,7 @@ void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimal
 }
 
 int decimales_moneda(const QString& sMoneda, TFecha dFecha) {
-  TQuery& q = Comun().QRY_General;
-  q.SQL.Clear();
+  TQuery q;
   q.SQL.Add(QStringLiteral("SELECT MAX(r.Decimal_Ajuste) AS Decimales FROM KX_SYS_MON_REDON r"));
   q.SQL.Add(QStringLiteral("WHERE r.Fecha_Desde_Ajuste ="));
   q.SQL.Add(QStringLiteral("  (SELECT MAX(v.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON v"));
@@ -118,8 +135,5 @@ int decimales_moneda(const QString& sMoneda, TFecha dFecha) {
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   if (!todas) q.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda.trimmed());
   q.Open();
-  const int decimales = q.FieldByName(QStringLiteral("Decimales")).AsInteger();
-  q.Close();
-  q.Unprepare();
-  return decimales;
+  return q.FieldByName(QStringLiteral("Decimales")).AsInteger();
 }

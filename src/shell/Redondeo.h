@@ -7,7 +7,8 @@
 double Calcula_Redondeo(int iDecimales, double fValor);
 // Half away from zero on the scaled double.
 double Redondea(int iDecimales, double fValor);
-// Towards zero; only the fractional part is scaled.
+// Towards zero, on the value taken to 15 significant digits: a value that already has the
+// decimals asked for is returned unchanged.
 double Trunca(int iDecimales, double fValor);
 // "N" leaves the value, "R" rounds, any other type truncates.
 double Ajusta_Decimales(const QString& sTipo, int iDecimales, double fValor);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "Archivo_Ini.h"
@@ -60,4 +61,40 @@ TEST(ArchivoIni, EscrituraConservaElRestoYLaCodificacion) {
                                       "[nueva]\r\nclave=v\r\n"));
   const TArchivoIni relee(ruta);
   EXPECT_EQ(relee.Lee_Texto("intl", "sCountry"), "Perú");
+}
+
+// Files as Windows editors save them: UTF-16 with its byte-order mark (either order) and
+// UTF-8 with one. They are read, and a write keeps the file's encoding and mark.
+TEST(ArchivoIni, CodificacionesConMarcaSeLeenYSeConservan) {
+  const QString antes = "[General]\r\nDirApp=C:\\Año\\ZEV\r\nTEST=1\r\n";
+  const QString despues = "[General]\r\nDirApp=C:\\Año\\ZEV\r\nTEST=0\r\nPais=Perú\r\n";
+  struct Caso {
+    const char* nombre;
+    QByteArray (*codifica)(const QString&);
+  };
+  const Caso casos[] = {
+      {"UTF-16 LE",
+       [](const QString& t) {
+         return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(t));
+       }},
+      {"UTF-16 BE",
+       [](const QString& t) {
+         return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(t));
+       }},
+      {"UTF-8 con marca", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+  };
+  for (const Caso& c : casos) {
+    QTemporaryDir dir;
+    const QString ruta = Escribe(dir, c.codifica(antes));
+    TArchivoIni ini(ruta);
+    EXPECT_EQ(ini.Lee_Texto("general", "dirapp"), "C:\\Año\\ZEV") << c.nombre;
+    EXPECT_EQ(ini.Lee_Texto("General", "TEST", "x"), "1") << c.nombre;
+    EXPECT_EQ(ini.Claves_Seccion("General"), QStringList({"DirApp", "TEST"})) << c.nombre;
+    ASSERT_TRUE(ini.Escribe_Texto("General", "TEST", "0"));
+    ASSERT_TRUE(ini.Escribe_Texto("General", "Pais", "Perú"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.codifica(despues)) << c.nombre;
+    EXPECT_EQ(TArchivoIni(ruta).Lee_Texto("GENERAL", "Pais"), "Perú") << c.nombre;
+  }
 }

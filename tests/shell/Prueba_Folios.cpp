@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,6 +10,8 @@
 #include <QUuid>
 
 #include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
 #include "Folios.h"
 #include "Transaccion.h"
 
@@ -205,6 +208,24 @@ TEST_F(PruebaFolios, ElLimiteVaEnLaActualizacionMisma) {
     db.close();
   }
   QSqlDatabase::removeDatabase(otra);
+}
+
+// Between tries the window keeps running, but never while a transaction is open: no other
+// screen's work may run inside it.
+TEST_F(PruebaFolios, LaEsperaNoAtiendeEventosDentroDeUnaTransaccion) {
+  int atendidos = 0;
+  {
+    TTransaccion transaccion;
+    ASSERT_TRUE(dmBaseDatos->En_Transaccion());
+    QTimer::singleShot(0, [&] { ++atendidos; });
+    QElapsedTimer reloj;
+    reloj.start();
+    Espera(60);
+    EXPECT_GE(reloj.elapsed(), 60);
+    EXPECT_EQ(atendidos, 0);
+  }
+  Espera(30);
+  EXPECT_EQ(atendidos, 1);
 }
 
 class PruebaCorrelativoArchivo : public ::testing::Test {

@@ -3,10 +3,16 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 #include <memory>
 #include <vector>
 
 #include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
+#include "Folios.h"
+#include "Transaccion.h"
 
 namespace {
 
@@ -86,6 +92,90 @@ TEST_F(PruebaFoliosConcurrentes, CadaFolioSeEntregaUnaVez) {
     EXPECT_EQ(faltan, 0) << c.nombre << ": folios of the range never handed out";
     EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), QString::number(c.tomados + 1)) << c.nombre;
   }
+}
+
+// Another copy holds the counter (a folio taken inside its open save transaction) while this
+// one opens its own transaction, reads, and then takes a folio: it gets the next one.
+TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRetieneElContador) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
+      "NULL)");
+  QProcess otra;
+  otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", "600"});
+  ASSERT_TRUE(otra.waitForStarted(10000));
+  QByteArray leido;
+  while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
+  ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  EXPECT_EQ(leido.split('\n').value(0), "20");
+
+  bool ok = false;
+  qint64 folio = 0;
+  {
+    TTransaccion llamador;
+    ASSERT_TRUE(dmBaseDatos->En_Transaccion());
+    {
+      // A write transaction of "LOCAL" takes the write lock when it begins, so it began only
+      // after the other copy committed; one that begins deferred cannot write once the
+      // other copy commits after its read.
+      const QString sonda = QUuid::createUuid().toString();
+      QString confirmado;
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", sonda);
+        db.setDatabaseName(Archivo_BD());
+        if (db.open()) {
+          QSqlQuery q(db);
+          if (q.exec("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET") && q.next()) confirmado = q.value(0).toString();
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(sonda);
+      if (confirmado == "20") GTEST_SKIP() << "the connection begins its write transactions deferred";
+    }
+    EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "21");
+    iEspera_Reintento_Folio = 100;
+    iIntentos_Folio = 5;
+    Obtiene_Folio("001", " ", "MOVTES", "I", TFecha::Hoy(), folio, ok);
+    EXPECT_TRUE(llamador.Confirmar());
+  }
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(folio, 21);
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+  ASSERT_TRUE(otra.waitForFinished(10000));
+  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+  iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+  iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+}
+
+// The caller's transaction has not read yet: the folio's increment is its first statement, so
+// the connection waits for the other copy's commit and then takes the next folio.
+TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionDelLlamadorMientrasOtraCopiaRetieneElContador) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
+      "NULL)");
+  QProcess otra;
+  otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", "400"});
+  ASSERT_TRUE(otra.waitForStarted(10000));
+  QByteArray leido;
+  while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
+  ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  iEspera_Reintento_Folio = 100;
+  iIntentos_Folio = 5;
+  bool ok = false;
+  qint64 folio = 0;
+  {
+    TTransaccion llamador;
+    Obtiene_Folio("001", " ", "MOVTES", "I", TFecha::Hoy(), folio, ok);
+    EXPECT_TRUE(llamador.Confirmar());
+  }
+  iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+  iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(folio, 21);
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+  ASSERT_TRUE(otra.waitForFinished(10000));
+  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
 }
 
 }  // namespace

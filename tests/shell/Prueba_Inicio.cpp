@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "Credenciales.h"
 #include "DM_Base_Datos.h"
@@ -31,9 +33,26 @@ class PruebaInicio : public ::testing::Test {
   }
 
   QStringList Argumentos(const QString& item = "1") {
-    return {"tesoreria", Invierte_Caracteres("usuario_bd"), Invierte_Caracteres("Clave.2026"), "BD_TES",
-            "SRV01", "TNS", "ORCL", "ADM", "001", "ID001", "Ana Pérez", "TESORERO", "MSSQL", "aperez", "NODO",
-            "ENT01", item, "CL", dir.filePath("SysZev.ini"), "PRODUCCION"};
+    return {"tesoreria",
+            Invierte_Caracteres("usuario_bd"),
+            Invierte_Caracteres("Clave.2026"),
+            "BD_TES",
+            "SRV01",
+            "TNS",
+            "ORCL",
+            "ADM",
+            "001",
+            "ID001",
+            "Ana Pérez",
+            "TESORERO",
+            "MSSQL",
+            "aperez",
+            "NODO",
+            "ENT01",
+            item,
+            "CL",
+            dir.filePath("SysZev.ini"),
+            "PRODUCCION"};
   }
 
   QTemporaryDir dir;
@@ -44,14 +63,24 @@ class PruebaInicio : public ::testing::Test {
 TEST_F(PruebaInicio, LeeLosDiecinueveParametros) {
   QString error;
   ASSERT_TRUE(Lee_Parametros_Linea_Comando(Argumentos(), error));
-  const std::pair<const QString*, QString> esperados[] = {
-      {&sLogin_Servidor, "usuario_bd"}, {&sPasswd_servidor, "Clave.2026"}, {&sBasedatos, "BD_TES"},
-      {&sServidor, "SRV01"},          {&sTipo_Conexion_Oracle, "TNS"},    {&sInstancia_Oracle, "ORCL"},
-      {&sPrivilegio_Usuario, "ADM"},  {&sempresa_usuario, "001"},         {&sidentidad_usuario, "ID001"},
-      {&snombre_usuario, "Ana Pérez"}, {&sperfil_usuario, "TESORERO"},    {&sDriver, "MSSQL"},
-      {&sLogin_sistema, "aperez"},    {&sNodo_Funcional, "NODO"},         {&sEntidad_Fisica, "ENT01"},
-      {&sDiv_Geo_Usuario, "CL"},      {&sArchivo_Ini, dir.filePath("SysZev.ini")},
-      {&sIdentifica_Instancia, "PRODUCCION"}};
+  const std::pair<const QString*, QString> esperados[] = {{&sLogin_Servidor, "usuario_bd"},
+                                                          {&sPasswd_servidor, "Clave.2026"},
+                                                          {&sBasedatos, "BD_TES"},
+                                                          {&sServidor, "SRV01"},
+                                                          {&sTipo_Conexion_Oracle, "TNS"},
+                                                          {&sInstancia_Oracle, "ORCL"},
+                                                          {&sPrivilegio_Usuario, "ADM"},
+                                                          {&sempresa_usuario, "001"},
+                                                          {&sidentidad_usuario, "ID001"},
+                                                          {&snombre_usuario, "Ana Pérez"},
+                                                          {&sperfil_usuario, "TESORERO"},
+                                                          {&sDriver, "MSSQL"},
+                                                          {&sLogin_sistema, "aperez"},
+                                                          {&sNodo_Funcional, "NODO"},
+                                                          {&sEntidad_Fisica, "ENT01"},
+                                                          {&sDiv_Geo_Usuario, "CL"},
+                                                          {&sArchivo_Ini, dir.filePath("SysZev.ini")},
+                                                          {&sIdentifica_Instancia, "PRODUCCION"}};
   for (const auto& [variable, valor] : esperados) EXPECT_EQ(*variable, valor);
   EXPECT_DOUBLE_EQ(fItem_Dir_Usuario, 1);
 }
@@ -62,12 +91,21 @@ TEST_F(PruebaInicio, ParametroDieciseis) {
     bool ok;
     double valor;
   };
-  const Caso casos[] = {{"", true, 0}, {"3", true, 3}, {"2.5", true, 2.5}, {"abc", false, 0}};
+  // Texts the number parsers take for a value that is not a number are refused too.
+  const Caso casos[] = {{"", true, 0},       {"3", true, 3},     {"2.5", true, 2.5},     {"-4", true, -4},
+                        {"abc", false, 0},   {"nan", false, 0},  {"NaN", false, 0},      {"inf", false, 0},
+                        {"-inf", false, 0},  {"+inf", false, 0}, {"infinity", false, 0}, {"-Infinity", false, 0},
+                        {"1e999", false, 0}, {" inf ", false, 0}};
   for (const Caso& c : casos) {
     QString error;
+    fItem_Dir_Usuario = 99;
     EXPECT_EQ(Lee_Parametros_Linea_Comando(Argumentos(c.texto), error), c.ok) << c.texto.toStdString();
-    if (c.ok) EXPECT_DOUBLE_EQ(fItem_Dir_Usuario, c.valor);
-    else EXPECT_TRUE(error.contains("abc"));
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(fItem_Dir_Usuario, c.valor);
+    } else {
+      EXPECT_EQ(error, "'" + c.texto + "' no es un valor numérico válido (parámetro 16)");
+      EXPECT_TRUE(std::isfinite(fItem_Dir_Usuario)) << c.texto.toStdString();
+    }
   }
 }
 
@@ -85,8 +123,8 @@ TEST_F(PruebaInicio, ArchivoDeConfiguracion) {
     QString esperado;
   };
   for (const Caso& c : {Caso{"si", "Yes"}, Caso{"SI", "Yes"}, Caso{"Si", "Yes"}, Caso{"NO", "NO"}, Caso{"", ""}}) {
-    sArchivo_Ini = Archivo("SysZev.ini", "[General]\nAutentificacion=" + c.autentificacion +
-                                             "\nVendorId=libtds\nPuertoId=1433\nTEST=1\n");
+    sArchivo_Ini = Archivo(
+        "SysZev.ini", "[General]\nAutentificacion=" + c.autentificacion + "\nVendorId=libtds\nPuertoId=1433\nTEST=1\n");
     Lee_Archivo_Configuracion();
     EXPECT_EQ(sAutentificacion, c.esperado);
   }
@@ -119,7 +157,8 @@ TEST_F(PruebaInicio, ModoDesarrolloTomaElPerfilActivo) {
   Archivo("desarrollo.ini",
           "[conexion]\ndesarrollo=s\nActivo=PRUEBAS\nLoginIni=login_conexion\nPasswdIni=clave_conexion\n"
           "[PRUEBAS]\nPasswdIni=clave_perfil\nBaseDatos=BD_DES\nServidor=DESA01\nAutentificacion=si\n"
-          "Archivo_Ini=" + dir.filePath("Perfil.ini") + "\n");
+          "Archivo_Ini=" +
+              dir.filePath("Perfil.ini") + "\n");
   sArchivo_Ini = dir.filePath("SysZev.ini");
   sDriver = "MSSQL";
   EXPECT_TRUE(Lee_Archivo_Desarrollo());
@@ -179,7 +218,8 @@ TEST_F(PruebaInicio, ConfiguracionExcel) {
     ASSERT_EQ(d.mensajes.size(), c.avisos);
     if (c.avisos) {
       EXPECT_EQ(d.Ultimo().titulo, "Directorio Excel");
-      EXPECT_EQ(d.Ultimo().texto, "Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal");
+      EXPECT_EQ(d.Ultimo().texto,
+                "Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal");
     }
   }
   EXPECT_FALSE(QFile::exists(carpeta + "/prueba.txt"));
@@ -219,6 +259,78 @@ TEST_F(PruebaInicio, ParametroDieciseisNoNumericoTerminaLaEjecucion) {
   EXPECT_EQ(salida.veces, 1);
   ASSERT_EQ(dialogos.mensajes.size(), 1);
   EXPECT_TRUE(dialogos.Ultimo().texto.contains("x1"));
+}
+
+// However start-up stops, the plain password is gone from the run settings and from the
+// connection's parameters.
+TEST_F(PruebaInicio, LaClaveNoQuedaEnMemoriaCuandoElInicioSeDetiene) {
+  struct Caso {
+    const char* nombre;
+    int indice;
+    QString valor;
+  };
+  const Caso casos[] = {
+      {"parámetro 16 no numérico", 16, "inf"},
+      {"driver desconocido", 12, "DRIVER_INEXISTENTE"},
+      {"base local inexistente", 12, "LOCAL"},
+  };
+  for (const Caso& c : casos) {
+    TDialogosPrueba d;
+    TdmBaseDatos base;
+    dmBaseDatos = &base;
+    QStringList args = Argumentos();
+    args[c.indice] = c.valor;
+    args[3] = dir.filePath("no_existe.db");
+    EXPECT_FALSE(Secuencia_Inicio(args, TAcciones_Inicio{})) << c.nombre;
+    dmBaseDatos = nullptr;
+    EXPECT_TRUE(sPasswd_servidor.isEmpty()) << c.nombre;
+    EXPECT_FALSE(base.Params.join('\n').contains("Clave.2026")) << c.nombre;
+    for (const QString& t : d.Textos()) EXPECT_FALSE(t.contains("Clave.2026")) << c.nombre;
+  }
+}
+
+// The password given on the command line is blanked in the process's own arguments, so the
+// process listing no longer shows it; the other arguments stay.
+TEST(ClaveLineaComando, NoQuedaEnLaLineaDeComandoDelProceso) {
+  const QString clave = Invierte_Caracteres("Clave.Secreta-2026");
+  QProcess programa;
+  programa.start(TOMA_FOLIOS_EXE, {"--linea-comando", clave, "BD_TES"});
+  ASSERT_TRUE(programa.waitForStarted(10000));
+  while (!programa.canReadLine() && programa.waitForReadyRead(10000)) {
+  }
+  ASSERT_EQ(programa.readLine().trimmed(), "listo");
+  QFile f(QStringLiteral("/proc/%1/cmdline").arg(programa.processId()));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray linea = f.readAll();
+  EXPECT_FALSE(linea.contains(clave.toUtf8())) << linea.toStdString();
+  EXPECT_FALSE(linea.contains("Secreta"));
+  EXPECT_TRUE(linea.contains("--linea-comando"));
+  EXPECT_TRUE(linea.contains("BD_TES"));
+  programa.write("fin\n");
+  ASSERT_TRUE(programa.waitForFinished(10000));
+  EXPECT_EQ(programa.exitCode(), 0);
+}
+
+// The writable test of the workbook folder leaves the user's own files alone.
+TEST_F(PruebaInicio, LaPruebaDeEscrituraNoTocaArchivosDelUsuario) {
+  const QString carpeta = dir.filePath("libros") + "/";
+  QDir().mkpath(carpeta);
+  for (const QString& nombre : {QString("prueba.txt"), QString("prueba_000000.tmp")}) {
+    QFile f(carpeta + nombre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("del usuario");
+  }
+  sArchivo_Ini = Archivo("SysZev.ini", "[Excel]\nDirExcel=" + carpeta + "\n");
+  Lee_Configuracion_Excel();
+  EXPECT_EQ(sDirExcel, carpeta);
+  EXPECT_TRUE(dialogos.mensajes.isEmpty());
+  QDir d(carpeta);
+  EXPECT_EQ(d.entryList(QDir::Files, QDir::Name), QStringList({"prueba.txt", "prueba_000000.tmp"}));
+  for (const QString& nombre : d.entryList(QDir::Files)) {
+    QFile f(carpeta + nombre);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "del usuario") << nombre.toStdString();
+  }
 }
 
 }  // namespace
