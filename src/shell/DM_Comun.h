@@ -15,9 +15,7 @@ class TDataModule_Comun {
   TDataModule_Comun(const TDataModule_Comun&) = delete;
   TDataModule_Comun& operator=(const TDataModule_Comun&) = delete;
 
-  // Each query below belongs to the one routine it is named after (its text is set once);
-  // QRY_General serves the routines not yet given one of their own.
-  TQuery QRY_General{QStringLiteral("ZEVSERVER"), QStringLiteral("QRY_General")};
+  // Each query below belongs to the one routine it is named after (its text is set once).
   TQuery Qry_Feriado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriado")};
   TQuery Qry_Feriados_Rango{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Feriados_Rango")};
   TQuery Qry_Param_Proc{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Param_Proc")};

@@ -66,8 +66,9 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
                         ? QStringLiteral(" AND Transaccion = :Transaccion")
                         : QStringLiteral("AND (Transaccion is null or Transaccion = '' )");
   } catch (const EErrorBaseDatos& e) {
-    // Shown here; the flag set at entry stays true and the results as passed.
+    // Shown here; the results stay as passed and nothing counts as found.
     Muestra_Error_SQL(e);
+    bEncontrado = false;
     return;
   }
   const QString l_cartera = Cuenta(m, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
@@ -78,8 +79,9 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
                  ? QStringLiteral(" AND Pais = :Pais")
                  : QStringLiteral("AND (Pais is null or Pais = '' )");
   } catch (const EErrorBaseDatos& e) {
-    // Shown here; the flag set at entry stays true and the results as passed.
+    // Shown here; the results stay as passed and nothing counts as found.
     Muestra_Error_SQL(e);
+    bEncontrado = false;
     return;
   }
 

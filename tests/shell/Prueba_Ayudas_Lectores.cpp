@@ -389,11 +389,10 @@ TEST_F(Lectores, Nemotecnicos_Renta_Fija) {
 
 namespace {
 
-// A caller that walks the rows of the common module's general query (as the routines of other
-// modules still do) and asks the lookups at every row keeps all of its rows: no lookup reuses
-// a query that a caller may be walking.
+// A caller that walks rows and asks the lookups at every row keeps all of its rows: no lookup
+// reuses a query that a caller may be walking.
 TEST_F(Lectores, Quien_Recorre_Filas_Y_Consulta_Conserva_Sus_Filas) {
-  TQuery& q = Comun().QRY_General;
+  TQuery q;
   q.SQL.Clear();
   q.SQL.Add("SELECT Cod_Moneda, Nacion_Moneda FROM KX_SYS_MONEDAS ORDER BY Cod_Moneda");
   q.Open();

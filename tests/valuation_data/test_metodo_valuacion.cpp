@@ -226,16 +226,16 @@ TEST_F(MetodoValuacion, UnaCargaParaTodasLasFechas) {
   EXPECT_EQ(tipo, "NUEVA");
 }
 
-// The error is shown and the lookup returns at once: the results stay as passed and the
-// flag, set at entry, stays true.
-TEST_F(MetodoValuacion, ErrorAlContarTransaccionesSeMuestraYLaMarcaQuedaVerdadera) {
+// The error is shown and the lookup returns at once: the results stay as passed and nothing
+// counts as found (a shown error is never reported as a found method).
+TEST_F(MetodoValuacion, ErrorAlContarTransaccionesSeMuestraYNoSeEncuentra) {
   Ejecuta(Inserta(Generica("VCTO", "GEN")));
   Ejecuta("ALTER TABLE KX_FIN_MET_VALUAC RENAME COLUMN Transaccion TO Transaccion_X");
   QString tipo = "antes", formula, mon, origen, tb, cf;
   double base = 0;
   bool f = false;
   Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f);
-  EXPECT_TRUE(f);
+  EXPECT_FALSE(f);
   EXPECT_EQ(tipo, "antes");
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
@@ -261,7 +261,7 @@ TEST_F(MetodoValuacion, ErroresAlContarPaisesYCarteras) {
     bool f = false;
     if (c.se_muestra) {
       Busca_Metodo_Valuacion(Pedido(), tipo, formula, base, mon, origen, tb, cf, f);
-      EXPECT_TRUE(f);
+      EXPECT_FALSE(f);
       EXPECT_EQ(tipo, "antes");
       ASSERT_EQ(dialogos->mensajes.size(), 1);
       EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
