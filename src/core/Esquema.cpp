@@ -86,8 +86,17 @@ bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString
       if (error) *error = db.lastError().text();
       ok = false;
     } else {
+      // Born in WAL: the mode stays with the file, so copies that open a new file together
+      // never race to switch it (the switch takes a write lock that the busy wait skips).
+      QSqlQuery modo(db);
+      if (!modo.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        if (error) *error = modo.lastError().text();
+        ok = false;
+      }
+      modo.finish();
       db.transaction();
       for (const QString& s : scripts) {
+        if (!ok) break;
         if (!Ejecuta_Script(db, s, true, error)) {
           ok = false;
           break;

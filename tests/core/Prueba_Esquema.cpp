@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
 #include "Esquema.h"
 
 TEST(Esquema, ColumnasDeTextoCompararanSinBlancosFinales) {
@@ -11,4 +16,28 @@ TEST(Esquema, ColumnasDeTextoCompararanSinBlancosFinales) {
 TEST(Esquema, DivideSentenciasRespetandoLiterales) {
   EXPECT_EQ(Divide_Sentencias("INSERT INTO T VALUES ('a;b', 'it''s');\n-- nota; con punto y coma\nSELECT 1;  ;"),
             (QStringList{"INSERT INTO T VALUES ('a;b', 'it''s')", "SELECT 1"}));
+}
+
+// A new local database is born in WAL mode, so copies that open it together never have to
+// switch the journal mode at the same time.
+TEST(Esquema, BaseLocalNaceEnWal) {
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("nueva.db");
+  const QString script = dir.filePath("tabla.sql");
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE T (A INTEGER);\n");
+  }
+  QString error;
+  ASSERT_TRUE(Crea_Base_Local(archivo, {script}, &error)) << error.toStdString();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ESQUEMA_WAL");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "wal");
+  }
+  QSqlDatabase::removeDatabase("ESQUEMA_WAL");
 }
