@@ -37,6 +37,7 @@ struct TMensaje {
   TTipoDialogo tipo = TTipoDialogo::Informacion;
   QList<TBotonMensaje> botones;  // in creation order, with the captions they show
   TBoton defecto = TBoton::Aceptar;
+  QString detalle;  // shown on request below the text (the cause of a failure); empty for none
 };
 
 class IDialogos {
