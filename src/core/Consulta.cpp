@@ -1,10 +1,12 @@
 #include "Consulta.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 
 #include "DM_Base_Datos.h"
@@ -27,6 +29,22 @@ size_t Hash_Nombre(QStringView s) {
     h = (h ^ u) * 1099511628211ull;
   }
   return h;
+}
+
+// Field names are kept for the whole process, shared by every query (they come from the
+// program's statements, a bounded set): copying one into each field read by name then costs no
+// reference count.
+QString Nombre_Permanente(const QString& nombre) {
+  static QMutex candado;
+  static auto* nombres = new QHash<QString, QString>;
+  QMutexLocker bloqueo(&candado);
+  const auto it = nombres->constFind(nombre);
+  if (it != nombres->constEnd()) return *it;
+  auto* datos = new QChar[std::max<qsizetype>(nombre.size(), 1)];
+  std::copy(nombre.cbegin(), nombre.cend(), datos);
+  const QString permanente = QString::fromRawData(datos, nombre.size());
+  nombres->insert(nombre, permanente);
+  return permanente;
 }
 
 bool Mismo_Nombre(QStringView a, QStringView b) {
@@ -247,13 +265,14 @@ void TQuery::Toma_Columnas() {
   bool iguales = n == campos_.size();
   for (int c = 0; c < n && iguales; ++c) iguales = registro.fieldName(c) == campos_[c];
   if (iguales) return;
+  for (TNombreVisto& v : vistos_) v = {};
   campos_.clear();
   hash_campos_.clear();
   size_t tamano = 8;
   while (tamano < 2 * static_cast<size_t>(n)) tamano *= 2;
   ranuras_.assign(tamano, -1);
   for (int c = 0; c < n; ++c) {
-    campos_ << registro.fieldName(c);
+    campos_ << Nombre_Permanente(registro.fieldName(c));
     const size_t h = Hash_Nombre(campos_.back());
     hash_campos_.push_back(h);
     size_t r = h & (tamano - 1);
@@ -296,7 +315,12 @@ void TQuery::Ejecuta(bool lee_resultado) {
     Toma_Columnas();
     const int n = static_cast<int>(campos_.size());
     while (consulta_->next()) {
-      for (int c = 0; c < n; ++c) valores_.push_back(consulta_->value(c));
+      for (int c = 0; c < n; ++c) {
+        const size_t b = valores_ >> kBitsBloque;
+        if (b == bloques_.size()) bloques_.push_back(std::make_unique<QVariant[]>(kValoresBloque));
+        bloques_[b][valores_ & (kValoresBloque - 1)] = consulta_->value(c);
+        ++valores_;
+      }
       ++filas_;
     }
     const QSqlError error = consulta_->lastError();
@@ -321,7 +345,10 @@ void TQuery::Close() {
   activa_ = false;
   fila_ = 0;
   filas_ = 0;
-  valores_.clear();
+  // The values go; the blocks stay for the next execution, up to a result of moderate size.
+  for (size_t i = 0; i < valores_; ++i) bloques_[i >> kBitsBloque][i & (kValoresBloque - 1)] = QVariant();
+  valores_ = 0;
+  if (bloques_.size() > 64) bloques_.resize(64);
 }
 
 void TQuery::Unprepare() {
@@ -330,17 +357,26 @@ void TQuery::Unprepare() {
   campos_.clear();
   hash_campos_.clear();
   ranuras_.clear();
+  for (TNombreVisto& v : vistos_) v = {};
 }
 
 int TQuery::Indice_Campo(const QString& nombre) const {
   if (!activa_ || ranuras_.empty()) return -1;
+  // A literal's text lives as long as the program and never changes: its address names it.
+  const bool literal = !nombre.data_ptr().isMutable() && !nombre.isEmpty();
+  if (literal)
+    for (const TNombreVisto& v : vistos_)
+      if (v.texto == nombre.constData() && v.largo == nombre.size()) return v.campo;
   const size_t h = Hash_Nombre(nombre);
   const size_t mascara = ranuras_.size() - 1;
-  for (size_t r = h & mascara; ranuras_[r] >= 0; r = (r + 1) & mascara) {
+  int encontrado = -1;
+  for (size_t r = h & mascara; ranuras_[r] >= 0 && encontrado < 0; r = (r + 1) & mascara) {
     const int c = ranuras_[r];
-    if (hash_campos_[c] == h && Mismo_Nombre(campos_[c], nombre)) return c;
+    if (hash_campos_[c] == h && (campos_[c] == nombre || Mismo_Nombre(campos_[c], nombre))) encontrado = c;
   }
-  return -1;
+  if (literal && encontrado >= 0)
+    vistos_[proximo_visto_++ % std::size(vistos_)] = {nombre.constData(), nombre.size(), encontrado};
+  return encontrado;
 }
 
 TCampo TQuery::FieldByName(const QString& nombre) const {

@@ -141,7 +141,8 @@ class TQuery {
   TCampo Fields(int i) const;
   // Direct access for loaders that walk the whole result.
   const QVariant& Valor(int fila, int campo) const {
-    return valores_[static_cast<size_t>(fila) * campos_.size() + campo];
+    const size_t i = static_cast<size_t>(fila) * campos_.size() + campo;
+    return bloques_[i >> kBitsBloque][i & (kValoresBloque - 1)];
   }
 
   // Statements run and statements prepared by every query of the process (tests, benchmarks).
@@ -175,8 +176,20 @@ class TQuery {
   // Columns of the prepared statement, with an index by name that ignores letter case.
   QStringList campos_;
   std::vector<size_t> hash_campos_;
-  std::vector<int> ranuras_;       // open addressing: column index or -1
-  std::vector<QVariant> valores_;  // the rows read, one after the other
+  std::vector<int> ranuras_;  // open addressing: column index or -1
+  // Names given as literals (static text, no reference count) found lately, by their address.
+  struct TNombreVisto {
+    const QChar* texto = nullptr;
+    qsizetype largo = 0;
+    int campo = -1;
+  };
+  mutable TNombreVisto vistos_[8];
+  mutable unsigned proximo_visto_ = 0;
+  // The rows read, one value after the other, in blocks kept from one execution to the next.
+  static constexpr int kBitsBloque = 11;
+  static constexpr size_t kValoresBloque = size_t{1} << kBitsBloque;
+  std::vector<std::unique_ptr<QVariant[]>> bloques_;
+  size_t valores_ = 0;  // values in use
 };
 
 // Splits a statement's named placeholders (:Nombre) out of its text, leaving literals,
