@@ -46,7 +46,7 @@ class TSQLTexto {
 class TCampo {
  public:
   TCampo() = default;
-  TCampo(QString nombre, QVariant valor) : nombre_(std::move(nombre)), valor_(std::move(valor)) {}
+  TCampo(const QString& nombre, const QVariant& valor) : nombre_(nombre), valor_(valor) {}
 
   const QString& FieldName() const { return nombre_; }
   bool IsNull() const { return valor_.isNull() || !valor_.isValid(); }
