@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <ctime>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
@@ -224,4 +225,41 @@ TEST_F(PruebaConsulta, ConsultaMientrasSeLeeOtroResultadoODBC) {
     odbc.close();
   }
   QSqlDatabase::removeDatabase("ODBC_PRUEBA");
+}
+
+TEST_F(PruebaConsulta, FechasPorODBCConservanElDiaYLaHora) {
+  // Santiago has no 2022-09-11 00:00 in local time: the bound date must not move.
+  const QByteArray antes = qgetenv("TZ");
+  qputenv("TZ", "America/Santiago");
+  tzset();
+  {
+    QSqlDatabase odbc = QSqlDatabase::addDatabase("QODBC", "ODBC_FECHAS");
+    odbc.setDatabaseName("DRIVER={SQLite3};Database=" + Archivo_BD());
+    ASSERT_TRUE(odbc.open()) << odbc.lastError().text().toStdString();
+    const TFecha fechas[] = {TFecha::Desde(2022, 9, 11), TFecha::Desde(QDateTime(QDate(2026, 3, 31), QTime(18, 5, 7)))};
+    TQuery q("ODBC_FECHAS");
+    q.SQL.Add("INSERT INTO T (Codigo, Fecha) VALUES (:C, :F)");
+    int i = 0;
+    for (const TFecha f : fechas) {
+      q.ParamByName("C").AsString(QString("O%1").arg(i++));
+      q.ParamByName("F").AsDateTime(f);
+      q.ExecSQL();
+    }
+    // Written as the day and time given (read back on the SQLite connection).
+    TQuery l;
+    l.SQL.Add("SELECT Fecha FROM T WHERE Codigo LIKE 'O%' ORDER BY Codigo");
+    l.Open();
+    ASSERT_EQ(l.RecordCount(), 2);
+    for (const TFecha f : fechas) {
+      EXPECT_EQ(l.FieldByName("Fecha").AsDateTime().Texto_Almacen(), f.Texto_Almacen());
+      l.Next();
+    }
+    odbc.close();
+  }
+  QSqlDatabase::removeDatabase("ODBC_FECHAS");
+  if (antes.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", antes);
+  tzset();
 }
