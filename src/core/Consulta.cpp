@@ -1,10 +1,12 @@
 #include "Consulta.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 
 #include "DM_Base_Datos.h"
@@ -12,6 +14,42 @@
 
 namespace {
 std::atomic<qint64> g_sentencias{0};
+std::atomic<qint64> g_preparadas{0};
+
+// Hash of a name that ignores letter case, without building the lower-cased copy.
+size_t Hash_Nombre(QStringView s) {
+  size_t h = 1469598103934665603ull;
+  for (const QChar c : s) {
+    char16_t u = c.unicode();
+    if (u < 128) {
+      if (u >= 'A' && u <= 'Z') u += 'a' - 'A';
+    } else {
+      u = c.toCaseFolded().unicode();
+    }
+    h = (h ^ u) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Field names are kept for the whole process, shared by every query (they come from the
+// program's statements, a bounded set): copying one into each field read by name then costs no
+// reference count.
+QString Nombre_Permanente(const QString& nombre) {
+  static QMutex candado;
+  static auto* nombres = new QHash<QString, QString>;
+  QMutexLocker bloqueo(&candado);
+  const auto it = nombres->constFind(nombre);
+  if (it != nombres->constEnd()) return *it;
+  auto* datos = new QChar[std::max<qsizetype>(nombre.size(), 1)];
+  std::copy(nombre.cbegin(), nombre.cend(), datos);
+  const QString permanente = QString::fromRawData(datos, nombre.size());
+  nombres->insert(nombre, permanente);
+  return permanente;
+}
+
+bool Mismo_Nombre(QStringView a, QStringView b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool Es_Inicio_Nombre(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool Es_Parte_Nombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -88,6 +126,11 @@ bool TCampo::AsBoolean() const { return Valor_Booleano(valor_); }
 
 // ---- TParametro ----
 
+const QVariant& TParametro::Value() const {
+  if (es_fecha_ && !valor_.isValid()) valor_ = fecha_.A_QDateTime();
+  return valor_;
+}
+
 void TParametro::Clear() {
   valor_ = QVariant();
   es_fecha_ = false;
@@ -101,7 +144,7 @@ void TParametro::AsFloat(double v) { Value(v); }
 void TParametro::AsInteger(qint64 v) { Value(v); }
 void TParametro::AsBoolean(bool v) { Value(v ? 1 : 0); }
 void TParametro::AsDateTime(TFecha v) {
-  valor_ = v.A_QDateTime();
+  valor_ = QVariant();
   fecha_ = v;
   es_fecha_ = true;
 }
@@ -127,33 +170,52 @@ void TQuery::ConnectionName(const QString& conexion) {
 
 void TQuery::Texto_Cambiado() {
   Close();
+  texto_cambiado_ = true;
+}
+
+void TQuery::Analiza() {
+  if (!texto_cambiado_) return;
+  texto_cambiado_ = false;
+  QString texto = SQL.Text();
+  // The same text again keeps its parameters and its prepared statement.
+  if (texto == texto_) return;
   Unprepare();
+  texto_ = std::move(texto);
   QStringList nombres;
-  sql_convertido_ = Convierte_Parametros(SQL.Text(), nombres);
+  sql_convertido_ = Convierte_Parametros(texto_, nombres);
   // Keeps the values of parameters whose names stay, as the system's queries do.
   std::vector<TParametro> anteriores = std::move(params_);
-  QHash<QString, int> indice_anterior = std::move(indice_param_);
   params_.clear();
-  indice_param_.clear();
   ocurrencias_.clear();
   for (const QString& nombre : nombres) {
-    const QString clave = nombre.toLower();
-    auto it = indice_param_.find(clave);
-    if (it == indice_param_.end()) {
+    int indice = -1;
+    for (size_t i = 0; i < params_.size() && indice < 0; ++i)
+      if (Mismo_Nombre(params_[i].nombre_, nombre)) indice = static_cast<int>(i);
+    if (indice < 0) {
       TParametro p;
-      auto ant = indice_anterior.find(clave);
-      if (ant != indice_anterior.end()) p = anteriores[*ant];
+      for (const TParametro& a : anteriores)
+        if (Mismo_Nombre(a.nombre_, nombre)) {
+          p = a;
+          break;
+        }
       p.nombre_ = nombre;
-      params_.push_back(p);
-      it = indice_param_.insert(clave, static_cast<int>(params_.size()) - 1);
+      params_.push_back(std::move(p));
+      indice = static_cast<int>(params_.size()) - 1;
     }
-    ocurrencias_.push_back(*it);
+    ocurrencias_.push_back(indice);
   }
 }
 
+int TQuery::ParamCount() const {
+  const_cast<TQuery*>(this)->Analiza();
+  return static_cast<int>(params_.size());
+}
+
 TParametro* TQuery::FindParam(const QString& nombre) {
-  auto it = indice_param_.find(nombre.toLower());
-  return it == indice_param_.end() ? nullptr : &params_[*it];
+  Analiza();
+  for (TParametro& p : params_)
+    if (Mismo_Nombre(p.nombre_, nombre)) return &p;
+  return nullptr;
 }
 
 TParametro& TQuery::ParamByName(const QString& nombre) {
@@ -161,7 +223,9 @@ TParametro& TQuery::ParamByName(const QString& nombre) {
   throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, SQL.Lineas());
 }
 
-void TQuery::Lanza_Error(const QSqlError& error) const {
+void TQuery::Lanza_Error(const QSqlError& error) {
+  // The database may have ended the transaction on its own: the connection asks the driver.
+  if (dmBaseDatos && conexion_ == dmBaseDatos->Nombre_Conexion()) dmBaseDatos->Revisa_Transaccion();
   QList<TErrorServidor> errores;
   QString texto = error.databaseText().trimmed();
   if (texto.isEmpty()) texto = error.driverText().trimmed();
@@ -174,31 +238,70 @@ void TQuery::Lanza_Error(const QSqlError& error) const {
 }
 
 void TQuery::Prepara() {
-  if (preparada_) return;
+  if (preparada_) {
+    const QSqlDriver* driver = consulta_->driver();
+    if (driver && driver->isOpen()) return;
+    Unprepare();  // its connection was closed since
+  }
   QSqlDatabase db = QSqlDatabase::database(conexion_, false);
   if (!db.isValid() || !db.isOpen())
     throw EErrorBaseDatos(QStringLiteral("La conexión \"") + conexion_ + QStringLiteral("\" no está abierta"),
                           SQL.Lineas());
   consulta_ = std::make_unique<QSqlQuery>(db);
   consulta_->setForwardOnly(true);
+  ++g_preparadas;
   if (!consulta_->prepare(sql_convertido_)) {
     const QSqlError error = consulta_->lastError();
     consulta_.reset();
     Lanza_Error(error);
   }
+  fechas_como_texto_ = db.driver()->dbmsType() == QSqlDriver::SQLite;
   preparada_ = true;
+}
+
+void TQuery::Toma_Columnas() {
+  const QSqlRecord registro = consulta_->record();
+  const int n = registro.count();
+  bool iguales = n == campos_.size();
+  for (int c = 0; c < n && iguales; ++c) iguales = registro.fieldName(c) == campos_[c];
+  if (iguales) return;
+  for (TNombreVisto& v : vistos_) v = {};
+  campos_.clear();
+  hash_campos_.clear();
+  size_t tamano = 8;
+  while (tamano < 2 * static_cast<size_t>(n)) tamano *= 2;
+  ranuras_.assign(tamano, -1);
+  for (int c = 0; c < n; ++c) {
+    campos_ << Nombre_Permanente(registro.fieldName(c));
+    const size_t h = Hash_Nombre(campos_.back());
+    hash_campos_.push_back(h);
+    size_t r = h & (tamano - 1);
+    while (ranuras_[r] >= 0) {
+      // A repeated name answers with its first column.
+      if (Mismo_Nombre(campos_[ranuras_[r]], campos_.back())) break;
+      r = (r + 1) & (tamano - 1);
+    }
+    if (ranuras_[r] < 0) ranuras_[r] = c;
+  }
 }
 
 void TQuery::Ejecuta(bool lee_resultado) {
   Close();
+  Analiza();
+  if (dmBaseDatos && dmBaseDatos->Transaccion_Perdida() && conexion_ == dmBaseDatos->Nombre_Conexion())
+    throw EErrorBaseDatos(
+        QStringLiteral("La base de datos deshizo la transacción en curso: la sentencia no se ejecuta"), SQL.Lineas());
   Prepara();
-  const bool texto_fechas = consulta_->driver() && consulta_->driver()->dbmsType() == QSqlDriver::SQLite;
   for (size_t i = 0; i < ocurrencias_.size(); ++i) {
     const TParametro& p = params_[ocurrencias_[i]];
-    QVariant v = p.valor_;
-    if (p.es_fecha_ && texto_fechas) v = p.fecha_.Texto_Almacen();
-    if (v.isNull() && !v.isValid()) v = QVariant(QMetaType::fromType<QString>());
-    consulta_->bindValue(static_cast<int>(i), v);
+    const int posicion = static_cast<int>(i);
+    if (p.es_fecha_)
+      consulta_->bindValue(posicion, fechas_como_texto_ ? QVariant(p.fecha_.Texto_Almacen())
+                                                        : QVariant(p.fecha_.A_QDateTime_Sin_Zona()));
+    else if (!p.valor_.isValid())
+      consulta_->bindValue(posicion, QVariant(QMetaType::fromType<QString>()));
+    else
+      consulta_->bindValue(posicion, p.valor_);
   }
   ++g_sentencias;
   if (!consulta_->exec()) {
@@ -206,29 +309,25 @@ void TQuery::Ejecuta(bool lee_resultado) {
     consulta_->finish();
     Lanza_Error(error);
   }
-  filas_afectadas_ = consulta_->isSelect() ? 0 : consulta_->numRowsAffected();
-  if (lee_resultado && consulta_->isSelect()) {
-    const QSqlRecord registro = consulta_->record();
-    const int n = registro.count();
-    for (int c = 0; c < n; ++c) {
-      campos_ << registro.fieldName(c);
-      indice_campo_.insert(registro.fieldName(c).toLower(), c);
-    }
-    const bool a_doble = dmBaseDatos && dmBaseDatos->Nombre_Conexion() == conexion_ &&
-                         dmBaseDatos->Entrega_Texto_Como_Doble();
+  const bool seleccion = consulta_->isSelect();
+  filas_afectadas_ = seleccion ? 0 : consulta_->numRowsAffected();
+  if (lee_resultado && seleccion) {
+    Toma_Columnas();
+    const int n = static_cast<int>(campos_.size());
     while (consulta_->next()) {
-      QList<QVariant> fila;
-      fila.reserve(n);
       for (int c = 0; c < n; ++c) {
-        QVariant v = consulta_->value(c);
-        if (a_doble && v.metaType().id() == QMetaType::QString) {
-          bool ok = false;
-          const double d = v.toString().toDouble(&ok);
-          if (ok) v = d;
-        }
-        fila << v;
+        const size_t b = valores_ >> kBitsBloque;
+        if (b == bloques_.size()) bloques_.push_back(std::make_unique<QVariant[]>(kValoresBloque));
+        bloques_[b][valores_ & (kValoresBloque - 1)] = consulta_->value(c);
+        ++valores_;
       }
-      filas_.push_back(std::move(fila));
+      ++filas_;
+    }
+    const QSqlError error = consulta_->lastError();
+    if (error.isValid()) {
+      consulta_->finish();
+      Close();
+      Lanza_Error(error);
     }
     activa_ = true;
   }
@@ -245,19 +344,39 @@ int TQuery::ExecSQL() {
 void TQuery::Close() {
   activa_ = false;
   fila_ = 0;
-  campos_.clear();
-  indice_campo_.clear();
-  filas_.clear();
+  filas_ = 0;
+  // The values go; the blocks stay for the next execution, up to a result of moderate size.
+  for (size_t i = 0; i < valores_; ++i) bloques_[i >> kBitsBloque][i & (kValoresBloque - 1)] = QVariant();
+  valores_ = 0;
+  if (bloques_.size() > 64) bloques_.resize(64);
 }
 
 void TQuery::Unprepare() {
   consulta_.reset();
   preparada_ = false;
+  campos_.clear();
+  hash_campos_.clear();
+  ranuras_.clear();
+  for (TNombreVisto& v : vistos_) v = {};
 }
 
 int TQuery::Indice_Campo(const QString& nombre) const {
-  auto it = indice_campo_.find(nombre.toLower());
-  return it == indice_campo_.end() ? -1 : *it;
+  if (!activa_ || ranuras_.empty()) return -1;
+  // A literal's text lives as long as the program and never changes: its address names it.
+  const bool literal = !nombre.data_ptr().isMutable() && !nombre.isEmpty();
+  if (literal)
+    for (const TNombreVisto& v : vistos_)
+      if (v.texto == nombre.constData() && v.largo == nombre.size()) return v.campo;
+  const size_t h = Hash_Nombre(nombre);
+  const size_t mascara = ranuras_.size() - 1;
+  int encontrado = -1;
+  for (size_t r = h & mascara; ranuras_[r] >= 0 && encontrado < 0; r = (r + 1) & mascara) {
+    const int c = ranuras_[r];
+    if (hash_campos_[c] == h && (campos_[c] == nombre || Mismo_Nombre(campos_[c], nombre))) encontrado = c;
+  }
+  if (literal && encontrado >= 0)
+    vistos_[proximo_visto_++ % std::size(vistos_)] = {nombre.constData(), nombre.size(), encontrado};
+  return encontrado;
 }
 
 TCampo TQuery::FieldByName(const QString& nombre) const {
@@ -268,15 +387,15 @@ TCampo TQuery::FieldByName(const QString& nombre) const {
 
 TCampo TQuery::Fields(int i) const {
   if (Eof()) return TCampo(campos_.value(i), QVariant());
-  return TCampo(campos_[i], filas_[fila_][i]);
+  return TCampo(campos_[i], Valor(fila_, i));
 }
 
 bool TQuery::Locate(const QString& campo, const QVariant& valor) {
   const int c = Indice_Campo(campo);
   if (c < 0) return false;
   const QString buscado = valor.toString().trimmed();
-  for (int f = 0; f < RecordCount(); ++f)
-    if (filas_[f][c].toString().trimmed() == buscado) {
+  for (int f = 0; f < filas_; ++f)
+    if (Valor(f, c).toString().trimmed() == buscado) {
       fila_ = f;
       return true;
     }
@@ -284,3 +403,4 @@ bool TQuery::Locate(const QString& campo, const QVariant& valor) {
 }
 
 qint64 TQuery::Sentencias_Ejecutadas() { return g_sentencias.load(); }
+qint64 TQuery::Sentencias_Preparadas() { return g_preparadas.load(); }

@@ -3,7 +3,15 @@
 // open or execute, read fields by name, close. Parameter names match without regard to
 // letter case. Every result is read completely when the query opens, so no driver ever
 // needs several open results on one connection. Driver errors raise EErrorBaseDatos.
-#include <QHash>
+//
+// A query belongs to one routine. A routine that reads rows uses a query of its own: a local
+// `TQuery q;` when it runs rarely, or, when it runs often, a module member used by that routine
+// alone and named after it, whose text is set once
+//   if (q.SQL.Vacio()) { q.SQL.Add(...); }
+// and whose parameters are bound on each call. No query is shared by several routines, so a
+// routine it calls can never clear its rows. The placeholders are parsed once per change of the
+// text, when the statement runs or its parameters are first asked for, and the prepared
+// statement is kept while the text stays the same (also when it is cleared and added again).
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -38,16 +46,16 @@ class TSQLTexto {
 class TCampo {
  public:
   TCampo() = default;
-  TCampo(QString nombre, QVariant valor) : nombre_(std::move(nombre)), valor_(std::move(valor)) {}
+  TCampo(const QString& nombre, const QVariant& valor) : nombre_(nombre), valor_(valor) {}
 
   const QString& FieldName() const { return nombre_; }
   bool IsNull() const { return valor_.isNull() || !valor_.isValid(); }
   const QVariant& Value() const { return valor_; }
-  QString AsString() const;      // null reads as empty
-  double AsFloat() const;        // null reads as 0
-  int AsInteger() const;         // null reads as 0
-  qint64 AsLargeInt() const;     // null reads as 0
-  TFecha AsDateTime() const;     // null reads as the zero date
+  QString AsString() const;   // null reads as empty
+  double AsFloat() const;     // null reads as 0
+  int AsInteger() const;      // null reads as 0
+  qint64 AsLargeInt() const;  // null reads as 0
+  TFecha AsDateTime() const;  // null reads as the zero date
   bool AsBoolean() const;
 
  private:
@@ -58,8 +66,9 @@ class TCampo {
 class TParametro {
  public:
   const QString& Name() const { return nombre_; }
-  const QVariant& Value() const { return valor_; }
-  bool IsNull() const { return valor_.isNull(); }
+  // A date reads as a QDateTime, made when it is first asked for.
+  const QVariant& Value() const;
+  bool IsNull() const { return !es_fecha_ && valor_.isNull(); }
   bool Es_Fecha() const { return es_fecha_; }
   TFecha Fecha() const { return fecha_; }
 
@@ -69,13 +78,13 @@ class TParametro {
   void AsFloat(double v);
   void AsInteger(qint64 v);
   void AsBoolean(bool v);
-  void AsDateTime(TFecha v);         // the zero date is bound as a date
-  void AsFecha_O_Nulo(TFecha v);     // the zero date is bound as NULL
+  void AsDateTime(TFecha v);      // the zero date is bound as a date
+  void AsFecha_O_Nulo(TFecha v);  // the zero date is bound as NULL
 
  private:
   friend class TQuery;
   QString nombre_;
-  QVariant valor_;
+  mutable QVariant valor_;  // for a date, empty until Value() asks for it
   bool es_fecha_ = false;
   TFecha fecha_;
 };
@@ -95,7 +104,7 @@ class TQuery {
 
   TParametro& ParamByName(const QString& nombre);
   TParametro* FindParam(const QString& nombre);
-  int ParamCount() const { return static_cast<int>(params_.size()); }
+  int ParamCount() const;
 
   // Runs the statement and reads its whole result.
   void Open();
@@ -107,19 +116,23 @@ class TQuery {
   int RowsAffected() const { return filas_afectadas_; }
 
   // Navigation over the result read.
-  bool Eof() const { return fila_ >= RecordCount(); }
+  bool Eof() const { return fila_ >= filas_; }
   bool Bof() const { return fila_ <= 0; }
   void First() { fila_ = 0; }
-  void Next() { if (fila_ < RecordCount()) ++fila_; }
-  void Prior() { if (fila_ > 0) --fila_; }
+  void Next() {
+    if (fila_ < RecordCount()) ++fila_;
+  }
+  void Prior() {
+    if (fila_ > 0) --fila_;
+  }
   void Last() { fila_ = RecordCount() > 0 ? RecordCount() - 1 : 0; }
   int RecNo() const { return fila_ + 1; }
   void RecNo(int n) { fila_ = n - 1; }
-  int RecordCount() const { return static_cast<int>(filas_.size()); }
-  bool IsEmpty() const { return filas_.empty(); }
+  int RecordCount() const { return filas_; }
+  bool IsEmpty() const { return filas_ == 0; }
   bool Locate(const QString& campo, const QVariant& valor);
 
-  int FieldCount() const { return static_cast<int>(campos_.size()); }
+  int FieldCount() const { return activa_ ? static_cast<int>(campos_.size()) : 0; }
   const QString& FieldName(int i) const { return campos_[i]; }
   bool FindField(const QString& nombre) const { return Indice_Campo(nombre) >= 0; }
   int Indice_Campo(const QString& nombre) const;
@@ -127,33 +140,56 @@ class TQuery {
   TCampo FieldByName(const QString& nombre) const;
   TCampo Fields(int i) const;
   // Direct access for loaders that walk the whole result.
-  const QVariant& Valor(int fila, int campo) const { return filas_[fila][campo]; }
+  const QVariant& Valor(int fila, int campo) const {
+    const size_t i = static_cast<size_t>(fila) * campos_.size() + campo;
+    return bloques_[i >> kBitsBloque][i & (kValoresBloque - 1)];
+  }
 
-  // Statements run by every query of the process (for tests and benchmarks).
+  // Statements run and statements prepared by every query of the process (tests, benchmarks).
   static qint64 Sentencias_Ejecutadas();
+  static qint64 Sentencias_Preparadas();
 
  private:
   friend class TSQLTexto;
   void Texto_Cambiado();
+  void Analiza();
   void Prepara();
   void Ejecuta(bool lee_resultado);
-  [[noreturn]] void Lanza_Error(const class QSqlError& error) const;
+  void Toma_Columnas();
+  [[noreturn]] void Lanza_Error(const class QSqlError& error);
 
   QString conexion_;
   QString nombre_;
   std::unique_ptr<QSqlQuery> consulta_;
   bool preparada_ = false;
+  bool fechas_como_texto_ = false;  // SQLite keeps dates in their stored text form
+  bool texto_cambiado_ = false;     // lines changed since the text was last parsed
+  QString texto_;                   // the text last parsed
   QString sql_convertido_;
-  std::vector<TParametro> params_;   // one per distinct name
-  std::vector<int> ocurrencias_;      // parameter index of each placeholder, in order
-  QHash<QString, int> indice_param_;  // lower-cased name -> index
+  std::vector<TParametro> params_;  // one per distinct name
+  std::vector<int> ocurrencias_;    // parameter index of each placeholder, in order
 
   bool activa_ = false;
   int filas_afectadas_ = 0;
   int fila_ = 0;
+  int filas_ = 0;
+  // Columns of the prepared statement, with an index by name that ignores letter case.
   QStringList campos_;
-  QHash<QString, int> indice_campo_;
-  std::vector<QList<QVariant>> filas_;
+  std::vector<size_t> hash_campos_;
+  std::vector<int> ranuras_;  // open addressing: column index or -1
+  // Names given as literals (static text, no reference count) found lately, by their address.
+  struct TNombreVisto {
+    const QChar* texto = nullptr;
+    qsizetype largo = 0;
+    int campo = -1;
+  };
+  mutable TNombreVisto vistos_[8];
+  mutable unsigned proximo_visto_ = 0;
+  // The rows read, one value after the other, in blocks kept from one execution to the next.
+  static constexpr int kBitsBloque = 11;
+  static constexpr size_t kValoresBloque = size_t{1} << kBitsBloque;
+  std::vector<std::unique_ptr<QVariant[]>> bloques_;
+  size_t valores_ = 0;  // values in use
 };
 
 // Splits a statement's named placeholders (:Nombre) out of its text, leaving literals,

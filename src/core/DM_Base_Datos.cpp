@@ -1,6 +1,10 @@
 #include "DM_Base_Datos.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -9,17 +13,30 @@
 TdmBaseDatos* dmBaseDatos = nullptr;
 
 namespace {
+// A driver name always goes between braces, closing braces doubled.
+QString Entre_Llaves(const QString& valor) {
+  return QLatin1Char('{') + QString(valor).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+}
+
+// Values with separators or braces (or blanks at an end, or "=") go between braces, so that no
+// value can end its keyword early and add or change another.
 QString Valor_ODBC(const QString& valor) {
-  // Values with separators or braces go between braces, closing braces doubled.
   if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('{')) || valor.contains(QLatin1Char('}')) ||
       valor.contains(QLatin1Char('=')) || valor.startsWith(QLatin1Char(' ')) || valor.endsWith(QLatin1Char(' ')))
-    return QLatin1Char('{') + QString(valor).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
+    return Entre_Llaves(valor);
   return valor;
 }
 
 void Borra(QString& s) {
   s.fill(QChar(u'\0'));
   s.clear();
+}
+
+sqlite3* Manejador_SQLite(const QSqlDatabase& db) {
+  if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::SQLite) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
 }
 
 bool Es_Oracle() { return sDriver == QLatin1String("ORACLE"); }
@@ -76,7 +93,7 @@ QString TdmBaseDatos::Cadena_Conexion_ODBC(bool oculta_clave) const {
   QStringList partes;
   if (Parametro(QStringLiteral("DriverID")) == QLatin1String("Ora")) {
     const QString driver = sOdbcDriver.isEmpty() ? QStringLiteral("Oracle") : sOdbcDriver;
-    partes << QStringLiteral("DRIVER={") + driver + QLatin1Char('}')
+    partes << QStringLiteral("DRIVER=") + Entre_Llaves(driver)
            << QStringLiteral("DBQ=") + Valor_ODBC(Parametro(QStringLiteral("DataBase")));
     if (!so)
       partes << QStringLiteral("UID=") + Valor_ODBC(Parametro(QStringLiteral("USER_NAME")))
@@ -85,15 +102,15 @@ QString TdmBaseDatos::Cadena_Conexion_ODBC(bool oculta_clave) const {
   }
   const QString driver =
       FDPhysMSSQLDriverLink1.ODBCDriver.isEmpty() ? QStringLiteral("FreeTDS") : FDPhysMSSQLDriverLink1.ODBCDriver;
-  partes << QStringLiteral("DRIVER={") + driver + QLatin1Char('}');
+  partes << QStringLiteral("DRIVER=") + Entre_Llaves(driver);
   const QString servidor = Parametro(QStringLiteral("SERVER"));
   const bool freetds = driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive);
   if (freetds && servidor.contains(QLatin1Char(','))) {
     // FreeTDS takes the port apart.
-    partes << QStringLiteral("SERVER=") + servidor.section(QLatin1Char(','), 0, 0)
-           << QStringLiteral("PORT=") + servidor.section(QLatin1Char(','), 1);
+    partes << QStringLiteral("SERVER=") + Valor_ODBC(servidor.section(QLatin1Char(','), 0, 0))
+           << QStringLiteral("PORT=") + Valor_ODBC(servidor.section(QLatin1Char(','), 1));
   } else {
-    partes << QStringLiteral("SERVER=") + servidor;
+    partes << QStringLiteral("SERVER=") + Valor_ODBC(servidor);
   }
   partes << QStringLiteral("DATABASE=") + Valor_ODBC(Parametro(QStringLiteral("DataBase")));
   if (so)
@@ -102,7 +119,8 @@ QString TdmBaseDatos::Cadena_Conexion_ODBC(bool oculta_clave) const {
     partes << QStringLiteral("UID=") + Valor_ODBC(Parametro(QStringLiteral("USER_NAME")))
            << QStringLiteral("PWD=") + Valor_ODBC(clave);
   partes << QStringLiteral("APP=") + Valor_ODBC(Parametro(QStringLiteral("ApplicationName")))
-         << QStringLiteral("Encrypt=") + Parametro(QStringLiteral("Encrypt"));
+         << QStringLiteral("Encrypt=") + Valor_ODBC(Parametro(QStringLiteral("Encrypt")));
+  // The driver link's own options: fixed keywords of the program.
   if (!FDPhysMSSQLDriverLink1.ODBCAdvanced.isEmpty()) partes << FDPhysMSSQLDriverLink1.ODBCAdvanced;
   return partes.join(QLatin1Char(';'));
 }
@@ -115,20 +133,30 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
   {
     if (tipo == QLatin1String("LOCAL")) {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
-      db.setDatabaseName(Parametro(QStringLiteral("DataBase")));
+      const QString archivo = Parametro(QStringLiteral("DataBase"));
+      db.setDatabaseName(archivo);
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
       // The file must exist: a mistyped name would otherwise give a new, empty database.
-      ok = QFile::exists(db.databaseName()) && db.open();
-      if (ok) {
-        // The file must be a database the program can read.
+      if (!QFileInfo(archivo).isFile()) {
+        mensaje = QStringLiteral("No existe el archivo de base de datos: ") + archivo;
+      } else if (!db.open()) {
+        mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo + QLatin1Char('\n') +
+                  db.lastError().text();
+      } else if (sqlite3* h = Manejador_SQLite(db); h && sqlite3_db_readonly(h, "main") == 1) {
+        // SQLite opens a file it cannot write read-only, without an error.
+        mensaje = QStringLiteral("El archivo de base de datos es de solo lectura: ") + archivo;
+      } else {
+        // The file must be a database the program can read and write.
         QSqlQuery q(db);
         ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
-        if (ok) q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        if (!ok) mensaje = q.lastError().text();
-      } else if (!QFile::exists(db.databaseName())) {
-        mensaje = QStringLiteral("No existe el archivo de base de datos: ") + db.databaseName();
-      } else {
-        mensaje = db.lastError().text();
+        if (ok) {
+          q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } else if (q.lastError().nativeErrorCode() == QLatin1String("26")) {  // SQLITE_NOTADB
+          mensaje = QStringLiteral("El archivo no es una base de datos: ") + archivo;
+        } else {
+          mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo + QLatin1Char('\n') +
+                    q.lastError().text();
+        }
       }
     } else if (tipo == QLatin1String("MSSQL") || tipo == QLatin1String("Ora")) {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
@@ -169,6 +197,7 @@ void TdmBaseDatos::Quita_Clave() {
 
 void TdmBaseDatos::Cierra_Conexion() {
   en_transaccion_ = false;
+  perdida_ = false;
   if (!QSqlDatabase::contains(nombre_)) return;
   { QSqlDatabase::database(nombre_, false).close(); }
   QSqlDatabase::removeDatabase(nombre_);
@@ -204,35 +233,102 @@ QString TdmBaseDatos::Informe_Conexion() const {
     if (!p.startsWith(QLatin1String("PASSWORD="), Qt::CaseInsensitive)) l << p;
   l << QString() << QStringLiteral("Ambiente de la aplicación")
     << QStringLiteral("  Driver Qt: ") + Conexion_BaseDatos().driverName();
-  if (!FDPhysMSSQLDriverLink1.VendorLib.isEmpty()) l << QStringLiteral("  VendorLib: ") + FDPhysMSSQLDriverLink1.VendorLib;
-  if (!FDPhysMSSQLDriverLink1.ODBCDriver.isEmpty()) l << QStringLiteral("  ODBCDriver: ") + FDPhysMSSQLDriverLink1.ODBCDriver;
+  if (!FDPhysMSSQLDriverLink1.VendorLib.isEmpty())
+    l << QStringLiteral("  VendorLib: ") + FDPhysMSSQLDriverLink1.VendorLib;
+  if (!FDPhysMSSQLDriverLink1.ODBCDriver.isEmpty())
+    l << QStringLiteral("  ODBCDriver: ") + FDPhysMSSQLDriverLink1.ODBCDriver;
   if (!FDPhysMSSQLDriverLink1.ODBCAdvanced.isEmpty())
     l << QStringLiteral("  ODBCAdvanced: ") + FDPhysMSSQLDriverLink1.ODBCAdvanced;
-  if (!FDPhysOracleDriverLink1.VendorLib.isEmpty()) l << QStringLiteral("  VendorLib Oracle: ") + FDPhysOracleDriverLink1.VendorLib;
-  l << QString() << QStringLiteral("Resultado de la conexión: ") + (resultado_.isEmpty() ? QStringLiteral("sin intento") : resultado_);
+  if (!FDPhysOracleDriverLink1.VendorLib.isEmpty())
+    l << QStringLiteral("  VendorLib Oracle: ") + FDPhysOracleDriverLink1.VendorLib;
+  l << QString()
+    << QStringLiteral("Resultado de la conexión: ") +
+           (resultado_.isEmpty() ? QStringLiteral("sin intento") : resultado_);
   return l.join(QLatin1Char('\n'));
 }
 
-bool TdmBaseDatos::Inicia_Transaccion() {
-  if (en_transaccion_) return false;
+bool TdmBaseDatos::Ejecuta_Control(const QString& sentencia, QString* error) {
+  QSqlQuery q(Conexion_BaseDatos());
+  if (q.exec(sentencia)) return true;
+  if (error) *error = q.lastError().text();
+  return false;
+}
+
+namespace {
+bool Es_SQL_Server(const QSqlDatabase& db, const QString& driver_id) {
+  return (db.driver() && db.driver()->dbmsType() == QSqlDriver::MSSqlServer) || driver_id == QLatin1String("MSSQL");
+}
+}  // namespace
+
+bool TdmBaseDatos::Inicia_Transaccion(QString* error) {
+  if (en_transaccion_) {
+    if (error) *error = QStringLiteral("Ya hay una transacción abierta");
+    return false;
+  }
   QSqlDatabase db = Conexion_BaseDatos();
-  if (!db.isOpen() || !db.transaction()) return false;
-  en_transaccion_ = true;
-  return true;
+  if (!db.isOpen()) {
+    if (error) *error = QStringLiteral("La conexión \"") + nombre_ + QStringLiteral("\" no está abierta");
+    return false;
+  }
+  bool ok = false;
+  // SQLite and SQL Server begin by statement, so that the engine's own state (autocommit, the
+  // transaction count) tells whether the transaction still exists. On SQLite a write
+  // transaction takes the write lock at once: a caller that reads first can still write.
+  if (Manejador_SQLite(db)) {
+    por_sentencias_ = true;
+    ok = Ejecuta_Control(QStringLiteral("BEGIN IMMEDIATE"), error);
+  } else if (Es_SQL_Server(db, Parametro(QStringLiteral("DriverID")))) {
+    por_sentencias_ = true;
+    ok = Ejecuta_Control(QStringLiteral("BEGIN TRANSACTION"), error);
+  } else {
+    por_sentencias_ = false;
+    ok = db.transaction();
+    if (!ok && error) *error = db.lastError().text();
+  }
+  en_transaccion_ = ok;
+  perdida_ = false;
+  return ok;
+}
+
+int TdmBaseDatos::Transaccion_Abierta_En_Motor() {
+  QSqlDatabase db = Conexion_BaseDatos();
+  if (!db.isOpen()) return 0;
+  if (sqlite3* h = Manejador_SQLite(db)) return sqlite3_get_autocommit(h) ? 0 : 1;
+  if (por_sentencias_) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT @@TRANCOUNT")) && q.next()) return q.value(0).toInt() > 0 ? 1 : 0;
+    return -1;
+  }
+  // Through the driver (Oracle): an error there undoes the statement, never the transaction.
+  return -1;
+}
+
+void TdmBaseDatos::Revisa_Transaccion() {
+  if (en_transaccion_ && !perdida_ && Transaccion_Abierta_En_Motor() == 0) perdida_ = true;
 }
 
 bool TdmBaseDatos::Confirma_Transaccion() {
   if (!en_transaccion_) return false;
+  const bool perdida = perdida_ || (Manejador_SQLite(Conexion_BaseDatos()) && Transaccion_Abierta_En_Motor() == 0);
   en_transaccion_ = false;
+  perdida_ = false;
+  if (perdida) return false;
   QSqlDatabase db = Conexion_BaseDatos();
-  if (db.commit()) return true;
+  if (por_sentencias_ ? Ejecuta_Control(QStringLiteral("COMMIT")) : db.commit()) return true;
   // A failed commit leaves the engine's transaction open: end it, as the flag now says.
-  db.rollback();
+  if (por_sentencias_)
+    Ejecuta_Control(QStringLiteral("ROLLBACK"));
+  else
+    db.rollback();
   return false;
 }
 
 bool TdmBaseDatos::Deshace_Transaccion() {
   if (!en_transaccion_) return false;
+  const bool perdida = perdida_ || (Manejador_SQLite(Conexion_BaseDatos()) && Transaccion_Abierta_En_Motor() == 0);
   en_transaccion_ = false;
-  return Conexion_BaseDatos().rollback();
+  perdida_ = false;
+  // Nothing to undo when the database already did: reported as a failure.
+  if (perdida) return false;
+  return por_sentencias_ ? Ejecuta_Control(QStringLiteral("ROLLBACK")) : Conexion_BaseDatos().rollback();
 }

@@ -58,28 +58,47 @@ class TdmBaseDatos {
   QSqlDatabase SQLLITEConnexion();
   static QString Nombre_Conexion_Local() { return QStringLiteral("SQLLITE"); }
 
-  // The ODBC connection string of the server kinds, password masked when asked.
+  // The ODBC connection string of the server kinds, password masked when asked. Values that
+  // hold ";", "{" or "}" go between braces, so no value can add or change a keyword.
   QString Cadena_Conexion_ODBC(bool oculta_clave) const;
-  // Whether an Oracle wide-string column is delivered as a double.
+  // Whether the mapping rules ask for wide-string columns as doubles. The query wrapper does not
+  // apply it: a text column stays text on every driver.
   bool Entrega_Texto_Como_Doble() const;
   // The connection report of the driver view; it never holds the password.
   QString Informe_Conexion() const;
 
-  // Transactions on the main connection (see Transaccion.h).
+  // Whether a transaction of TTransaccion is open on the main connection (see Transaccion.h).
   bool En_Transaccion() const { return en_transaccion_; }
-  bool Inicia_Transaccion();
-  bool Confirma_Transaccion();
-  bool Deshace_Transaccion();
+  // Whether the database ended that transaction on its own (after a statement error): until
+  // its helper ends it, no statement runs on the main connection.
+  bool Transaccion_Perdida() const { return perdida_; }
 
   // Opens an already built SQLite file as the main connection (tests, tools).
   bool Abre_Local(const QString& archivo, QString* error = nullptr);
 
  private:
+  // Begin, commit and rollback belong to TTransaccion alone.
+  friend class TTransaccion;
+  friend class TQuery;
+  // Starts a write transaction ("BEGIN IMMEDIATE" on SQLite); false with the driver's error.
+  bool Inicia_Transaccion(QString* error = nullptr);
+  // Commits; false when it fails or the database had already rolled the transaction back.
+  bool Confirma_Transaccion();
+  // Rolls back; false when it fails or the database had already rolled the transaction back.
+  bool Deshace_Transaccion();
+  // After a statement error inside a transaction: asks the driver whether it still exists.
+  void Revisa_Transaccion();
+  // Whether the engine still holds the transaction; -1 when the driver cannot tell.
+  int Transaccion_Abierta_En_Motor();
+  bool Ejecuta_Control(const QString& sentencia, QString* error = nullptr);
   void Quita_Clave();
 
   QString nombre_ = QStringLiteral("ZEVSERVER");
   QString resultado_;
   bool en_transaccion_ = false;
+  bool perdida_ = false;
+  // How the open transaction was begun: by statements (SQLite, SQL Server) or by the driver.
+  bool por_sentencias_ = false;
 };
 
 extern TdmBaseDatos* dmBaseDatos;

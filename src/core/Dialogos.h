@@ -62,6 +62,7 @@ struct TMensaje {
   TTipoDialogo tipo = TTipoDialogo::Informacion;
   QList<TBotonMensaje> botones;  // in creation order, with the captions they show
   TBoton defecto = TBoton::Aceptar;
+  QString detalle;  // shown on request below the text (the cause of a failure); empty for none
 };
 
 // What logic asks through a form (a date, a number, a reason, a search): the data the form

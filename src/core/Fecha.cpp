@@ -130,35 +130,103 @@ double TFecha::Fraccion_Hora() const { return std::fabs(dias_ - std::trunc(dias_
 
 QDate TFecha::A_QDate() const { return kOrigen.addDays(Dia_Entero()); }
 
-QDateTime TFecha::A_QDateTime() const {
-  qint64 ms = std::llround(Fraccion_Hora() * kMsDia);
-  QDate dia = A_QDate();
+namespace {
+// The day and the milliseconds of the day, the time rounded to the millisecond.
+void Separa(double dias, QDate& dia, qint64& ms) {
+  const TFecha f(dias);
+  ms = std::llround(f.Fraccion_Hora() * kMsDia);
+  dia = f.A_QDate();
   if (ms >= static_cast<qint64>(kMsDia)) {
     ms -= static_cast<qint64>(kMsDia);
     dia = dia.addDays(1);
   }
+}
+
+// Writes n digits of v at p, zero-padded.
+char* Digitos(char* p, int v, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return p + n;
+}
+
+// "dd/MM/yyyy", with " HH:mm:ss" when asked for.
+QString Texto_Dia(const QDate& dia, qint64 ms, bool con_hora) {
+  int anio = 0, mes = 0, d = 0;
+  dia.getDate(&anio, &mes, &d);
+  if (anio < 0 || anio > 9999) {
+    // Outside the four-digit years the fixed form does not apply.
+    QString t = dia.toString(QStringLiteral("dd/MM/yyyy"));
+    if (con_hora) t += QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)).toString(QStringLiteral(" HH:mm:ss"));
+    return t;
+  }
+  char buf[20];
+  char* p = Digitos(buf, d, 2);
+  *p++ = '/';
+  p = Digitos(p, mes, 2);
+  *p++ = '/';
+  p = Digitos(p, anio, 4);
+  if (con_hora) {
+    *p++ = ' ';
+    p = Digitos(p, static_cast<int>(ms / 3600000), 2);
+    *p++ = ':';
+    p = Digitos(p, static_cast<int>(ms / 60000 % 60), 2);
+    *p++ = ':';
+    p = Digitos(p, static_cast<int>(ms / 1000 % 60), 2);
+  }
+  return QString::fromLatin1(buf, p - buf);
+}
+}  // namespace
+
+QDateTime TFecha::A_QDateTime() const {
+  QDate dia;
+  qint64 ms = 0;
+  Separa(dias_, dia, ms);
   return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
-QString TFecha::Texto() const { return A_QDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QDateTime TFecha::A_QDateTime_Sin_Zona() const {
+  QDate dia;
+  qint64 ms = 0;
+  Separa(dias_, dia, ms);
+  return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+}
+
+QString TFecha::Texto() const { return Texto_Dia(A_QDate(), 0, false); }
 
 QString TFecha::Texto_Fecha_Hora() const {
-  const QDateTime dt = A_QDateTime();
-  if (dt.time() == QTime(0, 0)) return Texto();
-  return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  QDate dia;
+  qint64 ms = 0;
+  Separa(dias_, dia, ms);
+  return Texto_Dia(dia, ms, ms != 0);
 }
 
 QString TFecha::Texto_Almacen() const {
-  qint64 ms = std::llround(Fraccion_Hora() * kMsDia);
-  QDate dia = A_QDate();
-  if (ms >= static_cast<qint64>(kMsDia)) {
-    ms -= static_cast<qint64>(kMsDia);
-    dia = dia.addDays(1);
-  }
+  QDate dia;
+  qint64 ms = 0;
+  Separa(dias_, dia, ms);
   int anio = 0, mes = 0, d = 0;
   dia.getDate(&anio, &mes, &d);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", anio, mes, d, static_cast<int>(ms / 3600000),
-                static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
-  return QString::fromLatin1(buf);
+  if (anio < 0 || anio > 9999) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", anio, mes, d, static_cast<int>(ms / 3600000),
+                  static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    return QString::fromLatin1(buf);
+  }
+  char buf[24];
+  char* p = Digitos(buf, anio, 4);
+  *p++ = '-';
+  p = Digitos(p, mes, 2);
+  *p++ = '-';
+  p = Digitos(p, d, 2);
+  *p++ = ' ';
+  p = Digitos(p, static_cast<int>(ms / 3600000), 2);
+  *p++ = ':';
+  p = Digitos(p, static_cast<int>(ms / 60000 % 60), 2);
+  *p++ = ':';
+  p = Digitos(p, static_cast<int>(ms / 1000 % 60), 2);
+  *p++ = '.';
+  p = Digitos(p, static_cast<int>(ms % 1000), 3);
+  return QString::fromLatin1(buf, p - buf);
 }

@@ -23,12 +23,15 @@ class TFecha {
 
   constexpr double Dias() const { return dias_; }
   constexpr bool Es_Nula() const { return dias_ == 0.0; }
-  int Dia_Entero() const;           // whole days, towards the past for times of day
-  TFecha Solo_Fecha() const;        // the same day at 00:00
-  double Fraccion_Hora() const;     // time of day as a fraction of a day
+  int Dia_Entero() const;        // whole days, towards the past for times of day
+  TFecha Solo_Fecha() const;     // the same day at 00:00
+  double Fraccion_Hora() const;  // time of day as a fraction of a day
 
   QDate A_QDate() const;
   QDateTime A_QDateTime() const;
+  // The same day and time of day in a UTC QDateTime: made without a time-zone look-up, for
+  // drivers and tables that only read its date and time.
+  QDateTime A_QDateTime_Sin_Zona() const;
   // "dd/MM/yyyy", the program's own date format.
   QString Texto() const;
   // "dd/MM/yyyy HH:mm:ss", the time left out when it is midnight.

@@ -1,6 +1,5 @@
 #include "Tabla_Memoria.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -8,22 +7,17 @@
 
 #include "Consulta.h"
 #include "Formato.h"
+#include "Valores.h"
 
 namespace {
-
-bool Parece_Fecha_Almacen(const QString& s) {
-  static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?)?$)"));
-  return s.size() >= 10 && s[4] == QLatin1Char('-') && re.match(s).hasMatch();
-}
 
 int Compara(const QVariant& a, const QVariant& b) {
   const bool na = a.isNull(), nb = b.isNull();
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
   switch (a.typeId()) {
-    case QMetaType::QString:
-      return QString::compare(a.toString(), b.toString());
+    case QMetaType::QString: return QString::compare(a.toString(), b.toString());
     case QMetaType::QDateTime: {
-      const QDateTime x = a.toDateTime(), y = b.toDateTime();
+      const double x = Valor_Numero(a), y = Valor_Numero(b);
       return x < y ? -1 : (y < x ? 1 : 0);
     }
     default: {
@@ -36,49 +30,20 @@ int Compara(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 // ---- TCampoTabla ----
+// Read by the one set of value rules (Valores.h), as a query's fields are.
 
 const TDefCampo& TCampoTabla::Definicion() const { return tabla_->Campo(campo_); }
 QVariant TCampoTabla::Value() const { return tabla_->Valor(fila_, campo_); }
 bool TCampoTabla::IsNull() const { return tabla_->Valor(fila_, campo_).isNull(); }
-
-QString TCampoTabla::AsString() const {
-  const QVariant& v = tabla_->Valor(fila_, campo_);
-  if (v.isNull()) return {};
-  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora();
-  if (v.typeId() == QMetaType::Double) return Formatea_Numero(v.toDouble(), {});
-  return v.toString();
-}
-
-double TCampoTabla::AsFloat() const {
-  const QVariant& v = tabla_->Valor(fila_, campo_);
-  if (v.isNull()) return 0.0;
-  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime()).Dias();
-  return v.toDouble();
-}
-
-qint64 TCampoTabla::AsInteger() const {
-  const QVariant& v = tabla_->Valor(fila_, campo_);
-  if (v.isNull()) return 0;
-  if (v.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(v.toDouble()));
-  return v.toLongLong();
-}
-
-TFecha TCampoTabla::AsDateTime() const {
-  const QVariant& v = tabla_->Valor(fila_, campo_);
-  if (v.isNull()) return Fecha_Nula;
-  if (v.typeId() == QMetaType::QDateTime) return TFecha::Desde(v.toDateTime());
-  if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto(v.toString());
-  return TFecha(v.toDouble());
-}
-
-bool TCampoTabla::AsBoolean() const {
-  const QVariant& v = tabla_->Valor(fila_, campo_);
-  return !v.isNull() && v.toBool();
-}
+QString TCampoTabla::AsString() const { return Valor_Texto(tabla_->Valor(fila_, campo_)); }
+double TCampoTabla::AsFloat() const { return Valor_Numero(tabla_->Valor(fila_, campo_)); }
+qint64 TCampoTabla::AsInteger() const { return Valor_Entero(tabla_->Valor(fila_, campo_)); }
+TFecha TCampoTabla::AsDateTime() const { return Valor_Fecha(tabla_->Valor(fila_, campo_)); }
+bool TCampoTabla::AsBoolean() const { return Valor_Booleano(tabla_->Valor(fila_, campo_)); }
 
 QString TCampoTabla::DisplayText() const { return tabla_->Texto_Mostrar(fila_, campo_); }
 void TCampoTabla::Value(const QVariant& v) { tabla_->Asigna(fila_, campo_, v); }
-void TCampoTabla::AsDateTime(TFecha v) { Value(QVariant(v.A_QDateTime())); }
+void TCampoTabla::AsDateTime(TFecha v) { Value(QVariant(v.A_QDateTime_Sin_Zona())); }
 
 // ---- TTablaMemoria ----
 
@@ -160,39 +125,20 @@ QVariant TTablaMemoria::Convierte(int campo, const QVariant& v) const {
   const TDefCampo& d = campos_[campo];
   switch (d.Tipo) {
     case TTipoCampo::Texto: {
-      QString s = v.typeId() == QMetaType::QDateTime ? TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora()
-                  : v.typeId() == QMetaType::Double ? Formatea_Numero(v.toDouble(), {})
-                                                    : v.toString();
+      QString s = Valor_Texto(v);
       if (d.Tamano > 0 && s.size() > d.Tamano) s.truncate(d.Tamano);
       return s;
     }
-    case TTipoCampo::Entero:
-      if (v.typeId() == QMetaType::Double) return QVariant(static_cast<qint64>(std::llround(v.toDouble())));
-      return QVariant(v.toLongLong());
-    case TTipoCampo::Flotante:
-      return QVariant(v.toDouble());
-    case TTipoCampo::Fecha:
-      switch (v.typeId()) {
-        case QMetaType::QDateTime:
-          return v;
-        case QMetaType::QDate:
-          return QVariant(v.toDate().startOfDay());
-        case QMetaType::QString: {
-          const QString s = v.toString();
-          bool ok = false;
-          TFecha f = Parece_Fecha_Almacen(s) ? TFecha::Desde_Texto_Almacen(s, &ok) : TFecha::Desde_Texto(s, &ok);
-          if (!ok) return {};
-          return QVariant(f.A_QDateTime());
-        }
-        default:
-          return QVariant(TFecha(v.toDouble()).A_QDateTime());
-      }
-    case TTipoCampo::Booleano:
-      if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toUpper();
-        return QVariant(s == QLatin1String("S") || s == QLatin1String("TRUE") || s == QLatin1String("1"));
-      }
-      return QVariant(v.toBool());
+    case TTipoCampo::Entero: return QVariant(Valor_Entero(v));
+    case TTipoCampo::Flotante: return QVariant(Valor_Numero(v));
+    case TTipoCampo::Fecha: {
+      // Kept as the day and time in a QDateTime without time zone: no look-up per value.
+      bool ok = false;
+      const TFecha f = Valor_Fecha(v, &ok);
+      if (!ok) return {};
+      return QVariant(f.A_QDateTime_Sin_Zona());
+    }
+    case TTipoCampo::Booleano: return QVariant(Valor_Booleano(v));
   }
   return v;
 }
@@ -209,8 +155,8 @@ QString TTablaMemoria::Texto_Mostrar(int fila, int campo) const {
   const TDefCampo& d = campos_[campo];
   if (d.Tipo == TTipoCampo::Texto) return v.toString();
   if (d.Tipo == TTipoCampo::Fecha) {
-    if (!d.Mascara.isEmpty()) return Formatea_Fecha(TFecha::Desde(v.toDateTime()), d.Mascara);
-    return TFecha::Desde(v.toDateTime()).Texto_Fecha_Hora();
+    if (!d.Mascara.isEmpty()) return Formatea_Fecha(Valor_Fecha(v), d.Mascara);
+    return Valor_Fecha(v).Texto_Fecha_Hora();
   }
   return Formatea_Valor(v, d.Mascara);
 }
@@ -246,21 +192,12 @@ void TTablaMemoria::Llena_Desde(const TQuery& q) {
           case QMetaType::Int:
           case QMetaType::LongLong:
           case QMetaType::UInt:
-          case QMetaType::ULongLong:
-            tipo = TTipoCampo::Entero;
-            break;
-          case QMetaType::Double:
-            tipo = TTipoCampo::Flotante;
-            break;
+          case QMetaType::ULongLong: tipo = TTipoCampo::Entero; break;
+          case QMetaType::Double: tipo = TTipoCampo::Flotante; break;
           case QMetaType::QDate:
-          case QMetaType::QDateTime:
-            tipo = TTipoCampo::Fecha;
-            break;
-          case QMetaType::Bool:
-            tipo = TTipoCampo::Booleano;
-            break;
-          default:
-            tipo = Parece_Fecha_Almacen(v.toString()) ? TTipoCampo::Fecha : TTipoCampo::Texto;
+          case QMetaType::QDateTime: tipo = TTipoCampo::Fecha; break;
+          case QMetaType::Bool: tipo = TTipoCampo::Booleano; break;
+          default: tipo = Es_Texto_Fecha_Almacen(v.toString()) ? TTipoCampo::Fecha : TTipoCampo::Texto;
         }
         break;
       }

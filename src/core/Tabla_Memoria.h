@@ -19,10 +19,10 @@ enum class TTipoCampo { Texto, Entero, Flotante, Fecha, Booleano };
 struct TDefCampo {
   QString Nombre;
   TTipoCampo Tipo = TTipoCampo::Texto;
-  int Tamano = 0;     // longest text kept (0 = no limit); longer texts are cut
-  QString Etiqueta;   // display label; the name when empty
+  int Tamano = 0;    // longest text kept (0 = no limit); longer texts are cut
+  QString Etiqueta;  // display label; the name when empty
   bool Visible = true;
-  QString Mascara;    // display mask (see Formato.h); dates default to "dd/MM/yyyy"
+  QString Mascara;  // display mask (see Formato.h); dates default to "dd/MM/yyyy"
 
   QString DisplayLabel() const { return Etiqueta.isEmpty() ? Nombre : Etiqueta; }
 };
@@ -84,8 +84,12 @@ class TTablaMemoria : public QAbstractTableModel {
 
   // Cursor.
   void First() { fila_ = 0; }
-  void Next() { if (fila_ < RecordCount()) ++fila_; }
-  void Prior() { if (fila_ > 0) --fila_; }
+  void Next() {
+    if (fila_ < RecordCount()) ++fila_;
+  }
+  void Prior() {
+    if (fila_ > 0) --fila_;
+  }
   void Last() { fila_ = RecordCount() > 0 ? RecordCount() - 1 : 0; }
   bool Eof() const { return fila_ >= RecordCount(); }
   bool Bof() const { return fila_ <= 0; }
@@ -98,7 +102,8 @@ class TTablaMemoria : public QAbstractTableModel {
   TCampoTabla Fields(int campo) { return TCampoTabla(this, fila_, campo); }
   TCampoTabla Celda(int fila, int campo) { return TCampoTabla(this, fila, campo); }
 
-  // Direct access. Values are kept in the field's kind: QString, qint64, double, QDateTime, bool.
+  // Direct access. Values are kept in the field's kind: QString, qint64, double, QDateTime (day and
+  // time, without time zone), bool.
   const QVariant& Valor(int fila, int campo) const { return filas_[fila][campo]; }
   void Asigna(int fila, int campo, const QVariant& valor);
   QString Texto_Mostrar(int fila, int campo) const;

@@ -1,9 +1,19 @@
 #include "Transaccion.h"
 
 #include "DM_Base_Datos.h"
+#include "Error_Base_Datos.h"
 
-TTransaccion::TTransaccion() {
-  if (dmBaseDatos && !dmBaseDatos->En_Transaccion()) propia_ = dmBaseDatos->Inicia_Transaccion();
+TTransaccion::TTransaccion() : base_(dmBaseDatos) {
+  if (!base_) throw EErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: no hay conexión"));
+  if (base_->En_Transaccion()) {
+    if (base_->Transaccion_Perdida())
+      throw EErrorBaseDatos(QStringLiteral("La base de datos deshizo la transacción en curso"));
+    return;
+  }
+  QString error;
+  if (!base_->Inicia_Transaccion(&error))
+    throw EErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: ") + error);
+  propia_ = true;
 }
 
 TTransaccion::~TTransaccion() {
@@ -11,13 +21,15 @@ TTransaccion::~TTransaccion() {
 }
 
 bool TTransaccion::Confirmar() {
-  if (!propia_ || terminada_) return true;
+  if (!propia_) return !base_->Transaccion_Perdida();
+  if (terminada_) return true;
   terminada_ = true;
-  return dmBaseDatos->Confirma_Transaccion();
+  return base_->Confirma_Transaccion();
 }
 
-void TTransaccion::Deshacer() {
-  if (!propia_ || terminada_) return;
+bool TTransaccion::Deshacer() {
+  if (!propia_) return !base_->Transaccion_Perdida();
+  if (terminada_) return true;
   terminada_ = true;
-  dmBaseDatos->Deshace_Transaccion();
+  return base_->Deshace_Transaccion();
 }

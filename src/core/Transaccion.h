@@ -1,8 +1,16 @@
 #pragma once
-// The one transaction helper on the main connection. It starts a transaction only when none
-// is open, and then ends what it started: Confirmar commits, leaving the scope without
-// Confirmar rolls back. Inside a transaction a caller started, it only does the work: the
-// caller ends the transaction, and a failure is reported to it by the exception or result.
+// The one transaction helper on the main connection, the only code that begins, commits or
+// rolls back. It starts a transaction only when none is open, and then ends what it started:
+// Confirmar commits, leaving the scope without Confirmar rolls back. Inside a transaction a
+// caller started, it only does the work: the caller ends the transaction, and a failure is
+// reported to it by the exception or result.
+//
+// A begin that fails raises EErrorBaseDatos: the work never runs outside the transaction it
+// asked for. When the database ends the transaction on its own (a statement error that rolls
+// it back), the next statement inside it raises instead of running in autocommit, Confirmar
+// answers false and so does Deshacer.
+class TdmBaseDatos;
+
 class TTransaccion {
  public:
   TTransaccion();
@@ -12,12 +20,15 @@ class TTransaccion {
 
   // Whether this helper started the transaction (and so ends it).
   bool Propia() const { return propia_; }
-  // Commits what it started; false when the commit fails. Does nothing inside a caller's transaction.
+  // Commits what it started; false when the commit fails or the transaction is gone. Inside a
+  // caller's transaction it commits nothing and answers whether that transaction still holds.
   bool Confirmar();
-  // Rolls back what it started.
-  void Deshacer();
+  // Rolls back what it started; false when the rollback fails or the database had already
+  // rolled the transaction back. Inside a caller's transaction it undoes nothing.
+  bool Deshacer();
 
  private:
+  TdmBaseDatos* base_ = nullptr;
   bool propia_ = false;
   bool terminada_ = false;
 };

@@ -59,7 +59,8 @@ qint64 Valor_Entero(const QVariant& v) {
   }
 }
 
-TFecha Valor_Fecha(const QVariant& v) {
+TFecha Valor_Fecha(const QVariant& v, bool* ok) {
+  if (ok) *ok = !Es_Nulo(v);
   if (Es_Nulo(v)) return {};
   switch (v.typeId()) {
     case QMetaType::QDateTime: return TFecha::Desde(v.toDateTime());
@@ -73,10 +74,11 @@ TFecha Valor_Fecha(const QVariant& v) {
     default: break;
   }
   const QString texto = v.toString();
-  bool ok = false;
-  TFecha f = TFecha::Desde_Texto_Almacen(texto, &ok);
-  if (!ok) f = TFecha::Desde_Texto(texto, &ok);
-  return ok ? f : TFecha{};
+  bool leida = false;
+  TFecha f = TFecha::Desde_Texto_Almacen(texto, &leida);
+  if (!leida) f = TFecha::Desde_Texto(texto, &leida);
+  if (ok) *ok = leida;
+  return leida ? f : TFecha{};
 }
 
 bool Valor_Booleano(const QVariant& v) {
@@ -85,8 +87,7 @@ bool Valor_Booleano(const QVariant& v) {
     case QMetaType::Bool: return v.toBool();
     case QMetaType::QString: {
       const QString t = v.toString().trimmed().toUpper();
-      if (t == QLatin1String("S") || t == QLatin1String("SI") || t == QLatin1String("T") ||
-          t == QLatin1String("TRUE"))
+      if (t == QLatin1String("S") || t == QLatin1String("SI") || t == QLatin1String("T") || t == QLatin1String("TRUE"))
         return true;
       bool ok = false;
       const double d = t.toDouble(&ok);

@@ -14,8 +14,9 @@ QString Valor_Texto(const QVariant& v);
 double Valor_Numero(const QVariant& v);
 // Whole number of a value: numbers truncated towards zero.
 qint64 Valor_Entero(const QVariant& v);
-// Date of a value: date types, day counts, the stored text form or "dd/MM/yyyy".
-TFecha Valor_Fecha(const QVariant& v);
+// Date of a value: date types, day counts, the stored text form or "dd/MM/yyyy". `ok` tells
+// whether the value was a date (false for null and for text of no date form).
+TFecha Valor_Fecha(const QVariant& v, bool* ok = nullptr);
 // Truth of a value: a number other than 0, or the texts "S", "SI", "T", "TRUE" (any case,
 // trimmed) and a numeric text other than 0.
 bool Valor_Booleano(const QVariant& v);

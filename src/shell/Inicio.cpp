@@ -154,8 +154,17 @@ QString Titulo_Aplicacion() { return QStringLiteral("Tesorería ZEV-i ") + sIden
 bool Conecta_Servidor() {
   if (!dmBaseDatos) return false;
   dmBaseDatos->Arma_Parametros_Conexion();
-  if (dmBaseDatos->Abre_Conexion()) return true;
-  Aviso(QStringLiteral("¡Error en Conexión a Servidor!"), QStringLiteral("Modulo Tesoreria"), TTipoDialogo::Error);
+  QString causa;
+  if (dmBaseDatos->Abre_Conexion(&causa)) return true;
+  // The box of an OK button, with the cause as its detail text.
+  TMensaje m;
+  m.texto = QStringLiteral("¡Error en Conexión a Servidor!");
+  m.titulo = QStringLiteral("Modulo Tesoreria");
+  m.tipo = TTipoDialogo::Error;
+  m.botones << TBotonMensaje{TBoton::Aceptar, Caption_Boton(TBoton::Aceptar)};
+  m.defecto = TBoton::Aceptar;
+  m.detalle = causa;
+  Dialogos().Mostrar_Mensaje(m);
   Terminar_Ejecucion();
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <ctime>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
@@ -14,11 +15,13 @@ TEST(Consulta, ParametrosConNombre) {
     QStringList nombres;
   };
   const Caso casos[] = {
-      {"SELECT * FROM T WHERE A = :Empresa AND B = :empresa", "SELECT * FROM T WHERE A = ? AND B = ?",
+      {"SELECT * FROM T WHERE A = :Empresa AND B = :empresa",
+       "SELECT * FROM T WHERE A = ? AND B = ?",
        {"Empresa", "empresa"}},
       {"SELECT ':NoEs', \"x:y\", [a:b] FROM T WHERE C=:C1", "SELECT ':NoEs', \"x:y\", [a:b] FROM T WHERE C=?", {"C1"}},
       {"SELECT CAST(x AS int)::text, 'it''s' FROM T -- :comentario\nWHERE D = :D",
-       "SELECT CAST(x AS int)::text, 'it''s' FROM T -- :comentario\nWHERE D = ?", {"D"}},
+       "SELECT CAST(x AS int)::text, 'it''s' FROM T -- :comentario\nWHERE D = ?",
+       {"D"}},
       {"SELECT 1", "SELECT 1", {}},
   };
   for (const Caso& c : casos) {
@@ -32,10 +35,11 @@ class PruebaConsulta : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
-    Ejecuta(QStringList{
-        "CREATE TABLE T (Codigo VARCHAR(10) COLLATE RTRIM, Monto FLOAT, Fecha DATETIME, Nota VARCHAR(20) COLLATE RTRIM)",
-        "INSERT INTO T VALUES ('A', 1.5, '2026-01-05 00:00:00.000', 'uno')",
-        "INSERT INTO T VALUES ('B ', 2.5, NULL, NULL)", "INSERT INTO T VALUES ('C', NULL, NULL, 'tres')"});
+    Ejecuta(
+        QStringList{"CREATE TABLE T (Codigo VARCHAR(10) COLLATE RTRIM, Monto FLOAT, Fecha DATETIME, Nota VARCHAR(20) "
+                    "COLLATE RTRIM)",
+                    "INSERT INTO T VALUES ('A', 1.5, '2026-01-05 00:00:00.000', 'uno')",
+                    "INSERT INTO T VALUES ('B ', 2.5, NULL, NULL)", "INSERT INTO T VALUES ('C', NULL, NULL, 'tres')"});
   }
 };
 
@@ -111,13 +115,83 @@ TEST_F(PruebaConsulta, LoteReutilizaLaSentenciaPreparada) {
   TQuery q;
   q.SQL.Add("INSERT INTO T (Codigo, Monto) VALUES (:C, :M)");
   const qint64 antes = TQuery::Sentencias_Ejecutadas();
+  const qint64 preparadas = TQuery::Sentencias_Preparadas();
   for (int i = 0; i < 50; ++i) {
     q.ParamByName("C").AsString(QString("L%1").arg(i));
     q.ParamByName("M").AsFloat(i);
     q.ExecSQL();
   }
   EXPECT_EQ(TQuery::Sentencias_Ejecutadas() - antes, 50);
+  EXPECT_EQ(TQuery::Sentencias_Preparadas() - preparadas, 1);
   EXPECT_EQ(Valor("SELECT SUM(Monto) FROM T WHERE Codigo LIKE 'L%'"), "1225");
+}
+
+TEST_F(PruebaConsulta, ElMismoTextoVueltoAArmarConservaLaSentenciaPreparada) {
+  TQuery q;
+  const qint64 preparadas = TQuery::Sentencias_Preparadas();
+  QStringList vistos;
+  for (const char* codigo : {"A", "C", "A"}) {
+    // The routine's habit: clear, add the lines again, bind, open.
+    q.SQL.Clear();
+    q.SQL.Add("SELECT Nota FROM T");
+    q.SQL.Add("WHERE Codigo = :Codigo");
+    q.ParamByName("codigo").AsString(codigo);
+    q.Open();
+    vistos << q.FieldByName("Nota").AsString();
+  }
+  EXPECT_EQ(vistos, (QStringList{"uno", "tres", "uno"}));
+  EXPECT_EQ(TQuery::Sentencias_Preparadas() - preparadas, 1);
+
+  // Another text is prepared anew, and the value of a parameter whose name stays is kept.
+  q.SQL.Clear();
+  q.SQL.Add("SELECT Monto FROM T WHERE Codigo = :Codigo");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName("Monto").AsFloat(), 1.5);
+  EXPECT_EQ(TQuery::Sentencias_Preparadas() - preparadas, 2);
+  // The same statement after the old one is closed and unprepared.
+  q.Unprepare();
+  q.Open();
+  EXPECT_EQ(TQuery::Sentencias_Preparadas() - preparadas, 3);
+}
+
+TEST_F(PruebaConsulta, LosParametrosSeLeenDelTextoAlPedirlos) {
+  TQuery q;
+  q.SQL.Add("SELECT COUNT(*) AS N FROM T");
+  EXPECT_EQ(q.ParamCount(), 0);
+  q.SQL.Add("WHERE Codigo >= :Desde");
+  q.ParamByName("Desde").AsString("B");
+  // A line added after a parameter was bound keeps its value.
+  q.SQL.Add("AND Codigo <= :Hasta");
+  EXPECT_EQ(q.ParamCount(), 2);
+  EXPECT_EQ(q.FindParam("DESDE")->Value().toString(), "B");
+  EXPECT_EQ(q.FindParam("Otro"), nullptr);
+  q.ParamByName("hasta").AsString("C");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 2);
+  // Text set whole, and cleared: no parameters are left.
+  q.SQL.Text("SELECT Codigo FROM T WHERE Codigo = :Uno\nOR Codigo = :Dos");
+  EXPECT_EQ(q.ParamCount(), 2);
+  q.SQL.Clear();
+  EXPECT_EQ(q.ParamCount(), 0);
+}
+
+TEST_F(PruebaConsulta, CamposPorNombreSinDistinguirMayusculas) {
+  TQuery q;
+  q.SQL.Add("SELECT Codigo, Monto AS Importe_Total, Nota AS \"Año\" FROM T ORDER BY Codigo");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), 3);
+  EXPECT_EQ(q.Indice_Campo("CODIGO"), 0);
+  EXPECT_EQ(q.Indice_Campo("importe_total"), 1);
+  EXPECT_EQ(q.Indice_Campo("AÑO"), 2);
+  EXPECT_EQ(q.Indice_Campo("Import"), -1);
+  EXPECT_EQ(q.FieldByName("año").AsString(), "uno");
+  q.Last();
+  EXPECT_EQ(q.FieldByName("CODIGO").AsString(), "C");
+  EXPECT_EQ(q.Valor(1, 0).toString(), "B ");
+  // A closed query has no fields.
+  q.Close();
+  EXPECT_EQ(q.FieldCount(), 0);
+  EXPECT_FALSE(q.FindField("Codigo"));
 }
 
 namespace {
@@ -151,4 +225,41 @@ TEST_F(PruebaConsulta, ConsultaMientrasSeLeeOtroResultadoODBC) {
     odbc.close();
   }
   QSqlDatabase::removeDatabase("ODBC_PRUEBA");
+}
+
+TEST_F(PruebaConsulta, FechasPorODBCConservanElDiaYLaHora) {
+  // Santiago has no 2022-09-11 00:00 in local time: the bound date must not move.
+  const QByteArray antes = qgetenv("TZ");
+  qputenv("TZ", "America/Santiago");
+  tzset();
+  {
+    QSqlDatabase odbc = QSqlDatabase::addDatabase("QODBC", "ODBC_FECHAS");
+    odbc.setDatabaseName("DRIVER={SQLite3};Database=" + Archivo_BD());
+    ASSERT_TRUE(odbc.open()) << odbc.lastError().text().toStdString();
+    const TFecha fechas[] = {TFecha::Desde(2022, 9, 11), TFecha::Desde(QDateTime(QDate(2026, 3, 31), QTime(18, 5, 7)))};
+    TQuery q("ODBC_FECHAS");
+    q.SQL.Add("INSERT INTO T (Codigo, Fecha) VALUES (:C, :F)");
+    int i = 0;
+    for (const TFecha f : fechas) {
+      q.ParamByName("C").AsString(QString("O%1").arg(i++));
+      q.ParamByName("F").AsDateTime(f);
+      q.ExecSQL();
+    }
+    // Written as the day and time given (read back on the SQLite connection).
+    TQuery l;
+    l.SQL.Add("SELECT Fecha FROM T WHERE Codigo LIKE 'O%' ORDER BY Codigo");
+    l.Open();
+    ASSERT_EQ(l.RecordCount(), 2);
+    for (const TFecha f : fechas) {
+      EXPECT_EQ(l.FieldByName("Fecha").AsDateTime().Texto_Almacen(), f.Texto_Almacen());
+      l.Next();
+    }
+    odbc.close();
+  }
+  QSqlDatabase::removeDatabase("ODBC_FECHAS");
+  if (antes.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", antes);
+  tzset();
 }

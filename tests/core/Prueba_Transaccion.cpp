@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "Transaccion.h"
@@ -48,4 +51,157 @@ TEST_F(PruebaTransaccion, SalirSinConfirmarDeshaceLoQueEmpezo) {
   }
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_EQ(Filas(), "0");
+}
+
+namespace {
+// A second connection to the test database, as another running copy would hold.
+class TOtraConexion {
+ public:
+  explicit TOtraConexion(const QString& archivo) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "OTRA_COPIA");
+    db.setDatabaseName(archivo);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+    db.open();
+  }
+  ~TOtraConexion() {
+    { QSqlDatabase::database("OTRA_COPIA").close(); }
+    QSqlDatabase::removeDatabase("OTRA_COPIA");
+  }
+  bool Ejecuta(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database("OTRA_COPIA"));
+    return q.exec(sql);
+  }
+  QString Valor(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database("OTRA_COPIA"));
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString("error");
+  }
+};
+
+void Inserta(const QString& valor) {
+  TQuery q;
+  q.SQL.Add("INSERT INTO KX_SYS_PARAM_PROCESO (Proceso, Parametro, Valor) VALUES ('P', :Parametro, :V)");
+  q.ParamByName("Parametro").AsString("X" + valor);
+  q.ParamByName("V").AsString(valor);
+  q.ExecSQL();
+}
+}  // namespace
+
+class PruebaTransaccionMotor : public PruebaTransaccion {
+ protected:
+  void SetUp() override {
+    PruebaTransaccion::SetUp();
+    // The database itself rolls the whole transaction back, or only the statement.
+    Ejecuta(
+        {"CREATE TRIGGER deshace BEFORE INSERT ON KX_SYS_PARAM_PROCESO WHEN NEW.Valor = 'DESHACE' "
+         "BEGIN SELECT RAISE(ROLLBACK, 'deshecha por la base'); END",
+         "CREATE TRIGGER rechaza BEFORE INSERT ON KX_SYS_PARAM_PROCESO WHEN NEW.Valor = 'RECHAZA' "
+         "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"});
+  }
+};
+
+TEST_F(PruebaTransaccionMotor, LaQueLaBaseDeshizoSolaSeInformaYNadaPosteriorQueda) {
+  {
+    TTransaccion t;
+    Inserta("1");
+    EXPECT_THROW(Inserta("DESHACE"), EErrorBaseDatos);
+    EXPECT_TRUE(dmBaseDatos->Transaccion_Perdida());
+    // The caller goes on: its next writes raise instead of running in autocommit.
+    EXPECT_THROW(Inserta("2"), EErrorBaseDatos);
+    EXPECT_THROW(Graba("3"), EErrorBaseDatos);
+    EXPECT_FALSE(t.Confirmar());
+  }
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_EQ(Filas(), "0");
+  // The next transaction is a sound one.
+  Graba("4");
+  EXPECT_EQ(Filas(), "1");
+}
+
+TEST_F(PruebaTransaccionMotor, SuDeshacerTambienLoInforma) {
+  TTransaccion t;
+  Inserta("1");
+  try {
+    Inserta("DESHACE");
+  } catch (const EErrorBaseDatos& e) {
+    EXPECT_TRUE(e.Mensaje().contains("deshecha por la base"));
+  }
+  // A helper nested in it answers that the caller's transaction is gone.
+  EXPECT_FALSE(t.Deshacer());
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_EQ(Filas(), "0");
+}
+
+TEST_F(PruebaTransaccionMotor, UnErrorQueSoloDeshaceLaSentenciaNoTerminaLaTransaccion) {
+  {
+    TTransaccion t;
+    Inserta("1");
+    EXPECT_THROW(Inserta("RECHAZA"), EErrorBaseDatos);
+    EXPECT_FALSE(dmBaseDatos->Transaccion_Perdida());
+    Inserta("2");
+    EXPECT_TRUE(t.Confirmar());
+  }
+  EXPECT_EQ(Filas(), "2");
+}
+
+TEST_F(PruebaTransaccion, AnidadaNoTerminaLaDelLlamador) {
+  TOtraConexion otra(Archivo_BD());
+  {
+    TTransaccion llamador;
+    {
+      TTransaccion anidada;
+      EXPECT_FALSE(anidada.Propia());
+      Inserta("1");
+      EXPECT_TRUE(anidada.Confirmar());
+    }
+    {
+      TTransaccion anidada;
+      Inserta("2");
+      EXPECT_TRUE(anidada.Deshacer());
+    }
+    {
+      TTransaccion anidada;
+      Inserta("3");
+    }  // left without Confirmar: still the caller's to end
+    EXPECT_TRUE(dmBaseDatos->En_Transaccion());
+    EXPECT_EQ(otra.Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'P'"), "0");
+    EXPECT_TRUE(llamador.Confirmar());
+  }
+  EXPECT_EQ(Filas(), "3");
+}
+
+TEST_F(PruebaTransaccion, TomaElBloqueoDeEscrituraAlEmpezar) {
+  TOtraConexion otra(Archivo_BD());
+  {
+    TTransaccion t;
+    // Nothing written yet, and another copy can no longer start to write.
+    EXPECT_FALSE(otra.Ejecuta("BEGIN IMMEDIATE"));
+    EXPECT_EQ(otra.Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'P'"), "0");
+  }
+  EXPECT_TRUE(otra.Ejecuta("BEGIN IMMEDIATE"));
+  EXPECT_TRUE(otra.Ejecuta("ROLLBACK"));
+}
+
+TEST_F(PruebaTransaccion, SiNoPuedeEmpezarLanzaYElTrabajoNoCorre) {
+  TOtraConexion otra(Archivo_BD());
+  ASSERT_TRUE(otra.Ejecuta("BEGIN IMMEDIATE"));
+  Ejecuta("PRAGMA busy_timeout = 50");
+  bool corrio = false;
+  EXPECT_THROW(
+      {
+        TTransaccion t;
+        corrio = true;
+        Inserta("1");
+        t.Confirmar();
+      },
+      EErrorBaseDatos);
+  EXPECT_FALSE(corrio);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_TRUE(otra.Ejecuta("ROLLBACK"));
+  EXPECT_EQ(Filas(), "0");
+
+  // Without a connection module there is no transaction to ask for.
+  TdmBaseDatos* base = dmBaseDatos;
+  dmBaseDatos = nullptr;
+  EXPECT_THROW(TTransaccion{}, EErrorBaseDatos);
+  dmBaseDatos = base;
 }

@@ -112,6 +112,31 @@ TEST_F(PruebaParametrosConexion, FalloDeConexionTerminaLaEjecucionSinMostrarLaCl
   EXPECT_FALSE(base.Informe_Conexion().contains("secreta"));
 }
 
+TEST_F(PruebaParametrosConexion, FalloLocalMuestraLaCausaComoDetalle) {
+  QTemporaryDir dir;
+  QFile basura(dir.filePath("basura.db"));
+  ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+  basura.write(QByteArray(4096, 'x'));
+  basura.close();
+  const struct {
+    QString archivo, causa;
+  } casos[] = {{dir.filePath("no_existe.db"), "No existe el archivo de base de datos: " + dir.filePath("no_existe.db")},
+               {dir.filePath("basura.db"), "El archivo no es una base de datos: " + dir.filePath("basura.db")}};
+  for (const auto& c : casos) {
+    TDialogosPrueba dialogos;
+    TSalidaPrueba salida;
+    dmBaseDatos = &base;
+    sDriver = "LOCAL";
+    sBasedatos = c.archivo;
+    EXPECT_FALSE(Conecta_Servidor());
+    dmBaseDatos = nullptr;
+    ASSERT_EQ(dialogos.mensajes.size(), 1);
+    EXPECT_EQ(dialogos.Ultimo().texto, "¡Error en Conexión a Servidor!");
+    EXPECT_EQ(dialogos.Ultimo().detalle, c.causa);
+    EXPECT_EQ(salida.veces, 1);
+  }
+}
+
 TEST_F(PruebaParametrosConexion, LocalAbreEnModoWALYOlvidaLaClave) {
   QTemporaryDir dir;
   ASSERT_TRUE(Crea_Base_Prueba(dir.filePath("bd.db"), {}));
@@ -145,14 +170,15 @@ TEST_F(PruebaParametrosConexion, ReglasDeTiposPorDriver) {
 
 class PruebaConexionAbierta : public TPruebaBaseDatos {};
 
-TEST_F(PruebaConexionAbierta, TextoAnchoDeOracleLlegaComoDoble) {
+TEST_F(PruebaConexionAbierta, TextoAnchoDeOracleSigueSiendoTexto) {
   sDriver = "ORACLE";
   Reglas_Tipos_Datos();
   TQuery q;
-  q.SQL.Add("SELECT '12.5' AS X");
+  q.SQL.Add("SELECT '12.5' AS X, '001' AS C");
   q.Open();
-  EXPECT_EQ(q.FieldByName("X").Value().metaType().id(), QMetaType::Double);
+  EXPECT_EQ(q.FieldByName("X").Value().metaType().id(), QMetaType::QString);
   EXPECT_DOUBLE_EQ(q.FieldByName("X").AsFloat(), 12.5);
+  EXPECT_EQ(q.FieldByName("C").AsString(), "001");
 }
 
 TEST_F(PruebaConexionAbierta, VistaDeDriversSinClaveYConActiveDirectory) {

@@ -22,6 +22,7 @@ int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
   QMessageBox caja(QApplication::activeWindow());
   caja.setWindowTitle(m.titulo);
   caja.setText(m.texto);
+  if (!m.detalle.isEmpty()) caja.setDetailedText(m.detalle);
   switch (m.tipo) {
     case TTipoDialogo::Advertencia: caja.setIcon(QMessageBox::Warning); break;
     case TTipoDialogo::Error: caja.setIcon(QMessageBox::Critical); break;
