@@ -3,9 +3,6 @@
 
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 #include <memory>
 #include <vector>
 
@@ -113,24 +110,8 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRet
   {
     TTransaccion llamador;
     ASSERT_TRUE(dmBaseDatos->En_Transaccion());
-    {
-      // A write transaction of "LOCAL" takes the write lock when it begins, so it began only
-      // after the other copy committed; one that begins deferred cannot write once the
-      // other copy commits after its read.
-      const QString sonda = QUuid::createUuid().toString();
-      QString confirmado;
-      {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", sonda);
-        db.setDatabaseName(Archivo_BD());
-        if (db.open()) {
-          QSqlQuery q(db);
-          if (q.exec("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET") && q.next()) confirmado = q.value(0).toString();
-        }
-        db.close();
-      }
-      QSqlDatabase::removeDatabase(sonda);
-      if (confirmado == "20") GTEST_SKIP() << "the connection begins its write transactions deferred";
-    }
+    // A write transaction of "LOCAL" takes the write lock when it begins, so it began only
+    // after the other copy committed: its read already sees the other copy's folio.
     EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "21");
     iEspera_Reintento_Folio = 100;
     iIntentos_Folio = 5;
