@@ -31,9 +31,26 @@ QString Base_Demo(const QTemporaryDir& dir) {
 void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   QTemporaryDir dir;
   const QString bd = Base_Demo(dir);
-  const QStringList args{"tesoreria", Invierte_Caracteres("demo"), Invierte_Caracteres("demo"), bd, "", "", "",
-                         "SUP", "001", "001", "Demo", "SUP", "LOCAL", "DEMO", "", "DEMO", "1", "CL",
-                         dir.filePath("SysZev.ini"), "BENCH"};
+  const QStringList args{"tesoreria",
+                         Invierte_Caracteres("demo"),
+                         Invierte_Caracteres("demo"),
+                         bd,
+                         "",
+                         "",
+                         "",
+                         "SUP",
+                         "001",
+                         "001",
+                         "Demo",
+                         "SUP",
+                         "LOCAL",
+                         "DEMO",
+                         "",
+                         "DEMO",
+                         "1",
+                         "CL",
+                         dir.filePath("SysZev.ini"),
+                         "BENCH"};
   TDialogosPrueba dialogos;
   for (auto _ : state) {
     Restablece_Variables_Globales();

@@ -1,10 +1,10 @@
 // A grouped report of 10,000 detail rows (issuer and folio groups with sums) prepared into
 // pages and written to PDF. Reports pages per second and the peak resident memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
@@ -65,7 +65,8 @@ void Define(TReporte& r) {
   TBanda& d = r.Detalle;
   d.Alto = 4.5;
   int i = 0;
-  for (const char* t : {"[Emisor]", "[Folio]", "[Nemotecnico]", "[Nro_Cupon]", "[Fecha_Mov]"}) d.Texto(36.0 * i++, 0, 34, 4.5, t, f);
+  for (const char* t : {"[Emisor]", "[Folio]", "[Nemotecnico]", "[Nro_Cupon]", "[Fecha_Mov]"})
+    d.Texto(36.0 * i++, 0, 34, 4.5, t, f);
   d.Texto(180, 0, 34, 4.5, "[Monto_UM]", f, Qt::AlignRight | Qt::AlignVCenter).Mascara = "%2.2n";
   d.Texto(216, 0, 40, 4.5, "[Monto_MC]", f, Qt::AlignRight | Qt::AlignVCenter).Mascara = "%2.2n";
   r.Resumen.Alto = 8;

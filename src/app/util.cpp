@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
   if (args.size() == 3 && args[1] == QLatin1String("crear-demo")) {
     const QDir db(Directorio_Scripts_BD());
     QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
-    QStringList demo = QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList demo =
+        QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString& f : demo) scripts << db.filePath(QStringLiteral("demo/") + f);
     QString error;
     if (!Crea_Base_Local(args[2], scripts, &error)) {

@@ -57,9 +57,7 @@ QString sClave_Ejecucion;
 
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
-QString Archivo_Desarrollo_Por_Defecto() {
-  return QStringLiteral("/etc/tesoreria/ZevDesarrollo.ini");
-}
+QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria/ZevDesarrollo.ini"); }
 
 void Genera_Clave_Ejecucion() {
   iClave_Ejecucion = static_cast<int>(QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu));
@@ -67,14 +65,44 @@ void Genera_Clave_Ejecucion() {
 }
 
 void Restablece_Variables_Globales() {
-  for (QString* s : {&sLogin_Servidor, &sPasswd_servidor, &sBasedatos, &sServidor, &sTipo_Conexion_Oracle,
-                     &sInstancia_Oracle, &sPrivilegio_Usuario, &sempresa_usuario, &sidentidad_usuario,
-                     &snombre_usuario, &sperfil_usuario, &sDriver, &sLogin_sistema, &sNodo_Funcional,
-                     &sEntidad_Fisica, &sDiv_Geo_Usuario, &sArchivo_Ini, &sIdentifica_Instancia, &sVendorId,
-                     &sOdbcDriver, &sAutentificacion, &sPuertoId, &sStylesActual, &sDebug, &sDirApp,
-                     &sDirExcel, &sExtencion, &sTipoArchivo, &sDesplegar, &sFecha_Nula, &sPais_Usuario,
-                     &sNombre_Programa, &sValoriza_Memoria, &sDecimal_Inicio, &sThousand_Inicio,
-                     &sDate_Inicio, &sShortDate_Inicio, &sClave_Ejecucion})
+  for (QString* s : {&sLogin_Servidor,
+                     &sPasswd_servidor,
+                     &sBasedatos,
+                     &sServidor,
+                     &sTipo_Conexion_Oracle,
+                     &sInstancia_Oracle,
+                     &sPrivilegio_Usuario,
+                     &sempresa_usuario,
+                     &sidentidad_usuario,
+                     &snombre_usuario,
+                     &sperfil_usuario,
+                     &sDriver,
+                     &sLogin_sistema,
+                     &sNodo_Funcional,
+                     &sEntidad_Fisica,
+                     &sDiv_Geo_Usuario,
+                     &sArchivo_Ini,
+                     &sIdentifica_Instancia,
+                     &sVendorId,
+                     &sOdbcDriver,
+                     &sAutentificacion,
+                     &sPuertoId,
+                     &sStylesActual,
+                     &sDebug,
+                     &sDirApp,
+                     &sDirExcel,
+                     &sExtencion,
+                     &sTipoArchivo,
+                     &sDesplegar,
+                     &sFecha_Nula,
+                     &sPais_Usuario,
+                     &sNombre_Programa,
+                     &sValoriza_Memoria,
+                     &sDecimal_Inicio,
+                     &sThousand_Inicio,
+                     &sDate_Inicio,
+                     &sShortDate_Inicio,
+                     &sClave_Ejecucion})
     s->clear();
   fItem_Dir_Usuario = 0;
   bTest = false;

@@ -66,7 +66,8 @@ bool Ejecuta_Script(QSqlDatabase db, const QString& archivo, bool forma_sqlite, 
   QSqlQuery q(db);
   for (const QString& s : Divide_Sentencias(texto)) {
     if (!q.exec(s)) {
-      if (error) *error = QFileInfo(archivo).fileName() + QStringLiteral(": ") + q.lastError().text() + QStringLiteral("\n") + s;
+      if (error)
+        *error = QFileInfo(archivo).fileName() + QStringLiteral(": ") + q.lastError().text() + QStringLiteral("\n") + s;
       return false;
     }
   }

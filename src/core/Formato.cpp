@@ -14,9 +14,7 @@ namespace {
 struct TDigitos {
   std::string entero;
   std::string fraccion;
-  bool Es_Cero() const {
-    return entero.empty() && fraccion.find_first_not_of('0') == std::string::npos;
-  }
+  bool Es_Cero() const { return entero.empty() && fraccion.find_first_not_of('0') == std::string::npos; }
 };
 
 TDigitos Redondea(double v, int decimales) {
@@ -115,11 +113,13 @@ TSeccion Analiza(const QString& sec) {
   bool cero_entero = false;
   int entero_desde_cero = 0;
   int pos_decimal = 0;
-  QString literal;       // literal text since the last placeholder
+  QString literal;  // literal text since the last placeholder
   for (const QChar c : sec) {
     if (!comilla.isNull()) {
-      if (c == comilla) comilla = QChar();
-      else literal.append(c);
+      if (c == comilla)
+        comilla = QChar();
+      else
+        literal.append(c);
       continue;
     }
     if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -150,8 +150,10 @@ TSeccion Analiza(const QString& sec) {
       literal.append(c);
     }
   }
-  if (s.con_digitos) s.sufijo = literal;
-  else s.prefijo = s.prefijo + literal;
+  if (s.con_digitos)
+    s.sufijo = literal;
+  else
+    s.prefijo = s.prefijo + literal;
   s.minimo_entero = entero_desde_cero;
   return s;
 }
@@ -327,10 +329,8 @@ QString Formatea_Fecha(TFecha fecha, const QString& mascara_dada) {
 QString Formatea_Valor(const QVariant& valor, const QString& mascara, const TSeparadores& sep) {
   if (valor.isNull() || !valor.isValid()) return {};
   switch (valor.typeId()) {
-    case QMetaType::QDate:
-      return Formatea_Fecha(TFecha::Desde(valor.toDate()), mascara);
-    case QMetaType::QDateTime:
-      return Formatea_Fecha(TFecha::Desde(valor.toDateTime()), mascara);
+    case QMetaType::QDate: return Formatea_Fecha(TFecha::Desde(valor.toDate()), mascara);
+    case QMetaType::QDateTime: return Formatea_Fecha(TFecha::Desde(valor.toDateTime()), mascara);
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -338,11 +338,8 @@ QString Formatea_Valor(const QVariant& valor, const QString& mascara, const TSep
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long:
-      return Formatea_Numero(valor.toDouble(), mascara, sep);
-    case QMetaType::Bool:
-      return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-      return valor.toString();
+    case QMetaType::Long: return Formatea_Numero(valor.toDouble(), mascara, sep);
+    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return valor.toString();
   }
 }

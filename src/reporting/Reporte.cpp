@@ -60,7 +60,9 @@ std::unique_ptr<TFuente_Datos> Fuente_De(const TQuery& q) { return std::make_uni
 
 // ---- Functions ----
 
-void TFunciones_Reporte::Registra(const QString& nombre, TFuncion_Reporte f) { funciones_[nombre.toLower()] = std::move(f); }
+void TFunciones_Reporte::Registra(const QString& nombre, TFuncion_Reporte f) {
+  funciones_[nombre.toLower()] = std::move(f);
+}
 bool TFunciones_Reporte::Existe(const QString& nombre) const { return funciones_.contains(nombre.toLower()); }
 
 QVariant TFunciones_Reporte::Llama(const QString& nombre, const QVariantList& args) const {
@@ -228,8 +230,10 @@ class TCompilador {
   static int Cierre(const QString& s, int abre) {
     bool comilla = false;
     for (int k = abre + 1; k < s.size(); ++k) {
-      if (s[k] == QLatin1Char('\'')) comilla = !comilla;
-      else if (!comilla && s[k] == QLatin1Char(']')) return k;
+      if (s[k] == QLatin1Char('\''))
+        comilla = !comilla;
+      else if (!comilla && s[k] == QLatin1Char(']'))
+        return k;
     }
     return -1;
   }
@@ -300,11 +304,16 @@ class TCompilador {
     }
     const QString m = n.Nombre.toUpper();
     if (!llamada) {
-      if (m == QLatin1String("PAGE#") || m == QLatin1String("PAGE")) n.Tipo = TNodo::Pagina;
-      else if (m == QLatin1String("TOTALPAGES#") || m == QLatin1String("TOTALPAGES")) n.Tipo = TNodo::Total_Paginas;
-      else if (m == QLatin1String("DATE")) n.Tipo = TNodo::Fecha;
-      else if (m == QLatin1String("TIME")) n.Tipo = TNodo::Hora;
-      else if (Tiene_Variable(n.Nombre)) n.Tipo = TNodo::Variable;
+      if (m == QLatin1String("PAGE#") || m == QLatin1String("PAGE"))
+        n.Tipo = TNodo::Pagina;
+      else if (m == QLatin1String("TOTALPAGES#") || m == QLatin1String("TOTALPAGES"))
+        n.Tipo = TNodo::Total_Paginas;
+      else if (m == QLatin1String("DATE"))
+        n.Tipo = TNodo::Fecha;
+      else if (m == QLatin1String("TIME"))
+        n.Tipo = TNodo::Hora;
+      else if (Tiene_Variable(n.Nombre))
+        n.Tipo = TNodo::Variable;
       else if (f_ && f_->Indice_Campo(n.Nombre) >= 0) {
         n.Tipo = TNodo::Campo;
         n.Indice = f_->Indice_Campo(n.Nombre);
@@ -343,18 +352,12 @@ class TCompilador {
 
 QVariant Evalua(const TNodo& n, const TContexto_Reporte& ctx) {
   switch (n.Tipo) {
-    case TNodo::Literal:
-      return n.Valor;
-    case TNodo::Pagina:
-      return ctx.Pagina;
-    case TNodo::Total_Paginas:
-      return QString(kMarca_Total_Paginas);
-    case TNodo::Fecha:
-      return ctx.Fecha_Hora.date();
-    case TNodo::Hora:
-      return ctx.Fecha_Hora.time().toString(QStringLiteral("HH:mm:ss"));
-    case TNodo::Variable:
-      return ctx.Variable(n.Nombre);
+    case TNodo::Literal: return n.Valor;
+    case TNodo::Pagina: return ctx.Pagina;
+    case TNodo::Total_Paginas: return QString(kMarca_Total_Paginas);
+    case TNodo::Fecha: return ctx.Fecha_Hora.date();
+    case TNodo::Hora: return ctx.Fecha_Hora.time().toString(QStringLiteral("HH:mm:ss"));
+    case TNodo::Variable: return ctx.Variable(n.Nombre);
     case TNodo::Campo:
       return ctx.Fila >= 0 && ctx.Fila < ctx.Fuente->Filas() ? ctx.Fuente->Valor(ctx.Fila, n.Indice) : QVariant();
     case TNodo::Suma: {
@@ -362,8 +365,7 @@ QVariant Evalua(const TNodo& n, const TContexto_Reporte& ctx) {
       for (int f = ctx.Desde; f < ctx.Hasta; ++f) s += ctx.Fuente->Valor(f, n.Indice).toDouble();
       return s;
     }
-    case TNodo::Cuenta:
-      return ctx.Hasta - ctx.Desde;
+    case TNodo::Cuenta: return ctx.Hasta - ctx.Desde;
     case TNodo::Funcion: {
       QVariantList args;
       for (const TNodo& a : n.Argumentos) args << Evalua(a, ctx);
@@ -409,8 +411,8 @@ class TMedidor {
 
  private:
   static QString Clave(const TFuente& f) {
-    return f.Familia + QLatin1Char('|') + QString::number(f.Puntos) + (f.Negrita ? QLatin1Char('B') : QLatin1Char('-')) +
-           (f.Cursiva ? QLatin1Char('I') : QLatin1Char('-'));
+    return f.Familia + QLatin1Char('|') + QString::number(f.Puntos) +
+           (f.Negrita ? QLatin1Char('B') : QLatin1Char('-')) + (f.Cursiva ? QLatin1Char('I') : QLatin1Char('-'));
   }
   static constexpr double kDpi = 1200.0;
   QImage dispositivo_;
@@ -444,8 +446,7 @@ class TMaquetador {
     for (int k = 0; k < G; ++k) {
       const TGrupo& g = r_.Grupos[k];
       const int campo = g.Campo.isEmpty() ? -1 : f_.Indice_Campo(g.Campo);
-      if (!g.Clave && campo < 0)
-        throw std::invalid_argument(("Campo de grupo desconocido: " + g.Campo).toStdString());
+      if (!g.Clave && campo < 0) throw std::invalid_argument(("Campo de grupo desconocido: " + g.Campo).toStdString());
       QVariant anterior;
       for (int f = 0; f < n; ++f) {
         TContexto_Reporte c = ctx_;
@@ -525,7 +526,8 @@ class TMaquetador {
       if (e.Tipo != TElemento::Texto || !e.Visible) continue;
       textos[i] = Texto_De(comp[i], e, c);
       if (b.Estirar && e.Ajuste && !textos[i].isEmpty())
-        alto = std::max(alto, e.Caja.y() + std::max(e.Caja.height(), medidor_.Alto(e.Fuente, e.Caja.width(), textos[i], e.Alineacion)));
+        alto = std::max(alto, e.Caja.y() + std::max(e.Caja.height(),
+                                                    medidor_.Alto(e.Fuente, e.Caja.width(), textos[i], e.Alineacion)));
     }
     return alto;
   }
@@ -614,7 +616,8 @@ class TMaquetador {
 
   void Termina_Pagina() {
     if (!Visible(r_.Pie_Pagina)) return;
-    Emite_En(r_.Pie_Pagina, Contexto(fila_actual_, 0, f_.Filas()), alto_pagina_ - r_.Margen_Inferior - r_.Pie_Pagina.Alto);
+    Emite_En(r_.Pie_Pagina, Contexto(fila_actual_, 0, f_.Filas()),
+             alto_pagina_ - r_.Margen_Inferior - r_.Pie_Pagina.Alto);
   }
 
   void Salto() {

@@ -32,8 +32,8 @@ class TFuente_Datos {
   virtual ~TFuente_Datos() = default;
   virtual int Filas() const = 0;
   virtual int Indice_Campo(const QString& nombre) const = 0;  // -1 when absent
-  virtual QVariant Valor(int fila, int campo) const = 0;       // dates as QDateTime
-  virtual QString Texto(int fila, int campo) const = 0;        // display text
+  virtual QVariant Valor(int fila, int campo) const = 0;      // dates as QDateTime
+  virtual QString Texto(int fila, int campo) const = 0;       // display text
 };
 
 std::unique_ptr<TFuente_Datos> Fuente_De(const TTablaMemoria& tabla);
@@ -59,21 +59,21 @@ using TCalculo = std::function<QVariant(const TContexto_Reporte&)>;
 struct TElemento {
   enum TTipo { Texto, Linea };
   TTipo Tipo = Texto;
-  QString Nombre;            // callers set named texts (Lbl_Titulo) through TReporte::Asigna_Texto
-  QRectF Caja;               // mm, relative to the band's top left corner (inside the margins)
-  QString Cadena;            // text with bracket expressions
-  TCalculo Calculo;          // when set, its value is the text (computed texts)
-  QString Mascara;           // mask for the values of expressions
+  QString Nombre;    // callers set named texts (Lbl_Titulo) through TReporte::Asigna_Texto
+  QRectF Caja;       // mm, relative to the band's top left corner (inside the margins)
+  QString Cadena;    // text with bracket expressions
+  TCalculo Calculo;  // when set, its value is the text (computed texts)
+  QString Mascara;   // mask for the values of expressions
   TFuente Fuente;
   int Alineacion = int(Qt::AlignLeft | Qt::AlignVCenter);
-  bool Ajuste = false;       // word wrap; grows the band when the band stretches
-  double Grosor = 0.2;       // lines, mm
+  bool Ajuste = false;  // word wrap; grows the band when the band stretches
+  double Grosor = 0.2;  // lines, mm
   bool Visible = true;
 };
 
 struct TBanda {
-  double Alto = 0.0;         // mm
-  bool Estirar = false;      // grows to fit its wrapped texts
+  double Alto = 0.0;     // mm
+  bool Estirar = false;  // grows to fit its wrapped texts
   bool Visible = true;
   std::vector<TElemento> Elementos;
 
@@ -84,8 +84,8 @@ struct TBanda {
 };
 
 struct TGrupo {
-  QString Campo;             // breaks when this field's value changes
-  TCalculo Clave;            // or when this value changes (takes precedence)
+  QString Campo;   // breaks when this field's value changes
+  TCalculo Clave;  // or when this value changes (takes precedence)
   TBanda Encabezado;
   TBanda Pie;
   bool Mantener_Junto = false;  // starts on a new page when it does not fit in the rest of one
@@ -107,7 +107,7 @@ class TReporte {
 
   QHash<QString, QVariant> Variables;
   TFunciones_Reporte* Funciones = &Funciones_Reporte();
-  QDateTime Fecha_Hora;       // date and time of preparation; now when left invalid
+  QDateTime Fecha_Hora;  // date and time of preparation; now when left invalid
 
   // The rows; the report keeps a reference, the caller keeps the data alive while preparing.
   void Datos(const TTablaMemoria& tabla);
@@ -136,8 +136,8 @@ class TContexto_Reporte {
  public:
   const TReporte* Reporte = nullptr;
   const TFuente_Datos* Fuente = nullptr;
-  int Fila = -1;            // current row; -1 without one
-  int Desde = 0, Hasta = 0; // rows of the band's scope [Desde, Hasta)
+  int Fila = -1;             // current row; -1 without one
+  int Desde = 0, Hasta = 0;  // rows of the band's scope [Desde, Hasta)
   int Pagina = 0;
   QDateTime Fecha_Hora;
 

@@ -16,9 +16,7 @@ constexpr qint32 kVersion = 1;
 // Drawing unit: hundredths of a millimetre, so fonts keep usable sizes under the scale.
 constexpr double kUnidades_Por_mm = 100.0;
 
-QPageSize Tamano_Qt(TPapel papel) {
-  return QPageSize(papel == TPapel::A4 ? QPageSize::A4 : QPageSize::Letter);
-}
+QPageSize Tamano_Qt(TPapel papel) { return QPageSize(papel == TPapel::A4 ? QPageSize::A4 : QPageSize::Letter); }
 
 }  // namespace
 
@@ -106,8 +104,8 @@ bool TReportePreparado::Carga(const QString& archivo, QString* error) {
       TPrimitiva x;
       quint8 tipo = 0;
       qint32 alineacion = 0;
-      s >> tipo >> x.Caja >> x.Cadena >> x.Fuente.Familia >> x.Fuente.Puntos >> x.Fuente.Negrita >>
-          x.Fuente.Cursiva >> alineacion >> x.Ajuste >> x.Grosor;
+      s >> tipo >> x.Caja >> x.Cadena >> x.Fuente.Familia >> x.Fuente.Puntos >> x.Fuente.Negrita >> x.Fuente.Cursiva >>
+          alineacion >> x.Ajuste >> x.Grosor;
       x.Tipo = static_cast<TPrimitiva::TTipo>(tipo);
       x.Alineacion = alineacion;
       p.Primitivas.push_back(std::move(x));

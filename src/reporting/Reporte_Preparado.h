@@ -28,12 +28,12 @@ QFont Crea_Fuente(const TFuente& fuente);
 struct TPrimitiva {
   enum TTipo : quint8 { Texto, Linea };
   TTipo Tipo = Texto;
-  QRectF Caja;                // mm from the page's top left corner; a line runs along the box
-  QString Cadena;             // the text drawn
+  QRectF Caja;     // mm from the page's top left corner; a line runs along the box
+  QString Cadena;  // the text drawn
   TFuente Fuente;
-  int Alineacion = 0;         // Qt::Alignment flags
-  bool Ajuste = false;        // word wrap inside the box
-  double Grosor = 0.2;        // line width, mm
+  int Alineacion = 0;   // Qt::Alignment flags
+  bool Ajuste = false;  // word wrap inside the box
+  double Grosor = 0.2;  // line width, mm
   friend bool operator==(const TPrimitiva&, const TPrimitiva&) = default;
 };
 

@@ -1,7 +1,6 @@
 #include "DM_Ayuda_RelEmp_Empresas.h"
 
 #include "Instancia.h"
-
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
 

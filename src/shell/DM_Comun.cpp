@@ -194,8 +194,9 @@ void Lee_Configuracion_Excel() {
   if (!sDirExcel.isEmpty()) {
     // The probe is named by plain concatenation: the folder keeps its own trailing separator.
     if (!Plataforma::Admite_Escritura(sDirExcel)) {
-      Mensaje_Opciones(QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
-                       QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+      Mensaje_Opciones(
+          QStringLiteral("Directorio no existe o no tiene permiso de Escritura, se asigna Directorio Temporal"),
+          QStringLiteral("Directorio Excel"), TTipoDialogo::Informacion, {TBoton::Aceptar});
       sDirExcel = Plataforma::Directorio_Temporal();
     }
   } else {

@@ -13,7 +13,8 @@
 
 QString Texto_Vista_Drivers() {
   const TArchivoIni ini(sArchivo_Ini);
-  const QString active_directory = ini.Lee_Texto(QStringLiteral("General"), QStringLiteral("ActiveDirectory"), QStringLiteral("NO"));
+  const QString active_directory =
+      ini.Lee_Texto(QStringLiteral("General"), QStringLiteral("ActiveDirectory"), QStringLiteral("NO"));
   const QString path_ad = ini.Lee_Texto(QStringLiteral("General"), QStringLiteral("PathLoginAD"));
   QStringList lineas;
   if (dmBaseDatos) lineas << dmBaseDatos->Informe_Conexion();

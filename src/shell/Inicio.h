@@ -43,7 +43,7 @@ void Ajusta_Regional_Windows();
 
 // What the main window does for the sequence.
 struct TAcciones_Inicio {
-  QString sCaption;                                 // caption of the test-mode boxes
+  QString sCaption;                                   // caption of the test-mode boxes
   std::function<void(const QString&)> Aplica_Estilo;  // the style named by StylesActual
   std::function<void(const QString&)> Fija_Titulo;    // application and window title
 };

@@ -31,9 +31,26 @@ class PruebaPrograma : public ::testing::Test {
   void TearDown() override { Restablece_Variables_Globales(); }
 
   QStringList Argumentos(const QString& base) {
-    return {"tesoreria", Invierte_Caracteres("demo"), Invierte_Caracteres("demo"), base, "", "", "", "SUP",
-            "001", "001", "Usuario Demo", "SUP", "LOCAL", "DEMO", "", "DEMO", "1", "CL",
-            dir.filePath("SysZev.ini"), "DEMO"};
+    return {"tesoreria",
+            Invierte_Caracteres("demo"),
+            Invierte_Caracteres("demo"),
+            base,
+            "",
+            "",
+            "",
+            "SUP",
+            "001",
+            "001",
+            "Usuario Demo",
+            "SUP",
+            "LOCAL",
+            "DEMO",
+            "",
+            "DEMO",
+            "1",
+            "CL",
+            dir.filePath("SysZev.ini"),
+            "DEMO"};
   }
 
   QTemporaryDir dir;

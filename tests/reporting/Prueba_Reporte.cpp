@@ -64,7 +64,8 @@ void Define_Reporte(TReporte& r) {
   emisor.Encabezado.Texto(0, 0, 100, 6, "Emisor : [Emisor]", kNegrita);
   emisor.Pie.Alto = 6;
   emisor.Pie.Texto(50, 0, 60, 6, "TOTAL EMISOR", kNegrita);
-  emisor.Pie.Texto(150, 0, 40, 6, "[SUM(Monto)]", kNegrita, Qt::AlignRight | Qt::AlignVCenter).Mascara = "###,###,##0.00";
+  emisor.Pie.Texto(150, 0, 40, 6, "[SUM(Monto)]", kNegrita, Qt::AlignRight | Qt::AlignVCenter).Mascara =
+      "###,###,##0.00";
   TGrupo folio;
   folio.Campo = "Folio";
   folio.Pie.Alto = 6;
@@ -339,8 +340,8 @@ TEST_F(ReporteConsulta, LeeElResultadoDeUnaConsulta) {
   r.Detalle.Alto = 5;
   r.Detalle.Texto(0, 0, 60, 5, "[Cartera] [Fecha_Mov]");
   r.Datos(q);
-  EXPECT_EQ(Textos(r.Prepara(), 1), QStringList({"A 31/01/2024", "A 01/02/2024", "TOTAL CARTERA : 12.50", "B ",
-                                                 "TOTAL CARTERA : 1.00"}));
+  EXPECT_EQ(Textos(r.Prepara(), 1),
+            QStringList({"A 31/01/2024", "A 01/02/2024", "TOTAL CARTERA : 12.50", "B ", "TOTAL CARTERA : 1.00"}));
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ TEST_F(PruebaParametrosConexion, SQLServerConPuerto) {
   sDriver = "MSSQL";
   sPuertoId = "1433";
   base.Arma_Parametros_Conexion();
-  EXPECT_EQ(base.Params, (QStringList{"DataBase=BD_TES", "USER_NAME=usr", "PASSWORD=secreta", "OSAuthent=Yes",
-                                      "SERVER=SRV01,1433", "ApplicationName= Client/Server", "DriverID=MSSQL",
-                                      "Encrypt=No"}));
+  EXPECT_EQ(base.Params,
+            (QStringList{"DataBase=BD_TES", "USER_NAME=usr", "PASSWORD=secreta", "OSAuthent=Yes", "SERVER=SRV01,1433",
+                         "ApplicationName= Client/Server", "DriverID=MSSQL", "Encrypt=No"}));
   EXPECT_EQ(base.DriverName, "MSSQL");
   // Neither VendorId nor OdbcDriver: the link keeps its defaults, no MARS option.
   EXPECT_EQ(base.FDPhysMSSQLDriverLink1.ODBCDriver, "");

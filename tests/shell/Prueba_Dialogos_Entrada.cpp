@@ -10,10 +10,10 @@
 #include <QToolButton>
 
 #include "Base_Datos_Prueba.h"
-#include "Frm_Calendario.h"
 #include "Dlg_1_Date.h"
 #include "Dlg_1_Float.h"
 #include "Formato_Numero.h"
+#include "Frm_Calendario.h"
 
 namespace {
 

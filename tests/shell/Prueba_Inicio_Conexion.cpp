@@ -14,8 +14,11 @@ class PruebaInicioConexion : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
-    Ejecuta({"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('CL', 'CHILE', 'TOP')",
-             "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('STGO', 'SANTIAGO', 'CL')"});
+    Ejecuta(
+        {"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('CL', 'CHILE', "
+         "'TOP')",
+         "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('STGO', 'SANTIAGO', "
+         "'CL')"});
     sDiv_Geo_Usuario = "STGO";
   }
   QString Win_Ini() const { return Plataforma::Directorio_Windows() + "/WIN.INI"; }
@@ -32,7 +35,7 @@ TEST(PeriodoTimer, NuloCeroYNoEntero) {
     QVariant valor;
     double segundos;
   };
-  const Caso casos[] = {{QVariant(), 0}, {QString("0"), 0}, {QString("30"), 1800}, {QString(" 5 "), 300},
+  const Caso casos[] = {{QVariant(), 0},     {QString("0"), 0},   {QString("30"), 1800}, {QString(" 5 "), 300},
                         {QString("1.5"), 1}, {QString("abc"), 1}, {QString(""), 1}};
   for (const Caso& c : casos) EXPECT_DOUBLE_EQ(Periodo_Timer(TCampo("Valor", c.valor)), c.segundos);
 }
@@ -53,9 +56,13 @@ TEST_F(PruebaInicioConexion, PaisPeriodosYFechaDeSesion) {
 
 TEST_F(PruebaInicioConexion, PaisEsLaDivisionSinPadre) {
   // The top of a hierarchy may have an empty or blank parent in place of "TOP".
-  Ejecuta({"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('AR', 'ARGENTINA', '')",
-           "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('BA', 'BUENOS AIRES', 'AR')",
-           "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('UY', 'URUGUAY', ' ')"});
+  Ejecuta(
+      {"INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('AR', 'ARGENTINA', "
+       "'')",
+       "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('BA', 'BUENOS AIRES', "
+       "'AR')",
+       "INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('UY', 'URUGUAY', ' "
+       "')"});
   const std::pair<const char*, const char*> casos[] = {{"BA", "AR"}, {"AR", "AR"}, {"UY", "UY"}, {"STGO", "CL"}};
   for (const auto& [division, pais] : casos) {
     sDiv_Geo_Usuario = division;
@@ -75,8 +82,8 @@ TEST_F(PruebaInicioConexion, ReescribeLaConfiguracionRegionalGuardandoLaAnterior
   ASSERT_TRUE(Inicio_Despues_Conexion("Tesorería"));
   const TArchivoIni win(Win_Ini());
   const std::pair<const char*, const char*> esperados[] = {
-      {"sDecimal", "."},      {"sThousand", ","},      {"sDate", "/"},      {"sShortDate", "dd/MM/yyyy"},
-      {"sDecimalOld", ","},   {"sThousandOld", "."},   {"sDateOld", "-"},   {"sShortDateOld", "dd-MM-yyyy"}};
+      {"sDecimal", "."},    {"sThousand", ","},    {"sDate", "/"},    {"sShortDate", "dd/MM/yyyy"},
+      {"sDecimalOld", ","}, {"sThousandOld", "."}, {"sDateOld", "-"}, {"sShortDateOld", "dd-MM-yyyy"}};
   for (const auto& [clave, valor] : esperados) EXPECT_EQ(win.Lee_Texto("intl", clave), valor) << clave;
 }
 

@@ -21,7 +21,8 @@ TEST(Mensajes, BotonesEnCastellano) {
       {{TBoton::Si, TBoton::No, TBoton::Cancelar}, {"Si", "No", Caption_Plataforma(TBoton::Cancelar)}},
       {{TBoton::Aceptar}, {"Aceptar"}},
       {{TBoton::Cerrar, TBoton::Abortar}, {"Abortar", "Cerrar"}},
-      {{TBoton::Reintentar, TBoton::Ignorar, TBoton::Ayuda}, {"Reintentar", "Ignorar", Caption_Plataforma(TBoton::Ayuda)}},
+      {{TBoton::Reintentar, TBoton::Ignorar, TBoton::Ayuda},
+       {"Reintentar", "Ignorar", Caption_Plataforma(TBoton::Ayuda)}},
       {{TBoton::No_A_Todo, TBoton::Si_A_Todos}, {"No a Todo", "Si a Todos"}},
   };
   for (const Caso& c : casos) {

@@ -6,8 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "DM_Global_Var.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Esquema.h"
 #include "Plataforma.h"
@@ -93,7 +93,8 @@ void TPruebaBaseDatos::TearDown() {
 
 void TPruebaBaseDatos::Ejecuta(const QStringList& sentencias) {
   QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
-  for (const QString& s : sentencias) ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString() << "\n" << s.toStdString();
+  for (const QString& s : sentencias)
+    ASSERT_TRUE(q.exec(s)) << q.lastError().text().toStdString() << "\n" << s.toStdString();
 }
 
 QString TPruebaBaseDatos::Valor(const QString& consulta) {

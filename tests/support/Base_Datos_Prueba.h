@@ -15,7 +15,6 @@
 #include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
 
-
 // Empties every in-memory parameter table.
 void Descarga_Todas_Las_Tablas();
 

@@ -1,6 +1,6 @@
 // Portfolios, addresses, geography, implications, equivalences, process parameters, holidays.
-#include "Memoria_Prueba.h"
 #include "DM_Identidad_Direccion.h"
+#include "Memoria_Prueba.h"
 
 namespace {
 

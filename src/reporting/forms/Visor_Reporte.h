@@ -19,7 +19,7 @@ class TVisor_Reporte : public QWidget {
   int Pagina() const { return pagina_; }
   void Pagina(int pagina);  // 1-based, kept inside the report
   double Zoom() const { return zoom_; }
-  void Zoom(double zoom);   // 1.0 = 100 %, at least 0.1
+  void Zoom(double zoom);  // 1.0 = 100 %, at least 0.1
 
   QSize sizeHint() const override;
 

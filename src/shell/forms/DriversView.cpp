@@ -38,9 +38,8 @@ TDriversView::TDriversView(QWidget* parent) : QDialog(parent) {
     QApplication::clipboard()->setText(Memo1->toPlainText());
   });
   connect(Button2, &QPushButton::clicked, this, &QDialog::close);
-  connect(Button3, &QPushButton::clicked, this, [] {
-    Dialogos().Elegir_Archivo_Abrir(QString(), QString(), QStringLiteral("Todos los archivos|*.*"));
-  });
+  connect(Button3, &QPushButton::clicked, this,
+          [] { Dialogos().Elegir_Archivo_Abrir(QString(), QString(), QStringLiteral("Todos los archivos|*.*")); });
 }
 
 void TDriversView::showEvent(QShowEvent* evento) {
