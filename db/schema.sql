@@ -93,7 +93,7 @@ CREATE TABLE KX_SYS_PAIS (
 CREATE TABLE KX_SYS_IDENTIDAD (
   Codigo_Identidad  VARCHAR(10)  NOT NULL PRIMARY KEY,
   Juridico_Natural  VARCHAR(1)   NULL,
-  Credencial        VARCHAR(12)  NULL,
+  Credencial        VARCHAR(10)  NULL,
   Razon_Social_Pat  VARCHAR(60)  NULL,
   Nombre_Fanta_Mat  VARCHAR(60)  NULL,
   Nombres           VARCHAR(45)  NULL

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -40,4 +42,28 @@ TEST(Esquema, BaseLocalNaceEnWal) {
     EXPECT_EQ(q.value(0).toString(), "wal");
   }
   QSqlDatabase::removeDatabase("ESQUEMA_WAL");
+}
+
+// Widths of the identity table as the schema declares them.
+TEST(Esquema, AnchosDeLaTablaDeIdentidades) {
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("esquema.db");
+  QString error;
+  ASSERT_TRUE(Crea_Base_Local(archivo, {QDir(Directorio_Scripts_BD()).filePath("schema.sql")}, &error))
+      << error.toStdString();
+  QHash<QString, QString> tipos;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ESQUEMA_ANCHOS");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA table_info(KX_SYS_IDENTIDAD)"));
+    while (q.next()) tipos.insert(q.value(1).toString(), q.value(2).toString().toUpper());
+  }
+  QSqlDatabase::removeDatabase("ESQUEMA_ANCHOS");
+  const std::pair<const char*, const char*> anchos[] = {
+      {"Codigo_Identidad", "VARCHAR(10)"}, {"Juridico_Natural", "VARCHAR(1)"},  {"Credencial", "VARCHAR(10)"},
+      {"Razon_Social_Pat", "VARCHAR(60)"}, {"Nombre_Fanta_Mat", "VARCHAR(60)"}, {"Nombres", "VARCHAR(45)"},
+  };
+  for (const auto& [columna, tipo] : anchos) EXPECT_EQ(tipos.value(columna), tipo) << columna;
 }
