@@ -244,10 +244,11 @@ void Avisa_Sin_Dia_Habil(const QString& sDivision, TFecha dFecha) {
 // Days a walk to the next business day is expected to cover.
 constexpr int iTramo_Camino = 31;
 
-// The first business day from the date on, stepping by iPaso (the date itself when it is one).
-TFecha Camina_A_Dia_Habil(const QString& sDivision, TFecha dFecha, int iPaso, TFuente fuente) {
+// The first business day from iDesde days after the date on, stepping by iPaso. A walk that
+// gives up returns the date it was given.
+TFecha Camina_A_Dia_Habil(const QString& sDivision, TFecha dFecha, int iDesde, int iPaso, TFuente fuente) {
   TDias_Habiles habiles(sDivision, fuente, iTramo_Camino);
-  TFecha dia = dFecha;
+  TFecha dia = dFecha.Suma_Dias(iDesde);
   for (int pasos = 0; !habiles.Es_Habil(dia); ++pasos) {
     if (pasos >= iMaximo_Dias_Sin_Habil) {
       Avisa_Sin_Dia_Habil(sDivision, dFecha);
@@ -302,15 +303,15 @@ bool Es_Feriado_Division(const QString& sDivision, TFecha dFecha) {
 }
 
 TFecha Dia_Habil_Siguiente(const QString& sDivision, TFecha dFecha) {
-  return Camina_A_Dia_Habil(sDivision, dFecha, 1, TFuente::Segun_Modo);
+  return Camina_A_Dia_Habil(sDivision, dFecha, 0, 1, TFuente::Segun_Modo);
 }
 
 TFecha Dia_Habil_Anterior(const QString& sDivision, TFecha dFecha) {
-  return Camina_A_Dia_Habil(sDivision, dFecha.Suma_Dias(-1), -1, TFuente::Segun_Modo);
+  return Camina_A_Dia_Habil(sDivision, dFecha, -1, -1, TFuente::Segun_Modo);
 }
 
 TFecha Ajusta_Dia_Habil(const QString& sDivision, const QString& sDireccion, TFecha dFecha) {
-  return Camina_A_Dia_Habil(sDivision, dFecha, sDireccion == QLatin1String("-") ? -1 : 1, TFuente::Segun_Modo);
+  return Camina_A_Dia_Habil(sDivision, dFecha, 0, sDireccion == QLatin1String("-") ? -1 : 1, TFuente::Segun_Modo);
 }
 
 TFecha Suma_Dias_Habiles(const QString& sDivision, TFecha dFecha, double fDias) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Base_Datos_Prueba.h"
 #include "Calendario.h"
 #include "DM_FuncionesMemory.h"
@@ -199,10 +201,27 @@ TEST_F(PruebaDiasHabiles, SinDiaHabilSeRindeConMensaje) {
                    .arg(mes)
                    .arg(dia);
   Ejecuta(filas);
-  sValoriza_Memoria = "SI";
-  EXPECT_EQ(Dia_Habil_Siguiente("ZZ", F(2026, 6, 15)), F(2026, 6, 15));
-  ASSERT_EQ(dialogos->mensajes.size(), 1);
-  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("No se encontró día hábil en 3660 días a partir del 15/06/2026"));
+  // Every walking routine, from memory and from the database, gives back the date it was given.
+  struct TCaso {
+    const char* nombre;
+    std::function<TFecha(TFecha)> camina;
+  };
+  const TCaso casos[] = {
+      {"Dia_Habil_Siguiente", [](TFecha d) { return Dia_Habil_Siguiente("ZZ", d); }},
+      {"Dia_Habil_Anterior", [](TFecha d) { return Dia_Habil_Anterior("ZZ", d); }},
+      {"Ajusta_Dia_Habil +", [](TFecha d) { return Ajusta_Dia_Habil("ZZ", "+", d); }},
+      {"Ajusta_Dia_Habil -", [](TFecha d) { return Ajusta_Dia_Habil("ZZ", "-", d); }},
+  };
+  for (const char* modo : {"SI", "NO"}) {
+    sValoriza_Memoria = modo;
+    for (const TCaso& c : casos) {
+      dialogos->mensajes.clear();
+      EXPECT_EQ(c.camina(F(2026, 6, 15)), F(2026, 6, 15)) << c.nombre << " " << modo;
+      ASSERT_EQ(dialogos->mensajes.size(), 1) << c.nombre << " " << modo;
+      EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("No se encontró día hábil en 3660 días a partir del 15/06/2026"))
+          << c.nombre << " " << modo;
+    }
+  }
 }
 
 TEST_F(PruebaDiasHabiles, ImplicanciasDesdeLaCopiaEnMemoria) {
