@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "DM_Global_Var.h"
+#include "SQL_Local.h"
 
 TdmBaseDatos* dmBaseDatos = nullptr;
 
@@ -216,8 +217,29 @@ QSqlDatabase TdmBaseDatos::SQLLITEConnexion() {
     db.setDatabaseName(QStringLiteral(":memory:"));
   }
   QSqlDatabase db = QSqlDatabase::database(nombre, false);
-  if (!db.isOpen()) db.open();
+  if (!db.isOpen() && db.open()) {
+    if (sqlite3* h = Manejador_SQLite(db))
+      for (auto it = tablas_locales_.cbegin(); it != tablas_locales_.cend(); ++it)
+        Publica_Tabla_Memoria(h, it.key(), it.value());
+  }
   return db;
+}
+
+bool TdmBaseDatos::Registra_Tabla_Local(const QString& sNombre, const TTablaMemoria* tabla, QString* error) {
+  tablas_locales_.insert(sNombre, tabla);
+  sqlite3* h = Manejador_SQLite(SQLLITEConnexion());
+  if (!h) {
+    if (error) *error = QStringLiteral("No se pudo abrir la base local");
+    return false;
+  }
+  return Publica_Tabla_Memoria(h, sNombre, tabla, error);
+}
+
+void TdmBaseDatos::Retira_Tabla_Local(const QString& sNombre) {
+  tablas_locales_.remove(sNombre);
+  if (!QSqlDatabase::contains(Nombre_Conexion_Local())) return;
+  const QSqlDatabase db = QSqlDatabase::database(Nombre_Conexion_Local(), false);
+  if (sqlite3* h = db.isOpen() ? Manejador_SQLite(db) : nullptr) Retira_Tabla_Memoria(h, sNombre);
 }
 
 bool TdmBaseDatos::Entrega_Texto_Como_Doble() const {

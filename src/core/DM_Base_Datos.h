@@ -1,10 +1,13 @@
 #pragma once
 // The connection module: the one connection to the database server ("ZEVSERVER"), to which
 // every query is bound, and the in-process SQLite connection for local SQL.
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+class TTablaMemoria;
 
 // Settings of the SQL Server driver link.
 struct TEnlaceMSSQL {
@@ -57,6 +60,10 @@ class TdmBaseDatos {
   // The in-process SQLite database for local SQL; opened on first use.
   QSqlDatabase SQLLITEConnexion();
   static QString Nombre_Conexion_Local() { return QStringLiteral("SQLLITE"); }
+  // Makes a memory table reachable by local SQL under the name given, for reading, until it is
+  // withdrawn (the table must outlive that). False with SQLite's error.
+  bool Registra_Tabla_Local(const QString& sNombre, const TTablaMemoria* tabla, QString* error = nullptr);
+  void Retira_Tabla_Local(const QString& sNombre);
 
   // The ODBC connection string of the server kinds, password masked when asked. Values that
   // hold ";", "{" or "}" go between braces, so no value can add or change a keyword.
@@ -93,6 +100,8 @@ class TdmBaseDatos {
   bool Ejecuta_Control(const QString& sentencia, QString* error = nullptr);
   void Quita_Clave();
 
+  // The memory tables of local SQL by name, published again whenever the local database opens.
+  QHash<QString, const TTablaMemoria*> tablas_locales_;
   QString nombre_ = QStringLiteral("ZEVSERVER");
   QString resultado_;
   bool en_transaccion_ = false;

@@ -32,9 +32,13 @@ void TDataModule_Comun::DataModuleCreate() {
   Tabla_Log.Agrega_Campo(QStringLiteral("Item_Omd"), TTipoCampo::Flotante);
   Tabla_Log.Agrega_Campo(QStringLiteral("Mensaje"), TTipoCampo::Texto, 200);
   Tabla_Log.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 300);
+  // Reachable by local SQL on the in-process database.
+  if (dmBaseDatos) dmBaseDatos->Registra_Tabla_Local(Tabla_Log.objectName(), &Tabla_Log);
 }
 
-TDataModule_Comun::~TDataModule_Comun() = default;
+TDataModule_Comun::~TDataModule_Comun() {
+  if (dmBaseDatos) dmBaseDatos->Retira_Tabla_Local(Tabla_Log.objectName());
+}
 
 TDataModule_Comun& Comun() { return Instancia(DataModule_Comun); }
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
@@ -154,5 +155,81 @@ TEST_F(PruebaTablaLog, TablaLogConSusCampos) {
   t.Append();
   t.FieldByName("Mensaje").AsString(QString(250, 'x'));
   EXPECT_EQ(t.FieldByName("Mensaje").AsString().size(), 200);
+}
+
+// Rows of the log as local SQL reads them.
+QStringList Lee_Log_Local(const QString& sql) {
+  TQuery q(TdmBaseDatos::Nombre_Conexion_Local());
+  q.SQL.Add(sql);
+  q.Open();
+  QStringList filas;
+  for (; !q.Eof(); q.Next()) {
+    QStringList campos;
+    for (int i = 0; i < q.FieldCount(); ++i) campos << q.Fields(i).AsString();
+    filas << campos.join('|');
+  }
+  q.Close();
+  return filas;
+}
+
+TEST_F(PruebaTablaLog, TablaLogSeConsultaConSQLLocal) {
+  TTablaMemoria& t = DataModule_Comun->Tabla_Log;
+  struct TFila {
+    TFecha fecha;
+    const char* folio;
+    const char* transaccion;
+    double item;
+    const char* mensaje;
+  };
+  const TFila filas[] = {
+      {TFecha::Desde(2026, 6, 15), "20", "MOVTES", 2, "segundo"},
+      {TFecha::Desde(2026, 6, 14), "10", "MOVTES ", 1.5, "primero"},
+      {TFecha::Desde(2026, 6, 16), "30", "PAGOS", 3, "tercero"},
+  };
+  for (const TFila& f : filas) {
+    t.Append();
+    t.FieldByName("Fecha").AsDateTime(f.fecha);
+    t.FieldByName("Folio").AsString(f.folio);
+    t.FieldByName("Transaccion").AsString(f.transaccion);
+    t.FieldByName("Item_Omd").AsFloat(f.item);
+    t.FieldByName("Mensaje").AsString(f.mensaje);
+  }
+  // Filters, order and grouping run over the table in place; texts compare without trailing
+  // blanks, as in the schema.
+  EXPECT_EQ(Lee_Log_Local("SELECT Folio, Mensaje FROM Tabla_Log WHERE Transaccion = 'MOVTES' ORDER BY Item_Omd"),
+            (QStringList{"10|primero", "20|segundo"}));
+  EXPECT_EQ(Lee_Log_Local("SELECT Transaccion, COUNT(*), SUM(Item_Omd) FROM Tabla_Log GROUP BY Transaccion "
+                          "ORDER BY 1"),
+            (QStringList{"MOVTES|2|3.5", "PAGOS|1|3"}));
+  // Dates read back as dates and compare as dates; an unset field is null.
+  {
+    TQuery q(TdmBaseDatos::Nombre_Conexion_Local());
+    q.SQL.Add("SELECT Fecha, Modulo FROM Tabla_Log WHERE Fecha > :Desde ORDER BY Fecha");
+    q.ParamByName("Desde").AsDateTime(TFecha::Desde(2026, 6, 14));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2026, 6, 15));
+    EXPECT_TRUE(q.FieldByName("Modulo").IsNull());
+    q.Close();
+  }
+  // The next statement sees the table as it is now.
+  t.EmptyTable();
+  EXPECT_EQ(Lee_Log_Local("SELECT COUNT(*) FROM Tabla_Log"), QStringList{"0"});
+  // A local database opened anew reaches the log again.
+  dmBaseDatos->SQLLITEConnexion().close();
+  ASSERT_TRUE(dmBaseDatos->SQLLITEConnexion().isOpen());
+  t.Append();
+  t.FieldByName("Folio").AsString("40");
+  EXPECT_EQ(Lee_Log_Local("SELECT Folio FROM Tabla_Log"), QStringList{"40"});
+}
+
+TEST_F(PruebaTablaLog, SinElModuloComunLaTablaLogYaNoSeAlcanza) {
+  {
+    // The name reaches the table registered last; a module that goes withdraws it.
+    TDataModule_Comun otro;
+    otro.Tabla_Log.Append();
+    EXPECT_EQ(Lee_Log_Local("SELECT COUNT(*) FROM Tabla_Log"), QStringList{"1"});
+  }
+  EXPECT_THROW(Lee_Log_Local("SELECT COUNT(*) FROM Tabla_Log"), EErrorBaseDatos);
 }
 }  // namespace
