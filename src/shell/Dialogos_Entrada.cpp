@@ -1,6 +1,7 @@
 #include "Dialogos_Entrada.h"
 
 #include "DM_Comun.h"
+#include "Tabla_Memoria.h"
 
 void Pide_Valor_Float(const QString& sCaption, const QString& sTitulo_1, const QString& sTitulo_2, bool& bAceptado,
                       double& fValor, double fValor_Inicial) {
@@ -40,5 +41,53 @@ bool Pide_Fecha_Calendario(const QString& sTexto, const QRect& rCampo, QString& 
   p.dFecha = valida ? fecha : TFecha::Desde(Obtiene_Fecha_Servidor().A_QDate());
   if (Dialogos().Ejecutar_Formulario(p) != mrOk) return false;
   sFecha = p.dFecha.Texto();
+  return true;
+}
+
+namespace {
+// The field of the row that an edit reaches; an empty table gets its first row.
+TCampoTabla Campo_Para_Editar(const TCampo_Enlazado& enlace) {
+  TTablaMemoria& t = *enlace.tabla;
+  if (t.IsEmpty())
+    t.Append();
+  else if (t.Eof())
+    t.Last();
+  return t.FieldByName(enlace.sCampo);
+}
+}  // namespace
+
+void Asigna_Texto_Campo(const TCampo_Enlazado& enlace, const QString& sTexto) {
+  TCampoTabla campo = Campo_Para_Editar(enlace);
+  if (campo.Definicion().Tipo != TTipoCampo::Fecha) {
+    campo.AsString(sTexto);
+    return;
+  }
+  bool valida = false;
+  const TFecha fecha = TFecha::Desde_Texto(sTexto.trimmed(), &valida);
+  if (valida)
+    campo.AsDateTime(fecha);
+  else
+    campo.Clear();
+}
+
+QString Texto_Campo(const TCampo_Enlazado& enlace) {
+  TTablaMemoria& t = *enlace.tabla;
+  if (t.IsEmpty()) return {};
+  if (t.Eof()) t.Last();
+  const TCampoTabla campo = t.FieldByName(enlace.sCampo);
+  if (campo.IsNull()) return {};
+  if (campo.Definicion().Tipo == TTipoCampo::Fecha) return campo.AsDateTime().Texto();
+  return campo.AsString();
+}
+
+bool Dialogo_Calendario_Campo(const TCampo_Enlazado& enlace, const QRect& rCampo, QString& sTexto) {
+  QString fecha;
+  if (!Pide_Fecha_Calendario(sTexto, rCampo, fecha)) return false;
+  if (enlace.Enlazado()) {
+    Asigna_Texto_Campo(enlace, fecha);
+    sTexto = Texto_Campo(enlace);
+  } else {
+    sTexto = fecha;
+  }
   return true;
 }

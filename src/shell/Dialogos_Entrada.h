@@ -8,6 +8,8 @@
 #include "Dialogos.h"
 #include "Fecha.h"
 
+class TTablaMemoria;
+
 // One number. fValor enters with the initial value and leaves with the one accepted.
 struct TPedido_Numero final : TPedido_Formulario {
   static constexpr const char* kTipo = "Numero";
@@ -54,3 +56,22 @@ void Pide_Dos_Fechas(const QString& sCaption, const QString& sTitulo_1, const QS
 // server's when the text is not a valid date. True when the user chose a date, whose text in
 // the program's format goes into sFecha.
 bool Pide_Fecha_Calendario(const QString& sTexto, const QRect& rCampo, QString& sFecha);
+
+// The dataset field a date field is bound to: a field of the current row of a memory table.
+struct TCampo_Enlazado {
+  TTablaMemoria* tabla = nullptr;
+  QString sCampo;
+  // Bound to a data source that names a data field.
+  bool Enlazado() const { return tabla != nullptr && !sCampo.isEmpty(); }
+};
+
+// Sets the bound field's text, as the field's own kind takes it: a date field receives the date
+// of the text (none when the text is not a date), any other field the text. An empty table
+// gets its first row, as editing a bound field does; past the end, the last row is edited.
+void Asigna_Texto_Campo(const TCampo_Enlazado& enlace, const QString& sTexto);
+// The bound field's text as a date field shows it: a date in the program's format.
+QString Texto_Campo(const TCampo_Enlazado& enlace);
+
+// The calendar for a date field: as Pide_Fecha_Calendario, and on OK a bound field receives
+// the chosen date (its value, not only the text shown); the text to show goes into sTexto.
+bool Dialogo_Calendario_Campo(const TCampo_Enlazado& enlace, const QRect& rCampo, QString& sTexto);

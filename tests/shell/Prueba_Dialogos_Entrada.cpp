@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,6 +15,7 @@
 #include "Dlg_1_Float.h"
 #include "Formato_Numero.h"
 #include "Frm_Calendario.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 
@@ -225,6 +227,69 @@ TEST(Calendario, Anio_Fuera_De_La_Lista_Queda_Sin_Seleccion_Y_Elegir_2005_Mueve_
   // A double click (activation) on the grid closes with OK.
   emit cal.Calendar1->activated(QDate(2005, 2, 28));
   EXPECT_EQ(cal.result(), QDialog::Accepted);
+}
+
+// OK is the default button: Enter on the month or the year list closes with OK, Escape with cancel.
+TEST(Calendario, Enter_En_Las_Listas_Cierra_Con_OK) {
+  struct TCaso {
+    const char* lista;
+    Qt::Key tecla;
+    int resultado;
+  };
+  const TCaso casos[] = {{"MonthCombo", Qt::Key_Return, QDialog::Accepted},
+                         {"YearCombo", Qt::Key_Enter, QDialog::Accepted},
+                         {"MonthCombo", Qt::Key_Escape, QDialog::Rejected}};
+  for (const TCaso& c : casos) {
+    TMyCalendar cal;
+    EXPECT_TRUE(cal.OkButton->isDefault());
+    cal.DateVal = QDate(2003, 6, 10);
+    cal.show();
+    auto* lista = cal.findChild<QComboBox*>(c.lista);
+    ASSERT_NE(lista, nullptr);
+    lista->setFocus();
+    cal.setResult(-1);
+    QTest::keyClick(lista, c.tecla);
+    EXPECT_EQ(cal.result(), c.resultado) << c.lista;
+    EXPECT_FALSE(cal.isVisible()) << c.lista;
+  }
+}
+
+// A date field bound to a dataset field shows that field and the calendar writes its value.
+TEST_F(PruebaDialogosEntrada, Calendario_Enlazado_Escribe_El_Campo_Del_Dataset) {
+  TTablaMemoria t;
+  t.Agrega_Campo(QStringLiteral("Fecha_Pago"), TTipoCampo::Fecha);
+  t.Append();
+  t.FieldByName("Fecha_Pago").AsDateTime(TFecha::Desde(2003, 6, 10));
+  TEditFecha campo;
+  campo.Enlaza(&t, QStringLiteral("Fecha_Pago"));
+  EXPECT_EQ(campo.currentText(), QStringLiteral("10/06/2003"));
+  QDate vista;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* cal = qobject_cast<TMyCalendar*>(d);
+    vista = cal->DateVal;
+    cal->DateVal = QDate(2004, 2, 29);
+    return int(mrOk);
+  };
+  EXPECT_TRUE(Dialogo_Calendario(&campo));
+  EXPECT_EQ(vista, QDate(2003, 6, 10));
+  EXPECT_EQ(t.FieldByName("Fecha_Pago").AsDateTime(), TFecha::Desde(2004, 2, 29));
+  EXPECT_EQ(campo.currentText(), QStringLiteral("29/02/2004"));
+  // A change of the field shows in the date field.
+  t.FieldByName("Fecha_Pago").AsDateTime(TFecha::Desde(2005, 1, 3));
+  EXPECT_EQ(campo.currentText(), QStringLiteral("03/01/2005"));
+  // Cancelled: the field keeps its value.
+  dialogos->al_modal = [](QDialog*) { return int(mrCancel); };
+  EXPECT_FALSE(Dialogo_Calendario(&campo));
+  EXPECT_EQ(t.FieldByName("Fecha_Pago").AsDateTime(), TFecha::Desde(2005, 1, 3));
+  // Unbound again: the text alone.
+  campo.Enlaza(nullptr, {});
+  dialogos->al_modal = [](QDialog* d) {
+    qobject_cast<TMyCalendar*>(d)->DateVal = QDate(2002, 7, 1);
+    return int(mrOk);
+  };
+  EXPECT_TRUE(Dialogo_Calendario(&campo));
+  EXPECT_EQ(campo.currentText(), QStringLiteral("01/07/2002"));
+  EXPECT_EQ(t.FieldByName("Fecha_Pago").AsDateTime(), TFecha::Desde(2005, 1, 3));
 }
 
 }  // namespace

@@ -5,15 +5,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "Dialogos.h"
 #include "Dialogos_Entrada.h"
 #include "Fecha.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 const QStringList kMeses = {QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
@@ -36,14 +37,17 @@ TMyCalendar::TMyCalendar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("MyCalendar"));
   setWindowTitle(QStringLiteral("Seleccione Fecha"));
-  OkButton = new QToolButton(this);
+  OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-  OkButton->setText(QStringLiteral("OK"));
-  CancelButton = new QToolButton(this);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-  CancelButton->setText(QStringLiteral("Cancel"));
+  for (QPushButton* boton : {OkButton, CancelButton}) {
+    boton->setFlat(true);
+    // Picture only: Enter reaches the default button, the grid keeps its keys.
+    boton->setAutoDefault(false);
+    boton->setFocusPolicy(Qt::TabFocus);
+  }
   MonthCombo = new QComboBox(this);
   MonthCombo->setObjectName(QStringLiteral("MonthCombo"));
   MonthCombo->addItems(kMeses);
@@ -75,8 +79,8 @@ TMyCalendar::TMyCalendar(QWidget* parent)
     combo->setMinimumContentsLength(4);
   }
 
-  connect(OkButton, &QToolButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QToolButton::clicked, this, &QDialog::reject);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(MonthCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (!actualizando_ && i >= 0) Mueve_Calendario(Calendar1->selectedDate().year(), i + 1);
   });
@@ -135,6 +139,18 @@ void TEditFecha::Fecha(const QDate& fecha) { setEditText(fecha.isValid() ? TFech
 
 void TEditFecha::showPopup() { Dialogo_Calendario(this); }
 
+void TEditFecha::Enlaza(TTablaMemoria* tabla, const QString& sCampo) {
+  disconnect(cambio_);
+  enlace_ = TCampo_Enlazado{tabla, sCampo};
+  if (!enlace_.Enlazado()) return;
+  cambio_ = connect(tabla, &QAbstractItemModel::dataChanged, this, &TEditFecha::Refresca);
+  Refresca();
+}
+
+void TEditFecha::Refresca() {
+  if (enlace_.Enlazado()) setEditText(Texto_Campo(enlace_));
+}
+
 QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSize& calendario) {
   const int izquierda = campo.left();
   const int arriba = campo.top();
@@ -148,8 +164,9 @@ QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSiz
 
 bool Dialogo_Calendario(QComboBox* campo) {
   const QRect rect(campo->mapToGlobal(QPoint(0, 0)), campo->size());
-  QString texto;
-  if (!Pide_Fecha_Calendario(campo->currentText(), rect, texto)) return false;
+  const auto* fecha = qobject_cast<TEditFecha*>(campo);
+  QString texto = campo->currentText();
+  if (!Dialogo_Calendario_Campo(fecha ? fecha->Enlace() : TCampo_Enlazado{}, rect, texto)) return false;
   campo->setEditText(texto);
   return true;
 }

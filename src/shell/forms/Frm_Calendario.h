@@ -7,16 +7,18 @@
 #include <QRect>
 #include <QSize>
 
+#include "Dialogos_Entrada.h"
+
 class QCalendarWidget;
-class QToolButton;
+class QPushButton;
 
 class TMyCalendar : public QDialog {
   Q_OBJECT
  public:
   explicit TMyCalendar(QWidget* parent = nullptr);
 
-  QToolButton* OkButton;
-  QToolButton* CancelButton;
+  QPushButton* OkButton;  // the default button: Enter closes with OK
+  QPushButton* CancelButton;
   QComboBox* MonthCombo;
   QComboBox* YearCombo;
   QCalendarWidget* Calendar1;
@@ -45,12 +47,24 @@ class TEditFecha : public QComboBox {
   QDate Fecha(bool* ok = nullptr) const;
   void Fecha(const QDate& fecha);
   void showPopup() override;
+
+  // Binds the field to a field of a memory table's current row (null or an empty name: unbound).
+  // A bound field shows that field's date, and the calendar writes the date chosen into it.
+  void Enlaza(TTablaMemoria* tabla, const QString& sCampo);
+  const TCampo_Enlazado& Enlace() const { return enlace_; }
+  // Shows the bound field's date again.
+  void Refresca();
+
+ private:
+  TCampo_Enlazado enlace_;
+  QMetaObject::Connection cambio_;
 };
 
 // Where the calendar goes for a field (its corners in screen coordinates) on a screen of the size given.
 QPoint Posicion_Calendario(const QRect& campo, const QSize& pantalla, const QSize& calendario);
 
-// Drops the calendar under the field; true when the user chose a date, which goes into the field's text.
+// Drops the calendar under the field; true when the user chose a date, which goes into the
+// bound dataset field of a bound TEditFecha and into the field's text.
 bool Dialogo_Calendario(QComboBox* campo);
 
 // Answers the calendar requests of the dialog seam with this form.

@@ -10,6 +10,7 @@
 #include "Busqueda.h"
 #include "DM_Comun.h"
 #include "Dialogos_Entrada.h"
+#include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
 namespace {
@@ -147,6 +148,48 @@ TEST_F(PruebaPedidos, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_Servidor
     EXPECT_EQ(visto, campo);
     EXPECT_EQ(fecha, QStringLiteral("29/02/2004"));
   }
+}
+
+// A calendar bound to a dataset field writes the field's value in the field's own kind.
+TEST_F(PruebaPedidos, Calendario_Enlazado_Escribe_El_Valor_Del_Campo) {
+  TTablaMemoria t;
+  t.Agrega_Campo(QStringLiteral("Fecha"), TTipoCampo::Fecha);
+  t.Agrega_Campo(QStringLiteral("Texto"), TTipoCampo::Texto, 10);
+  const TCampo_Enlazado fecha{&t, QStringLiteral("Fecha")};
+  const TCampo_Enlazado texto{&t, QStringLiteral("Texto")};
+  int respuesta = mrOk;
+  TFecha abierta;
+  dialogos->Guion<TPedido_Calendario>([&](TPedido_Calendario& p) {
+    abierta = p.dFecha;
+    p.dFecha = TFecha::Desde(2004, 2, 29);
+    return respuesta;
+  });
+  // An empty table gets its row; the date field holds the date itself.
+  QString mostrado = QStringLiteral("10/06/2003");
+  EXPECT_TRUE(Dialogo_Calendario_Campo(fecha, {}, mostrado));
+  EXPECT_EQ(abierta, TFecha::Desde(2003, 6, 10));
+  ASSERT_EQ(t.RecordCount(), 1);
+  t.First();
+  EXPECT_EQ(t.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2004, 2, 29));
+  EXPECT_EQ(t.Valor(0, 0).typeId(), QMetaType::QDateTime);
+  EXPECT_EQ(mostrado, QStringLiteral("29/02/2004"));
+  // A text field holds the date's text.
+  mostrado.clear();
+  EXPECT_TRUE(Dialogo_Calendario_Campo(texto, {}, mostrado));
+  EXPECT_EQ(t.FieldByName("Texto").AsString(), QStringLiteral("29/02/2004"));
+  // Cancelled: neither the field nor the text changes.
+  respuesta = mrCancel;
+  t.FieldByName("Fecha").AsDateTime(TFecha::Desde(2001, 1, 1));
+  mostrado = QStringLiteral("01/01/2001");
+  EXPECT_FALSE(Dialogo_Calendario_Campo(fecha, {}, mostrado));
+  EXPECT_EQ(t.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2001, 1, 1));
+  EXPECT_EQ(mostrado, QStringLiteral("01/01/2001"));
+  // Unbound: only the text.
+  respuesta = mrOk;
+  EXPECT_TRUE(Dialogo_Calendario_Campo({}, {}, mostrado));
+  EXPECT_EQ(mostrado, QStringLiteral("29/02/2004"));
+  EXPECT_EQ(t.FieldByName("Fecha").AsDateTime(), TFecha::Desde(2001, 1, 1));
+  EXPECT_EQ(t.RecordCount(), 1);
 }
 
 class PruebaAnulacionPedido : public TPruebaBaseDatos {
