@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include "Componentes.h"
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
@@ -78,6 +81,33 @@ TEST_F(PruebaPrograma, AbreLaVentanaPrincipalSobreLaBaseDemo) {
   EXPECT_GT(iClave_Ejecucion, 0);
   EXPECT_EQ(sClave_Ejecucion, QString::number(iClave_Ejecucion));
   EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
+}
+
+// The logo's animation runs from start-up: its frames follow one another.
+TEST_F(PruebaPrograma, ElLogoSeAnimaDesdeElInicio) {
+  sArchivo_Desarrollo = dir.filePath("sin-desarrollo.ini");
+  bool animando = false;
+  int cuadros = 0;
+  QSet<int> vistos;
+  const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("demo.db")), [&] {
+    auto* logo = frmTesoreria->findChild<TImagen*>("Image1");
+    EXPECT_NE(logo, nullptr);
+    if (logo) {
+      animando = logo->Animando();
+      cuadros = logo->Cuadros();
+      QElapsedTimer reloj;
+      reloj.start();
+      while (vistos.size() < 3 && reloj.elapsed() < 5000) {
+        vistos.insert(logo->Cuadro_Actual());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+    }
+    frmTesoreria->close();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(animando);
+  EXPECT_GT(cuadros, 1);
+  EXPECT_GE(vistos.size(), 3);
 }
 
 TEST_F(PruebaPrograma, SinConexionLaEjecucionTerminaAntesDelBucle) {

@@ -39,7 +39,12 @@ const QString kTransaccion_Movimiento = QStringLiteral("MOVTES");
 const QString kCierre_Tesoreria = QStringLiteral("ZEV_TE_10_01");
 const QString kPrefijo_Opcion = QStringLiteral("ZEV");
 
-QPixmap Dibujo_Logo(const QSize& tamano) {
+// Frames of the animated logo and the time each one stays.
+constexpr int kCuadros_Logo = 24;
+constexpr int kIntervalo_Logo_ms = 80;
+
+// The logo with a band of light at fBrillo (0 to 1) of its width.
+QPixmap Dibujo_Logo(const QSize& tamano, double fBrillo) {
   QPixmap pixmap(tamano);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -50,6 +55,14 @@ QPixmap Dibujo_Logo(const QSize& tamano) {
   p.setBrush(degradado);
   p.setPen(Qt::NoPen);
   p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamano)), 6, 6);
+  // The band of light sweeps across the logo from one frame to the next.
+  const double centro = (fBrillo * 1.5 - 0.25) * tamano.width();
+  QLinearGradient brillo(centro - tamano.width() / 4.0, 0, centro + tamano.width() / 4.0, 0);
+  brillo.setColorAt(0, QColor(255, 255, 255, 0));
+  brillo.setColorAt(0.5, QColor(255, 255, 255, 90));
+  brillo.setColorAt(1, QColor(255, 255, 255, 0));
+  p.setBrush(brillo);
+  p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamano)), 6, 6);
   p.setPen(Qt::white);
   QFont fuente = p.font();
   fuente.setBold(true);
@@ -58,6 +71,12 @@ QPixmap Dibujo_Logo(const QSize& tamano) {
   p.setFont(fuente);
   p.drawText(QRect(QPoint(0, 0), tamano), Qt::AlignCenter, QStringLiteral("ZEV-i"));
   return pixmap;
+}
+
+QList<QPixmap> Cuadros_Logo(const QSize& tamano) {
+  QList<QPixmap> cuadros;
+  for (int i = 0; i < kCuadros_Logo; ++i) cuadros << Dibujo_Logo(tamano, double(i) / kCuadros_Logo);
+  return cuadros;
 }
 
 QIcon Dibujo_Movimiento() {
@@ -184,7 +203,7 @@ void TfrmTesoreria::Crea_Componentes() {
   logo->setContentsMargins(0, 0, 0, 0);
   Image1 = new TImagen(Panel2);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(Dibujo_Logo(QSize(96, 36)));
+  Image1->Fija_Animacion(Cuadros_Logo(QSize(96, 36)), kIntervalo_Logo_ms);
   logo->addWidget(Image1);
   derecha->addWidget(Panel2);
   barra->addWidget(Panel4);
@@ -325,6 +344,7 @@ void TfrmTesoreria::Crea_Menu() {
 }
 
 void TfrmTesoreria::FormCreate(const QStringList& argumentos) {
+  Image1->Inicia_Animacion();
   bPantalla_Bloqueada = false;
   TAcciones_Inicio acciones;
   acciones.sCaption = windowTitle();
