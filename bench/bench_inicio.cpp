@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -11,26 +10,16 @@
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
-#include "Esquema.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
 
-QString Base_Demo(const QTemporaryDir& dir) {
-  const QDir db(Directorio_Scripts_BD());
-  QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-  for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-    scripts << db.filePath("demo/" + f);
-  const QString archivo = dir.filePath("demo.db");
-  Crea_Base_Local(archivo, scripts, nullptr);
-  return archivo;
-}
-
 void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   QTemporaryDir dir;
-  const QString bd = Base_Demo(dir);
+  const QString bd = dir.filePath("demo.db");
+  Crea_Base_Demo(bd);
   const QStringList args{"tesoreria",
                          Invierte_Caracteres("demo"),
                          Invierte_Caracteres("demo"),

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include "Base_Datos_Prueba.h"
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
@@ -19,12 +20,9 @@ class PruebaPrograma : public ::testing::Test {
  protected:
   void SetUp() override {
     Restablece_Variables_Globales();
-    const QDir db(Directorio_Scripts_BD());
-    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-      scripts << db.filePath("demo/" + f);
     QString error;
-    ASSERT_TRUE(Crea_Base_Local(dir.filePath("demo.db"), scripts, &error)) << error.toStdString();
+    ASSERT_TRUE(Crea_Base_Demo(dir.filePath("demo.db"), &error)) << error.toStdString();
+    const QDir db(Directorio_Scripts_BD());
     QFile::copy(db.filePath("demo/SysZev.ini"), dir.filePath("SysZev.ini"));
     Plataforma::Establece_Directorio_Windows(dir.filePath("windows"));
   }

@@ -29,6 +29,15 @@ bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extr
   return ok;
 }
 
+bool Crea_Base_Demo(const QString& archivo, QString* error) {
+  const QDir db(Directorio_Scripts_BD());
+  QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+  for (const QString& f :
+       QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    scripts << db.filePath(QStringLiteral("demo/") + f);
+  return Crea_Base_Local(archivo, scripts, error);
+}
+
 void Descarga_Todas_Las_Tablas() {
   Reg_Carteras.Libera();
   Reg_Item_Direccion_Identidad.Libera();

@@ -20,6 +20,8 @@ void Descarga_Todas_Las_Tablas();
 
 // Builds a database file from the schema, the commands and extra statements.
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error = nullptr);
+// Builds the demo database file: the schema, the commands and the demo scripts in name order.
+bool Crea_Base_Demo(const QString& archivo, QString* error = nullptr);
 
 class TPruebaBaseDatos : public ::testing::Test {
  protected:
