@@ -33,6 +33,17 @@ class PruebaFoliosConcurrentes : public TPruebaBaseDatos {
     ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
   }
 
+  // This copy took the folio after the other copy's, without a message; the other copy ended
+  // well and the counter stands after both.
+  void Comprueba_Folio_Siguiente(QProcess& otra, bool ok, qint64 folio) {
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(folio, 21);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    ASSERT_TRUE(otra.waitForFinished(10000));
+    EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+    EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+  }
+
   Resultado Ejecuta_Copias(int copias, int llamadas) {
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < copias; ++i) {
@@ -124,14 +135,9 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRet
     Obtiene_Folio("001", " ", "MOVTES", "I", TFecha::Hoy(), folio, ok);
     EXPECT_TRUE(llamador.Confirmar());
   }
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(folio, 21);
-  EXPECT_TRUE(dialogos->mensajes.isEmpty());
-  ASSERT_TRUE(otra.waitForFinished(10000));
-  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
-  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
   iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+  Comprueba_Folio_Siguiente(otra, ok, folio);
 }
 
 // The caller's transaction has not read yet: the folio's increment is its first statement, so
@@ -151,12 +157,7 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionDelLlamadorMientrasOtraCopiaR
   }
   iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(folio, 21);
-  EXPECT_TRUE(dialogos->mensajes.isEmpty());
-  ASSERT_TRUE(otra.waitForFinished(10000));
-  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
-  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+  Comprueba_Folio_Siguiente(otra, ok, folio);
 }
 
 }  // namespace
