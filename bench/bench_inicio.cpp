@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "Base_Datos_Prueba.h"
-#include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
 #include "Menu_Tesoreria.h"
@@ -20,26 +19,7 @@ void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   QTemporaryDir dir;
   const QString bd = dir.filePath("demo.db");
   Crea_Base_Demo(bd);
-  const QStringList args{"tesoreria",
-                         Invierte_Caracteres("demo"),
-                         Invierte_Caracteres("demo"),
-                         bd,
-                         "",
-                         "",
-                         "",
-                         "SUP",
-                         "001",
-                         "001",
-                         "Demo",
-                         "SUP",
-                         "LOCAL",
-                         "DEMO",
-                         "",
-                         "DEMO",
-                         "1",
-                         "CL",
-                         dir.filePath("SysZev.ini"),
-                         "BENCH"};
+  const QStringList args = Argumentos_Demo(bd, dir.filePath("SysZev.ini"));
   TDialogosPrueba dialogos;
   for (auto _ : state) {
     Restablece_Variables_Globales();

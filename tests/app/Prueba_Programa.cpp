@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "Base_Datos_Prueba.h"
-#include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
 #include "Esquema.h"
@@ -28,28 +27,7 @@ class PruebaPrograma : public ::testing::Test {
   }
   void TearDown() override { Restablece_Variables_Globales(); }
 
-  QStringList Argumentos(const QString& base) {
-    return {"tesoreria",
-            Invierte_Caracteres("demo"),
-            Invierte_Caracteres("demo"),
-            base,
-            "",
-            "",
-            "",
-            "SUP",
-            "001",
-            "001",
-            "Usuario Demo",
-            "SUP",
-            "LOCAL",
-            "DEMO",
-            "",
-            "DEMO",
-            "1",
-            "CL",
-            dir.filePath("SysZev.ini"),
-            "DEMO"};
-  }
+  QStringList Argumentos(const QString& base) { return Argumentos_Demo(base, dir.filePath("SysZev.ini")); }
 
   QTemporaryDir dir;
   TDialogosPrueba dialogos;

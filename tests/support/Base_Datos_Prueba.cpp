@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "Credenciales.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
@@ -36,6 +37,29 @@ bool Crea_Base_Demo(const QString& archivo, QString* error) {
        QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
     scripts << db.filePath(QStringLiteral("demo/") + f);
   return Crea_Base_Local(archivo, scripts, error);
+}
+
+QStringList Argumentos_Demo(const QString& base, const QString& ini) {
+  return {"tesoreria",
+          Invierte_Caracteres("demo"),
+          Invierte_Caracteres("demo"),
+          base,
+          "",
+          "",
+          "",
+          "SUP",
+          "001",
+          "001",
+          "Usuario Demo",
+          "SUP",
+          "LOCAL",
+          "DEMO",
+          "",
+          "DEMO",
+          "1",
+          "CL",
+          ini,
+          "DEMO"};
 }
 
 void Descarga_Todas_Las_Tablas() {
