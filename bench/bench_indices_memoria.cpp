@@ -5,18 +5,14 @@
 // lookup stays flat as the table grows and within twice the map's.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <chrono>
-#include <memory>
 #include <random>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Base_Datos_Prueba.h"
-#include "DM_Base_Datos.h"
-#include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
+#include "Entorno_Memoria.h"
 #include "Transaccion.h"
 
 namespace {
@@ -40,24 +36,10 @@ struct THash_Tupla {
 };
 
 // The database of one size: every table of the benchmarks holds n rows.
-struct TEntorno {
-  QTemporaryDir dir;
-  std::unique_ptr<TdmBaseDatos> base;
-  std::unique_ptr<TDataModule_Comun> comun;
-  std::unique_ptr<TDMFuncionesMemory> memoria;
+struct TEntorno : TEntorno_Memoria {
   int filas = 0;
 
-  TEntorno() {
-    const QString archivo = dir.filePath("indices.db");
-    Crea_Base_Prueba(archivo, {});
-    base = std::make_unique<TdmBaseDatos>();
-    dmBaseDatos = base.get();
-    base->Abre_Local(archivo);
-    comun = std::make_unique<TDataModule_Comun>();
-    DataModule_Comun = comun.get();
-    memoria = std::make_unique<TDMFuncionesMemory>();
-    DMFuncionesMemory = memoria.get();
-  }
+  TEntorno() : TEntorno_Memoria("indices.db") {}
 
   static void Ejecuta(const QString& sql) {
     TQuery q;

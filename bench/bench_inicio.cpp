@@ -3,54 +3,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "Base_Datos_Prueba.h"
-#include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
-#include "Esquema.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
 
-QString Base_Demo(const QTemporaryDir& dir) {
-  const QDir db(Directorio_Scripts_BD());
-  QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-  for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-    scripts << db.filePath("demo/" + f);
-  const QString archivo = dir.filePath("demo.db");
-  Crea_Base_Local(archivo, scripts, nullptr);
-  return archivo;
-}
-
 void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   QTemporaryDir dir;
-  const QString bd = Base_Demo(dir);
-  const QStringList args{"tesoreria",
-                         Invierte_Caracteres("demo"),
-                         Invierte_Caracteres("demo"),
-                         bd,
-                         "",
-                         "",
-                         "",
-                         "SUP",
-                         "001",
-                         "001",
-                         "Demo",
-                         "SUP",
-                         "LOCAL",
-                         "DEMO",
-                         "",
-                         "DEMO",
-                         "1",
-                         "CL",
-                         dir.filePath("SysZev.ini"),
-                         "BENCH"};
+  const QString bd = dir.filePath("demo.db");
+  Crea_Base_Demo(bd);
+  const QStringList args = Argumentos_Demo(bd, dir.filePath("SysZev.ini"));
   TDialogosPrueba dialogos;
   for (auto _ : state) {
     Restablece_Variables_Globales();

@@ -4,14 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "Base_Datos_Prueba.h"
-#include "DM_Base_Datos.h"
-#include "DM_Comun.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
+#include "Entorno_Memoria.h"
 #include "Transaccion.h"
 
 namespace {
@@ -25,23 +22,10 @@ constexpr int kCarteras = 100;
 TFecha Dia(int i) { return TFecha::Desde(2016, 1, 1).Suma_Dias(i); }
 QString M(int i) { return QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')); }
 
-struct TEntorno {
-  QTemporaryDir dir;
-  std::unique_ptr<TdmBaseDatos> base;
-  std::unique_ptr<TDataModule_Comun> comun;
-  std::unique_ptr<TDMFuncionesMemory> memoria;
+struct TEntorno : TEntorno_Memoria {
   std::unique_ptr<TdmComunInversiones> inversiones;
 
-  TEntorno() {
-    const QString archivo = dir.filePath("memoria.db");
-    Crea_Base_Prueba(archivo, {});
-    base = std::make_unique<TdmBaseDatos>();
-    dmBaseDatos = base.get();
-    base->Abre_Local(archivo);
-    comun = std::make_unique<TDataModule_Comun>();
-    DataModule_Comun = comun.get();
-    memoria = std::make_unique<TDMFuncionesMemory>();
-    DMFuncionesMemory = memoria.get();
+  TEntorno() : TEntorno_Memoria("memoria.db") {
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
     Genera();

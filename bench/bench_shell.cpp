@@ -2,17 +2,17 @@
 // day-by-day (option-by-option) way they were read before, with the statements per call.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "Base_Datos_Prueba.h"
 #include "Calendario.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
-#include "Esquema.h"
+#include "Dias_Habiles_Referencia.h"
 #include "Menu_Tesoreria.h"
 #include "Permisos.h"
 
@@ -22,12 +22,8 @@ namespace {
 class TBase_Demo {
  public:
   TBase_Demo() {
-    const QDir db(Directorio_Scripts_BD());
-    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-      scripts << db.filePath("demo/" + f);
     const QString archivo = dir_.filePath("demo.db");
-    Crea_Base_Local(archivo, scripts, nullptr);
+    Crea_Base_Demo(archivo);
     dmBaseDatos = &base_;
     base_.Abre_Local(archivo);
     dmPaises = &paises_;
@@ -106,16 +102,6 @@ void BM_Activacion_Ventana_Permisos(benchmark::State& state) {
   state.counters["veces_mas_rapida"] = us_por_opcion / us_una;
 }
 BENCHMARK(BM_Activacion_Ventana_Permisos)->Unit(benchmark::kMicrosecond);
-
-// The sum as before: one holiday test per day, one statement per level of the hierarchy.
-TFecha Suma_Dia_A_Dia(const QString& division, TFecha fecha, int dias) {
-  TFecha dia = fecha;
-  while (dias > 0) {
-    dia = dia.Suma_Dias(1);
-    if (!Es_Fin_De_Semana(dia) && !Es_Feriado_Division(division, dia)) --dias;
-  }
-  return dia;
-}
 
 void BM_Suma_Dias_Habiles(benchmark::State& state) {
   TBase_Demo demo;

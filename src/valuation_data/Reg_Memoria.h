@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,29 @@ struct TIgual {
     return a == b;
   }
 };
+struct TTodas {
+  bool operator()(int) const { return true; }
+};
+template <typename T>
+struct TEs_Tupla : std::false_type {};
+template <typename... T>
+struct TEs_Tupla<std::tuple<T...>> : std::true_type {};
+
+// Empties the index and adds rows 0 to n - 1 that toma takes, by the key clave(i) gives:
+// one value, or a tuple of the parts of the key.
+template <typename Indice, typename Clave, typename Toma>
+void Construye(Indice& indice, int n, const Clave& clave, const Toma& toma) {
+  indice.Libera();
+  indice.Reserva(n);
+  for (int i = 0; i < n; ++i) {
+    if (!toma(i)) continue;
+    decltype(auto) c = clave(i);
+    if constexpr (TEs_Tupla<std::decay_t<decltype(c)>>::value)
+      std::apply([&](const auto&... parte) { indice.Agrega(i, parte...); }, c);
+    else
+      indice.Agrega(i, c);
+  }
+}
 }  // namespace indice_detalle
 
 // Index of a table by a key of one or more columns: the first row (lowest index) of each key.
@@ -78,6 +102,12 @@ class TIndice {
   void Reserva(int filas) { filas_.reserve(static_cast<size_t>(filas < 0 ? 0 : filas)); }
   // Rows are added in index order; a later row of a key already held is not kept.
   void Agrega(int fila, const K&... clave) { filas_.try_emplace(std::tuple<K...>(clave...), fila); }
+  // Rebuilt from rows 0 to n - 1: clave(i) is the key of row i (a value, or a tuple of its
+  // parts); a row that toma(i) refuses is passed over.
+  template <typename Clave, typename Toma = indice_detalle::TTodas>
+  void Construye(int n, const Clave& clave, const Toma& toma = {}) {
+    indice_detalle::Construye(*this, n, clave, toma);
+  }
   // First row of the key; -1 when no row has it.
   int Busca(const K&... clave) const {
     const auto it = filas_.find(std::tuple<const K&...>(clave...));
@@ -95,6 +125,12 @@ class TIndice_Filas {
  public:
   void Reserva(int filas) { filas_.reserve(static_cast<size_t>(filas < 0 ? 0 : filas)); }
   void Agrega(int fila, const K&... clave) { filas_[std::tuple<K...>(clave...)].push_back(fila); }
+  // Rebuilt from rows 0 to n - 1: clave(i) is the key of row i (a value, or a tuple of its
+  // parts); a row that toma(i) refuses is passed over.
+  template <typename Clave, typename Toma = indice_detalle::TTodas>
+  void Construye(int n, const Clave& clave, const Toma& toma = {}) {
+    indice_detalle::Construye(*this, n, clave, toma);
+  }
   // Rows of the key, lowest first; empty when no row has it.
   const std::vector<int>& Busca(const K&... clave) const {
     static const std::vector<int> ninguna;
@@ -124,9 +160,7 @@ struct TReg_Carteras {
   TColumna_Texto COD_ENT_CLI, Moneda_Cartera;
   TIndice<QString> Por_Cartera;  // Cod_Cartera trimmed
   void Indexa(int n) {
-    Por_Cartera.Libera();
-    Por_Cartera.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Cartera.Agrega(i, Cod_Cartera[i].trimmed());
+    Por_Cartera.Construye(n, [this](int i) { return Cod_Cartera[i].trimmed(); });
   }
   void Libera() {
     Libera_Columnas(COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL, COD_ENT_CLI, Moneda_Cartera);
@@ -142,14 +176,8 @@ struct TReg_Item_Direccion_Identidad {
   TIndice<QString> Por_Identidad;
   TIndice<QString, double> Por_Identidad_Item;
   void Indexa(int n) {
-    Por_Identidad.Libera();
-    Por_Identidad_Item.Libera();
-    Por_Identidad.Reserva(n);
-    Por_Identidad_Item.Reserva(n);
-    for (int i = 0; i < n; ++i) {
-      Por_Identidad.Agrega(i, Codigo_Identidad[i]);
-      Por_Identidad_Item.Agrega(i, Codigo_Identidad[i], Item_Dir[i]);
-    }
+    Por_Identidad.Construye(n, [this](int i) { return Codigo_Identidad[i]; });
+    Por_Identidad_Item.Construye(n, [this](int i) { return std::tie(Codigo_Identidad[i], Item_Dir[i]); });
   }
   void Libera() {
     Libera_Columnas(Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo);
@@ -162,9 +190,7 @@ struct TReg_Division_Geografica {
   TColumna_Texto COD_DESC_DIVISION, IN__COD_DESC_DIVIS;
   TIndice<QString> Por_Division;
   void Indexa(int n) {
-    Por_Division.Libera();
-    Por_Division.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Division.Agrega(i, COD_DESC_DIVISION[i]);
+    Por_Division.Construye(n, [this](int i) { return COD_DESC_DIVISION[i]; });
   }
   void Libera() {
     Libera_Columnas(COD_DESC_DIVISION, IN__COD_DESC_DIVIS);
@@ -176,9 +202,7 @@ struct TReg_Tran_Implic {
   TColumna_Texto Codigo_Transaccion, Implicancia;
   TIndice<QString, QString> Por_Transaccion_Implicancia;
   void Indexa(int n) {
-    Por_Transaccion_Implicancia.Libera();
-    Por_Transaccion_Implicancia.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Transaccion_Implicancia.Agrega(i, Codigo_Transaccion[i], Implicancia[i]);
+    Por_Transaccion_Implicancia.Construye(n, [this](int i) { return std::tie(Codigo_Transaccion[i], Implicancia[i]); });
   }
   void Libera() {
     Libera_Columnas(Codigo_Transaccion, Implicancia);
@@ -192,11 +216,9 @@ struct TReg_Equivalencia {
   // Only the rows with an equivalent: a row without one is passed over.
   TIndice<QString, QString, QString> Por_Proceso_Objeto_Sistema;
   void Indexa(int n) {
-    Por_Proceso_Objeto_Sistema.Libera();
-    Por_Proceso_Objeto_Sistema.Reserva(n);
-    for (int i = 0; i < n; ++i)
-      if (!Codigo_Equiv[i].isEmpty())
-        Por_Proceso_Objeto_Sistema.Agrega(i, Codigo_Proceso[i], Codigo_Objeto[i], Codigo_Sistema[i]);
+    Por_Proceso_Objeto_Sistema.Construye(
+        n, [this](int i) { return std::tie(Codigo_Proceso[i], Codigo_Objeto[i], Codigo_Sistema[i]); },
+        [this](int i) { return !Codigo_Equiv[i].isEmpty(); });
   }
   void Libera() {
     Libera_Columnas(Fecha_Calculo, Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Codigo_Equiv);
@@ -208,9 +230,7 @@ struct TReg_Param_proceso {
   TColumna_Texto Proceso, Parametro, Valor;
   TIndice<QString, QString, QString> Por_Proceso_Parametro_Valor;
   void Indexa(int n) {
-    Por_Proceso_Parametro_Valor.Libera();
-    Por_Proceso_Parametro_Valor.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Proceso_Parametro_Valor.Agrega(i, Proceso[i], Parametro[i], Valor[i]);
+    Por_Proceso_Parametro_Valor.Construye(n, [this](int i) { return std::tie(Proceso[i], Parametro[i], Valor[i]); });
   }
   void Libera() {
     Libera_Columnas(Proceso, Parametro, Valor);
@@ -223,10 +243,8 @@ struct TReg_Feriados {
   TColumna_Numero Ano_Feriado, Mes_Feriado, Dia_Feriado;
   TIndice<QString, double, double, double> Por_Division_Fecha;  // year 0: every year
   void Indexa(int n) {
-    Por_Division_Fecha.Libera();
-    Por_Division_Fecha.Reserva(n);
-    for (int i = 0; i < n; ++i)
-      Por_Division_Fecha.Agrega(i, Codigo_Division[i], Ano_Feriado[i], Mes_Feriado[i], Dia_Feriado[i]);
+    Por_Division_Fecha.Construye(
+        n, [this](int i) { return std::tie(Codigo_Division[i], Ano_Feriado[i], Mes_Feriado[i], Dia_Feriado[i]); });
   }
   void Libera() {
     Libera_Columnas(Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado);
@@ -238,9 +256,7 @@ struct TReg_Monedas_Periodo {
   TColumna_Texto Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda;
   TIndice<QString> Por_Moneda;
   void Indexa(int n) {
-    Por_Moneda.Libera();
-    Por_Moneda.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+    Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
   void Libera() {
     Libera_Columnas(Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion,
@@ -253,9 +269,7 @@ struct TReg_Monedas_Pais {
   TColumna_Texto Cod_Moneda, Nacion_Moneda;
   TIndice<QString> Por_Moneda;
   void Indexa(int n) {
-    Por_Moneda.Libera();
-    Por_Moneda.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+    Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
   void Libera() {
     Libera_Columnas(Cod_Moneda, Nacion_Moneda);
@@ -271,9 +285,7 @@ struct TReg_Redondeo_Monedas {
   TColumna_Texto Tipo_Ajuste_Mon;
   TIndice<QString> Por_Moneda;
   void Indexa(int n) {
-    Por_Moneda.Libera();
-    Por_Moneda.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+    Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
   void Libera() {
     Libera_Columnas(Cod_Moneda, Decimal_Ajuste, Tipo_Ajuste_Mon);
@@ -285,10 +297,8 @@ struct TReg_Formula_Tasas {
   TColumna_Texto Cod_Moneda, Fecha_Desde, Cod_Formula;
   TIndice<QString> Por_Moneda;  // rows with a code only
   void Indexa(int n) {
-    Por_Moneda.Libera();
-    Por_Moneda.Reserva(n);
-    for (int i = 0; i < n; ++i)
-      if (!Cod_Moneda[i].isEmpty()) Por_Moneda.Agrega(i, Cod_Moneda[i]);
+    Por_Moneda.Construye(
+        n, [this](int i) { return Cod_Moneda[i]; }, [this](int i) { return !Cod_Moneda[i].isEmpty(); });
   }
   void Libera() {
     Libera_Columnas(Cod_Moneda, Fecha_Desde, Cod_Formula);
@@ -316,9 +326,7 @@ struct TReg_Tipo_Cambio_Fijo {
   TColumna_Numero Tipo_Cambio;
   TIndice<QString, QString, TFecha> Por_Monedas_Fecha;
   void Indexa(int n) {
-    Por_Monedas_Fecha.Libera();
-    Por_Monedas_Fecha.Reserva(n);
-    for (int i = 0; i < n; ++i) Por_Monedas_Fecha.Agrega(i, Mon_Origen[i], Mon_Paridad[i], Fecha[i]);
+    Por_Monedas_Fecha.Construye(n, [this](int i) { return std::tie(Mon_Origen[i], Mon_Paridad[i], Fecha[i]); });
   }
   void Libera() {
     Libera_Columnas(Mon_Origen, Mon_Paridad, Fecha, Tipo_Cambio);
@@ -350,16 +358,14 @@ struct TReg_Valuacion {
   // Process, portfolio, transaction, country, currency, series, instrument, issuer, reason.
   TIndice_Filas<QString, QString, QString, QString, QString, QString, QString, QString, QString> Por_Clave;
   void Indexa(int n) {
-    Libera_Indices();
-    Por_Clave.Reserva(n);
-    for (int i = 0; i < n; ++i) {
-      Por_Proceso.Agrega(i, PROCESO[i]);
-      Por_Proceso_Cartera.Agrega(i, PROCESO[i], CARTERA[i]);
-      Por_Proceso_Transaccion.Agrega(i, PROCESO[i], TRANSACCION[i]);
-      Por_Proceso_Pais.Agrega(i, PROCESO[i], PAIS[i]);
-      Por_Clave.Agrega(i, PROCESO[i], CARTERA[i], TRANSACCION[i], PAIS[i], MONEDA_INSTRUM[i], SERIE[i], INSTRUMENTO[i],
-                       EMISOR[i], MOTIVO[i]);
-    }
+    Por_Proceso.Construye(n, [this](int i) { return PROCESO[i]; });
+    Por_Proceso_Cartera.Construye(n, [this](int i) { return std::tie(PROCESO[i], CARTERA[i]); });
+    Por_Proceso_Transaccion.Construye(n, [this](int i) { return std::tie(PROCESO[i], TRANSACCION[i]); });
+    Por_Proceso_Pais.Construye(n, [this](int i) { return std::tie(PROCESO[i], PAIS[i]); });
+    Por_Clave.Construye(n, [this](int i) {
+      return std::tie(PROCESO[i], CARTERA[i], TRANSACCION[i], PAIS[i], MONEDA_INSTRUM[i], SERIE[i], INSTRUMENTO[i],
+                      EMISOR[i], MOTIVO[i]);
+    });
   }
   void Libera_Indices() {
     Por_Proceso.Libera();

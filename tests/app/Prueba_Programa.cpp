@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "Base_Datos_Prueba.h"
 #include "Componentes.h"
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
@@ -22,39 +23,15 @@ class PruebaPrograma : public ::testing::Test {
  protected:
   void SetUp() override {
     Restablece_Variables_Globales();
-    const QDir db(Directorio_Scripts_BD());
-    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-      scripts << db.filePath("demo/" + f);
     QString error;
-    ASSERT_TRUE(Crea_Base_Local(dir.filePath("demo.db"), scripts, &error)) << error.toStdString();
+    ASSERT_TRUE(Crea_Base_Demo(dir.filePath("demo.db"), &error)) << error.toStdString();
+    const QDir db(Directorio_Scripts_BD());
     QFile::copy(db.filePath("demo/SysZev.ini"), dir.filePath("SysZev.ini"));
     Plataforma::Establece_Directorio_Windows(dir.filePath("windows"));
   }
   void TearDown() override { Restablece_Variables_Globales(); }
 
-  QStringList Argumentos(const QString& base) {
-    return {"tesoreria",
-            Invierte_Caracteres("demo"),
-            Invierte_Caracteres("demo"),
-            base,
-            "",
-            "",
-            "",
-            "SUP",
-            "001",
-            "001",
-            "Usuario Demo",
-            "SUP",
-            "LOCAL",
-            "DEMO",
-            "",
-            "DEMO",
-            "1",
-            "CL",
-            dir.filePath("SysZev.ini"),
-            "DEMO"};
-  }
+  QStringList Argumentos(const QString& base) { return Argumentos_Demo(base, dir.filePath("SysZev.ini")); }
 
   QTemporaryDir dir;
   TDialogosPrueba dialogos;

@@ -3,14 +3,13 @@
 // as read whole by a statement.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "Esquema.h"
+#include "Base_Datos_Prueba.h"
 
 namespace {
 
@@ -144,12 +143,8 @@ class Indices : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new QTemporaryDir;
-    const QDir db(Directorio_Scripts_BD());
-    QStringList scripts{db.filePath("schema.sql"), db.filePath("commands.sql")};
-    for (const QString& f : QDir(db.filePath("demo")).entryList({"*.sql"}, QDir::Files, QDir::Name))
-      scripts << db.filePath("demo/" + f);
     QString error;
-    ASSERT_TRUE(Crea_Base_Local(dir_->filePath("demo.db"), scripts, &error)) << error.toStdString();
+    ASSERT_TRUE(Crea_Base_Demo(dir_->filePath("demo.db"), &error)) << error.toStdString();
     QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "INDICES");
     c.setDatabaseName(dir_->filePath("demo.db"));
     ASSERT_TRUE(c.open());

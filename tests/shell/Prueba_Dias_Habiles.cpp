@@ -7,6 +7,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
+#include "Dias_Habiles_Referencia.h"
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
 
@@ -34,6 +35,22 @@ class PruebaDiasHabiles : public TPruebaBaseDatos {
          "29)",
          "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) VALUES ('RM', 2026, 3, "
          "2)"});
+  }
+
+  // Division ZZ, every day of every year a holiday.
+  void Agrega_Division_Todo_Feriado() {
+    Ejecuta(
+        QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO "
+                "FERIADO', 'TOP')"));
+    QStringList filas;
+    for (int mes = 1; mes <= 12; ++mes)
+      for (int dia = 1; dia <= 31; ++dia)
+        filas << QString(
+                     "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
+                     "VALUES ('ZZ', 0, %1, %2)")
+                     .arg(mes)
+                     .arg(dia);
+    Ejecuta(filas);
   }
 };
 
@@ -84,21 +101,6 @@ TEST_F(PruebaDiasHabiles, ModoDeValorizacionEligeLosFeriados) {
   EXPECT_EQ(TQuery::Sentencias_Ejecutadas(), antes);
 }
 
-// The answer of the walks, one holiday test per day (the database form, day by day).
-TFecha Suma_Dia_A_Dia(const QString& division, TFecha fecha, int dias) {
-  TFecha dia = fecha;
-  while (dias > 0) {
-    dia = dia.Suma_Dias(1);
-    if (!Es_Fin_De_Semana(dia) && !Es_Feriado_Division(division, dia)) --dias;
-  }
-  return dia;
-}
-TFecha Camina_Dia_A_Dia(const QString& division, TFecha fecha, int paso) {
-  TFecha dia = fecha;
-  while (Es_Fin_De_Semana(dia) || Es_Feriado_Division(division, dia)) dia = dia.Suma_Dias(paso);
-  return dia;
-}
-
 // The walks read the holidays of a stretch at a time and answer as the day-by-day test does,
 // at every level of the hierarchy, across years and for yearly and one-year holidays.
 TEST_F(PruebaDiasHabiles, CaminosPorTramoIgualesAlDiaADia) {
@@ -142,18 +144,7 @@ TEST_F(PruebaDiasHabiles, SumaDeDiasHabilesLeeLosFeriadosDelTramoDeUnaVez) {
 }
 
 TEST_F(PruebaDiasHabiles, SinDiaHabilEnLaBaseSeRindeConMensaje) {
-  Ejecuta(
-      QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO "
-              "FERIADO', 'TOP')"));
-  QStringList filas;
-  for (int mes = 1; mes <= 12; ++mes)
-    for (int dia = 1; dia <= 31; ++dia)
-      filas << QString(
-                   "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
-                   "VALUES ('ZZ', 0, %1, %2)")
-                   .arg(mes)
-                   .arg(dia);
-  Ejecuta(filas);
+  Agrega_Division_Todo_Feriado();
   const qint64 antes = TQuery::Sentencias_Ejecutadas();
   EXPECT_EQ(Suma_Dias_Habiles("ZZ", F(2026, 6, 15), 3), F(2026, 6, 15));
   EXPECT_LT(TQuery::Sentencias_Ejecutadas() - antes, 12);
@@ -189,18 +180,7 @@ TEST_F(PruebaDiasHabiles, JerarquiaCiclicaNoCuelga) {
 }
 
 TEST_F(PruebaDiasHabiles, SinDiaHabilSeRindeConMensaje) {
-  Ejecuta(
-      QString("INSERT INTO KX_SYS_DESC_GEO (COD_DESC_DIVISION, Descripcion, IN__COD_DESC_DIVIS) VALUES ('ZZ', 'TODO "
-              "FERIADO', 'TOP')"));
-  QStringList filas;
-  for (int mes = 1; mes <= 12; ++mes)
-    for (int dia = 1; dia <= 31; ++dia)
-      filas << QString(
-                   "INSERT INTO KX_SYS_FERIADOS (Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado) "
-                   "VALUES ('ZZ', 0, %1, %2)")
-                   .arg(mes)
-                   .arg(dia);
-  Ejecuta(filas);
+  Agrega_Division_Todo_Feriado();
   // Every walking routine, from memory and from the database, gives back the date it was given.
   struct TCaso {
     const char* nombre;

@@ -21,6 +21,29 @@ struct Resultado {
 
 class PruebaFoliosConcurrentes : public TPruebaBaseDatos {
  protected:
+  // The folio counter at 20, and another copy that takes a folio inside its open save
+  // transaction and holds it for ms milliseconds; returns once it says so, with what it printed.
+  void Arranca_Copia_Que_Retiene(QProcess& otra, int ms, QByteArray& leido) {
+    Ejecuta(
+        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
+        "NULL)");
+    otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", QString::number(ms)});
+    ASSERT_TRUE(otra.waitForStarted(10000));
+    while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
+    ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  }
+
+  // This copy took the folio after the other copy's, without a message; the other copy ended
+  // well and the counter stands after both.
+  void Comprueba_Folio_Siguiente(QProcess& otra, bool ok, qint64 folio) {
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(folio, 21);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    ASSERT_TRUE(otra.waitForFinished(10000));
+    EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+    EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+  }
+
   Resultado Ejecuta_Copias(int copias, int llamadas) {
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < copias; ++i) {
@@ -94,15 +117,9 @@ TEST_F(PruebaFoliosConcurrentes, CadaFolioSeEntregaUnaVez) {
 // Another copy holds the counter (a folio taken inside its open save transaction) while this
 // one opens its own transaction, reads, and then takes a folio: it gets the next one.
 TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRetieneElContador) {
-  Ejecuta(
-      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
-      "NULL)");
   QProcess otra;
-  otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", "600"});
-  ASSERT_TRUE(otra.waitForStarted(10000));
   QByteArray leido;
-  while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
-  ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(Arranca_Copia_Que_Retiene(otra, 600, leido));
   EXPECT_EQ(leido.split('\n').value(0), "20");
 
   bool ok = false;
@@ -118,28 +135,17 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionQueYaLeyoMientrasOtraCopiaRet
     Obtiene_Folio("001", " ", "MOVTES", "I", TFecha::Hoy(), folio, ok);
     EXPECT_TRUE(llamador.Confirmar());
   }
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(folio, 21);
-  EXPECT_TRUE(dialogos->mensajes.isEmpty());
-  ASSERT_TRUE(otra.waitForFinished(10000));
-  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
-  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
   iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+  Comprueba_Folio_Siguiente(otra, ok, folio);
 }
 
 // The caller's transaction has not read yet: the folio's increment is its first statement, so
 // the connection waits for the other copy's commit and then takes the next folio.
 TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionDelLlamadorMientrasOtraCopiaRetieneElContador) {
-  Ejecuta(
-      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'MOVTES', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 20, "
-      "NULL)");
   QProcess otra;
-  otra.start(TOMA_FOLIOS_EXE, {"--retiene", Archivo_BD(), "001", "MOVTES", "I", "400"});
-  ASSERT_TRUE(otra.waitForStarted(10000));
   QByteArray leido;
-  while (!leido.contains("listo\n") && otra.waitForReadyRead(10000)) leido += otra.readAllStandardOutput();
-  ASSERT_TRUE(leido.contains("listo\n")) << otra.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(Arranca_Copia_Que_Retiene(otra, 400, leido));
   iEspera_Reintento_Folio = 100;
   iIntentos_Folio = 5;
   bool ok = false;
@@ -151,12 +157,7 @@ TEST_F(PruebaFoliosConcurrentes, FolioEnTransaccionDelLlamadorMientrasOtraCopiaR
   }
   iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(folio, 21);
-  EXPECT_TRUE(dialogos->mensajes.isEmpty());
-  ASSERT_TRUE(otra.waitForFinished(10000));
-  EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
-  EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"), "22");
+  Comprueba_Folio_Siguiente(otra, ok, folio);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -12,11 +11,11 @@
 #include <QToolButton>
 #include <memory>
 
+#include "Base_Datos_Prueba.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
-#include "Esquema.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -26,14 +25,9 @@ class PruebaMenuDemo : public ::testing::Test {
   void SetUp() override {
     Restablece_Variables_Globales();
     ASSERT_TRUE(dir_.isValid());
-    const QDir db(Directorio_Scripts_BD());
-    QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
-    for (const QString& f :
-         QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-      scripts << db.filePath(QStringLiteral("demo/") + f);
     const QString archivo = dir_.filePath(QStringLiteral("demo.db"));
     QString error;
-    ASSERT_TRUE(Crea_Base_Local(archivo, scripts, &error)) << error.toStdString();
+    ASSERT_TRUE(Crea_Base_Demo(archivo, &error)) << error.toStdString();
     base_ = std::make_unique<TdmBaseDatos>();
     dmBaseDatos = base_.get();
     ASSERT_TRUE(base_->Abre_Local(archivo, &error)) << error.toStdString();

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "Credenciales.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
@@ -27,6 +28,38 @@ bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extr
   const bool ok = Crea_Base_Local(archivo, scripts, error);
   if (!extra.isEmpty()) QFile::remove(extra);
   return ok;
+}
+
+bool Crea_Base_Demo(const QString& archivo, QString* error) {
+  const QDir db(Directorio_Scripts_BD());
+  QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+  for (const QString& f :
+       QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    scripts << db.filePath(QStringLiteral("demo/") + f);
+  return Crea_Base_Local(archivo, scripts, error);
+}
+
+QStringList Argumentos_Demo(const QString& base, const QString& ini) {
+  return {"tesoreria",
+          Invierte_Caracteres("demo"),
+          Invierte_Caracteres("demo"),
+          base,
+          "",
+          "",
+          "",
+          "SUP",
+          "001",
+          "001",
+          "Usuario Demo",
+          "SUP",
+          "LOCAL",
+          "DEMO",
+          "",
+          "DEMO",
+          "1",
+          "CL",
+          ini,
+          "DEMO"};
 }
 
 void Descarga_Todas_Las_Tablas() {

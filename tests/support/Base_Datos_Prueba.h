@@ -20,6 +20,11 @@ void Descarga_Todas_Las_Tablas();
 
 // Builds a database file from the schema, the commands and extra statements.
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error = nullptr);
+// Builds the demo database file: the schema, the commands and the demo scripts in name order.
+bool Crea_Base_Demo(const QString& archivo, QString* error = nullptr);
+// The command line that starts the program as the demo user on the database file base, with
+// the settings file ini.
+QStringList Argumentos_Demo(const QString& base, const QString& ini);
 
 class TPruebaBaseDatos : public ::testing::Test {
  protected:
