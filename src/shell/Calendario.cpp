@@ -103,8 +103,17 @@ double Meses_Fraccion(TFecha dFecha1, TFecha dFecha2) {
 }
 
 bool Es_Fecha_Valida(const QString& sFecha) {
+  // Only the program's format "dd/MM/yyyy": no time of day, no one-digit day or month.
+  static constexpr char kForma[] = "99/99/9999";
+  const QString t = sFecha.trimmed();
+  if (t.size() != sizeof kForma - 1) return false;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const bool bien =
+        kForma[i] == '/' ? t[i] == QLatin1Char('/') : t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+    if (!bien) return false;
+  }
   bool ok = false;
-  const TFecha f = TFecha::Desde_Texto(sFecha, &ok);
+  const TFecha f = TFecha::Desde_Texto(t, &ok);
   return ok && !f.Es_Nula();
 }
 

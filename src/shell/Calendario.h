@@ -16,7 +16,7 @@ TFecha Ultimo_Dia_Mes(TFecha dFecha);
 void Diferencia_Fechas(TFecha dFecha1, TFecha dFecha2, int& iDias, int& iMeses, int& iAnos);
 // Months between two dates with a quarter fraction for the leftover days.
 double Meses_Fraccion(TFecha dFecha1, TFecha dFecha2);
-// A date in the program's format, other than the zero date.
+// A date in the program's format "dd/MM/yyyy" (nothing more), other than the zero date.
 bool Es_Fecha_Valida(const QString& sFecha);
 TFecha Solo_Fecha(TFecha dFecha);
 bool Es_Fin_De_Semana(TFecha dFecha);

@@ -78,14 +78,15 @@ void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sIns
   q.Open();
   const TCampo campo = q.FieldByName(QStringLiteral("Instruccion"));
   q.Close();
-  if (campo.IsNull()) {
+  sInstruccion = campo.AsString().trimmed();
+  // A blank statement is no command either: it would run as nothing and answer no value.
+  if (campo.IsNull() || sInstruccion.isEmpty()) {
     const QString texto = QStringLiteral("ERROR FATAL !!!\nNo se encontro comando \"") + sComando +
                           QStringLiteral("\"\npara driver \"") + sDriver_Comando +
                           QStringLiteral("\"\n\nSe aborta ejecución del programa");
     Mensaje_Opciones(texto, QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
     Terminar_Ejecucion();
   }
-  sInstruccion = campo.AsString().trimmed();
 }
 
 QString Texto_Error_SQL(const EErrorBaseDatos& e) {

@@ -37,9 +37,10 @@ extern TDataModule_Comun* DataModule_Comun;
 // The common module the routines run on: the program's instance (fails when it was not created).
 TDataModule_Comun& Comun();
 
-// The server's current date and time ("LOCAL": the workstation's).
+// The server's current date and time ("LOCAL": the workstation's). Without a "FECHAHORA"
+// command the run is ended and no date is read: the zero date comes back.
 TFecha Obtiene_Fecha_Servidor();
-// The statement of a driver command; a missing one is fatal: message, then the run ends.
+// The statement of a driver command; a missing or blank one is fatal: message, then the run ends.
 void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sInstruccion);
 
 // The "Error SQL" box with the server's error list.

@@ -10,6 +10,10 @@ QChar Separador_Decimal();
 QChar fSepDecimal(QChar cTecla);
 // Reads a number written in the program's number format. False when the text is not one.
 bool Texto_A_Float(const QString& sTexto, double& fValor);
+// The same with the decimal separator given: an optional sign, digits with at most one decimal
+// separator, an optional exponent, blanks around. Thousands separators, "nan", "inf" and values
+// out of range are no numbers. fValor is left untouched when the text is refused.
+bool Texto_A_Float(const QString& sTexto, QChar cSeparador, double& fValor);
 // A number in the program's number format without thousands separators (what a number field shows).
 QString Float_A_Texto(double fValor);
 // The format ",0.##": thousands separators, at most two decimals.

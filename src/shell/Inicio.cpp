@@ -1,8 +1,6 @@
 #include "Inicio.h"
 
 #include <QDir>
-#include <QLocale>
-#include <cmath>
 
 #include "Archivo_Ini.h"
 #include "Credenciales.h"
@@ -10,6 +8,7 @@
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
+#include "Formato_Numero.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Plataforma.h"
@@ -63,12 +62,9 @@ bool Lee_Parametros_Linea_Comando(const QStringList& argumentos, QString& sError
   const QString item = p(16);
   fItem_Dir_Usuario = 0;
   if (!item.isEmpty()) {
-    // The user's own number format first, then the plain form.
-    bool ok = false;
-    double valor = QLocale::system().toDouble(item.trimmed(), &ok);
-    if (!ok) valor = QLocale::c().toDouble(item.trimmed(), &ok);
-    // "nan", "inf" and the like are not numbers for this parameter.
-    if (!std::isfinite(valor)) ok = false;
+    // The program's number format only: no thousands separators, no "nan" or "inf".
+    double valor = 0;
+    const bool ok = Texto_A_Float(item, valor);
     if (!ok) {
       sError = QStringLiteral("'") + item + QStringLiteral("' no es un valor numérico válido (parámetro 16)");
       return false;

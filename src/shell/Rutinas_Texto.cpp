@@ -1,6 +1,7 @@
 #include "Rutinas_Texto.h"
 
 #include "DM_Comun.h"
+#include "Formato_Numero.h"
 #include "Plataforma.h"
 
 void Separa_Campos(QChar cSeparador, QChar cQuitar, const QString& sTexto, TCampos_Separados& aCampos) {
@@ -41,7 +42,8 @@ QString Reemplaza_Caracter(const QString& sTexto, const QString& sCaracter, cons
 }
 
 bool Contiene_Texto(const QString& sTexto, const QString& sParte) {
-  if (sTexto.isEmpty()) return false;
+  // An empty part occurs at no position, as an empty text contains nothing.
+  if (sTexto.isEmpty() || sParte.isEmpty()) return false;
   return sTexto.contains(sParte, Qt::CaseSensitive);
 }
 
@@ -70,18 +72,9 @@ double Texto_A_Numero(const QString& sTexto, const QString& sSeparador_Decimal) 
     texto[pos] = separador;
     texto = texto.left(pos + 1 + 10);
   }
-  texto = texto.trimmed();
-  // The program's number format: the user's decimal separator, no grouping.
-  QString normal = texto;
-  if (separador != QLatin1Char('.')) {
-    if (normal.contains(QLatin1Char('.'))) throw EConvertError(sTexto);
-    normal.replace(separador, QLatin1Char('.'));
-  } else if (normal.contains(QLatin1Char(','))) {
-    throw EConvertError(sTexto);
-  }
-  bool ok = false;
-  const double valor = normal.toDouble(&ok);
-  if (!ok) throw EConvertError(sTexto);
+  // The program's number format: the user's decimal separator, no grouping, finite values only.
+  double valor = 0;
+  if (!Texto_A_Float(texto, separador, valor)) throw EConvertError(sTexto);
   return valor;
 }
 

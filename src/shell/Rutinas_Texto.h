@@ -28,9 +28,11 @@ void Separa_Campos(QChar cSeparador, QChar cQuitar, const QString& sTexto, TCamp
 QString Quita_Caracter(const QString& sTexto, const QString& sCaracter);
 // An empty replacement text leaves the text unchanged.
 QString Reemplaza_Caracter(const QString& sTexto, const QString& sCaracter, const QString& sReemplazo);
+// A case-sensitive substring test; an empty text or an empty part gives false.
 bool Contiene_Texto(const QString& sTexto, const QString& sParte);
 bool Es_Numerico(const QString& sTexto);
-// Under the user's decimal separator; raises EConvertError for a text that is not a number.
+// Under the user's decimal separator; raises EConvertError for a text that is not a number
+// ("nan", "inf" and values out of range included).
 double Texto_A_Numero(const QString& sTexto);
 double Texto_A_Numero(const QString& sTexto, const QString& sSeparador_Decimal);
 QString Nombre_Archivo_Valido(const QString& sTexto);

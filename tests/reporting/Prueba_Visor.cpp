@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "Impresora_Ejecucion.h"
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
 #include "Visor_Reporte.h"
@@ -57,6 +58,23 @@ TEST(VisorReporte, ImprimeEnImpresora) {
   ASSERT_TRUE(Imprime_Reporte(r, impresora, 2, 2));
   QProcess p;
   p.start("pdftotext", {impresora.outputFileName(), "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Pagina : 2 de 2")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Pagina : 1 de 2"));
+}
+
+// A print with no printer of its own goes to the run's printer.
+TEST(VisorReporte, ImprimeEnLaImpresoraDeLaEjecucion) {
+  QTemporaryDir dir;
+  QPrinter elegida;
+  elegida.setOutputFileName(dir.filePath("elegida.pdf"));
+  Fija_Impresora_Ejecucion(elegida);
+  const bool impreso = Imprime_Reporte(Dos_Paginas(), 2, 2);
+  Borra_Impresora_Ejecucion();
+  ASSERT_TRUE(impreso);
+  QProcess p;
+  p.start("pdftotext", {elegida.outputFileName(), "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   const QString texto = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_TRUE(texto.contains("Pagina : 2 de 2")) << texto.toStdString();

@@ -64,3 +64,17 @@ TEST(Calendario, DiasCorridosYMeses) {
   EXPECT_FALSE(Es_Fecha_Valida("30/12/1899"));
   EXPECT_FALSE(Es_Fecha_Valida("mañana"));
 }
+
+// Only "dd/MM/yyyy" is a date: a trailing time or another shape is refused.
+TEST(Calendario, Es_Fecha_Valida_Solo_Con_El_Formato_Del_Programa) {
+  const struct {
+    const char* texto;
+    bool valida;
+  } casos[] = {
+      {"01/02/2025", true},        {" 01/02/2025 ", true}, {"31/12/9999", true},  {"01/02/2025 10:00:00", false},
+      {"01/02/2025 00:00", false}, {"01/02/2025 ", true},  {"1/2/2025", false},   {"01/2/2025", false},
+      {"01/02/25", false},         {"2025-02-01", false},  {"01-02-2025", false}, {"31/02/2025", false},
+      {"00/01/2025", false},       {"01/13/2025", false},  {"", false},           {"30/12/1899", false},
+      {"01/02/2025x", false},      {"+1/02/2025", false}};
+  for (const auto& c : casos) EXPECT_EQ(Es_Fecha_Valida(QString::fromUtf8(c.texto)), c.valida) << c.texto;
+}

@@ -58,6 +58,25 @@ TEST_F(PruebaComun, ComandoFaltanteEsFatal) {
             "Se aborta ejecución del programa");
 }
 
+// A blank statement is no command: the same fatal message as a missing one, and it never runs.
+TEST_F(PruebaComun, ComandoVacioEsFatalComoElFaltante) {
+  sDriver = "MSSQL";
+  for (const char* vacio : {"", "   "}) {
+    Comando_MSSQL(vacio);
+    dialogos->mensajes.clear();
+    salida->veces = 0;
+    const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    EXPECT_TRUE(Obtiene_Fecha_Servidor().Es_Nula()) << vacio;
+    EXPECT_EQ(TQuery::Sentencias_Ejecutadas() - antes, 1) << vacio;
+    EXPECT_EQ(salida->veces, 1) << vacio;
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << vacio;
+    EXPECT_EQ(dialogos->Ultimo().titulo, "Sistema");
+    EXPECT_EQ(dialogos->Ultimo().texto,
+              "ERROR FATAL !!!\nNo se encontro comando \"FECHAHORA\"\npara driver \"MSSQL\"\n\n"
+              "Se aborta ejecución del programa");
+  }
+}
+
 TEST_F(PruebaComun, CajaErrorSQLConTresErrores) {
   const EErrorBaseDatos e({{"Primero", "1"}, {"Segundo", "2"}, {"Tercero", "3"}});
   Muestra_Error_SQL(e);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -105,6 +107,65 @@ TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abie
   EXPECT_EQ(dialogos->Textos(), QStringList(3, QStringLiteral("¡Valor Ingresado No es válido!")));
   EXPECT_TRUE(aceptado);
   EXPECT_DOUBLE_EQ(valor, -7.25);
+}
+
+// The number is read by one rule: the program's decimal separator, no thousands separators.
+TEST(TextoAFloat, Solo_El_Separador_Decimal_Del_Programa) {
+  const struct {
+    const QLocale& local;
+    const char* texto;
+    bool ok;
+    double valor;
+  } casos[] = {
+      {kChile, "1,5", true, 1.5},   {kChile, "-7,25", true, -7.25}, {kChile, " 2 ", true, 2},
+      {kChile, "+3", true, 3},      {kChile, ",5", true, 0.5},      {kChile, "5,", true, 5},
+      {kChile, "1,5e2", true, 150}, {kChile, "1,000", true, 1},     {kChile, "1.000", false, 0},
+      {kChile, "1.5", false, 0},    {kChile, "1.000,5", false, 0},  {kChile, "1 000", false, 0},
+      {kChile, "1,2,3", false, 0},  {kChile, "", false, 0},         {kChile, "-", false, 0},
+      {kChile, ",", false, 0},      {kChile, "1e", false, 0},       {kChile, "nan", false, 0},
+      {kChile, "inf", false, 0},    {kChile, "1e999", false, 0},    {kEEUU, "2.5", true, 2.5},
+      {kEEUU, "1.000", true, 1},    {kEEUU, "1,000", false, 0},     {kEEUU, "1,5", false, 0},
+      {kEEUU, "1,000.5", false, 0}, {kEEUU, "-inf", false, 0},      {kEEUU, "0x10", false, 0},
+  };
+  for (const auto& c : casos) {
+    TLocale_Prueba loc(c.local);
+    double valor = -99;
+    EXPECT_EQ(Texto_A_Float(QString::fromLatin1(c.texto), valor), c.ok)
+        << c.texto << " en " << c.local.name().toStdString();
+    EXPECT_DOUBLE_EQ(valor, c.ok ? c.valor : -99) << c.texto;
+  }
+}
+
+// Pasted text skips the decimal key: a grouped number is refused, not read as thousands.
+TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
+  const struct {
+    const QLocale& local;
+    const char* pegado;
+    const char* corregido;
+    double valor;
+  } casos[] = {{kEEUU, "1,000", "1000", 1000}, {kChile, "1.000", "1000", 1000}, {kChile, "1.000,5", "1000,5", 1000.5}};
+  for (const auto& c : casos) {
+    TLocale_Prueba loc(c.local);
+    dialogos->mensajes.clear();
+    dialogos->al_modal = [&](QDialog* d) {
+      auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+      dlg->EditValor->clear();
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
+      dlg->EditValor->paste();
+      EXPECT_EQ(dlg->EditValor->text(), QString::fromLatin1(c.pegado));
+      dlg->BTN_Aceptar->click();
+      EXPECT_NE(dlg->result(), QDialog::Accepted) << c.pegado;
+      dlg->EditValor->setText(QString::fromLatin1(c.corregido));
+      dlg->BTN_Aceptar->click();
+      return dlg->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+    bool aceptado = false;
+    double valor = 0;
+    Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 1);
+    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("¡Valor Ingresado No es válido!")}) << c.pegado;
+    EXPECT_TRUE(aceptado);
+    EXPECT_DOUBLE_EQ(valor, c.valor) << c.pegado;
+  }
 }
 
 TEST_F(PruebaDialogosEntrada, Numero_Cancelado_Tras_Editar_No_Toca_El_Valor) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -107,6 +108,41 @@ TEST_F(PruebaInicio, ParametroDieciseis) {
       EXPECT_TRUE(std::isfinite(fItem_Dir_Usuario)) << c.texto.toStdString();
     }
   }
+}
+
+// Parameter 16 is read with the program's decimal separator only: a thousands separator is
+// refused, never taken for grouping, and the other mark is no decimal separator.
+TEST_F(PruebaInicio, ParametroDieciseisSinSeparadorDeMiles) {
+  struct Caso {
+    QLocale::Language idioma;
+    QLocale::Territory pais;
+    QString texto;
+    bool ok;
+    double valor;
+  };
+  const Caso casos[] = {
+      {QLocale::Spanish, QLocale::Chile, "1.000", false, 0},
+      {QLocale::Spanish, QLocale::Chile, "1.5", false, 0},
+      {QLocale::Spanish, QLocale::Chile, "1,5", true, 1.5},
+      {QLocale::Spanish, QLocale::Chile, "1,000", true, 1},
+      {QLocale::Spanish, QLocale::Chile, "-2", true, -2},
+      {QLocale::Spanish, QLocale::Chile, "1.000,5", false, 0},
+      {QLocale::English, QLocale::UnitedStates, "1,000", false, 0},
+      {QLocale::English, QLocale::UnitedStates, "1,5", false, 0},
+      {QLocale::English, QLocale::UnitedStates, "2.5", true, 2.5},
+      {QLocale::English, QLocale::UnitedStates, "1,000.5", false, 0},
+      {QLocale::English, QLocale::UnitedStates, " 3 ", true, 3},
+  };
+  const QLocale anterior;
+  for (const Caso& c : casos) {
+    QLocale::setDefault(QLocale(c.idioma, c.pais));
+    QString error;
+    fItem_Dir_Usuario = 99;
+    const bool ok = Lee_Parametros_Linea_Comando(Argumentos(c.texto), error);
+    EXPECT_EQ(ok, c.ok) << c.texto.toStdString() << " en " << QLocale().name().toStdString();
+    if (c.ok) EXPECT_DOUBLE_EQ(fItem_Dir_Usuario, c.valor) << c.texto.toStdString();
+  }
+  QLocale::setDefault(anterior);
 }
 
 TEST_F(PruebaInicio, ParametrosAusentesLeenVacios) {

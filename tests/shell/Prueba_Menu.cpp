@@ -4,11 +4,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +25,7 @@
 #include "Componentes.h"
 #include "DM_Global_Var.h"
 #include "Dlg_1_Float.h"
+#include "Impresora_Ejecucion.h"
 #include "Menu_Tesoreria.h"
 #include "Registro_Pantallas.h"
 
@@ -469,6 +474,49 @@ TEST_F(PruebaVolcadoMenu, Un_Clic_En_Panel5_Pide_La_Clave) {
   Responde(QStringLiteral("52870825"));
   QTest::mouseClick(ventana->Panel5, Qt::LeftButton);
   EXPECT_TRUE(QFile::exists(Archivo()));
+}
+
+// The printer chosen in "&Impresoras" is the printer of the run: the next print goes to it,
+// the dialog opens on it again, and a cancelled dialog leaves it as it was.
+TEST_F(PruebaMenu, La_Impresora_Elegida_Es_La_De_La_Siguiente_Impresion) {
+  Borra_Impresora_Ejecucion();
+  QTemporaryDir dir;
+  const QString elegido = dir.filePath(QStringLiteral("elegida.pdf"));
+  QStringList abiertos_en;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* dlg = qobject_cast<QPrintDialog*>(d);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return int(mrCancel);
+    EXPECT_EQ(dlg->objectName(), QStringLiteral("PrintDialog1"));
+    abiertos_en << dlg->printer()->outputFileName();
+    // The user chooses printing to a file.
+    dlg->printer()->setOutputFileName(elegido);
+    return int(mrOk);
+  };
+  ventana->Item_Menu(QStringLiteral("Impresoras1"))->trigger();
+  EXPECT_EQ(Impresora_Ejecucion().sArchivo, elegido);
+
+  QPrinter siguiente;
+  Prepara_Impresora(siguiente);
+  EXPECT_EQ(siguiente.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(siguiente.outputFileName(), elegido);
+  {
+    QPainter pintor;
+    ASSERT_TRUE(pintor.begin(&siguiente));
+    pintor.drawText(100, 100, QStringLiteral("Prueba"));
+  }
+  EXPECT_GT(QFileInfo(elegido).size(), 0);
+
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* dlg = qobject_cast<QPrintDialog*>(d);
+    abiertos_en << dlg->printer()->outputFileName();
+    dlg->printer()->setOutputFileName(dir.filePath(QStringLiteral("otra.pdf")));
+    return int(mrCancel);
+  };
+  ventana->Item_Menu(QStringLiteral("Impresoras1"))->trigger();
+  EXPECT_EQ(abiertos_en, (QStringList{QString(), elegido}));
+  EXPECT_EQ(Impresora_Ejecucion().sArchivo, elegido);
+  Borra_Impresora_Ejecucion();
 }
 
 TEST(VolcadoMenu, Niveles_Y_Separadores) {

@@ -57,6 +57,9 @@ TEST(Textos, Contiene_Y_Es_Numerico) {
   EXPECT_TRUE(Contiene_Texto("PAGO CUOTA", "CUOTA"));
   EXPECT_FALSE(Contiene_Texto("PAGO CUOTA", "cuota"));
   EXPECT_FALSE(Contiene_Texto("", ""));
+  // An empty part occurs at no position.
+  EXPECT_FALSE(Contiene_Texto("PAGO CUOTA", ""));
+  EXPECT_FALSE(Contiene_Texto("", "A"));
   struct {
     QString texto;
     bool esperado;
@@ -86,6 +89,19 @@ TEST(Textos, Texto_A_Numero) {
   EXPECT_THROW(Texto_A_Numero("12x", "."), EConvertError);
   // The user's own separator (the C locale of the tests gives ".").
   EXPECT_DOUBLE_EQ(Texto_A_Numero("2,5"), 2.5);
+}
+
+// Texts that a number parser takes for a value that is no amount, and grouped amounts, raise
+// the conversion error under either decimal separator.
+TEST(Textos, Texto_A_Numero_Rechaza_No_Finitos_Y_Miles) {
+  const char* malos[] = {"nan",    "NaN",     "inf",     "-inf",  "+inf", " inf ", "infinity", "-Infinity", "1e999",
+                         "-1e999", "1.000,5", "1,000.5", "1 000", "e5",   "1e",    "+",        "."};
+  for (const char* separador : {",", "."})
+    for (const char* malo : malos)
+      EXPECT_THROW(Texto_A_Numero(malo, separador), EConvertError) << malo << " con " << separador;
+  EXPECT_DOUBLE_EQ(Texto_A_Numero("1e3", "."), 1000);
+  EXPECT_DOUBLE_EQ(Texto_A_Numero("-1,5e2", ","), -150);
+  EXPECT_DOUBLE_EQ(Texto_A_Numero("+,5", ","), 0.5);
 }
 
 TEST(Textos, Nombre_Archivo_Y_Acentos) {

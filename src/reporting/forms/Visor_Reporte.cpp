@@ -5,6 +5,8 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "Impresora_Ejecucion.h"
+
 TVisor_Reporte::TVisor_Reporte(QWidget* padre) : QWidget(padre) {
   setObjectName(QStringLiteral("frxPreview1"));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,4 +54,10 @@ bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int 
   impresora.setFullPage(true);
   impresora.setDocName(reporte.Nombre);
   return reporte.Dibuja_En(impresora, desde, hasta);
+}
+
+bool Imprime_Reporte(const TReportePreparado& reporte, int desde, int hasta) {
+  QPrinter impresora(QPrinter::HighResolution);
+  Prepara_Impresora(impresora);
+  return Imprime_Reporte(reporte, impresora, desde, hasta);
 }

@@ -38,3 +38,5 @@ class TVisor_Reporte : public QWidget {
 
 // Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page.
 bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde = 1, int hasta = 0);
+// The same on the run's printer (the one chosen in "&Impresoras", else the system's default).
+bool Imprime_Reporte(const TReportePreparado& reporte, int desde = 1, int hasta = 0);

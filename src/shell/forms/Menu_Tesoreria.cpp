@@ -26,6 +26,7 @@
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
+#include "Impresora_Ejecucion.h"
 #include "Inicio.h"
 #include "Mensajes.h"
 #include "Registro_Pantallas.h"
@@ -492,10 +493,12 @@ void TfrmTesoreria::Abre_Movimiento_Tesoreria() {
 }
 
 void TfrmTesoreria::Impresoras1Click() {
-  static QPrinter impresora;
+  // The dialog opens on the run's printer; the one accepted is the printer of every later print.
+  QPrinter impresora;
+  Prepara_Impresora(impresora);
   QPrintDialog PrintDialog1(&impresora, this);
   PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
-  Dialogos().Ejecutar_Modal(&PrintDialog1);
+  if (Dialogos().Ejecutar_Modal(&PrintDialog1) == mrOk) Fija_Impresora_Ejecucion(impresora);
 }
 
 QList<TItem_Menu> TfrmTesoreria::Arbol_Menu() const { return Items_De(MainMenu1->actions()); }
