@@ -161,14 +161,13 @@ void Directorio_Temporal(QString& sDirectorio) { sDirectorio = Plataforma::Direc
 void Info_Regional(int iItem, QString& sValor) { sValor = Plataforma::Info_Regional(iItem); }
 
 void Espera(int iMilisegundos) {
-  QElapsedTimer reloj;
-  reloj.start();
   // While a transaction is open no other screen's work may run and join it: only sleep.
   if (dmBaseDatos && dmBaseDatos->En_Transaccion()) {
-    const qint64 resto = iMilisegundos - reloj.elapsed();
-    if (resto > 0) QThread::msleep(static_cast<unsigned long>(resto));
+    if (iMilisegundos > 0) QThread::msleep(static_cast<unsigned long>(iMilisegundos));
     return;
   }
+  QElapsedTimer reloj;
+  reloj.start();
   while (reloj.elapsed() < iMilisegundos) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);

@@ -46,12 +46,14 @@ const QString kClave = QStringLiteral(
     "AND Inter_Preim = :Inter_Preim AND Codigo_Entidad = :Codigo_Entidad");
 
 // The key of a definition, bound on every statement of the counter.
+// Binds the key and the date of the valid definition.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                const QString& sTipo) {
+                const QString& sTipo, TFecha dFecha) {
   q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sEmpresa);
   q.ParamByName(QStringLiteral("Codigo_Transaccion")).AsString(sTransaccion);
   q.ParamByName(QStringLiteral("Inter_Preim")).AsString(sTipo);
   q.ParamByName(QStringLiteral("Codigo_Entidad")).AsString(sEntidad);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
 }
 
 QString Identifica(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
@@ -79,8 +81,7 @@ int Incrementa_Folio(const QString& sEmpresa, const QString& sEntidad, const QSt
         QStringLiteral("\nAND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual <= Folio_Hasta)\n") +
         kDefinicion_Vigente);
   }
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
   return q.ExecSQL();
 }
 
@@ -91,8 +92,7 @@ qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString
     q.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
               kDefinicion_Vigente);
   }
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
   q.Open();
   const qint64 iActual = q.FieldByName(QStringLiteral("Folio_Actual")).AsLargeInt();
   q.Close();
@@ -109,8 +109,7 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
     q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
               kDefinicion_Vigente);
   }
-  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+  Liga_Clave(q, sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
   q.Open();
   const TCampo actual = q.FieldByName(QStringLiteral("Folio_Actual"));
   const TCampo hasta = q.FieldByName(QStringLiteral("Folio_Hasta"));
