@@ -47,6 +47,14 @@ bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
 
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+
+QString sActive_Directory;
+bool bCrypt = false;
+bool bCrypKey = false;
+QString sPathLogin;
+
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
 QString sDate_Inicio;
@@ -102,8 +110,14 @@ void Restablece_Variables_Globales() {
                      &sThousand_Inicio,
                      &sDate_Inicio,
                      &sShortDate_Inicio,
-                     &sClave_Ejecucion})
+                     &sClave_Ejecucion,
+                     &sArchivo_Front,
+                     &sActive_Directory,
+                     &sPathLogin})
     s->clear();
+  iFecha_Archivo_Front = 0;
+  bCrypt = false;
+  bCrypKey = false;
   fItem_Dir_Usuario = 0;
   bTest = false;
   bDesarrollo = false;
