@@ -161,6 +161,15 @@ bool Cuenta_AD_Bloqueada(const QString& sDominio, const QString& sCuenta) {
   return bBloqueada;
 }
 
+bool Es_Ruta_WinNT(const QString& sPath) {
+  return sPath.trimmed().startsWith(QLatin1String("WinNT://"), Qt::CaseInsensitive);
+}
+
+QString Texto_Sin_Directorio_WinNT(const QString& sPath) {
+  return QStringLiteral("No hay directorio \"") + sPath.trimmed() +
+         QStringLiteral("\" en este equipo: la clave se valida con la tabla de usuarios del sistema");
+}
+
 bool Clave_Coincide(const QString& sEscrita, const QString& sGuardada) {
   const QByteArray a = Sin_Blancos_Finales(sEscrita).toUtf8();
   const QByteArray b = Sin_Blancos_Finales(sGuardada).toUtf8();

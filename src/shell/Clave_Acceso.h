@@ -39,6 +39,11 @@ bool Valida_Usuario_AD(const QString& sPath, const QString& sCuenta, QString& sC
 // the account (letter case ignored).
 bool Cuenta_AD_Bloqueada(const QString& sDominio, const QString& sCuenta);
 
+// A directory path of the "WinNT://" provider, which has no directory here: the lock screen
+// then checks the password against the login table, after the message of Texto_Sin_Directorio_WinNT.
+bool Es_Ruta_WinNT(const QString& sPath);
+QString Texto_Sin_Directorio_WinNT(const QString& sPath);
+
 // Compares a password with the stored one in code, trailing blanks ignored as the database's
 // text comparison does, in a time that does not tell where they differ.
 bool Clave_Coincide(const QString& sEscrita, const QString& sGuardada);

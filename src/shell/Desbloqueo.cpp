@@ -55,8 +55,14 @@ TResultado_Desbloqueo TDesbloqueo_Pantalla::Acepta(const QString& sClave) {
   if (sClave.isEmpty() || sClave == QLatin1String(" ")) return Falla(kDebe_Ingresar);
 
   const QString sPathLoginAD = Lee_Configuracion_Acceso();
+  bool bDirectorio = sActive_Directory == QLatin1String("SI");
+  if (bDirectorio && Es_Ruta_WinNT(sPathLoginAD)) {
+    // No "WinNT://" directory here: the login table stands in, and the user is told so.
+    Mensaje_Informacion(sCaption, Texto_Sin_Directorio_WinNT(sPathLoginAD));
+    bDirectorio = false;
+  }
   TFila_Login fila;
-  if (sActive_Directory == QLatin1String("SI")) {
+  if (bDirectorio) {
     try {
       fila = Lee_Login();
       QString sClave_AD = sClave;

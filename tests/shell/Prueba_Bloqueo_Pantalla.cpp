@@ -19,6 +19,7 @@
 #include "Barra_Estado.h"
 #include "Base_Datos_Prueba.h"
 #include "Cifrado.h"
+#include "Clave_Acceso.h"
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Desbloqueo.h"
@@ -157,6 +158,18 @@ TEST_F(PruebaDesbloqueo, LaClaveSeCodificaComoLaGuardada) {
   EXPECT_TRUE(dialogos->Ultimo().texto.contains(QStringLiteral("Error en conexión a: NINGUNA")));
 }
 
+TEST_F(PruebaDesbloqueo, UnaRutaWinNTSeValidaContraLaTablaDeLoginsConAviso) {
+  Fija_General(QStringLiteral("ActiveDirectory"), QStringLiteral("Si"));
+  Fija_General(QStringLiteral("PathLoginAD"), QStringLiteral("WinNT://ZEV"));
+  Fija_Login(QStringLiteral("secreta"));
+  const QString aviso = Texto_Sin_Directorio_WinNT(QStringLiteral("WinNT://ZEV"));
+  EXPECT_TRUE(aviso.contains(QStringLiteral("WinNT://ZEV")));
+  EXPECT_EQ(TDesbloqueo_Pantalla().Acepta(QStringLiteral("mala")), TResultado_Desbloqueo::Sigue_Bloqueada);
+  EXPECT_EQ(dialogos->Textos(), (QStringList{aviso, kIncorrecta}));
+  EXPECT_EQ(TDesbloqueo_Pantalla().Acepta(QStringLiteral("secreta")), TResultado_Desbloqueo::Desbloqueada);
+  EXPECT_EQ(dialogos->Textos(), (QStringList{aviso, kIncorrecta, aviso}));
+}
+
 // The main window with its hook; the lock screen is driven by the scripted modal seam.
 class PruebaPantallaBloqueo : public PruebaDesbloqueo {
  protected:
@@ -274,6 +287,28 @@ TEST_F(PruebaPantallaBloqueo, UnLoginVencidoTerminaYLaPantallaSeCierra) {
   Tecla();
   EXPECT_EQ(salida->veces, 1);
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(PruebaPantallaBloqueo, UnErrorDeBaseDeDatosSeMuestraYLaPantallaSigue) {
+  fTiempo_Bloqueo = 60;
+  ventana->Estado->Inactividad.iSegundos_Inactivo = 61;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* frm = static_cast<TFrm_BloqueoPantalla*>(d);
+    frm->show();
+    QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+    EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE KX_SYS_LOGIN")));
+    QTest::keyClicks(frm->ed_clave, QStringLiteral("secreta"));
+    frm->Btn_Aceptar->click();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_TRUE(bPantalla_Bloqueada);
+    EXPECT_TRUE(frm->ed_clave->text().isEmpty());
+    bPantalla_Bloqueada = false;
+    frm->close();
+    return frm->result();
+  };
+  Tecla();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("Error SQL"));
 }
 
 TEST_F(PruebaPantallaBloqueo, LaBarraDeEstadoMuestraUsuarioFechaHoraYCompilacion) {
