@@ -33,9 +33,11 @@ QString Escapa_Filtro(const QString& sValor) {
   return r;
 }
 
+enum class TBusqueda { Encontrada, No_Encontrada, Rechazada };
+
 // The DN of the only entry below the base whose uid or sAMAccountName is the account.
-bool Busca_Cuenta(LDAP* ld, const QByteArray& base, const QString& sCuenta, int iSegundos, QByteArray& dn,
-                  QString& sError) {
+TBusqueda Busca_Cuenta(LDAP* ld, const QByteArray& base, const QString& sCuenta, int iSegundos, QByteArray& dn,
+                       QString& sError) {
   const QString cuenta = Escapa_Filtro(sCuenta);
   const QByteArray filtro = QStringLiteral("(|(uid=%1)(sAMAccountName=%1))").arg(cuenta).toUtf8();
   char* atributos[] = {const_cast<char*>(LDAP_NO_ATTRS), nullptr};
@@ -46,24 +48,34 @@ bool Busca_Cuenta(LDAP* ld, const QByteArray& base, const QString& sCuenta, int 
   std::unique_ptr<LDAPMessage, decltype(&ldap_msgfree)> libera(respuesta, ldap_msgfree);
   if (rc != LDAP_SUCCESS && rc != LDAP_SIZELIMIT_EXCEEDED) {
     sError = Texto_Error(rc);
-    return false;
+    return TBusqueda::Rechazada;
   }
   // An unknown account answers as a wrong password does: nothing tells which accounts exist.
   if (rc == LDAP_SIZELIMIT_EXCEEDED || ldap_count_entries(ld, respuesta) != 1) {
     sError = Texto_Error(LDAP_INVALID_CREDENTIALS);
-    return false;
+    return TBusqueda::No_Encontrada;
   }
   char* nombre = ldap_get_dn(ld, ldap_first_entry(ld, respuesta));
   if (!nombre) {
     sError = Texto_Error(LDAP_INVALID_CREDENTIALS);
-    return false;
+    return TBusqueda::No_Encontrada;
   }
   dn = QByteArray(nombre);
   ldap_memfree(nombre);
-  return true;
+  return TBusqueda::Encontrada;
 }
 
 }  // namespace
+
+QString Nombre_Principal(const QString& sBase, const QString& sCuenta) {
+  QStringList dominio;
+  for (const QString& parte : sBase.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString rdn = parte.trimmed();
+    if (rdn.startsWith(QLatin1String("dc="), Qt::CaseInsensitive)) dominio << rdn.mid(3).trimmed();
+  }
+  if (dominio.isEmpty() || sCuenta.trimmed().isEmpty()) return {};
+  return sCuenta.trimmed() + QLatin1Char('@') + dominio.join(QLatin1Char('.'));
+}
 
 QString Url_Directorio(const QString& sPath) {
   const QString prefijo = QStringLiteral("LDAP://");
@@ -139,7 +151,17 @@ TResultado_Directorio Autentica_Directorio(const QString& sUrl, const QString& s
     dn = sCuenta.toUtf8();
   } else {
     QString sError;
-    if (!Busca_Cuenta(ld.get(), base, sCuenta, opciones.iSegundos_Espera, dn, sError)) return Falla(sError);
+    switch (Busca_Cuenta(ld.get(), base, sCuenta, opciones.iSegundos_Espera, dn, sError)) {
+      case TBusqueda::Encontrada: break;
+      case TBusqueda::No_Encontrada: return Falla(sError);
+      case TBusqueda::Rechazada: {
+        // A directory that does not let an anonymous search (Active Directory) takes the
+        // account's principal name in the domain of the base DN.
+        const QString principal = Nombre_Principal(QString::fromUtf8(base), sCuenta);
+        if (principal.isEmpty()) return Falla(sError);
+        dn = principal.toUtf8();
+      }
+    }
   }
   QByteArray clave = sClave.toUtf8();
   berval credencial{ber_len_t(clave.size()), clave.data()};

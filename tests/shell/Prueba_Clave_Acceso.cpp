@@ -239,4 +239,13 @@ TEST(UrlDirectorio, RutasDeLaConfiguracion) {
   }
 }
 
+TEST(NombrePrincipal, DominioDeLasPartesDCDeLaBase) {
+  EXPECT_EQ(Nombre_Principal(QStringLiteral("OU=Usuarios,DC=zev,DC=cl"), QStringLiteral("jperez")),
+            QStringLiteral("jperez@zev.cl"));
+  EXPECT_EQ(Nombre_Principal(QStringLiteral("ou=x, dc=a ,dc=b,dc=c"), QStringLiteral("u")), QStringLiteral("u@a.b.c"));
+  EXPECT_EQ(Nombre_Principal(QStringLiteral("OU=Usuarios,O=ZEV"), QStringLiteral("jperez")), QString());
+  EXPECT_EQ(Nombre_Principal(QString(), QStringLiteral("jperez")), QString());
+  EXPECT_EQ(Nombre_Principal(QStringLiteral("DC=zev"), QStringLiteral(" ")), QString());
+}
+
 }  // namespace
