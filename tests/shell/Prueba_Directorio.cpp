@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <memory>
 
 #include "Archivo_Ini.h"
@@ -127,7 +129,11 @@ struct TServidor_Ldap {
     if (!Corre(slapadd, {"-f", d + "/slapd.conf", "-l", d + "/datos.ldif"})) return false;
 
     puerto = Puerto_Libre();
+    const QString registro = d + QStringLiteral("/slapd.log");
     proceso.setProcessChannelMode(QProcess::MergedChannels);
+    proceso.setStandardOutputFile(registro);
+    // The server goes with the test program, also when it dies.
+    proceso.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     proceso.start(slapd,
                   {"-f", d + "/slapd.conf", "-h", QStringLiteral("ldap://127.0.0.1:%1/").arg(puerto), "-d", "0"});
     if (!proceso.waitForStarted(10000)) {
@@ -142,7 +148,9 @@ struct TServidor_Ldap {
       QThread::msleep(50);
     }
     proceso.waitForFinished(100);
-    error = QStringLiteral("slapd no escucha: ") + QString::fromLocal8Bit(proceso.readAll());
+    QFile log(registro);
+    log.open(QIODevice::ReadOnly);
+    error = QStringLiteral("slapd no escucha: ") + QString::fromLocal8Bit(log.readAll());
     return false;
   }
 
