@@ -47,9 +47,6 @@ bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
 
-QString sArchivo_Front;
-qint64 iFecha_Archivo_Front = 0;
-
 QString sActive_Directory;
 bool bCrypt = false;
 bool bCrypKey = false;
@@ -63,6 +60,13 @@ QString sShortDate_Inicio;
 int iClave_Ejecucion = 0;
 QString sClave_Ejecucion;
 
+double fPid_Log = 0;
+TFecha dFecha_Hora_Log;
+QString sProceso_Log;
+QString sEvento_Log;
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
 QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria/ZevDesarrollo.ini"); }
@@ -70,6 +74,7 @@ QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria
 void Genera_Clave_Ejecucion() {
   iClave_Ejecucion = static_cast<int>(QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu));
   sClave_Ejecucion = QString::number(iClave_Ejecucion);
+  fPid_Log = iClave_Ejecucion;
 }
 
 void Restablece_Variables_Globales() {
@@ -111,11 +116,12 @@ void Restablece_Variables_Globales() {
                      &sDate_Inicio,
                      &sShortDate_Inicio,
                      &sClave_Ejecucion,
+                     &sProceso_Log,
+                     &sEvento_Log,
                      &sArchivo_Front,
                      &sActive_Directory,
                      &sPathLogin})
     s->clear();
-  iFecha_Archivo_Front = 0;
   bCrypt = false;
   bCrypKey = false;
   fItem_Dir_Usuario = 0;
@@ -127,5 +133,8 @@ void Restablece_Variables_Globales() {
   iTiempo_Conexion = 0;
   bPantalla_Bloqueada = false;
   iClave_Ejecucion = 0;
+  fPid_Log = 0;
+  dFecha_Hora_Log = TFecha();
+  iFecha_Archivo_Front = 0;
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 }

@@ -92,14 +92,7 @@ quint64 Memoria_Fisica_Total() {
 namespace Plataforma {
 qint64 Sello_Fecha_Archivo(const QString& sArchivo) {
   const QFileInfo info(sArchivo);
-  if (sArchivo.isEmpty() || !info.exists() || !info.isFile()) return -1;
-  const QDateTime t = info.lastModified();
-  const QDate d = t.date();
-  const QTime h = t.time();
-  // The packed form counts years from 1980; earlier dates have no stamp.
-  if (d.year() < 1980 || d.year() > 2107) return -1;
-  const qint64 fecha = ((d.year() - 1980) << 9) | (d.month() << 5) | d.day();
-  const qint64 hora = (h.hour() << 11) | (h.minute() << 5) | (h.second() / 2);
-  return (fecha << 16) | hora;
+  if (sArchivo.isEmpty() || !info.isFile()) return -1;
+  return info.lastModified().toSecsSinceEpoch();
 }
 }  // namespace Plataforma

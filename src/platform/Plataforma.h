@@ -42,8 +42,6 @@ quint64 Memoria_Fisica_Total();
 }  // namespace Plataforma
 
 namespace Plataforma {
-// A file's last-modified date and time as the file system's date stamp (the packed form:
-// date in the high 16 bits, time in the low 16, local time, two-second steps); -1 when the
-// file does not exist.
+// A file's last-modified time in seconds since 1970 UTC; -1 when the file does not exist.
 qint64 Sello_Fecha_Archivo(const QString& sArchivo);
 }  // namespace Plataforma

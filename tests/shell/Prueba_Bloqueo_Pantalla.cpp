@@ -360,9 +360,7 @@ TEST_F(PruebaDesbloqueo, ElArchivoFrontSeBuscaEnDirAppEnCadaTick) {
   ASSERT_TRUE(front.setFileTime(cuando, QFileDevice::FileModificationTime));
   front.close();
   Lee_Archivo_Front();
-  // Packed date and time: years from 1980, seconds in steps of two.
-  const qint64 sello = ((qint64((2025 - 1980) << 9 | 7 << 5 | 14)) << 16) | (16 << 11 | 45 << 5 | 15);
-  EXPECT_EQ(iFecha_Archivo_Front, sello);
+  EXPECT_EQ(iFecha_Archivo_Front, cuando.toSecsSinceEpoch());
 }
 
 }  // namespace
