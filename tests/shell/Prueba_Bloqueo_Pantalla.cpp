@@ -2,11 +2,13 @@
 // the main window's input hook, and the status bar panels.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +25,7 @@
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
 #include "Desbloqueo.h"
+#include "Dialogos_Qt.h"
 #include "Estado_Ventana.h"
 #include "Frm_BloqueoPantalla.h"
 #include "Menu_Tesoreria.h"
@@ -239,6 +242,36 @@ TEST_F(PruebaPantallaBloqueo, LaPrimeraEntradaTrasElPeriodoBloqueaHastaLaClaveCo
   Tecla();
   EXPECT_EQ(pantallas, 1);
   EXPECT_EQ(ventana->Estado->Inactividad.iSegundos_Inactivo, 0);
+}
+
+// With the Qt seam the screen runs its own modal loop inside the hook; the key that brought it
+// up reaches its field once the screen is unlocked.
+TEST_F(PruebaPantallaBloqueo, ConElDialogoModalDeQtLaTeclaLlegaTrasDesbloquear) {
+  auto* campo = new QLineEdit;
+  ventana->MDIClient->addSubWindow(campo)->show();
+  fTiempo_Bloqueo = 60;
+  ventana->Estado->Inactividad.iSegundos_Inactivo = 61;
+  TDialogosQt qt;
+  Establece_Dialogos(&qt);
+  bool modal = false, sigue_tras_cerrar = false, texto_antes = true;
+  QTimer::singleShot(0, [&] {
+    auto* frm = qobject_cast<TFrm_BloqueoPantalla*>(QApplication::activeModalWidget());
+    if (!frm) return;
+    modal = frm->isModal() && frm->isVisible();
+    frm->close();
+    sigue_tras_cerrar = frm->isVisible();
+    texto_antes = !campo->text().isEmpty();
+    frm->ed_clave->setText(QStringLiteral("secreta"));
+    frm->Btn_Aceptar->click();
+  });
+  QTest::keyClick(campo, Qt::Key_X);
+  Establece_Dialogos(dialogos.get());
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(sigue_tras_cerrar);
+  EXPECT_FALSE(texto_antes);
+  EXPECT_FALSE(bPantalla_Bloqueada);
+  EXPECT_EQ(campo->text(), QStringLiteral("x"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PruebaPantallaBloqueo, ElMovimientoDelRatonTambienBloquea) {
