@@ -49,6 +49,10 @@ QString sValoriza_Memoria;
 
 QString sArchivo_Front;
 qint64 iFecha_Archivo_Front = 0;
+QString sActive_Directory;
+bool bCrypt = false;
+bool bCrypKey = false;
+QString sPathLogin;
 
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
@@ -114,9 +118,13 @@ void Restablece_Variables_Globales() {
                      &sClave_Ejecucion,
                      &sArchivo_Front,
                      &sProceso_Log,
-                     &sEvento_Log})
+                     &sEvento_Log,
+                     &sActive_Directory,
+                     &sPathLogin})
     s->clear();
   iFecha_Archivo_Front = 0;
+  bCrypt = false;
+  bCrypKey = false;
   fItem_Dir_Usuario = 0;
   bTest = false;
   bDesarrollo = false;

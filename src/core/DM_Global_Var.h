@@ -58,6 +58,12 @@ extern QString sValoriza_Memoria;
 // it does not exist), as the status bar finds them.
 extern QString sArchivo_Front;
 extern qint64 iFecha_Archivo_Front;
+// How the lock screen checks the password (the settings file, section General). The key of
+// the encryption control is never kept here: it lives only while a password is encoded.
+extern QString sActive_Directory;  // "SI" or "NO"
+extern bool bCrypt;
+extern bool bCrypKey;
+extern QString sPathLogin;
 
 // The regional values of the Windows profile found at start-up.
 extern QString sDecimal_Inicio;
