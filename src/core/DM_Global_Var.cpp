@@ -64,7 +64,10 @@ void Genera_Clave_Ejecucion() {
   sClave_Ejecucion = QString::number(iClave_Ejecucion);
 }
 
+bool bExporta_Todos_Campos = false;
+
 void Restablece_Variables_Globales() {
+  bExporta_Todos_Campos = false;
   for (QString* s : {&sLogin_Servidor,
                      &sPasswd_servidor,
                      &sBasedatos,
