@@ -11,14 +11,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
-#include "Dialogos_Prueba.h"
+#include "Descargas.h"
 #include "RPreview.h"
 #include "Visor_Reporte.h"
 
@@ -36,9 +38,11 @@ class TRuta_Propia {
   QByteArray anterior_;
 };
 
-class VistaPrevia : public ::testing::Test {
+class VistaPrevia : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    Restablece_Descargas();
     tabla.Agrega_Campo("Linea", TTipoCampo::Entero);
     for (int i = 0; i < 100; ++i) {
       tabla.Append();
@@ -46,7 +50,20 @@ class VistaPrevia : public ::testing::Test {
     }
     Arma(reporte);
   }
-  void TearDown() override { Restablece_Variables_Globales(); }
+  void TearDown() override {
+    Restablece_Descargas();
+    TPruebaBaseDatos::TearDown();
+  }
+  // Events of the download audit: event and detail value.
+  QStringList Descargas() {
+    QSqlQuery q(
+        "SELECT l.Evento, d.Valor FROM KX_SYS_LOG l JOIN KX_SYS_LOG_DET d ON d.Pid = l.Pid AND "
+        "d.Fecha_hora = l.Fecha_hora ORDER BY l.Fecha_hora",
+        dmBaseDatos->Conexion_BaseDatos());
+    QStringList filas;
+    while (q.next()) filas << q.value(0).toString() + " | " + q.value(1).toString();
+    return filas;
+  }
 
   // Three pages of numbered lines.
   void Arma(TReporte& r) {
@@ -84,7 +101,6 @@ class VistaPrevia : public ::testing::Test {
   }
 
   TRuta_Propia ruta;  // no mail program
-  TDialogosPrueba dialogos;
   TTablaMemoria tabla;
   TReporte reporte;
 };
@@ -202,14 +218,44 @@ TEST_F(VistaPrevia, MenusDeExportacionYContextual) {
 
   // Save and open a prepared report; the PDF filter asks for its file.
   QTemporaryDir dir;
-  dialogos.archivos = {dir.filePath("r.trp"), dir.filePath("r.trp"), dir.filePath("r.pdf")};
+  dialogos->archivos = {dir.filePath("r.trp"), dir.filePath("r.trp"), dir.filePath("r.pdf")};
   B(*frm, "saveB")->click();
   frm->frxPreview1->Reporte(TReportePreparado());
   B(*frm, "openB")->click();
   EXPECT_EQ(frm->PageCount(), 3);
   B(*frm, "PdfB")->click();
   EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
-  EXPECT_TRUE(dialogos.mensajes.isEmpty());
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// Each showing records the download audit of the report's name and the source's rows, once
+// for a run of equal titles.
+TEST_F(VistaPrevia, RegistraLaDescargaUnaVezPorTitulo) {
+  {
+    auto frm = Abre(0, reporte);  // the window's own empty table
+    frm->Activa();
+    frm->Activa();
+  }
+  TTablaMemoria errores;
+  errores.Agrega_Campo("Error", TTipoCampo::Texto, 10);
+  errores.Append();
+  errores.Append();
+  TReporte blanco;
+  Arma(blanco);
+  blanco.Nombre = " ";
+  auto frm = std::make_unique<TFrmRPreview>();
+  frm->Table_Excel = &errores;
+  frm->Table_Qry = 1;
+  frm->frxPreview1->Enlaza(&blanco);
+  frm->frxPreview1->Prepara_De_Nuevo();
+  frm->show();
+  QApplication::processEvents();
+  EXPECT_EQ(frm->windowTitle(), " ");
+  EXPECT_EQ(Descargas(), QStringList({"LIBRO_DE_PRUEBA | Registros Descargados: 0", "_ | Registros Descargados: 2"}));
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+  // The window never frees what it was given.
+  frm.reset();
+  EXPECT_EQ(errores.RecordCount(), 2);
 }
 
 // Printing goes through the print dialog of the seam, on the printer it leaves set up.
@@ -217,7 +263,7 @@ TEST_F(VistaPrevia, ImprimeConElDialogo) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("impreso.pdf");
   QStringList vistos;
-  dialogos.al_modal = [&](QDialog* d) {
+  dialogos->al_modal = [&](QDialog* d) {
     vistos << d->objectName();
     auto* pd = qobject_cast<QPrintDialog*>(d);
     if (!pd) return int(mrCancel);

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "Consulta.h"
+#include "Descargas.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Dialogos.h"
@@ -305,8 +306,8 @@ void TFrmRPreview::Activa() {
   if (!nombre.isEmpty()) setWindowTitle(nombre);
   Arma_RightMenu();
 
-  // 7. The download audit of the report's title and the source's rows.
-  (void)Registros_Fuente();
+  // 7. The download audit of the report's title and the source's rows (once for equal titles).
+  Registra_Descarga(nombre, Registros_Fuente(), true);
 }
 
 void TFrmRPreview::Arma_ExportPopup() {
