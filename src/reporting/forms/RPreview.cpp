@@ -25,9 +25,9 @@
 #include <cmath>
 
 #include "Consulta.h"
-#include "Descargas.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Descargas.h"
 #include "Dialogos.h"
 #include "Impresora_Ejecucion.h"
 #include "Mensajes.h"
