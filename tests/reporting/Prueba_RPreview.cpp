@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
@@ -256,6 +259,51 @@ TEST_F(VistaPrevia, RegistraLaDescargaUnaVezPorTitulo) {
   // The window never frees what it was given.
   frm.reset();
   EXPECT_EQ(errores.RecordCount(), 2);
+}
+
+// Search, page setup and outline through the seam's dialogs.
+TEST_F(VistaPrevia, BuscaPaginaYEsquema) {
+  QString buscado = "Linea 90";
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* pedido = qobject_cast<QInputDialog*>(d)) {
+      pedido->setTextValue(buscado);
+      return int(mrOk);
+    }
+    if (auto* pagina = qobject_cast<QPageSetupDialog*>(d)) {
+      pagina->printer()->setPageOrientation(QPageLayout::Landscape);
+      return int(mrOk);
+    }
+    return int(mrCancel);
+  };
+  TGrupo grupo;
+  grupo.Clave = [](const TContexto_Reporte& c) { return QVariant((c.Campo("Linea").toInt() - 1) / 50); };
+  grupo.Encabezado.Alto = 6;
+  grupo.Encabezado.Texto(0, 0, 80, 6, "Bloque [Linea]");
+  reporte.Grupos = {grupo};
+  auto frm = Abre(0, reporte);
+  const int paginas = frm->PageCount();
+  B(*frm, "findB")->click();
+  EXPECT_EQ(frm->frxPreview1->Pagina(), paginas);
+  EXPECT_EQ(C<QLineEdit>(*frm, "PageE")->text(), QString::number(paginas));
+  buscado = "no esta";
+  B(*frm, "findB")->click();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+
+  B(*frm, "PageSettingsB")->click();
+  EXPECT_EQ(reporte.Orientacion, TOrientacion::Horizontal);
+  EXPECT_EQ(frm->frxPreview1->Reporte().Orientacion, TOrientacion::Horizontal);
+  EXPECT_GT(frm->PageCount(), paginas);  // shorter pages
+  EXPECT_EQ(C<QLabel>(*frm, "OfNL")->text(), "De " + QString::number(frm->PageCount()));
+
+  B(*frm, "OutLineB")->click();
+  auto* esquema = C<QTreeWidget>(*frm, "Outline");
+  ASSERT_TRUE(esquema->isVisible());
+  ASSERT_EQ(esquema->topLevelItemCount(), 2);
+  EXPECT_EQ(esquema->topLevelItem(1)->text(0), "Bloque 51");
+  const int pagina = esquema->topLevelItem(1)->data(0, Qt::UserRole).toInt();
+  EXPECT_GT(pagina, 1);
+  emit esquema->itemClicked(esquema->topLevelItem(1), 0);
+  EXPECT_EQ(frm->frxPreview1->Pagina(), pagina);
 }
 
 // Printing goes through the print dialog of the seam, on the printer it leaves set up.
