@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QToolBar>
@@ -11,6 +12,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Descargas.h"
+#include "Esquema.h"
 #include "Frm_ReportErrores.h"
 #include "RPreview.h"
 #include "Report_Errores.h"
@@ -172,6 +174,37 @@ TEST_F(ListasErrores, ListaVaciaYSinTitulo) {
   EXPECT_TRUE(con_datos);
   EXPECT_TRUE(Texto_PDF().contains("ERRORES VACIOS"));
   EXPECT_EQ(Eventos().size(), 2);
+}
+
+// The demo's company and address fill the headers of the reports it opens.
+class ListasErroresDemo : public ListasErrores {
+ protected:
+  void SetUp() override {
+    ListasErrores::SetUp();
+    if (HasFatalFailure()) return;
+    Ejecuta({"DELETE FROM KX_SYS_ID_DIR", "DELETE FROM KX_SYS_IDENTIDAD", "DELETE FROM KX_SYS_DESC_GEO",
+             "DELETE FROM KX_SYS_PAIS"});
+    QFile f(QDir(Directorio_Scripts_BD()).filePath("demo/020_identidades.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList sentencias;
+    for (const QString& s : QString::fromUtf8(f.readAll()).split(";\n")) {
+      QStringList lineas;
+      for (const QString& l : s.split('\n'))
+        if (!l.trimmed().startsWith("--")) lineas << l;
+      if (!lineas.join('\n').trimmed().isEmpty()) sentencias << lineas.join('\n');
+    }
+    Ejecuta(sentencias);
+  }
+};
+
+TEST_F(ListasErroresDemo, EncabezadoDeLaEmpresaDemo) {
+  const QStringList demo = Argumentos_Demo("base", "ini");
+  sempresa_usuario = demo[8];
+  fItem_Dir_Usuario = demo[16].toDouble();
+  TFrmReportErrores frm;
+  EXPECT_EQ(frm.Muestra("ERRORES DEMO"), mrOk);
+  const QString t = Texto_PDF();
+  En_Orden(t, {QString::fromUtf8("COMPAÑIA DE SEGUROS DE VIDA DEMO S.A."), "AV. APOQUINDO 3000 PISO 10", "LAS CONDES"});
 }
 
 }  // namespace
