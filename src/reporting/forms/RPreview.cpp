@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "Consulta.h"
 #include "DM_Global_Var.h"
@@ -242,7 +243,10 @@ void TFrmRPreview::showEvent(QShowEvent* evento) {
 
 void TFrmRPreview::changeEvent(QEvent* evento) {
   QDialog::changeEvent(evento);
-  if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Activa();
+  if (evento->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  // Back from a dialog of the window's own commands: the page it went to stays.
+  if (std::exchange(tras_dialogo_propio_, false)) return;
+  Activa();
 }
 
 void TFrmRPreview::Activa() {
@@ -516,6 +520,7 @@ QString TFrmRPreview::Nombre_Archivo() const {
 }
 
 void TFrmRPreview::PrintBClick() {
+  tras_dialogo_propio_ = true;
   if (PageCount() == 0) return;
   QPrinter impresora(QPrinter::HighResolution);
   Prepara_Impresora(impresora);
@@ -539,6 +544,7 @@ void TFrmRPreview::PrintBClick() {
 }
 
 void TFrmRPreview::OpenBClick() {
+  tras_dialogo_propio_ = true;
   const QString archivo =
       Dialogos().Elegir_Archivo_Abrir(S("Abrir Reporte"), QString(), S("Reporte preparado|*.trp|Todos|*.*"));
   if (archivo.isEmpty()) return;
@@ -553,6 +559,7 @@ void TFrmRPreview::OpenBClick() {
 }
 
 void TFrmRPreview::SaveBClick() {
+  tras_dialogo_propio_ = true;
   const QString archivo = Dialogos().Elegir_Archivo_Guardar(
       S("Grabar Reporte"), Nombre_Archivo() + QStringLiteral(".trp"), S("Reporte preparado|*.trp|Todos|*.*"));
   if (archivo.isEmpty()) return;
@@ -561,6 +568,7 @@ void TFrmRPreview::SaveBClick() {
 }
 
 void TFrmRPreview::Exporta_Con(const TFiltro_Exportacion* filtro) {
+  tras_dialogo_propio_ = true;
   if (!filtro || !filtro->Exporta) return;
   QString error;
   if (!filtro->Exporta(frxPreview1->Reporte(), Nombre_Archivo(), &error) && !error.isEmpty()) Error_Operacion(error);
@@ -575,6 +583,7 @@ void TFrmRPreview::Btn_ExcelClick() {
 }
 
 void TFrmRPreview::FindBClick() {
+  tras_dialogo_propio_ = true;
   QInputDialog pedido(this);
   pedido.setObjectName(QStringLiteral("Dlg_Buscar"));
   pedido.setWindowTitle(S("Buscar"));
@@ -610,6 +619,7 @@ void TFrmRPreview::OutLineBClick() {
 }
 
 void TFrmRPreview::PageSettingsBClick() {
+  tras_dialogo_propio_ = true;
   TReporte* r = Report();
   if (!r) return;
   QPrinter impresora;

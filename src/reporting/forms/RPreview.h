@@ -120,6 +120,7 @@ class TFrmRPreview : public QDialog {
   Qt::WindowStates FOldState;
   bool cerrado_ = false;
   bool cambiando_pantalla_ = false;
+  bool tras_dialogo_propio_ = false;  // the next activation returns from one of its dialogs
   QString busqueda_;
   int busqueda_pagina_ = 1, busqueda_primitiva_ = 0;
 };
