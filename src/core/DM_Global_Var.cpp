@@ -47,6 +47,9 @@ bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
 
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
 QString sDate_Inicio;
@@ -59,8 +62,6 @@ double fPid_Log = 0;
 TFecha dFecha_Hora_Log;
 QString sProceso_Log;
 QString sEvento_Log;
-QString sArchivo_Front;
-qint64 iFecha_Archivo_Front = 0;
 
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
@@ -114,10 +115,11 @@ void Restablece_Variables_Globales() {
                      &sDate_Inicio,
                      &sShortDate_Inicio,
                      &sClave_Ejecucion,
+                     &sArchivo_Front,
                      &sProceso_Log,
-                     &sEvento_Log,
-                     &sArchivo_Front})
+                     &sEvento_Log})
     s->clear();
+  iFecha_Archivo_Front = 0;
   fItem_Dir_Usuario = 0;
   bTest = false;
   bDesarrollo = false;
@@ -129,6 +131,5 @@ void Restablece_Variables_Globales() {
   iClave_Ejecucion = 0;
   fPid_Log = 0;
   dFecha_Hora_Log = TFecha();
-  iFecha_Archivo_Front = 0;
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 }
