@@ -1,0 +1,3 @@
+#include "Descargas.h"
+
+bool Registra_Descarga(const QString&, int, bool) { return true; }
