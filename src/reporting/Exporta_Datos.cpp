@@ -35,10 +35,7 @@ void Con_Caja_Error(F&& f) {
 }
 
 // Hour, minute, second and millisecond, zero-padded so that two times never give one name.
-QString Hora_Archivo(TFecha fecha, bool con_milisegundos) {
-  return fecha.A_QDateTime_Sin_Zona().time().toString(con_milisegundos ? QStringLiteral("HHmmsszzz")
-                                                                       : QStringLiteral("HHmmss"));
-}
+QString Hora_Archivo(TFecha fecha) { return fecha.A_QDateTime_Sin_Zona().time().toString(QStringLiteral("HHmmsszzz")); }
 
 // False, after the message, when the temporary folder is too long for the file names.
 bool Temporal_Admitido(const QString& sTemporal) {
@@ -50,12 +47,12 @@ bool Temporal_Admitido(const QString& sTemporal) {
 
 QString Archivo_Html(const QString& sTemporal, QString sTitulo_Limpio, TFecha ahora) {
   sTitulo_Limpio = sTitulo_Limpio.left(std::max<qsizetype>(0, 200 - sTemporal.size())).trimmed();
-  return sTemporal + sTitulo_Limpio + QStringLiteral("--") + Hora_Archivo(ahora, true) + QStringLiteral(".Html");
+  return sTemporal + sTitulo_Limpio + QStringLiteral("--") + Hora_Archivo(ahora) + QStringLiteral(".Html");
 }
 
 QString Archivo_Libro(const QString& sTemporal, TFecha ahora) {
   return sTemporal + QStringLiteral("Libro") + QString::number(QCoreApplication::applicationPid()) +
-         Hora_Archivo(ahora, false) + QStringLiteral(".Html");
+         Hora_Archivo(ahora) + QStringLiteral(".Html");
 }
 
 QString Elige_Archivo_Texto(const QString& sTitulo, const QString& sFiltro, const QString& sExtension) {
