@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 
 #include "Abre_Archivo.h"
 #include "DM_Global_Var.h"
@@ -110,4 +112,12 @@ QByteArray TPruebaExporta::Lee(const QString& archivo) {
 
 QStringList TPruebaExporta::Archivos(const QString& carpeta) {
   return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QJsonObject TPruebaExporta::Lee_Libro(const QString& archivo) {
+  QProcess p;
+  p.start(QStringLiteral(TESORERIA_PYTHON3), {QStringLiteral(TESORERIA_DIR_PRUEBAS_REPORTES "/lee_libro.py"), archivo});
+  p.waitForFinished(60000);
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }

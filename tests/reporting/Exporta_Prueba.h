@@ -4,6 +4,7 @@
 // small sample dataset (a text column with an accent, a Folio column, an amount, a date and a
 // hidden column) as a memory table and as a query.
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -35,6 +36,8 @@ class TPruebaExporta : public TPruebaBaseDatos {
   static QByteArray Lee(const QString& archivo);
   // Names of the files in a folder (hidden ones included).
   static QStringList Archivos(const QString& carpeta);
+  // A workbook's first sheet read back by openpyxl (lee_libro.py).
+  static QJsonObject Lee_Libro(const QString& archivo);
 
   QString dir_excel;
   QString dir_temporal;

@@ -2,9 +2,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 #include "DM_Global_Var.h"
 #include "Datos_Exporta.h"
@@ -13,14 +10,6 @@
 #include "Genera_Excel.h"
 
 namespace {
-
-QJsonObject Lee_Libro(const QString& archivo) {
-  QProcess p;
-  p.start(QStringLiteral(TESORERIA_PYTHON3), {QStringLiteral(TESORERIA_DIR_PRUEBAS_REPORTES "/lee_libro.py"), archivo});
-  p.waitForFinished(60000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 class PruebaLibroExcel : public TPruebaExporta {
  protected:
