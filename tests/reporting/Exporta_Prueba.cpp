@@ -7,10 +7,12 @@
 
 #include "Abre_Archivo.h"
 #include "DM_Global_Var.h"
+#include "Descargas.h"
 #include "Genera_Archivos.h"
 
 void TPruebaExporta::SetUp() {
   TPruebaBaseDatos::SetUp();
+  Restablece_Descargas();
   Ejecuta({QStringLiteral("INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural, Razon_Social_Pat) "
                           "VALUES ('EMP', 'J', 'Compañía de Inversión')"),
            QStringLiteral("INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo) "

@@ -171,6 +171,9 @@ TEST_F(PruebaExportaDatos, RutinasEligenLibroOHtml) {
   Exporta_MemTable_Excel(t, "Compromisos");
   Exporta_Query_Libro_Excel(q, Columnas_Muestra(), "Saldo de caja");
   EXPECT_EQ(Archivos(dir_excel).size(), 3);
+  // The download audit of the two routines that keep one; the "Libro" routine writes none.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_LOG WHERE Proceso = 'ZEV - DESCARGAS DE DATOS'"), "2");
+  EXPECT_EQ(Valor("SELECT Valor FROM KX_SYS_LOG_DET WHERE Campo = 'Libro_de_pagos'"), "Registros Descargados: 3");
   EXPECT_TRUE(bExporta_Todos_Campos);
   bUsa_LibXL = false;
   Exporta_Query_Excel(q, Columnas_Muestra(), "Libro de pagos|Pie");
