@@ -14,8 +14,6 @@
 #include "Texto_Ansi.h"
 #include "Valores.h"
 
-bool bExporta_Todos_Campos = false;
-
 namespace {
 
 enum class TEscritor { Query, Tabla, MemTable };

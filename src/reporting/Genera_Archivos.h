@@ -14,9 +14,6 @@ class EErrorExporta : public std::runtime_error {
   QString Mensaje() const { return QString::fromStdString(what()); }
 };
 
-// Whether the writers export every field, or only the visible ones (query HTML, workbooks).
-extern bool bExporta_Todos_Campos;
-
 // A header line of field names and one line per row, each value followed by the separator.
 // The query writer writes the empty date "30/12/1899" as "0"; the table writer writes every
 // text unchanged; the memory-table writer writes numbers in general form.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "DM_Global_Var.h"
 #include "Datos_Exporta.h"
 #include "Exporta_Prueba.h"
 #include "Genera_Archivos.h"
