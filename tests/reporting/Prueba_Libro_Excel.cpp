@@ -167,4 +167,18 @@ TEST_F(PruebaLibroExcel, SinDesplegarElUsuarioEligeYNadaSeAbre) {
   EXPECT_EQ(Archivos(dir_excel), QStringList{"elegido.xlsx"});
 }
 
+TEST(NombreHoja, SoloLoQueLaBibliotecaAcepta) {
+  const struct {
+    QString entrada;
+    QString hoja;
+  } casos[] = {
+      {"a[b]:c*d?e/f\\g", "a_b__c_d_e_f_g"},
+      {"'Cartera'", "_Cartera_"},
+      {"Mitad'dentro", "Mitad'dentro"},
+      {QString(40, 'x'), QString(31, 'x')},
+      {QString(30, 'x') + "?y", QString(30, 'x') + "_"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Nombre_Hoja_Valido(c.entrada), c.hoja) << c.entrada.toStdString();
+}
+
 }  // namespace
