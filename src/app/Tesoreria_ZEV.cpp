@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ConsultaGeneracionExcel.h"
 #include "DMAce.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Empresas_Holding.h"
@@ -63,6 +64,7 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Registra_Consulta_Genera_Excel();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
@@ -89,6 +91,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(Dm_Comun_Gestion_F);
   m.Crea(DM_Ace);
   m.Crea(DriversView);
+  m.Crea(frmConsultaGeneraExcel);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
