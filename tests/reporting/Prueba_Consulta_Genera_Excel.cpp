@@ -1,15 +1,20 @@
 // The export question dialog driven headless by object names, and the live-spreadsheet mode.
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "ConsultaGeneracionExcel.h"
 #include "Consulta_Genera_Excel.h"
 #include "Exporta_Datos.h"
 #include "Exporta_Prueba.h"
+#include "RPreview.h"
+#include "Reporte.h"
+#include "Visor_Reporte.h"
 
 namespace {
 
@@ -147,3 +152,29 @@ TEST_F(PruebaConsultaGeneraExcel, ModoHojaEnVivoEscribeElLibroYAvanzaLaBarra) {
 }
 
 }  // namespace
+
+// The preview window's own button runs the export on the window's source and progress bar.
+TEST_F(PruebaConsultaGeneraExcel, BotonDeLaVistaPreviaExportaSuFuente) {
+  TQuery q;
+  Abre_Muestra(q);
+  TReporte reporte;
+  reporte.Nombre = "Cartera";
+  reporte.Detalle.Alto = 6;
+  reporte.Detalle.Texto(0, 0, 50, 6, "fila");
+  TTablaMemoria vacia;
+  reporte.Datos(vacia);
+  TFrmRPreview frm;
+  frm.Table_Qry = 22;
+  frm.Qry_excel = &q;
+  frm.Columnas_Qry = Columnas_Muestra();
+  frm.frxPreview1->Enlaza(&reporte);
+  frm.frxPreview1->Prepara_De_Nuevo();
+  frm.show();
+  QApplication::processEvents();
+  frm.findChild<QToolButton*>("Btn_Excel")->click();
+  EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->Textos().join("|").toStdString();
+  EXPECT_EQ(frm.ProgressBar1->value(), 3);
+  ASSERT_EQ(aperturas.size(), 1u);
+  EXPECT_TRUE(aperturas[0].archivo.startsWith(dir_temporal + "Cartera--")) << aperturas[0].archivo.toStdString();
+  EXPECT_EQ(Lee_Libro(aperturas[0].archivo)["celdas"].toObject()["B7"].toObject()["v"].toString(), "12345");
+}

@@ -30,6 +30,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "Descargas.h"
 #include "Dialogos.h"
+#include "Exporta_Datos.h"
 #include "Impresora_Ejecucion.h"
 #include "Mensajes.h"
 #include "Rutinas_Texto.h"
@@ -48,7 +49,23 @@ QString S(const char* t) { return QString::fromUtf8(t); }
 }  // namespace
 
 std::function<void(TFrmRPreview&)>& TFrmRPreview::Exportar_Datos_Defecto() {
-  static std::function<void(TFrmRPreview&)> defecto;
+  static std::function<void(TFrmRPreview&)> defecto = [](TFrmRPreview& w) {
+    TFuente_Exporta f;
+    f.Table_Qry = w.Table_Qry;
+    f.Table_Excel = w.Table_Excel;
+    f.Qry_excel = w.Qry_excel;
+    f.Columnas_Qry = w.Columnas_Qry;
+    f.Table_ExcelFis = w.Table_ExcelFis;
+    f.Columnas_Tabla = w.Columnas_Tabla;
+    f.sNombre_Reporte = w.Nombre_Reporte();
+    f.bPrueba = &w.bPrueba;
+    f.ProgressBar1.Rango = [&w](int m) { w.ProgressBar1->setRange(0, m); };
+    f.ProgressBar1.Posicion = [&w](int p) {
+      w.ProgressBar1->setValue(p);
+      w.ProgressBar1->repaint();
+    };
+    ::Btn_ExcelClick(f);
+  };
   return defecto;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
@@ -34,6 +35,9 @@ class TFrmRPreview : public QDialog {
   TTablaMemoria* Table_Excel;  // its own empty table until the caller replaces it
   TQuery* Qry_excel = nullptr;
   TQuery* Table_ExcelFis = nullptr;
+  // Kinds, labels and visibility of the query fields for the export (a field not listed is text).
+  std::vector<TDefCampo> Columnas_Qry;
+  std::vector<TDefCampo> Columnas_Tabla;
   int Table_Qry = 0;
   bool bPrueba = false;  // an export of the data is under way
   QFileDialog* SaveDialog2 = nullptr;
