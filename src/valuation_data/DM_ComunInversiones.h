@@ -171,3 +171,10 @@ void Elemento_Fecha_Compra(const QString& sReferencia, TReg_Fechas Reg_Fechas, q
 bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTipo_Vencimiento, int iCupon, int iDia,
                                  int iMeses, const QString& sTasa_Flotante, TFecha dFecha_Emision,
                                  TFecha& dFecha_Vencimiento);
+
+// ---- Instrument codes ----
+
+// The kind ("B" coded issue, "C" fixed issue on 30/06/1979), issue and maturity dates of a
+// ten-character recognition-bond code. Outputs not yet decoded at a failure keep their values.
+void Decodifica_Nemotecnico_BR(const QString& sNemotecnico, QString& sTipo, TFecha& dFecha_Emision,
+                               TFecha& dFecha_Vencimiento, QString& sTitulo, QString& sMensaje, bool& bOk);
