@@ -28,6 +28,7 @@
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
 #include "Formularios_Shell.h"
+#include "Formularios_Tesoreria.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -63,6 +64,7 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Instala_Formularios_Tesoreria();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

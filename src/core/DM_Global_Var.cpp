@@ -46,6 +46,7 @@ int iTiempo_Conexion = 0;
 bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
+QString sEmpresa_Ayuda;
 
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
@@ -98,6 +99,7 @@ void Restablece_Variables_Globales() {
                      &sPais_Usuario,
                      &sNombre_Programa,
                      &sValoriza_Memoria,
+                     &sEmpresa_Ayuda,
                      &sDecimal_Inicio,
                      &sThousand_Inicio,
                      &sDate_Inicio,
