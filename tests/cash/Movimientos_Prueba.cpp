@@ -1,11 +1,14 @@
 #include "Movimientos_Prueba.h"
 
+#include <QDir>
+
 #include "Anulacion.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Monedas.h"
 #include "DM_Carteras.h"
 #include "DM_Codigos_Generales.h"
 #include "DM_Global_Var.h"
+#include "Esquema.h"
 
 struct TPruebaMovimientos::TModulos {
   TdmCarteras carteras;
@@ -31,6 +34,16 @@ QString TPruebaMovimientos::F(int anio, int mes, int dia) { return TFecha::Desde
 void TPruebaMovimientos::SetUp() {
   TPruebaBaseDatos::SetUp();
   if (HasFatalFailure()) return;
+  if (bDemo) {
+    const QDir demo(Directorio_Scripts_BD() + QStringLiteral("/demo"));
+    for (const QString& archivo : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+      QString error;
+      ASSERT_TRUE(Ejecuta_Script(dmBaseDatos->Conexion_BaseDatos(), demo.filePath(archivo), true, &error))
+          << archivo.toStdString() << ": " << error.toStdString();
+    }
+    modulos_ = std::make_shared<TModulos>();
+    return;
+  }
   const QString d = F(2000, 1, 1);
   Ejecuta({
       "CREATE TABLE IF NOT EXISTS KX_SYS_PERFIL (COD_PERFIL VARCHAR(15) COLLATE RTRIM PRIMARY KEY,"

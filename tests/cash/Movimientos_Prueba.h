@@ -23,6 +23,8 @@ struct TEntrada_Movimiento {
 
 class TPruebaMovimientos : public TPruebaBaseDatos {
  protected:
+  // A fixture that sets it before SetUp gets the demo data set instead of the rows above.
+  bool bDemo = false;
   void SetUp() override;
   void TearDown() override;
 

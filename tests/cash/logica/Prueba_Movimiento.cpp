@@ -698,3 +698,47 @@ TEST_F(Movimiento, SalirConCambiosPregunta) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo user records, confirms, finds and annuls a movement on the demo data.
+class Movimiento_Demo : public TPruebaMovimientos {
+ protected:
+  void SetUp() override {
+    bDemo = true;
+    TPruebaMovimientos::SetUp();
+    sLogin_sistema = "DEMO";
+    sPrivilegio_Usuario = "SUP";
+  }
+};
+
+TEST_F(Movimiento_Demo, RegistraConfirmaBuscaYAnula) {
+  auto m = Nuevo_Movimiento();
+  EXPECT_TRUE(m->Controles.bInserta && m->Controles.bAnula && m->Controles.bModifica);
+  EXPECT_TRUE(m->Controles.bDetalle_Cuenta_Visible);
+  ASSERT_TRUE(Graba_Nuevo(*m, true, {.sMotivo = "GASTOS", .fMonto = 35000, .sObservacion = "GASTOS BANCARIOS"}))
+      << dialogos->Textos().join("; ").toStdString();
+  EXPECT_EQ(m->sCaption, "Movimiento Tesorería - 3 - Confirmado");
+  EXPECT_EQ(Valor("SELECT folio_preimpreso FROM KX_TES_TRANSACC WHERE folio_interno = '3'"), "1001");
+
+  QStringList folios;
+  dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+    folios.clear();
+    for (int f = 0; f < b.RecordCount(); ++f) folios << b.Valor(f, b.Indice_Campo("Folio_Clave")).toString();
+    b.Posiciona("Folio_Clave", "0000003");
+    return int(mrOk);
+  });
+  auto s = Nuevo_Movimiento();
+  s->Busca_Movimiento();
+  EXPECT_EQ(folios, (QStringList{"0000001", "0000002", "0000003"}));
+  ASSERT_EQ(s->Folio(), "3");
+
+  Responde_Anulacion(true);
+  dialogos->mensajes.clear();
+  s->Anula();
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Filas("KX_TES_EGRING", "Transaccion = 'MOVTES'"), 1);
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Folio = '3'"), 1);
+}
+
+}  // namespace
