@@ -48,6 +48,9 @@ QString sNombre_Programa;
 QString sValoriza_Memoria;
 QString sEmpresa_Ayuda;
 
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
 QString sDate_Inicio;
@@ -56,6 +59,11 @@ QString sShortDate_Inicio;
 int iClave_Ejecucion = 0;
 QString sClave_Ejecucion;
 
+double fPid_Log = 0;
+TFecha dFecha_Hora_Log;
+QString sProceso_Log;
+QString sEvento_Log;
+
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
 QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria/ZevDesarrollo.ini"); }
@@ -63,6 +71,7 @@ QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria
 void Genera_Clave_Ejecucion() {
   iClave_Ejecucion = static_cast<int>(QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu));
   sClave_Ejecucion = QString::number(iClave_Ejecucion);
+  fPid_Log = iClave_Ejecucion;
 }
 
 void Restablece_Variables_Globales() {
@@ -104,8 +113,12 @@ void Restablece_Variables_Globales() {
                      &sThousand_Inicio,
                      &sDate_Inicio,
                      &sShortDate_Inicio,
-                     &sClave_Ejecucion})
+                     &sClave_Ejecucion,
+                     &sArchivo_Front,
+                     &sProceso_Log,
+                     &sEvento_Log})
     s->clear();
+  iFecha_Archivo_Front = 0;
   fItem_Dir_Usuario = 0;
   bTest = false;
   bDesarrollo = false;
@@ -115,5 +128,7 @@ void Restablece_Variables_Globales() {
   iTiempo_Conexion = 0;
   bPantalla_Bloqueada = false;
   iClave_Ejecucion = 0;
+  fPid_Log = 0;
+  dFecha_Hora_Log = TFecha();
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 }

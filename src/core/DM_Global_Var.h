@@ -56,6 +56,11 @@ extern QString sValoriza_Memoria;
 // The company of the row last chosen in a movement or operation search.
 extern QString sEmpresa_Ayuda;
 
+// The suite's front-office executable in the application folder and its date stamp (-1 when
+// it does not exist), as the status bar finds them.
+extern QString sArchivo_Front;
+extern qint64 iFecha_Archivo_Front;
+
 // The regional values of the Windows profile found at start-up.
 extern QString sDecimal_Inicio;
 extern QString sThousand_Inicio;
@@ -65,6 +70,13 @@ extern QString sShortDate_Inicio;
 // Run key: tags the per-run rows (pid, Proceso) of this copy of the program.
 extern int iClave_Ejecucion;
 extern QString sClave_Ejecucion;
+
+// Audit log: run key, time, process and text of the event being written. dFecha_Hora_Log
+// holds the time of the run's last audit event; before the first one, the session start.
+extern double fPid_Log;
+extern TFecha dFecha_Hora_Log;
+extern QString sProceso_Log;
+extern QString sEvento_Log;
 
 // Fixed name of the development settings file, looked up in a system configuration folder.
 extern QString sArchivo_Desarrollo;
