@@ -19,6 +19,7 @@
 #include "Parametros_Proceso.h"
 #include "Permisos.h"
 #include "Transaccion.h"
+#include "Valores.h"
 
 const QString TMovimiento_Tesoreria::kCaption = QStringLiteral("Movimientos de Tesorería");
 
@@ -211,24 +212,12 @@ QVariant TMovimiento_Tesoreria::Valor(const QString& sCampo) const {
   return m.Valor(0, c);
 }
 
-QString TMovimiento_Tesoreria::Texto(const QString& sCampo) const {
-  auto& m = const_cast<TTablaMemoria&>(T_Master_Prdx);
-  if (m.IsEmpty()) return {};
-  const int c = m.Indice_Campo(sCampo);
-  return c < 0 ? QString() : m.Celda(0, c).AsString();
-}
+QString TMovimiento_Tesoreria::Texto(const QString& sCampo) const { return Valor_Texto(Valor(sCampo)); }
 
-double TMovimiento_Tesoreria::Numero(const QString& sCampo) const {
-  auto& m = const_cast<TTablaMemoria&>(T_Master_Prdx);
-  if (m.IsEmpty()) return 0;
-  const int c = m.Indice_Campo(sCampo);
-  return c < 0 ? 0 : m.Celda(0, c).AsFloat();
-}
+double TMovimiento_Tesoreria::Numero(const QString& sCampo) const { return Valor_Numero(Valor(sCampo)); }
 
 TFecha TMovimiento_Tesoreria::Fecha_Movimiento() const {
-  auto& m = const_cast<TTablaMemoria&>(T_Master_Prdx);
-  if (m.IsEmpty()) return {};
-  return m.Celda(0, m.Indice_Campo(QStringLiteral("Fecha_Movimiento"))).AsDateTime();
+  return Valor_Fecha(Valor(QStringLiteral("Fecha_Movimiento")));
 }
 
 bool TMovimiento_Tesoreria::Asigna(const QString& sCampo, const QVariant& valor) {
