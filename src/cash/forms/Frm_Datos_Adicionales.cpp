@@ -83,7 +83,10 @@ TFrmDatosAdicionales::TFrmDatosAdicionales(TMovimiento_Tesoreria& movimiento, QW
       Toma_Campos();
       (Datos.*a)();
       Muestra();
-      if (Datos.Edicion) Edit_Por_Cuenta_De->setFocus();
+      if (Datos.Edicion)
+        Edit_Por_Cuenta_De->setFocus();
+      else
+        Btn_Salir->setFocus();
     });
   };
   accion(Btn_Inserta, &TDatos_Adicionales::Inserta);

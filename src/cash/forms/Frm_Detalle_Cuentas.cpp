@@ -147,6 +147,7 @@ void TFrmDetalleCuentas::Muestra() {
 TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* parent) : QDialog(parent), p_(pedido) {
   setObjectName(QStringLiteral("FrmDetalleCtasDgl"));
   setWindowTitle(QStringLiteral("Ingreso de Detalle de Cuentas"));
+  setMouseTracking(true);
   auto* raiz = new QVBoxLayout(this);
   auto* campos = new QFormLayout;
   raiz->addLayout(campos);
@@ -215,8 +216,12 @@ TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* 
   connect(Btn_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmDetalleCtasDgl::accept() {
+void TFrmDetalleCtasDgl::mouseMoveEvent(QMouseEvent* evento) {
   Cursor_Por_Defecto();
+  QDialog::mouseMoveEvent(evento);
+}
+
+void TFrmDetalleCtasDgl::accept() {
   const double fMonto = Lee_Numero(Edit_Monto->text());
   if (!Valida_Detalle_Cuenta(p_, Edit_Banco->text(), Edit_Cta_Cte->text(), fMonto)) return;
   p_.sBanco = Edit_Banco->text().trimmed();

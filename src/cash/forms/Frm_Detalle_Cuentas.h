@@ -64,6 +64,10 @@ class TFrmDetalleCtasDgl : public QDialog {
   // "validar_equiv_obj": the checks, then the line into the request.
   void accept() override;
 
+ protected:
+  // Moving the mouse over the dialog restores the default cursor.
+  void mouseMoveEvent(QMouseEvent* evento) override;
+
  private:
   TPedido_Detalle_Cuenta& p_;
 };
