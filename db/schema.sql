@@ -597,7 +597,8 @@ CREATE TABLE KX_FIN_NEM_RVARI (
 
 -- ===== Treasury: cash flows and current-account movements =====
 
--- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO'.
+-- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO', the
+-- treasury movements theirs with their own transaction and folio.
 CREATE TABLE KX_TES_EGRING (
   Empresa              VARCHAR(10)  NULL,
   Transaccion          VARCHAR(15)  NULL,
@@ -608,9 +609,26 @@ CREATE TABLE KX_TES_EGRING (
   Fecha_Mov            DATETIME     NULL,
   Fecha_Pago           DATETIME     NULL,
   MONTO_UM_MOVIMIENTO  FLOAT        NULL,
-  MONTO_UM_PAGADO      FLOAT        NULL
+  MONTO_UM_PAGADO      FLOAT        NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
+  CARTERA              VARCHAR(10)  NULL,
+  MONEDA_CARTERA       VARCHAR(15)  NULL,
+  INTERESES_UM         FLOAT        NULL,
+  AMORTIZACION_UM      FLOAT        NULL,
+  SALDO_INSOLUTO       FLOAT        NULL,
+  VALOR_NOMINAL        FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
+  DIF_VENCIMIENTO_UM   FLOAT        NULL,
+  DIF_VENCIMIENTO_MC   FLOAT        NULL,
+  NEMOTECNICO          VARCHAR(30)  NULL,
+  MONTO_MC_PAGADO      FLOAT        NULL,
+  FECHA_EMISION_PAGO   DATETIME     NULL,
+  CODIGO_BANCO         VARCHAR(10)  NULL,
+  CUENTA_BANCO         VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (FOLIO_INTERNO_OMD, TRANSACCION_OMD, Empresa, ITEM_OMD, NRO_CUPON);
+CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).
 CREATE TABLE KX_TES_CTACTE (
@@ -620,5 +638,103 @@ CREATE TABLE KX_TES_CTACTE (
   CONFIRMADO_POR     VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TES_CTACTE_OPERACION ON KX_TES_CTACTE (FOLIO_INTERNO_OMD, TRANSACCION_OMD, EMPRESA);
+
+-- Treasury movements of the movement screen: a non-empty Folio_Preimpreso means confirmed.
+CREATE TABLE KX_TES_TRANSACC (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(10)  NOT NULL,
+  Folio_Interno      VARCHAR(15)  NOT NULL,
+  Fecha_Movimiento   DATETIME     NULL,
+  Tipo_Movimiento    VARCHAR(10)  NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Moneda_Cartera     VARCHAR(10)  NULL,
+  Monto_Um_Cartera   FLOAT        NULL,
+  Login_Usuario      VARCHAR(10)  NULL,
+  Folio_Preimpreso   VARCHAR(15)  NULL,
+  Observacion        VARCHAR(50)  NULL,
+  Fecha_Hora         DATETIME     NULL,
+  Incluye_Omd        VARCHAR(1)   NULL,
+  Folio_Transaccion  VARCHAR(15)  NULL,
+  Item_Omd           FLOAT        NULL,
+  Motivo_Operacion   VARCHAR(10)  NULL,
+  En_Calce           VARCHAR(10)  NULL,
+  Moneda_Movimiento  VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+CREATE INDEX IX_TES_TRANSACC_LOGIN ON KX_TES_TRANSACC (Empresa, Login_Usuario);
+
+-- The patrimony on whose account a movement is made, with its unit value and units.
+CREATE TABLE KX_TES_TRAN_DATADI (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(10)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Por_Cuenta_De  VARCHAR(10)  NULL,
+  Valor_Cuota    FLOAT        NULL,
+  Nro_Cuotas     FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+-- The distribution of a movement's amount over bank accounts, one row per account.
+CREATE TABLE KX_TES_TRAN_DET_CTA (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(10)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Banco          VARCHAR(10)  NOT NULL,
+  Cta_Cte        VARCHAR(30)  NOT NULL,
+  Monto          FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Banco, Cta_Cte)
+);
+
+-- Patrimonies of a company's portfolio.
+CREATE TABLE KX_FIN_PATRIMONIO (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Id_Patrimonio  VARCHAR(10)  NOT NULL,
+  Descripcion    VARCHAR(60)  NULL,
+  PRIMARY KEY (Empresa, Cartera, Id_Patrimonio)
+);
+
+-- ===== Investment operations (written outside this system; the columns read here) =====
+
+CREATE TABLE KX_TRA_OMD (
+  Empresa             VARCHAR(10)  NOT NULL,
+  Transaccion         VARCHAR(15)  NOT NULL,
+  Folio_Interno       FLOAT        NOT NULL,
+  Cartera             VARCHAR(10)  NULL,
+  Fecha_Operacion     DATETIME     NULL,
+  Contraparte         VARCHAR(10)  NULL,
+  Valor_Invertido_MC  FLOAT        NULL,
+  Moneda_Operacion    VARCHAR(15)  NULL,
+  Moneda_Pacto        VARCHAR(15)  NULL,
+  Tasa_Pacto          FLOAT        NULL,
+  Fecha_Vcto_Pacto    DATETIME     NULL,
+  Folio_Preimpreso    VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+CREATE TABLE KX_TRA_OMD_DET_RF (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  FLOAT        NOT NULL,
+  Item_Omd       INT          NOT NULL,
+  Cartera        VARCHAR(10)  NULL,
+  Nemotecnico    VARCHAR(30)  NULL,
+  Valor_Nominal  FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
+);
+
+-- Fixed-income stock of the investment operations.
+CREATE TABLE KX_TRA_OMD_STK_RF (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Item_Omd           INT          NOT NULL,
+  Nemotecnico        VARCHAR(30)  NULL,
+  Fecha_Emision      DATETIME     NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
+  Valor_Nominal      FLOAT        NULL
+);
+CREATE INDEX IX_TRA_OMD_STK_RF_FOLIO ON KX_TRA_OMD_STK_RF (Folio_Interno);
 
 -- ===== Reporting =====

@@ -30,6 +30,7 @@
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
 #include "Formularios_Shell.h"
+#include "Formularios_Tesoreria.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -66,6 +67,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
   Registra_Consulta_Genera_Excel();
+  Instala_Formularios_Tesoreria();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

@@ -46,6 +46,7 @@ int iTiempo_Conexion = 0;
 bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
+QString sEmpresa_Ayuda;
 
 QString sArchivo_Front;
 qint64 iFecha_Archivo_Front = 0;
@@ -114,6 +115,7 @@ void Restablece_Variables_Globales() {
                      &sPais_Usuario,
                      &sNombre_Programa,
                      &sValoriza_Memoria,
+                     &sEmpresa_Ayuda,
                      &sDecimal_Inicio,
                      &sThousand_Inicio,
                      &sDate_Inicio,

@@ -53,6 +53,8 @@ extern int iTiempo_Conexion;
 extern bool bPantalla_Bloqueada;
 extern QString sNombre_Programa;
 extern QString sValoriza_Memoria;
+// The company of the row last chosen in a movement or operation search.
+extern QString sEmpresa_Ayuda;
 
 // The suite's front-office executable in the application folder and its date stamp (-1 when
 // it does not exist), as the status bar finds them.
