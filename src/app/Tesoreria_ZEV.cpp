@@ -28,6 +28,8 @@
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
 #include "Formularios_Shell.h"
+#include "Frm_Cierre_Contable.h"
+#include "Informe_Cierres.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -63,6 +65,8 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Registra_Pantalla_Cierre_Contable();
+  Registra_Informe_Cierres();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
