@@ -101,11 +101,9 @@ TReportePreparado Prepara_Informe_Cierres(const TDatos_Informe_Cierres& datos) {
   Leer_Identidad_Direccion(sempresa_usuario, fItem_Dir_Usuario, sRazon_Social, sDireccion, sUbicacion, bOk);
   TReporte r;
   Define_Reporte_Cierre_Ctble(r);
-  // Texts, not expressions: a bracket is written as itself.
-  auto literal = [](QString t) { return t.replace(QLatin1Char('['), QStringLiteral("[[")); };
-  r.Asigna_Texto(QStringLiteral("Label_Razon_Social"), literal(sRazon_Social));
-  r.Asigna_Texto(QStringLiteral("Label_Direccion"), literal(sDireccion));
-  r.Asigna_Texto(QStringLiteral("Label_Ubicacion"), literal(sUbicacion));
+  r.Asigna_Texto(QStringLiteral("Label_Razon_Social"), sRazon_Social);
+  r.Asigna_Texto(QStringLiteral("Label_Direccion"), sDireccion);
+  r.Asigna_Texto(QStringLiteral("Label_Ubicacion"), sUbicacion);
   r.Datos(q);
   return r.Prepara();
 }
