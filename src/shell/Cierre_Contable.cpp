@@ -8,6 +8,7 @@
 #include "DM_Global_Var.h"
 #include "Dialogos_Entrada.h"
 #include "Mensajes.h"
+#include "Registro_Log.h"
 #include "Transaccion.h"
 
 namespace {
@@ -18,9 +19,6 @@ bool Igual_O_Blanco(const QString& a, const QString& b) { return a.trimmed() == 
 
 void Advierte(const QString& sTexto, const QString& sCaption = QStringLiteral("Advertencia")) {
   Mensaje_Opciones(sTexto, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
-}
-void Error(const QString& sTexto) {
-  Mensaje_Opciones(sTexto, QStringLiteral("Error"), TTipoDialogo::Error, {TBoton::Aceptar});
 }
 
 QString Texto_Duplicado(bool bPor_Empresa, const QString& sFecha_Texto) {
@@ -136,11 +134,15 @@ int Actualiza_Anulacion(const TCambio_Cierre& c) {
   return q.ExecSQL();
 }
 
-// The audit event of a change, written in the open transaction.
+// The audit event of a change, written in the open transaction (the writer joins it).
 bool Graba_Evento(const TCambio_Cierre& c, TFecha dAhora) {
-  (void)c;
-  (void)dAhora;
-  return true;
+  Limpia_RegArrayLog();
+  fPid_Log = iClave_Ejecucion;
+  dFecha_Hora_Log = dAhora;
+  sProceso_Log = Proceso_Log_Cierre(c.Fila.Proceso);
+  sEvento_Log = c.sEvento;
+  RegArrayLog[1] = {fPid_Log, dAhora, 1, c.sEvento, c.sValor};
+  return Graba_Registro_Log(false);
 }
 }  // namespace
 
@@ -302,11 +304,8 @@ bool TCierre_Contable::Confirma() {
                  QStringLiteral("Anulacion"));
         return false;
       }
-      if (!c.sEvento.isEmpty() && !Graba_Evento(c, dAhora)) {
-        transaccion.Deshacer();
-        Error(QStringLiteral("Error agregando información"));
-        return false;
-      }
+      // The writer has shown its error.
+      if (!c.sEvento.isEmpty() && !Graba_Evento(c, dAhora)) return false;
     }
     if (!transaccion.Confirmar())
       throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción de cierres"));

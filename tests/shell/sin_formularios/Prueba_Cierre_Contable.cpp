@@ -180,6 +180,28 @@ TEST_F(PruebaCierreContable, Confirmar_Escribe_Todo_O_Nada) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CON_CIERRE"), "2");
 }
 
+TEST_F(PruebaCierreContable, Confirmar_Escribe_Los_Eventos_De_Auditoria_En_La_Misma_Transaccion) {
+  Ejecuta(Cierre("NULL", "2026-10-01"));
+  ASSERT_TRUE(pantalla.Agrega(TFecha::Desde(2026, 10, 31), "31/10/2026"));
+  ASSERT_TRUE(pantalla.Anula(pantalla.Lista().back(), "M1", "X"));
+  ASSERT_TRUE(pantalla.Confirma());
+  EXPECT_EQ(Valor(QString("SELECT GROUP_CONCAT(Proceso || '|' || Evento, ',') FROM (SELECT * FROM KX_SYS_LOG "
+                          "WHERE Pid = %1 ORDER BY Fecha_hora)")
+                      .arg(iClave_Ejecucion)),
+            "CO - CIERRE -  TESORE|Ingreso Cierre,CO - CIERRE -  TESORE|Anula Cierre");
+  EXPECT_EQ(Valor("SELECT GROUP_CONCAT(Campo || '=' || Valor, ',') FROM (SELECT * FROM KX_SYS_LOG_DET "
+                  "WHERE Item = 1 ORDER BY Fecha_hora)"),
+            "Ingreso Cierre=CO - CIERRE -  TESORE - 31/10/2026,Anula Cierre=CO - CIERRE -  TESORE - 01/10/2026");
+
+  // An event that cannot be written undoes the closes with it.
+  Ejecuta("CREATE TRIGGER falla BEFORE INSERT ON KX_SYS_LOG BEGIN SELECT RAISE(ABORT, 'sin log'); END");
+  ASSERT_TRUE(pantalla.Agrega(TFecha::Desde(2026, 11, 30), "30/11/2026"));
+  EXPECT_FALSE(pantalla.Confirma());
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CON_CIERRE WHERE Fecha_Cierre LIKE '2026-11%'"), "0");
+  EXPECT_TRUE(pantalla.Pendiente());
+}
+
 TEST_F(PruebaCierreContable, Vuelve_A_Descarta_Lo_Posterior_A_La_Marca) {
   ASSERT_TRUE(pantalla.Agrega(TFecha::Desde(2026, 10, 1), "01/10/2026"));
   const size_t marca = pantalla.Marca();
