@@ -54,6 +54,8 @@ void Define_Reporte_Cierre_Ctble(TReporte& r) {
   r.Papel = TPapel::Carta;
   r.Orientacion = TOrientacion::Vertical;
   r.Margen_Izquierdo = r.Margen_Derecho = r.Margen_Superior = r.Margen_Inferior = 10;
+  r.Nombre_Archivo_Exportacion = QStringLiteral("cierre_cont");
+  r.Impresion.Mostrar_Dialogo = true;
 
   TBanda& h = r.Encabezado_Pagina;
   h.Alto = 30;
@@ -93,17 +95,21 @@ void Define_Reporte_Cierre_Ctble(TReporte& r) {
   }
 }
 
-TReportePreparado Prepara_Informe_Cierres(const TDatos_Informe_Cierres& datos) {
-  TQuery q;
+void Arma_Informe_Cierres(TReporte& r, TQuery& q, const TDatos_Informe_Cierres& datos) {
   Abre_Datos_Cierres(q, datos);
   QString sRazon_Social, sDireccion, sUbicacion;
   bool bOk = false;
   Leer_Identidad_Direccion(sempresa_usuario, fItem_Dir_Usuario, sRazon_Social, sDireccion, sUbicacion, bOk);
-  TReporte r;
   Define_Reporte_Cierre_Ctble(r);
   r.Asigna_Texto(QStringLiteral("Label_Razon_Social"), sRazon_Social);
   r.Asigna_Texto(QStringLiteral("Label_Direccion"), sDireccion);
   r.Asigna_Texto(QStringLiteral("Label_Ubicacion"), sUbicacion);
   r.Datos(q);
+}
+
+TReportePreparado Prepara_Informe_Cierres(const TDatos_Informe_Cierres& datos) {
+  TQuery q;
+  TReporte r;
+  Arma_Informe_Cierres(r, q, datos);
   return r.Prepara();
 }

@@ -24,5 +24,8 @@ void Abre_Datos_Cierres(TQuery& q, const TDatos_Informe_Cierres& datos);
 // The layout: letter paper, 10 mm margins, the header texts Label_Razon_Social,
 // Label_Direccion and Label_Ubicacion, a group per company kept on one page where it fits.
 void Define_Reporte_Cierre_Ctble(TReporte& r);
+// The report over the rows opened in q (kept alive by the caller while the report is used),
+// with the company header of the run's user.
+void Arma_Informe_Cierres(TReporte& r, TQuery& q, const TDatos_Informe_Cierres& datos);
 // Opens the rows, reads the company header of the run's user and prepares the pages.
 TReportePreparado Prepara_Informe_Cierres(const TDatos_Informe_Cierres& datos);

@@ -87,6 +87,15 @@ TEST_F(PruebaInformeCierres, Pdf_Con_Encabezado_De_La_Empresa_Y_Los_Cierres) {
   for (const char* t : {"01/04/2026", "FUERA", "ASOTO"}) EXPECT_FALSE(texto.contains(QLatin1String(t))) << t;
 }
 
+TEST_F(PruebaInformeCierres, Opciones_De_La_Vista_Previa) {
+  TQuery q;
+  TReporte r;
+  Arma_Informe_Cierres(r, q, {"001", "", "", TFecha::Desde(2026, 3, 1), TFecha::Desde(2026, 3, 31)});
+  EXPECT_EQ(r.Nombre_Archivo_Exportacion, "cierre_cont");
+  EXPECT_TRUE(r.Impresion.Mostrar_Dialogo);
+  EXPECT_EQ(q.RecordCount(), 3);
+}
+
 TEST_F(PruebaInformeCierres, Sin_Cierres_Imprime_Solo_El_Encabezado) {
   const TReportePreparado r =
       Prepara_Informe_Cierres({"001", "", "", TFecha::Desde(2026, 4, 2), TFecha::Desde(2026, 3, 1)});
