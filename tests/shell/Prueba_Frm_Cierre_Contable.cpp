@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
+#include "Busqueda.h"
 #include "Carteras_Consolidado.h"
 #include "Cierres.h"
 #include "DM_Global_Var.h"
@@ -237,6 +238,39 @@ TEST_F(PruebaFrmCierre, Cancelar_Pregunta_Y_No_Mantiene_Lo_Pendiente) {
   EXPECT_FALSE(pantalla->Trabajo().Pendiente());
   EXPECT_EQ(Grilla().front(), "05/10/2026 VIGENTE");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CON_CIERRE"), "4");
+}
+
+TEST_F(PruebaFrmCierre, Busqueda_Restringe_A_La_Cartera_Del_Cierre_Elegido) {
+  Ejecuta(Cierre("'C2'", "2026-09-30", "NULO"));
+  Abre();
+  QString caption;
+  int filas = 0;
+  dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+    caption = b.Caption;
+    filas = b.RecordCount();
+    b.Posiciona("CARTERA", "C1");
+    return int(mrOk);
+  });
+  pantalla->BTN_Buscar_Vig->click();
+  EXPECT_EQ(caption, "Buscar Cierre Contable Vigentes");
+  EXPECT_EQ(filas, 4);
+  EXPECT_EQ(pantalla->Trabajo().lCarteras, QStringList{"C1"});
+  EXPECT_EQ(pantalla->Trabajo().sCartera, "C1");
+  EXPECT_FALSE(pantalla->Combo_Proceso->isEnabled());
+  EXPECT_TRUE(pantalla->Chk_Carteras->isEnabled());
+  EXPECT_EQ(Grilla(), QStringList{"04/10/2026 VIGENTE C1"});
+
+  dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+    caption = b.Caption;
+    filas = b.RecordCount();
+    b.Posiciona("CARTERA", "");
+    return int(mrOk);
+  });
+  pantalla->BTN_Buscar->click();
+  EXPECT_EQ(caption, "Buscar Cierre Contable Vigentes y Nulos");
+  EXPECT_EQ(filas, 5);
+  EXPECT_TRUE(pantalla->Trabajo().lCarteras.isEmpty());
+  EXPECT_EQ(Grilla().size(), 3);
 }
 
 TEST_F(PruebaFrmCierre, Dialogo_De_Agregar_Cancelado_Descarta_Solo_Lo_Suyo) {
