@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Busqueda.h"
+#include "Listas_Seleccion.h"
 #include "Mensajes.h"
 
 namespace {
@@ -88,14 +88,9 @@ TFrmConsolidaEmpresa::TFrmConsolidaEmpresa(TPedido_Consolida_Empresa& pedido, QW
   Ed_TipoClasif_Cartera->setCurrentIndex(-1);
   Ed_TipoClasif_Cartera->setEditText(QString());
 
-  ListSource->installEventFilter(this);
-  ListTarget->installEventFilter(this);
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Mueve(ListSource, ListTarget, false); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { Mueve(ListSource, ListTarget, true); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { Mueve(ListTarget, ListSource, false); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { Mueve(ListTarget, ListSource, true); });
-  connect(ListSource, &QListWidget::itemDoubleClicked, this, [this] { Mueve(ListSource, ListTarget, false); });
-  connect(ListTarget, &QListWidget::itemDoubleClicked, this, [this] { Mueve(ListTarget, ListSource, false); });
+  // Every move clears the classification without reacting to its box.
+  new TListas_Seleccion(ListSource, ListTarget, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                        [this] { Quita_Clasificacion(); });
   connect(Ed_TipoClasif_Cartera, &QComboBox::activated, this, [this] { Cambio_Tipo(false); });
   connect(Ed_TipoClasif_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] { Cambio_Tipo(true); });
   connect(Ed_Clasificacion, &QComboBox::activated, this, [] { Cursor_Por_Defecto(); });
@@ -121,26 +116,7 @@ QStringList TFrmConsolidaEmpresa::Seleccionados() const {
   return t;
 }
 
-bool TFrmConsolidaEmpresa::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress && (objeto == ListSource || objeto == ListTarget)) {
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      if (objeto == ListSource)
-        Mueve(ListSource, ListTarget, false);
-      else
-        Mueve(ListTarget, ListSource, false);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(objeto, evento);
-}
-
-void TFrmConsolidaEmpresa::Mueve(QListWidget* desde, QListWidget* hacia, bool bTodos) {
-  if (bTodos) {
-    while (desde->count() > 0) hacia->addItem(desde->takeItem(0));
-  } else if (QListWidgetItem* item = desde->currentItem()) {
-    hacia->addItem(desde->takeItem(desde->row(item)));
-  }
+void TFrmConsolidaEmpresa::Quita_Clasificacion() {
   reacciona_ = false;
   Ed_TipoClasif_Cartera->setCurrentIndex(-1);
   Ed_TipoClasif_Cartera->setEditText(QString());

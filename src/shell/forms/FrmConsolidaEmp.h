@@ -32,11 +32,8 @@ class TFrmConsolidaEmpresa : public QDialog {
   QStringList Disponibles() const;
   QStringList Seleccionados() const;
 
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
  private:
-  void Mueve(QListWidget* desde, QListWidget* hacia, bool bTodos);
+  void Quita_Clasificacion();
   void Llena(QListWidget* lista, const QStringList& pares);
   void Cambio_Tipo(bool bEscrito);
   void Chk_ClasifCarterasClick();

@@ -26,6 +26,7 @@
 #include "DM_Global_Var.h"
 #include "Formato.h"
 #include "Frm_Calendario.h"
+#include "Listas_Seleccion.h"
 #include "Mensajes.h"
 #include "Permisos.h"
 #include "Registro_Pantallas.h"
@@ -38,24 +39,13 @@ void Mensaje(const QString& sTexto, const QString& sCaption, TTipoDialogo tipo =
   Mensaje_Opciones(sTexto, sCaption, tipo, {TBoton::Aceptar});
 }
 
-// Keeps an edit's text in upper case as the user types.
-void Mayusculas(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-    const QString mayus = texto.toUpper();
-    if (mayus == texto) return;
-    const int cursor = edit->cursorPosition();
-    edit->setText(mayus);
-    edit->setCursorPosition(cursor);
-  });
-}
-
 QComboBox* Combo_Codigos(QWidget* padre, const QString& sNombre) {
   auto* combo = new QComboBox(padre);
   combo->setObjectName(sNombre);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setMinimumWidth(110);
-  Mayusculas(combo->lineEdit());
+  Mayusculas_Al_Escribir(combo->lineEdit());
   return combo;
 }
 
@@ -135,7 +125,7 @@ TfrmCierre_Contable_Anul::TfrmCierre_Contable_Anul(TfrmCierreContable* pantalla,
   edObservacion = new QLineEdit(this);
   edObservacion->setObjectName(QStringLiteral("edObservacion"));
   edObservacion->setMaxLength(60);
-  Mayusculas(edObservacion);
+  Mayusculas_Al_Escribir(edObservacion);
   BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
   BTN_Aceptar->setDefault(true);

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "Listas_Seleccion.h"
 
 TFrmSeleccionDatos::TFrmSeleccionDatos(TPedido_Seleccion_Datos& pedido, QWidget* parent)
     : QDialog(parent), pedido_(pedido) {
@@ -60,14 +61,7 @@ TFrmSeleccionDatos::TFrmSeleccionDatos(TPedido_Seleccion_Datos& pedido, QWidget*
     move(pantalla->availableGeometry().center() - rect().center());
   }
 
-  ListSource->installEventFilter(this);
-  ListTarget->installEventFilter(this);
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Mueve(ListSource, ListTarget, false); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { Mueve(ListSource, ListTarget, true); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { Mueve(ListTarget, ListSource, false); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { Mueve(ListTarget, ListSource, true); });
-  connect(ListSource, &QListWidget::itemDoubleClicked, this, [this] { Mueve(ListSource, ListTarget, false); });
-  connect(ListTarget, &QListWidget::itemDoubleClicked, this, [this] { Mueve(ListTarget, ListSource, false); });
+  new TListas_Seleccion(ListSource, ListTarget, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4);
   connect(BTN_Aceptar, &QPushButton::clicked, this, [this] {
     pedido_.lSeleccionados = Seleccionados();
     done(mrOk);
@@ -79,28 +73,6 @@ QStringList TFrmSeleccionDatos::Seleccionados() const {
   QStringList t;
   for (int i = 0; i < ListTarget->count(); ++i) t << ListTarget->item(i)->text();
   return t;
-}
-
-bool TFrmSeleccionDatos::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress && (objeto == ListSource || objeto == ListTarget)) {
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      if (objeto == ListSource)
-        Mueve(ListSource, ListTarget, false);
-      else
-        Mueve(ListTarget, ListSource, false);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(objeto, evento);
-}
-
-void TFrmSeleccionDatos::Mueve(QListWidget* desde, QListWidget* hacia, bool bTodos) {
-  if (bTodos) {
-    while (desde->count() > 0) hacia->addItem(desde->takeItem(0));
-    return;
-  }
-  if (QListWidgetItem* item = desde->currentItem()) hacia->addItem(desde->takeItem(desde->row(item)));
 }
 
 void Registra_Frm_Seleccion_Datos() {

@@ -25,12 +25,7 @@ class TFrmSeleccionDatos : public QDialog {
 
   QStringList Seleccionados() const;
 
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
  private:
-  // Moves the highlighted value (or every value) to the end of the other list.
-  void Mueve(QListWidget* desde, QListWidget* hacia, bool bTodos);
   TPedido_Seleccion_Datos& pedido_;
 };
 
