@@ -104,4 +104,10 @@ TEST_F(PruebaInformeCierres, Sin_Cierres_Imprime_Solo_El_Encabezado) {
   EXPECT_FALSE(r.Busca("JPEREZ").has_value());
 }
 
+TEST_F(PruebaInformeCierres, Determina_Cartera_Pid_Para_Los_Informes) {
+  Ejecuta(QString("INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (%1, '001', 'C7')").arg(iClave_Ejecucion));
+  EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion}).toString(), "C7");
+  EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion + 1}).toString(), "");
+}
+
 }  // namespace
