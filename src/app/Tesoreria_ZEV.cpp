@@ -96,5 +96,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
-  return QApplication::exec();
+  const int iCodigo = QApplication::exec();
+  // A run ended through the exit seam (a fatal error, a login that may no longer work) ends with 1.
+  return Salida().Terminacion_Solicitada() ? 1 : iCodigo;
 }
