@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ConsultaGeneracionExcel.h"
 #include "DMAce.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Empresas_Holding.h"
@@ -67,6 +68,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Instala_Formularios_Shell();
   Registra_Pantalla_Cierre_Contable();
   Registra_Informe_Cierres();
+  Registra_Consulta_Genera_Excel();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
@@ -93,6 +95,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(Dm_Comun_Gestion_F);
   m.Crea(DM_Ace);
   m.Crea(DriversView);
+  m.Crea(frmConsultaGeneraExcel);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);

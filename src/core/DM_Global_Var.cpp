@@ -77,7 +77,10 @@ void Genera_Clave_Ejecucion() {
   fPid_Log = iClave_Ejecucion;
 }
 
+bool bExporta_Todos_Campos = false;
+
 void Restablece_Variables_Globales() {
+  bExporta_Todos_Campos = false;
   for (QString* s : {&sLogin_Servidor,
                      &sPasswd_servidor,
                      &sBasedatos,

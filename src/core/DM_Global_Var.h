@@ -89,5 +89,8 @@ QString Archivo_Desarrollo_Por_Defecto();
 // Draws a new run key: a positive 31-bit number.
 void Genera_Clave_Ejecucion();
 
+// Set by the first report preview: from then on the data exports write every field, visible or not.
+extern bool bExporta_Todos_Campos;
+
 // Puts every run setting back to its value before start-up.
 void Restablece_Variables_Globales();
