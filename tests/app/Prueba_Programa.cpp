@@ -24,8 +24,8 @@
 #include "Estado_Ventana.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
+#include "RPreview.h"
 #include "Tesoreria_ZEV.h"
-#include "Visor_Reporte.h"
 
 namespace {
 
@@ -81,9 +81,16 @@ TEST_F(PruebaPrograma, CierreTesoreriaAbreLaPantallaEImprimeElInforme) {
     p.dFecha_1 = TFecha::Desde(2000, 1, 1);
     return int(mrOk);
   });
+  QString archivo, nombre;
+  int modo = 0;
   dialogos.al_modal = [&](QDialog* d) {
     ventana = d->windowTitle();
-    if (auto* visor = d->findChild<TVisor_Reporte*>()) paginas = visor->PageCount();
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      paginas = vista->PageCount();
+      modo = vista->Table_Qry;
+      nombre = vista->Nombre_Reporte();
+      if (vista->Report()) archivo = vista->Report()->Nombre_Archivo_Exportacion;
+    }
     return int(mrOk);
   };
   const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("demo.db")), [&] {
@@ -104,6 +111,9 @@ TEST_F(PruebaPrograma, CierreTesoreriaAbreLaPantallaEImprimeElInforme) {
   EXPECT_TRUE(proceso_fijo);
   EXPECT_EQ(ventana, "Informe Cierre Contable");
   EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(nombre, "CIERRES CONTABLES");
+  EXPECT_EQ(archivo, "cierre_cont");
+  EXPECT_EQ(modo, 2);  // the query's rows are the export source
   EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
 }
 
