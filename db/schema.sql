@@ -49,6 +49,22 @@ CREATE TABLE KX_SYS_PERFIL_OPC (
 );
 CREATE INDEX IX_SYS_PERFIL_OPC_PROGRAMA ON KX_SYS_PERFIL_OPC (NOMBRE_PROGRAMA, EJECUTA_SN);
 
+-- User profiles and the portfolios they consolidate: "HOLDING", "EMPRESA" or "MULTIEMP".
+CREATE TABLE KX_SYS_PERFIL (
+  COD_PERFIL      VARCHAR(15)  NOT NULL PRIMARY KEY,
+  DESCRIPCION     VARCHAR(60)  NULL,
+  CONSOLIDA       VARCHAR(10)  NULL
+);
+
+-- Company-portfolio pairs chosen for a run (pid: the run key), plus at most one
+-- classification marker row (classification type, node text).
+CREATE TABLE KX_SYS_PARAM_EMPRESA (
+  pid             INT          NOT NULL,
+  empresa         VARCHAR(10)  NOT NULL,
+  cartera         VARCHAR(20)  NULL
+);
+CREATE INDEX IX_SYS_PARAM_EMPRESA ON KX_SYS_PARAM_EMPRESA (pid, empresa);
+
 -- ===== Shell: logins =====
 
 -- The users' logins, maintained outside the program; the lock screen reads them. The password
@@ -230,6 +246,11 @@ CREATE TABLE KX_SYS_ID_CON_MEDIO (
 );
 
 -- Classification structures and the objects classified under their nodes.
+CREATE TABLE KX_SYS_CLASIFICA (
+  CODIGO_OBJETO       VARCHAR(10)  NOT NULL PRIMARY KEY,
+  DESCRIPCION_OBJETO  VARCHAR(60)  NULL
+);
+
 CREATE TABLE KX_SYS_EST_CLA (
   CODIGO_OBJETO     VARCHAR(10)  NOT NULL,
   NODO              INT          NOT NULL,

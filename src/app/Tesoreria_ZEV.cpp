@@ -31,6 +31,8 @@
 #include "DriversView.h"
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
+#include "Frm_Cierre_Contable.h"
+#include "Informe_Cierres.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -66,6 +68,8 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Registra_Pantalla_Cierre_Contable();
+  Registra_Informe_Cierres();
   Registra_Consulta_Genera_Excel();
   Instala_Formularios_Tesoreria();
   TModulos_Programa m;

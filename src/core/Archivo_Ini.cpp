@@ -126,6 +126,21 @@ bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, co
   return true;
 }
 
+bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves) {
+  std::vector<Linea> quedan;
+  quedan.reserve(lineas_.size() + claves.size() + 1);
+  for (Linea& l : lineas_)
+    if (!Igual(l.seccion, seccion)) quedan.push_back(std::move(l));
+  lineas_ = std::move(quedan);
+  if (!claves.isEmpty()) {
+    lineas_.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}});
+    for (const auto& [clave, valor] : claves) lineas_.push_back({clave + QLatin1Char('=') + valor, seccion, clave});
+  }
+  if (!Guarda()) return false;
+  existe_ = true;
+  return true;
+}
+
 bool TArchivoIni::Guarda() const {
   QString texto;
   for (const Linea& l : lineas_) texto += l.texto + QLatin1String("\r\n");

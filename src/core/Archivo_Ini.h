@@ -4,6 +4,8 @@
 // missing, a missing file read as all defaults. Files are read as Windows reads them:
 // UTF-16 (little or big endian) when they start with its byte-order mark, otherwise UTF-8
 // or the ANSI code page. Writes replace the file as a whole, in the file's own encoding.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,6 +24,9 @@ class TArchivoIni {
 
   // Sets a key and writes the file at once (atomically). False when the file cannot be written.
   bool Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor);
+  // Erases the section and writes it again with the keys in order (none: the section is gone),
+  // in one write of the file. False when the file cannot be written.
+  bool Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves);
 
  private:
   struct Linea {

@@ -1,5 +1,6 @@
 #include "Funciones_Script.h"
 
+#include "Carteras_Consolidado.h"
 #include "DMAce.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Carteras.h"
@@ -179,4 +180,8 @@ void Registra_Funciones_Script(TFunciones_Reporte& fs) {
                 return QVariant();
               },
               {4, 5});
+  // The portfolio of a company in the run's consolidated selection.
+  fs.Registra("Determina_Cartera_Pid", [](const QVariantList& a) {
+    return QVariant(Determina_Cartera_Pid(T(a, 0), static_cast<int>(Valor_Entero(a.value(1)))));
+  });
 }

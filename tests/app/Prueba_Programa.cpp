@@ -1,25 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "Base_Datos_Prueba.h"
 #include "Componentes.h"
 #include "Credenciales.h"
 #include "DM_Global_Var.h"
+#include "Dialogos_Entrada.h"
 #include "Dialogos_Prueba.h"
 #include "Esquema.h"
 #include "Estado_Ventana.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
+#include "RPreview.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
@@ -62,6 +67,53 @@ TEST_F(PruebaPrograma, AbreLaVentanaPrincipalSobreLaBaseDemo) {
   EXPECT_EQ(sPasswd_servidor, "");
   EXPECT_GT(iClave_Ejecucion, 0);
   EXPECT_EQ(sClave_Ejecucion, QString::number(iClave_Ejecucion));
+  EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
+}
+
+// "Cierre Tesoreria" opens the closes screen of the treasury process, which prints its report
+// in the preview.
+TEST_F(PruebaPrograma, CierreTesoreriaAbreLaPantallaEImprimeElInforme) {
+  sArchivo_Desarrollo = dir.filePath("sin-desarrollo.ini");
+  QString titulo, proceso, ventana;
+  bool proceso_fijo = false;
+  int paginas = 0;
+  dialogos.Guion<TPedido_Dos_Fechas>([](TPedido_Dos_Fechas& p) {
+    p.dFecha_1 = TFecha::Desde(2000, 1, 1);
+    return int(mrOk);
+  });
+  QString archivo, nombre;
+  int modo = 0;
+  dialogos.al_modal = [&](QDialog* d) {
+    ventana = d->windowTitle();
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      paginas = vista->PageCount();
+      modo = vista->Table_Qry;
+      nombre = vista->Nombre_Reporte();
+      if (vista->Report()) archivo = vista->Report()->Nombre_Archivo_Exportacion;
+    }
+    return int(mrOk);
+  };
+  const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("demo.db")), [&] {
+    frmTesoreria->Item_Menu("ZEV_TE_10_01")->trigger();
+    QCoreApplication::processEvents();
+    if (QMdiSubWindow* sub = frmTesoreria->Busca_MDIChild("frmCierreContable")) {
+      titulo = sub->widget()->windowTitle();
+      auto* combo = sub->widget()->findChild<QComboBox*>("Combo_Proceso");
+      proceso = combo->currentText();
+      proceso_fijo = !combo->isEnabled();
+      sub->widget()->findChild<QToolButton*>("BTN_Imprimir")->click();
+    }
+    frmTesoreria->close();
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(titulo, "Cierre Tesoreria");
+  EXPECT_EQ(proceso, "TESORE");
+  EXPECT_TRUE(proceso_fijo);
+  EXPECT_EQ(ventana, "Informe Cierre Contable");
+  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(nombre, "CIERRES CONTABLES");
+  EXPECT_EQ(archivo, "cierre_cont");
+  EXPECT_EQ(modo, 2);  // the query's rows are the export source
   EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
 }
 

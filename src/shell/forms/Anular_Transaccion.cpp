@@ -16,19 +16,9 @@
 
 #include "Anulacion.h"
 #include "Dialogos.h"
+#include "Listas_Seleccion.h"
 
-namespace {
-// Keeps an edit's text in upper case as the user types.
-void Mayusculas(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-    const QString mayus = texto.toUpper();
-    if (mayus == texto) return;
-    const int cursor = edit->cursorPosition();
-    edit->setText(mayus);
-    edit->setCursorPosition(cursor);
-  });
-}
-}  // namespace
+namespace {}  // namespace
 
 TfrmAnularTransaccion::TfrmAnularTransaccion(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAnularTransaccion"));
@@ -46,7 +36,7 @@ TfrmAnularTransaccion::TfrmAnularTransaccion(QWidget* parent) : QDialog(parent) 
   Combo_Motivo->setEditable(true);
   Combo_Motivo->setInsertPolicy(QComboBox::NoInsert);
   Combo_Motivo->setMinimumWidth(320);
-  Mayusculas(Combo_Motivo->lineEdit());
+  Mayusculas_Al_Escribir(Combo_Motivo->lineEdit());
   auto* vista = new QTreeView(Combo_Motivo);
   vista->setRootIsDecorated(false);
   vista->setHeaderHidden(false);
@@ -55,7 +45,7 @@ TfrmAnularTransaccion::TfrmAnularTransaccion(QWidget* parent) : QDialog(parent) 
   edObservacion = new QLineEdit(this);
   edObservacion->setObjectName(QStringLiteral("edObservacion"));
   edObservacion->setMaxLength(60);
-  Mayusculas(edObservacion);
+  Mayusculas_Al_Escribir(edObservacion);
 
   BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));

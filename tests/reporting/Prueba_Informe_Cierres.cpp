@@ -1,0 +1,113 @@
+// The closes report: its rows between two dates and its pages printed to PDF.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "Base_Datos_Prueba.h"
+#include "Consulta.h"
+#include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
+#include "Reporte_Cierre_Ctble.h"
+
+namespace {
+
+QString Pdf_A_Texto(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PruebaInformeCierres : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    identidad_ = std::make_unique<TdmIdentidad_Direccion>();
+    dmIdentidad_Direccion = identidad_.get();
+    fItem_Dir_Usuario = 1;
+    Ejecuta({
+        "INSERT INTO KX_SYS_DESC_GEO VALUES ('CL', 'CHILE', 'TOP')",
+        "INSERT INTO KX_SYS_DESC_GEO VALUES ('STGO', 'SANTIAGO', 'CL')",
+        "INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Razon_Social_Pat) VALUES ('001', 'EMPRESA [UNO] S.A.')",
+        "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo) "
+        "VALUES ('001', 1, 'AV. APOQUINDO 3000', 'STGO')",
+        "INSERT INTO KX_SYS_COD_DET VALUES ('MOTANULA', 'ERR', 'ERROR DE DIGITACION')",
+    });
+    const char* filas[] = {
+        "'001', NULL, 'TESORE', NULL, '2026-03-31 00:00:00.000', 'VIGENTE', 'JPEREZ', NULL, NULL",
+        "'001', 'C1', 'TESORE', NULL, '2026-03-15 00:00:00.000', 'NULO', 'JPEREZ', 'ERR', 'MAL DIGITADO'",
+        "'001', NULL, 'CONTAB', 'CT1', '2026-03-20 00:00:00.000', 'VIGENTE', 'ASOTO', NULL, NULL",
+        "'001', NULL, 'TESORE', NULL, '2026-04-01 00:00:00.000', 'VIGENTE', 'FUERA', NULL, NULL",
+        "'002', NULL, 'TESORE', NULL, '2026-03-10 00:00:00.000', 'VIGENTE', 'OTRA', NULL, NULL",
+    };
+    for (const char* f : filas)
+      Ejecuta(QStringLiteral("INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Tipo_Contabilidad, Fecha_Cierre, "
+                             "Estado, Login_Usuario, Motivo, Observacion) VALUES (%1)")
+                  .arg(QLatin1String(f)));
+  }
+  void TearDown() override {
+    dmIdentidad_Direccion = nullptr;
+    identidad_.reset();
+    TPruebaBaseDatos::TearDown();
+  }
+  QStringList Logins(const TDatos_Informe_Cierres& d) {
+    TQuery q;
+    Abre_Datos_Cierres(q, d);
+    QStringList t;
+    for (q.First(); !q.Eof(); q.Next())
+      t << q.FieldByName("Login_Usuario").AsString() + "/" + q.FieldByName("Descripcion_Motivo").AsString();
+    return t;
+  }
+  std::unique_ptr<TdmIdentidad_Direccion> identidad_;
+};
+
+TEST_F(PruebaInformeCierres, Filas_Entre_Las_Dos_Fechas_Y_Del_Proceso_Elegido) {
+  const TFecha desde = TFecha::Desde(2026, 3, 1), hasta = TFecha::Desde(2026, 3, 31);
+  EXPECT_EQ(Logins({"001", "", "", desde, hasta}), (QStringList{"ASOTO/", "JPEREZ/", "JPEREZ/ERROR DE DIGITACION"}));
+  EXPECT_EQ(Logins({"001", "", "TESORE", desde, hasta}), (QStringList{"JPEREZ/", "JPEREZ/ERROR DE DIGITACION"}));
+  EXPECT_EQ(Logins({"001", "CT1", "", desde, hasta}), QStringList{"ASOTO/"});
+  // The first date after the second: nothing.
+  EXPECT_TRUE(Logins({"001", "", "", hasta, desde}).isEmpty());
+}
+
+TEST_F(PruebaInformeCierres, Pdf_Con_Encabezado_De_La_Empresa_Y_Los_Cierres) {
+  const TReportePreparado r =
+      Prepara_Informe_Cierres({"001", "", "TESORE", TFecha::Desde(2026, 3, 1), TFecha::Desde(2026, 3, 31)});
+  ASSERT_EQ(r.PageCount(), 1);
+  EXPECT_EQ(r.Nombre, "CIERRES CONTABLES");
+  const QString pdf = Carpeta() + "/cierre_cont.pdf";
+  QString error;
+  ASSERT_TRUE(r.Exporta_PDF(pdf, &error)) << error.toStdString();
+  const QString texto = Pdf_A_Texto(pdf);
+  ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+  for (const char* t :
+       {"EMPRESA [UNO] S.A.", "AV. APOQUINDO 3000", "SANTIAGO - CHILE", "CIERRES CONTABLES", "Pagina : 1 de 1",
+        "FECHA CIERRE", "FECHA ANULACION", "31/03/2026", "15/03/2026", "MAL DIGITADO", "NULO"})
+    EXPECT_TRUE(texto.contains(QLatin1String(t))) << t << "\n" << texto.toStdString();
+  for (const char* t : {"01/04/2026", "FUERA", "ASOTO"}) EXPECT_FALSE(texto.contains(QLatin1String(t))) << t;
+}
+
+TEST_F(PruebaInformeCierres, Opciones_De_La_Vista_Previa) {
+  TQuery q;
+  TReporte r;
+  Arma_Informe_Cierres(r, q, {"001", "", "", TFecha::Desde(2026, 3, 1), TFecha::Desde(2026, 3, 31)});
+  EXPECT_EQ(r.Nombre_Archivo_Exportacion, "cierre_cont");
+  EXPECT_TRUE(r.Impresion.Mostrar_Dialogo);
+  EXPECT_EQ(q.RecordCount(), 3);
+}
+
+TEST_F(PruebaInformeCierres, Sin_Cierres_Imprime_Solo_El_Encabezado) {
+  const TReportePreparado r =
+      Prepara_Informe_Cierres({"001", "", "", TFecha::Desde(2026, 4, 2), TFecha::Desde(2026, 3, 1)});
+  ASSERT_EQ(r.PageCount(), 1);
+  ASSERT_TRUE(r.Busca("CIERRES CONTABLES").has_value());
+  EXPECT_FALSE(r.Busca("JPEREZ").has_value());
+}
+
+TEST_F(PruebaInformeCierres, Determina_Cartera_Pid_Para_Los_Informes) {
+  Ejecuta(QString("INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (%1, '001', 'C7')").arg(iClave_Ejecucion));
+  EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion}).toString(), "C7");
+  EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion + 1}).toString(), "");
+}
+
+}  // namespace
