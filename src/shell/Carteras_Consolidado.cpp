@@ -215,7 +215,10 @@ QStringList Carteras_Empresa_Pid(const QString& sEmpresa, int iPid) {
   return Columna(q);
 }
 
-QString Empresas_Consolidado_Perfil(const QString& sEmpresa, const QString& sPerfil) {
+namespace {
+// The companies as the query gives them (one per portfolio under "MULTIEMP").
+QStringList Filas_Empresas_Consolidado(const QString& sEmpresa, const QString& sPerfil, bool& bOk) {
+  bOk = false;
   bool bPerfil = false;
   const QString sConsolida = Nivel_Consolidacion(sPerfil, bPerfil);
   TQuery q;
@@ -240,9 +243,24 @@ QString Empresas_Consolidado_Perfil(const QString& sEmpresa, const QString& sPer
     return {};
   }
   q.Open();
-  QStringList empresas = Columna(q);
-  if (empresas.isEmpty()) empresas << sEmpresa;
-  return Lista_In(empresas, false);
+  QStringList empresas;
+  for (const QString& e : Columna(q)) empresas << e.trimmed();
+  if (empresas.isEmpty()) empresas << sEmpresa.trimmed();
+  bOk = true;
+  return empresas;
+}
+}  // namespace
+
+QStringList Empresas_Consolidado(const QString& sEmpresa, const QString& sPerfil, bool& bOk) {
+  QStringList empresas = Filas_Empresas_Consolidado(sEmpresa, sPerfil, bOk);
+  empresas.removeDuplicates();
+  return empresas;
+}
+
+QString Empresas_Consolidado_Perfil(const QString& sEmpresa, const QString& sPerfil) {
+  bool bOk = false;
+  const QStringList empresas = Filas_Empresas_Consolidado(sEmpresa, sPerfil, bOk);
+  return bOk ? Lista_In(empresas, false) : QString();
 }
 
 QString Lista_Empresas_Seleccionadas(int iPid) {

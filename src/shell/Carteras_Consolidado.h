@@ -39,7 +39,12 @@ bool Graba_Carteras_Consolidado(const QStringList& lPares, bool bClasificacion, 
 
 // The portfolio stored for the company under the run key; empty when none.
 QString Determina_Cartera_Pid(const QString& sEmpresa, int iPid);
-// ('E1','E2'): the companies the profile consolidates; the company alone when none qualifies;
+// The companies the profile consolidates (no profile row or "EMPRESA": the company when it has
+// portfolios; "HOLDING": the companies of its holding with portfolios; "MULTIEMP": every company
+// with portfolios); the company alone when none qualifies. An undefined level, or a company
+// outside every holding, shows its box and answers bOk false with no company.
+QStringList Empresas_Consolidado(const QString& sEmpresa, const QString& sPerfil, bool& bOk);
+// ('E1','E2'): the same companies as a list for SQL text; the company alone when none qualifies;
 // empty after a message when the level is not defined or the company has no holding.
 QString Empresas_Consolidado_Perfil(const QString& sEmpresa, const QString& sPerfil);
 // (' ','E1','E2') and (' ','C1','C2'): the companies and portfolios stored for the run key.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Busqueda.h"
+#include "Carteras_Consolidado.h"
 #include "DM_Ayuda_Movimientos.h"
 #include "DM_Ayuda_Transacciones.h"
 #include "DM_Global_Var.h"
