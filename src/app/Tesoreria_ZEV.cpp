@@ -21,6 +21,7 @@
 #include "DM_ComunInversiones.h"
 #include "DM_Comun_Gestion.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Funciones_Report.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
@@ -63,6 +64,7 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Registra_Funciones_Script();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
@@ -92,5 +94,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
-  return QApplication::exec();
+  const int resultado = QApplication::exec();
+  Libera_Modulo_Funciones_Report();  // its queries before the connection
+  return resultado;
 }
