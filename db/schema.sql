@@ -286,6 +286,32 @@ CREATE TABLE KX_CTR_ANULACION (
 );
 CREATE INDEX IX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio);
 
+-- Audit log: one row per event, keyed by the run key and the event's time (a run never writes
+-- two events at the same instant), and the event's field and value rows.
+CREATE TABLE KX_SYS_LOG (
+  Pid                FLOAT        NOT NULL,
+  Fecha_hora         DATETIME     NOT NULL,
+  Proceso            VARCHAR(50)  NULL,
+  Usuario_ZEV        VARCHAR(30)  NULL,
+  Perfil_ZEV         VARCHAR(15)  NULL,
+  Usuario_WIN        VARCHAR(256) NULL,
+  Nombre_MAQ         VARCHAR(64)  NULL,
+  Direccion_IP       VARCHAR(15)  NULL,
+  MAC                VARCHAR(60)  NULL,
+  Tipo               VARCHAR(1)   NULL,
+  Evento             VARCHAR(100) NULL,
+  PRIMARY KEY (Pid, Fecha_hora)
+);
+
+CREATE TABLE KX_SYS_LOG_DET (
+  Pid                FLOAT         NOT NULL,
+  Fecha_hora         DATETIME      NOT NULL,
+  Item               INT           NOT NULL,
+  Campo              VARCHAR(60)   NULL,
+  Valor              VARCHAR(4000) NULL,
+  PRIMARY KEY (Pid, Fecha_hora, Item)
+);
+
 -- ===== Valuation parameters and in-memory tables =====
 
 CREATE TABLE KX_SYS_FERIADOS (

@@ -55,6 +55,13 @@ QString sShortDate_Inicio;
 int iClave_Ejecucion = 0;
 QString sClave_Ejecucion;
 
+double fPid_Log = 0;
+TFecha dFecha_Hora_Log;
+QString sProceso_Log;
+QString sEvento_Log;
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
 QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria/ZevDesarrollo.ini"); }
@@ -62,6 +69,7 @@ QString Archivo_Desarrollo_Por_Defecto() { return QStringLiteral("/etc/tesoreria
 void Genera_Clave_Ejecucion() {
   iClave_Ejecucion = static_cast<int>(QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu));
   sClave_Ejecucion = QString::number(iClave_Ejecucion);
+  fPid_Log = iClave_Ejecucion;
 }
 
 void Restablece_Variables_Globales() {
@@ -102,7 +110,10 @@ void Restablece_Variables_Globales() {
                      &sThousand_Inicio,
                      &sDate_Inicio,
                      &sShortDate_Inicio,
-                     &sClave_Ejecucion})
+                     &sClave_Ejecucion,
+                     &sProceso_Log,
+                     &sEvento_Log,
+                     &sArchivo_Front})
     s->clear();
   fItem_Dir_Usuario = 0;
   bTest = false;
@@ -113,5 +124,8 @@ void Restablece_Variables_Globales() {
   iTiempo_Conexion = 0;
   bPantalla_Bloqueada = false;
   iClave_Ejecucion = 0;
+  fPid_Log = 0;
+  dFecha_Hora_Log = TFecha();
+  iFecha_Archivo_Front = 0;
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 }

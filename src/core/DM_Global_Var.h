@@ -64,6 +64,17 @@ extern QString sShortDate_Inicio;
 extern int iClave_Ejecucion;
 extern QString sClave_Ejecucion;
 
+// Audit log: run key, time, process and text of the event being written. dFecha_Hora_Log
+// holds the time of the run's last audit event; before the first one, the session start.
+extern double fPid_Log;
+extern TFecha dFecha_Hora_Log;
+extern QString sProceso_Log;
+extern QString sEvento_Log;
+// The suite's front-office executable and its modification time (seconds since 1970 UTC;
+// -1 when the file does not exist), as the audit log records them.
+extern QString sArchivo_Front;
+extern qint64 iFecha_Archivo_Front;
+
 // Fixed name of the development settings file, looked up in a system configuration folder.
 extern QString sArchivo_Desarrollo;
 QString Archivo_Desarrollo_Por_Defecto();

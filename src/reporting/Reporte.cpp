@@ -6,10 +6,63 @@
 #include <QRegularExpression>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "Consulta.h"
 #include "Formato.h"
+#include "Funciones_Script.h"
 #include "Tabla_Memoria.h"
+
+namespace {
+
+struct TNodo {
+  enum TTipo { Literal, Pagina, Total_Paginas, Fecha, Hora, Variable, Campo, Suma, Cuenta, Funcion };
+  TTipo Tipo = Literal;
+  QVariant Valor;
+  QString Nombre;
+  int Indice = -1;  // field index
+  std::vector<TNodo> Argumentos;
+};
+
+QVariant Evalua(const TNodo& n, const TContexto_Reporte& ctx);
+
+}  // namespace
+
+// A report variable while the report is prepared: a value, or an expression evaluated where it
+// is read.
+struct TVariable_Script {
+  QVariant Valor;
+  std::optional<TNodo> Expresion;
+  bool Evaluando = false;  // guards a variable whose expression reads itself
+};
+
+class TVariables_Script {
+ public:
+  QHash<QString, TVariable_Script> Tabla;  // lower-cased names
+};
+
+namespace {
+
+QVariant Valor_Variable(TVariables_Script& vs, const QString& nombre, const TContexto_Reporte& ctx) {
+  const auto it = vs.Tabla.find(nombre.toLower());
+  if (it == vs.Tabla.end()) return {};
+  if (!it->Expresion || it->Evaluando) return it->Valor;
+  const TNodo expresion = *it->Expresion;
+  it->Evaluando = true;
+  QVariant v;
+  try {
+    v = Evalua(expresion, ctx);
+  } catch (...) {
+    vs.Tabla[nombre.toLower()].Evaluando = false;
+    throw;
+  }
+  TVariable_Script& w = vs.Tabla[nombre.toLower()];
+  w.Evaluando = false;
+  w.Valor = v;
+  return v;
+}
+
+}  // namespace
 
 // ---- Data sources ----
 
@@ -61,18 +114,34 @@ std::unique_ptr<TFuente_Datos> Fuente_De(const TQuery& q) { return std::make_uni
 // ---- Functions ----
 
 void TFunciones_Reporte::Registra(const QString& nombre, TFuncion_Reporte f) {
-  funciones_[nombre.toLower()] = std::move(f);
+  funciones_[nombre.toLower()] = TEntrada{[f = std::move(f)](QVariantList& a) { return f(a); }, {}};
+}
+void TFunciones_Reporte::Registra(const QString& nombre, TProcedimiento_Reporte p, const QList<int>& salidas) {
+  funciones_[nombre.toLower()] = TEntrada{std::move(p), salidas};
 }
 bool TFunciones_Reporte::Existe(const QString& nombre) const { return funciones_.contains(nombre.toLower()); }
+QList<int> TFunciones_Reporte::Salidas(const QString& nombre) const {
+  const auto it = funciones_.constFind(nombre.toLower());
+  return it == funciones_.constEnd() ? QList<int>() : it->Salidas;
+}
+QStringList TFunciones_Reporte::Nombres() const { return funciones_.keys(); }
 
-QVariant TFunciones_Reporte::Llama(const QString& nombre, const QVariantList& args) const {
+QVariant TFunciones_Reporte::Llama(const QString& nombre, QVariantList& args) const {
   const auto it = funciones_.constFind(nombre.toLower());
   if (it == funciones_.constEnd()) throw std::invalid_argument(("Función desconocida: " + nombre).toStdString());
-  return it.value()(args);
+  return it->Funcion(args);
+}
+QVariant TFunciones_Reporte::Llama(const QString& nombre, const QVariantList& args) const {
+  QVariantList copia = args;
+  return Llama(nombre, copia);
 }
 
 TFunciones_Reporte& Funciones_Reporte() {
-  static TFunciones_Reporte funciones;
+  static TFunciones_Reporte funciones = [] {
+    TFunciones_Reporte f;
+    Registra_Funciones_Script(f);
+    return f;
+  }();
   return funciones;
 }
 
@@ -113,6 +182,7 @@ QString TContexto_Reporte::Texto_Campo(const QString& nombre) const {
 }
 
 QVariant TContexto_Reporte::Variable(const QString& nombre) const {
+  if (Variables) return Valor_Variable(*Variables, nombre, *this);
   if (!Reporte) return {};
   for (auto it = Reporte->Variables.cbegin(); it != Reporte->Variables.cend(); ++it)
     if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) return it.value();
@@ -128,12 +198,29 @@ double TContexto_Reporte::Suma(const QString& campo) const {
   return s;
 }
 
+void TContexto_Reporte::Asigna_Variable(const QString& nombre, const QVariant& valor) const {
+  if (!Variables) return;
+  TVariable_Script& v = Variables->Tabla[nombre.toLower()];
+  v.Valor = valor;
+  v.Expresion.reset();
+}
+
 QVariant TContexto_Reporte::Llama(const QString& funcion, const QVariantList& args) const {
   const TFunciones_Reporte* f = Reporte && Reporte->Funciones ? Reporte->Funciones : &Funciones_Reporte();
   return f->Llama(funcion, args);
 }
 
 // ---- Report ----
+
+TReporte::TReporte() : Filtros_Exportacion(Filtros_Exportacion_Registrados()) {}
+
+const TFiltro_Exportacion* TReporte::Filtro(TFiltro_Exportacion::TTipo tipo) const {
+  for (const auto& f : Filtros_Exportacion)
+    if (f && f->Tipo == tipo) return f.get();
+  return nullptr;
+}
+
+QVariant TReporte::Variable_Preparada(const QString& nombre) const { return preparadas_.value(nombre.toLower()); }
 
 void TReporte::Datos(const TTablaMemoria& tabla) { fuente_ = Fuente_De(tabla); }
 void TReporte::Datos(const TQuery& consulta) { fuente_ = Fuente_De(consulta); }
@@ -170,15 +257,6 @@ namespace {
 
 const QChar kMarca_Total_Paginas(0xE000);
 
-struct TNodo {
-  enum TTipo { Literal, Pagina, Total_Paginas, Fecha, Hora, Variable, Campo, Suma, Cuenta, Funcion };
-  TTipo Tipo = Literal;
-  QVariant Valor;
-  QString Nombre;
-  int Indice = -1;  // field index
-  std::vector<TNodo> Argumentos;
-};
-
 struct TSegmento {
   QString Literal;
   std::optional<TNodo> Expresion;
@@ -191,7 +269,23 @@ struct TTexto_Compilado {
 
 class TCompilador {
  public:
-  TCompilador(const TReporte& r, const TFuente_Datos* f) : r_(r), f_(f) {}
+  TCompilador(const TReporte& r, const TFuente_Datos* f, TVariables_Script& vs) : r_(r), f_(f), vs_(vs) {}
+
+  // A whole text as one expression; nothing when it is no expression or a bare number.
+  std::optional<TNodo> Compila_Expresion(const QString& s) {
+    texto_ = s;
+    pos_ = 0;
+    try {
+      Espacios();
+      if (pos_ < texto_.size() && (texto_[pos_].isDigit() || texto_[pos_] == QLatin1Char('-'))) return std::nullopt;
+      TNodo n = Expresion();
+      Espacios();
+      if (pos_ != texto_.size()) return std::nullopt;
+      return n;
+    } catch (const std::invalid_argument&) {
+      return std::nullopt;
+    }
+  }
 
   TTexto_Compilado Compila(const QString& s) {
     TTexto_Compilado t;
@@ -284,11 +378,14 @@ class TCompilador {
     if (llamada) {
       ++pos_;
       Espacios();
+      const TFunciones_Reporte* fs = r_.Funciones ? r_.Funciones : &Funciones_Reporte();
+      const QList<int> salidas = fs->Salidas(n.Nombre);
       if (pos_ < texto_.size() && texto_[pos_] == QLatin1Char(')')) {
         ++pos_;
       } else {
         while (true) {
-          n.Argumentos.push_back(Expresion());
+          const bool salida = salidas.contains(static_cast<int>(n.Argumentos.size()));
+          n.Argumentos.push_back(salida ? Variable_Salida() : Expresion());
           Espacios();
           if (pos_ < texto_.size() && texto_[pos_] == QLatin1Char(',')) {
             ++pos_;
@@ -338,14 +435,25 @@ class TCompilador {
     return n;
   }
 
-  bool Tiene_Variable(const QString& nombre) const {
-    for (auto it = r_.Variables.cbegin(); it != r_.Variables.cend(); ++it)
-      if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) return true;
-    return false;
+  bool Tiene_Variable(const QString& nombre) const { return vs_.Tabla.contains(nombre.toLower()); }
+
+  // An output argument: a variable's name; a new name defines the variable.
+  TNodo Variable_Salida() {
+    Espacios();
+    const int ini = pos_;
+    while (pos_ < texto_.size() && Es_Nombre(texto_[pos_])) ++pos_;
+    TNodo n;
+    n.Nombre = texto_.mid(ini, pos_ - ini);
+    if (n.Nombre.isEmpty())
+      throw std::invalid_argument(("Se espera una variable de salida: [" + texto_ + "]").toStdString());
+    n.Tipo = TNodo::Variable;
+    if (!Tiene_Variable(n.Nombre)) vs_.Tabla.insert(n.Nombre.toLower(), TVariable_Script{});
+    return n;
   }
 
   const TReporte& r_;
   const TFuente_Datos* f_;
+  TVariables_Script& vs_;
   QString texto_;
   int pos_ = 0;
 };
@@ -369,7 +477,15 @@ QVariant Evalua(const TNodo& n, const TContexto_Reporte& ctx) {
     case TNodo::Funcion: {
       QVariantList args;
       for (const TNodo& a : n.Argumentos) args << Evalua(a, ctx);
-      return ctx.Llama(n.Nombre, args);
+      const TFunciones_Reporte* fs =
+          ctx.Reporte && ctx.Reporte->Funciones ? ctx.Reporte->Funciones : &Funciones_Reporte();
+      const QList<int> salidas = fs->Salidas(n.Nombre);
+      if (salidas.isEmpty()) return fs->Llama(n.Nombre, std::as_const(args));
+      const QVariant r = fs->Llama(n.Nombre, args);
+      for (int k : salidas)
+        if (k < static_cast<int>(n.Argumentos.size()) && k < args.size())
+          ctx.Asigna_Variable(n.Argumentos[k].Nombre, args[k]);
+      return r;
     }
   }
   return {};
@@ -427,7 +543,15 @@ class TMaquetador {
     ctx_.Reporte = &r;
     ctx_.Fuente = &f;
     ctx_.Fecha_Hora = r.Fecha_Hora.isValid() ? r.Fecha_Hora : QDateTime::currentDateTime();
-    TCompilador comp(r, &f);
+    ctx_.Variables = &variables_;
+    for (auto it = r.Variables.cbegin(); it != r.Variables.cend(); ++it)
+      variables_.Tabla.insert(it.key().toLower(), TVariable_Script{it.value(), std::nullopt});
+    TCompilador comp(r, &f, variables_);
+    for (auto it = r.Variables.cbegin(); it != r.Variables.cend(); ++it)
+      if (it.value().typeId() == QMetaType::QString) {
+        std::optional<TNodo> e = comp.Compila_Expresion(it.value().toString());
+        if (e) variables_.Tabla[it.key().toLower()].Expresion = std::move(e);
+      }
     for (TBanda* b : Bandas()) {
       std::vector<TTexto_Compilado> textos;
       for (const TElemento& e : b->Elementos)
@@ -475,7 +599,9 @@ class TMaquetador {
           const double h = Alto_Grupo(k, f, fin[k][f]);
           if (y_ + h > limite_ + 1e-6 && h <= limite_ - inicio_contenido_ + 1e-6) Salto();
         }
-        Emite(r_.Grupos[k].Encabezado, f, f, fin[k][f]);
+        QString texto;
+        Emite(r_.Grupos[k].Encabezado, f, f, fin[k][f], &texto);
+        if (Visible(r_.Grupos[k].Encabezado)) prep_.Esquema.push_back(TEntrada_Esquema{texto, prep_.PageCount(), k});
       }
       Emite(r_.Detalle, f, f, f + 1);
       for (int k = G - 1; k >= 0; --k)
@@ -495,6 +621,8 @@ class TMaquetador {
     prep_.Orientacion = r_.Orientacion;
     return std::move(prep_);
   }
+
+  const TVariables_Script& Variables() const { return variables_; }
 
  private:
   std::vector<TBanda*> Bandas() {
@@ -585,7 +713,8 @@ class TMaquetador {
     Coloca(b, t, y, alto);
   }
 
-  void Emite(const TBanda& b, int fila, int desde, int hasta) {
+  // `textos_unidos`: the band's texts joined by blanks (the outline's entry of a group header).
+  void Emite(const TBanda& b, int fila, int desde, int hasta, QString* textos_unidos = nullptr) {
     if (!Visible(b)) return;
     std::vector<QString> t;
     double alto = Prepara_Banda(b, Contexto(fila, desde, hasta), t);
@@ -593,6 +722,13 @@ class TMaquetador {
       Salto();
       // Page and expressions see the new page.
       alto = Prepara_Banda(b, Contexto(fila, desde, hasta), t);
+    }
+    if (textos_unidos) {
+      QStringList partes;
+      for (size_t i = 0; i < t.size(); ++i)
+        if (b.Elementos[i].Tipo == TElemento::Texto && b.Elementos[i].Visible && !t[i].trimmed().isEmpty())
+          partes << t[i].trimmed();
+      *textos_unidos = partes.join(QLatin1Char(' '));
     }
     Coloca(b, t, y_, alto);
     y_ += alto;
@@ -627,6 +763,7 @@ class TMaquetador {
 
   TReporte& r_;
   const TFuente_Datos& f_;
+  TVariables_Script variables_;
   TContexto_Reporte ctx_;
   QHash<const TBanda*, std::vector<TTexto_Compilado>> compiladas_;
   TMedidor medidor_;
@@ -653,5 +790,9 @@ TReportePreparado TReporte::Prepara() {
   if (Grupos.size() > 3) throw std::invalid_argument("Un reporte admite a lo más tres grupos");
   static const TFuente_Vacia vacia;
   TMaquetador m(*this, fuente_ ? *fuente_ : vacia);
-  return m.Ejecuta();
+  preparadas_.clear();
+  TReportePreparado p = m.Ejecuta();
+  for (auto it = m.Variables().Tabla.cbegin(); it != m.Variables().Tabla.cend(); ++it)
+    preparadas_.insert(it.key(), it->Valor);
+  return p;
 }

@@ -10,10 +10,16 @@
 //   [SUM(Campo)] [COUNT()]   over the band's rows: the group in group bands, the whole
 //                      dataset in the summary, the current row in the detail
 //   [Funcion(a, 'b', 2)]     a registered function called by name; arguments are
-//                      expressions, 'text' or numbers
+//                      expressions, 'text' or numbers. A procedure's output arguments are
+//                      names of report variables: they receive what it writes back (a
+//                      variable not yet defined is created), and the item shows its result
 // A value from an expression takes the item's mask (Formato.h); "[[" writes a "[".
+// A variable whose value is a text holding an expression ('001', Funcion(x), another variable
+// or a field) is that expression's value; a text that is no expression, or a bare number, is
+// the text itself. Values written by procedures while the report is prepared are values.
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,6 +31,8 @@
 class TTablaMemoria;
 class TQuery;
 class TContexto_Reporte;
+class TVariables_Script;
+class QObject;
 
 // The rows a report reads.
 class TFuente_Datos {
@@ -41,15 +49,28 @@ std::unique_ptr<TFuente_Datos> Fuente_De(const TQuery& consulta);
 
 // Functions that report texts call by name.
 using TFuncion_Reporte = std::function<QVariant(const QVariantList&)>;
+// A procedure with output arguments: it receives the current values of the variables passed at
+// the output positions and writes back what it answers; an entry it leaves alone keeps the
+// variable's value.
+using TProcedimiento_Reporte = std::function<QVariant(QVariantList&)>;
 class TFunciones_Reporte {
  public:
   void Registra(const QString& nombre, TFuncion_Reporte funcion);
+  // `salidas`: 0-based positions of the output arguments.
+  void Registra(const QString& nombre, TProcedimiento_Reporte procedimiento, const QList<int>& salidas);
   bool Existe(const QString& nombre) const;
+  QList<int> Salidas(const QString& nombre) const;
+  QStringList Nombres() const;  // lower-cased
   // Raises std::invalid_argument for an unknown name.
   QVariant Llama(const QString& nombre, const QVariantList& argumentos) const;
+  QVariant Llama(const QString& nombre, QVariantList& argumentos) const;
 
  private:
-  QHash<QString, TFuncion_Reporte> funciones_;  // lower-cased names
+  struct TEntrada {
+    TProcedimiento_Reporte Funcion;
+    QList<int> Salidas;
+  };
+  QHash<QString, TEntrada> funciones_;  // lower-cased names
 };
 // The process-wide list, where the system's report functions register.
 TFunciones_Reporte& Funciones_Reporte();
@@ -91,8 +112,64 @@ struct TGrupo {
   bool Mantener_Junto = false;  // starts on a new page when it does not fit in the rest of one
 };
 
+// Buttons of the preview window that the report allows.
+enum TBoton_Vista : quint32 {
+  pbPrint = 0x1,
+  pbLoad = 0x2,
+  pbSave = 0x4,
+  pbExport = 0x8,
+  pbZoom = 0x10,
+  pbFind = 0x20,
+  pbOutline = 0x40,
+  pbPageSetup = 0x80,
+  pbTools = 0x100,
+  pbEdit = 0x200,
+  pbNavigator = 0x400,
+  pbExportQuick = 0x800,
+  pbNoClose = 0x1000,
+  pbNoFullScreen = 0x2000,
+  pbNoEmail = 0x4000,
+};
+using TBotones_Vista = quint32;
+inline constexpr TBotones_Vista kBotones_Vista_Defecto = pbPrint | pbLoad | pbSave | pbExport | pbZoom | pbFind |
+                                                         pbOutline | pbPageSetup | pbTools | pbEdit | pbNavigator |
+                                                         pbExportQuick;
+
+enum class TModo_Zoom { Factor, Ancho_Pagina, Pagina_Entera };
+
+// What the preview window reads from the report.
+struct TOpciones_Vista_Previa {
+  TBotones_Vista Botones = kBotones_Vista_Defecto;
+  double Zoom = 1.0;
+  TModo_Zoom Modo_Zoom = TModo_Zoom::Factor;
+  bool Esquema_Visible = false;  // outline
+  int Ancho_Esquema = 120;       // pixels
+  bool Miniaturas_Visibles = false;
+  bool Modal = true;
+  bool Maximizada = true;
+  bool Tiene(TBoton_Vista boton) const { return (Botones & boton) != 0; }
+};
+
+struct TOpciones_Impresion {
+  bool Mostrar_Dialogo = true;  // the print dialog before printing
+};
+
+// An export of the prepared pages that the preview offers.
+struct TFiltro_Exportacion {
+  enum TTipo { PDF, Correo, Otro };
+  TTipo Tipo = Otro;
+  QString Descripcion;  // menu text without the "..."
+  QString Extension;    // ".pdf"
+  // Writes the pages for `nombre_archivo` (the default file name, without folder); false and
+  // a message on failure. Asks the user through the dialog seam when it needs to.
+  std::function<bool(const TReportePreparado&, const QString& nombre_archivo, QString* error)> Exporta;
+};
+using TFiltros_Exportacion = std::vector<std::shared_ptr<const TFiltro_Exportacion>>;
+
 class TReporte {
  public:
+  TReporte();
+
   QString Nombre;
   TPapel Papel = TPapel::Carta;
   TOrientacion Orientacion = TOrientacion::Vertical;
@@ -109,11 +186,25 @@ class TReporte {
   TFunciones_Reporte* Funciones = &Funciones_Reporte();
   QDateTime Fecha_Hora;  // date and time of preparation; now when left invalid
 
+  TOpciones_Vista_Previa Vista_Previa;
+  TOpciones_Impresion Impresion;
+  // Called with the preview window when it closes.
+  std::function<void(QObject* vista_previa)> Al_Cerrar_Vista_Previa;
+  // Default file name of the exports (no folder, no extension); the report's name when empty.
+  QString Nombre_Archivo_Exportacion;
+  // The exports the preview offers; the registered ones at creation.
+  TFiltros_Exportacion Filtros_Exportacion;
+  const TFiltro_Exportacion* Filtro(TFiltro_Exportacion::TTipo tipo) const;
+
+  // The variables as the last preparation left them (with what procedures wrote).
+  QVariant Variable_Preparada(const QString& nombre) const;
+
   // The rows; the report keeps a reference, the caller keeps the data alive while preparing.
   void Datos(const TTablaMemoria& tabla);
   void Datos(const TQuery& consulta);
   void Datos(std::shared_ptr<const TFuente_Datos> fuente) { fuente_ = std::move(fuente); }
   const TFuente_Datos* Fuente() const { return fuente_.get(); }
+  std::shared_ptr<const TFuente_Datos> Fuente_Compartida() const { return fuente_; }
 
   // The item of that name in any band; nullptr when there is none.
   TElemento* Busca_Elemento(const QString& nombre);
@@ -128,8 +219,15 @@ class TReporte {
   QSizeF Tamano_Pagina() const;
 
  private:
+  friend class TContexto_Reporte;
+  class TVariables_Script;
+  class QObject;
   std::shared_ptr<const TFuente_Datos> fuente_;
+  QHash<QString, QVariant> preparadas_;  // lower-cased names
 };
+
+// The exports every new report offers: PDF always, e-mail when the desktop has a mail program.
+TFiltros_Exportacion Filtros_Exportacion_Registrados();
 
 // What an expression or a computed text sees while a band is laid out.
 class TContexto_Reporte {
@@ -147,4 +245,9 @@ class TContexto_Reporte {
   double Suma(const QString& campo) const;
   int Cuenta() const { return Hasta - Desde; }
   QVariant Llama(const QString& funcion, const QVariantList& argumentos) const;
+
+  // Writes a report variable of this preparation (procedures' outputs).
+  void Asigna_Variable(const QString& nombre, const QVariant& valor) const;
+
+  TVariables_Script* Variables = nullptr;  // the variables of this preparation
 };

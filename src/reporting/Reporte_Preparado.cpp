@@ -12,7 +12,7 @@
 namespace {
 
 constexpr quint32 kMarca = 0x54525031;  // "TRP1"
-constexpr qint32 kVersion = 1;
+constexpr qint32 kVersion = 2;          // 2 adds the outline
 // Drawing unit: hundredths of a millimetre, so fonts keep usable sizes under the scale.
 constexpr double kUnidades_Por_mm = 100.0;
 
@@ -47,7 +47,8 @@ QSizeF TReportePreparado::Tamano_Pagina() const {
 bool operator==(const TPaginaPreparada& a, const TPaginaPreparada& b) { return a.Primitivas == b.Primitivas; }
 
 bool operator==(const TReportePreparado& a, const TReportePreparado& b) {
-  return a.Nombre == b.Nombre && a.Papel == b.Papel && a.Orientacion == b.Orientacion && a.Paginas == b.Paginas;
+  return a.Nombre == b.Nombre && a.Papel == b.Papel && a.Orientacion == b.Orientacion && a.Paginas == b.Paginas &&
+         a.Esquema == b.Esquema;
 }
 
 bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
@@ -65,6 +66,8 @@ bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
       s << quint8(x.Tipo) << x.Caja << x.Cadena << x.Fuente.Familia << x.Fuente.Puntos << x.Fuente.Negrita
         << x.Fuente.Cursiva << qint32(x.Alineacion) << x.Ajuste << x.Grosor;
   }
+  s << qint32(Esquema.size());
+  for (const TEntrada_Esquema& e : Esquema) s << e.Texto << qint32(e.Pagina) << qint32(e.Nivel);
   if (s.status() != QDataStream::Ok || !f.commit()) {
     if (error) *error = f.errorString();
     return false;
@@ -83,7 +86,7 @@ bool TReportePreparado::Carga(const QString& archivo, QString* error) {
   quint32 marca = 0;
   qint32 version = 0, papel = 0, orientacion = 0, paginas = 0;
   s >> marca >> version;
-  if (marca != kMarca || version != kVersion) {
+  if (marca != kMarca || version < 1 || version > kVersion) {
     if (error) *error = QStringLiteral("El archivo no es un reporte preparado");
     return false;
   }
@@ -111,6 +114,18 @@ bool TReportePreparado::Carga(const QString& archivo, QString* error) {
       p.Primitivas.push_back(std::move(x));
     }
     r.Paginas.push_back(std::move(p));
+  }
+  if (version >= 2 && s.status() == QDataStream::Ok) {
+    qint32 n = 0;
+    s >> n;
+    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+      TEntrada_Esquema e;
+      qint32 pagina = 0, nivel = 0;
+      s >> e.Texto >> pagina >> nivel;
+      e.Pagina = pagina;
+      e.Nivel = nivel;
+      r.Esquema.push_back(std::move(e));
+    }
   }
   if (s.status() != QDataStream::Ok || r.PageCount() != paginas) {
     if (error) *error = QStringLiteral("Reporte preparado dañado");

@@ -41,6 +41,14 @@ struct TPaginaPreparada {
   std::vector<TPrimitiva> Primitivas;
 };
 
+// An outline entry: a group header's text and the page where it starts.
+struct TEntrada_Esquema {
+  QString Texto;
+  int Pagina = 1;  // 1-based
+  int Nivel = 0;   // group level, outer 0
+  friend bool operator==(const TEntrada_Esquema&, const TEntrada_Esquema&) = default;
+};
+
 struct TCoincidencia {
   int Pagina = 0;     // 1-based
   int Primitiva = 0;  // index in the page
@@ -53,6 +61,7 @@ class TReportePreparado {
   TPapel Papel = TPapel::Carta;
   TOrientacion Orientacion = TOrientacion::Vertical;
   std::vector<TPaginaPreparada> Paginas;
+  std::vector<TEntrada_Esquema> Esquema;
 
   int PageCount() const { return static_cast<int>(Paginas.size()); }
   // Page size in mm, orientation applied.

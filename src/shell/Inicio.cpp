@@ -239,6 +239,7 @@ bool Inicio_Despues_Conexion(const QString& sCaption) {
     if (!Transaccion_Implica(sempresa_usuario, QStringLiteral("CONFREGION"))) Ajusta_Regional_Windows();
     fTiempo_Bloqueo = periodo(QStringLiteral("TIMER"));
     dFecha_Hora_Sesion = Obtiene_Fecha_Servidor();
+    dFecha_Hora_Log = dFecha_Hora_Sesion;
     iTiempo_Conexion = static_cast<int>(periodo(QStringLiteral("TIMER2")));
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);

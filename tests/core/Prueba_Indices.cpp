@@ -46,6 +46,7 @@ const std::vector<TSentencia>& Sentencias() {
        "'VIGENTE' AND Fecha_Cierre >= :Fecha"},
       {"SELECT Folio FROM KX_CTR_ANULACION WHERE Empresa = :Empresa AND Transaccion = :Transaccion AND Folio = "
        ":Folio AND Tipo_Folio = :Tipo_Folio"},
+      {"SELECT MAX(Fecha_hora) AS Ultima FROM KX_SYS_LOG WHERE Pid = :Pid"},
       // Currencies and rounding.
       {"SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"},
       {"SELECT m.Cod_Moneda FROM KX_SYS_MONEDAS m, KX_SYS_PAIS p WHERE m.Nacion_Moneda = p.cod_pais AND "

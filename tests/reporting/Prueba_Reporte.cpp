@@ -297,8 +297,9 @@ TEST(Reporte, VariablesFuncionesYTextosCalculados) {
   };
   r.Datos(t);
   const QStringList textos = Textos(r.Prepara(), 1);
-  EXPECT_EQ(textos, QStringList({"Bono BCU - 'EMP1'", "01/12/2023", "20231201", "BCU/1"}));
-  EXPECT_EQ(recibidos, QVariantList({"BCU", "'EMP1'", 2.0}));
+  // A variable written as a quoted text is that text's value.
+  EXPECT_EQ(textos, QStringList({"Bono BCU - EMP1", "01/12/2023", "20231201", "BCU/1"}));
+  EXPECT_EQ(recibidos, QVariantList({"BCU", "EMP1", 2.0}));
 
   r.Detalle.Texto(0, 0, 10, 5, "[NoExiste]");
   EXPECT_THROW(r.Prepara(), std::invalid_argument);
@@ -306,6 +307,77 @@ TEST(Reporte, VariablesFuncionesYTextosCalculados) {
   EXPECT_THROW(r.Prepara(), std::invalid_argument);
   r.Detalle.Elementos.back().Cadena = "[SUM(Monto]";
   EXPECT_THROW(r.Prepara(), std::invalid_argument);
+}
+
+// Variables hold values or expressions; procedures write their outputs into variables, and
+// leave them alone when they answer nothing.
+TEST(Reporte, VariablesExpresionYSalidasDeProcedimientos) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Cartera", TTipoCampo::Texto);
+  for (const char* c : {"CUI", "NADA", "FM1"}) {
+    t.Append();
+    t.FieldByName("Cartera").AsString(c);
+  }
+  TFunciones_Reporte funciones;
+  funciones.Registra("Leer_Cartera",
+                     [](QVariantList& a) {
+                       if (a[1].toString() != "NADA") {
+                         a[2] = a[0].toString() + "/" + a[1].toString();
+                         a[3] = true;
+                       }
+                       return QVariant();
+                     },
+                     {2, 3});
+  funciones.Registra("Eco", [](const QVariantList& a) { return a.value(0); });
+  TReporte r;
+  r.Funciones = &funciones;
+  r.Variables["FrxEmpresa_Usuario"] = "'001'";
+  r.Variables["Numero"] = "001";             // a bare number stays text
+  r.Variables["Frase"] = "CARTERA : TODAS";  // no expression: the text itself
+  r.Variables["Calculada"] = "Eco(Cartera)";
+  r.Variables["sDescripcion"] = "ANTES";
+  r.Variables["Propia"] = "Propia";  // reads itself: its text
+  r.Detalle.Alto = 5;
+  r.Detalle.Texto(0, 0, 1, 5, "[Leer_Cartera(FrxEmpresa_Usuario, Cartera, sDescripcion, bEncontrado)]");
+  r.Detalle.Texto(10, 0, 190, 5, "[sDescripcion] [Numero] [Frase] [Calculada] [Propia]");
+  r.Datos(t);
+  const TReportePreparado p = r.Prepara();
+  // The failed lookup of the second row keeps the first row's value.
+  EXPECT_EQ(Textos(p, 1),
+            QStringList({"001/CUI 001 CARTERA : TODAS CUI Propia", "001/CUI 001 CARTERA : TODAS NADA Propia",
+                         "001/FM1 001 CARTERA : TODAS FM1 Propia"}));
+  EXPECT_EQ(r.Variable_Preparada("bencontrado"), QVariant(true));
+  EXPECT_EQ(r.Variable_Preparada("sDescripcion"), QVariant("001/FM1"));
+  // A second preparation starts from the caller's values again.
+  r.Datos(std::shared_ptr<const TFuente_Datos>(Fuente_De(t)));
+  EXPECT_EQ(Textos(r.Prepara(), 1).value(0), "001/CUI 001 CARTERA : TODAS CUI Propia");
+
+  // An output argument must be a name.
+  r.Detalle.Elementos[0].Cadena = "[Leer_Cartera('001', Cartera, 'x', b)]";
+  EXPECT_THROW(r.Prepara(), std::invalid_argument);
+}
+
+// The outline lists each group header's text with the page where it starts, and survives a
+// save and load.
+TEST(Reporte, EsquemaDeLosGrupos) {
+  TTablaMemoria t;
+  Llena_Cuotas(t);
+  TReporte r;
+  Define_Reporte(r);
+  r.Datos(t);
+  const TReportePreparado p = r.Prepara();
+  // The folio level has no header band, so no entries of its own.
+  ASSERT_EQ(p.Esquema.size(), 2u);
+  EXPECT_EQ(p.Esquema[0], (TEntrada_Esquema{"Emisor : EMIS_A", 1, 0}));
+  EXPECT_EQ(p.Esquema[1].Texto, "Emisor : EMIS_B");
+  EXPECT_GT(p.Esquema[1].Pagina, 1);
+  EXPECT_TRUE(Textos(p, p.Esquema[1].Pagina).contains("Emisor : EMIS_B"));
+  EXPECT_FALSE(Textos(p, p.Esquema[1].Pagina - 1).contains("Emisor : EMIS_B"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(p.Graba(dir.filePath("r.trp")));
+  TReportePreparado leido;
+  ASSERT_TRUE(leido.Carga(dir.filePath("r.trp")));
+  EXPECT_EQ(leido.Esquema, p.Esquema);
 }
 
 TEST(Reporte, SinFilasImprimeElEncabezado) {

@@ -82,3 +82,35 @@ TEST(VisorReporte, ImprimeEnLaImpresoraDeLaEjecucion) {
 }
 
 }  // namespace
+
+// Page width and whole page fit the area the viewer is shown in; a page setup prepares the
+// bound report again on its new paper.
+TEST(VisorReporte, ModosDeZoomYPreparacionNueva) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Linea", TTipoCampo::Entero);
+  t.Append();
+  t.FieldByName("Linea").AsInteger(1);
+  TReporte r;
+  r.Detalle.Alto = 6;
+  r.Detalle.Texto(0, 0, 50, 6, "Linea [Linea]");
+  r.Datos(t);
+  QWidget area;
+  area.resize(808, 400);
+  TVisor_Reporte visor(&area);
+  visor.Reporte(r.Prepara());
+  const double ancho_100 = r.Tamano_Pagina().width() * visor.logicalDpiX() / 25.4;
+  const double alto_100 = r.Tamano_Pagina().height() * visor.logicalDpiX() / 25.4;
+  visor.Modo_Zoom(TModo_Zoom::Ancho_Pagina);
+  EXPECT_EQ(visor.Modo_Zoom(), TModo_Zoom::Ancho_Pagina);
+  EXPECT_NEAR(visor.Zoom(), 800 / ancho_100, 1e-9);
+  visor.Modo_Zoom(TModo_Zoom::Pagina_Entera);
+  EXPECT_NEAR(visor.Zoom(), 392 / alto_100, 1e-9);
+  visor.Zoom(1.5);
+  EXPECT_EQ(visor.Modo_Zoom(), TModo_Zoom::Factor);
+
+  EXPECT_FALSE(visor.Prepara_De_Nuevo());
+  visor.Enlaza(&r);
+  r.Orientacion = TOrientacion::Horizontal;
+  ASSERT_TRUE(visor.Prepara_De_Nuevo());
+  EXPECT_EQ(visor.Reporte().Orientacion, TOrientacion::Horizontal);
+}

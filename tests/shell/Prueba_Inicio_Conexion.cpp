@@ -50,7 +50,8 @@ TEST_F(PruebaInicioConexion, PaisPeriodosYFechaDeSesion) {
   EXPECT_DOUBLE_EQ(fTiempo_Bloqueo, 600);
   EXPECT_EQ(iTiempo_Conexion, 1);  // not an integer: the keep-alive runs every second tick
   EXPECT_GE(dFecha_Hora_Sesion, antes);
-  EXPECT_FALSE(QFile::exists(Win_Ini()));  // values already the program's: nothing written
+  EXPECT_EQ(dFecha_Hora_Log, dFecha_Hora_Sesion);  // no audit event yet
+  EXPECT_FALSE(QFile::exists(Win_Ini()));          // values already the program's: nothing written
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 

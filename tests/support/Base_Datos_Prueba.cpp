@@ -12,6 +12,7 @@
 #include "DM_Paises.h"
 #include "Esquema.h"
 #include "Plataforma.h"
+#include "Registro_Log.h"
 
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
   const QDir db(Directorio_Scripts_BD());
@@ -83,6 +84,7 @@ void Descarga_Todas_Las_Tablas() {
 
 void TPruebaBaseDatos::SetUp() {
   Restablece_Variables_Globales();
+  Limpia_RegArrayLog();
   ASSERT_TRUE(dir_.isValid());
   archivo_ = dir_.filePath(QStringLiteral("prueba.db"));
   QString error;

@@ -29,10 +29,45 @@ void TVisor_Reporte::Pagina(int pagina) {
 }
 
 void TVisor_Reporte::Zoom(double zoom) {
+  modo_ = TModo_Zoom::Factor;
   zoom_ = std::max(zoom, 0.1);
   updateGeometry();
   resize(sizeHint());
   update();
+}
+
+void TVisor_Reporte::Modo_Zoom(TModo_Zoom modo) {
+  if (modo == TModo_Zoom::Factor) return Zoom(zoom_);
+  modo_ = modo;
+  Ajusta_Zoom();
+}
+
+void TVisor_Reporte::Ajusta_Zoom() {
+  if (modo_ == TModo_Zoom::Factor) return;
+  const QSize area = parentWidget() ? parentWidget()->size() : size();
+  const QSizeF pagina = reporte_.Tamano_Pagina() * (logicalDpiX() / 25.4);  // at 100 %
+  if (pagina.isEmpty() || area.isEmpty()) return;
+  constexpr double kBorde = 8.0;  // pixels left around the page
+  const double ancho = std::max(1.0, area.width() - kBorde) / pagina.width();
+  const double alto = std::max(1.0, area.height() - kBorde) / pagina.height();
+  zoom_ = std::max(0.1, modo_ == TModo_Zoom::Ancho_Pagina ? ancho : std::min(ancho, alto));
+  updateGeometry();
+  resize(sizeHint());
+  update();
+}
+
+bool TVisor_Reporte::Prepara_De_Nuevo() {
+  if (!enlazado_) return false;
+  const int pagina = pagina_;
+  Reporte(enlazado_->Prepara());
+  Pagina(pagina);
+  Ajusta_Zoom();
+  return true;
+}
+
+void TVisor_Reporte::mouseDoubleClickEvent(QMouseEvent* evento) {
+  QWidget::mouseDoubleClickEvent(evento);
+  emit Doble_Click();
 }
 
 double TVisor_Reporte::Escala() const { return logicalDpiX() / 25.4 * zoom_; }

@@ -2,6 +2,7 @@
 // Page view of a prepared report (the preview control) and printing on a QPrinter.
 #include <QWidget>
 
+#include "Reporte.h"
 #include "Reporte_Preparado.h"
 
 class QPrinter;
@@ -19,21 +20,37 @@ class TVisor_Reporte : public QWidget {
   int Pagina() const { return pagina_; }
   void Pagina(int pagina);  // 1-based, kept inside the report
   double Zoom() const { return zoom_; }
-  void Zoom(double zoom);  // 1.0 = 100 %, at least 0.1
+  void Zoom(double zoom);  // 1.0 = 100 %, at least 0.1; back to the factor mode
+  TModo_Zoom Modo_Zoom() const { return modo_; }
+  // Page width and whole page fit the page into the area the viewer is shown in (its parent,
+  // the scroll area's viewport) and keep fitting it when Ajusta_Zoom is called.
+  void Modo_Zoom(TModo_Zoom modo);
+  void Ajusta_Zoom();
+
+  // The report the viewer prepares again (after a page setup); nullptr for none. The viewer
+  // never owns it.
+  void Enlaza(TReporte* reporte) { enlazado_ = reporte; }
+  TReporte* Enlazado() const { return enlazado_; }
+  // Prepares the bound report again and shows it at the same page; false without one.
+  bool Prepara_De_Nuevo();
 
   QSize sizeHint() const override;
 
  signals:
   void Pagina_Cambiada(int pagina);
+  void Doble_Click();
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
+  void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
  private:
   double Escala() const;  // pixels per millimetre at the current zoom
   TReportePreparado reporte_;
   int pagina_ = 1;
   double zoom_ = 1.0;
+  TModo_Zoom modo_ = TModo_Zoom::Factor;
+  TReporte* enlazado_ = nullptr;
 };
 
 // Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page.
