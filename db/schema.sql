@@ -491,14 +491,6 @@ CREATE TABLE KX_XRT_MOVIMIENTOS (
 );
 CREATE INDEX IX_XRT_MOVIMIENTOS_EMPRESA ON KX_XRT_MOVIMIENTOS (Empresa, origen);
 
--- Companies and portfolios of a run's consolidated selection (pid = run key).
-CREATE TABLE KX_SYS_PARAM_EMPRESA (
-  pid      FLOAT        NOT NULL,
-  empresa  VARCHAR(10)  NULL,
-  cartera  VARCHAR(20)  NULL
-);
-CREATE INDEX IX_SYS_PARAM_EMPRESA_PID ON KX_SYS_PARAM_EMPRESA (pid, empresa);
-
 -- Fixed-income stock of the investment operations.
 CREATE TABLE KX_TRA_OMD_STK_RF (
   empresa                VARCHAR(10)  NOT NULL,

@@ -64,7 +64,6 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
-  Registra_Funciones_Script();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

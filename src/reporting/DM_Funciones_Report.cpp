@@ -391,26 +391,27 @@ QVariant Ejecuta_Funcion(const QString& MethodName, QVariantList& Params) {
 TFunctions::TFunctions(TFunciones_Reporte& AScript) {
   for (const TFuncion_Script& f : Registro_Funciones_Script()) {
     const QString sNombre = f.Nombre.toUpper();
-    int iPrimera_Salida = -1;
-    for (int i = 0; i < f.Parametros.size() && iPrimera_Salida < 0; ++i)
-      if (f.Parametros[i].Salida) iPrimera_Salida = i;
+    QList<int> salidas;
+    for (int i = 0; i < f.Parametros.size(); ++i)
+      if (f.Parametros[i].Salida) salidas << i;
+    const int iPrimera_Salida = salidas.isEmpty() ? -1 : salidas.first();
     const bool bFuncion = f.Devuelve_Valor;
-    AScript.Registra(f.Nombre, [sNombre, bFuncion, iPrimera_Salida](const QVariantList& argumentos) {
-      QVariantList Params = argumentos;
-      const QVariant valor = ::Ejecuta_Funcion(sNombre, Params);
-      if (bFuncion) return valor;
-      return iPrimera_Salida >= 0 && iPrimera_Salida < Params.size() ? Params[iPrimera_Salida] : QVariant();
-    });
+    // The engine passes the variables named at the output positions and writes back what the
+    // call leaves there. A procedure called with its inputs alone shows its first output.
+    AScript.Registra(
+        f.Nombre,
+        [sNombre, bFuncion, iPrimera_Salida](QVariantList& Params) {
+          const bool bSalidas_Dadas = Params.size() > iPrimera_Salida;
+          const QVariant valor = ::Ejecuta_Funcion(sNombre, Params);
+          if (bFuncion || iPrimera_Salida < 0 || bSalidas_Dadas) return valor;
+          return Params.value(iPrimera_Salida);
+        },
+        salidas);
   }
 }
 
 QVariant TFunctions::Ejecuta_Funcion(const QString& MethodName, QVariantList& Params) const {
   return ::Ejecuta_Funcion(MethodName, Params);
-}
-
-void Registra_Funciones_Script() {
-  static const TFunctions funciones(Funciones_Reporte());
-  (void)funciones;
 }
 
 // ---- Report-only functions ----

@@ -41,17 +41,16 @@ const QList<TFuncion_Script>& Registro_Funciones_Script();
 // Exceptions of the routines reach the caller.
 QVariant Ejecuta_Funcion(const QString& MethodName, QVariantList& Params);
 
-// The function module of a report's function list: registers the 28 entries under their names.
-// A template's bracket call gives a function's value, or a procedure's first output after the
-// write-back; a computed text calls Ejecuta_Funcion to read any output.
+// The function module of a report's function list: registers the 28 entries under their names,
+// with their output positions (the process-wide list Funciones_Reporte() holds them from its
+// first use). A bracket call gives a function's value; a procedure writes its outputs into the
+// report variables named at their positions, or, called with its inputs alone, shows its first
+// output. A computed text calls Ejecuta_Funcion to read any output.
 class TFunctions {
  public:
   explicit TFunctions(TFunciones_Reporte& AScript);
   QVariant Ejecuta_Funcion(const QString& MethodName, QVariantList& Params) const;
 };
-
-// Registers the functions on the process-wide list (Funciones_Reporte()); once per run.
-void Registra_Funciones_Script();
 
 // ---- Report-only functions ----
 

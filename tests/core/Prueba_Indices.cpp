@@ -136,10 +136,9 @@ const std::vector<TSentencia>& Sentencias() {
        ":Fecha AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL) AND (Pais is null or Pais = '' ) AND (Cartera is "
        "null or Cartera = '' ) AND (Transaccion is null or Transaccion = '' ) AND (Proceso is null or Proceso = '' "
        ")"},
-      // Report-script functions: comparison with XRT, the run's portfolio, dwellings, present values.
+      // Report-script functions: comparison with XRT, dwellings, present values.
       {"SELECT SUM(Importe) AS Total FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND cod_presup <> ' ' AND "
        "origen = :origen AND fecha_operacion < :Fecha_operacion"},
-      {"SELECT Cartera FROM KX_SYS_PARAM_EMPRESA WHERE pid = :pid AND empresa = :empresa"},
       {"SELECT COUNT(*) AS Cantidad FROM KX_RES_MERCADO a INNER JOIN KX_TRA_OMD_TAS_BRAIZ b ON b.Empresa = a.Empresa "
        "AND b.Transaccion = a.Transaccion AND b.Folio_Interno = a.Folio_Interno AND b.Item_Omd = a.Item_Omd INNER JOIN "
        "KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion AND c.Folio_Interno = "

@@ -62,6 +62,9 @@ class Funciones_Script : public TPruebaBaseDatos {
     modulos = std::make_unique<TModulos_Lectura>();
     const QString d = F(2020, 1, 1);
     Ejecuta({
+        // The run's consolidated selection, as the portfolio selection stores it.
+        "CREATE TABLE IF NOT EXISTS KX_SYS_PARAM_EMPRESA (pid INT NOT NULL, empresa VARCHAR(10) NOT NULL, "
+        "cartera VARCHAR(20) NULL)",
         "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
         "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, "
         "Nacion_Moneda) VALUES ('CLP', 'M', 'PESO CHILENO', NULL, 'CL')",
@@ -160,8 +163,7 @@ TEST(Registro_Funciones, VeintiochoDeclaracionesEnOrdenYDosCategorias) {
   TFunciones_Reporte lista;
   TFunctions funciones(lista);
   for (const QString& n : nombres) EXPECT_TRUE(lista.Existe(n)) << n.toStdString();
-  // At program load they join the process-wide list that every report reads.
-  Registra_Funciones_Script();
+  // The process-wide list that every report reads holds them all.
   for (const QString& n : nombres) EXPECT_TRUE(Funciones_Reporte().Existe(n)) << n.toStdString();
 }
 
