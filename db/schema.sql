@@ -49,6 +49,20 @@ CREATE TABLE KX_SYS_PERFIL_OPC (
 );
 CREATE INDEX IX_SYS_PERFIL_OPC_PROGRAMA ON KX_SYS_PERFIL_OPC (NOMBRE_PROGRAMA, EJECUTA_SN);
 
+-- ===== Shell: logins =====
+
+-- The users' logins, maintained outside the program; the lock screen reads them. The password
+-- is stored in the form the settings choose (as typed, substituted or encrypted).
+CREATE TABLE KX_SYS_LOGIN (
+  Login_Sistema     VARCHAR(30)  NOT NULL,
+  Password_Sistema  VARCHAR(255) NULL,
+  Empresa_Login     VARCHAR(10)  NULL,
+  LOGIN_WINDOWS     VARCHAR(60)  NULL,
+  fecha_expiracion  DATETIME     NULL,
+  ACTIVO_BLOQUEADO  VARCHAR(15)  NULL,
+  PRIMARY KEY (Login_Sistema)
+);
+
 -- ===== Shell: geography, identities, general codes and lookups =====
 
 -- General codes: a list per COD_GENERAL, an entry per COD_DETAIL.

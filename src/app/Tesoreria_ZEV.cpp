@@ -93,7 +93,8 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
-  const int resultado = QApplication::exec();
+  const int iCodigo = QApplication::exec();
   Libera_Modulo_Funciones_Report();  // its queries before the connection
-  return resultado;
+  // A run ended through the exit seam (a fatal error, a login that may no longer work) ends with 1.
+  return Salida().Terminacion_Solicitada() ? 1 : iCodigo;
 }

@@ -47,6 +47,13 @@ bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
 
+QString sArchivo_Front;
+qint64 iFecha_Archivo_Front = 0;
+QString sActive_Directory;
+bool bCrypt = false;
+bool bCrypKey = false;
+QString sPathLogin;
+
 QString sDecimal_Inicio;
 QString sThousand_Inicio;
 QString sDate_Inicio;
@@ -59,8 +66,6 @@ double fPid_Log = 0;
 TFecha dFecha_Hora_Log;
 QString sProceso_Log;
 QString sEvento_Log;
-QString sArchivo_Front;
-qint64 iFecha_Archivo_Front = 0;
 
 QString sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 
@@ -111,10 +116,15 @@ void Restablece_Variables_Globales() {
                      &sDate_Inicio,
                      &sShortDate_Inicio,
                      &sClave_Ejecucion,
+                     &sArchivo_Front,
                      &sProceso_Log,
                      &sEvento_Log,
-                     &sArchivo_Front})
+                     &sActive_Directory,
+                     &sPathLogin})
     s->clear();
+  iFecha_Archivo_Front = 0;
+  bCrypt = false;
+  bCrypKey = false;
   fItem_Dir_Usuario = 0;
   bTest = false;
   bDesarrollo = false;
@@ -126,6 +136,5 @@ void Restablece_Variables_Globales() {
   iClave_Ejecucion = 0;
   fPid_Log = 0;
   dFecha_Hora_Log = TFecha();
-  iFecha_Archivo_Front = 0;
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
 }

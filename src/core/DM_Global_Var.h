@@ -54,6 +54,17 @@ extern bool bPantalla_Bloqueada;
 extern QString sNombre_Programa;
 extern QString sValoriza_Memoria;
 
+// The suite's front-office executable in the application folder and its date stamp (-1 when
+// it does not exist), as the status bar finds them.
+extern QString sArchivo_Front;
+extern qint64 iFecha_Archivo_Front;
+// How the lock screen checks the password (the settings file, section General). The key of
+// the encryption control is never kept here: it lives only while a password is encoded.
+extern QString sActive_Directory;  // "SI" or "NO"
+extern bool bCrypt;
+extern bool bCrypKey;
+extern QString sPathLogin;
+
 // The regional values of the Windows profile found at start-up.
 extern QString sDecimal_Inicio;
 extern QString sThousand_Inicio;
@@ -70,10 +81,6 @@ extern double fPid_Log;
 extern TFecha dFecha_Hora_Log;
 extern QString sProceso_Log;
 extern QString sEvento_Log;
-// The suite's front-office executable and its modification time (seconds since 1970 UTC;
-// -1 when the file does not exist), as the audit log records them.
-extern QString sArchivo_Front;
-extern qint64 iFecha_Archivo_Front;
 
 // Fixed name of the development settings file, looked up in a system configuration folder.
 extern QString sArchivo_Desarrollo;

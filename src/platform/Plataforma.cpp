@@ -1,7 +1,9 @@
 #include "Plataforma.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -85,4 +87,12 @@ quint64 Memoria_Fisica_Total() {
   return 0;
 }
 
+}  // namespace Plataforma
+
+namespace Plataforma {
+qint64 Sello_Fecha_Archivo(const QString& sArchivo) {
+  const QFileInfo info(sArchivo);
+  if (sArchivo.isEmpty() || !info.isFile()) return -1;
+  return info.lastModified().toSecsSinceEpoch();
+}
 }  // namespace Plataforma

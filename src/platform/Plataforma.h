@@ -40,3 +40,8 @@ QString Nombre_Usuario_Sistema();
 quint64 Memoria_Fisica_Total();
 
 }  // namespace Plataforma
+
+namespace Plataforma {
+// A file's last-modified time in seconds since 1970 UTC; -1 when the file does not exist.
+qint64 Sello_Fecha_Archivo(const QString& sArchivo);
+}  // namespace Plataforma

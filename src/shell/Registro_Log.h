@@ -34,7 +34,7 @@ void Limpia_RegArrayLog();
 // caller's transaction the caller then rolls back.
 bool Graba_Registro_Log(bool bTransaccion_Propia);
 
-// The header of an event as written; the texts are cut to their columns' widths.
+// The header of an event as written; Proceso and Evento are cut to their columns' widths.
 struct TEvento_Log {
   double Pid = 0;
   TFecha Fecha_hora;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Base_Datos_Prueba.h"
 #include "Componentes.h"
@@ -13,6 +17,7 @@
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
 #include "Esquema.h"
+#include "Estado_Ventana.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
 #include "Tesoreria_ZEV.h"
@@ -57,6 +62,38 @@ TEST_F(PruebaPrograma, AbreLaVentanaPrincipalSobreLaBaseDemo) {
   EXPECT_EQ(sPasswd_servidor, "");
   EXPECT_GT(iClave_Ejecucion, 0);
   EXPECT_EQ(sClave_Ejecucion, QString::number(iClave_Ejecucion));
+  EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
+}
+
+// The demo user's lock screen opens with the demo password; a run ended through the exit seam
+// returns 1.
+TEST_F(PruebaPrograma, LaPantallaBloqueadaDelDemoYElFinPorLaSalida) {
+  sArchivo_Desarrollo = dir.filePath("sin-desarrollo.ini");
+  int pantallas = 0;
+  bool desbloqueada = false;
+  dialogos.al_modal = [&](QDialog* d) {
+    ++pantallas;
+    auto* clave = d->findChild<QLineEdit*>("ed_clave");
+    auto* aceptar = d->findChild<QPushButton*>("Btn_Aceptar");
+    if (!clave || !aceptar) return int(mrCancel);
+    d->show();
+    clave->setText("demo");
+    aceptar->click();
+    desbloqueada = !bPantalla_Bloqueada && !d->isVisible();
+    return d->result();
+  };
+  double periodo = 0;
+  const int rc = Tesoreria_ZEV(Argumentos(dir.filePath("demo.db")), [&] {
+    periodo = fTiempo_Bloqueo;
+    frmTesoreria->Estado->Inactividad.iSegundos_Inactivo = int(fTiempo_Bloqueo) + 1;
+    QTest::keyClick(frmTesoreria->MDIClient, Qt::Key_A);
+    Terminar_Ejecucion();
+    frmTesoreria->close();
+  });
+  EXPECT_EQ(periodo, 30 * 60.0);
+  EXPECT_EQ(pantallas, 1);
+  EXPECT_TRUE(desbloqueada);
+  EXPECT_EQ(rc, 1);
   EXPECT_TRUE(dialogos.mensajes.isEmpty()) << dialogos.Textos().join("|").toStdString();
 }
 

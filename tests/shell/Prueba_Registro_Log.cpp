@@ -89,8 +89,9 @@ TEST_F(PruebaRegistroLog, CabeceraConUsuarioYEstacion) {
 
 TEST_F(PruebaRegistroLog, LineasDelEvento) {
   const QString largo(3000, 'v');
-  const QDateTime fecha_front(QDate(2024, 2, 1), QTime(8, 5, 59));
-  const QString modulo = "/opt/zev/ZEV_Front.exe " + fecha_front.toString("dd/MM/yyyy HH:mm");
+  // The file system's stamp of 01/02/2024 08:05:58.
+  const qint64 sello_front = ((qint64((2024 - 1980) << 9 | 2 << 5 | 1)) << 16) | (8 << 11 | 5 << 5 | 29);
+  const QString modulo = "/opt/zev/ZEV_Front.exe 01/02/2024 08:05";
   const QString campo70 = QString(60, 'c') + QString(10, 'x');
   struct Caso {
     const char* nombre;
@@ -120,7 +121,7 @@ TEST_F(PruebaRegistroLog, LineasDelEvento) {
     Limpia_RegArrayLog();
     for (int i = 0; i < c.items.size(); ++i) Item(i + 1, c.items[i].first, c.items[i].second);
     sArchivo_Front = "/opt/zev/ZEV_Front.exe";
-    iFecha_Archivo_Front = c.existe_front ? fecha_front.toSecsSinceEpoch() : -1;
+    iFecha_Archivo_Front = c.existe_front ? sello_front : -1;
     ASSERT_TRUE(Graba_Registro_Log(true));
     EXPECT_EQ(Detalle("2024-03-15 10:30:05.000"), c.lineas);
   }

@@ -26,6 +26,7 @@
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
+#include "Estado_Ventana.h"
 #include "Impresora_Ejecucion.h"
 #include "Inicio.h"
 #include "Mensajes.h"
@@ -234,6 +235,8 @@ void TfrmTesoreria::Crea_Componentes() {
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->hide();
+  Estado = new TEstado_Ventana(this, StatusBar1, Label3);
+  Estado->Instala_Vigilancia();
 
   componentes_ << TComponente_Opcion{ZEV_TE_01_01b->objectName(), false};
   objetos_opcion_.insert(ZEV_TE_01_01b->objectName(), ZEV_TE_01_01b);
@@ -346,6 +349,8 @@ void TfrmTesoreria::Crea_Menu() {
 
 void TfrmTesoreria::FormCreate(const QStringList& argumentos) {
   Image1->Inicia_Animacion();
+  fTiempo_Bloqueo = 0;
+  iTiempo_Conexion = 0;
   bPantalla_Bloqueada = false;
   TAcciones_Inicio acciones;
   acciones.sCaption = windowTitle();

@@ -20,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolButton;
+class TEstado_Ventana;
 class TImagen;
 class TPanel;
 
@@ -61,6 +62,8 @@ class TfrmTesoreria : public QMainWindow {
   TPanel* Panel5;
   QStatusBar* StatusBar1;
   QLabel* Label3;
+  // Status bar panels, Timer1, Timer2 and the idle lock.
+  TEstado_Ventana* Estado;
   QMenuBar* MainMenu1;
   // The query of the menu permissions alone (Lee_Permisos_Menu).
   TQuery Qry_Permisos_Menu{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Permisos_Menu")};
