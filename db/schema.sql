@@ -420,6 +420,140 @@ CREATE TABLE KX_FIN_MET_VALUAC (
 );
 CREATE INDEX IX_FIN_MET_VALUAC ON KX_FIN_MET_VALUAC (Proceso, Instrumento, Emisor);
 
+-- ===== Exchange values, price projections, rate definitions, treatments =====
+
+-- Months and days on which a new value of the units of a period definition takes effect.
+CREATE TABLE KX_SYS_PERIODO_DET (
+  Tipo_Unidad        VARCHAR(10)  NOT NULL,
+  Unidad             VARCHAR(10)  NOT NULL,
+  Mes_Referencia     INT          NOT NULL,
+  Dia_Referencia     INT          NOT NULL,
+  PRIMARY KEY (Tipo_Unidad, Unidad, Mes_Referencia, Dia_Referencia)
+);
+
+-- Date moves per process type: Unidad "DIA", "MES" or "ANO"; Antes_Despues "A" before.
+CREATE TABLE KX_FIN_PROY_PRECIOS (
+  Tipo_Proceso       VARCHAR(15)  NOT NULL,
+  Cantidad           FLOAT        NULL,
+  Unidad             VARCHAR(5)   NULL,
+  Antes_Despues      VARCHAR(1)   NULL,
+  PRIMARY KEY (Tipo_Proceso)
+);
+
+-- Base-rate definitions; every base rate is also a unit of KX_SYS_MONEDAS.
+CREATE TABLE KX_FIN_TASA_BASE (
+  COD_TASA_BASE      VARCHAR(15)  NOT NULL,
+  DIAS_BASE_TASA     INT          NULL,
+  TIPO_INTERES_TASA  VARCHAR(1)   NULL,
+  BASE_MENSUAL_TASA  INT          NULL,
+  VIGENCIA_VALOR     INT          NULL,
+  VIGENCIA_MESES     INT          NULL,
+  TIPO_CALCULO_DIAS  VARCHAR(10)  NULL,
+  PRIMARY KEY (COD_TASA_BASE)
+);
+
+-- Conversion bases: Tipo "N"/"E", Anualidad "V"/"A", Periodo_Pago in months.
+CREATE TABLE KX_FIN_TASA_CONVER (
+  Cod_Tasa_Base      VARCHAR(15)  NOT NULL,
+  Tipo               VARCHAR(1)   NULL,
+  Periodo_Pago       FLOAT        NULL,
+  Anualidad          VARCHAR(1)   NULL,
+  Base_Porcentual    FLOAT        NULL,
+  PRIMARY KEY (Cod_Tasa_Base)
+);
+
+-- Rates whose day base changes from coupon to coupon.
+CREATE TABLE KX_FIN_TASA_BASE_VARIABLE (
+  COD_TASA_BASE          VARCHAR(15)  NOT NULL,
+  FECHA_DESDE            DATETIME     NOT NULL,
+  FECHA_HASTA            DATETIME     NULL,
+  TIPO_CALCULO_DIAS      VARCHAR(10)  NULL,
+  COD_TRATAM_INICIO      VARCHAR(15)  NULL,
+  COD_TRATAM_TERMINO     VARCHAR(15)  NULL,
+  TASA_DEPENDE_PERIODOS  VARCHAR(1)   NULL,
+  BASE_SEGUN_ANO         VARCHAR(1)   NULL,
+  PRIMARY KEY (COD_TASA_BASE, FECHA_DESDE)
+);
+
+-- Date treatments: a reference date of the valuation moved and rolled off holidays.
+CREATE TABLE KX_SYS_TRATAM (
+  Codigo_Tratam           VARCHAR(15)  NOT NULL,
+  Cantidad                FLOAT        NULL,
+  Unidad                  VARCHAR(5)   NULL,
+  Habiles                 VARCHAR(1)   NULL,
+  Antes_Despues           VARCHAR(1)   NULL,
+  Referencia              VARCHAR(15)  NULL,
+  Codigo_Pais             VARCHAR(10)  NULL,
+  dia                     INT          NULL,
+  Condicion_Mes_Siguiente VARCHAR(1)   NULL,
+  Descripcion             VARCHAR(60)  NULL,
+  PRIMARY KEY (Codigo_Tratam)
+);
+
+-- Payment-day shifts of securities; an empty key column matches any value.
+CREATE TABLE KX_FIN_DIF_PAGO (
+  Pais_Emision       VARCHAR(10)  NULL,
+  Emisor             VARCHAR(10)  NULL,
+  Instrumento        VARCHAR(15)  NULL,
+  Serie              VARCHAR(15)  NULL,
+  Nemotecnico        VARCHAR(30)  NULL,
+  Cantidad           FLOAT        NULL,
+  Unidad             VARCHAR(5)   NULL,
+  Habiles            VARCHAR(1)   NULL,
+  Antes_Despues      VARCHAR(1)   NULL,
+  Afecta             VARCHAR(15)  NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL
+);
+CREATE INDEX IX_FIN_DIF_PAGO ON KX_FIN_DIF_PAGO (Fecha_Desde);
+
+-- Discount limits: a rate code, its limit and operator over a period.
+CREATE TABLE KX_FIN_DESAGIO (
+  PAIS               VARCHAR(10)  NULL,
+  INSTRUMENTO        VARCHAR(15)  NULL,
+  EMISOR             VARCHAR(10)  NULL,
+  SERIE              VARCHAR(15)  NULL,
+  FECHA_DESDE        DATETIME     NULL,
+  FECHA_HASTA        DATETIME     NULL,
+  CODIGO_TASA        VARCHAR(15)  NULL,
+  VALOR_TASA         FLOAT        NULL,
+  OPERADOR_LOGICO    VARCHAR(2)   NULL
+);
+
+-- The identity that pays the flows of an instrument of another identity.
+CREATE TABLE KX_FIN_EMISOR_PAGO (
+  CODIGO_INSTRUMENTO VARCHAR(15)  NULL,
+  CODIGO_IDENTIDAD   VARCHAR(10)  NOT NULL,
+  EMISOR_PAGADOR     VARCHAR(10)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL
+);
+CREATE INDEX IX_FIN_EMISOR_PAGO ON KX_FIN_EMISOR_PAGO (CODIGO_IDENTIDAD, CODIGO_INSTRUMENTO);
+
+-- Variable coupon maturities of an instrument code, in validity versions.
+CREATE TABLE KX_FIN_NEM_FECHAS (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Nro_Cupon          INT          NOT NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
+  Fecha_Vig          DATETIME     NOT NULL,
+  PRIMARY KEY (Codigo_Nemotecnico, Fecha_Vig, Nro_Cupon)
+);
+
+-- Implicit issue dates: each element fixed, or the purchase date's shifted by a whole number.
+CREATE TABLE KX_FIN_NEM_EMI_DEF (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Dia                INT          NULL,
+  Dia_Refer          VARCHAR(15)  NULL,
+  Dia_Ant_Des        INT          NULL,
+  Mes                INT          NULL,
+  Mes_Refer          VARCHAR(15)  NULL,
+  Mes_Ant_Des        INT          NULL,
+  Ano                INT          NULL,
+  Ano_Refer          VARCHAR(15)  NULL,
+  Ano_Ant_Des        INT          NULL,
+  PRIMARY KEY (Codigo_Nemotecnico)
+);
+
 -- ===== Instruments and instrument codes =====
 -- The columns the program reads so far; the other columns of these tables come with the
 -- routines that read them.
@@ -463,7 +597,8 @@ CREATE TABLE KX_FIN_NEM_RVARI (
 
 -- ===== Treasury: cash flows and current-account movements =====
 
--- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO'.
+-- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO', the
+-- treasury movements theirs with their own transaction and folio.
 CREATE TABLE KX_TES_EGRING (
   Empresa              VARCHAR(10)  NULL,
   Transaccion          VARCHAR(15)  NULL,
@@ -474,9 +609,26 @@ CREATE TABLE KX_TES_EGRING (
   Fecha_Mov            DATETIME     NULL,
   Fecha_Pago           DATETIME     NULL,
   MONTO_UM_MOVIMIENTO  FLOAT        NULL,
-  MONTO_UM_PAGADO      FLOAT        NULL
+  MONTO_UM_PAGADO      FLOAT        NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
+  CARTERA              VARCHAR(10)  NULL,
+  MONEDA_CARTERA       VARCHAR(15)  NULL,
+  INTERESES_UM         FLOAT        NULL,
+  AMORTIZACION_UM      FLOAT        NULL,
+  SALDO_INSOLUTO       FLOAT        NULL,
+  VALOR_NOMINAL        FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
+  DIF_VENCIMIENTO_UM   FLOAT        NULL,
+  DIF_VENCIMIENTO_MC   FLOAT        NULL,
+  NEMOTECNICO          VARCHAR(30)  NULL,
+  MONTO_MC_PAGADO      FLOAT        NULL,
+  FECHA_EMISION_PAGO   DATETIME     NULL,
+  CODIGO_BANCO         VARCHAR(10)  NULL,
+  CUENTA_BANCO         VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (FOLIO_INTERNO_OMD, TRANSACCION_OMD, Empresa, ITEM_OMD, NRO_CUPON);
+CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).
 CREATE TABLE KX_TES_CTACTE (
@@ -486,6 +638,104 @@ CREATE TABLE KX_TES_CTACTE (
   CONFIRMADO_POR     VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TES_CTACTE_OPERACION ON KX_TES_CTACTE (FOLIO_INTERNO_OMD, TRANSACCION_OMD, EMPRESA);
+
+-- Treasury movements of the movement screen: a non-empty Folio_Preimpreso means confirmed.
+CREATE TABLE KX_TES_TRANSACC (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(10)  NOT NULL,
+  Folio_Interno      VARCHAR(15)  NOT NULL,
+  Fecha_Movimiento   DATETIME     NULL,
+  Tipo_Movimiento    VARCHAR(10)  NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Moneda_Cartera     VARCHAR(10)  NULL,
+  Monto_Um_Cartera   FLOAT        NULL,
+  Login_Usuario      VARCHAR(10)  NULL,
+  Folio_Preimpreso   VARCHAR(15)  NULL,
+  Observacion        VARCHAR(50)  NULL,
+  Fecha_Hora         DATETIME     NULL,
+  Incluye_Omd        VARCHAR(1)   NULL,
+  Folio_Transaccion  VARCHAR(15)  NULL,
+  Item_Omd           FLOAT        NULL,
+  Motivo_Operacion   VARCHAR(10)  NULL,
+  En_Calce           VARCHAR(10)  NULL,
+  Moneda_Movimiento  VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+CREATE INDEX IX_TES_TRANSACC_LOGIN ON KX_TES_TRANSACC (Empresa, Login_Usuario);
+
+-- The patrimony on whose account a movement is made, with its unit value and units.
+CREATE TABLE KX_TES_TRAN_DATADI (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(10)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Por_Cuenta_De  VARCHAR(10)  NULL,
+  Valor_Cuota    FLOAT        NULL,
+  Nro_Cuotas     FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+-- The distribution of a movement's amount over bank accounts, one row per account.
+CREATE TABLE KX_TES_TRAN_DET_CTA (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(10)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Banco          VARCHAR(10)  NOT NULL,
+  Cta_Cte        VARCHAR(30)  NOT NULL,
+  Monto          FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Banco, Cta_Cte)
+);
+
+-- Patrimonies of a company's portfolio.
+CREATE TABLE KX_FIN_PATRIMONIO (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Id_Patrimonio  VARCHAR(10)  NOT NULL,
+  Descripcion    VARCHAR(60)  NULL,
+  PRIMARY KEY (Empresa, Cartera, Id_Patrimonio)
+);
+
+-- ===== Investment operations (written outside this system; the columns read here) =====
+
+CREATE TABLE KX_TRA_OMD (
+  Empresa             VARCHAR(10)  NOT NULL,
+  Transaccion         VARCHAR(15)  NOT NULL,
+  Folio_Interno       FLOAT        NOT NULL,
+  Cartera             VARCHAR(10)  NULL,
+  Fecha_Operacion     DATETIME     NULL,
+  Contraparte         VARCHAR(10)  NULL,
+  Valor_Invertido_MC  FLOAT        NULL,
+  Moneda_Operacion    VARCHAR(15)  NULL,
+  Moneda_Pacto        VARCHAR(15)  NULL,
+  Tasa_Pacto          FLOAT        NULL,
+  Fecha_Vcto_Pacto    DATETIME     NULL,
+  Folio_Preimpreso    VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+CREATE TABLE KX_TRA_OMD_DET_RF (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  FLOAT        NOT NULL,
+  Item_Omd       INT          NOT NULL,
+  Cartera        VARCHAR(10)  NULL,
+  Nemotecnico    VARCHAR(30)  NULL,
+  Valor_Nominal  FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
+);
+
+-- Fixed-income stock of the investment operations.
+CREATE TABLE KX_TRA_OMD_STK_RF (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Item_Omd           INT          NOT NULL,
+  Nemotecnico        VARCHAR(30)  NULL,
+  Fecha_Emision      DATETIME     NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
+  Valor_Nominal      FLOAT        NULL
+);
+CREATE INDEX IX_TRA_OMD_STK_RF_FOLIO ON KX_TRA_OMD_STK_RF (Folio_Interno);
 
 -- ===== Reporting =====
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "ConsultaGeneracionExcel.h"
 #include "DMAce.h"
+#include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Empresas_Holding.h"
 #include "DM_Ayuda_Identidades.h"
@@ -29,6 +31,7 @@
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
 #include "Formularios_Shell.h"
+#include "Formularios_Tesoreria.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -64,6 +67,8 @@ TFrmDlg1Float* FrmDlg1Float = nullptr;
 int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al_mostrar) {
   Genera_Clave_Ejecucion();
   Instala_Formularios_Shell();
+  Registra_Consulta_Genera_Excel();
+  Instala_Formularios_Tesoreria();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
@@ -79,6 +84,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmCarteras);
   m.Crea(dmCodigos_Generales);
   m.Crea(dmComunInversiones);
+  m.Crea(DM_Leer_Valor_Cambio);
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);
@@ -90,6 +96,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(Dm_Comun_Gestion_F);
   m.Crea(DM_Ace);
   m.Crea(DriversView);
+  m.Crea(frmConsultaGeneraExcel);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);

@@ -46,6 +46,7 @@ int iTiempo_Conexion = 0;
 bool bPantalla_Bloqueada = false;
 QString sNombre_Programa;
 QString sValoriza_Memoria;
+QString sEmpresa_Ayuda;
 
 QString sArchivo_Front;
 qint64 iFecha_Archivo_Front = 0;
@@ -77,7 +78,10 @@ void Genera_Clave_Ejecucion() {
   fPid_Log = iClave_Ejecucion;
 }
 
+bool bExporta_Todos_Campos = false;
+
 void Restablece_Variables_Globales() {
+  bExporta_Todos_Campos = false;
   for (QString* s : {&sLogin_Servidor,
                      &sPasswd_servidor,
                      &sBasedatos,
@@ -111,6 +115,7 @@ void Restablece_Variables_Globales() {
                      &sPais_Usuario,
                      &sNombre_Programa,
                      &sValoriza_Memoria,
+                     &sEmpresa_Ayuda,
                      &sDecimal_Inicio,
                      &sThousand_Inicio,
                      &sDate_Inicio,

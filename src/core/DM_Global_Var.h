@@ -53,6 +53,8 @@ extern int iTiempo_Conexion;
 extern bool bPantalla_Bloqueada;
 extern QString sNombre_Programa;
 extern QString sValoriza_Memoria;
+// The company of the row last chosen in a movement or operation search.
+extern QString sEmpresa_Ayuda;
 
 // The suite's front-office executable in the application folder and its date stamp (-1 when
 // it does not exist), as the status bar finds them.
@@ -88,6 +90,9 @@ QString Archivo_Desarrollo_Por_Defecto();
 
 // Draws a new run key: a positive 31-bit number.
 void Genera_Clave_Ejecucion();
+
+// Set by the first report preview: from then on the data exports write every field, visible or not.
+extern bool bExporta_Todos_Campos;
 
 // Puts every run setting back to its value before start-up.
 void Restablece_Variables_Globales();

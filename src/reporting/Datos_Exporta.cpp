@@ -1,0 +1,53 @@
+#include "Datos_Exporta.h"
+
+#include "Consulta.h"
+#include "Valores.h"
+
+TClaseCampo TDatos_Exporta::Clase(int campo) const {
+  switch (Campo(campo).Tipo) {
+    case TTipoCampo::Entero:
+    case TTipoCampo::Flotante: return TClaseCampo::Numero;
+    case TTipoCampo::Fecha: return TClaseCampo::Fecha;
+    default: return TClaseCampo::Texto;
+  }
+}
+
+std::vector<int> TDatos_Exporta::Campos_Escritos(bool bTodos) const {
+  std::vector<int> campos;
+  for (int i = 0; i < Campos(); ++i) {
+    if (bTodos || Campo(i).Visible) campos.push_back(i);
+  }
+  return campos;
+}
+
+QString TDatos_Exporta::Texto(const TDefCampo& def, const QVariant& valor) {
+  if (valor.isNull() || !valor.isValid()) return {};
+  switch (def.Tipo) {
+    case TTipoCampo::Entero: return QString::number(Valor_Entero(valor));
+    case TTipoCampo::Flotante: return QString::number(Valor_Numero(valor), 'g', 15);
+    case TTipoCampo::Fecha: return Valor_Fecha(valor).Texto();
+    case TTipoCampo::Booleano: return Valor_Booleano(valor) ? QStringLiteral("True") : QStringLiteral("False");
+    case TTipoCampo::Texto: break;
+  }
+  return Valor_Texto(valor);
+}
+
+TDatos_Consulta::TDatos_Consulta(const TQuery& consulta, const std::vector<TDefCampo>& columnas) : consulta_(consulta) {
+  for (int i = 0; i < consulta.FieldCount(); ++i) {
+    const QString& nombre = consulta.FieldName(i);
+    TDefCampo def;
+    def.Nombre = nombre;
+    for (const TDefCampo& c : columnas) {
+      if (c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0) {
+        def = c;
+        def.Nombre = nombre;
+        break;
+      }
+    }
+    campos_.push_back(def);
+  }
+}
+
+int TDatos_Consulta::Filas() const { return consulta_.RecordCount(); }
+
+QVariant TDatos_Consulta::Valor(int fila, int campo) const { return consulta_.Valor(fila, campo); }
