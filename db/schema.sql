@@ -733,9 +733,16 @@ CREATE TABLE KX_TRA_OMD_STK_RF (
   Nemotecnico        VARCHAR(30)  NULL,
   Fecha_Emision      DATETIME     NULL,
   Fecha_Vencimiento  DATETIME     NULL,
-  Valor_Nominal      FLOAT        NULL
+  Valor_Nominal      FLOAT        NULL,
+  Instrumento            VARCHAR(15)  NULL,
+  Moneda_Instrum         VARCHAR(15)  NULL,
+  Fecha_Stock            DATETIME     NULL,
+  Valor_Nominal_Calculo  FLOAT        NULL,
+  Valor_Pte_mc_Cpa       FLOAT        NULL,
+  Valor_Pte_mc_Mdo       FLOAT        NULL
 );
 CREATE INDEX IX_TRA_OMD_STK_RF_FOLIO ON KX_TRA_OMD_STK_RF (Folio_Interno);
+CREATE INDEX IX_TRA_OMD_STK_RF_CARTERA ON KX_TRA_OMD_STK_RF (Cartera, Fecha_Vencimiento);
 
 -- ===== Reporting =====
 
@@ -754,23 +761,6 @@ CREATE TABLE KX_XRT_MOVIMIENTOS (
   origen           VARCHAR(3)   NULL
 );
 CREATE INDEX IX_XRT_MOVIMIENTOS_EMPRESA ON KX_XRT_MOVIMIENTOS (Empresa, origen);
-
--- Fixed-income stock of the investment operations.
-CREATE TABLE KX_TRA_OMD_STK_RF (
-  empresa                VARCHAR(10)  NOT NULL,
-  cartera                VARCHAR(10)  NULL,
-  transaccion            VARCHAR(15)  NOT NULL,
-  folio_interno          FLOAT        NOT NULL,
-  item_omd               INT          NOT NULL,
-  Instrumento            VARCHAR(15)  NULL,
-  moneda_instrum         VARCHAR(15)  NULL,
-  fecha_stock            DATETIME     NOT NULL,
-  FECHA_vencimiento      DATETIME     NULL,
-  Valor_Nominal_Calculo  FLOAT        NULL,
-  Valor_Pte_mc_Cpa       FLOAT        NULL,
-  Valor_Pte_mc_Mdo       FLOAT        NULL
-);
-CREATE INDEX IX_TRA_OMD_STK_RF_CARTERA ON KX_TRA_OMD_STK_RF (cartera, FECHA_vencimiento);
 
 -- Valuation results of the operation items on each closing date.
 CREATE TABLE KX_RES_MERCADO (

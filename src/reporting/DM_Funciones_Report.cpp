@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DMAce.h"
+#include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Carteras.h"
 #include "DM_Codigos_Generales.h"
@@ -177,7 +178,17 @@ QVariant Llama_valor_pte_grafico_emisor(QVariantList& p) {
   return valor_pte_grafico_emisor(T(p, 0), F(p, 1), R(p, 2), R(p, 3), B(p, 4), B(p, 5), I(p, 6));
 }
 
-QVariant Llama_conversion_unidad_mon(QVariantList&) { return {}; }
+QVariant Llama_conversion_unidad_mon(QVariantList& p) {
+  double dValor_Resultado = 0.0;
+  QString Modulo_Err, String_Err;
+  if (conversion_unidad_mon(T(p, 0), T(p, 1), T(p, 2), F(p, 3), R(p, 4), dValor_Resultado, Modulo_Err, String_Err)) {
+    p[5] = dValor_Resultado;
+    p[6] = Modulo_Err;
+    p[7] = String_Err;
+    p[8] = true;
+  }
+  return {};
+}
 
 QVariant Llama_Busca_Descripcion_Clasificacion(QVariantList& p) {
   p[2] = Busca_Descripcion_Clasificacion(T(p, 0), static_cast<int>(R(p, 1)));

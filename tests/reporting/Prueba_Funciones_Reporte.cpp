@@ -67,9 +67,13 @@ class Funciones_Script : public TPruebaBaseDatos {
         "cartera VARCHAR(20) NULL)",
         "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
         "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, "
-        "Nacion_Moneda) VALUES ('CLP', 'M', 'PESO CHILENO', NULL, 'CL')",
+        "Nacion_Moneda, Tipo_Uni_Variacion, Unidad_Medida_Mon) VALUES ('CLP', 'M', 'PESO CHILENO', 'CLP', 'CL', "
+        "'DIA', 'D')",
         "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, "
-        "Nacion_Moneda) VALUES ('UF', 'I', 'UNIDAD DE FOMENTO', 'CLP', 'CL')",
+        "Nacion_Moneda, Tipo_Uni_Variacion, Unidad_Medida_Mon) VALUES ('UF', 'I', 'UNIDAD DE FOMENTO', 'CLP', 'CL', "
+        "'DIA', 'D')",
+        "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 14) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
         "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, "
         "Nacion_Moneda) VALUES ('USD', 'M', 'DOLAR', 'USD', 'US')",
         "INSERT INTO KX_SYS_DESC_GEO VALUES ('CL', 'CHILE', 'TOP')",
@@ -230,6 +234,15 @@ TEST_F(Funciones_Script, EscribeLasSalidasSegunLaReglaDeCadaEntrada) {
        {"NINGUNO", hoy, "***", "***", "***", "***", "", "", "", false},
        {}},
       {"BUSCA_DESCRIPCION_CLASIFICACION", {"DISTCAR", 1.0, "antes"}, {"DISTCAR", 1.0, "RENTA FIJA"}, {}},
+      // "only when the conversion succeeded": no UF value on 15/03/2025.
+      {"CONVERSION_UNIDAD_MON",
+       {"UF", "CLP", "BC", D(2025, 3, 15), 1.0, "antes", "m", "s", false},
+       {"UF", "CLP", "BC", D(2025, 3, 15), 1.0, "antes", "m", "s", false},
+       {}},
+      {"CONVERSION_UNIDAD_MON",
+       {"UF", "CLP", "BC", D(2025, 3, 14), 2.0, "antes", "m", "s", false},
+       {"UF", "CLP", "BC", D(2025, 3, 14), 2.0, 76000.0, "", "", true},
+       {}},
       // Functions: a value, nothing written back.
       {"MONEDA_NACIONAL", {}, {}, "CLP"},
       {"NOM_INSTRUMENTO", {"BONO"}, {"BONO"}, "Bono bancario"},
@@ -368,7 +381,9 @@ class Valor_Presente : public Funciones_Script {
              double par = 0, const char* transaccion = "COMPRA", const char* cartera = "CUI",
              const char* empresa = "001") {
     ++folio_;
-    Ejecuta(QString("INSERT INTO KX_TRA_OMD_STK_RF VALUES ('%1', '%2', '%3', %4, 1, '%5', 'CLP', '%6', '%7', %8, "
+    Ejecuta(QString("INSERT INTO KX_TRA_OMD_STK_RF (empresa, cartera, transaccion, folio_interno, item_omd, "
+                    "Instrumento, moneda_instrum, fecha_stock, FECHA_vencimiento, Valor_Nominal_Calculo, "
+                    "Valor_Pte_mc_Cpa, Valor_Pte_mc_Mdo) VALUES ('%1', '%2', '%3', %4, 1, '%5', 'CLP', '%6', '%7', %8, "
                     "%9, %10)")
                 .arg(empresa, cartera, transaccion)
                 .arg(folio_)
