@@ -754,8 +754,66 @@ CREATE TABLE KX_TRA_OMD_STK_RF (
   Nemotecnico        VARCHAR(30)  NULL,
   Fecha_Emision      DATETIME     NULL,
   Fecha_Vencimiento  DATETIME     NULL,
-  Valor_Nominal      FLOAT        NULL
+  Valor_Nominal      FLOAT        NULL,
+  Instrumento            VARCHAR(15)  NULL,
+  Moneda_Instrum         VARCHAR(15)  NULL,
+  Fecha_Stock            DATETIME     NULL,
+  Valor_Nominal_Calculo  FLOAT        NULL,
+  Valor_Pte_mc_Cpa       FLOAT        NULL,
+  Valor_Pte_mc_Mdo       FLOAT        NULL
 );
 CREATE INDEX IX_TRA_OMD_STK_RF_FOLIO ON KX_TRA_OMD_STK_RF (Folio_Interno);
+CREATE INDEX IX_TRA_OMD_STK_RF_CARTERA ON KX_TRA_OMD_STK_RF (Cartera, Fecha_Vencimiento);
 
 -- ===== Reporting =====
+
+-- ===== Report-script functions: comparison with XRT, present values, dwellings =====
+-- The columns the report-script functions read; the other columns of these tables come with
+-- the routines that write them.
+
+-- Movements exchanged with the outside treasury system XRT: origin "ZEV" (recorded here) or
+-- "XRT" (received).
+CREATE TABLE KX_XRT_MOVIMIENTOS (
+  Empresa          VARCHAR(10)  NULL,
+  Importe          FLOAT        NULL,
+  fecha_operacion  DATETIME     NULL,
+  fecha_Valor      DATETIME     NULL,
+  cod_presup       VARCHAR(20)  NULL,
+  origen           VARCHAR(3)   NULL
+);
+CREATE INDEX IX_XRT_MOVIMIENTOS_EMPRESA ON KX_XRT_MOVIMIENTOS (Empresa, origen);
+
+-- Valuation results of the operation items on each closing date.
+CREATE TABLE KX_RES_MERCADO (
+  empresa         VARCHAR(10)  NOT NULL,
+  cartera         VARCHAR(10)  NULL,
+  transaccion     VARCHAR(15)  NOT NULL,
+  folio_interno   FLOAT        NOT NULL,
+  item_omd        INT          NOT NULL,
+  instrumento     VARCHAR(15)  NULL,
+  moneda_instrum  VARCHAR(15)  NULL,
+  fecha_cierre    DATETIME     NOT NULL,
+  Valor_Par_mc    FLOAT        NULL
+);
+CREATE INDEX IX_RES_MERCADO_OPERACION ON KX_RES_MERCADO (empresa, transaccion, folio_interno, item_omd, fecha_cierre);
+CREATE INDEX IX_RES_MERCADO_CARTERA ON KX_RES_MERCADO (cartera, fecha_cierre);
+
+-- Effective-dated real-estate rows of an operation item.
+CREATE TABLE KX_TRA_OMD_TAS_BRAIZ (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  FLOAT        NOT NULL,
+  Item_Omd       INT          NOT NULL,
+  Fecha_Desde    DATETIME     NOT NULL,
+  Fecha_Hasta    DATETIME     NULL
+);
+CREATE INDEX IX_TRA_OMD_TAS_BRAIZ_OPERACION ON KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);
+
+-- Real-estate data rows of an operation item.
+CREATE TABLE KX_TRA_OMD_DAT_BRAIZ (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  FLOAT        NOT NULL,
+  Item_Omd       INT          NOT NULL
+);
+CREATE INDEX IX_TRA_OMD_DAT_BRAIZ_OPERACION ON KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);

@@ -23,6 +23,7 @@
 #include "DM_ComunInversiones.h"
 #include "DM_Comun_Gestion.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Funciones_Report.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
@@ -104,6 +105,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
   const int iCodigo = QApplication::exec();
+  Libera_Modulo_Funciones_Report();  // its queries before the connection
   // A run ended through the exit seam (a fatal error, a login that may no longer work) ends with 1.
   return Salida().Terminacion_Solicitada() ? 1 : iCodigo;
 }

@@ -136,6 +136,22 @@ const std::vector<TSentencia>& Sentencias() {
        ":Fecha AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL) AND (Pais is null or Pais = '' ) AND (Cartera is "
        "null or Cartera = '' ) AND (Transaccion is null or Transaccion = '' ) AND (Proceso is null or Proceso = '' "
        ")"},
+      // Report-script functions: comparison with XRT, dwellings, present values.
+      {"SELECT SUM(Importe) AS Total FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND cod_presup <> ' ' AND "
+       "origen = :origen AND fecha_operacion < :Fecha_operacion"},
+      {"SELECT COUNT(*) AS Cantidad FROM KX_RES_MERCADO a INNER JOIN KX_TRA_OMD_TAS_BRAIZ b ON b.Empresa = a.Empresa "
+       "AND b.Transaccion = a.Transaccion AND b.Folio_Interno = a.Folio_Interno AND b.Item_Omd = a.Item_Omd INNER JOIN "
+       "KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion AND c.Folio_Interno = "
+       "a.Folio_Interno AND c.Item_Omd = a.Item_Omd WHERE a.fecha_cierre = :fecha_cierre AND a.Cartera = :Cartera AND "
+       "b.Fecha_Desde <= :fecha_cierre AND (b.Fecha_Hasta >= :fecha_cierre OR b.Fecha_Hasta IS NULL)"},
+      {"SELECT SUM(ff.Valor_Par_mc) AS Total_valor_pte FROM KX_TRA_OMD_STK_RF aa INNER JOIN KX_RES_MERCADO ff ON "
+       "ff.empresa = aa.empresa AND ff.cartera = aa.cartera AND ff.transaccion = aa.transaccion AND ff.folio_interno = "
+       "aa.folio_interno AND ff.item_omd = aa.item_omd AND ff.instrumento = aa.Instrumento AND ff.moneda_instrum = "
+       "aa.moneda_instrum AND ff.fecha_cierre = aa.fecha_stock WHERE aa.FECHA_vencimiento > :Fecha AND "
+       "aa.Valor_Nominal_Calculo > 0 AND aa.Valor_Pte_mc_Cpa > 0 AND aa.Valor_Pte_mc_Mdo > 0 AND NOT EXISTS (SELECT 1 "
+       "FROM KX_SYS_TRAN_IMPLIC dd WHERE dd.Codigo_Transaccion = aa.transaccion AND dd.implicancia = 'PENDIENTE') AND "
+       "aa.Cartera = :Cartera AND ff.Valor_Par_mc > 0 AND EXISTS (SELECT 1 FROM KX_SYS_CLASIF_OBJ cc WHERE cc.objeto = "
+       "'INSTRUM' AND cc.codigo_clasif = 'DISTCAR' AND cc.elemento = aa.Instrumento AND cc.nodo = :nodo)"},
   };
   return s;
 }
