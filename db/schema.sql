@@ -406,6 +406,116 @@ CREATE TABLE KX_FIN_MET_VALUAC (
 );
 CREATE INDEX IX_FIN_MET_VALUAC ON KX_FIN_MET_VALUAC (Proceso, Instrumento, Emisor);
 
+-- ===== Exchange values, price projections, rate definitions, treatments =====
+
+-- Months and days on which a new value of the units of a period definition takes effect.
+CREATE TABLE KX_SYS_PERIODO_DET (
+  Tipo_Unidad        VARCHAR(10)  NOT NULL,
+  Unidad             VARCHAR(10)  NOT NULL,
+  Mes_Referencia     INT          NOT NULL,
+  Dia_Referencia     INT          NOT NULL,
+  PRIMARY KEY (Tipo_Unidad, Unidad, Mes_Referencia, Dia_Referencia)
+);
+
+-- Date moves per process type: Unidad "DIA", "MES" or "ANO"; Antes_Despues "A" before.
+CREATE TABLE KX_FIN_PROY_PRECIOS (
+  Tipo_Proceso       VARCHAR(15)  NOT NULL,
+  Cantidad           FLOAT        NULL,
+  Unidad             VARCHAR(5)   NULL,
+  Antes_Despues      VARCHAR(1)   NULL,
+  PRIMARY KEY (Tipo_Proceso)
+);
+
+-- Base-rate definitions; every base rate is also a unit of KX_SYS_MONEDAS.
+CREATE TABLE KX_FIN_TASA_BASE (
+  COD_TASA_BASE      VARCHAR(15)  NOT NULL,
+  DIAS_BASE_TASA     INT          NULL,
+  TIPO_INTERES_TASA  VARCHAR(1)   NULL,
+  BASE_MENSUAL_TASA  INT          NULL,
+  VIGENCIA_VALOR     INT          NULL,
+  VIGENCIA_MESES     INT          NULL,
+  TIPO_CALCULO_DIAS  VARCHAR(10)  NULL,
+  PRIMARY KEY (COD_TASA_BASE)
+);
+
+-- Conversion bases: Tipo "N"/"E", Anualidad "V"/"A", Periodo_Pago in months.
+CREATE TABLE KX_FIN_TASA_CONVER (
+  Cod_Tasa_Base      VARCHAR(15)  NOT NULL,
+  Tipo               VARCHAR(1)   NULL,
+  Periodo_Pago       FLOAT        NULL,
+  Anualidad          VARCHAR(1)   NULL,
+  Base_Porcentual    FLOAT        NULL,
+  PRIMARY KEY (Cod_Tasa_Base)
+);
+
+-- Rates whose day base changes from coupon to coupon.
+CREATE TABLE KX_FIN_TASA_BASE_VARIABLE (
+  COD_TASA_BASE          VARCHAR(15)  NOT NULL,
+  FECHA_DESDE            DATETIME     NOT NULL,
+  FECHA_HASTA            DATETIME     NULL,
+  TIPO_CALCULO_DIAS      VARCHAR(10)  NULL,
+  COD_TRATAM_INICIO      VARCHAR(15)  NULL,
+  COD_TRATAM_TERMINO     VARCHAR(15)  NULL,
+  TASA_DEPENDE_PERIODOS  VARCHAR(1)   NULL,
+  BASE_SEGUN_ANO         VARCHAR(1)   NULL,
+  PRIMARY KEY (COD_TASA_BASE, FECHA_DESDE)
+);
+
+-- Date treatments: a reference date of the valuation moved and rolled off holidays.
+CREATE TABLE KX_SYS_TRATAM (
+  Codigo_Tratam           VARCHAR(15)  NOT NULL,
+  Cantidad                FLOAT        NULL,
+  Unidad                  VARCHAR(5)   NULL,
+  Habiles                 VARCHAR(1)   NULL,
+  Antes_Despues           VARCHAR(1)   NULL,
+  Referencia              VARCHAR(15)  NULL,
+  Codigo_Pais             VARCHAR(10)  NULL,
+  dia                     INT          NULL,
+  Condicion_Mes_Siguiente VARCHAR(1)   NULL,
+  Descripcion             VARCHAR(60)  NULL,
+  PRIMARY KEY (Codigo_Tratam)
+);
+
+-- Payment-day shifts of securities; an empty key column matches any value.
+CREATE TABLE KX_FIN_DIF_PAGO (
+  Pais_Emision       VARCHAR(10)  NULL,
+  Emisor             VARCHAR(10)  NULL,
+  Instrumento        VARCHAR(15)  NULL,
+  Serie              VARCHAR(15)  NULL,
+  Nemotecnico        VARCHAR(30)  NULL,
+  Cantidad           FLOAT        NULL,
+  Unidad             VARCHAR(5)   NULL,
+  Habiles            VARCHAR(1)   NULL,
+  Antes_Despues      VARCHAR(1)   NULL,
+  Afecta             VARCHAR(15)  NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL
+);
+CREATE INDEX IX_FIN_DIF_PAGO ON KX_FIN_DIF_PAGO (Fecha_Desde);
+
+-- Discount limits: a rate code, its limit and operator over a period.
+CREATE TABLE KX_FIN_DESAGIO (
+  PAIS               VARCHAR(10)  NULL,
+  INSTRUMENTO        VARCHAR(15)  NULL,
+  EMISOR             VARCHAR(10)  NULL,
+  SERIE              VARCHAR(15)  NULL,
+  FECHA_DESDE        DATETIME     NULL,
+  FECHA_HASTA        DATETIME     NULL,
+  CODIGO_TASA        VARCHAR(15)  NULL,
+  VALOR_TASA         FLOAT        NULL,
+  OPERADOR_LOGICO    VARCHAR(2)   NULL
+);
+
+-- The identity that pays the flows of an instrument of another identity.
+CREATE TABLE KX_FIN_EMISOR_PAGO (
+  CODIGO_INSTRUMENTO VARCHAR(15)  NULL,
+  CODIGO_IDENTIDAD   VARCHAR(10)  NOT NULL,
+  EMISOR_PAGADOR     VARCHAR(10)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL
+);
+CREATE INDEX IX_FIN_EMISOR_PAGO ON KX_FIN_EMISOR_PAGO (CODIGO_IDENTIDAD, CODIGO_INSTRUMENTO);
+
 -- ===== Instruments and instrument codes =====
 -- The columns the program reads so far; the other columns of these tables come with the
 -- routines that read them.

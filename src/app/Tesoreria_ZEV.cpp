@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DMAce.h"
+#include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Empresas_Holding.h"
 #include "DM_Ayuda_Identidades.h"
@@ -78,6 +79,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmCarteras);
   m.Crea(dmCodigos_Generales);
   m.Crea(dmComunInversiones);
+  m.Crea(DM_Leer_Valor_Cambio);
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);

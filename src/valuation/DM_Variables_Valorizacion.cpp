@@ -1,3 +1,3 @@
 #include "DM_Variables_Valorizacion.h"
 
-int iUltimo_Cupon = 0;
+// iUltimo_Cupon lives with the development table (Tabla_Mem_Desarr.cpp).

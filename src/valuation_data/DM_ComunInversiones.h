@@ -20,6 +20,10 @@ class TdmComunInversiones {
   // by the later calls that run the same text.
   TQuery& Qry_Busca_Metodo_Valuacion(const QStringList& lineas);
 
+  // The statements of Obtener_Tasa_Base and Lee_Proyeccion_Precios, one each.
+  TQuery Qry_Obtener_Tasa_Base{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Obtener_Tasa_Base")};
+  TQuery Qry_Lee_Proyeccion_Precios{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Proyeccion_Precios")};
+
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> qry_busca_metodo_valuacion_;
 };
@@ -36,3 +40,100 @@ void Obtener_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sT
 
 // The holiday test of the date treatments, over the in-memory holidays.
 bool Es_Feriado_Memoria(const QString& sDivision, TFecha dFecha);
+
+// ---- Day counts and month arithmetic ----
+
+// Days between two dates under a day-count code ("EXACTOS", "360 HP", "DIAS 365", "360 E",
+// "360 US", "HABILES"; sDivision only for "HABILES"), with whole years and months and the
+// fraction of years (days / 365.25, 2 decimals). 0 days for another code or an end not after
+// the start.
+void Calcula_Dias_Base(const QString& sCodigo, const QString& sDivision, double& fDias, TFecha dInicio, TFecha dFin,
+                       double& fAnos, double& fFraccion, double& fMeses);
+// The date months after the month of dFecha on the day given, clamped to that month; day 0 is
+// the month's last day. The day of dFecha itself is ignored.
+TFecha Suma_Meses(quint16 iMeses, quint16 iDia, TFecha dFecha);
+// Days of the months after iDespues_De up to iHasta: 30 each, or their length (February 28)
+// when bCalendario.
+int Dias_Meses(quint16 iDespues_De, quint16 iHasta, bool bCalendario);
+// The component library's date step on the system's dates.
+TFecha Incrementa_Fecha(TFecha dFecha, int iDias, int iMeses, int iAnos);
+
+// ---- Interest factors and rate conversion ----
+
+// 1 + rate / base x days / day base; 0 for a day base of 0 (no factor). A base of 0 is 100.
+double Factor_Interes_Simple(double fTasa, double fBase_Porcentual, double fDias, double fDias_Base);
+// (1 + rate / base) ^ (days / day base); 0 for a day base of 0, and 0 after the
+// "Calculo de Interes Compuesto" box when the power cannot be computed.
+double Factor_Interes_Compuesto(double fTasa, double fBase_Porcentual, double fDias, double fDias_Base);
+// The rate (in place) from one form (nominal or effective, in arrears or in advance, period in
+// months, percentage base) to another. A period or base of 0 that the conversion would divide
+// by fails with a message.
+void Convierte_Tasa_Periodo(const QString& sTipo_Origen, const QString& sAnualidad_Origen, const QString& sTipo_Destino,
+                            double fPeriodo_Origen, double fBase_Origen, double fPeriodo_Destino,
+                            const QString& sAnualidad_Destino, double fBase_Destino, double& fTasa, QString& sTitulo,
+                            QString& sMensaje, bool& bOk);
+// A percent rate from one day base and interest type ("S" simple, other compound) to another.
+void Conversion_Base_Tasa(int iDias_Base_Origen, const QString& sTipo_Interes_Origen, int iDias_Base_Destino,
+                          double fTasa, const QString& sTipo_Interes_Destino, double& fResultado, QString& sTitulo,
+                          QString& sMensaje, bool& bOk);
+// The discount limit of an instrument over a period, converted to the instrument's rate form,
+// and whether the instrument's rate crosses it within the window.
+void Tasa_Equivalente_Limite(const QString& sEmisor, const QString& sInstrumento, const QString& sSerie,
+                             const QString& sCod_Tasa, int iDias_Base, const QString& sTipo_Interes, TFecha dInicio,
+                             TFecha dFin, double fTasa, TFecha& dVentana_Desde, TFecha& dVentana_Hasta,
+                             int& iVigencia_Valor, double& fTasa_Limite, QString& sTitulo, QString& sMensaje,
+                             bool& bCruza, bool& bOk);
+
+// ---- Base-rate and conversion-base definitions ----
+
+// From the cache when it is loaded, from the database otherwise.
+void Obtener_Tasa_Base(const QString& sCod_Tasa, int& iDias_Base, QString& sTipo_Interes, int& iBase_Mensual,
+                       QString& sTipo_Calculo_Dias, int& iVigencia_Valor, int& iVigencia_Meses, QString& sPais,
+                       QString& sTitulo, QString& sMensaje, bool& bOk);
+// The cached definition of the code as stored (no trimming); title, message and ok untouched,
+// and the results too when the code is absent.
+void Tasa_Base_Memoria(const QString& sCod_Tasa, int& iDias_Base, QString& sTipo_Interes, int& iBase_Mensual,
+                       QString& sTipo_Calculo_Dias, int& iVigencia_Valor, int& iVigencia_Meses, QString& sTitulo,
+                       QString& sMensaje, bool& bOk);
+// From the database; 0 without a row.
+double Lee_Base_Mensual_Tasa(const QString& sCod_Tasa);
+// Always from the cache.
+void Lee_Base_Conversion_Tasa(const QString& sCod_Tasa, QString& sTipo, double& fPeriodo_Pago, QString& sAnualidad,
+                              double& fBase_Porcentual, QString& sTitulo, QString& sMensaje, bool& bOk);
+// The day base of the current coupon for a rate whose base changes from coupon to coupon, and
+// the number of periods of a year the rate is divided among (1 when it is not).
+void Obtener_Tasa_Base_Variable(const QString& sCod_Tasa, TReg_Fechas Reg_Fechas, const TReg_descriptor& RegDes,
+                                const TArray_Mem_Desarr& Array_Mem_Desarr, const QString& sDivision, int& iDias_Base,
+                                double& fFactor_Periodos, QString& sTitulo, QString& sMensaje, bool& bOk);
+
+// ---- Price projections ----
+
+void Lee_Proyeccion_Precios(const QString& sTipo_Proceso, double& fCantidad, QString& sUnidad, QString& sAntes_Despues,
+                            bool& bEncontrado);
+// The date moved by the process type's projection ("DIA" 1, "MES" 30, "ANO" 365 days per unit;
+// back for "A"); false without a complete definition.
+void Fecha_Proyeccion_Precios(const QString& sTipo_Proceso, TFecha& dResultado, QString& sAntes_Despues, TFecha dFecha,
+                              bool& bOk);
+
+// ---- Date treatments ----
+
+// One treatment held by the valuation engine for Tratamiento_Fecha_Inversiones.
+struct TReg_Tratam {
+  QString Codigo_Tratam;
+  double Cantidad = 0;
+  QString Unidad;
+  QString Habiles;
+  QString Antes_Despues;
+  QString Referencia;
+  QString Codigo_Pais;
+  double Dia = 0;
+};
+extern TReg_Tratam Reg_Tratam;
+
+// The date the treatment of the code gives from the dates record; a missing reference date
+// (or an absent code) fails with ok false.
+void Tratamiento_Fecha(const QString& sCodigo, TReg_Fechas Reg_Fechas, TFecha& dFecha, QString& sTitulo,
+                       QString& sMensaje, bool& bOk);
+// The same with the treatment of Reg_Tratam; the code serves only in the message.
+void Tratamiento_Fecha_Inversiones(const QString& sCodigo, TReg_Fechas Reg_Fechas, TFecha& dFecha, QString& sTitulo,
+                                   QString& sMensaje, bool& bOk);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "DMLeer_valor_Cambio.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Redondeo.h"
@@ -746,7 +747,14 @@ void Libera_Memoria() {
   Libera(Reg_UF, Reg_UF.Fecha_Paridad);
   Libera(Reg_Valuacion, Reg_Valuacion.PROCESO);
   Libera(Reg_Flujos_Flot, Reg_Flujos_Flot.Emisor);
-  // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas.
+  Libera(Reg_Base_Conversion, Reg_Base_Conversion.Cod_Tasa_Base);
+  Libera(Reg_Tasa_Conver, Reg_Tasa_Conver.Cod_Tasa_Base);
+  Libera(Reg_Desagio, Reg_Desagio.SERIE);
+  Libera(Reg_Proyeccion_Precios, Reg_Proyeccion_Precios.Tipo_Proceso);
+  Libera(Reg_Tratam_Fechas, Reg_Tratam_Fechas.sCodigo_Tratam);
+  if (Reg_Monedas.Existe()) Reg_Monedas.Libera();
+  // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas,
+  // Reg_Base_Variable, Reg_Emisor_Pagador_Ins, Reg_Dias_Efec_Pago.
 }
 
 void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
@@ -756,10 +764,13 @@ void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   Carga_IPC_Mem(dFecha_Cierre);
   // descriptors, instruments
   Carga_Redondeo_Monedas_Mem(dFecha_Cierre);
-  // instrument codes, exchange-variation exceptions, base-rate definitions, coupon dates by
-  // instrument code, methods without reference rate
+  // instrument codes, exchange-variation exceptions
+  Carga_Tasa_Base_Mem();
+  // coupon dates by instrument code, methods without reference rate
   Carga_Feriados_Mem();
-  // discount definitions, rate conversion bases, basic-rate methods
+  Carga_Desagio_Mem();
+  Carga_Tasa_Conversion_Mem();
+  // basic-rate methods
   Carga_Flujos_Flotantes_Mem();
   // rate work tables
 }

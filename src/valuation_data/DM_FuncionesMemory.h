@@ -9,6 +9,7 @@
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Reg_Memoria.h"
+#include "Reg_Memoria_Tasas.h"
 #include "Registros_Valorizacion.h"
 
 class TDMFuncionesMemory {
@@ -116,6 +117,63 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
                                 QString& sTasa_Base_TabDesarr, QString& sCodigo_Formula_TabDesarr, bool& bEncontrado);
 void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
                                   double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado);
+
+// ---- Price projections, rate definitions, treatments, payment shifts ----
+extern TReg_Proyeccion_Precios Reg_Proyeccion_Precios;
+extern TReg_Base_Conversion Reg_Base_Conversion;
+extern TReg_Tasa_Conver Reg_Tasa_Conver;
+extern TReg_Base_Variable Reg_Base_Variable;
+extern TReg_Tratam_Fechas Reg_Tratam_Fechas;
+extern TReg_Dias_Efec_Pago Reg_Dias_Efec_Pago;
+extern TReg_Desagio Reg_Desagio;
+extern TReg_Emisor_Pagador_Ins Reg_Emisor_Pagador_Ins;
+extern TReg_Spread_Emi_Inst Reg_Spread_Emi_Inst;
+
+// A database error is shown and leaves a loaded table that finds nothing.
+void Carga_Proyeccion_Precios_Mem();
+// Process type compared exactly.
+void Proyeccion_Precios_Mem(const QString& sTipo_Proceso, double& fCantidad, QString& sUnidad, QString& sAntes_Despues,
+                            bool& bEncontrado);
+
+void Carga_Tasa_Base_Mem();
+void Obtener_Tasa_Base_Mem(const QString& sCod_Tasa, int& iDias_Base, QString& sTipo_Interes, int& iBase_Mensual,
+                           QString& sTipo_Calculo_Dias, int& iVigencia_Valor, int& iVigencia_Meses, QString& sPais,
+                           QString& sTitulo, QString& sMensaje, bool& bOk);
+void Carga_Tasa_Conversion_Mem();
+void Lee_Base_Conversion_Tasa_Mem(const QString& sCod_Tasa, QString& sTipo, double& fPeriodo_Pago, QString& sAnualidad,
+                                  double& fBase_Porcentual, QString& sTitulo, QString& sMensaje, bool& bOk);
+// A failed query or an empty table leaves a loaded table that holds nothing.
+void Carga_Tasa_Base_Variable_Mem();
+void Obtener_Tasa_Base_Variable_Mem(const QString& sCod_Tasa, TFecha& dFecha_Desde, TFecha& dFecha_Hasta,
+                                    QString& sTipo_Calculo_Dias, QString& sTratam_Inicio, QString& sTratam_Termino,
+                                    QString& sDepende_Periodos, QString& sBase_Segun_Ano, QString& sTitulo,
+                                    QString& sMensaje, bool& bOk);
+void Existe_Tasa_Base_Variable_Mem(const QString& sCod_Tasa, bool& bExiste);
+
+void Carga_Tratam_Fechas_Mem();
+// The first definition of the code (compared as passed); an absent code leaves every output.
+void Definicion_Tratamiento_Mem(const QString& sCodigo, double& fCantidad, QString& sUnidad, QString& sHabiles,
+                                QString& sAntes_Despues, QString& sReferencia, QString& sCodigo_Pais, double& fDia,
+                                QString& sCondicion_Mes_Siguiente);
+
+// Rules in force on the date; the first load serves the whole run.
+void Carga_Dias_Efec_Pago_Mem(TFecha dFecha);
+void Dias_Efectivo_Pago_Mem(const QString& sPais, const QString& sEmisor, const QString& sInstrumento,
+                            const QString& sSerie, const QString& sNemotecnico, TFecha dFecha, double& fCantidad,
+                            QString& sUnidad, QString& sHabiles, QString& sAntes_Despues, QString& sAfecta,
+                            bool& bEncontrado);
+
+// The first row read without a country leaves the table empty.
+void Carga_Desagio_Mem();
+void Desagio_Mem(const QString& sEmisor, const QString& sInstrumento, const QString& sSerie, TFecha dInicio,
+                 TFecha dFin, QString& sCodigo_Tasa, double& fValor_Tasa, QString& sOperador, TFecha& dFecha_Desde,
+                 TFecha& dFecha_Hasta, bool& bEncontrado);
+// The latest version in force on the date of each instrument, identity and paying issuer.
+void Carga_Emisor_Pagador_Mem(TFecha dFecha);
+void Emisor_Pagador_Mem(const QString& sInstrumento, const QString& sIdentidad, QString& sEmisor_Pagador,
+                        bool& bEncontrado);
+// 0 when no row names the issuer or the instrument (the table is filled by no loader).
+void Spread_Emisor_Instrumento_Mem(const QString& sEmisor, const QString& sInstrumento, double& fSpread);
 
 // ---- Release and preload ----
 // Clears the released tables; the others keep their rows.

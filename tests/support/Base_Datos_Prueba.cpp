@@ -80,6 +80,18 @@ void Descarga_Todas_Las_Tablas() {
   Reg_Tipo_Cambio_Fijo.Libera();
   Reg_Flujos_Flot.Libera();
   Reg_Valuacion.Libera();
+  Reg_Proyeccion_Precios.Libera();
+  Reg_Base_Conversion.Libera();
+  Reg_Tasa_Conver.Libera();
+  Reg_Base_Variable.Libera();
+  Reg_Tratam_Fechas.Libera();
+  Reg_Dias_Efec_Pago.Libera();
+  Reg_Desagio.Libera();
+  Reg_Emisor_Pagador_Ins.Libera();
+  Reg_Spread_Emi_Inst.Libera();
+  Reg_Monedas.Libera();
+  bBusca_Inversa = false;
+  dFecha_Ref_Paridad = Fecha_Nula;
 }
 
 void TPruebaBaseDatos::SetUp() {
@@ -99,6 +111,8 @@ void TPruebaBaseDatos::SetUp() {
   dmPaises = paises_.get();
   memoria_ = std::make_unique<TDMFuncionesMemory>();
   DMFuncionesMemory = memoria_.get();
+  valor_cambio_ = std::make_unique<TDM_Leer_Valor_Cambio>();
+  DM_Leer_Valor_Cambio = valor_cambio_.get();
   comun_ = std::make_unique<TDataModule_Comun>();
   DataModule_Comun = comun_.get();
   sDriver = QStringLiteral("LOCAL");
@@ -115,6 +129,8 @@ void TPruebaBaseDatos::TearDown() {
   Descarga_Todas_Las_Tablas();
   comun_.reset();
   DataModule_Comun = nullptr;
+  valor_cambio_.reset();
+  DM_Leer_Valor_Cambio = nullptr;
   memoria_.reset();
   DMFuncionesMemory = nullptr;
   paises_.reset();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "DMLeer_valor_Cambio.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
@@ -49,5 +50,6 @@ class TPruebaBaseDatos : public ::testing::Test {
   std::unique_ptr<TdmBaseDatos> base_;
   std::unique_ptr<TdmPaises> paises_;
   std::unique_ptr<TDMFuncionesMemory> memoria_;
+  std::unique_ptr<TDM_Leer_Valor_Cambio> valor_cambio_;
   std::unique_ptr<TDataModule_Comun> comun_;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The in-memory development table (coupon schedule): rows 1 to iUltimo_Cupon hold the coupons.
+#include <QString>
+
+#include "Fecha.h"
+#include "Registros_Valorizacion.h"
+
+// Rows of the development table loaded last, by any loader, for any instrument.
+extern int iUltimo_Cupon;
+
+// The index of the current coupon on the date: the first coupon not cut that matures on or
+// after it; with bCon_Cupon false a coupon maturing on the date gives the next one (except the
+// last). Fails after the last maturity, the index staying 1.
+void Cupon_Vigente_Tabla_Desarrollo(const TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor& RegDes,
+                                    bool bCon_Cupon, bool& bOk, QString& sMensaje, QString& sTitulo, qint32& iCupon,
+                                    TFecha dFecha);
