@@ -6,7 +6,9 @@
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Formulas_Valorizacion.h"
 #include "Redondeo.h"
+#include "Tasas_Mercado.h"
 #include "Valores.h"
 
 TDMFuncionesMemory* DMFuncionesMemory = nullptr;
@@ -732,6 +734,8 @@ void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString
 // ---- Release and preload ----
 
 void Libera_Memoria() {
+  Libera_Formulas_Mem();
+  Libera_Tasas_Mercado_Mem();
   auto Libera = [](auto& reg, const auto& marcador) {
     if (marcador.Es_Arreglo()) reg.Libera();
   };
