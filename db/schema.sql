@@ -516,6 +516,30 @@ CREATE TABLE KX_FIN_EMISOR_PAGO (
 );
 CREATE INDEX IX_FIN_EMISOR_PAGO ON KX_FIN_EMISOR_PAGO (CODIGO_IDENTIDAD, CODIGO_INSTRUMENTO);
 
+-- Variable coupon maturities of an instrument code, in validity versions.
+CREATE TABLE KX_FIN_NEM_FECHAS (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Nro_Cupon          INT          NOT NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
+  Fecha_Vig          DATETIME     NOT NULL,
+  PRIMARY KEY (Codigo_Nemotecnico, Fecha_Vig, Nro_Cupon)
+);
+
+-- Implicit issue dates: each element fixed, or the purchase date's shifted by a whole number.
+CREATE TABLE KX_FIN_NEM_EMI_DEF (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Dia                INT          NULL,
+  Dia_Refer          VARCHAR(15)  NULL,
+  Dia_Ant_Des        INT          NULL,
+  Mes                INT          NULL,
+  Mes_Refer          VARCHAR(15)  NULL,
+  Mes_Ant_Des        INT          NULL,
+  Ano                INT          NULL,
+  Ano_Refer          VARCHAR(15)  NULL,
+  Ano_Ant_Des        INT          NULL,
+  PRIMARY KEY (Codigo_Nemotecnico)
+);
+
 -- ===== Instruments and instrument codes =====
 -- The columns the program reads so far; the other columns of these tables come with the
 -- routines that read them.

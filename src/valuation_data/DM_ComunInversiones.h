@@ -23,6 +23,11 @@ class TdmComunInversiones {
   // The statements of Obtener_Tasa_Base and Lee_Proyeccion_Precios, one each.
   TQuery Qry_Obtener_Tasa_Base{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Obtener_Tasa_Base")};
   TQuery Qry_Lee_Proyeccion_Precios{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Lee_Proyeccion_Precios")};
+  // The variable date of one coupon (Fecha_Vencimiento_Cupon), and of one coupon in the valid
+  // version (Proximo_Vencimiento_Vigente); their texts are set by their routines.
+  TQuery Qry_Nem_Fechas{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Nem_Fechas")};
+  TQuery Qry_Proximo_Vencimiento_Vigente{QStringLiteral("ZEVSERVER"),
+                                         QStringLiteral("Qry_Proximo_Vencimiento_Vigente")};
 
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> qry_busca_metodo_valuacion_;
@@ -174,3 +179,39 @@ void Tratamiento_Fecha(const QString& sCodigo, TReg_Fechas Reg_Fechas, TFecha& d
 // The same with the treatment of Reg_Tratam; the code serves only in the message.
 void Tratamiento_Fecha_Inversiones(const QString& sCodigo, TReg_Fechas Reg_Fechas, TFecha& dFecha, QString& sTitulo,
                                    QString& sMensaje, bool& bOk);
+
+// ---- Coupon dates, current coupon and implicit issue ----
+
+// The maturity of a coupon: "UD" the month's last day, "SD" the day given, months after the
+// date passed; "CD" the day count added; any other rule the coupon's variable date.
+void Fecha_Vencimiento_Cupon(const QString& sNemotecnico, const QString& sTipo_Vencimiento, int iCupon, int iDia,
+                             int iMeses, const QString& sTasa_Flotante, TFecha& dFecha, bool& bOk);
+// The same with the variable dates of the version valid on the date.
+void Proximo_Vencimiento_Vigente(const QString& sNemotecnico, const QString& sTipo_Vencimiento, int iCupon,
+                                 TFecha dFecha_Vig, int iDia, int iMeses, const QString& sTasa_Flotante, TFecha& dFecha,
+                                 QString& sTitulo, QString& sMensaje, bool& bOk);
+// Every variable date of the valid version into Fecha_Vcto of its coupon's row; sets bOk false
+// on a gap in the coupon numbers, never true.
+void Carga_Fechas_Variables_Vig(const QString& sNemotecnico, TArray_Mem_Desarr& Array_Mem_Desarr, QString& sTitulo,
+                                TFecha dFecha_Vig, QString& sMensaje, bool& bOk);
+// Rewrites the current-coupon marker of positions 7 and 8 of the code.
+void Nemotecnico_Cupon_Vigente(const TArray_Mem_Desarr& Array_Mem_Desarr, bool bSalta_Cortados,
+                               const TReg_descriptor& RegDes, TFecha dFecha_Calculo, TFecha dFecha_Emision,
+                               QString& sNemotecnico, QString& sTitulo, QString& sMensaje, bool& bOk);
+// The issue date of a code whose issue is defined by rules (KX_FIN_NEM_EMI_DEF) from the
+// purchase date of the dates record.
+void Calcula_Emision_Implicita(const QString& sNemotecnico, TReg_Fechas Reg_Fechas, TFecha& dFecha_Emision,
+                               QString& sTitulo, QString& sMensaje, bool& bOk);
+void Elemento_Fecha_Compra(const QString& sReferencia, TReg_Fechas Reg_Fechas, qint16& iElemento, double fDesplaza,
+                           QString& sTitulo, QString& sMensaje, bool& bOk);
+// The last coupon's maturity from an implicit issue date.
+bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTipo_Vencimiento, int iCupon, int iDia,
+                                 int iMeses, const QString& sTasa_Flotante, TFecha dFecha_Emision,
+                                 TFecha& dFecha_Vencimiento);
+
+// ---- Instrument codes ----
+
+// The kind ("B" coded issue, "C" fixed issue on 30/06/1979), issue and maturity dates of a
+// ten-character recognition-bond code. Outputs not yet decoded at a failure keep their values.
+void Decodifica_Nemotecnico_BR(const QString& sNemotecnico, QString& sTipo, TFecha& dFecha_Emision,
+                               TFecha& dFecha_Vencimiento, QString& sTitulo, QString& sMensaje, bool& bOk);

@@ -757,6 +757,8 @@ void Libera_Memoria() {
   Libera(Reg_Proyeccion_Precios, Reg_Proyeccion_Precios.Tipo_Proceso);
   Libera(Reg_Tratam_Fechas, Reg_Tratam_Fechas.sCodigo_Tratam);
   if (Reg_Monedas.Existe()) Reg_Monedas.Libera();
+  Libera(Reg_Emision_Implicita, Reg_Emision_Implicita.Codigo_Nemotecnico);
+  Libera(Reg_Nem_Fechas, Reg_Nem_Fechas.Codigo_Nemotecnico);
   // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas,
   // Reg_Base_Variable, Reg_Emisor_Pagador_Ins, Reg_Dias_Efec_Pago.
 }
@@ -770,7 +772,8 @@ void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   Carga_Redondeo_Monedas_Mem(dFecha_Cierre);
   // instrument codes, exchange-variation exceptions
   Carga_Tasa_Base_Mem();
-  // coupon dates by instrument code, methods without reference rate
+  Carga_Nem_Fechas_Mem(dFecha_Cierre);
+  // methods without reference rate
   Carga_Feriados_Mem();
   Carga_Desagio_Mem();
   Carga_Tasa_Conversion_Mem();

@@ -128,6 +128,8 @@ extern TReg_Dias_Efec_Pago Reg_Dias_Efec_Pago;
 extern TReg_Desagio Reg_Desagio;
 extern TReg_Emisor_Pagador_Ins Reg_Emisor_Pagador_Ins;
 extern TReg_Spread_Emi_Inst Reg_Spread_Emi_Inst;
+extern TReg_Emision_Implicita Reg_Emision_Implicita;
+extern TReg_Nem_Fechas Reg_Nem_Fechas;
 
 // A database error is shown and leaves a loaded table that finds nothing.
 void Carga_Proyeccion_Precios_Mem();
@@ -174,6 +176,17 @@ void Emisor_Pagador_Mem(const QString& sInstrumento, const QString& sIdentidad, 
                         bool& bEncontrado);
 // 0 when no row names the issuer or the instrument (the table is filled by no loader).
 void Spread_Emisor_Instrumento_Mem(const QString& sEmisor, const QString& sInstrumento, double& fSpread);
+
+// Implicit issue definitions; codes compared trimmed.
+void Carga_Emision_Implicita_Mem();
+void Lee_Emision_Implicita_Mem(const QString& sNemotecnico, double& fDia, QString& sDia_Refer, double& fDia_Ant_Des,
+                               double& fMes, QString& sMes_Refer, double& fMes_Ant_Des, double& fAno,
+                               QString& sAno_Refer, double& fAno_Ant_Des, QString& sTitulo, QString& sMensaje,
+                               bool& bOk);
+void Fecha_Emision_Implicita_Mem(const QString& sNemotecnico, TReg_Fechas Reg_Fechas, TFecha& dFecha_Emision,
+                                 QString& sTitulo, QString& sMensaje, bool& bOk);
+// Filled by the maturity calculation's preload only (the date is not used).
+void Carga_Nem_Fechas_Mem(TFecha dFecha);
 
 // ---- Release and preload ----
 // Clears the released tables; the others keep their rows.

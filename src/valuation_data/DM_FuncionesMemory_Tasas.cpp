@@ -480,3 +480,75 @@ void Spread_Emisor_Instrumento_Mem(const QString& sEmisor, const QString& sInstr
   const int i = a < 0 ? b : (b < 0 ? a : std::min(a, b));
   if (i >= 0) fSpread = r.Spread[i];
 }
+
+// ---- Implicit issue definitions and variable coupon dates ----
+
+TReg_Emision_Implicita Reg_Emision_Implicita;
+TReg_Nem_Fechas Reg_Nem_Fechas;
+
+void Carga_Emision_Implicita_Mem() {
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT *                      "), QStringLiteral("  FROM KX_FIN_NEM_EMI_DEF     "),
+           QStringLiteral(" ORDER BY Codigo_Nemotecnico  ")});
+  TLector l{q};
+  const int c0 = l.Campo("Codigo_Nemotecnico"), c1 = l.Campo("Dia"), c2 = l.Campo("Dia_Refer"),
+            c3 = l.Campo("Dia_Ant_Des"), c4 = l.Campo("Mes"), c5 = l.Campo("Mes_Refer"), c6 = l.Campo("Mes_Ant_Des"),
+            c7 = l.Campo("Ano"), c8 = l.Campo("Ano_Refer"), c9 = l.Campo("Ano_Ant_Des");
+  const int n = q.RecordCount();
+  TReg_Emision_Implicita& r = Reg_Emision_Implicita;
+  Crea_Columnas(n, r.Codigo_Nemotecnico, r.Dia, r.Dia_Refer, r.Dia_Ant_Des, r.Mes, r.Mes_Refer, r.Mes_Ant_Des, r.Ano,
+                r.Ano_Refer, r.Ano_Ant_Des);
+  for (int i = 0; i < n; ++i) {
+    r.Codigo_Nemotecnico[i] = l.Texto(i, c0);
+    r.Dia[i] = l.Numero(i, c1);
+    r.Dia_Refer[i] = l.Texto(i, c2);
+    r.Dia_Ant_Des[i] = l.Numero(i, c3);
+    r.Mes[i] = l.Numero(i, c4);
+    r.Mes_Refer[i] = l.Texto(i, c5);
+    r.Mes_Ant_Des[i] = l.Numero(i, c6);
+    r.Ano[i] = l.Numero(i, c7);
+    r.Ano_Refer[i] = l.Texto(i, c8);
+    r.Ano_Ant_Des[i] = l.Numero(i, c9);
+  }
+  r.Indexa(n);
+}
+
+void Lee_Emision_Implicita_Mem(const QString& sNemotecnico, double& fDia, QString& sDia_Refer, double& fDia_Ant_Des,
+                               double& fMes, QString& sMes_Refer, double& fMes_Ant_Des, double& fAno,
+                               QString& sAno_Refer, double& fAno_Ant_Des, QString& sTitulo, QString& sMensaje,
+                               bool& bOk) {
+  if (!Reg_Emision_Implicita.Codigo_Nemotecnico.Es_Arreglo()) Carga_Emision_Implicita_Mem();
+  const TReg_Emision_Implicita& r = Reg_Emision_Implicita;
+  const int i = r.Por_Nemotecnico.Busca(sNemotecnico.trimmed());
+  if (i < 0) {
+    sTitulo = QStringLiteral(" Emisión Implicita");
+    sMensaje = QStringLiteral(" No se encontro definición de Emisión Implicita para: ") + sNemotecnico;
+    bOk = false;
+    return;
+  }
+  fDia = r.Dia[i];
+  sDia_Refer = r.Dia_Refer[i];
+  fDia_Ant_Des = r.Dia_Ant_Des[i];
+  fMes = r.Mes[i];
+  sMes_Refer = r.Mes_Refer[i];
+  fMes_Ant_Des = r.Mes_Ant_Des[i];
+  fAno = r.Ano[i];
+  sAno_Refer = r.Ano_Refer[i];
+  fAno_Ant_Des = r.Ano_Ant_Des[i];
+  bOk = true;
+}
+
+void Carga_Nem_Fechas_Mem(TFecha /*dFecha*/) {
+  TQuery q;
+  Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_NEM_FECHAS Order by Codigo_Nemotecnico         ,Nro_Cupon")});
+  TLector l{q};
+  const int c0 = l.Campo("Codigo_Nemotecnico"), c1 = l.Campo("Nro_Cupon"), c2 = l.Campo("Fecha_Vencimiento");
+  const int n = q.RecordCount();
+  TReg_Nem_Fechas& r = Reg_Nem_Fechas;
+  Crea_Columnas(n, r.Codigo_Nemotecnico, r.Cupon, r.Fecha);
+  for (int i = 0; i < n; ++i) {
+    r.Codigo_Nemotecnico[i] = l.Texto(i, c0);
+    r.Cupon[i] = l.Numero(i, c1);
+    r.Fecha[i] = l.Fecha(i, c2);
+  }
+}

@@ -240,3 +240,30 @@ struct TReg_Spread_Emi_Inst {
     Por_Instrumento.Libera();
   }
 };
+
+struct TReg_Emision_Implicita {
+  TColumna_Texto Codigo_Nemotecnico;
+  TColumna_Numero Dia;
+  TColumna_Texto Dia_Refer;
+  TColumna_Numero Dia_Ant_Des, Mes;
+  TColumna_Texto Mes_Refer;
+  TColumna_Numero Mes_Ant_Des, Ano;
+  TColumna_Texto Ano_Refer;
+  TColumna_Numero Ano_Ant_Des;
+  TIndice<QString> Por_Nemotecnico;  // trimmed
+  void Indexa(int n) {
+    Por_Nemotecnico.Construye(n, [this](int i) { return Codigo_Nemotecnico[i].trimmed(); });
+  }
+  void Libera() {
+    Libera_Columnas(Codigo_Nemotecnico, Dia, Dia_Refer, Dia_Ant_Des, Mes, Mes_Refer, Mes_Ant_Des, Ano, Ano_Refer,
+                    Ano_Ant_Des);
+    Por_Nemotecnico.Libera();
+  }
+};
+
+struct TReg_Nem_Fechas {
+  TColumna_Texto Codigo_Nemotecnico;
+  TColumna_Numero Cupon;
+  TColumna_Fecha Fecha;
+  void Libera() { Libera_Columnas(Codigo_Nemotecnico, Cupon, Fecha); }
+};

@@ -14,3 +14,8 @@ extern int iUltimo_Cupon;
 void Cupon_Vigente_Tabla_Desarrollo(const TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor& RegDes,
                                     bool bCon_Cupon, bool& bOk, QString& sMensaje, QString& sTitulo, qint32& iCupon,
                                     TFecha dFecha);
+
+// Resets rows 1 to iUltimo_Cupon: amounts, rates and the working fields to zero, the rate and
+// projection texts empty, "N" in Valoriza_Con_TDesc, no cut, a variation factor of 1. The
+// previous maturity, the rate date, the variation values and the settlement date stay.
+void Inicializa_Tabla_Desarrollo(TArray_Mem_Desarr& Array_Mem_Desarr);

@@ -97,6 +97,8 @@ void Descarga_Todas_Las_Tablas() {
   Reg_Desagio.Libera();
   Reg_Emisor_Pagador_Ins.Libera();
   Reg_Spread_Emi_Inst.Libera();
+  Reg_Emision_Implicita.Libera();
+  Reg_Nem_Fechas.Libera();
   Reg_Monedas.Libera();
   bBusca_Inversa = false;
   dFecha_Ref_Paridad = Fecha_Nula;
