@@ -16,11 +16,18 @@ namespace {
 const QString kMul_Origen = QStringLiteral("MUL-ORIGEN");
 
 // The term of a recognition bond from the date to the maturity its code holds: days from 1998
-// on, years (2 decimals) before. The recognition-bond decoder is not in this build yet, so no
-// code yields a maturity and the TIR-MRA readers find no rate.
-bool Plazo_Bono_Reconocimiento(const QString& /*sNemotecnico*/, TFecha /*dFecha*/, double& fPlazo) {
+// on, years (2 decimals) before. A code that does not decode gives no term and no rate.
+bool Plazo_Bono_Reconocimiento(const QString& sNemotecnico, TFecha dFecha, double& fPlazo) {
   fPlazo = 0;
-  return false;
+  QString tipo, titulo, mensaje;
+  TFecha emision, vencimiento;
+  bool ok = false;
+  Decodifica_Nemotecnico_BR(sNemotecnico, tipo, emision, vencimiento, titulo, mensaje, ok);
+  if (!ok || vencimiento.Es_Nula()) return false;
+  double dias = 0, anos = 0, fraccion = 0, meses = 0;
+  Calcula_Dias_Base(QStringLiteral("EXACTOS"), QString(), dias, dFecha, vencimiento, anos, fraccion, meses);
+  fPlazo = dFecha >= TFecha::Desde(1998, 1, 1) ? dias : fraccion;
+  return true;
 }
 
 // The last day of the date's month when the date is that day, else of the previous month.

@@ -253,3 +253,20 @@ TEST_F(Precios, ParidadPorTramoInversaEImplicancia) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Precios, TirmraSeBuscaAlCierreDelMesAnterior) {
+  Ejecuta(QStringList{
+      "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('TIRMRA', " + L(2025, 2, 28) + ", 'BC', 0, 99999, 4.5, 'TIR')",
+      "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('TIRMRA', " + L(2025, 3, 15) + ", 'BC', 0, 99999, 9, 'TIR')",
+      "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('TIRMRA', " + L(2025, 3, 31) + ", 'BC', 0, 99999, 5.5, 'TIR')",
+  });
+  QString origen = "MUL-ORIGEN", tipo;
+  EXPECT_DOUBLE_EQ(Valor_Tirmra("B21A010140", origen, tipo, F(2025, 3, 15)), 4.5);
+  EXPECT_EQ(origen, "BC");
+  EXPECT_DOUBLE_EQ(Valor_Tirmra("B21A010140", origen, tipo, F(2025, 3, 31)), 5.5);
+  EXPECT_DOUBLE_EQ(Valor_Tirmra("NO-DECODIF", origen, tipo, F(2025, 3, 31)), 0);
+}
+
+}  // namespace
