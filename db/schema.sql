@@ -793,7 +793,11 @@ CREATE TABLE KX_RES_MERCADO (
   instrumento     VARCHAR(15)  NULL,
   moneda_instrum  VARCHAR(15)  NULL,
   fecha_cierre    DATETIME     NOT NULL,
-  Valor_Par_mc    FLOAT        NULL
+  Valor_Par_mc    FLOAT        NULL,
+  Valor_Nominal   FLOAT        NULL,
+  Valor_Pte_UM_Cpa FLOAT       NULL,
+  Valor_Pte_MC_Cpa FLOAT       NULL,
+  Tasa_Compra     FLOAT        NULL
 );
 CREATE INDEX IX_RES_MERCADO_OPERACION ON KX_RES_MERCADO (empresa, transaccion, folio_interno, item_omd, fecha_cierre);
 CREATE INDEX IX_RES_MERCADO_CARTERA ON KX_RES_MERCADO (cartera, fecha_cierre);
@@ -817,3 +821,243 @@ CREATE TABLE KX_TRA_OMD_DAT_BRAIZ (
   Item_Omd       INT          NOT NULL
 );
 CREATE INDEX IX_TRA_OMD_DAT_BRAIZ_OPERACION ON KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);
+-- ===== Formula parameters, market rates and prices, term structures, taxes, parities =====
+
+-- PAR and TIR formulas of the instrument descriptors.
+CREATE TABLE KX_FIN_FORMULA_PAR (
+  Codigo_Formula           VARCHAR(15)  NOT NULL,
+  Cod_Utiliza_tasa         VARCHAR(15)  NULL,
+  Codigo_Tasa              VARCHAR(15)  NULL,
+  Cod_Utiliza_Precio       VARCHAR(15)  NULL,
+  Tratamiento              VARCHAR(15)  NULL,
+  Spread_Operacion         VARCHAR(5)   NULL,
+  Spread_Factor            FLOAT        NULL,
+  Spread_Variable          VARCHAR(5)   NULL,
+  Valoriza_Acumulado       VARCHAR(5)   NULL,
+  Dias_Habiles             VARCHAR(5)   NULL,
+  Valoriza_Sobre           VARCHAR(15)  NULL,
+  Aplica_Factor_Correccion VARCHAR(5)   NULL,
+  Mon_Ind_Correccion       VARCHAR(15)  NULL,
+  Fecha_Desde_Corr         VARCHAR(15)  NULL,
+  Fecha_Hasta_Corr         VARCHAR(15)  NULL,
+  Aplica_Devengamiento     VARCHAR(5)   NULL,
+  Tratam_Devengamiento     VARCHAR(15)  NULL,
+  REDONDEA_UM              VARCHAR(1)   NULL,
+  AJUSTE_CALCULO_INTERESES VARCHAR(1)   NULL,
+  PRIMARY KEY (Codigo_Formula)
+);
+
+CREATE TABLE KX_FIN_FORMULA_TIR (
+  Codigo_Formula           VARCHAR(15)  NOT NULL,
+  Cod_Utiliza_tasa         VARCHAR(15)  NULL,
+  Codigo_Tasa              VARCHAR(15)  NULL,
+  Cod_Utiliza_Precio       VARCHAR(15)  NULL,
+  Tratamiento              VARCHAR(15)  NULL,
+  Spread_Operacion         VARCHAR(5)   NULL,
+  Spread_Factor            FLOAT        NULL,
+  Spread_Variable          VARCHAR(5)   NULL,
+  Valoriza_Acumulado       VARCHAR(5)   NULL,
+  Dias_Habiles             VARCHAR(5)   NULL,
+  Valoriza_Sobre           VARCHAR(15)  NULL,
+  Aplica_Factor_Correccion VARCHAR(5)   NULL,
+  Mon_Ind_Correccion       VARCHAR(15)  NULL,
+  Fecha_Desde_Corr         VARCHAR(15)  NULL,
+  Fecha_Hasta_Corr         VARCHAR(15)  NULL,
+  Aplica_Devengamiento     VARCHAR(5)   NULL,
+  Tratam_Devengamiento     VARCHAR(15)  NULL,
+  REDONDEA_UM              VARCHAR(1)   NULL,
+  PRIMARY KEY (Codigo_Formula)
+);
+
+-- Method to build a development table when the formula has no reference rate.
+CREATE TABLE Kx_Fin_Met_SinTRef (
+  Cod_Formula        VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Metodo_Sin_T_Ref   VARCHAR(15)  NULL,
+  PRIMARY KEY (Cod_Formula, Fecha_Desde)
+);
+
+-- Method by which the basic rate of a formula is obtained.
+CREATE TABLE Kx_Fin_Met_TBasica (
+  Cod_Formula        VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  METODO             VARCHAR(15)  NULL,
+  Dias_Promedio      FLOAT        NULL,
+  Codigo_Tasa        VARCHAR(15)  NULL,
+  Mon_Nac_Ext        VARCHAR(1)   NULL,
+  PRIMARY KEY (Cod_Formula, Fecha_Desde)
+);
+
+-- Margin method of a formula: two rate legs and how they combine, versioned by Fecha_Desde.
+CREATE TABLE KX_FIN_MET_PMARGEN (
+  Cod_Formula        VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Fecha_Aplica_1     VARCHAR(15)  NULL,
+  Cod_Valor1         VARCHAR(15)  NULL,
+  Tasa_Base_1        VARCHAR(15)  NULL,
+  Interpolacion_1    VARCHAR(1)   NULL,
+  Periodo_Aplica_D_1 VARCHAR(15)  NULL,
+  Periodo_Aplica_H_1 VARCHAR(15)  NULL,
+  Aplica_Flujo_1     VARCHAR(5)   NULL,
+  Fecha_Aplica_2     VARCHAR(15)  NULL,
+  Cod_Valor2         VARCHAR(15)  NULL,
+  Tasa_Base_2        VARCHAR(15)  NULL,
+  Interpolacion_2    VARCHAR(1)   NULL,
+  Periodo_Aplica_D_2 VARCHAR(15)  NULL,
+  Periodo_Aplica_H_2 VARCHAR(15)  NULL,
+  Aplica_Flujo_2     VARCHAR(5)   NULL,
+  Operacion          VARCHAR(5)   NULL,
+  Operacion_1        VARCHAR(5)   NULL,
+  Operacion_2        VARCHAR(5)   NULL,
+  Redondeo_Truncado  VARCHAR(1)   NULL,
+  Numero_Decimales   FLOAT        NULL,
+  factor             FLOAT        NULL,
+  Constante_1        FLOAT        NULL,
+  Constante_2        FLOAT        NULL,
+  Tasa_Conversion_1  VARCHAR(15)  NULL,
+  Tasa_Conversion_2  VARCHAR(15)  NULL,
+  PRIMARY KEY (Cod_Formula, Fecha_Desde)
+);
+
+-- Date-treatment codes that bound the coupons a formula takes into account.
+CREATE TABLE KX_FIN_RANGO_CUPONES (
+  Codigo_Formula     VARCHAR(15)  NOT NULL,
+  Fecha_Desde        VARCHAR(15)  NOT NULL,
+  Fecha_Hasta        VARCHAR(15)  NULL,
+  PRIMARY KEY (Codigo_Formula, Fecha_Desde)
+);
+
+-- Market rates and prices of instrument codes by date and source.
+CREATE TABLE KX_FIN_TASA_MERCAD (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Origen             VARCHAR(15)  NOT NULL,
+  Valor              FLOAT        NULL,
+  Tipo               VARCHAR(10)  NULL,
+  PRIMARY KEY (Codigo_Nemotecnico, Fecha, Origen)
+);
+CREATE INDEX IX_FIN_TASA_MERCAD_FECHA ON KX_FIN_TASA_MERCAD (Fecha);
+
+CREATE TABLE KX_FIN_PREC_MERCAD (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Origen             VARCHAR(15)  NOT NULL,
+  Valor              FLOAT        NULL,
+  Tipo               VARCHAR(10)  NULL,
+  PRIMARY KEY (Codigo_Nemotecnico, Fecha, Origen)
+);
+
+CREATE TABLE KX_FIN_PREC_TITULO (
+  Codigo_Nemotecnico VARCHAR(30)  NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Origen             VARCHAR(15)  NOT NULL,
+  Valor              FLOAT        NULL,
+  PRIMARY KEY (Codigo_Nemotecnico, Fecha, Origen)
+);
+
+-- Term structures: bands of term (in the structure's unit, both ends included; an open end
+-- when Dias_Hasta is NULL) with a rate, per code ("TIRMRA", "TIRMRA2", a rate or an
+-- instrument code), date and source.
+CREATE TABLE KX_FIN_VALOR_TRAMO (
+  Codigo             VARCHAR(15)  NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Origen             VARCHAR(15)  NOT NULL,
+  Dias_Desde         FLOAT        NOT NULL,
+  Dias_Hasta         FLOAT        NULL,
+  Valor              FLOAT        NULL,
+  Tipo               VARCHAR(10)  NULL,
+  PRIMARY KEY (Codigo, Fecha, Origen, Dias_Desde)
+);
+
+-- The instrument term structures: unit of term ("DIA", "MES", "ANO") of each dated structure.
+CREATE TABLE KX_FIN_FECHA_TRAMO (
+  Codigo             VARCHAR(15)  NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Origen             VARCHAR(15)  NOT NULL,
+  Unidad_Medida      VARCHAR(5)   NULL,
+  PRIMARY KEY (Codigo, Fecha, Origen)
+);
+
+-- Valid rate range of an instrument and/or an instrument code (NULL or one blank: any).
+CREATE TABLE KX_FIN_RANGO_TASA (
+  Instrumento        VARCHAR(15)  NULL,
+  Nemotecnico        VARCHAR(30)  NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Valor_Inicial      FLOAT        NULL,
+  Valor_Final        FLOAT        NULL
+);
+CREATE INDEX IX_FIN_RANGO_TASA ON KX_FIN_RANGO_TASA (Instrumento, Nemotecnico);
+
+-- Term structures of instrument codes by type.
+CREATE TABLE KX_FIN_NEM_VALOR_TRAMO (
+  Codigo             VARCHAR(30)  NOT NULL,
+  Tipo               VARCHAR(5)   NOT NULL,
+  Fecha              DATETIME     NOT NULL,
+  Dias_Desde         FLOAT        NOT NULL,
+  Dias_Hasta         FLOAT        NULL,
+  Valor              FLOAT        NULL,
+  PRIMARY KEY (Codigo, Tipo, Fecha, Dias_Desde)
+);
+
+-- Rate bands by residual capital of an instrument and currency.
+CREATE TABLE KX_FIN_VALTRA_CAPRES (
+  FECHA_DESDE        DATETIME     NOT NULL,
+  FECHA_HASTA        DATETIME     NULL,
+  INSTRUMENTO        VARCHAR(15)  NOT NULL,
+  MONEDA             VARCHAR(15)  NOT NULL,
+  PRIMARY KEY (INSTRUMENTO, MONEDA, FECHA_DESDE)
+);
+
+CREATE TABLE KX_FIN_VALTRA_CAPRES_DET (
+  FECHA_DESDE        DATETIME     NOT NULL,
+  INSTRUMENTO        VARCHAR(15)  NOT NULL,
+  MONEDA             VARCHAR(15)  NOT NULL,
+  TRAMO_DESDE        FLOAT        NOT NULL,
+  TRAMO_HASTA        FLOAT        NULL,
+  TASA               FLOAT        NULL,
+  PRIMARY KEY (INSTRUMENTO, MONEDA, FECHA_DESDE, TRAMO_DESDE)
+);
+
+-- The equivalent rate whose curve projects a rate or index.
+ALTER TABLE KX_FIN_TASA_CONVER ADD Tasa_Equiv VARCHAR(15) NULL;
+
+-- Taxes per tax code and geographic division: Definicion "MP" amount, "PP" percentage, "TA"
+-- rate; Calculo "1" to "4" the amount the tax applies to.
+CREATE TABLE KX_SYS_IMPUESTOS (
+  Cod_Impuesto       VARCHAR(15)  NOT NULL,
+  Cod_Div_Geo        VARCHAR(10)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Definicion         VARCHAR(2)   NULL,
+  Calculo            VARCHAR(1)   NULL,
+  Porcentaje         FLOAT        NULL,
+  Monto              FLOAT        NULL,
+  PRIMARY KEY (Cod_Impuesto, Cod_Div_Geo, Fecha_Desde)
+);
+
+-- Value type of a company's transaction.
+CREATE TABLE KX_FIN_TIP_VALORES (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Tipo_Valor         VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Fecha_Desde)
+);
+
+-- Parities of a currency by bands of days.
+CREATE TABLE KX_SYS_VAL_TRAMO (
+  COD_MONEDA         VARCHAR(15)  NOT NULL,
+  ORIGEN             VARCHAR(15)  NOT NULL,
+  TIPO_PARIDAD       VARCHAR(5)   NOT NULL,
+  MONEDA_PARIDAD     VARCHAR(15)  NOT NULL,
+  FECHA              DATETIME     NOT NULL,
+  DIAS_DESDE         FLOAT        NOT NULL,
+  DIAS_HASTA         FLOAT        NULL,
+  VALOR              FLOAT        NULL,
+  PRIMARY KEY (COD_MONEDA, ORIGEN, TIPO_PARIDAD, MONEDA_PARIDAD, FECHA, DIAS_DESDE)
+);

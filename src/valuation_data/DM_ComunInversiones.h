@@ -31,6 +31,43 @@ class TdmComunInversiones {
 
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> qry_busca_metodo_valuacion_;
+
+ public:
+  // The statements of the term-structure, market-rate, price, tax and parity readers, one per
+  // routine and statement, built once; each routine sets the text of its own.
+  TQuery Qry_Fecha_Estructura{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Fecha_Estructura")};
+  TQuery Qry_Fecha_Paridad_Estructura{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Fecha_Paridad_Estructura")};
+  TQuery Qry_Valor_Tasa_Tramo{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Valor_Tasa_Tramo")};
+  TQuery Qry_Valor_Tramo_Nemotecnico{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Valor_Tramo_Nemotecnico")};
+  TQuery Qry_Tasa_Capital_Residual{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Tasa_Capital_Residual")};
+  TQuery Qry_KX_FIN_TASA_MERCAD{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_KX_FIN_TASA_MERCAD")};
+  TQuery Qry_KX_FIN_TASA_MERCAD_SIN_ORIGEN{QStringLiteral("ZEVSERVER"),
+                                           QStringLiteral("Qry_KX_FIN_TASA_MERCAD_SIN_ORIGEN")};
+  TQuery Qry_KX_FIN_TASA_MERCAD_2{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_KX_FIN_TASA_MERCAD_2")};
+  TQuery Qry_Obtener_Tasa_Mercado_Fecha{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Obtener_Tasa_Mercado_Fecha")};
+  TQuery Qry_Precio_Mercado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Mercado")};
+  TQuery Qry_Precio_Mercado_Sin_Origen{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Mercado_Sin_Origen")};
+  TQuery Qry_Precio_Titulo{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Titulo")};
+  TQuery Qry_Precio_Titulo_Sin_Origen{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Titulo_Sin_Origen")};
+  TQuery Qry_Precio_Proyectado_Mercado{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Proyectado_Mercado")};
+  TQuery Qry_Precio_Proyectado_Titulo{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Precio_Proyectado_Titulo")};
+  TQuery Qry_Estructura_Instrumento{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Estructura_Instrumento")};
+  TQuery Qry_Tramos_Instrumento{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Tramos_Instrumento")};
+  TQuery Qry_Impuestos_Por_Instrumento{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Impuestos_Por_Instrumento")};
+  TQuery Qry_Rango_Tasa_Par{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Rango_Tasa_Par")};
+  TQuery Qry_Rango_Tasa_Nemotecnico{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Rango_Tasa_Nemotecnico")};
+  TQuery Qry_Rango_Tasa_Instrumento{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Rango_Tasa_Instrumento")};
+  TQuery Qry_Valor_Tirmra{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Valor_Tirmra")};
+  TQuery Qry_Valor_Tirmra_2{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Valor_Tirmra_2")};
+  TQuery Qry_Tipo_Valor{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Tipo_Valor")};
+  TQuery Qry_Tramo_Moneda_Fecha_Inferior{QStringLiteral("ZEVSERVER"),
+                                         QStringLiteral("Qry_Tramo_Moneda_Fecha_Inferior")};
+  TQuery Qry_Tramo_Moneda_Fecha_Superior{QStringLiteral("ZEVSERVER"),
+                                         QStringLiteral("Qry_Tramo_Moneda_Fecha_Superior")};
+  TQuery Qry_Tramo_Moneda_Interpolado_Inferior{QStringLiteral("ZEVSERVER"),
+                                               QStringLiteral("Qry_Tramo_Moneda_Interpolado_Inferior")};
+  TQuery Qry_Tramo_Moneda_Interpolado_Superior{QStringLiteral("ZEVSERVER"),
+                                               QStringLiteral("Qry_Tramo_Moneda_Interpolado_Superior")};
 };
 
 extern TdmComunInversiones* dmComunInversiones;

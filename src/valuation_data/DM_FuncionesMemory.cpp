@@ -6,7 +6,9 @@
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Formulas_Valorizacion.h"
 #include "Redondeo.h"
+#include "Tasas_Mercado.h"
 #include "Valores.h"
 
 TDMFuncionesMemory* DMFuncionesMemory = nullptr;
@@ -732,6 +734,8 @@ void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString
 // ---- Release and preload ----
 
 void Libera_Memoria() {
+  Libera_Formulas_Mem();
+  Libera_Tasas_Mercado_Mem();
   auto Libera = [](auto& reg, const auto& marcador) {
     if (marcador.Es_Arreglo()) reg.Libera();
   };
@@ -769,11 +773,11 @@ void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   // instrument codes, exchange-variation exceptions
   Carga_Tasa_Base_Mem();
   Carga_Nem_Fechas_Mem(dFecha_Cierre);
-  // methods without reference rate
+  Carga_Metodo_Sin_Tasa_Ref_Mem();
   Carga_Feriados_Mem();
   Carga_Desagio_Mem();
   Carga_Tasa_Conversion_Mem();
-  // basic-rate methods
+  Carga_Metodo_Tasa_Basica_Mem(dFecha_Cierre);
   Carga_Flujos_Flotantes_Mem();
   // rate work tables
 }

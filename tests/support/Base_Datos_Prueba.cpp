@@ -11,8 +11,11 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Esquema.h"
+#include "Formulas_Valorizacion.h"
+#include "Paridades.h"
 #include "Plataforma.h"
 #include "Registro_Log.h"
+#include "Tasas_Mercado.h"
 
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
   const QDir db(Directorio_Scripts_BD());
@@ -64,6 +67,11 @@ QStringList Argumentos_Demo(const QString& base, const QString& ini) {
 }
 
 void Descarga_Todas_Las_Tablas() {
+  Libera_Formulas_Mem();
+  Libera_Tasas_Mercado_Mem();
+  Reg_Met_PRangoCupon.Libera();
+  Reg_Monedas_Tramo.Libera();
+  Reg_Monedas_Tramo_2.Libera();
   Reg_Carteras.Libera();
   Reg_Item_Direccion_Identidad.Libera();
   Reg_Division_Geografica.Libera();

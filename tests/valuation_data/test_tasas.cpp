@@ -24,11 +24,16 @@ class Tasas : public TPruebaMemoria {
         "INSERT INTO KX_FIN_TASA_BASE VALUES ('T365', 365, 'C', 30, 0, 0, 'EXACTOS')",
         "INSERT INTO KX_FIN_TASA_BASE VALUES ('CERO', 0, 'S', 30, 0, 0, 'DIAS 365')",
         "INSERT INTO KX_FIN_TASA_BASE VALUES ('SINCALC', 365, 'C', 30, 0, 0, NULL)",
-        "INSERT INTO KX_FIN_TASA_CONVER VALUES ('TAB', 'N', 12, 'A', 100)",
-        "INSERT INTO KX_FIN_TASA_CONVER VALUES ('T360', 'E', 12, 'V', 100)",
-        "INSERT INTO KX_FIN_TASA_CONVER VALUES ('T365', 'E', 12, 'V', 100)",
-        "INSERT INTO KX_FIN_TASA_CONVER VALUES ('CERO', 'E', 0, 'V', 0)",
-        "INSERT INTO KX_FIN_TASA_CONVER VALUES ('SINPER', 'E', 0, 'V', 100)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES ('TAB', "
+        "'N', 12, 'A', 100)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('T360', 'E', 12, 'V', 100)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('T365', 'E', 12, 'V', 100)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('CERO', 'E', 0, 'V', 0)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('SINPER', 'E', 0, 'V', 100)",
     });
   }
   struct TBase {
