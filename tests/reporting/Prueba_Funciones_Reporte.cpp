@@ -392,11 +392,13 @@ class Valor_Presente : public Funciones_Script {
                 .arg(cpa)
                 .arg(mdo));
     if (par > 0)
-      Ejecuta(QString("INSERT INTO KX_RES_MERCADO VALUES ('%1', '%2', '%3', %4, 1, '%5', 'CLP', '%6', %7)")
-                  .arg(empresa, cartera, transaccion)
-                  .arg(folio_)
-                  .arg(instrumento, F(2024, 3, 1))
-                  .arg(par));
+      Ejecuta(
+          QString("INSERT INTO KX_RES_MERCADO (empresa, cartera, transaccion, folio_interno, item_omd, instrumento, "
+                  "moneda_instrum, fecha_cierre, Valor_Par_mc) VALUES ('%1', '%2', '%3', %4, 1, '%5', 'CLP', '%6', %7)")
+              .arg(empresa, cartera, transaccion)
+              .arg(folio_)
+              .arg(instrumento, F(2024, 3, 1))
+              .arg(par));
   }
   double Total(double nodo, double tipo, bool consolidado = false, bool instrumentos = false, int pid = 55) {
     return valor_pte_grafico("CUI", TFecha::Desde(2024, 3, 1), nodo, tipo, consolidado, instrumentos, pid);
@@ -472,10 +474,12 @@ TEST_F(Funciones_Script, ViviendasVigentesEnLaFechaYUnoSinNinguna) {
   EXPECT_EQ(total, 1);
   const QString cierre = F(2024, 3, 31);
   for (int folio = 1; folio <= 3; ++folio) {
-    Ejecuta({QString("INSERT INTO KX_RES_MERCADO VALUES ('001', 'CUI', 'MH', %1, 1, 'MH', 'UF', '%2', 1)")
-                 .arg(folio)
-                 .arg(cierre),
-             QString("INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'MH', %1, 1)").arg(folio)});
+    Ejecuta(
+        {QString("INSERT INTO KX_RES_MERCADO (empresa, cartera, transaccion, folio_interno, item_omd, instrumento, "
+                 "moneda_instrum, fecha_cierre, Valor_Par_mc) VALUES ('001', 'CUI', 'MH', %1, 1, 'MH', 'UF', '%2', 1)")
+             .arg(folio)
+             .arg(cierre),
+         QString("INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'MH', %1, 1)").arg(folio)});
   }
   Ejecuta({"INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 1, 1, '" + F(2020, 1, 1) + "', NULL)",
            "INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 2, 1, '" + F(2020, 1, 1) + "', '" + cierre + "')",
