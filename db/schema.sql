@@ -730,6 +730,7 @@ CREATE TABLE KX_TRA_OMD (
   Tasa_Pacto          FLOAT        NULL,
   Fecha_Vcto_Pacto    DATETIME     NULL,
   Folio_Preimpreso    VARCHAR(15)  NULL,
+  Fecha_De_Pago       DATETIME     NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
 
@@ -741,6 +742,54 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Cartera        VARCHAR(10)  NULL,
   Nemotecnico    VARCHAR(30)  NULL,
   Valor_Nominal  FLOAT        NULL,
+  -- The purchase item that a sale, pledge or derivative points back to.
+  Tipo_Instrum        VARCHAR(5)   NULL,
+  Empresa_Rel         VARCHAR(10)  NULL,
+  Transaccion_Rel     VARCHAR(15)  NULL,
+  Folio_Interno_Rel   FLOAT        NULL,
+  Item_Omd_Rel        INT          NULL,
+  Valor_Pactado_UM    FLOAT        NULL,
+  Valor_Pactado_MC    FLOAT        NULL,
+  Valor_Invertido_UM  FLOAT        NULL,
+  Valor_Invertido_MC  FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
+);
+CREATE INDEX IX_TRA_OMD_DET_RF_REL ON KX_TRA_OMD_DET_RF (Folio_Interno_Rel, Transaccion_Rel, Item_Omd_Rel);
+
+-- Early terminations of pledges: the terminating operation and the pledge it ends.
+CREATE TABLE KX_TRA_OMD_PREPAGO_PACTO (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Empresa_Rel        VARCHAR(10)  NOT NULL,
+  Transaccion_Rel    VARCHAR(15)  NOT NULL,
+  Folio_Interno_Rel  FLOAT        NOT NULL,
+  Fecha_Prepago      DATETIME     NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+-- Forwards and the fixed-income items given in their guarantee.
+CREATE TABLE KX_TRA_FWD (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Fecha_Operacion    DATETIME     NULL,
+  Fecha_Vcto         DATETIME     NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+CREATE TABLE KX_TRA_FWD_DET_GARANTIA (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Item_Omd           INT          NOT NULL,
+  Tipo_Inversion     VARCHAR(5)   NULL,
+  Valor_Nominal      FLOAT        NULL,
+  Monto_Asignado     FLOAT        NULL,
+  Transaccion_Rel    VARCHAR(15)  NULL,
+  Folio_Interno_Rel  FLOAT        NULL,
+  Item_Omd_Rel       INT          NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
 

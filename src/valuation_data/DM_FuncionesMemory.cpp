@@ -7,6 +7,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Formulas_Valorizacion.h"
+#include "Nominales_Vendidos.h"
 #include "Redondeo.h"
 #include "Tasas_Mercado.h"
 #include "Valores.h"
@@ -759,6 +760,7 @@ void Libera_Memoria() {
   if (Reg_Monedas.Existe()) Reg_Monedas.Libera();
   Libera(Reg_Emision_Implicita, Reg_Emision_Implicita.Codigo_Nemotecnico);
   Libera(Reg_Nem_Fechas, Reg_Nem_Fechas.Codigo_Nemotecnico);
+  Libera_Nominales_Mem();
   // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas,
   // Reg_Base_Variable, Reg_Emisor_Pagador_Ins, Reg_Dias_Efec_Pago.
 }
