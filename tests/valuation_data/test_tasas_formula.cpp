@@ -123,6 +123,11 @@ TEST_F(TasasFormula, RespuestasSinTasaYFallas) {
     EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
     if (c.ok) EXPECT_DOUBLE_EQ(r.tasa, c.tasa_esperada);
   }
+  // "CURVAS" projects the index with the curves: without an equivalent curve the projection's
+  // own message ends the calculation.
+  const TResultado curvas = Calcula("TICP", "CURVAS", t0, tv, F(2025, 3, 12));
+  EXPECT_FALSE(curvas.ok);
+  EXPECT_EQ(curvas.mensaje, "No esta definida tasa equivalente (curva proyección) para: TICP");
   EXPECT_TRUE(Calcula("TFIJA", "PROYECCION", t0, tv, F(2025, 3, 12)).formula.isEmpty());
   EXPECT_EQ(Calcula("TICP", "PROYECCION", t0, tv, t0.Suma_Dias(-2)).titulo, "Obtención de Valores Tasa con formula");
 }
