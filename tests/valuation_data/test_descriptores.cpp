@@ -1,6 +1,10 @@
 // Descriptors of series from the database and from the cache, and the exchange-variation
 // exceptions by coupon range and date.
+#include <QDir>
+#include <QFile>
+
 #include "Descriptores.h"
+#include "Esquema.h"
 #include "Memoria_Prueba.h"
 
 namespace {
@@ -171,6 +175,70 @@ TEST_F(Descriptores, ExcepcionesPorRangoDeCuponYFecha) {
   // Without the company flag there are no validity versions to find.
   TExcepcion_Cambiaria e;
   EXPECT_FALSE(Excepcion_Cambiaria_Vigente_Mem("EMI", "BCU", "A", TFecha{}, 4, e));
+}
+
+// Every series of the demo file, read from the database and from the cache.
+TEST_F(Descriptores, LasSeriesDeLaDemoSeLeenIgualDeLaBaseYDeMemoria) {
+  QFile archivo(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo/070_series.sql")));
+  ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+  QStringList sentencias;
+  for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+    if (s.contains(QStringLiteral("INSERT"))) sentencias << s;
+  Ejecuta(sentencias);
+  struct {
+    const char *emi, *ins, *serie;
+    double cupones, periodo;
+    const char* amortizacion;
+    bool variacion;
+    int filas;
+  } series[] = {
+      {"TGR", "BTP", "0600330", 20, 6, "BULLET", false, 20},
+      {"BCH", "BCU", "F", 8, 6, "AMORTIZ", true, 8},
+      {"BST", "LH", "A1", 24, 1, "CUOTAS", false, 24},
+      {"TGR", "BR", "BR", 1, 0, "BULLET", false, 1},
+  };
+  Carga_Descriptores_Mem(F(2024, 12, 31));
+  for (const auto& c : series) {
+    TReg_descriptor memoria, base;
+    Lectura_Descriptor_Mem(c.emi, c.ins, c.serie, memoria, titulo, mensaje, ok);
+    ASSERT_TRUE(ok) << mensaje.toStdString();
+    Reg_Descriptores.CODIGO_INSTRUMENTO.Libera();  // the database readers go to the database
+    Lectura_Descriptor(c.emi, c.ins, c.serie, base, titulo, mensaje, ok);
+    ASSERT_TRUE(ok) << mensaje.toStdString();
+    Carga_Descriptores_Mem(F(2024, 12, 31));
+    const auto campos = [](const TReg_descriptor& d) {
+      return std::make_tuple(d.CODIGO_EMISOR, d.CODIGO_INSTRUMENTO, d.SERIE, d.SERIE_BOLSA, d.FECHA_EMISION,
+                             d.TASA_EMISION, d.TASA_EFECTIVA, d.TASA_VALOR_PAR, d.TASA_VALOR_PTE, d.UNIDAD_MON,
+                             d.PLAZO_EN_ANOS, d.TIPO_AMORTIZAC, d.NRO_CUPONES, d.PERIODO_PAGO, d.TIPO_VENCIMIENTO,
+                             d.DIA_VENCIMIENTO, d.DECIMAL_AJUSTE, d.TIPO_AJUSTE, d.BASE_ORIGINAL, d.BASE_CONVERSION,
+                             d.COD_CALC_PAR_D, d.COD_CALC_TIR_D, d.OPCION_PREPAGO, d.FECHA_PREPAGO, d.PRECIO_PREPAGO,
+                             d.TASA_FLOTANTE, d.TIPO_NOMINALES, d.FECHAS_SINO, d.Tipo_pago, d.Periodo_Gracia,
+                             d.COD_CALC_PAR_D_Old, d.COD_CALC_TIR_D_Old, d.Variacion_Cambiaria, d.fCupones_Cortados,
+                             d.bSin_Tasa_en_Flujos);
+    };
+    EXPECT_TRUE(campos(memoria) == campos(base)) << c.serie;
+    EXPECT_EQ(base.NRO_CUPONES, c.cupones) << c.serie;
+    EXPECT_EQ(base.PERIODO_PAGO, c.periodo) << c.serie;
+    EXPECT_EQ(base.TIPO_AMORTIZAC, c.amortizacion) << c.serie;
+    EXPECT_EQ(base.Variacion_Cambiaria, c.variacion) << c.serie;
+    TReg_descriptor vigente;
+    Lectura_Descriptor_Vigente(c.emi, c.ins, c.serie, F(2024, 12, 31), vigente, titulo, mensaje, ok);
+    EXPECT_TRUE(ok) << mensaje.toStdString();
+    EXPECT_EQ(vigente.NRO_CUPONES, c.cupones) << c.serie;
+  }
+  // The demo prepayment and the development tables.
+  TReg_descriptor lh;
+  Lectura_Descriptor_Mem("BST", "LH", "A1", lh, titulo, mensaje, ok);
+  EXPECT_EQ(lh.FECHA_PREPAGO, F(2024, 1, 1));
+  EXPECT_EQ(lh.PRECIO_PREPAGO, 100.5);
+  for (const auto& c : series) {
+    TQuery q;
+    q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS n, SUM(Amortiz_Cupon) AS a FROM KX_FIN_DESARR WHERE Serie = :Serie"));
+    q.ParamByName(QStringLiteral("Serie")).AsString(c.serie);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), c.filas) << c.serie;
+    EXPECT_NEAR(q.FieldByName("a").AsFloat(), 100, 1e-6) << c.serie;
+  }
 }
 
 }  // namespace
