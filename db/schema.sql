@@ -601,6 +601,79 @@ CREATE TABLE KX_FIN_NEM_RFIJA (
 );
 CREATE INDEX IX_FIN_NEM_RFIJA_SERIE ON KX_FIN_NEM_RFIJA (Codigo_Identidad, Codigo_Instrumento, Serie);
 
+-- Descriptors of fixed-income series: one row per series and validity date.
+CREATE TABLE KX_FIN_DESCRIPTOR (
+  CODIGO_EMISOR      VARCHAR(10)  NOT NULL,
+  CODIGO_INSTRUMENTO VARCHAR(15)  NOT NULL,
+  SERIE              VARCHAR(30)  NOT NULL,
+  FECHA_VIG          DATETIME     NOT NULL,
+  SERIE_BOLSA        VARCHAR(30)  NULL,
+  FECHA_EMISION      DATETIME     NULL,
+  TASA_EMISION       FLOAT        NULL,
+  TASA_EFECTIVA      FLOAT        NULL,
+  TASA_VALOR_PAR     VARCHAR(15)  NULL,
+  TASA_VALOR_PTE     VARCHAR(15)  NULL,
+  UNIDAD_MON         VARCHAR(15)  NULL,
+  PLAZO_EN_ANOS      FLOAT        NULL,
+  TIPO_AMORTIZAC     VARCHAR(10)  NULL,
+  NRO_CUPONES        FLOAT        NULL,
+  PERIODO_PAGO       FLOAT        NULL,
+  TIPO_VENCIMIENTO   VARCHAR(10)  NULL,
+  DIA_VENCIMIENTO    FLOAT        NULL,
+  DECIMAL_AJUSTE     FLOAT        NULL,
+  TIPO_AJUSTE        VARCHAR(10)  NULL,
+  BASE_ORIGINAL      FLOAT        NULL,
+  BASE_CONVERSION    FLOAT        NULL,
+  COD_CALC_PAR_D     VARCHAR(15)  NULL,
+  COD_CALC_TIR_D     VARCHAR(15)  NULL,
+  OPCION_PREPAGO     VARCHAR(1)   NULL,
+  FECHA_PREPAGO      DATETIME     NULL,
+  PRECIO_PREPAGO     FLOAT        NULL,
+  TASA_FLOTANTE      VARCHAR(1)   NULL,
+  TIPO_NOMINALES     VARCHAR(10)  NULL,
+  FECHAS_SINO        VARCHAR(1)   NULL,
+  TIPO_PAGO          VARCHAR(10)  NULL,
+  PERIODO_GRACIA     FLOAT        NULL,
+  PRIMARY KEY (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG)
+);
+CREATE INDEX IX_FIN_DESCRIPTOR_INSTRUMENTO ON KX_FIN_DESCRIPTOR (CODIGO_INSTRUMENTO, SERIE);
+
+-- Development table of a series: the flows of each coupon, in validity versions.
+CREATE TABLE KX_FIN_DESARR (
+  Codigo_Emisor      VARCHAR(10)  NOT NULL,
+  Codigo_Instrumento VARCHAR(15)  NOT NULL,
+  Serie              VARCHAR(30)  NOT NULL,
+  Fecha_Vig          DATETIME     NOT NULL,
+  Numero_de_Cupon    INT          NOT NULL,
+  Interes_Cupon      FLOAT        NULL,
+  Amortiz_Cupon      FLOAT        NULL,
+  Saldo_Insol_Cupon  FLOAT        NULL,
+  PRIMARY KEY (Codigo_Emisor, Codigo_Instrumento, Serie, Fecha_Vig, Numero_de_Cupon)
+);
+
+-- Exchange-variation exceptions of a series by coupon range and period.
+CREATE TABLE KX_FIN_EXCP_VARCAM (
+  Codigo_Emisor           VARCHAR(10)  NOT NULL,
+  Codigo_Instrumento      VARCHAR(15)  NOT NULL,
+  Serie                   VARCHAR(30)  NOT NULL,
+  Fecha_Vig               DATETIME     NULL,
+  Cupon_Desde             FLOAT        NULL,
+  Cupon_Hasta             FLOAT        NULL,
+  Ptje_Aplica_Reajuste    FLOAT        NULL,
+  COD_MONEDA_IND          VARCHAR(15)  NULL,
+  COD_TRATAM_INICIO       VARCHAR(15)  NULL,
+  COD_TRATAM_TERMINO      VARCHAR(15)  NULL,
+  Fecha_Desde             DATETIME     NULL,
+  Fecha_Hasta             DATETIME     NULL,
+  Fecha_Inicio_Tratam     DATETIME     NULL,
+  Fecha_Termino_Tratam    DATETIME     NULL,
+  PAGA_REAJUSTE_CAPITAL   VARCHAR(2)   NULL,
+  NO_CONSIDERA_EN_INTERES VARCHAR(2)   NULL,
+  SOLO_APLICA_EN_VCTOS    VARCHAR(2)   NULL,
+  NO_CONSIDERA_NEGATIVOS  VARCHAR(2)   NULL
+);
+CREATE INDEX IX_FIN_EXCP_VARCAM ON KX_FIN_EXCP_VARCAM (Codigo_Emisor, Codigo_Instrumento, Serie);
+
 -- Variable-income instrument codes, effective-dated.
 CREATE TABLE KX_FIN_NEM_RVARI (
   codigo_nemotecnico VARCHAR(30)  NOT NULL,

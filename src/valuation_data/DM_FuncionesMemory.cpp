@@ -6,6 +6,7 @@
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Descriptores.h"
 #include "Formulas_Valorizacion.h"
 #include "Nominales_Vendidos.h"
 #include "Redondeo.h"
@@ -761,6 +762,8 @@ void Libera_Memoria() {
   Libera(Reg_Emision_Implicita, Reg_Emision_Implicita.Codigo_Nemotecnico);
   Libera(Reg_Nem_Fechas, Reg_Nem_Fechas.Codigo_Nemotecnico);
   Libera_Nominales_Mem();
+  Libera(Reg_Descriptores, Reg_Descriptores.CODIGO_INSTRUMENTO);
+  Libera(Reg_Excepcion_Cambiaria, Reg_Excepcion_Cambiaria.Codigo_Emisor);
   // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas,
   // Reg_Base_Variable, Reg_Emisor_Pagador_Ins, Reg_Dias_Efec_Pago.
 }
