@@ -57,6 +57,21 @@ TUnidad Atributos(const QString& sCod_Moneda) {
   return u;
 }
 
+// The answers that need no lookup: a fixed exchange rate, or a currency against itself. Leaves
+// the unit's attributes in u when it answers false.
+bool Valor_Sin_Busqueda(const QString& sCod_Moneda, const QString& sMoneda_Paridad, const QString& sTipo_Paridad,
+                        TFecha dFecha, TUnidad& u, double& fValor) {
+  bool fijo = false;
+  Tipo_Cambio_Fijo_Mem(sCod_Moneda, sMoneda_Paridad, sTipo_Paridad, dFecha, fValor, fijo);
+  if (fijo) return true;
+  u = Atributos(sCod_Moneda);
+  if (u.Es_Moneda() && sCod_Moneda == sMoneda_Paridad) {
+    fValor = 1;
+    return true;
+  }
+  return false;
+}
+
 bool Modo_Memoria() { return sValoriza_Memoria == QLatin1String("SI"); }
 
 // The reference date of the unit for the date; false after the period box.
@@ -145,18 +160,9 @@ void Agrega_Cache_Valor_Cambio(const QString& sCod_Moneda, const QString& sTipo_
 
 void Leer_Valor_Cambio(const QString& sCod_Moneda, const QString& sMoneda_Paridad, const QString& sTipo_Paridad,
                        TFecha dFecha, double& fValor, bool& bEncontrado) {
-  bool fijo = false;
-  Tipo_Cambio_Fijo_Mem(sCod_Moneda, sMoneda_Paridad, sTipo_Paridad, dFecha, fValor, fijo);
-  if (fijo) {
-    bEncontrado = true;
-    return;
-  }
   bEncontrado = true;
-  const TUnidad u = Atributos(sCod_Moneda);
-  if (u.Es_Moneda() && sCod_Moneda == sMoneda_Paridad) {
-    fValor = 1;
-    return;
-  }
+  TUnidad u;
+  if (Valor_Sin_Busqueda(sCod_Moneda, sMoneda_Paridad, sTipo_Paridad, dFecha, u, fValor)) return;
   const bool memoria = Modo_Memoria();
   if (memoria) {
     if (!Reg_Monedas.Existe()) {
@@ -214,18 +220,9 @@ void Leer_Valor_Cambio(const QString& sCod_Moneda, const QString& sMoneda_Parida
 
 void Leer_Valor_Cambio_Tipo(const QString& sCod_Moneda, const QString& sMoneda_Paridad, const QString& sTipo_Paridad,
                             TFecha dFecha, double& fValor, QString& sTipo, bool& bEncontrado) {
-  bool fijo = false;
-  Tipo_Cambio_Fijo_Mem(sCod_Moneda, sMoneda_Paridad, sTipo_Paridad, dFecha, fValor, fijo);
-  if (fijo) {
-    bEncontrado = true;
-    return;
-  }
   bEncontrado = true;
-  const TUnidad u = Atributos(sCod_Moneda);
-  if (u.Es_Moneda() && sCod_Moneda == sMoneda_Paridad) {
-    fValor = 1;
-    return;
-  }
+  TUnidad u;
+  if (Valor_Sin_Busqueda(sCod_Moneda, sMoneda_Paridad, sTipo_Paridad, dFecha, u, fValor)) return;
   const bool memoria = Modo_Memoria();
   if (memoria) {
     if (!Reg_Monedas.Existe()) {
