@@ -1183,3 +1183,17 @@ CREATE TABLE KX_SYS_VAL_TRAMO (
   VALOR              FLOAT        NULL,
   PRIMARY KEY (COD_MONEDA, ORIGEN, TIPO_PARIDAD, MONEDA_PARIDAD, FECHA, DIAS_DESDE)
 );
+
+-- Purchase rate restated coupon by coupon for a floating-rate purchase item.
+CREATE TABLE KX_TRA_OMD_TASA_REC (
+  Empresa              VARCHAR(10)  NOT NULL,
+  Transaccion          VARCHAR(15)  NOT NULL,
+  Folio_interno        VARCHAR(15)  NOT NULL,
+  Item_Omd             FLOAT        NOT NULL,
+  Nro_Cupon            FLOAT        NOT NULL,
+  Fecha_Cupon          DATETIME     NULL,
+  Tasa_Cpa_Recalculada FLOAT        NULL,
+  Tasa_Cupon           FLOAT        NULL,
+  Fecha_Hora_Registro  DATETIME     NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_interno, Item_Omd, Nro_Cupon)
+);
