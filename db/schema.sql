@@ -1220,3 +1220,12 @@ CREATE TABLE KX_TRA_OMD_TASA_REC (
   Fecha_Hora_Registro  DATETIME     NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_interno, Item_Omd, Nro_Cupon)
 );
+
+-- Tax code of an instrument over a period (open end: Fecha_Hasta NULL).
+CREATE TABLE KX_FIN_INSTRUM_IMP (
+  Cod_Instrumento    VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Cod_Impuesto       VARCHAR(15)  NULL,
+  PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
+);

@@ -24,6 +24,7 @@
 #include "DM_Comun_Gestion.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Funciones_Report.h"
+#include "DM_Funciones_Valorizacion.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
@@ -92,6 +93,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);
+  m.Crea(dmFunciones_Valorizacion);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);
