@@ -34,6 +34,7 @@
 #include "Formularios_Tesoreria.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
+#include "Maneja_Excepcion.h"
 #include "Menu_Tesoreria.h"
 
 namespace {
@@ -92,6 +93,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);
+  m.Crea(dmManejaExcepcion);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);
