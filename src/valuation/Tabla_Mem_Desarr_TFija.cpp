@@ -1,7 +1,9 @@
 #include "Tabla_Mem_Desarr_TFija.h"
 
+#include "Flujos_Flotantes.h"
+
 TDM_Tabla_Mem_Desarr_TFija* DM_Tabla_Mem_Desarr_TFija = nullptr;
-TCalcula_Valores_Tasa_Flotante Calculo_Valores_Tasa_Flotante = nullptr;
+TCalcula_Valores_Tasa_Flotante Calculo_Valores_Tasa_Flotante = &Calcula_Valores_Tasa_Flotante;
 
 namespace {
 void Pendiente(bool& bOk, QString& sMensaje, QString& sTitulo) {

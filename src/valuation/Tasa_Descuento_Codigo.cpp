@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Capital_Residual.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
@@ -63,12 +64,17 @@ struct TContexto {
 };
 
 // The rate of the residual-capital bands for the table's readjusted residual capital.
-bool Valor_Capital_Residual(TContexto& /*c*/, TFecha /*dFecha*/, double& /*fValor*/, QString& sMensaje,
-                            QString& sTitulo, bool& bOk) {
-  bOk = false;
-  sTitulo = QStringLiteral("Tasa Descuento");
-  sMensaje = QStringLiteral("TIRCAPRES: capital residual no disponible");
-  return false;
+bool Valor_Capital_Residual(TContexto& c, TFecha dFecha, double& fValor, QString& sMensaje, QString& sTitulo,
+                            bool& bOk) {
+  double capital = 0, sin_reajuste = 0;
+  Capital_Residual(c.Tipo_Instrumento, c.Des, c.Tabla, false, c.Nominal, c.Fechas.Fecha_Compra, c.Referencia,
+                   c.Fechas.Fecha_Emision, bOk, sMensaje, sTitulo, capital, sin_reajuste);
+  if (!bOk) return false;
+  double tasa = 0;
+  Tasa_Capital_Residual(c.Des.CODIGO_INSTRUMENTO, c.Des.UNIDAD_MON, tasa, dFecha, capital, sTitulo, sMensaje, bOk);
+  if (!bOk) return false;
+  fValor = tasa;
+  return true;
 }
 
 QString Mensaje_Fecha(TFecha d) { return QStringLiteral(" Con Fecha   : ") + d.Texto(); }
