@@ -1,5 +1,7 @@
 // Duration, modified duration and convexity: the sums over a loaded table, and the routine that
 // prefers a registered fixed duration and loads the instrument otherwise.
+#include <QDir>
+#include <QFile>
 #include <cmath>
 
 #include "Base_Datos_Prueba.h"
@@ -7,7 +9,10 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Variables_Valorizacion.h"
 #include "Duration_Convexidad.h"
+#include "Esquema.h"
 #include "Formato_Numero.h"
+#include "Maneja_Excepcion.h"
+#include "Tabla_Mem_Desarr_TFija.h"
 
 namespace {
 
@@ -171,8 +176,11 @@ class DurationConvexidad : public TPruebaBaseDatos {
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
     guardado = iUltimo_Cupon;
+    // The fixed durations are cached for the run; each test reads its own rows.
+    Libera_Instrumentos_Mem();
   }
   void TearDown() override {
+    Libera_Instrumentos_Mem();
     iUltimo_Cupon = guardado;
     dmComunInversiones = nullptr;
     inversiones.reset();
@@ -225,6 +233,100 @@ TEST_F(DurationConvexidad, DuracionFijaRegistrada) {
     EXPECT_EQ(r.dm, 0);
     EXPECT_EQ(r.c, 0);
   }
+}
+
+// The whole routine over the demo series: the bullet's table is loaded by the routine itself.
+class DurationConvexidadDemo : public DurationConvexidad {
+ protected:
+  void SetUp() override {
+    DurationConvexidad::SetUp();
+    QStringList sentencias;
+    const QDir demo(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo")));
+    for (const QString& nombre : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+      QFile archivo(demo.filePath(nombre));
+      ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+      for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+        if (s.contains(QStringLiteral("INSERT")) || s.contains(QStringLiteral("UPDATE"))) sentencias << s;
+    }
+    Ejecuta(sentencias);
+    tabla_fija = std::make_unique<TDM_Tabla_Mem_Desarr_TFija>();
+    DM_Tabla_Mem_Desarr_TFija = tabla_fija.get();
+    excepciones = std::make_unique<TdmManejaExcepcion>();
+    dmManejaExcepcion = excepciones.get();
+  }
+  void TearDown() override {
+    dmManejaExcepcion = nullptr;
+    excepciones.reset();
+    DM_Tabla_Mem_Desarr_TFija = nullptr;
+    tabla_fija.reset();
+    DurationConvexidad::TearDown();
+  }
+  TResultado Calcula_Serie(const char* emisor, const char* instrumento, const char* serie, const char* tipo,
+                           const char* nemotecnico, TFecha fecha, TFecha vencimiento, TFecha emision) {
+    TResultado r;
+    TRegistro_Valoriza_In in;
+    in.Descriptor_Cargado = in.Tabla_Desarr_Cargada = QStringLiteral("NO");
+    in.sUnidadMonetaria = QStringLiteral("CLP");
+    Calcula_Duration_Convexidad(QString::fromLatin1(emisor), QString::fromLatin1(instrumento),
+                                QString::fromLatin1(serie), QString::fromLatin1(tipo), QString::fromLatin1(nemotecnico),
+                                QStringLiteral("CLP"), 5, 6, 100, fecha, vencimiento, emision, in, r.d, r.dm, r.c, r.ok,
+                                r.mensaje, r.titulo);
+    return r;
+  }
+  std::unique_ptr<TDM_Tabla_Mem_Desarr_TFija> tabla_fija;
+  std::unique_ptr<TdmManejaExcepcion> excepciones;
+};
+
+TEST_F(DurationConvexidadDemo, BalaCargadaPorLaRutina) {
+  const struct {
+    TFecha fecha;
+    double d, dm, c;
+  } casos[] = {
+      {F(2024, 3, 1), 1.8038079033702, 1.70170556921717, 4.57282603353943},
+      {F(2024, 7, 15), 1.43120516364418, 1.35019355060771, 3.16843170144164},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fecha.Texto().toStdString());
+    iUltimo_Cupon = 99;
+    const TResultado r =
+        Calcula_Serie("TGR", "BTP", "0500126", "S", "BTP0500126", c.fecha, F(2026, 1, 15), F(2024, 1, 15));
+    ASSERT_TRUE(r.ok) << r.titulo.toStdString() << ": " << r.mensaje.toStdString();
+    EXPECT_NEAR(r.d, c.d, 1e-12);
+    EXPECT_NEAR(r.dm, c.dm, 1e-12);
+    EXPECT_NEAR(r.c, c.c, 1e-12);
+    // The load of the routine leaves the caller's row count as it was.
+    EXPECT_EQ(iUltimo_Cupon, 99);
+  }
+}
+
+TEST_F(DurationConvexidadDemo, UnFlujoYDuracionFija) {
+  // One flow maturing in 730 days: D = DM = 730 / 365.25, C = 0; on its maturity all zero.
+  TResultado r = Calcula_Serie("EMI", "BONO", "", "U", "BONO-X", F(2024, 3, 1), F(2026, 3, 1), F(2024, 3, 1));
+  ASSERT_TRUE(r.ok) << r.titulo.toStdString() << ": " << r.mensaje.toStdString();
+  EXPECT_DOUBLE_EQ(r.d, 730 / 365.25);
+  EXPECT_DOUBLE_EQ(r.dm, 730 / 365.25);
+  EXPECT_EQ(r.c, 0);
+  r = Calcula_Serie("EMI", "BONO", "", "U", "BONO-X", F(2026, 3, 1), F(2026, 3, 1), F(2024, 3, 1));
+  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+  EXPECT_EQ(r.d, 0);
+  EXPECT_EQ(r.dm, 0);
+  EXPECT_EQ(r.c, 0);
+  // The demo's fixed duration of the mortgage bonds wins over their table.
+  r = Calcula_Serie("BST", "LH", "B2", "S", "LHST-B2", F(2024, 3, 1), F(2024, 12, 31), F(2024, 1, 1));
+  ASSERT_TRUE(r.ok);
+  EXPECT_DOUBLE_EQ(r.d, 1.25);
+  EXPECT_DOUBLE_EQ(r.dm, 1.25 / 1.06);
+  EXPECT_EQ(r.c, 0);
+}
+
+TEST_F(DurationConvexidadDemo, FallaDeLaCargaSube) {
+  // A series after its last coupon is not in force: the loader's message comes up.
+  const TResultado r =
+      Calcula_Serie("TGR", "BTP", "0500126", "S", "BTP0500126", F(2026, 2, 1), F(2026, 1, 15), F(2024, 1, 15));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.titulo, QStringLiteral("Modulo Valorizaciones"));
+  EXPECT_EQ(r.mensaje, QStringLiteral("Instrumento no vigente a la fecha de calculo (01/02/2026)"));
+  EXPECT_EQ(r.d, 0);
 }
 
 }  // namespace
