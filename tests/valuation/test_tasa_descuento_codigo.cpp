@@ -1,5 +1,7 @@
 // Margin-method discount rates: the rows before the reference date, the unchanged case, the
 // value codes, the adjustments and combination, the floating rows and the messages.
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
@@ -7,6 +9,9 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Variables_Valorizacion.h"
+#include "Esquema.h"
+#include "Maneja_Excepcion.h"
+#include "Tabla_Mem_Desarr_TFija.h"
 #include "Tasa_Descuento_Codigo.h"
 
 namespace {
@@ -265,6 +270,96 @@ TEST_F(Tasa_Descuento, FallaDeUnaFilaPosteriorConservaLasAnteriores) {
   Calcula();
   EXPECT_FALSE(ok);
   EXPECT_EQ(Tasas(), (std::vector<double>{0, 2, 99, 99}));
+}
+
+}  // namespace
+
+namespace {
+
+// "TIRDURA"/"TIRDURMOD" over the demo bullet (5 %, four coupons to 15/01/2026), whose table the
+// duration loads itself: at 6 % on 01/03/2024 D = 1.8038 and DM = 1.7017 years.
+class Tasa_Descuento_Duracion : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    inversiones = std::make_unique<TdmComunInversiones>();
+    dmComunInversiones = inversiones.get();
+    direcciones = std::make_unique<TdmIdentidad_Direccion>();
+    dmIdentidad_Direccion = direcciones.get();
+    QStringList sentencias;
+    const QDir demo(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo")));
+    for (const QString& nombre : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+      QFile archivo(demo.filePath(nombre));
+      ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+      for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+        if (s.contains(QStringLiteral("INSERT")) || s.contains(QStringLiteral("UPDATE"))) sentencias << s;
+    }
+    // A curve by years: up to 1.75 at 3 %, beyond at 4 %.
+    sentencias << "INSERT INTO KX_SYS_TRATAM VALUES ('CALC_TD', 0, 'DIA', 'N', 'D', 'FECCALC', 'CL', 0, 'N', NULL)"
+               << "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('CURVA_TD', " + L(2024, 3, 1) + ", 'ORI', 0, 1.75, 3, NULL)"
+               << "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('CURVA_TD', " + L(2024, 3, 1) +
+                      ", 'ORI', 1.75000001, NULL, 4, NULL)";
+    Ejecuta(sentencias);
+    tabla_fija = std::make_unique<TDM_Tabla_Mem_Desarr_TFija>();
+    DM_Tabla_Mem_Desarr_TFija = tabla_fija.get();
+    excepciones = std::make_unique<TdmManejaExcepcion>();
+    dmManejaExcepcion = excepciones.get();
+  }
+  void TearDown() override {
+    dmManejaExcepcion = nullptr;
+    excepciones.reset();
+    DM_Tabla_Mem_Desarr_TFija = nullptr;
+    tabla_fija.reset();
+    dmIdentidad_Direccion = nullptr;
+    direcciones.reset();
+    dmComunInversiones = nullptr;
+    inversiones.reset();
+    iUltimo_Cupon = 0;
+    TPruebaBaseDatos::TearDown();
+  }
+  std::unique_ptr<TdmComunInversiones> inversiones;
+  std::unique_ptr<TdmIdentidad_Direccion> direcciones;
+  std::unique_ptr<TDM_Tabla_Mem_Desarr_TFija> tabla_fija;
+  std::unique_ptr<TdmManejaExcepcion> excepciones;
+};
+
+TEST_F(Tasa_Descuento_Duracion, TasaALaDuracionConLaTablaDelLlamador) {
+  TArray_Mem_Desarr tabla(3);
+  tabla[1].Fecha_Vcto_Anterior = F(2024, 1, 15);
+  tabla[1].Fecha_Vcto = F(2024, 7, 15);
+  tabla[2].Fecha_Vcto_Anterior = F(2024, 7, 15);
+  tabla[2].Fecha_Vcto = F(2025, 1, 15);
+  TRegistro_Fechas fechas;
+  fechas.Fecha_Calculo = F(2024, 3, 1);
+  fechas.Fecha_Emision = F(2024, 1, 15);
+  fechas.Fecha_Vencimiento = F(2026, 1, 15);
+  TReg_descriptor des;
+  des.CODIGO_EMISOR = "TGR";
+  des.CODIGO_INSTRUMENTO = "BTP";
+  des.SERIE = "0500126";
+  des.UNIDAD_MON = "CLP";
+  des.TASA_EMISION = 5;
+  struct {
+    const char* codigo;
+    double esperado;
+  } casos[] = {{"TIRDURA", 4}, {"TIRDURMOD", 3}};
+  for (const auto& c : casos) {
+    TRegParamMargen p;
+    p.Fecha_Aplica_1 = "CALC_TD";
+    p.Cod_Valor1 = c.codigo;
+    p.Tasa_Base_1 = "CURVA_TD";
+    // The caller's table has two rows; the duration's load of the four-coupon bullet in
+    // between must not make the loop walk past them.
+    iUltimo_Cupon = 2;
+    QString origen, mensaje, titulo;
+    bool ok = false;
+    Tasa_Descuento_Por_Codigo(p, "S", tabla, "", origen, 0, 6, 100, fechas, des, "BTP0500126", ok, mensaje, titulo);
+    ASSERT_TRUE(ok) << c.codigo << " " << titulo.toStdString() << ": " << mensaje.toStdString();
+    EXPECT_EQ(tabla[1].Tasa_de_Descuento, c.esperado) << c.codigo;
+    EXPECT_EQ(tabla[2].Tasa_de_Descuento, c.esperado) << c.codigo;
+    EXPECT_EQ(iUltimo_Cupon, 2);
+    EXPECT_EQ(tabla.size(), 3u);
+  }
 }
 
 }  // namespace
