@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 #include "Cartera_Valorizacion.h"
 #include "Consulta.h"
@@ -19,6 +20,9 @@
 #include "Tabla_Un_Flujo.h"
 
 namespace {
+
+// Per series table, measured by case 1 for the ratio against QSqlQuery.
+double us_tabla_motor = 0;
 
 TEntorno_Valorizacion& Entorno() {
   static TEntorno_Valorizacion e;
@@ -86,11 +90,18 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
   TArray_Mem_Desarr tabla;
   double us_series = 0, us_flujos = 0;
   qint64 fallas = 0, sentencias = 0, vueltas = 0;
+  // Time by class of series, those with an exception apart.
+  std::map<QString, std::pair<double, int>> por_clase;
   for (auto _ : state) {
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
     const auto t0 = std::chrono::steady_clock::now();
-    for (TSerie_Preparada& p : series)
+    for (TSerie_Preparada& p : series) {
+      const auto a = std::chrono::steady_clock::now();
       if (!Carga_Serie(*p.serie, p.descriptor, tabla, calculo, p.serie->Emision)) ++fallas;
+      auto& c = por_clase[p.serie->Instrumento + (p.serie->Excepcion ? QStringLiteral(" con excepción") : QString())];
+      c.first += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count();
+      ++c.second;
+    }
     const auto t1 = std::chrono::steady_clock::now();
     TReg_descriptor des;
     for (const TSerie_Cartera* s : flujos)
@@ -114,6 +125,10 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
       "(meta 5); total %.3f s (meta 0,5)\n",
       n_series, us_series / vueltas / std::max(1.0, n_series), n_flujos, us_flujos / vueltas / std::max(1.0, n_flujos),
       (us_series + us_flujos) / vueltas / 1e6);
+  for (const auto& [clase, t] : por_clase)
+    std::printf("  %s: %d tablas, %.1f us cada una\n", qPrintable(clase), t.second / static_cast<int>(vueltas),
+                t.first / t.second);
+  us_tabla_motor = us_series / vueltas / std::max(1.0, n_series);
 }
 BENCHMARK(BM_Tablas_Una_Vez)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -151,9 +166,13 @@ void BM_Tablas_QSqlQuery(benchmark::State& state) {
     ++vueltas;
   }
   benchmark::DoNotOptimize(suma);
-  state.counters["us_por_tabla"] = us / vueltas / std::max<size_t>(1, series.size());
-  std::printf("QSqlQuery: %zu tablas fijas, %.1f us cada una (dimensionar y leer las filas)\n", series.size(),
-              us / vueltas / std::max<size_t>(1, series.size()));
+  const double us_tabla = us / vueltas / std::max<size_t>(1, series.size());
+  state.counters["us_por_tabla"] = us_tabla;
+  if (us_tabla_motor > 0) state.counters["razon_motor_qsqlquery"] = us_tabla_motor / us_tabla;
+  std::printf(
+      "QSqlQuery: %zu tablas fijas, %.1f us cada una (dimensionar y leer las filas); razón motor/QSqlQuery "
+      "%.2f\n",
+      series.size(), us_tabla, us_tabla_motor > 0 ? us_tabla_motor / us_tabla : 0.0);
 }
 BENCHMARK(BM_Tablas_QSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 

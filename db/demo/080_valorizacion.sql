@@ -12,7 +12,7 @@ INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_V
 INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision, FECHA_VENCIMIENTO, TASA_ORIGINAL, CUPONES_CORTADOS, Emision_Implicita) VALUES
   ('BTP0500126', 'TGR', 'BTP', '0500126', '2024-01-15 00:00:00.000', '2026-01-15 00:00:00.000', 5.0, 0, 'N'),
   ('BCHIG0124', 'BCH', 'BCU', 'G', '2024-01-15 00:00:00.000', '2026-07-15 00:00:00.000', 3.0, 0, 'N'),
-  ('LHST-B2', 'BST', 'LH', 'B2', '2024-01-01 00:00:00.000', '2024-12-31 00:00:00.000', 6.0, 0, 'N'),
+  ('LHST-B2', 'BST', 'LH', 'B2', '2024-01-01 00:00:00.000', '2025-01-31 00:00:00.000', 6.0, 0, 'N'),
   ('BFLFL10124', 'BCH', 'BFL', 'FL1', '2024-01-15 00:00:00.000', '2026-01-15 00:00:00.000', 0, 0, 'N');
 INSERT INTO KX_FIN_DESARR (Codigo_Emisor, Codigo_Instrumento, Serie, Fecha_Vig, Numero_de_Cupon, Interes_Cupon, Amortiz_Cupon, Saldo_Insol_Cupon) VALUES
   ('TGR', 'BTP', '0500126', '2024-01-15 00:00:00.000', 1, 2.5, 0, 100),

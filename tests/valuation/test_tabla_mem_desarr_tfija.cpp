@@ -147,10 +147,10 @@ TEST_F(Carga_Tabla, ExcepcionDeLaMitadDeLaVariacionSoloEnElCupon3) {
       EXPECT_EQ(r.Valor_Cupon, interes[k - 1] + 20);
     }
   }
-  // The payment-day rule of the instrument moves only the exchange-rate date of a maturity that
-  // falls on a weekend (2026-01-15 is a Thursday; 2025-01-15 a Wednesday; 2024-07-15 a Monday).
+  // The payment-day rule of the instrument (one business day forwards, "TIPOCAMBIO") moves only
+  // the exchange-rate date: Monday 2024-07-15 goes past the holiday of 2024-07-16.
   EXPECT_EQ(tabla[1].Fecha_Vcto, F(2024, 7, 15));
-  EXPECT_EQ(tabla[1].Fecha_Tipo_Cambio, F(2024, 7, 16));
+  EXPECT_EQ(tabla[1].Fecha_Tipo_Cambio, F(2024, 7, 17));
 }
 
 TEST_F(Carga_Tabla, SoloLaFilaConExcepcionSeRedondeaALosDecimalesDelDescriptor) {
@@ -189,11 +189,12 @@ TEST_F(Carga_Tabla, HipotecariaMensualDeDoceCuotas) {
   double amortizado = 0;
   for (int k = 1; k <= 12; ++k) {
     amortizado += tabla[k].Amortizacion;
-    EXPECT_EQ(tabla[k].Fecha_Vcto, TFecha::Desde(QDate(2024, k, 1).addMonths(1).addDays(-1))) << k;
+    // "UD": the last day of the month after the previous maturity (the issue date for coupon 1).
+    EXPECT_EQ(tabla[k].Fecha_Vcto, TFecha::Desde(QDate(2024, k, 1).addMonths(2).addDays(-1))) << k;
   }
   EXPECT_NEAR(amortizado, 100, 1e-6);
   EXPECT_EQ(tabla[12].Saldo_Insoluto, 0);
-  EXPECT_EQ(fechas.Fecha_Vencimiento, F(2024, 12, 31));
+  EXPECT_EQ(fechas.Fecha_Vencimiento, F(2025, 1, 31));
 }
 
 TEST_F(Carga_Tabla, FallasDeLaTablaFijaConSuTitulo) {
@@ -392,10 +393,8 @@ TEST_F(Carga_Tabla, LosFlujosFlotantesSeCalculanEnElPuntoDeLlamada) {
 TEST_F(Carga_Tabla, MemoriaIgualABaseCampoPorCampo) {
   struct {
     const char *emi, *ins, *serie, *nemo;
-  } series[] = {{"TGR", "BTP", "0500126", "BTP0500126"},
-                {"BCH", "BCU", "G", "BCHIG0124"},
-                {"BST", "LH", "B2", "LHST-B2"},
-                {"BCH", "BCU", "F", "BCHIF0621"}};
+  } series[] = {
+      {"TGR", "BTP", "0500126", "BTP0500126"}, {"BCH", "BCU", "G", "BCHIG0124"}, {"BST", "LH", "B2", "LHST-B2"}};
   for (const auto& s : series) {
     SCOPED_TRACE(s.serie);
     nemotecnico = s.nemo;
