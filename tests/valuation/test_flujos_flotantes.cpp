@@ -242,6 +242,32 @@ TEST_F(Flujos_Flotantes, FallaDeUnCuponConservaLosAnteriores) {
   EXPECT_EQ(tabla[3].Interes, 7);
 }
 
+TEST_F(Flujos_Flotantes, ModoMemoriaIgualABaseDeDatos) {
+  for (int k = 1; k <= 3; ++k) {
+    tabla[k].Tipo_Tasa = "TAB";
+    tabla[k].Tratamiento = "CALC";
+    tabla[k].Factor = 0;
+    tabla[k].Factor_cap = 0.5;
+  }
+  const TArray_Mem_Desarr cargada = tabla;
+  Calcula();
+  ASSERT_TRUE(ok) << mensaje.toStdString();
+  const TArray_Mem_Desarr base = tabla;
+  tabla = cargada;
+  sValoriza_Memoria = "SI";
+  Calcula();
+  ASSERT_TRUE(ok) << mensaje.toStdString();
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(tabla[k].Valor_Tasa, base[k].Valor_Tasa) << k;
+    EXPECT_EQ(tabla[k].Fecha_Tasa, base[k].Fecha_Tasa) << k;
+    EXPECT_EQ(tabla[k].Interes, base[k].Interes) << k;
+    EXPECT_EQ(tabla[k].Capitalizado, base[k].Capitalizado) << k;
+    EXPECT_EQ(tabla[k].Amortizacion, base[k].Amortizacion) << k;
+    EXPECT_EQ(tabla[k].Saldo_Insoluto, base[k].Saldo_Insoluto) << k;
+    EXPECT_EQ(tabla[k].Saldo_Insoluto_Segun_Fecha_de_Compra, base[k].Saldo_Insoluto_Segun_Fecha_de_Compra) << k;
+  }
+}
+
 TEST(Flujos_Flotantes_Carga, LaCargaLlamaALosFlujosFlotantes) {
   EXPECT_EQ(Calculo_Valores_Tasa_Flotante, &Calcula_Valores_Tasa_Flotante);
 }
