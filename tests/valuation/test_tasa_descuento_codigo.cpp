@@ -193,6 +193,22 @@ TEST_F(Tasa_Descuento, ReferenciaDeCeroDiasValeCero) {
   EXPECT_EQ(Tasas(), (std::vector<double>{0, 1, 1, 1}));
 }
 
+TEST_F(Tasa_Descuento, ReferenciaPorElPlazoDeCadaFila) {
+  // TAB's structure on 01/08/2024: up to 183 days 2 %, beyond 3 %.
+  Ejecuta(
+      QStringList{"INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('TAB', " + L(2024, 8, 1) + ", 'ORI', 0, 183, 2, NULL)",
+                  "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('TAB', " + L(2024, 8, 1) + ", 'ORI', 183.5, 400, 3, NULL)"});
+  p.Fecha_Aplica_1 = "CALC";
+  p.Cod_Valor1 = "TIRREFER";
+  p.Tasa_Base_1 = "TAB";
+  p.Periodo_Aplica_D_1 = "INIPER";
+  p.Periodo_Aplica_H_1 = "VCTOPER";
+  Calcula();
+  ASSERT_TRUE(ok) << titulo.toStdString() << ": " << mensaje.toStdString();
+  // Same lookup date on every row, but each new term asks again: 184, 181 and 184 days.
+  EXPECT_EQ(Tasas(), (std::vector<double>{0, 3, 2, 3}));
+}
+
 TEST_F(Tasa_Descuento, MercadoPorValorFechaSinTasaTomaLaDelArgumento) {
   p.Fecha_Aplica_1 = "VALORFECHA";
   for (const char* codigo : {"TIRMERC", "TASAMERC", "BRTASAMERC"}) {
@@ -296,6 +312,8 @@ class Tasa_Descuento_Duracion : public TPruebaBaseDatos {
     }
     // A curve by years: up to 1.75 at 3 %, beyond at 4 %.
     sentencias << "INSERT INTO KX_SYS_TRATAM VALUES ('CALC_TD', 0, 'DIA', 'N', 'D', 'FECCALC', 'CL', 0, 'N', NULL)"
+               << "INSERT INTO KX_FIN_VALTRA_CAPRES VALUES (" + L(2024, 1, 1) + ", NULL, 'BTP', 'CLP')"
+               << "INSERT INTO KX_FIN_VALTRA_CAPRES_DET VALUES (" + L(2024, 1, 1) + ", 'BTP', 'CLP', 0, 1e12, 2.75)"
                << "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('CURVA_TD', " + L(2024, 3, 1) + ", 'ORI', 0, 1.75, 3, NULL)"
                << "INSERT INTO KX_FIN_VALOR_TRAMO VALUES ('CURVA_TD', " + L(2024, 3, 1) +
                       ", 'ORI', 1.75000001, NULL, 4, NULL)";
@@ -339,10 +357,19 @@ TEST_F(Tasa_Descuento_Duracion, TasaALaDuracionConLaTablaDelLlamador) {
   des.SERIE = "0500126";
   des.UNIDAD_MON = "CLP";
   des.TASA_EMISION = 5;
+  des.NRO_CUPONES = 2;
+  des.BASE_ORIGINAL = 100;
+  des.BASE_CONVERSION = 100;
+  for (int k = 1; k <= 2; ++k) {
+    tabla[k].Nro_Cupon = k;
+    tabla[k].Saldo_Insoluto = k == 1 ? 100 : 0;
+    tabla[k].Amortizacion = k == 2 ? 100 : 0;
+    tabla[k].Factor_Varcam = 1;
+  }
   struct {
     const char* codigo;
     double esperado;
-  } casos[] = {{"TIRDURA", 4}, {"TIRDURMOD", 3}};
+  } casos[] = {{"TIRDURA", 4}, {"TIRDURMOD", 3}, {"TIRCAPRES", 2.75}};
   for (const auto& c : casos) {
     TRegParamMargen p;
     p.Fecha_Aplica_1 = "CALC_TD";
