@@ -136,7 +136,7 @@ void Tasas_Cartera(benchmark::State& state, const char* metodo) {
         QString titulo, mensaje;
         Obtener_Valor_Tasa_Flujo(f, des, d, m, T, 365, "S", a, todos, tasa, titulo, mensaje, ok);
         if (!ok) {
-          state.SkipWithError(mensaje.toStdString());
+          state.SkipWithError(mensaje.toStdString().c_str());
           return;
         }
         if (todos) break;
