@@ -42,6 +42,7 @@ class FechasVencimiento : public TPruebaBaseDatos {
     fechas.Fecha_Calculo = F(2024, 2, 1);
   }
   void TearDown() override {
+    Libera_Instrumentos_Mem();
     dmComunInversiones = nullptr;
     inversiones.reset();
     TPruebaBaseDatos::TearDown();
@@ -321,6 +322,41 @@ TEST_F(FechasVencimiento, BaseDeDiasVariablePorCuponSinTocarLaFechaDeCalculo) {
       EXPECT_EQ(tabla[k].Periodos_Tasa_Base_Variable, 1);
     }
     EXPECT_EQ(fechas.Fecha_Calculo.Texto(), "01/02/2024");
+  }
+}
+
+TEST_F(FechasVencimiento, ModoMemoriaIgualAModoBase) {
+  Ejecuta(QStringList{
+      "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Cupones_Cortados) VALUES ('BONO-A', 2)",
+      "INSERT INTO KX_FIN_TASA_BASE_VARIABLE VALUES ('TB360', " + L(F(2000, 1, 1)) +
+          ", NULL, 'EXACTOS', NULL, NULL, NULL, 'S')",
+  });
+  Regla_Pago(1, "DIA", "S", "D", "TIPOCAMBIO");
+  for (bool vigente : {false, true}) {
+    sValoriza_Memoria.clear();
+    Regla("SD", 6, 15, 6);
+    ASSERT_TRUE(Genera(vigente, F(2024, 1, 15), F(2024, 9, 1)).ok);
+    const TArray_Mem_Desarr base = tabla;
+    sValoriza_Memoria = QStringLiteral("SI");
+    Carga_Nemotecnicos_Mem(F(2024, 9, 1));
+    Regla("SD", 6, 15, 6);
+    ASSERT_TRUE(Genera(vigente, F(2024, 1, 15), F(2024, 9, 1)).ok);
+    Libera_Instrumentos_Mem();
+    int cortados = 0;
+    for (int k = 1; k <= 6; ++k) {
+      const TRegArrayMemDesarr &b = base[k], &m = tabla[k];
+      EXPECT_EQ(m.Fecha_Vcto, b.Fecha_Vcto) << k;
+      EXPECT_EQ(m.Fecha_Vcto_Anterior, b.Fecha_Vcto_Anterior) << k;
+      EXPECT_EQ(m.Fecha_Tipo_Cambio, b.Fecha_Tipo_Cambio) << k;
+      EXPECT_EQ(m.Cupon_Cortado, b.Cupon_Cortado) << k;
+      EXPECT_EQ(m.Valor_Cupon, b.Valor_Cupon) << k;
+      EXPECT_EQ(m.Dias_Base_PAR, b.Dias_Base_PAR) << k;
+      EXPECT_EQ(m.Periodos_Tasa_Base_Variable, b.Periodos_Tasa_Base_Variable) << k;
+      cortados += b.Cupon_Cortado;
+    }
+    // The fixture exercises what the modes read differently.
+    EXPECT_EQ(cortados, 2);
+    EXPECT_NE(base[1].Dias_Base_PAR, 360);
   }
 }
 
