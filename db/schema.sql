@@ -1220,3 +1220,7 @@ CREATE TABLE KX_TRA_OMD_TASA_REC (
   Fecha_Hora_Registro  DATETIME     NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_interno, Item_Omd, Nro_Cupon)
 );
+
+-- Values of an index or rate by date, whatever its parity currency (the index readers ask
+-- without Moneda_Paridad).
+CREATE INDEX IX_SYS_VAL_CAMBIO_FECHA ON KX_SYS_VAL_CAMBIO (Cod_Moneda, Tipo_De_Paridad, Fecha_Paridad);
