@@ -1,14 +1,14 @@
 // Loading of development tables over the generated book: each series table once plus the
 // one-flow tables (goal: under 0.5 s on one core, at most 150 us per series table and 5 us per
 // one-flow table), beside the plain QSqlQuery reading the same rows; then one load per position
-// as the maturity calculation does.
+// as the maturity calculation does. Times are the processor time of the benchmark's thread.
 #include <benchmark/benchmark.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "Cartera_Valorizacion.h"
@@ -20,6 +20,14 @@
 #include "Tabla_Un_Flujo.h"
 
 namespace {
+
+// Microseconds of processor time of this thread: the machine is shared, wall time is not the
+// engine's.
+double Us_CPU() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 // Per series table, measured by case 1 for the ratio against QSqlQuery.
 double us_tabla_motor = 0;
@@ -94,22 +102,22 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
   std::map<QString, std::pair<double, int>> por_clase;
   for (auto _ : state) {
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Us_CPU();
     for (TSerie_Preparada& p : series) {
-      const auto a = std::chrono::steady_clock::now();
+      const auto a = Us_CPU();
       if (!Carga_Serie(*p.serie, p.descriptor, tabla, calculo, p.serie->Emision)) ++fallas;
       auto& c = por_clase[p.serie->Instrumento + (p.serie->Excepcion ? QStringLiteral(" con excepción") : QString())];
-      c.first += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count();
+      c.first += (Us_CPU() - a);
       ++c.second;
     }
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t1 = Us_CPU();
     TReg_descriptor des;
     for (const TSerie_Cartera* s : flujos)
       if (!Carga_Un_Flujo(*s, des, tabla, calculo)) ++fallas;
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t2 = Us_CPU();
     sentencias += TQuery::Sentencias_Ejecutadas() - antes;
-    us_series += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    us_flujos += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    us_series += (t1 - t0);
+    us_flujos += (t2 - t1);
     ++vueltas;
   }
   const double n_series = static_cast<double>(series.size());
@@ -150,7 +158,7 @@ void BM_Tablas_QSqlQuery(benchmark::State& state) {
   double us = 0;
   qint64 vueltas = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Us_CPU();
     for (const TSerie_Cartera* s : series) {
       for (QSqlQuery* q : {&maximo, &filas}) {
         q->bindValue(0, s->Serie);
@@ -162,7 +170,7 @@ void BM_Tablas_QSqlQuery(benchmark::State& state) {
         q->finish();
       }
     }
-    us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    us += (Us_CPU() - t0);
     ++vueltas;
   }
   benchmark::DoNotOptimize(suma);
@@ -185,7 +193,7 @@ void BM_Tabla_Por_Posicion(benchmark::State& state) {
   double segundos = 0;
   for (auto _ : state) {
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Us_CPU();
     for (const TPosicion_Cartera& p : c.Posiciones) {
       const TSerie_Cartera& s = c.Series[static_cast<size_t>(p.Serie)];
       if (!Se_Carga(s) && !s.Un_Flujo) continue;
@@ -202,7 +210,7 @@ void BM_Tabla_Por_Posicion(benchmark::State& state) {
       }
       ok ? ++cargas : ++fallas;
     }
-    segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    segundos += (Us_CPU() - t0) / 1e6;
     sentencias += TQuery::Sentencias_Ejecutadas() - antes;
   }
   state.counters["tablas_por_s"] = static_cast<double>(cargas + fallas) / segundos;

@@ -1229,3 +1229,7 @@ CREATE TABLE KX_FIN_INSTRUM_IMP (
   Cod_Impuesto       VARCHAR(15)  NULL,
   PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
 );
+
+-- Values of an index or rate by date, whatever its parity currency (the index readers ask
+-- without Moneda_Paridad).
+CREATE INDEX IX_SYS_VAL_CAMBIO_FECHA ON KX_SYS_VAL_CAMBIO (Cod_Moneda, Tipo_De_Paridad, Fecha_Paridad);
