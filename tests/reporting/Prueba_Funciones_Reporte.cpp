@@ -87,8 +87,8 @@ class Funciones_Script : public TPruebaBaseDatos {
         "INSERT INTO KX_SYS_EQUIVALEN VALUES ('XRT', 'MONEDA', 'CLP', '" + d + "', NULL, 'PESO')",
         "INSERT INTO KX_FIN_CARTERAS (Cod_Cartera, Cod_Empresa, Descripcion, Cod_Ent_Cli, Moneda_Cartera, "
         "Prorrateo_Valores) VALUES ('CUI', '001', 'CARTERA CUENTA UNICA DE INVERSION', '001', 'CLP', 'N')",
-        "INSERT INTO KX_FIN_INSTRUM VALUES ('BONO', 'Bono bancario')",
-        "INSERT INTO KX_FIN_INSTRUM VALUES ('DPF', 'Deposito a plazo')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BONO', 'Bono bancario')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('DPF', 'Deposito a plazo')",
         "INSERT INTO KX_SYS_EST_CLA VALUES ('DISTCAR', 1, 'RENTA FIJA')",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('INSTRUM', 'DISTCAR', 'BONO', 1)",
     });

@@ -40,9 +40,10 @@ class FuncionesScript : public TPruebaBaseDatos {
         "INSERT INTO KX_TMP_COD_DET VALUES ('EGRING', 'T', 'TEMPORAL')",
         "INSERT INTO KX_FIN_CARTERAS (Cod_Cartera, Cod_Empresa, Descripcion, Cod_Ent_Cli, Moneda_Cartera, "
         "Prorrateo_Valores) VALUES ('CUI', '001', 'CARTERA UNICA', 'E01', 'CLP', 'S')",
-        "INSERT INTO KX_FIN_INSTRUM VALUES ('BCU', 'BONOS BANCO CENTRAL UF')",
-        "INSERT INTO KX_FIN_NEM_RVARI VALUES ('ACCION', '" + d + "', '" + F(2020, 12, 31) +
-            "', 'EMI1', 'ACC', 'A', 'BANCA', 'CL', '96500100-3', 'CLP')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BCU', 'BONOS BANCO CENTRAL UF')",
+        "INSERT INTO KX_FIN_NEM_RVARI (Codigo_Nemotecnico, Fecha_Desde, Fecha_Hasta, Codigo_Identidad, "
+        "Codigo_Instrumento, Serie, Sector, Pais, Run, Moneda) VALUES ('ACCION', '" +
+            d + "', '" + F(2020, 12, 31) + "', 'EMI1', 'ACC', 'A', 'BANCA', 'CL', '96500100-3', 'CLP')",
         "INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda) "
         "VALUES ('CLP', 'M', 'PESO CHILENO', NULL, 'CL')",
         "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",

@@ -58,10 +58,11 @@ class Lectores : public TPruebaAyudas {
         "Prorrateo_Valores) VALUES ('CUI', '001', 'CARTERA UNICA', 'E01', NULL, 'S')",
         "INSERT INTO KX_FIN_CARTERAS (Cod_Cartera, Cod_Empresa, Descripcion, Cod_Ent_Cli, Moneda_Cartera, "
         "Prorrateo_Valores) VALUES ('FM1', '002', 'FONDO', 'E02', 'USD', 'N')",
-        "INSERT INTO KX_FIN_INSTRUM VALUES ('BCU', 'BONOS BANCO CENTRAL UF  ')",
-        "INSERT INTO KX_FIN_INSTRUM VALUES ('NUL', NULL)",
-        "INSERT INTO KX_FIN_NEM_RVARI VALUES ('ACCION', '" + d + "', '" + F(2020, 12, 31) +
-            "', 'EMI1', 'ACC', 'A', 'BANCA', 'CL', '96500100-3', 'CLP')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BCU', 'BONOS BANCO CENTRAL UF  ')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('NUL', NULL)",
+        "INSERT INTO KX_FIN_NEM_RVARI (Codigo_Nemotecnico, Fecha_Desde, Fecha_Hasta, Codigo_Identidad, "
+        "Codigo_Instrumento, Serie, Sector, Pais, Run, Moneda) VALUES ('ACCION', '" +
+            d + "', '" + F(2020, 12, 31) + "', 'EMI1', 'ACC', 'A', 'BANCA', 'CL', '96500100-3', 'CLP')",
         "INSERT INTO KX_FIN_NEM_RFIJA VALUES ('BCU0500922', 'BCCH', 'BCU', 'A', '" + F(2012, 9, 1) +
             "', NULL, 5, 0, NULL)",
         "INSERT INTO KX_FIN_NEM_RFIJA VALUES ('BTP0600132', 'TGR', 'BTP', 'B', '" + F(2012, 1, 1) +

@@ -241,4 +241,55 @@ TEST_F(Descriptores, LasSeriesDeLaDemoSeLeenIgualDeLaBaseYDeMemoria) {
   }
 }
 
+// Held instruments whose present-value code is a PAR or TIR formula applying the correction
+// factor get one exception row per group, after the table's rows.
+TEST_F(Descriptores, ExcepcionesDeLasFormulasConFactorDeCorreccion) {
+  Ejecuta(QStringList{
+      "INSERT INTO KX_FIN_FORMULA_PAR (Codigo_Formula, Aplica_Factor_Correccion, Mon_Ind_Correccion, "
+      "Fecha_Desde_Corr, Fecha_Hasta_Corr) VALUES ('PARC', 'S', 'IVP', 'INI', 'FIN'), ('PARN', 'N', 'UF', 'INI', "
+      "'FIN')",
+      "INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Aplica_Factor_Correccion, Mon_Ind_Correccion, "
+      "Fecha_Desde_Corr, Fecha_Hasta_Corr) VALUES ('TIRC', 'S', 'USD', 'COMPRA', 'VCTO')",
+      "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, COD_CALC_PTE_INS) VALUES ('PDBC', 'PARC'), ('BONO', 'TIRC'), "
+      "('DPF', 'PARN'), ('SINOP', 'PARC')",
+      // Two items of one group, one of the TIR formula, one without the factor.
+      "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Emisor, Instrumento) VALUES "
+      "('001', 'COMPRA', 1, 1, 'BCO', 'PDBC'), ('001', 'COMPRA', 1, 2, 'BCO', 'PDBC'), ('001', 'COMPRA', 2, 1, "
+      "'EST', 'BONO'), ('001', 'COMPRA', 3, 1, 'BCO', 'DPF')",
+      QStringLiteral("INSERT INTO KX_FIN_EXCP_VARCAM (Codigo_Emisor, Codigo_Instrumento, Serie, Cupon_Desde, "
+                     "Cupon_Hasta, Fecha_Desde) VALUES ('EST', 'BCU', 'A', 1, 9, %1)")
+          .arg(L(2020, 1, 1)),
+  });
+  Carga_Excepcion_Cambiaria_Mem();
+  EXPECT_EQ(Reg_Excepcion_Cambiaria.Filas, 3);
+  struct {
+    const char *emisor, *instrumento;
+    double cupon;
+    bool por_rango;  // the issuer's first run of rows only
+    bool por_fecha;
+    const char* moneda;
+  } casos[] = {
+      {"BCO", "PDBC", 1, true, true, "IVP"},
+      {"BCO", "PDBC", 2, false, false, ""},    // coupon 1 only (the retry with coupon 0 finds nothing)
+      {"EST", "BONO", 1, false, true, "USD"},  // behind the issuer's table row
+      {"BCO", "DPF", 1, false, false, ""},
+      {"BCO", "SINOP", 1, false, false, ""},  // held by no operation
+  };
+  for (const auto& c : casos) {
+    TExcepcion_Cambiaria e;
+    EXPECT_EQ(Excepcion_Cambiaria_Mem(c.emisor, c.instrumento, "", c.cupon, e), c.por_rango)
+        << c.instrumento << c.cupon;
+    TExcepcion_Cambiaria f;
+    EXPECT_EQ(Excepcion_Cambiaria_Cupon_Mem(c.emisor, c.instrumento, "", c.cupon, F(2024, 5, 1), f), c.por_fecha)
+        << c.instrumento << c.cupon;
+    EXPECT_EQ(f.COD_MONEDA_IND, c.moneda) << c.instrumento << c.cupon;
+    if (!c.por_fecha) continue;
+    EXPECT_EQ(f.Ptje_Aplica_Reajuste, 100);
+    EXPECT_EQ(f.COD_TRATAM_INICIO, QString(c.moneda) == "IVP" ? "INI" : "COMPRA");
+    EXPECT_EQ(f.COD_TRATAM_TERMINO, QString(c.moneda) == "IVP" ? "FIN" : "VCTO");
+    EXPECT_TRUE(f.Fecha_Inicio_Tratam.Es_Nula());
+    EXPECT_EQ(f.PAGA_REAJUSTE_CAPITAL, "");
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Coupon maturities, variable dates by version, the current coupon of the development table,
 // the current-coupon marker of an instrument code and the implicit issue date.
 #include "DM_ComunInversiones.h"
+#include "DM_Global_Var.h"
+#include "Descriptores.h"
 #include "Memoria_Prueba.h"
 #include "Tabla_Mem_Desarr.h"
 
@@ -23,6 +25,10 @@ class FechasCupon : public TPruebaMemoria {
     des.CODIGO_EMISOR = "EMI";
     des.CODIGO_INSTRUMENTO = "BCU";
     des.SERIE = "A";
+  }
+  void TearDown() override {
+    Reg_Descriptores.Libera();
+    TPruebaMemoria::TearDown();
   }
   void Fechas_Variables(const char* codigo, TFecha vig, const QList<int>& cupones, int mes_base) {
     for (int c : cupones)
@@ -254,6 +260,77 @@ TEST_F(FechasCupon, EmisionImplicita) {
   EXPECT_TRUE(Fecha_Vencimiento_Implicita("X", "UD", 12, 0, 6, "N", F(2024, 4, 10), vencimiento));
   EXPECT_EQ(vencimiento, F(2024, 10, 30));  // the issue month's length, lowered to October's: 30
   EXPECT_FALSE(Fecha_Vencimiento_Implicita("X", "CD", 12, 7, 6, "N", F(2024, 4, 10), vencimiento));
+}
+
+// The issue date of the definition and the maturity of the descriptor's rules, in both modes.
+TEST_F(FechasCupon, FechaDeEmisionImplicitaYSuVencimiento) {
+  Ejecuta(QStringList{
+      "INSERT INTO KX_FIN_NEM_EMI_DEF VALUES ('SEP', 1, NULL, 0, 9, NULL, 0, NULL, 'ANO_COMPRA', 0)",
+      "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
+      "Emision_Implicita) VALUES ('SEP', 'EMI', 'PDBC', 'A', 'S')",
+      // Four semi-annual coupons on the last day of the month; a variable-dates series without dates.
+      QStringLiteral("INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, "
+                     "NRO_CUPONES, PERIODO_PAGO, TIPO_VENCIMIENTO, DIA_VENCIMIENTO) VALUES ('EMI', 'PDBC', 'A', %1, "
+                     "4, 6, 'UD', 0), ('EMI', 'PDBC', 'V', %1, 4, 6, 'VA', 0)")
+          .arg(L(2020, 1, 1)),
+  });
+  TReg_Fechas fechas;
+  fechas.Fecha_Compra = F(2024, 3, 10);
+  // Passed in with "SI": two quarterly coupons on day 15.
+  TReg_descriptor dado;
+  dado.NRO_CUPONES = 2;
+  dado.PERIODO_PAGO = 3;
+  dado.TIPO_VENCIMIENTO = "SD";
+  dado.DIA_VENCIMIENTO = 15;
+  struct {
+    const char* modo;  // valuation mode
+    const char* codigo;
+    const char* serie;
+    const char* cargado;
+    bool ok;
+    TFecha vencimiento;
+    const char* mensaje;
+  } casos[] = {
+      {"", "SEP", "A", "NO", true, F(2025, 9, 30), ""},  // 24 months from 1 September 2023
+      {"SI", "SEP", "A", "NO", true, F(2025, 9, 30), ""},
+      {"", "SEP", "A", "SI", true, F(2024, 3, 15), ""},  // the descriptor passed in
+      {"SI", "SEP", "A", "SI", true, F(2024, 3, 15), ""},
+      {"", "SEP", "V", "NO", false, Fecha_Nula, "Error en determinación de fecha vencimiento"},
+      {"", "SEP", "Z", "NO", false, Fecha_Nula, "No existe descriptor para: EMI - PDBC - Z"},
+      {"SI", "NADA", "A", "NO", false, Fecha_Nula, " No se encontro definición de Emisión Implicita para: NADA"},
+  };
+  for (const auto& c : casos) {
+    sValoriza_Memoria = c.modo;
+    if (sValoriza_Memoria == "SI") Carga_Descriptores_Mem(F(2024, 1, 1));
+    TReg_descriptor d = dado;
+    TFecha emision, vencimiento;
+    QString titulo, mensaje;
+    bool ok = !c.ok;
+    Fecha_Emision_Implicita(c.codigo, "EMI", "PDBC", c.serie, fechas, c.cargado, emision, vencimiento, d, titulo,
+                            mensaje, ok);
+    const std::string caso = std::string(c.modo) + " " + c.codigo + " " + c.serie + " " + c.cargado;
+    EXPECT_EQ(ok, c.ok) << caso;
+    EXPECT_EQ(mensaje, c.ok ? mensaje : QString(c.mensaje)) << caso;
+    if (!c.ok) continue;
+    EXPECT_EQ(emision, F(2023, 9, 1)) << caso;
+    EXPECT_EQ(vencimiento, c.vencimiento) << caso;
+    EXPECT_EQ(d.TIPO_VENCIMIENTO, QString(c.cargado) == "SI" ? "SD" : "UD") << caso;
+  }
+  TFecha emision, vencimiento;
+  QString titulo, mensaje;
+  bool ok = true;
+  TReg_descriptor d;
+  sValoriza_Memoria.clear();
+  Reg_Descriptores.Libera();  // the database reader goes to the database
+  Fecha_Emision_Implicita("SEP", "EMI", "PDBC", "V", fechas, "NO", emision, vencimiento, d, titulo, mensaje, ok);
+  EXPECT_EQ(titulo, "Fecha de Emisión Implicita");
+  // A database error while the descriptor is read is a failure with its message.
+  Ejecuta(QStringLiteral("DROP TABLE KX_FIN_DESCRIPTOR"));
+  ok = true;
+  mensaje.clear();
+  Fecha_Emision_Implicita("SEP", "EMI", "PDBC", "A", fechas, "NO", emision, vencimiento, d, titulo, mensaje, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(mensaje.isEmpty());
 }
 
 }  // namespace
