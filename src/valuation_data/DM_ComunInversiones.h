@@ -28,6 +28,11 @@ class TdmComunInversiones {
   TQuery Qry_Nem_Fechas{QStringLiteral("ZEVSERVER"), QStringLiteral("Qry_Nem_Fechas")};
   TQuery Qry_Proximo_Vencimiento_Vigente{QStringLiteral("ZEVSERVER"),
                                          QStringLiteral("Qry_Proximo_Vencimiento_Vigente")};
+  // The last value of the simple projection: before the date (annual variation), on or before it.
+  TQuery Qry_Tasa_Proyeccion_Simple_Anual{QStringLiteral("ZEVSERVER"),
+                                          QStringLiteral("Qry_Tasa_Proyeccion_Simple_Anual")};
+  TQuery Qry_Tasa_Proyeccion_Simple_NoAnual{QStringLiteral("ZEVSERVER"),
+                                            QStringLiteral("Qry_Tasa_Proyeccion_Simple_NoAnual")};
 
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> qry_busca_metodo_valuacion_;

@@ -8,6 +8,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "Descriptores.h"
 #include "Formulas_Valorizacion.h"
+#include "Futuros_Implicitos.h"
 #include "Nominales_Vendidos.h"
 #include "Redondeo.h"
 #include "Tasas_Mercado.h"
@@ -774,9 +775,11 @@ void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   Carga_Monedas_Periodo_Mem();
   Carga_UF_Mem(dFecha_Cierre);
   Carga_IPC_Mem(dFecha_Cierre);
-  // descriptors, instruments
+  Carga_Descriptores_Mem(dFecha_Cierre);
+  Carga_Instrumentos_Mem();
   Carga_Redondeo_Monedas_Mem(dFecha_Cierre);
-  // instrument codes, exchange-variation exceptions
+  Carga_Nemotecnicos_Mem(dFecha_Cierre);
+  Carga_Excepcion_Cambiaria_Mem();
   Carga_Tasa_Base_Mem();
   Carga_Nem_Fechas_Mem(dFecha_Cierre);
   Carga_Metodo_Sin_Tasa_Ref_Mem();
@@ -785,5 +788,5 @@ void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   Carga_Tasa_Conversion_Mem();
   Carga_Metodo_Tasa_Basica_Mem(dFecha_Cierre);
   Carga_Flujos_Flotantes_Mem();
-  // rate work tables
+  Crea_Tablas_Tasas_Mem();
 }

@@ -14,9 +14,9 @@
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Instancia.h"
 #include "Redondeo.h"
 #include "Tabla_Mem_Desarr.h"
-#include "Instancia.h"
 #include "Tabla_Memoria.h"
 #include "Valores.h"
 

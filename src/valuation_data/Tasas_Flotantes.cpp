@@ -9,6 +9,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Futuros_Implicitos.h"
+#include "Instancia.h"
 #include "Proyeccion_Flujos.h"
 #include "Redondeo.h"
 #include "Tabla_Mem_Desarr.h"
@@ -68,15 +69,18 @@ void Obtener_Valor_Proyeccion_Simple(const QString& sCod_Tasa, TReg_Fechas& Reg_
   // The value on the greatest parity date of the triple before the date (annual variation) or on
   // or before it.
   const bool anual = tipo_variacion == QLatin1String("A");
-  TQuery q;
-  q.SQL.Add(QStringLiteral("SELECT Valor_Moneda, Fecha_Paridad FROM KX_SYS_VAL_CAMBIO"));
-  q.SQL.Add(QStringLiteral(" WHERE Cod_Moneda = :Cod_Moneda AND Moneda_Paridad = :Moneda_Paridad"));
-  q.SQL.Add(QStringLiteral("   AND Tipo_De_Paridad = :Tipo_de_Paridad"));
-  q.SQL.Add(QStringLiteral("   AND Fecha_Paridad = (SELECT MAX(Fecha_Paridad) FROM KX_SYS_VAL_CAMBIO"));
-  q.SQL.Add(QStringLiteral("        WHERE Cod_Moneda = :Cod_Moneda AND Moneda_Paridad = :Moneda_Paridad"));
-  q.SQL.Add(QStringLiteral("          AND Tipo_De_Paridad = :Tipo_de_Paridad"));
-  q.SQL.Add(anual ? QStringLiteral("          AND Fecha_Paridad < :Fecha)")
-                  : QStringLiteral("          AND Fecha_Paridad <= :Fecha)"));
+  TdmComunInversiones& m = Instancia(dmComunInversiones);
+  TQuery& q = anual ? m.Qry_Tasa_Proyeccion_Simple_Anual : m.Qry_Tasa_Proyeccion_Simple_NoAnual;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT Valor_Moneda, Fecha_Paridad FROM KX_SYS_VAL_CAMBIO"));
+    q.SQL.Add(QStringLiteral(" WHERE Cod_Moneda = :Cod_Moneda AND Moneda_Paridad = :Moneda_Paridad"));
+    q.SQL.Add(QStringLiteral("   AND Tipo_De_Paridad = :Tipo_de_Paridad"));
+    q.SQL.Add(QStringLiteral("   AND Fecha_Paridad = (SELECT MAX(Fecha_Paridad) FROM KX_SYS_VAL_CAMBIO"));
+    q.SQL.Add(QStringLiteral("        WHERE Cod_Moneda = :Cod_Moneda AND Moneda_Paridad = :Moneda_Paridad"));
+    q.SQL.Add(QStringLiteral("          AND Tipo_De_Paridad = :Tipo_de_Paridad"));
+    q.SQL.Add(anual ? QStringLiteral("          AND Fecha_Paridad < :Fecha)")
+                    : QStringLiteral("          AND Fecha_Paridad <= :Fecha)"));
+  }
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.ParamByName(QStringLiteral("Cod_Moneda")).AsString(sCod_Tasa);
   q.ParamByName(QStringLiteral("Moneda_Paridad")).AsString(paridad);

@@ -189,7 +189,7 @@ TEST_F(TablasMemoria, PrecargaDelCalculoDeVencimientos) {
   EXPECT_TRUE(Reg_Flujos_Flot.Emisor.Es_Arreglo());
   // Tables outside the preload stay unloaded.
   EXPECT_FALSE(Reg_Valuacion.PROCESO.Es_Arreglo());
-  EXPECT_FALSE(Reg_Tran_Implic.Codigo_Transaccion.Es_Arreglo());
+  EXPECT_FALSE(Reg_Carteras.Cod_Cartera.Es_Arreglo());
 }
 
 TEST_F(TablasMemoria, DefinicionesFlotantesEnOrdenYRecarga) {
