@@ -339,6 +339,55 @@ TEST_F(FuncionesValorizacion, RangoDeCuponesConAmbosExtremos) {
   EXPECT_EQ(f.mensaje, QStringLiteral("No existe fecha para: PAGO"));
 }
 
+TEST_F(FuncionesValorizacion, TasaBaseVariableDivideLaTasaYCambiaLaBase) {
+  // Each row takes the days of the coupon current at its period start as day base, and the
+  // rate over the periods of a year (12 / 6 = 2).
+  Ejecuta(QStringList{
+      "INSERT INTO KX_SYS_MONEDAS VALUES ('TVAR', 'T', 'Tasa', 'TVAR', 'CL', 'DIA', 'D')",
+      "INSERT INTO KX_FIN_TASA_BASE VALUES ('TVAR', 365, 'C', 30, 0, 0, 'EXACTOS')",
+      "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+      "('TVAR', 'E', 6, 'V', 100)",
+      "INSERT INTO KX_SYS_TRATAM (Codigo_Tratam, Cantidad, Unidad, Habiles, Antes_Despues, Referencia, Codigo_Pais, "
+      "dia) VALUES ('INIPER', 0, 'DIA', 'N', 'D', 'FECINIPER', 'CL', 0)",
+      "INSERT INTO KX_SYS_TRATAM (Codigo_Tratam, Cantidad, Unidad, Habiles, Antes_Despues, Referencia, Codigo_Pais, "
+      "dia) VALUES ('VCTPER', 0, 'DIA', 'N', 'D', 'FECVCTPER', 'CL', 0)",
+      "INSERT INTO KX_FIN_TASA_BASE_VARIABLE VALUES ('TVAR', " + L(2020, 1, 1) +
+          ", NULL, 'EXACTOS', 'INIPER', 'VCTPER', 'S', 'N')",
+      "INSERT INTO KX_SYS_MONEDAS VALUES ('TVAR2', 'T', 'Tasa', 'TVAR2', 'CL', 'DIA', 'D')",
+      "INSERT INTO KX_FIN_TASA_BASE VALUES ('TVAR2', 365, 'C', 30, 0, 0, 'EXACTOS')",
+      "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+      "('TVAR2', 'E', 6, 'V', 100)",
+      "INSERT INTO KX_FIN_TASA_BASE_VARIABLE VALUES ('TVAR2', " + L(2020, 1, 1) +
+          ", NULL, NULL, 'INIPER', 'VCTPER', 'S', 'N')",
+  });
+  TArray_Mem_Desarr t = Bala();
+  const TFecha fecha = F(2024, 3, 1);
+  TSalida s = Descuento(t, Descriptor(4), fecha, true, 6, false, QStringLiteral("TVAR"));
+  ASSERT_TRUE(s.ok) << s.titulo.toStdString() << ": " << s.mensaje.toStdString();
+  double esperado = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const TRegArrayMemDesarr& v = t[static_cast<size_t>(std::max(1, k - 1))];
+    const double base = Exactos(v.Fecha_Vcto_Anterior, v.Fecha_Vcto);
+    esperado += t[static_cast<size_t>(k)].Valor_Cupon /
+                std::pow(1.03, Exactos(fecha, t[static_cast<size_t>(k)].Fecha_Vcto) / base);
+  }
+  EXPECT_NEAR(s.valor, esperado, 1e-11);
+
+  // A payment period that gives no positive number of periods is a divisor of the rate.
+  TReg_descriptor negativo = Descriptor(4);
+  negativo.PERIODO_PAGO = -6;
+  s = Descuento(t, negativo, fecha, true, 6, false, QStringLiteral("TVAR"));
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.titulo, QStringLiteral("Calculo Descuento de Flujos"));
+  EXPECT_EQ(s.mensaje, Mensaje_Tasa(6));
+
+  // A definition without day count stops with its message.
+  s = Descuento(t, Descriptor(4), fecha, true, 6, false, QStringLiteral("TVAR2"));
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.titulo, QStringLiteral("Obtener Tasa Base Variable"));
+  EXPECT_EQ(s.mensaje, QStringLiteral("No Existe Definición de Tipo Cálculo Días, Para : TVAR2"));
+}
+
 TEST_F(FuncionesValorizacion, CostoAmortizadoGuardaElCapitalDescontado) {
   TArray_Mem_Desarr t = UF();
   Array_Mem_Amortizacion_Actual_Cost.assign(3, {9, 9});  // shorter, with stale rows
@@ -380,6 +429,31 @@ TEST_F(FuncionesValorizacion, CuponVigentePasadoLaUltimaFilaDaCero) {
   EXPECT_EQ(s.valor, -1);
 }
 
+TEST_F(FuncionesValorizacion, LasTresFormulasDeDevengoNoLeenPasadaLaUltimaFila) {
+  // Coupons 3 and 4 cut: on 01/02/2025 the current coupon would be row 5 of a 4-row table.
+  TArray_Mem_Desarr t = Bala();
+  t[3].Cupon_Cortado = t[4].Cupon_Cortado = true;
+  const TReg_descriptor d = Descriptor(4, QStringLiteral("TS360"));
+  const TFecha fecha = F(2025, 2, 1);
+  TRegistro_Fechas f;
+  f.Fecha_Calculo = fecha;
+  f.Fecha_Emision = kEmision;
+  TSalida fijo, saldo, flotante;
+  Valor_Par_Devengado_Fijo(t, d, f, true, QString(), QStringLiteral("N"), fijo.valor, fijo.ok, fijo.mensaje,
+                           fijo.titulo);
+  Valor_Saldo_Insoluto(QStringLiteral("TS360"), t, d, QString(), QStringLiteral("N"), kEmision, fecha, 6, saldo.valor,
+                       saldo.ok, saldo.mensaje, saldo.titulo);
+  Valor_Par_Devengado_Flotante(t, d, f, true, QString(), QStringLiteral("N"), flotante.valor, flotante.ok,
+                               flotante.mensaje, flotante.titulo);
+  for (const TSalida* s : {&fijo, &saldo, &flotante}) {
+    EXPECT_FALSE(s->ok);
+    EXPECT_EQ(s->titulo, QStringLiteral("Cupon vigente en Tabla de Desarrollo"));
+    EXPECT_EQ(s->mensaje, QStringLiteral("No se encontro cupon vigente con fecha:01/02/2025\nPara Emisor      : EMI\n"
+                                         "     Instrumento : BONO\n     Serie       : A."));
+    EXPECT_EQ(s->valor, -1);
+  }
+}
+
 TEST_F(FuncionesValorizacion, TasasQueNoSePuedenCalcular) {
   const struct {
     const char* caso;
@@ -409,7 +483,9 @@ TEST_F(FuncionesValorizacion, TasasQueNoSePuedenCalcular) {
     EXPECT_EQ(s.mensaje, Mensaje_Tasa(c.tasa_mensaje));
     EXPECT_EQ(s.valor, -1);
     ASSERT_EQ(dialogos->mensajes.size(), c.cajas);
-    if (c.cajas) EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("Calculo de Interes Compuesto"));
+    if (c.cajas) {
+      EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("Calculo de Interes Compuesto"));
+    }
   }
 }
 
@@ -593,16 +669,26 @@ TEST_F(DevengoFlotante, VigenciaDe30DiasEnTresTramos) {
   EXPECT_EQ(t[1].Fecha_Tasa_Flotante, F(2024, 3, 15));
 }
 
-TEST_F(DevengoFlotante, SinCodigoPropioUnSoloTramo) {
+TEST_F(DevengoFlotante, SinCodigoPropioAntesEnYDespuesDelCupon) {
+  // Without a rate code of its own one piece at the row's rate, from the start of the current
+  // coupon; the second coupon starts from the first one's balance.
   TArray_Mem_Desarr t = Tabla_Flotante(false);
-  TSalida s = Par_Flotante(t, F(2024, 3, 30));
-  ASSERT_TRUE(s.ok) << s.mensaje.toStdString();
-  EXPECT_NEAR(s.valor, 100 * (1 + 0.06 * 75 / 360), 1e-11);
-  // Second coupon, the day after the first one: from the previous balance.
   t[1].Saldo_Insoluto_Original = 90;
-  s = Par_Flotante(t, F(2024, 4, 16));
-  ASSERT_TRUE(s.ok);
-  EXPECT_NEAR(s.valor, 90 * (1 + 0.06 * 1 / 360), 1e-11);
+  const struct {
+    TFecha fecha;
+    double esperado;
+  } casos[] = {
+      {F(2024, 3, 30), 100 * (1 + 0.06 * 75 / 360)},
+      {F(2024, 4, 14), 100 * (1 + 0.06 * 90 / 360)},
+      {F(2024, 4, 15), 100 * (1 + 0.06 * 91 / 360)},
+      {F(2024, 4, 16), 90 * (1 + 0.06 * 1 / 360)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fecha.Texto().toStdString());
+    const TSalida s = Par_Flotante(t, c.fecha);
+    ASSERT_TRUE(s.ok) << s.mensaje.toStdString();
+    EXPECT_NEAR(s.valor, c.esperado, 1e-11);
+  }
 }
 
 TEST_F(DevengoFlotante, FactorDeVariacionDelPrimerCuponSoloConN) {
