@@ -583,6 +583,14 @@ CREATE TABLE KX_FIN_NEM_EMI_DEF (
 CREATE TABLE KX_FIN_INSTRUM (
   Cod_Instrumento    VARCHAR(15)  NOT NULL,
   Nom_Instrumento    VARCHAR(60)  NULL,
+  -- Whether the type has series descriptors, its PAR and present-value rate types and
+  -- calculation codes, and its kind.
+  SI_NO_DESCRIPTOR   VARCHAR(2)   NULL,
+  TIP_TAS_VALOR_PAR  VARCHAR(15)  NULL,
+  TIP_TAS_VALOR_PTE  VARCHAR(15)  NULL,
+  COD_CALC_PAR_INS   VARCHAR(15)  NULL,
+  COD_CALC_PTE_INS   VARCHAR(15)  NULL,
+  Tipo_Instrumento   VARCHAR(5)   NULL,
   PRIMARY KEY (Cod_Instrumento)
 );
 
@@ -686,6 +694,8 @@ CREATE TABLE KX_FIN_NEM_RVARI (
   Pais               VARCHAR(10)  NULL,
   Run                VARCHAR(12)  NULL,
   Moneda             VARCHAR(15)  NULL,
+  Tasa_Base          VARCHAR(15)  NULL,
+  Formula            VARCHAR(15)  NULL,
   PRIMARY KEY (codigo_nemotecnico, fecha_desde)
 );
 
@@ -816,6 +826,18 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Cartera        VARCHAR(10)  NULL,
   Nemotecnico    VARCHAR(30)  NULL,
   Valor_Nominal  FLOAT        NULL,
+  -- Issuer, instrument and series of the instrument code.
+  Emisor         VARCHAR(10)  NULL,
+  Instrumento    VARCHAR(15)  NULL,
+  Serie          VARCHAR(30)  NULL,
+  -- The instrument's terms as bought: issue rate, unit, kind of nominal, market rate,
+  -- agreed currency and maturity.
+  Tasa_Emision       FLOAT        NULL,
+  Moneda_Instrum     VARCHAR(15)  NULL,
+  Tipo_Nominales     VARCHAR(10)  NULL,
+  Tasa_Mercado       FLOAT        NULL,
+  Moneda_Pacto       VARCHAR(15)  NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
   -- The purchase item that a sale, pledge or derivative points back to.
   Tipo_Instrum        VARCHAR(5)   NULL,
   Empresa_Rel         VARCHAR(10)  NULL,
@@ -920,7 +942,13 @@ CREATE TABLE KX_RES_MERCADO (
   Valor_Nominal   FLOAT        NULL,
   Valor_Pte_UM_Cpa FLOAT       NULL,
   Valor_Pte_MC_Cpa FLOAT       NULL,
-  Tasa_Compra     FLOAT        NULL
+  Tasa_Compra     FLOAT        NULL,
+  -- The holding's instrument code, issue date and maturity; "I" in COMPROMETIDO leaves it
+  -- out of the maturity calculation.
+  Nemotecnico     VARCHAR(30)  NULL,
+  Fecha_Emision   DATETIME     NULL,
+  Fecha_Vcto      DATETIME     NULL,
+  COMPROMETIDO    VARCHAR(1)   NULL
 );
 CREATE INDEX IX_RES_MERCADO_OPERACION ON KX_RES_MERCADO (empresa, transaccion, folio_interno, item_omd, fecha_cierre);
 CREATE INDEX IX_RES_MERCADO_CARTERA ON KX_RES_MERCADO (cartera, fecha_cierre);
@@ -1183,6 +1211,29 @@ CREATE TABLE KX_SYS_VAL_TRAMO (
   DIAS_HASTA         FLOAT        NULL,
   VALOR              FLOAT        NULL,
   PRIMARY KEY (COD_MONEDA, ORIGEN, TIPO_PARIDAD, MONEDA_PARIDAD, FECHA, DIAS_DESDE)
+);
+
+-- Fixed durations of an instrument type by validity range; an empty end date is open.
+CREATE TABLE KX_FIN_INST_DURATION (
+  Cod_Instrumento    VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Valor_Duration     FLOAT        NULL,
+  PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
+);
+
+-- Purchase rate restated coupon by coupon for a floating-rate purchase item.
+CREATE TABLE KX_TRA_OMD_TASA_REC (
+  Empresa              VARCHAR(10)  NOT NULL,
+  Transaccion          VARCHAR(15)  NOT NULL,
+  Folio_interno        VARCHAR(15)  NOT NULL,
+  Item_Omd             FLOAT        NOT NULL,
+  Nro_Cupon            FLOAT        NOT NULL,
+  Fecha_Cupon          DATETIME     NULL,
+  Tasa_Cpa_Recalculada FLOAT        NULL,
+  Tasa_Cupon           FLOAT        NULL,
+  Fecha_Hora_Registro  DATETIME     NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_interno, Item_Omd, Nro_Cupon)
 );
 
 -- Cash flows paid by each settlement ("LIQTES" folio); an annulled settlement's folio is in

@@ -35,7 +35,9 @@
 #include "Frm_CalculoVctosTesoreria.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
+#include "Maneja_Excepcion.h"
 #include "Menu_Tesoreria.h"
+#include "Tabla_Mem_Desarr_TFija.h"
 
 namespace {
 
@@ -94,6 +96,10 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);
+  // Created twice: the second instance replaces the first in its global.
+  m.Crea(DM_Tabla_Mem_Desarr_TFija);
+  m.Crea(DM_Tabla_Mem_Desarr_TFija);
+  m.Crea(dmManejaExcepcion);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);

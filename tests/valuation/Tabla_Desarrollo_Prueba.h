@@ -1,0 +1,41 @@
+#pragma once
+// Fixture of the development-table tests: the test database with the demo currencies, rates,
+// treatments and the valuation series (bullet, amortising UF with an exception, mortgage,
+// floating), the investment, exception and development-table modules, the user's country "CL".
+#include <memory>
+
+#include "Base_Datos_Prueba.h"
+#include "DM_ComunInversiones.h"
+#include "DM_Identidad_Direccion.h"
+#include "Maneja_Excepcion.h"
+#include "Registros_Valorizacion.h"
+#include "Tabla_Mem_Desarr_TFija.h"
+
+inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
+// A date as a SQL literal in the stored form.
+inline QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
+
+class TPruebaTablaDesarrollo : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs every statement of a demo script (db/demo/<nombre>).
+  void Ejecuta_Demo(const QString& nombre);
+  // The series descriptor from the database; fails the test when it is missing.
+  TReg_descriptor Descriptor(const QString& emisor, const QString& instrumento, const QString& serie);
+  // Statements run by fn.
+  template <typename Fn>
+  qint64 Sentencias(Fn&& fn) {
+    const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    fn();
+    return TQuery::Sentencias_Ejecutadas() - antes;
+  }
+
+  std::unique_ptr<TdmComunInversiones> inversiones;
+  std::unique_ptr<TdmIdentidad_Direccion> direcciones;
+  std::unique_ptr<TdmManejaExcepcion> excepciones;
+  std::unique_ptr<TDM_Tabla_Mem_Desarr_TFija> tabla_desarrollo;
+};
+
+// Every field of two rows that differs, as "name: a != b" lines (empty when equal).
+std::string Diferencias_Fila(const TRegArrayMemDesarr& a, const TRegArrayMemDesarr& b);
