@@ -18,6 +18,7 @@
 #include "Folios.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
+#include "Preparacion_Valorizacion.h"
 #include "Seleccion_Datos.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Transaccion.h"
@@ -110,11 +111,25 @@ QString Bloque_Seleccion(bool bSerie, const TParametros_Vencimientos& p) {
 }
 }  // namespace
 
-bool Carga_Cupones_Valorizacion(const TTenencia&, TFecha, TFecha, TReg_descriptor&, TArray_Mem_Desarr&, int&,
-                                QString& sTitulo, QString& sMensaje) {
-  sTitulo = TCalculo_Vencimientos::kCaption;
-  sMensaje = QStringLiteral("Motor de valorización no disponible");
-  return false;
+bool Carga_Cupones_Valorizacion(const TTenencia& t, TFecha dFecha_Cierre, TFecha dFecha_Desde, TReg_descriptor& RegDes,
+                                TArray_Mem_Desarr& Array_Mem_Desarr, int& iUltimo, QString& sTitulo,
+                                QString& sMensaje) {
+  bool bOk = true;
+  Carga_Descriptor_Instrumento(t.Tipo_Instrum, t.Nemotecnico, t.Emisor, bOk, sMensaje, sTitulo, RegDes, t.Tasa_Emision,
+                               t.Moneda_Instrum, t.Serie, t.Instrumento);
+  if (!bOk) return false;
+  QString sMetodo_Sin_TRef;
+  TRegistro_Fechas Reg_Fechas;
+  TFecha dVencimiento = t.Fecha_Vencimiento;
+  Carga_Tabla_Desarrollo_Valoriza(t.Tipo_Instrum, t.Emisor, t.Instrumento, bOk, sMensaje, sTitulo, TRegFormulaPAR{},
+                                  sMetodo_Sin_TRef, Reg_Fechas, RegDes, Array_Mem_Desarr, true, t.Tasa_Base_Par,
+                                  dFecha_Cierre, dVencimiento, t.Fecha_Emision, t.Tasa_Emision, t.Valor_Nominal,
+                                  t.Tipo_Nominales, t.Nemotecnico, t.Serie);
+  if (!bOk) return false;
+  iUltimo = iUltimo_Cupon;
+  qint32 iCupon = 0;
+  Cupon_Vigente_Tabla_Desarrollo(Array_Mem_Desarr, RegDes, true, bOk, sMensaje, sTitulo, iCupon, dFecha_Desde);
+  return bOk;
 }
 
 TCalculo_Vencimientos::TCalculo_Vencimientos() {
