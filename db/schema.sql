@@ -704,34 +704,35 @@ CREATE TABLE KX_FIN_NEM_RVARI (
 -- The cash-flow table; the maturity calculation writes its rows with Transaccion 'VCTO', the
 -- treasury movements theirs with their own transaction and folio.
 CREATE TABLE KX_TES_EGRING (
-  Empresa              VARCHAR(10)  NULL,
-  Transaccion          VARCHAR(15)  NULL,
+  Empresa              VARCHAR(10)  NOT NULL,
+  Transaccion          VARCHAR(15)  NOT NULL,
   FOLIO_INTERNO_OMD    FLOAT        NULL,
   ITEM_OMD             INT          NULL,
   NRO_CUPON            INT          NULL,
   TRANSACCION_OMD      VARCHAR(15)  NULL,
-  Fecha_Mov            DATETIME     NULL,
+  Fecha_Mov            DATETIME     NOT NULL,
   Fecha_Pago           DATETIME     NULL,
-  MONTO_UM_MOVIMIENTO  FLOAT        NULL,
-  MONTO_UM_PAGADO      FLOAT        NULL,
-  FOLIO_INTERNO        VARCHAR(15)  NULL,
-  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
-  CARTERA              VARCHAR(10)  NULL,
+  MONTO_UM_MOVIMIENTO  FLOAT        NOT NULL,
+  MONTO_UM_PAGADO      FLOAT        NOT NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NOT NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NOT NULL,
+  CARTERA              VARCHAR(10)  NOT NULL,
   MONEDA_CARTERA       VARCHAR(15)  NULL,
   INTERESES_UM         FLOAT        NULL,
   AMORTIZACION_UM      FLOAT        NULL,
   SALDO_INSOLUTO       FLOAT        NULL,
   VALOR_NOMINAL        FLOAT        NULL,
-  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NOT NULL,
   DIF_VENCIMIENTO_UM   FLOAT        NULL,
   DIF_VENCIMIENTO_MC   FLOAT        NULL,
   NEMOTECNICO          VARCHAR(30)  NULL,
-  MONTO_MC_PAGADO      FLOAT        NULL,
+  MONTO_MC_PAGADO      FLOAT        NOT NULL,
   FECHA_EMISION_PAGO   DATETIME     NULL,
   CODIGO_BANCO         VARCHAR(10)  NULL,
   CUENTA_BANCO         VARCHAR(30)  NULL
 );
-CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (FOLIO_INTERNO_OMD, TRANSACCION_OMD, Empresa, ITEM_OMD, NRO_CUPON);
+-- The maturity key of a coupon's "VCTO" row.
+CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).
@@ -829,6 +830,14 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Emisor         VARCHAR(10)  NULL,
   Instrumento    VARCHAR(15)  NULL,
   Serie          VARCHAR(30)  NULL,
+  -- The instrument's terms as bought: issue rate, unit, kind of nominal, market rate,
+  -- agreed currency and maturity.
+  Tasa_Emision       FLOAT        NULL,
+  Moneda_Instrum     VARCHAR(15)  NULL,
+  Tipo_Nominales     VARCHAR(10)  NULL,
+  Tasa_Mercado       FLOAT        NULL,
+  Moneda_Pacto       VARCHAR(15)  NULL,
+  Fecha_Vencimiento  DATETIME     NULL,
   -- The purchase item that a sale, pledge or derivative points back to.
   Tipo_Instrum        VARCHAR(5)   NULL,
   Empresa_Rel         VARCHAR(10)  NULL,
@@ -933,7 +942,13 @@ CREATE TABLE KX_RES_MERCADO (
   Valor_Nominal   FLOAT        NULL,
   Valor_Pte_UM_Cpa FLOAT       NULL,
   Valor_Pte_MC_Cpa FLOAT       NULL,
-  Tasa_Compra     FLOAT        NULL
+  Tasa_Compra     FLOAT        NULL,
+  -- The holding's instrument code, issue date and maturity; "I" in COMPROMETIDO leaves it
+  -- out of the maturity calculation.
+  Nemotecnico     VARCHAR(30)  NULL,
+  Fecha_Emision   DATETIME     NULL,
+  Fecha_Vcto      DATETIME     NULL,
+  COMPROMETIDO    VARCHAR(1)   NULL
 );
 CREATE INDEX IX_RES_MERCADO_OPERACION ON KX_RES_MERCADO (empresa, transaccion, folio_interno, item_omd, fecha_cierre);
 CREATE INDEX IX_RES_MERCADO_CARTERA ON KX_RES_MERCADO (cartera, fecha_cierre);
@@ -1233,3 +1248,18 @@ CREATE TABLE KX_FIN_INSTRUM_IMP (
 -- Values of an index or rate by date, whatever its parity currency (the index readers ask
 -- without Moneda_Paridad).
 CREATE INDEX IX_SYS_VAL_CAMBIO_FECHA ON KX_SYS_VAL_CAMBIO (Cod_Moneda, Tipo_De_Paridad, Fecha_Paridad);
+
+-- Cash flows paid by each settlement ("LIQTES" folio); an annulled settlement's folio is in
+-- KX_CTR_ANULACION and its links no longer count.
+CREATE TABLE KX_TES_EGRING_LIQUIDACION (
+  EMPRESA              VARCHAR(10)  NOT NULL,
+  CARTERA              VARCHAR(10)  NULL,
+  TRANSACCION          VARCHAR(10)  NOT NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NOT NULL,
+  TRANSACCION_EGRING   VARCHAR(15)  NOT NULL,
+  FOLIO_INTERNO_EGRING VARCHAR(15)  NOT NULL,
+  NEMOTECNICO_EGRING   VARCHAR(30)  NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
+  FECHA_HORA           DATETIME     NULL
+);
+CREATE INDEX IX_TES_EGRING_LIQUIDACION_FLUJO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING);

@@ -33,6 +33,7 @@
 #include "DriversView.h"
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
+#include "Frm_CalculoVctosTesoreria.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
@@ -76,6 +77,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Informe_Cierres();
   Registra_Consulta_Genera_Excel();
   Instala_Formularios_Tesoreria();
+  Registra_Pantalla_Calculo_Vencimientos();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

@@ -142,6 +142,11 @@ class TDialectoMSSQL final : public TDialectoSQL {
     return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("GETDATE()"); }
+  QString Marca_Punto(const QString& nombre) const override { return QStringLiteral("SAVE TRANSACTION ") + nombre; }
+  QString Libera_Punto(const QString&) const override { return {}; }
+  QString Vuelve_A_Punto(const QString& nombre) const override {
+    return QStringLiteral("ROLLBACK TRANSACTION ") + nombre;
+  }
 };
 
 class TDialectoOracle final : public TDialectoSQL {
@@ -164,6 +169,7 @@ class TDialectoOracle final : public TDialectoSQL {
     return QStringLiteral("SUBSTR(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("SYSDATE"); }
+  QString Libera_Punto(const QString&) const override { return {}; }
 };
 
 }  // namespace

@@ -32,6 +32,14 @@ class TDialectoSQL {
   virtual QString Subcadena(const QString& expresion, const QString& desde, const QString& largo) const = 0;
   // The current date and time of the engine.
   virtual QString Fecha_Hora_Actual() const = 0;
+  // Savepoints inside an open transaction: set one, drop it keeping its work (empty where the
+  // engine has no such statement) and undo the work done since it was set (the transaction
+  // stays open). The name comes from the calling code.
+  virtual QString Marca_Punto(const QString& nombre) const { return QStringLiteral("SAVEPOINT ") + nombre; }
+  virtual QString Libera_Punto(const QString& nombre) const { return QStringLiteral("RELEASE SAVEPOINT ") + nombre; }
+  virtual QString Vuelve_A_Punto(const QString& nombre) const {
+    return QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre;
+  }
 };
 
 // The dialect of a driver kind ("LOCAL", "MSSQL", "ORACLE"); SQL Server's for any other kind.

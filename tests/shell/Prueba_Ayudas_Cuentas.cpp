@@ -254,17 +254,17 @@ TEST_F(Cuentas, Lecturas_De_Tesoreria) {
       "INSERT INTO KX_SYS_EQUIVALEN VALUES ('OPERACION', 'TRANSAC', 'MOVTES', '" + F(2025, 1, 1) + "', '" +
           F(2025, 2, 1) + "', 'VENCIDO')",
       "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
-      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO) VALUES ('001', 'VCTO', 10, 1, 3, "
-      "'COMPRA', '" +
-          v + "', '" + v + "', 100, 100)",
+      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, "
+      "CARTERA, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', 10, 1, 3, 'COMPRA', '" +
+          v + "', '" + v + "', 100, 100, '1', 'I', 'CUI', 100, 100)",
       "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
-      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO) VALUES ('001', 'VCTO', 11, 1, 3, "
-      "'COMPRA', '" +
-          v + "', NULL, 100, 0)",
+      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, "
+      "CARTERA, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', 11, 1, 3, 'COMPRA', '" +
+          v + "', NULL, 100, 0, '2', 'I', 'CUI', 100, 0)",
       "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
-      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO) VALUES ('001', 'VCTO', 12, 1, 3, "
-      "'COMPRA', '" +
-          v + "', '" + v + "', 100, 99)",
+      "TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, "
+      "CARTERA, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', 12, 1, 3, 'COMPRA', '" +
+          v + "', '" + v + "', 100, 99, '3', 'I', 'CUI', 100, 99)",
       "INSERT INTO KX_TES_CTACTE VALUES (5, 'CTACTE', '001', 'JPEREZ')",
       "INSERT INTO KX_TES_CTACTE VALUES (6, 'CTACTE', '001', '')",
       "INSERT INTO KX_TES_CTACTE VALUES (7, 'CTACTE', '001', '   ')",

@@ -1,0 +1,347 @@
+// The maturity calculation on a generated book: N holdings (100,000 unless
+// BENCH_VENCIMIENTOS_TENENCIAS says otherwise) with 6 coupons each in the range, half of them
+// replacing rows paid as due. Beside it: the writer alone over the same coupons, and the same
+// rows inserted by raw SQLite prepared statements in one transaction. The coupons of each
+// holding come from a generated schedule, so the figures measure selection, conversion,
+// rounding and writing, not the development-table engine.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "Base_Datos_Prueba.h"
+#include "Calculo_Vencimientos.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "DM_Paises.h"
+#include "Transaccion.h"
+
+namespace {
+
+constexpr int kCupones = 6;
+const TFecha kCierre = TFecha::Desde(2025, 1, 31);
+
+int Tenencias() {
+  const int n = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_TENENCIAS");
+  return n > 0 ? n : 100000;
+}
+
+TFecha Vencimiento(int cupon) { return TFecha::Desde(2025, 1 + cupon, 15); }
+
+// The template book, built once.
+QTemporaryDir& Carpeta() {
+  static QTemporaryDir dir;
+  return dir;
+}
+QString Plantilla() { return QDir(Carpeta().path()).filePath("plantilla.db"); }
+
+bool Crea_Plantilla() {
+  static bool hecha = false;
+  if (hecha) return true;
+  const QString archivo = Plantilla();
+  if (!Crea_Base_Prueba(archivo,
+                        {"INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'VCTO', 'I', ' ', '2000-01-01 00:00:00.000', "
+                         "NULL, 1, NULL)",
+                         "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('COMPRA', 'COMPRA')",
+                         "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+                         "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')",
+                         "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'UF', 'CLP', 'CL', 'DIA', 'D')",
+                         "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
+                         "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BONO', 'BONOS')"}))
+    return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK) return false;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  const auto ejecuta = [db](const QString& sql) {
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+  };
+  for (TFecha d = TFecha::Desde(2025, 1, 1); d <= TFecha::Desde(2025, 9, 30); d = d.Suma_Dias(1))
+    ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + d.Texto_Almacen() + "', 'UF', 'BC', 'CLP', " +
+            QString::number(38000 + d.Dia_Entero() % 100) + ", NULL)");
+  for (int s = 0; s < 1000; ++s) {
+    const QString nemo = QStringLiteral("BONO%1").arg(s, 4, 10, QChar('0'));
+    ejecuta(
+        "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
+        "Fecha_Emision, FECHA_VENCIMIENTO) VALUES ('" +
+        nemo + "', 'EMI', 'BONO', '" + nemo + "', '2020-01-15 00:00:00.000', '2030-01-15 00:00:00.000')");
+    ejecuta(
+        "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_EMISION, "
+        "UNIDAD_MON, TIPO_NOMINALES, TASA_VALOR_PAR) VALUES ('EMI', 'BONO', '" +
+        nemo + "', '2020-01-01 00:00:00.000', 5, 'UF', 'F', 'TPAR')");
+  }
+  sqlite3_stmt *omd = nullptr, *det = nullptr, *res = nullptr, *egr = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, "
+                     "Moneda_Operacion) VALUES ('001', 'COMPRA', ?1, 'CUI', '2024-01-10 00:00:00.000', 'CLP')",
+                     -1, &omd, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, "
+                     "Nemotecnico, Valor_Nominal, Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES "
+                     "('001', 'COMPRA', ?1, 1, 'CUI', ?2, 1000, 'S', 'EMI', 'BONO', ?2, 'UF')",
+                     -1, &det, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO KX_RES_MERCADO (empresa, cartera, transaccion, folio_interno, item_omd, "
+                     "fecha_cierre, Valor_Nominal, Nemotecnico, COMPROMETIDO) VALUES ('001', 'CUI', 'COMPRA', ?1, 1, "
+                     "'2025-01-31 00:00:00.000', 1000, ?2, 'N')",
+                     -1, &res, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+                     "FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, "
+                     "FECHA_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON) VALUES ('001', 'VCTO', ?1, "
+                     "'I', 'CUI', ?2, 50, 50, 50, 50, ?2, 'COMPRA', ?3, 1, ?4)",
+                     -1, &egr, nullptr);
+  const int n = Tenencias();
+  for (int i = 1; i <= n; ++i) {
+    const QByteArray nemo = QStringLiteral("BONO%1").arg(i % 1000, 4, 10, QChar('0')).toUtf8();
+    for (sqlite3_stmt* st : {omd, det, res}) {
+      sqlite3_reset(st);
+      sqlite3_bind_double(st, 1, i);
+      if (st != omd) sqlite3_bind_text(st, 2, nemo.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(st);
+    }
+    if (i % 2 == 0) {
+      for (int c = 1; c <= kCupones; ++c) {
+        const QByteArray folio = QByteArray::number(1000000 + i * kCupones + c);
+        const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
+        sqlite3_reset(egr);
+        sqlite3_bind_text(egr, 1, folio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(egr, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(egr, 3, i);
+        sqlite3_bind_int(egr, 4, c);
+        sqlite3_step(egr);
+      }
+    }
+  }
+  for (sqlite3_stmt* st : {omd, det, res, egr}) sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  hecha = true;
+  return true;
+}
+
+// A fresh copy of the template for one measured run, opened with the modules the run uses.
+class TEntorno {
+ public:
+  explicit TEntorno(const QString& nombre) {
+    archivo_ = QDir(Carpeta().path()).filePath(nombre);
+    QFile::remove(archivo_);
+    QFile::copy(Plantilla(), archivo_);
+    base_ = std::make_unique<TdmBaseDatos>();
+    dmBaseDatos = base_.get();
+    base_->Abre_Local(archivo_);
+    paises_ = std::make_unique<TdmPaises>();
+    dmPaises = paises_.get();
+    memoria_ = std::make_unique<TDMFuncionesMemory>();
+    DMFuncionesMemory = memoria_.get();
+    cambio_ = std::make_unique<TDM_Leer_Valor_Cambio>();
+    DM_Leer_Valor_Cambio = cambio_.get();
+    comun_ = std::make_unique<TDataModule_Comun>();
+    DataModule_Comun = comun_.get();
+    sDriver = QStringLiteral("LOCAL");
+    sempresa_usuario = QStringLiteral("001");
+    Genera_Clave_Ejecucion();
+  }
+  ~TEntorno() {
+    Descarga_Todas_Las_Tablas();
+    DataModule_Comun = nullptr;
+    comun_.reset();
+    DM_Leer_Valor_Cambio = nullptr;
+    cambio_.reset();
+    DMFuncionesMemory = nullptr;
+    memoria_.reset();
+    dmPaises = nullptr;
+    paises_.reset();
+    dmBaseDatos = nullptr;
+    base_.reset();
+    QFile::remove(archivo_);
+  }
+  const QString& Archivo() const { return archivo_; }
+
+ private:
+  QString archivo_;
+  std::unique_ptr<TdmBaseDatos> base_;
+  std::unique_ptr<TdmPaises> paises_;
+  std::unique_ptr<TDMFuncionesMemory> memoria_;
+  std::unique_ptr<TDM_Leer_Valor_Cambio> cambio_;
+  std::unique_ptr<TDataModule_Comun> comun_;
+};
+
+bool Cupones(const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_Desarr& a, int& u, QString&, QString&) {
+  d.NRO_CUPONES = kCupones;
+  d.BASE_CONVERSION = 100;
+  a.assign(kCupones + 1, {});
+  for (int c = 1; c <= kCupones; ++c) {
+    a[c].Fecha_Vcto = Vencimiento(c);
+    a[c].Interes = 1;
+    a[c].Amortizacion = 10;
+    a[c].Saldo_Insoluto = 100 - 10 * c;
+  }
+  u = kCupones;
+  return true;
+}
+
+double g_filas_calculo = 0;   // rows per second of the calculation
+double g_filas_sqlite = 0;    // of raw SQLite
+double g_filas_grabador = 0;  // of the writer alone
+
+void Informa() {
+  if (g_filas_calculo > 0 && g_filas_sqlite > 0)
+    std::printf(
+        "vencimientos: cálculo %.0f filas/s, grabador solo %.0f filas/s, SQLite directo %.0f filas/s; "
+        "SQLite / cálculo = %.2f (meta <= 3)\n",
+        g_filas_calculo, g_filas_grabador, g_filas_sqlite, g_filas_sqlite / g_filas_calculo);
+}
+
+void BM_Calculo_Vencimientos(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    TEntorno entorno(QStringLiteral("calculo.db"));
+    TCalculo_Vencimientos calculo;
+    calculo.Carga_Cupones = Cupones;
+    TParametros_Vencimientos p;
+    p.sCartera = QStringLiteral("CUI");
+    p.dFecha_Cierre = kCierre;
+    p.dFecha_Desde = Vencimiento(1);
+    p.dFecha_Hasta = Vencimiento(kCupones);
+    TDialogosPrueba dialogos;
+    state.ResumeTiming();
+    calculo.Ejecuta(p);
+    state.PauseTiming();
+    state.counters["filas"] = calculo.Filas_Escritas();
+    state.counters["filas_por_s"] = benchmark::Counter(calculo.Filas_Escritas(), benchmark::Counter::kIsRate);
+    state.counters["errores"] = static_cast<double>(calculo.Errores().size());
+    state.ResumeTiming();
+  }
+}
+
+void BM_Grabador_Solo(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    TEntorno entorno(QStringLiteral("grabador.db"));
+    TCalculo_Vencimientos calculo;
+    calculo.dfecha_hora_Servidor = kCierre;
+    TDialogosPrueba dialogos;
+    const int n = Tenencias();
+    state.ResumeTiming();
+    int filas = 0;
+    {
+      TTransaccion t;
+      for (int i = 1; i <= n; ++i) {
+        const QString folio = QString::number(i);
+        for (int c = 1; c <= kCupones; ++c) {
+          bool ok = false;
+          QString titulo, mensaje;
+          calculo.Graba_Vencimiento(QStringLiteral("001"), QStringLiteral("CUI"), QStringLiteral("COMPRA"), folio, 1,
+                                    Vencimiento(c), Vencimiento(c), QStringLiteral("I"), QStringLiteral("CLP"),
+                                    QStringLiteral("BONO"), 10, 100, 900, 1000, 110, 4180000, 0, 0, c, ok, titulo,
+                                    mensaje);
+          filas += ok;
+        }
+      }
+      t.Confirmar();
+    }
+    state.PauseTiming();
+    state.counters["filas"] = filas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    state.ResumeTiming();
+  }
+}
+
+void BM_SQLite_Directo(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  const QString archivo = QDir(Carpeta().path()).filePath("directo.db");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(archivo);
+    QFile::copy(Plantilla(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    const int n = Tenencias();
+    state.ResumeTiming();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+                       "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
+                       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
+                       "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
+                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
+                       "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)",
+                       -1, &st, nullptr);
+    int filas = 0;
+    for (int i = 1; i <= n; ++i) {
+      for (int c = 1; c <= kCupones; ++c) {
+        const QByteArray folio = QByteArray::number(i * kCupones + c);
+        const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, folio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, i);
+        sqlite3_bind_int(st, 4, c);
+        filas += sqlite3_step(st) == SQLITE_DONE;
+      }
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    sqlite3_close(db);
+    state.counters["filas"] = filas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculo_Vencimientos)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grabador_Solo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The ratio, from the rates the three runs reported.
+class TReportero final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto it = r.counters.find("filas");
+      if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
+      const double tasa = it->second.value / r.real_accumulated_time;
+      const std::string nombre = r.benchmark_name();
+      if (nombre.find("Calculo") != std::string::npos) g_filas_calculo = tasa;
+      if (nombre.find("Grabador") != std::string::npos) g_filas_grabador = tasa;
+      if (nombre.find("SQLite") != std::string::npos) g_filas_sqlite = tasa;
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TReportero reportero;
+  const size_t corridos = benchmark::RunSpecifiedBenchmarks(&reportero);
+  benchmark::Shutdown();
+  Informa();
+  return corridos > 0 ? 0 : 1;
+}

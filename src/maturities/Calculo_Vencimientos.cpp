@@ -1,0 +1,789 @@
+#include "Calculo_Vencimientos.h"
+
+#include <cmath>
+#include <optional>
+
+#include "Busqueda.h"
+#include "Calendario.h"
+#include "Carteras_Consolidado.h"
+#include "Cierres.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Ayuda_Nemotecnicos.h"
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Egring.h"
+#include "Folios.h"
+#include "Maestros_Comun.h"
+#include "Mensajes.h"
+#include "Preparacion_Valorizacion.h"
+#include "Seleccion_Datos.h"
+#include "Tabla_Mem_Desarr.h"
+#include "Transaccion.h"
+
+const QString TCalculo_Vencimientos::kCaption = QStringLiteral("Cálculo Vencimientos de Tesorería");
+
+namespace {
+const QString kTitulo_Registro = QStringLiteral("Registro Caja :");
+const QString kPunto = QStringLiteral("VCTO_CUPON");
+const QString kConsolidado = QStringLiteral(" Informe Consolidado");
+
+// Halves to even, as the descriptor's counts are rounded.
+int Entero_Par(double f) { return static_cast<int>(std::nearbyint(f)); }
+
+void Caja(const QString& sMensaje, const QString& sCaption, TTipoDialogo tipo = TTipoDialogo::Advertencia) {
+  Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
+}
+
+QString Texto_Numero(double f) { return QString::number(f, 'f', 0); }
+
+// The selection of one block; the two blocks differ in their joins, their sources and the
+// maturity condition.
+QString Bloque_Seleccion(bool bSerie, const TParametros_Vencimientos& p) {
+  QStringList s;
+  s << QStringLiteral("SELECT a.Empresa AS Empresa, a.Transaccion AS Transaccion, a.Folio_Interno AS Folio_Interno,");
+  s << QStringLiteral("  b.Item_Omd AS Item_Omd,");
+  if (bSerie) {
+    s << QStringLiteral("  c.Codigo_Identidad AS Emisor, c.Codigo_Instrumento AS Instrumento, c.Serie AS Serie,");
+  } else {
+    s << QStringLiteral("  b.Emisor AS Emisor, b.Instrumento AS Instrumento, b.Serie AS Serie,");
+  }
+  s << QStringLiteral(
+      "  z.Nemotecnico AS Nemotecnico, b.Tipo_Instrum AS Tipo_Instrum, z.Valor_Nominal AS Valor_Nominal,");
+  s << QStringLiteral("  b.Tasa_Mercado AS Tasa_Mercado, b.Moneda_Pacto AS Moneda_Pacto,");
+  if (bSerie) {
+    s << QStringLiteral("  g.TASA_EMISION AS Tasa_Emision, c.Fecha_Emision AS Fecha_Emision,");
+    s << QStringLiteral("  c.FECHA_VENCIMIENTO AS Fecha_Vencimiento, g.UNIDAD_MON AS Moneda_Instrum,");
+    s << QStringLiteral("  g.TIPO_NOMINALES AS Tipo_Nominales, g.TASA_VALOR_PAR AS Tasa_Base_Par,");
+  } else {
+    s << QStringLiteral("  b.Tasa_Emision AS Tasa_Emision, z.Fecha_Emision AS Fecha_Emision,");
+    s << QStringLiteral("  z.Fecha_Vcto AS Fecha_Vencimiento, b.Moneda_Instrum AS Moneda_Instrum,");
+    s << QStringLiteral("  b.Tipo_Nominales AS Tipo_Nominales, h.Tip_Tas_Valor_PAR AS Tasa_Base_Par,");
+  }
+  s << QStringLiteral("  b.Cartera AS Cartera, a.Fecha_Operacion AS Fecha_Operacion,");
+  s << QStringLiteral("  b.Tipo_Instrum AS Tipo_Instrumento, a.Moneda_Operacion AS Moneda_Operacion");
+  s << QStringLiteral("FROM KX_TRA_OMD a");
+  s << QStringLiteral("JOIN KX_TRA_OMD_DET_RF b ON b.Empresa = a.Empresa AND b.Folio_Interno = a.Folio_Interno");
+  s << QStringLiteral("  AND b.Transaccion = a.Transaccion");
+  s << QStringLiteral("JOIN KX_RES_MERCADO z ON z.empresa = b.Empresa AND z.cartera = b.Cartera");
+  s << QStringLiteral(
+      "  AND z.folio_interno = b.Folio_Interno AND z.item_omd = b.Item_Omd AND z.transaccion = b.Transaccion");
+  if (bSerie) {
+    s << QStringLiteral("JOIN KX_FIN_NEM_RFIJA c ON c.Codigo_Nemotecnico = z.Nemotecnico");
+    s << QStringLiteral("JOIN KX_FIN_INSTRUM h ON h.Cod_Instrumento = c.Codigo_Instrumento");
+    // The descriptor version in force at the closing date: one row per holding.
+    s << QStringLiteral(
+        "JOIN KX_FIN_DESCRIPTOR g ON g.SERIE = c.Serie AND g.CODIGO_INSTRUMENTO = c.Codigo_Instrumento");
+    s << QStringLiteral("  AND g.CODIGO_EMISOR = c.Codigo_Identidad");
+    s << QStringLiteral(
+        "  AND g.FECHA_VIG = (SELECT MAX(v.FECHA_VIG) FROM KX_FIN_DESCRIPTOR v WHERE v.SERIE = g.SERIE");
+    s << QStringLiteral("    AND v.CODIGO_INSTRUMENTO = g.CODIGO_INSTRUMENTO AND v.CODIGO_EMISOR = g.CODIGO_EMISOR");
+    s << QStringLiteral("    AND v.FECHA_VIG <= :Fecha_Cierre)");
+  } else {
+    s << QStringLiteral("JOIN KX_FIN_INSTRUM h ON h.Cod_Instrumento = b.Instrumento");
+  }
+  s << QStringLiteral("WHERE z.fecha_cierre = :Fecha_Cierre AND z.empresa = :Empresa");
+  s << QStringLiteral("  AND a.Transaccion IN (SELECT i.Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC i");
+  s << QStringLiteral("    WHERE i.Implicancia = 'COMPRA')");
+  s << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = a.Empresa");
+  s << QStringLiteral("    AND n.Transaccion = a.Transaccion AND n.Folio = a.Folio_Interno)");
+  s << QStringLiteral("  AND b.Tipo_Instrum <> 'R' AND z.COMPROMETIDO <> 'I'");
+  s << (bSerie ? QStringLiteral("  AND b.Tipo_Instrum = 'S'") : QStringLiteral("  AND b.Tipo_Instrum <> 'S'"));
+  if (p.bConsolida) {
+    s << QStringLiteral("  AND z.cartera IN (SELECT e.cartera FROM KX_SYS_PARAM_EMPRESA e WHERE e.pid = :Pid");
+    s << QStringLiteral("    AND e.empresa = :Empresa)");
+    s << QStringLiteral("  AND z.empresa IN (SELECT e.empresa FROM KX_SYS_PARAM_EMPRESA e WHERE e.pid = :Pid)");
+  } else {
+    s << QStringLiteral("  AND z.cartera = :Cartera");
+  }
+  if (p.bInstrumentos) {
+    s << QStringLiteral(
+        "  AND b.Instrumento IN (SELECT r.Valor FROM KX_SYS_PARAM_PROCESO r WHERE r.Proceso = :Proceso");
+    s << QStringLiteral("    AND r.Parametro = 'VCTOS_TES')");
+  }
+  if (p.bNemotecnico) s << QStringLiteral("  AND b.Nemotecnico LIKE :Patron_Nemotecnico");
+  if (p.bEmisor) s << QStringLiteral("  AND b.Emisor LIKE :Patron_Emisor");
+  if (p.bInstrumento) s << QStringLiteral("  AND b.Instrumento LIKE :Patron_Instrumento");
+  if (!bSerie) s << QStringLiteral("  AND b.Fecha_Vencimiento BETWEEN :Fecha_Desde AND :Fecha_Hasta");
+  return s.join(QLatin1Char('\n'));
+}
+}  // namespace
+
+bool Carga_Cupones_Valorizacion(const TTenencia& t, TFecha dFecha_Cierre, TFecha dFecha_Desde, TReg_descriptor& RegDes,
+                                TArray_Mem_Desarr& Array_Mem_Desarr, int& iUltimo, QString& sTitulo,
+                                QString& sMensaje) {
+  bool bOk = true;
+  Carga_Descriptor_Instrumento(t.Tipo_Instrum, t.Nemotecnico, t.Emisor, bOk, sMensaje, sTitulo, RegDes, t.Tasa_Emision,
+                               t.Moneda_Instrum, t.Serie, t.Instrumento);
+  if (!bOk) return false;
+  QString sMetodo_Sin_TRef;
+  TRegistro_Fechas Reg_Fechas;
+  TFecha dVencimiento = t.Fecha_Vencimiento;
+  Carga_Tabla_Desarrollo_Valoriza(t.Tipo_Instrum, t.Emisor, t.Instrumento, bOk, sMensaje, sTitulo, TRegFormulaPAR{},
+                                  sMetodo_Sin_TRef, Reg_Fechas, RegDes, Array_Mem_Desarr, true, t.Tasa_Base_Par,
+                                  dFecha_Cierre, dVencimiento, t.Fecha_Emision, t.Tasa_Emision, t.Valor_Nominal,
+                                  t.Tipo_Nominales, t.Nemotecnico, t.Serie);
+  if (!bOk) return false;
+  iUltimo = iUltimo_Cupon;
+  qint32 iCupon = 0;
+  Cupon_Vigente_Tabla_Desarrollo(Array_Mem_Desarr, RegDes, true, bOk, sMensaje, sTitulo, iCupon, dFecha_Desde);
+  return bOk;
+}
+
+TCalculo_Vencimientos::TCalculo_Vencimientos() {
+  Lista_Carteras.Agrega_Campo(QStringLiteral("cod_cartera"), TTipoCampo::Texto, 10, QStringLiteral("Cartera"));
+  Lista_Carteras.Agrega_Campo(QStringLiteral("descripcion"), TTipoCampo::Texto, 60, QStringLiteral("Descripción"));
+  Lista_Instrumentos.Agrega_Campo(QStringLiteral("Cod_Instrumento"), TTipoCampo::Texto, 15,
+                                  QStringLiteral("Instrumento"));
+  Lista_Instrumentos.Agrega_Campo(QStringLiteral("Nom_Instrumento"), TTipoCampo::Texto, 60,
+                                  QStringLiteral("Descripción"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists and fields
+
+bool TCalculo_Vencimientos::Prepara_Listas() {
+  Lista_Carteras.EmptyTable();
+  Lista_Instrumentos.EmptyTable();
+  TQuery perfil;
+  perfil.SQL.Add(QStringLiteral("SELECT CONSOLIDA FROM KX_SYS_PERFIL WHERE COD_PERFIL = :Perfil"));
+  perfil.ParamByName(QStringLiteral("Perfil")).AsString(sperfil_usuario);
+  perfil.Open();
+  const bool hay_perfil = !perfil.Eof();
+  const QString sConsolida = perfil.FieldByName(QStringLiteral("CONSOLIDA")).AsString().trimmed();
+  perfil.Close();
+
+  TQuery q;
+  if (!hay_perfil || sConsolida == QLatin1String("EMPRESA")) {
+    q.SQL.Add(QStringLiteral("SELECT cod_cartera, descripcion FROM KX_FIN_CARTERAS WHERE COD_EMPRESA = :Empresa"));
+    q.SQL.Add(QStringLiteral("ORDER BY cod_cartera"));
+    q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  } else if (sConsolida == QLatin1String("HOLDING")) {
+    TQuery h;
+    h.SQL.Add(QStringLiteral("SELECT CODIGO_HOLDING FROM KX_SYS_DEF_HOLDING WHERE CODIGO_EMPRESA = :Empresa"));
+    h.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+    h.Open();
+    const bool hay = !h.Eof();
+    const QString sHolding = h.FieldByName(QStringLiteral("CODIGO_HOLDING")).AsString();
+    h.Close();
+    if (!hay) {
+      Caja(QStringLiteral("Empresa ") + sempresa_usuario + QStringLiteral(" no pertenece a ningun holding"),
+           kConsolidado, TTipoDialogo::Informacion);
+      return false;
+    }
+    q.SQL.Add(QStringLiteral("SELECT cod_cartera, descripcion FROM KX_FIN_CARTERAS WHERE COD_EMPRESA IN"));
+    q.SQL.Add(QStringLiteral("  (SELECT CODIGO_EMPRESA FROM KX_SYS_DEF_HOLDING WHERE CODIGO_HOLDING = :Holding)"));
+    q.SQL.Add(QStringLiteral("ORDER BY cod_cartera"));
+    q.ParamByName(QStringLiteral("Holding")).AsString(sHolding);
+  } else {
+    Caja(QStringLiteral("No se ha definido nivel de consolidación para este perfil de usuario "), kConsolidado,
+         TTipoDialogo::Informacion);
+    return false;
+  }
+  q.Open();
+  Lista_Carteras.Llena_Desde(q);
+  q.Close();
+  TQuery i;
+  i.SQL.Add(QStringLiteral("SELECT Cod_Instrumento, Nom_Instrumento FROM KX_FIN_INSTRUM ORDER BY Cod_Instrumento"));
+  i.Open();
+  Lista_Instrumentos.Llena_Desde(i);
+  i.Close();
+  errores_.clear();
+  return true;
+}
+
+namespace {
+bool En_Lista(const TTablaMemoria& lista, const QString& sCodigo) {
+  for (int f = 0; f < lista.RecordCount(); ++f)
+    if (lista.Valor(f, 0).toString().trimmed().compare(sCodigo.trimmed(), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+}  // namespace
+
+bool TCalculo_Vencimientos::Verifica_Cartera(QString& sCartera) {
+  if (sCartera.trimmed().isEmpty() || sCartera.trimmed() == QLatin1String("CONSOLIDA") ||
+      En_Lista(Lista_Carteras, sCartera))
+    return true;
+  Caja(QStringLiteral("¡Código Cartera Incorrecto!"), QStringLiteral("Cartera"));
+  sCartera.clear();
+  return false;
+}
+
+bool TCalculo_Vencimientos::Verifica_Instrumento(QString& sInstrumento) {
+  if (sInstrumento.trimmed().isEmpty() || En_Lista(Lista_Instrumentos, sInstrumento)) return true;
+  Caja(QStringLiteral("¡Código Instrumento Incorrecto!"), QStringLiteral("Instrumento"));
+  sInstrumento.clear();
+  return false;
+}
+
+bool TCalculo_Vencimientos::Selecciona_Consolidado() {
+  return Selecciona_Carteras_Consolidado(sperfil_usuario, sempresa_usuario);
+}
+
+void TCalculo_Vencimientos::Selecciona_Instrumentos() {
+  Seleccion_Datos(QStringLiteral("KX_FIN_INSTRUM"), QStringLiteral("COD_INSTRUMENTO"), QString(),
+                  QStringLiteral("VCTOS_TES"));
+}
+
+bool TCalculo_Vencimientos::Busca_Emisor(QString& sEmisor) {
+  TQuery q;
+  q.SQL.Add(QStringLiteral("SELECT DISTINCT t.Codigo_Identidad, i.Razon_Social_Pat FROM KX_SYS_ID_TIPO t"));
+  q.SQL.Add(QStringLiteral("LEFT JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = t.Codigo_Identidad"));
+  q.SQL.Add(QStringLiteral("WHERE t.Tipo_Empresa = 'EMI' ORDER BY t.Codigo_Identidad"));
+  q.Open();
+  TBusqueda b;
+  b.Nombre = QStringLiteral("Dlg_Emisores");
+  b.Caption = QStringLiteral("Emisores");
+  b.Columnas = {{QStringLiteral("Codigo_Identidad"), 10, QStringLiteral("Código")},
+                {QStringLiteral("Razon_Social_Pat"), 40, QStringLiteral("Razón Social")}};
+  b.Carga(q);
+  q.Close();
+  b.Posiciona(QStringLiteral("Codigo_Identidad"), sEmisor);
+  if (!b.Ejecutar()) return false;
+  sEmisor = b.Texto(QStringLiteral("Codigo_Identidad")).trimmed();
+  return true;
+}
+
+bool TCalculo_Vencimientos::Busca_Nemotecnico(QString& sNemotecnico) {
+  bool bElegido = false;
+  QString sCodigo = sNemotecnico;
+  Ayuda_Nemotecnico(sCodigo, bElegido);
+  if (bElegido) sNemotecnico = sCodigo;
+  return bElegido;
+}
+
+bool TCalculo_Vencimientos::Puede_Cerrar(bool bInstrumentos) {
+  if (en_proceso_) return false;
+  if (bInstrumentos) {
+    try {
+      TQuery q;
+      q.SQL.Add(
+          QStringLiteral("DELETE FROM KX_SYS_PARAM_PROCESO WHERE Proceso = :Proceso AND Parametro = 'VCTOS_TES'"));
+      q.ParamByName(QStringLiteral("Proceso")).AsString(sClave_Ejecucion);
+      q.ExecSQL();
+    } catch (const EErrorBaseDatos& e) {
+      Muestra_Error_SQL(e);
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks and run
+
+TCampo_Vencimientos TCalculo_Vencimientos::Verifica(const TParametros_Vencimientos& p) {
+  if (p.sCartera.trimmed().isEmpty()) {
+    Caja(QStringLiteral("Debe Ingresar Cartera"), kCaption);
+    return TCampo_Vencimientos::Cartera;
+  }
+  if (!p.dFecha_Cierre.Es_Nula() && p.dFecha_Desde.Solo_Fecha() < p.dFecha_Cierre.Solo_Fecha()) {
+    Caja(QStringLiteral("Fecha de Pago Inicial no puede ser Menor a Fecha de Cierre"), kCaption);
+    return TCampo_Vencimientos::Fecha_Desde;
+  }
+  if (p.dFecha_Desde.Es_Nula()) {
+    Caja(QStringLiteral("Debe Ingresar Fecha de Pago Inicial"), kCaption);
+    return TCampo_Vencimientos::Fecha_Desde;
+  }
+  if (p.dFecha_Hasta.Es_Nula()) {
+    Caja(QStringLiteral("Debe Ingresar Fecha de Pago Final"), QStringLiteral("Selección"));
+    return TCampo_Vencimientos::Fecha_Hasta;
+  }
+  if (p.dFecha_Hasta.Solo_Fecha() < p.dFecha_Desde.Solo_Fecha()) {
+    Caja(QStringLiteral("Fecha de Pago Final no puede ser Menor a Fecha de Pago Inicial"), kCaption);
+    return TCampo_Vencimientos::Fecha_Desde;
+  }
+  return TCampo_Vencimientos::Ninguno;
+}
+
+bool TCalculo_Vencimientos::Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias) {
+  TQuery q;
+  q.SQL.Add(Bloque_Seleccion(true, p));
+  q.SQL.Add(QStringLiteral("UNION"));
+  q.SQL.Add(Bloque_Seleccion(false, p));
+  q.SQL.Add(QStringLiteral("ORDER BY Emisor, Instrumento, Serie"));
+  q.ParamByName(QStringLiteral("Fecha_Cierre")).AsFecha_O_Nulo(p.dFecha_Cierre.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(p.dFecha_Desde.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Fecha_Hasta")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
+  if (TParametro* x = q.FindParam(QStringLiteral("Pid"))) x->AsInteger(iClave_Ejecucion);
+  if (TParametro* x = q.FindParam(QStringLiteral("Cartera"))) x->AsString(p.sCartera.trimmed());
+  if (TParametro* x = q.FindParam(QStringLiteral("Proceso"))) x->AsString(sClave_Ejecucion);
+  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Nemotecnico"))) x->AsString(p.sNemotecnico);
+  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Emisor"))) x->AsString(p.sEmisor);
+  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Instrumento"))) x->AsString(p.sInstrumento);
+  try {
+    q.Open();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+  tenencias.clear();
+  tenencias.reserve(q.RecordCount());
+  const auto c = [&q](const char* campo) { return q.Indice_Campo(QLatin1String(campo)); };
+  const int iEmpresa = c("Empresa"), iTransaccion = c("Transaccion"), iFolio = c("Folio_Interno"),
+            iItem = c("Item_Omd"), iEmisor = c("Emisor"), iInstrumento = c("Instrumento"), iSerie = c("Serie"),
+            iNemo = c("Nemotecnico"), iTipo = c("Tipo_Instrum"), iNominal = c("Valor_Nominal"),
+            iTasa_Mercado = c("Tasa_Mercado"), iMoneda_Pacto = c("Moneda_Pacto"), iTasa_Emision = c("Tasa_Emision"),
+            iFecha_Emision = c("Fecha_Emision"), iFecha_Vencimiento = c("Fecha_Vencimiento"),
+            iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
+            iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
+            iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.Fields(iEmpresa).AsString().trimmed().isEmpty()) continue;
+    TTenencia t;
+    t.Empresa = q.Fields(iEmpresa).AsString();
+    t.Transaccion = q.Fields(iTransaccion).AsString();
+    t.Folio_Interno = Texto_Numero(q.Fields(iFolio).AsFloat());
+    t.Item_Omd = q.Fields(iItem).AsFloat();
+    t.Emisor = q.Fields(iEmisor).AsString();
+    t.Instrumento = q.Fields(iInstrumento).AsString();
+    t.Serie = q.Fields(iSerie).AsString();
+    t.Nemotecnico = q.Fields(iNemo).AsString();
+    t.Tipo_Instrum = q.Fields(iTipo).AsString();
+    t.Valor_Nominal = q.Fields(iNominal).AsFloat();
+    t.Tasa_Mercado = q.Fields(iTasa_Mercado).AsFloat();
+    t.Moneda_Pacto = q.Fields(iMoneda_Pacto).AsString();
+    t.Tasa_Emision = q.Fields(iTasa_Emision).AsFloat();
+    t.Fecha_Emision = q.Fields(iFecha_Emision).AsDateTime();
+    t.Fecha_Vencimiento = q.Fields(iFecha_Vencimiento).AsDateTime();
+    t.Moneda_Instrum = q.Fields(iMoneda_Instrum).AsString();
+    t.Tipo_Nominales = q.Fields(iTipo_Nominales).AsString();
+    t.Tasa_Base_Par = q.Fields(iTasa_Base_Par).AsString();
+    t.Cartera = q.Fields(iCartera).AsString();
+    t.Fecha_Operacion = q.Fields(iFecha_Operacion).AsDateTime();
+    t.Tipo_Instrumento = q.Fields(iTipo_Instrumento).AsString();
+    t.Moneda_Operacion = q.Fields(iMoneda_Operacion).AsString();
+    tenencias.push_back(std::move(t));
+  }
+  q.Close();
+  return true;
+}
+
+TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimientos& p,
+                                                       const TFuncion_Avance& avance) {
+  tenencias_ = 0;
+  filas_escritas_ = 0;
+  QVector<TTenencia> tenencias;
+  if (!Selecciona(p, tenencias)) return TResultado_Vencimientos::Error;
+  if (tenencias.isEmpty()) {
+    Mensaje_Informacion(kCaption, QStringLiteral("No Existe Valorización Para Datos Ingresados"));
+    return TResultado_Vencimientos::Sin_Datos;
+  }
+
+  // The valuation reads the in-memory tables from here on.
+  sValoriza_Memoria = QStringLiteral("SI");
+  Carga_Memoria_Calculo_Vencimientos(p.dFecha_Cierre);
+  if (sDriver.trimmed().toUpper() == QLatin1String("MSSQL")) {
+    QString sTabla = QStringLiteral("KX_TES_EGRING");
+    bool bOk = false;
+    Califica_Tabla(sTabla, bOk);
+    if (!bOk) {
+      Caja(QStringLiteral("Error al Abrir Tabla ") + sTabla, QStringLiteral("Sistema"), TTipoDialogo::Error);
+      return TResultado_Vencimientos::Error;
+    }
+  }
+
+  dfecha_hora_Servidor = Obtiene_Fecha_Servidor();
+  errores_.clear();
+  bAbortar = false;
+  en_proceso_ = true;
+  usa_cache_ = true;
+  clave_item_.clear();
+  filas_item_.clear();
+  cierres_.clear();
+
+  std::optional<TTransaccion> transaccion;
+  int filas_desde_confirmacion = 0;
+  QElapsedTimer reloj;
+  reloj.start();
+  bool abortado = false;
+  TResultado_Vencimientos resultado = TResultado_Vencimientos::Finalizado;
+  try {
+    for (int i = 0; i < tenencias.size(); ++i) {
+      const TTenencia& t = tenencias[i];
+      // A holding boundary: the run's rows are committed in batches, and the callback may run
+      // the message loop only outside a transaction.
+      if (transaccion && (filas_desde_confirmacion >= kFilas_Por_Confirmacion ||
+                          (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
+        if (!transaccion->Confirmar())
+          throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+        transaccion.reset();
+        filas_desde_confirmacion = 0;
+        reloj.restart();
+      }
+      if (avance) {
+        TAvance_Vencimientos a;
+        a.iTenencia = i + 1;
+        a.iTotal = tenencias.size();
+        a.sMensaje = QStringLiteral(" Emisor : ") + t.Emisor + QStringLiteral(" - ") +
+                     QStringLiteral(" Instrumento : ") + t.Instrumento + QStringLiteral(" - ") +
+                     QStringLiteral(" Serie : ") + t.Serie + QStringLiteral(" - ") + QStringLiteral(" Nemotecnico : ") +
+                     t.Nemotecnico;
+        a.bSin_Transaccion = !dmBaseDatos->En_Transaccion();
+        if (avance(a)) bAbortar = true;
+      }
+      if (bAbortar) {
+        abortado = true;
+        break;
+      }
+      if (!transaccion) transaccion.emplace();
+      const int antes = filas_escritas_;
+      Calcula_Tenencia(t, p);
+      ++tenencias_;
+      filas_desde_confirmacion += filas_escritas_ - antes;
+    }
+    if (transaccion && !transaccion->Confirmar())
+      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+  } catch (const EErrorBaseDatos& e) {
+    transaccion.reset();
+    Muestra_Error_SQL(e);
+    resultado = TResultado_Vencimientos::Error;
+  }
+  transaccion.reset();
+  tenencia_ = nullptr;
+  en_proceso_ = false;
+  usa_cache_ = false;
+  filas_item_.clear();
+  clave_item_.clear();
+  if (resultado == TResultado_Vencimientos::Error) return resultado;
+  Mensaje_Informacion(kCaption, abortado ? QStringLiteral("Proceso Abortado") : QStringLiteral("Proceso Finalizado"));
+  return abortado ? TResultado_Vencimientos::Abortado : TResultado_Vencimientos::Finalizado;
+}
+
+void TCalculo_Vencimientos::Calcula_Tenencia(const TTenencia& t, const TParametros_Vencimientos& p) {
+  tenencia_ = &t;
+  TReg_descriptor RegDes;
+  TArray_Mem_Desarr Array_Mem_Desarr;
+  int iUltimo = 0;
+  QString sTitulo, sMensaje;
+  if (!Carga_Cupones(t, p.dFecha_Cierre, p.dFecha_Desde, RegDes, Array_Mem_Desarr, iUltimo, sTitulo, sMensaje)) {
+    Registra_Error(sTitulo, sMensaje);
+    return;
+  }
+  const int iCupones = Entero_Par(RegDes.NRO_CUPONES);
+  int iHasta = iCupones;
+  const int iFilas = qMin(iUltimo, static_cast<int>(Array_Mem_Desarr.size()) - 1);
+  if (iFilas < iCupones) {
+    Registra_Error(kCaption, QStringLiteral("Tabla de desarrollo tiene ") + QString::number(qMax(iFilas, 0)) +
+                                 QStringLiteral(" cupones, descriptor ") + QString::number(iCupones));
+    iHasta = iFilas;
+  }
+  const int B = Entero_Par(RegDes.BASE_CONVERSION);
+  const TFecha dDesde = p.dFecha_Desde.Solo_Fecha();
+  const TFecha dHasta = p.dFecha_Hasta.Solo_Fecha();
+  for (int i = 1; i <= iHasta; ++i) {
+    const TRegArrayMemDesarr& c = Array_Mem_Desarr[i];
+    const TFecha D = c.Fecha_Vcto;
+    if (D < dDesde || D > dHasta || !(D > t.Fecha_Operacion)) continue;
+    const double fIntereses = B == 0 ? 0 : t.Valor_Nominal * c.Interes / B;
+    const double fAmortizacion = B == 0 ? 0 : t.Valor_Nominal * c.Amortizacion / B;
+    const double fSaldo = B == 0 ? 0 : t.Valor_Nominal * c.Saldo_Insoluto / B;
+    const double fMonto_UM = fIntereses + fAmortizacion;
+    const TFecha dPago = Dia_Habil_Siguiente(QStringLiteral("CL"), D);
+    double fMonto_MC = 0;
+    QString sModulo, sError;
+    if (!conversion_unidad_mon(t.Moneda_Instrum, t.Moneda_Operacion, QStringLiteral("BC"), dPago, fMonto_UM, fMonto_MC,
+                               sModulo, sError)) {
+      Registra_Error(sModulo, sError);
+      continue;
+    }
+    fMonto_MC = Redondea_Moneda_Mem(t.Moneda_Operacion, fMonto_MC, D);
+    if (fMonto_UM == 0) continue;
+    bool bOk = true;
+    Graba_Vencimiento(t.Empresa, t.Cartera, t.Transaccion, t.Folio_Interno, t.Item_Omd, D, D, QStringLiteral("I"),
+                      t.Moneda_Operacion, t.Nemotecnico, fIntereses, fAmortizacion, fSaldo, t.Valor_Nominal, fMonto_UM,
+                      fMonto_MC, 0, 0, i, bOk, sTitulo, sMensaje);
+    if (!bOk) Registra_Error(sTitulo, sMensaje);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The writer
+
+TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera) {
+  const QString clave = sEmpresa.trimmed() + QLatin1Char('|') + sCartera.trimmed();
+  if (usa_cache_) {
+    if (auto it = cierres_.constFind(clave); it != cierres_.constEnd()) return *it;
+  }
+  // A close locks every date on or before it: the latest locked date, asked from the earliest
+  // date on until no later close is found (each answer moves the date past the close found).
+  TFecha dLimite;
+  TFecha dFecha;
+  for (int vuelta = 0; vuelta < 16; ++vuelta) {
+    TFecha d = dFecha;
+    QString sSufijo;
+    if (!Existe_Cierre(QStringLiteral("TESORE"), sEmpresa, sCartera, QString(), d, sSufijo)) break;
+    if (d.Es_Nula() || d < dFecha) break;
+    dLimite = d;
+    dFecha = d.Solo_Fecha().Suma_Dias(1);
+  }
+  if (usa_cache_) cierres_.insert(clave, dLimite);
+  return dLimite;
+}
+
+QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cupon(const QString& sEmpresa,
+                                                                                   const QString& sTransaccion_Omd,
+                                                                                   const QString& sFolio_Omd,
+                                                                                   double fItem_Omd,
+                                                                                   qint32 iNro_Cupon) {
+  const QString clave = sEmpresa + QLatin1Char('|') + sTransaccion_Omd + QLatin1Char('|') + sFolio_Omd +
+                        QLatin1Char('|') + QString::number(fItem_Omd);
+  if (usa_cache_ && clave == clave_item_) return filas_item_.value(iNro_Cupon);
+  TQuery& q = Qry_Filas_Vencimiento;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,"));
+    q.SQL.Add(QStringLiteral("  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,"));
+    q.SQL.Add(QStringLiteral("  CASE WHEN ") + Condicion_Liga_Vigente(QStringLiteral("e")) +
+              QStringLiteral(" THEN 1 ELSE 0 END AS Liga"));
+    q.SQL.Add(QStringLiteral("FROM KX_TES_EGRING e"));
+    q.SQL.Add(
+        QStringLiteral("WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion"));
+    q.SQL.Add(QStringLiteral("  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item"));
+    q.SQL.Add(QStringLiteral("ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
+  }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion_Omd);
+  q.ParamByName(QStringLiteral("Folio")).AsFloat(sFolio_Omd.trimmed().toDouble());
+  q.ParamByName(QStringLiteral("Item")).AsInteger(std::llround(fItem_Omd));
+  q.Open();
+  QHash<int, QVector<TFila_Existente>> filas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    TFila_Existente f;
+    f.iNro_Cupon = q.Fields(0).AsInteger();
+    f.sFolio = q.Fields(1).AsString();
+    f.dFecha_Mov = q.Fields(2).AsDateTime();
+    f.dFecha_Pago = q.Fields(3).AsDateTime();
+    f.fMonto_UM_Movimiento = q.Fields(4).AsFloat();
+    f.fMonto_UM_Pagado = q.Fields(5).AsFloat();
+    f.fMonto_MC_Pagado = q.Fields(6).AsFloat();
+    f.bLiquidado = Vencimiento_Liquidado(q.Fields(7).AsString(), q.Fields(8).AsString(), q.Fields(9).AsInteger() != 0);
+    filas[f.iNro_Cupon].push_back(f);
+  }
+  q.Close();
+  const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
+  if (usa_cache_) {
+    clave_item_ = clave;
+    filas_item_ = std::move(filas);
+  }
+  return del_cupon;
+}
+
+void TCalculo_Vencimientos::Ejecuta_Punto(TQuery& q, const QString& sentencia) {
+  if (sentencia.isEmpty()) return;
+  if (q.SQL.Vacio()) q.SQL.Add(sentencia);
+  q.ExecSQL();
+}
+
+void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
+                                              const QString& sTransaccion_Omd, const QString& sFolio_Omd,
+                                              double fItem_Omd, TFecha dFecha_Vcto, TFecha /*dFecha_Vcto_2*/,
+                                              const QString& sTipo_Movimiento, const QString& sMoneda,
+                                              const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                                              double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                                              double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                                              bool& bOk, QString& sTitulo, QString& sMensaje) {
+  bOk = true;
+  sTitulo = kTitulo_Registro;
+  const TFecha D = dFecha_Vcto.Solo_Fecha();
+  QString sFolio;
+  const auto error_insercion = [&] {
+    return QStringLiteral("ERROR AL INSERTAR FOLIO :") + sFolio + QStringLiteral(" MOVIMIENTO :") + sTipo_Movimiento +
+           QStringLiteral(" TABLA KX_TES_EGRING( Mov.Caja )");
+  };
+  const TDialectoSQL& d = Dialecto();
+  bool punto = false;
+  try {
+    TTransaccion transaccion;
+    const QVector<TFila_Existente> filas = Filas_Cupon(sEmpresa, sTransaccion_Omd, sFolio_Omd, fItem_Omd, iNro_Cupon);
+    // A row of the same due date that records what really happened stays.
+    for (const TFila_Existente& f : filas) {
+      const TPago_Egring pago{f.dFecha_Mov, f.dFecha_Pago, f.fMonto_UM_Movimiento, f.fMonto_UM_Pagado,
+                              f.fMonto_MC_Pagado};
+      if (f.dFecha_Mov.Solo_Fecha() == D && Con_Diferencia(pago)) return;
+    }
+    // A settled row is never replaced: a settlement names it by its folio.
+    for (const TFila_Existente& f : filas) {
+      if (!f.bLiquidado) continue;
+      if (f.dFecha_Mov.Solo_Fecha() != D || f.fMonto_UM_Movimiento != fMonto_UM)
+        Registra_Error(kTitulo_Registro, QStringLiteral("Vencimiento liquidado o pagado, no se recalcula. Folio: ") +
+                                             f.sFolio.trimmed() + QStringLiteral(" Cupón: ") +
+                                             QString::number(iNro_Cupon));
+      return;
+    }
+    // Nothing is written on or before a treasury close.
+    const TFecha dCierre = Cierre_Tesoreria(sEmpresa, sCartera);
+    if (!dCierre.Es_Nula()) {
+      bool bCerrado = D <= dCierre;
+      for (const TFila_Existente& f : filas) bCerrado = bCerrado || f.dFecha_Mov.Solo_Fecha() <= dCierre;
+      if (bCerrado) {
+        bOk = false;
+        sMensaje = QStringLiteral("Cierre Contable detectado a fecha: ") + dCierre.Texto() +
+                   QStringLiteral(", avisar al administrador del sistema ");
+        return;
+      }
+    }
+
+    // Folio, delete and insert stand or fall together.
+    Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
+    punto = true;
+    qint64 iFolio = 0;
+    bool bFolio = false;
+    Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"),
+                  dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha(), iFolio, bFolio);
+    if (!bFolio) {
+      Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
+      Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+      punto = false;
+      transaccion.Confirmar();
+      sMensaje = QStringLiteral("No existe definición para folio de Vencimientos (VCTO). Para empresa: ") + sEmpresa +
+                 QStringLiteral(".");
+      Registra_Error(QStringLiteral(" Foliación "), sMensaje);
+      bOk = false;
+      return;
+    }
+    sFolio = QString::number(iFolio);
+
+    // The payment of a row whose due date moved is carried to the new row.
+    TFecha dFecha_Pago = D;
+    if (!filas.isEmpty()) {
+      const TFila_Existente& f = filas.front();
+      const TPago_Egring pago{f.dFecha_Mov, f.dFecha_Pago, f.fMonto_UM_Movimiento, f.fMonto_UM_Pagado,
+                              f.fMonto_MC_Pagado};
+      if (!Pagado_Al_Vencimiento(pago)) dFecha_Pago = f.dFecha_Pago;
+    }
+    const auto liga_clave = [&](TQuery& q) {
+      q.ParamByName(QStringLiteral("EMPRESA")).AsString(sEmpresa);
+      q.ParamByName(QStringLiteral("TRANSACCION_OMD")).AsString(sTransaccion_Omd);
+      q.ParamByName(QStringLiteral("FOLIO_INTERNO_OMD")).AsFloat(sFolio_Omd.trimmed().toDouble());
+      q.ParamByName(QStringLiteral("ITEM_OMD")).AsInteger(std::llround(fItem_Omd));
+      q.ParamByName(QStringLiteral("NRO_CUPON")).AsInteger(iNro_Cupon);
+    };
+    try {
+      if (!filas.isEmpty()) {
+        TQuery& b = Qry_Borra_Vencimiento;
+        if (b.SQL.Vacio()) {
+          b.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO'"));
+          b.SQL.Add(
+              QStringLiteral("  AND TRANSACCION_OMD = :TRANSACCION_OMD AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD"));
+          b.SQL.Add(QStringLiteral("  AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+        }
+        liga_clave(b);
+        b.ExecSQL();
+      }
+      TQuery& q = Qry_Inserta_Vencimiento;
+      if (q.SQL.Vacio()) {
+        q.SQL.Add(QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,"));
+        q.SQL.Add(
+            QStringLiteral("  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,"));
+        q.SQL.Add(QStringLiteral("  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,"));
+        q.SQL.Add(QStringLiteral("  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,"));
+        q.SQL.Add(
+            QStringLiteral("  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)"));
+        q.SQL.Add(
+            QStringLiteral("VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,"));
+        q.SQL.Add(QStringLiteral("  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,"));
+        q.SQL.Add(
+            QStringLiteral("  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,"));
+        q.SQL.Add(
+            QStringLiteral("  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,"));
+        q.SQL.Add(QStringLiteral("  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
+      }
+      liga_clave(q);
+      q.ParamByName(QStringLiteral("FOLIO_INTERNO")).AsString(sFolio);
+      q.ParamByName(QStringLiteral("TIPO_MOVIMIENTO")).AsString(sTipo_Movimiento);
+      q.ParamByName(QStringLiteral("CARTERA")).AsString(sCartera);
+      q.ParamByName(QStringLiteral("MONEDA_CARTERA")).AsString(sMoneda);
+      q.ParamByName(QStringLiteral("FECHA_MOV")).AsDateTime(D);
+      q.ParamByName(QStringLiteral("INTERESES_UM")).AsFloat(fIntereses);
+      q.ParamByName(QStringLiteral("AMORTIZACION_UM")).AsFloat(fAmortizacion);
+      q.ParamByName(QStringLiteral("SALDO_INSOLUTO")).AsFloat(fSaldo_Insoluto);
+      q.ParamByName(QStringLiteral("VALOR_NOMINAL")).AsFloat(fValor_Nominal);
+      q.ParamByName(QStringLiteral("MONTO_UM_MOVIMIENTO")).AsFloat(fMonto_UM);
+      q.ParamByName(QStringLiteral("MONTO_MC_MOVIMIENTO")).AsFloat(fMonto_MC);
+      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_UM")).AsFloat(fDif_UM);
+      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_MC")).AsFloat(fDif_MC);
+      q.ParamByName(QStringLiteral("NEMOTECNICO")).AsString(sNemotecnico);
+      q.ParamByName(QStringLiteral("FECHA_PAGO")).AsFecha_O_Nulo(dFecha_Pago);
+      q.ExecSQL();
+    } catch (const EErrorBaseDatos& e) {
+      Muestra_Error_SQL(e);
+      Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
+      Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+      punto = false;
+      transaccion.Confirmar();
+      bOk = false;
+      sMensaje = error_insercion();
+      return;
+    }
+    Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+    punto = false;
+    if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el vencimiento"));
+    ++filas_escritas_;
+    if (usa_cache_) {
+      TFila_Existente nueva;
+      nueva.iNro_Cupon = iNro_Cupon;
+      nueva.sFolio = sFolio;
+      nueva.dFecha_Mov = D;
+      nueva.dFecha_Pago = dFecha_Pago;
+      nueva.fMonto_UM_Movimiento = fMonto_UM;
+      nueva.fMonto_UM_Pagado = fMonto_UM;
+      nueva.fMonto_MC_Pagado = fMonto_MC;
+      filas_item_[iNro_Cupon] = {nueva};
+    }
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    // Inside the run's transaction the coupon's work is undone to its savepoint.
+    if (punto && dmBaseDatos && dmBaseDatos->En_Transaccion() && !dmBaseDatos->Transaccion_Perdida()) {
+      try {
+        Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
+        Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+      } catch (const EErrorBaseDatos&) {
+      }
+    }
+    bOk = false;
+    sMensaje = error_insercion();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The error list
+
+void TCalculo_Vencimientos::Registra_Error(const QString& sTitulo, const QString& sMensaje) {
+  TError_Vencimiento e;
+  e.Error = sMensaje;
+  if (tenencia_) {
+    e.Nemotecnico = tenencia_->Nemotecnico;
+    e.Emisor = tenencia_->Emisor;
+    e.Instrumento = tenencia_->Instrumento;
+    e.Serie = tenencia_->Serie;
+  }
+  e.Modulo = sTitulo;
+  e.Modulo_Error = sTitulo + QStringLiteral(" : ") + sMensaje;
+  errores_.push_front(std::move(e));
+}
+
+void TCalculo_Vencimientos::Llena_Errores(TTablaMemoria& T) const {
+  if (T.FieldCount() == 0) {
+    T.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 250);
+    T.Agrega_Campo(QStringLiteral("Nemotecnico"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Emisor"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Instrumento"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Serie"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 60);
+    T.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
+  }
+  T.EmptyTable();
+  for (const TError_Vencimiento& e : errores_) {
+    T.Append();
+    T.FieldByName(QStringLiteral("Error")).AsString(e.Error);
+    T.FieldByName(QStringLiteral("Nemotecnico")).AsString(e.Nemotecnico);
+    T.FieldByName(QStringLiteral("Emisor")).AsString(e.Emisor);
+    T.FieldByName(QStringLiteral("Instrumento")).AsString(e.Instrumento);
+    T.FieldByName(QStringLiteral("Serie")).AsString(e.Serie);
+    T.FieldByName(QStringLiteral("Modulo")).AsString(e.Modulo);
+    T.FieldByName(QStringLiteral("Modulo_Error")).AsString(e.Modulo_Error);
+  }
+  T.First();
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The maturity calculation of the screen "Cálculo Vencimientos de Tesorería", without a window:
+// the portfolio and instrument lists, the checks of the screen's fields, the selection of the
+// holdings of a closing date, the in-memory preparation, the coupons of each holding from its
+// development table and the writer of each coupon's "VCTO" row of KX_TES_EGRING. Progress and
+// the abort flag go through a callback between holdings; every box goes through the dialog
+// seam. Errors of holdings and coupons are collected in the error list.
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <deque>
+#include <functional>
+
+#include "Consulta.h"
+#include "Fecha.h"
+#include "Registros_Valorizacion.h"
+#include "Tabla_Memoria.h"
+
+// The screen's fields that the checks and the run read (a zero date is an empty field).
+struct TParametros_Vencimientos {
+  QString sCartera;
+  bool bConsolida = false;
+  TFecha dFecha_Cierre;
+  TFecha dFecha_Desde;
+  TFecha dFecha_Hasta;
+  bool bInstrumentos = false;
+  bool bEmisor = false;
+  QString sEmisor;
+  bool bInstrumento = false;
+  QString sInstrumento;
+  bool bNemotecnico = false;
+  QString sNemotecnico;
+};
+
+// The field that a failed check focuses.
+enum class TCampo_Vencimientos { Ninguno, Cartera, Fecha_Desde, Fecha_Hasta };
+
+// One holding of the selection, with the selection's field names.
+struct TTenencia {
+  QString Empresa, Transaccion, Folio_Interno;
+  double Item_Omd = 0;
+  QString Emisor, Instrumento, Serie, Nemotecnico, Tipo_Instrum;
+  double Valor_Nominal = 0, Tasa_Mercado = 0;
+  QString Moneda_Pacto;
+  double Tasa_Emision = 0;
+  TFecha Fecha_Emision, Fecha_Vencimiento;
+  QString Moneda_Instrum, Tipo_Nominales, Tasa_Base_Par, Cartera;
+  TFecha Fecha_Operacion;
+  QString Tipo_Instrumento, Moneda_Operacion;
+};
+
+// One row of the error list.
+struct TError_Vencimiento {
+  QString Error, Nemotecnico, Emisor, Instrumento, Serie, Modulo, Modulo_Error;
+};
+
+// What the callback hears before each holding. The message loop may only run when no
+// transaction is open (bSin_Transaccion).
+struct TAvance_Vencimientos {
+  int iTenencia = 0;  // 1 for the first holding
+  int iTotal = 0;
+  QString sMensaje;  // " Emisor : ... - " as the screen shows it
+  bool bSin_Transaccion = false;
+};
+// Answers true to abort the run before this holding.
+using TFuncion_Avance = std::function<bool(const TAvance_Vencimientos&)>;
+
+enum class TResultado_Vencimientos { Sin_Datos, Error, Abortado, Finalizado };
+
+// Builds the descriptor and development table of a holding for the closing date and checks
+// its current coupon on the first due date; false with a title and message.
+using TCarga_Cupones =
+    std::function<bool(const TTenencia& t, TFecha dFecha_Cierre, TFecha dFecha_Desde, TReg_descriptor& RegDes,
+                       TArray_Mem_Desarr& Array_Mem_Desarr, int& iUltimo, QString& sTitulo, QString& sMensaje)>;
+// The valuation engine's descriptor, development table and current coupon.
+bool Carga_Cupones_Valorizacion(const TTenencia& t, TFecha dFecha_Cierre, TFecha dFecha_Desde, TReg_descriptor& RegDes,
+                                TArray_Mem_Desarr& Array_Mem_Desarr, int& iUltimo, QString& sTitulo, QString& sMensaje);
+
+class TCalculo_Vencimientos {
+ public:
+  TCalculo_Vencimientos();
+  TCalculo_Vencimientos(const TCalculo_Vencimientos&) = delete;
+  TCalculo_Vencimientos& operator=(const TCalculo_Vencimientos&) = delete;
+
+  static const QString kCaption;  // "Cálculo Vencimientos de Tesorería"
+  static constexpr int kFilas_Por_Confirmacion = 1000;
+  static constexpr int kMilisegundos_Por_Confirmacion = 100;
+
+  // ---- Lists and fields of the screen ----
+  TTablaMemoria Lista_Carteras{nullptr, QStringLiteral("T_Cartera")};          // cod_cartera, descripcion
+  TTablaMemoria Lista_Instrumentos{nullptr, QStringLiteral("T_Instrumento")};  // Cod_Instrumento, Nom_Instrumento
+  // The portfolio list by the profile's consolidation level, and the instrument list; false,
+  // after its box, when the level is undefined or the company has no holding.
+  bool Prepara_Listas();
+  // A non-empty code that is not in its list: its box, and the code is cleared.
+  bool Verifica_Cartera(QString& sCartera);
+  bool Verifica_Instrumento(QString& sInstrumento);
+  // "Consolida" ticked: the consolidated selection; true when the user chose portfolios.
+  bool Selecciona_Consolidado();
+  // "Instrumentos" ticked: the instrument types of the run ('VCTOS_TES').
+  void Selecciona_Instrumentos();
+  // The "Emisores" search; true with the chosen issuer.
+  bool Busca_Emisor(QString& sEmisor);
+  // The instrument-code search; true with the chosen code.
+  bool Busca_Nemotecnico(QString& sNemotecnico);
+  // Closing the screen: false while a run is under way; else drops the run's instrument
+  // types when "Instrumentos" is ticked.
+  bool Puede_Cerrar(bool bInstrumentos);
+
+  // ---- The run ----
+  // Checks 1 to 5, in order; the failing one's box, and the field to focus.
+  TCampo_Vencimientos Verifica(const TParametros_Vencimientos& p);
+  // Selects, prepares and computes; its closing box; the run's own transaction is committed at
+  // the first holding boundary after kFilas_Por_Confirmacion rows (or, with a callback, after
+  // kMilisegundos_Por_Confirmacion ms), after an abort and at the end.
+  TResultado_Vencimientos Ejecuta(const TParametros_Vencimientos& p, const TFuncion_Avance& avance = {});
+  bool En_Proceso() const { return en_proceso_; }
+  bool bAbortar = false;
+  // The server time taken when the run starts: the date of the folios.
+  TFecha dfecha_hora_Servidor;
+  // Where the coupons of a holding come from (the valuation engine unless replaced).
+  TCarga_Cupones Carga_Cupones = Carga_Cupones_Valorizacion;
+  int Tenencias_Leidas() const { return tenencias_; }
+  int Filas_Escritas() const { return filas_escritas_; }
+
+  // ---- The writer ----
+  // Writes one coupon's "VCTO" row. The due date is passed twice; the first is used.
+  void Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
+                         const QString& sFolio_Omd, double fItem_Omd, TFecha dFecha_Vcto, TFecha dFecha_Vcto_2,
+                         const QString& sTipo_Movimiento, const QString& sMoneda, const QString& sNemotecnico,
+                         double fIntereses, double fAmortizacion, double fSaldo_Insoluto, double fValor_Nominal,
+                         double fMonto_UM, double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                         bool& bOk, QString& sTitulo, QString& sMensaje);
+
+  // ---- The error list ----
+  // Adds a row at the top with the holding under way.
+  void Registra_Error(const QString& sTitulo, const QString& sMensaje);
+  const std::deque<TError_Vencimiento>& Errores() const { return errores_; }
+  void Limpia_Errores() { errores_.clear(); }
+  // The list as the report's table T_Paradox (seven text fields), top row first.
+  void Llena_Errores(TTablaMemoria& T_Paradox) const;
+
+ private:
+  struct TFila_Existente {
+    int iNro_Cupon = 0;
+    QString sFolio;
+    TFecha dFecha_Mov, dFecha_Pago;
+    double fMonto_UM_Movimiento = 0, fMonto_UM_Pagado = 0, fMonto_MC_Pagado = 0;
+    bool bLiquidado = false;
+  };
+  bool Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias);
+  void Calcula_Tenencia(const TTenencia& t, const TParametros_Vencimientos& p);
+  // The rows of the coupon's key (read for the whole item while a run lasts).
+  QVector<TFila_Existente> Filas_Cupon(const QString& sEmpresa, const QString& sTransaccion_Omd,
+                                       const QString& sFolio_Omd, double fItem_Omd, qint32 iNro_Cupon);
+  // The latest date that a treasury close locks for the company and portfolio (zero: none).
+  TFecha Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera);
+  void Ejecuta_Punto(TQuery& q, const QString& sentencia);
+
+  TQuery Qry_Filas_Vencimiento;
+  TQuery Qry_Borra_Vencimiento;
+  TQuery Qry_Inserta_Vencimiento;
+  TQuery Qry_Marca_Punto;
+  TQuery Qry_Libera_Punto;
+  TQuery Qry_Vuelve_A_Punto;
+
+  std::deque<TError_Vencimiento> errores_;
+  const TTenencia* tenencia_ = nullptr;  // the holding under way, for the error list
+  bool en_proceso_ = false;
+  int tenencias_ = 0;
+  int filas_escritas_ = 0;
+  // While a run lasts: the rows of the item read last, and the close limits read.
+  bool usa_cache_ = false;
+  QString clave_item_;
+  QHash<int, QVector<TFila_Existente>> filas_item_;
+  QHash<QString, TFecha> cierres_;
+};

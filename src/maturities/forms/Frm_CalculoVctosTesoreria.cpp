@@ -1,0 +1,290 @@
+#include "Frm_CalculoVctosTesoreria.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "DM_Comun.h"
+#include "Frm_Calendario.h"
+#include "Registro_Pantallas.h"
+#include "Report_Errores.h"
+
+namespace {
+const QString kTitulo_Errores = QStringLiteral("ERRORES EN GENERACION DE VENCIMIENTOS");
+
+// An editable combo whose drop-down opens a search instead of a list.
+class TCombo_Busqueda final : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> al_buscar;
+  void showPopup() override {
+    if (al_buscar) al_buscar();
+  }
+};
+
+QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo) {
+  auto* c = new QComboBox(padre);
+  c->setObjectName(sNombre);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  auto* vista = new QTableView(c);
+  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vista->verticalHeader()->hide();
+  vista->horizontalHeader()->setStretchLastSection(true);
+  c->setView(vista);
+  c->setModel(&lista);
+  c->setModelColumn(0);
+  c->lineEdit()->setMaxLength(iLargo);
+  c->setCurrentIndex(-1);
+  return c;
+}
+
+TCombo_Busqueda* Combo_Busqueda(QWidget* padre, const QString& sNombre, int iLargo) {
+  auto* c = new TCombo_Busqueda(padre);
+  c->setObjectName(sNombre);
+  c->setEditable(true);
+  c->lineEdit()->setMaxLength(iLargo);
+  return c;
+}
+
+QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString& sTexto) {
+  auto* c = new QCheckBox(sTexto, padre);
+  c->setObjectName(sNombre);
+  return c;
+}
+
+QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
+  auto* b = new QPushButton(sTexto, padre);
+  b->setObjectName(sNombre);
+  return b;
+}
+
+TFecha Fecha_De(const TEditFecha* e) {
+  bool ok = false;
+  const QDate d = e->Fecha(&ok);
+  return ok ? TFecha::Desde(d) : TFecha();
+}
+
+// Typed text in upper case, the cursor kept.
+void Mayusculas(QComboBox* c) {
+  QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
+    const int cursor = c->lineEdit()->cursorPosition();
+    c->lineEdit()->setText(t.toUpper());
+    c->lineEdit()->setCursorPosition(cursor);
+  });
+}
+}  // namespace
+
+TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmCalculoVctosTesoreria"));
+  setWindowTitle(TCalculo_Vencimientos::kCaption);
+  resize(538, 284);
+  auto* raiz = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+  raiz->addLayout(g);
+
+  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), Calculo.Lista_Carteras, 10);
+  Mayusculas(Cbo_Cartera);
+  CheckBoxConsolida = Casilla(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
+  g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
+  g->addWidget(Cbo_Cartera, 0, 1);
+  g->addWidget(CheckBoxConsolida, 0, 2);
+
+  Ed_FechaCierre = new TEditFecha(this);
+  Ed_FechaCierre->setObjectName(QStringLiteral("Ed_FechaCierre"));
+  g->addWidget(new QLabel(QStringLiteral("Fecha Cierre :"), this), 1, 0);
+  g->addWidget(Ed_FechaCierre, 1, 1);
+  Ed_fecha_Desde = new TEditFecha(this);
+  Ed_fecha_Desde->setObjectName(QStringLiteral("Ed_fecha_Desde"));
+  Ed_fecha_Hasta = new TEditFecha(this);
+  Ed_fecha_Hasta->setObjectName(QStringLiteral("Ed_fecha_Hasta"));
+  g->addWidget(new QLabel(QStringLiteral("Vencimientos Desde :"), this), 2, 0);
+  g->addWidget(Ed_fecha_Desde, 2, 1);
+  g->addWidget(new QLabel(QStringLiteral(" Hasta :"), this), 2, 2);
+  g->addWidget(Ed_fecha_Hasta, 2, 3);
+
+  Chk_Instrumentos = Casilla(this, QStringLiteral("Chk_Instrumentos"), QStringLiteral("Instrumentos"));
+  g->addWidget(Chk_Instrumentos, 3, 0);
+  auto* emisor = Combo_Busqueda(this, QStringLiteral("Cbo_Emisor"), 10);
+  Cbo_Emisor = emisor;
+  Mayusculas(Cbo_Emisor);
+  Chk_Emisor = Casilla(this, QStringLiteral("Chk_Emisor"), QStringLiteral("Emisor"));
+  g->addWidget(Chk_Emisor, 4, 0);
+  g->addWidget(Cbo_Emisor, 4, 1);
+  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), Calculo.Lista_Instrumentos, 15);
+  Mayusculas(Cbo_Instrumento);
+  Chk_Instrumento = Casilla(this, QStringLiteral("Chk_Instrumento"), QStringLiteral("Instrumento"));
+  g->addWidget(Chk_Instrumento, 5, 0);
+  g->addWidget(Cbo_Instrumento, 5, 1);
+  auto* nemotecnico = Combo_Busqueda(this, QStringLiteral("edNemotecnico"), 10);
+  edNemotecnico = nemotecnico;
+  Mayusculas(edNemotecnico);
+  edNemotecnicoCHK = Casilla(this, QStringLiteral("edNemotecnicoCHK"), QStringLiteral("Nemotécnico"));
+  g->addWidget(edNemotecnicoCHK, 6, 0);
+  g->addWidget(edNemotecnico, 6, 1);
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setValue(0);
+  raiz->addWidget(ProgressBar1);
+  Lbl_Mensaje = new QLabel(QStringLiteral("..."), this);
+  Lbl_Mensaje->setObjectName(QStringLiteral("Lbl_Mensaje"));
+  raiz->addWidget(Lbl_Mensaje);
+
+  auto* botones = new QHBoxLayout;
+  raiz->addLayout(botones);
+  BTN_Proceso = Boton(this, QStringLiteral("BTN_Proceso"), QStringLiteral("&Proceso"));
+  BTN_Abortar = Boton(this, QStringLiteral("BTN_Abortar"), QStringLiteral("&Abortar"));
+  BtnErrores = Boton(this, QStringLiteral("BtnErrores"), QStringLiteral("&Errores"));
+  BTN_Salir = Boton(this, QStringLiteral("BTN_Salir"), QStringLiteral("&Salir"));
+  for (QPushButton* b : {BTN_Proceso, BTN_Abortar, BtnErrores, BTN_Salir}) botones->addWidget(b);
+
+  connect(BTN_Proceso, &QPushButton::clicked, this, [this] { Proceso(); });
+  connect(BTN_Abortar, &QPushButton::clicked, this, [this] { Abortar(); });
+  connect(BtnErrores, &QPushButton::clicked, this, [this] { Errores(); });
+  connect(BTN_Salir, &QPushButton::clicked, this, [this] {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      marco->close();
+    else
+      close();
+  });
+  connect(CheckBoxConsolida, &QCheckBox::clicked, this, [this](bool m) { Cambia_Consolida(m); });
+  connect(Chk_Instrumentos, &QCheckBox::clicked, this, [this](bool m) { Cambia_Instrumentos(m); });
+  emisor->al_buscar = [this] {
+    QString s = Cbo_Emisor->currentText();
+    if (Calculo.Busca_Emisor(s)) Cbo_Emisor->setEditText(s);
+  };
+  nemotecnico->al_buscar = [this] {
+    QString s = edNemotecnico->currentText();
+    if (Calculo.Busca_Nemotecnico(s)) edNemotecnico->setEditText(s);
+  };
+  // Typing in a restriction ticks its box.
+  connect(Cbo_Emisor->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Emisor->setChecked(true); });
+  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Instrumento->setChecked(true); });
+  connect(edNemotecnico->lineEdit(), &QLineEdit::textEdited, this, [this] { edNemotecnicoCHK->setChecked(true); });
+  // A code that is not in its list is cleared.
+  connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    QString s = Cbo_Cartera->currentText();
+    if (!Calculo.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
+  });
+  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    QString s = Cbo_Instrumento->currentText();
+    if (!Calculo.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
+  });
+}
+
+void TFrmCalculoVctosTesoreria::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  if (preparada_) return;
+  preparada_ = true;
+  if (!Calculo.Prepara_Listas()) return;
+  const QDate hoy = Obtiene_Fecha_Servidor().A_QDate();
+  Ed_fecha_Desde->Fecha(hoy);
+  Ed_fecha_Hasta->Fecha(hoy);
+  Ed_FechaCierre->setEditText(QString());
+  Cbo_Cartera->setCurrentIndex(-1);
+  Cbo_Cartera->setEditText(QString());
+  Cbo_Instrumento->setCurrentIndex(-1);
+  Cbo_Instrumento->setEditText(QString());
+}
+
+TParametros_Vencimientos TFrmCalculoVctosTesoreria::Parametros() const {
+  TParametros_Vencimientos p;
+  p.sCartera = Cbo_Cartera->currentText().trimmed();
+  p.bConsolida = CheckBoxConsolida->isChecked();
+  p.dFecha_Cierre = Fecha_De(Ed_FechaCierre);
+  p.dFecha_Desde = Fecha_De(Ed_fecha_Desde);
+  p.dFecha_Hasta = Fecha_De(Ed_fecha_Hasta);
+  p.bInstrumentos = Chk_Instrumentos->isChecked();
+  p.bEmisor = Chk_Emisor->isChecked();
+  p.sEmisor = Cbo_Emisor->currentText();
+  p.bInstrumento = Chk_Instrumento->isChecked();
+  p.sInstrumento = Cbo_Instrumento->currentText();
+  p.bNemotecnico = edNemotecnicoCHK->isChecked();
+  p.sNemotecnico = edNemotecnico->currentText();
+  return p;
+}
+
+void TFrmCalculoVctosTesoreria::Habilita(bool h) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(BTN_Proceso), static_cast<QWidget*>(Cbo_Cartera), static_cast<QWidget*>(Ed_FechaCierre),
+        static_cast<QWidget*>(Ed_fecha_Desde), static_cast<QWidget*>(Ed_fecha_Hasta), static_cast<QWidget*>(BtnErrores),
+        static_cast<QWidget*>(Chk_Instrumentos), static_cast<QWidget*>(CheckBoxConsolida)})
+    w->setEnabled(h);
+  if (h && CheckBoxConsolida->isChecked()) Cbo_Cartera->setEnabled(false);
+}
+
+void TFrmCalculoVctosTesoreria::Proceso() {
+  const TParametros_Vencimientos p = Parametros();
+  switch (Calculo.Verifica(p)) {
+    case TCampo_Vencimientos::Cartera: Cbo_Cartera->setFocus(); return;
+    case TCampo_Vencimientos::Fecha_Desde: Ed_fecha_Desde->setFocus(); return;
+    case TCampo_Vencimientos::Fecha_Hasta: Ed_fecha_Hasta->setFocus(); return;
+    case TCampo_Vencimientos::Ninguno: break;
+  }
+  Habilita(false);
+  const auto avance = [this](const TAvance_Vencimientos& a) {
+    ProgressBar1->setMaximum(a.iTotal);
+    ProgressBar1->setValue(a.iTenencia);
+    Lbl_Mensaje->setText(a.sMensaje);
+    // The message loop never runs inside the run's transaction.
+    if (a.bSin_Transaccion) QApplication::processEvents();
+    return Calculo.bAbortar;
+  };
+  Calculo.Ejecuta(p, avance);
+  ProgressBar1->setValue(0);
+  Habilita(true);
+  Lbl_Mensaje->setText(QStringLiteral("..."));
+  if (!Calculo.Errores().empty()) Errores();
+}
+
+void TFrmCalculoVctosTesoreria::Errores() {
+  TFrmReport_Errores lista(this);
+  TTablaMemoria errores;
+  Calculo.Llena_Errores(errores);
+  lista.Copia_Errores(errores);
+  lista.Muestra(kTitulo_Errores, this);
+}
+
+void TFrmCalculoVctosTesoreria::Cambia_Consolida(bool m) {
+  if (m && Calculo.Selecciona_Consolidado()) {
+    Cbo_Cartera->setEditText(QStringLiteral("CONSOLIDA"));
+    Cbo_Cartera->setEnabled(false);
+    return;
+  }
+  CheckBoxConsolida->setChecked(false);
+  Cbo_Cartera->setEditText(QString());
+  Cbo_Cartera->setEnabled(true);
+  if (m) Cbo_Cartera->setFocus();
+}
+
+void TFrmCalculoVctosTesoreria::Cambia_Instrumentos(bool m) {
+  if (m) Calculo.Selecciona_Instrumentos();
+}
+
+void TFrmCalculoVctosTesoreria::closeEvent(QCloseEvent* evento) {
+  if (!Calculo.Puede_Cerrar(Chk_Instrumentos->isChecked())) {
+    evento->ignore();
+    return;
+  }
+  evento->accept();
+}
+
+void Registra_Pantalla_Calculo_Vencimientos() {
+  Registra_Pantalla(QStringLiteral("FrmCalculoVctosTesoreria"), [] {
+    auto* f = new TFrmCalculoVctosTesoreria;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    return f;
+  });
+}
