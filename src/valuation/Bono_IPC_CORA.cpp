@@ -131,14 +131,19 @@ void Calculo_PTE_CORA(const QString& sEmisor, const QString& sInstrumento, const
   sTitulo = kTitulo;
   int B = 0, iBase_Mensual = 0, iVigencia_Valor = 0, iVigencia_Meses = 0;
   QString sTipo_Interes, sTipo_Calculo_Dias, sPais;
+  QString sTitulo_Tasa, sMensaje_Tasa;
   if (Memoria()) {
     Obtener_Tasa_Base_Mem(sTasa_Valor_Par, B, sTipo_Interes, iBase_Mensual, sTipo_Calculo_Dias, iVigencia_Valor,
-                          iVigencia_Meses, sPais, sTitulo, sMensaje, bOk);
+                          iVigencia_Meses, sPais, sTitulo_Tasa, sMensaje_Tasa, bOk);
   } else {
     Obtener_Tasa_Base(sTasa_Valor_Par, B, sTipo_Interes, iBase_Mensual, sTipo_Calculo_Dias, iVigencia_Valor,
-                      iVigencia_Meses, sPais, sTitulo, sMensaje, bOk);
+                      iVigencia_Meses, sPais, sTitulo_Tasa, sMensaje_Tasa, bOk);
   }
-  if (!bOk) return;
+  if (!bOk) {
+    sTitulo = sTitulo_Tasa;
+    sMensaje = sMensaje_Tasa;
+    return;
+  }
   const QString CL = QStringLiteral("CL");
   double fDias = 0, fAnos = 0, fFraccion = 0, fMeses = 0;
   Calcula_Dias_Base(sTipo_Calculo_Dias, CL, fDias, dFecha_Emision, dFecha_Vencimiento, fAnos, fFraccion, fMeses);

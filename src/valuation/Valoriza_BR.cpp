@@ -13,8 +13,13 @@ void Valoriza_BR(const QString& sNemotecnico, const QString& sValoriza_Par_Pte,
   bOk = true;
   QString sTipo;
   TFecha dEmision, dVencimiento;
-  Decodifica_Nemotecnico_BR(sNemotecnico, sTipo, dEmision, dVencimiento, sTitulo, sMensaje, bOk);
-  if (!bOk) return;
+  QString sTitulo_Codigo, sMensaje_Codigo;
+  Decodifica_Nemotecnico_BR(sNemotecnico, sTipo, dEmision, dVencimiento, sTitulo_Codigo, sMensaje_Codigo, bOk);
+  if (!bOk) {
+    sTitulo = sTitulo_Codigo;
+    sMensaje = sMensaje_Codigo;
+    return;
+  }
   const double fTasa_Bono = sTipo == QLatin1String("B") ? 4 : 0;
   if (dVencimiento < dEmision) {
     bOk = false;
