@@ -583,6 +583,14 @@ CREATE TABLE KX_FIN_NEM_EMI_DEF (
 CREATE TABLE KX_FIN_INSTRUM (
   Cod_Instrumento    VARCHAR(15)  NOT NULL,
   Nom_Instrumento    VARCHAR(60)  NULL,
+  -- Whether the type has series descriptors, its PAR and present-value rate types and
+  -- calculation codes, and its kind.
+  SI_NO_DESCRIPTOR   VARCHAR(2)   NULL,
+  TIP_TAS_VALOR_PAR  VARCHAR(15)  NULL,
+  TIP_TAS_VALOR_PTE  VARCHAR(15)  NULL,
+  COD_CALC_PAR_INS   VARCHAR(15)  NULL,
+  COD_CALC_PTE_INS   VARCHAR(15)  NULL,
+  Tipo_Instrumento   VARCHAR(5)   NULL,
   PRIMARY KEY (Cod_Instrumento)
 );
 
@@ -686,6 +694,8 @@ CREATE TABLE KX_FIN_NEM_RVARI (
   Pais               VARCHAR(10)  NULL,
   Run                VARCHAR(12)  NULL,
   Moneda             VARCHAR(15)  NULL,
+  Tasa_Base          VARCHAR(15)  NULL,
+  Formula            VARCHAR(15)  NULL,
   PRIMARY KEY (codigo_nemotecnico, fecha_desde)
 );
 
@@ -815,6 +825,10 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Cartera        VARCHAR(10)  NULL,
   Nemotecnico    VARCHAR(30)  NULL,
   Valor_Nominal  FLOAT        NULL,
+  -- Issuer, instrument and series of the instrument code.
+  Emisor         VARCHAR(10)  NULL,
+  Instrumento    VARCHAR(15)  NULL,
+  Serie          VARCHAR(30)  NULL,
   -- The purchase item that a sale, pledge or derivative points back to.
   Tipo_Instrum        VARCHAR(5)   NULL,
   Empresa_Rel         VARCHAR(10)  NULL,
@@ -1182,4 +1196,25 @@ CREATE TABLE KX_SYS_VAL_TRAMO (
   DIAS_HASTA         FLOAT        NULL,
   VALOR              FLOAT        NULL,
   PRIMARY KEY (COD_MONEDA, ORIGEN, TIPO_PARIDAD, MONEDA_PARIDAD, FECHA, DIAS_DESDE)
+);
+
+-- Fixed durations of an instrument type by validity range; an empty end date is open.
+CREATE TABLE KX_FIN_INST_DURATION (
+  Cod_Instrumento    VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Valor_Duration     FLOAT        NULL,
+  PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
+-- Purchase rate restated coupon by coupon for a floating-rate purchase item.
+CREATE TABLE KX_TRA_OMD_TASA_REC (
+  Empresa              VARCHAR(10)  NOT NULL,
+  Transaccion          VARCHAR(15)  NOT NULL,
+  Folio_interno        VARCHAR(15)  NOT NULL,
+  Item_Omd             FLOAT        NOT NULL,
+  Nro_Cupon            FLOAT        NOT NULL,
+  Fecha_Cupon          DATETIME     NULL,
+  Tasa_Cpa_Recalculada FLOAT        NULL,
+  Tasa_Cupon           FLOAT        NULL,
+  Fecha_Hora_Registro  DATETIME     NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_interno, Item_Omd, Nro_Cupon)
 );

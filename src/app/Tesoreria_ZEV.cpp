@@ -35,6 +35,7 @@
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
 #include "Menu_Tesoreria.h"
+#include "Tabla_Mem_Desarr_TFija.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmAyuda_Tipo_Empresa);
   m.Crea(dmAyuda_Nemotecnicos);
   m.Crea(dmAyuda_Identidades);
+  // Created twice: the second instance replaces the first in its global.
+  m.Crea(DM_Tabla_Mem_Desarr_TFija);
+  m.Crea(DM_Tabla_Mem_Desarr_TFija);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);

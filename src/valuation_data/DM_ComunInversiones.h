@@ -204,6 +204,13 @@ void Calcula_Emision_Implicita(const QString& sNemotecnico, TReg_Fechas Reg_Fech
                                QString& sTitulo, QString& sMensaje, bool& bOk);
 void Elemento_Fecha_Compra(const QString& sReferencia, TReg_Fechas Reg_Fechas, qint16& iElemento, double fDesplaza,
                            QString& sTitulo, QString& sMensaje, bool& bOk);
+// The implicit issue date of the code (by the valuation mode, from the database or the cache)
+// and the maturity the descriptor's rules give from it; the descriptor is read first unless
+// sDescriptor_Cargado is "SI".
+void Fecha_Emision_Implicita(const QString& sNemotecnico, const QString& sEmisor, const QString& sInstrumento,
+                             const QString& sSerie, TReg_Fechas Reg_Fechas, const QString& sDescriptor_Cargado,
+                             TFecha& dFecha_Emision, TFecha& dFecha_Vencimiento, TReg_descriptor& RegDes,
+                             QString& sTitulo, QString& sMensaje, bool& bOk);
 // The last coupon's maturity from an implicit issue date.
 bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTipo_Vencimiento, int iCupon, int iDia,
                                  int iMeses, const QString& sTasa_Flotante, TFecha dFecha_Emision,
@@ -215,3 +222,15 @@ bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTi
 // ten-character recognition-bond code. Outputs not yet decoded at a failure keep their values.
 void Decodifica_Nemotecnico_BR(const QString& sNemotecnico, QString& sTipo, TFecha& dFecha_Emision,
                                TFecha& dFecha_Vencimiento, QString& sTitulo, QString& sMensaje, bool& bOk);
+// The descriptor flag, rate types and calculation codes of an instrument type; ok false for an
+// empty code or a single blank, no row, or a failed query. No title or message is set.
+void Lee_Instrumento_Tasas(const QString& sInstrumento, QString& sSi_No_Descriptor, QString& sTip_Tas_Valor_Par,
+                           QString& sTip_Tas_Valor_Pte, QString& sCod_Calc_Par_Ins, QString& sCod_Calc_Pte_Ins,
+                           bool& bOk);
+// The base rate and formula of a variable-income code, its issuer into the descriptor's
+// CODIGO_EMISOR; ok false as for Lee_Instrumento_Tasas.
+void Lee_Nemotecnico_RVariable(const QString& sNemotecnico, QString& sTasa_Base, QString& sFormula,
+                               TReg_descriptor& RegDes, bool& bOk);
+// The cut coupons of a fixed-income code; 0 when null or absent. A database error reaches the
+// caller.
+double Obtener_Cupones_Cortados(const QString& sNemotecnico);

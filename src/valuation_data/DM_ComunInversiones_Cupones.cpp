@@ -8,6 +8,8 @@
 #include "DM_Comun.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Descriptores.h"
 #include "Dialecto_SQL.h"
 #include "Instancia.h"
 #include "Tabla_Mem_Desarr.h"
@@ -343,4 +345,32 @@ bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTi
   if (hay) dFecha_Vencimiento = q.FieldByName(QStringLiteral("Fecha_Vencimiento")).AsDateTime();
   q.Close();
   return hay;
+}
+
+void Fecha_Emision_Implicita(const QString& sNemotecnico, const QString& sEmisor, const QString& sInstrumento,
+                             const QString& sSerie, TReg_Fechas Reg_Fechas, const QString& sDescriptor_Cargado,
+                             TFecha& dFecha_Emision, TFecha& dFecha_Vencimiento, TReg_descriptor& RegDes,
+                             QString& sTitulo, QString& sMensaje, bool& bOk) {
+  const bool memoria = sValoriza_Memoria == QLatin1String("SI");
+  if (memoria)
+    Fecha_Emision_Implicita_Mem(sNemotecnico, Reg_Fechas, dFecha_Emision, sTitulo, sMensaje, bOk);
+  else
+    Calcula_Emision_Implicita(sNemotecnico, Reg_Fechas, dFecha_Emision, sTitulo, sMensaje, bOk);
+  if (!bOk) return;
+  if (sDescriptor_Cargado != QLatin1String("SI")) {
+    if (memoria)
+      Lectura_Descriptor_Mem(sEmisor, sInstrumento, sSerie, RegDes, sTitulo, sMensaje, bOk);
+    else
+      Lectura_Descriptor(sEmisor, sInstrumento, sSerie, RegDes, sTitulo, sMensaje, bOk);
+    if (!bOk) return;
+  }
+  const int cupones = static_cast<int>(std::lround(RegDes.NRO_CUPONES));
+  const int dia = static_cast<int>(std::lround(RegDes.DIA_VENCIMIENTO));
+  const int meses = static_cast<int>(std::lround(RegDes.PERIODO_PAGO * RegDes.NRO_CUPONES));
+  if (!Fecha_Vencimiento_Implicita(sNemotecnico, RegDes.TIPO_VENCIMIENTO, cupones, dia, meses, RegDes.TASA_FLOTANTE,
+                                   dFecha_Emision, dFecha_Vencimiento)) {
+    sTitulo = QStringLiteral("Fecha de Emisión Implicita");
+    sMensaje = QStringLiteral("Error en determinación de fecha vencimiento");
+    bOk = false;
+  }
 }

@@ -1,8 +1,11 @@
-// Instrument codes: the recognition-bond code decoder.
+// Instrument codes: the recognition-bond code decoder, the rate types of an instrument type, the
+// variable-income codes and the cut coupons of a fixed-income code.
 #include <QDate>
 
 #include "Calendario.h"
+#include "Consulta.h"
 #include "DM_ComunInversiones.h"
+#include "Error_Base_Datos.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ int Mes_Emision(QChar c3) {
   if (c3 == QLatin1Char('B')) return 12;
   return 0;
 }
+
+// An empty code or a single blank names nothing.
+bool Sin_Codigo(const QString& s) { return s.isEmpty() || s == QLatin1String(" "); }
 
 bool Segundo_Valido(QChar c) {
   return (c >= QLatin1Char('1') && c <= QLatin1Char('3')) || (c >= QLatin1Char('A') && c <= QLatin1Char('E')) ||
@@ -82,4 +88,64 @@ void Decodifica_Nemotecnico_BR(const QString& sNemotecnico, QString& sTipo, TFec
   if (!vencimiento.isValid())
     return Falla(QStringLiteral("Fecha de Vencimiento no es valida (") + c + QStringLiteral(")"));
   dFecha_Vencimiento = TFecha::Desde(vencimiento);
+}
+
+void Lee_Instrumento_Tasas(const QString& sInstrumento, QString& sSi_No_Descriptor, QString& sTip_Tas_Valor_Par,
+                           QString& sTip_Tas_Valor_Pte, QString& sCod_Calc_Par_Ins, QString& sCod_Calc_Pte_Ins,
+                           bool& bOk) {
+  bOk = false;
+  if (Sin_Codigo(sInstrumento)) return;
+  try {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT Cod_instrumento      ,SI_NO_DESCRIPTOR      ,TIP_TAS_VALOR_PAR      ,TIP_TAS_VALOR_PTE "
+                       "     ,COD_CALC_PAR_INS       ,COD_CALC_PTE_INS   FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = "
+                       ":Cod_Instrumento"));
+    q.ParamByName(QStringLiteral("Cod_Instrumento")).AsString(sInstrumento.trimmed());
+    q.Open();
+    if (q.Eof()) return;
+    sSi_No_Descriptor = q.FieldByName(QStringLiteral("SI_NO_DESCRIPTOR")).AsString();
+    sTip_Tas_Valor_Par = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PAR")).AsString();
+    sTip_Tas_Valor_Pte = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PTE")).AsString();
+    sCod_Calc_Par_Ins = q.FieldByName(QStringLiteral("COD_CALC_PAR_INS")).AsString();
+    sCod_Calc_Pte_Ins = q.FieldByName(QStringLiteral("COD_CALC_PTE_INS")).AsString();
+    q.Close();
+    bOk = true;
+  } catch (const EErrorBaseDatos&) {
+    bOk = false;
+  }
+}
+
+void Lee_Nemotecnico_RVariable(const QString& sNemotecnico, QString& sTasa_Base, QString& sFormula,
+                               TReg_descriptor& RegDes, bool& bOk) {
+  bOk = false;
+  if (Sin_Codigo(sNemotecnico)) return;
+  try {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT Codigo_Nemotecnico      ,Tasa_Base      ,Formula      ,Codigo_Identidad  FROM "
+                       "KX_FIN_NEM_RVARI WHERE Codigo_Nemotecnico = :Nemotecnico"));
+    q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico.trimmed());
+    q.Open();
+    if (q.Eof()) return;
+    sTasa_Base = q.FieldByName(QStringLiteral("Tasa_Base")).AsString();
+    sFormula = q.FieldByName(QStringLiteral("Formula")).AsString();
+    RegDes.CODIGO_EMISOR = q.FieldByName(QStringLiteral("Codigo_Identidad")).AsString();
+    q.Close();
+    bOk = true;
+  } catch (const EErrorBaseDatos&) {
+    bOk = false;
+  }
+}
+
+double Obtener_Cupones_Cortados(const QString& sNemotecnico) {
+  TQuery q;
+  q.SQL.Add(QStringLiteral("SELECT Cupones_Cortados"));
+  q.SQL.Add(QStringLiteral("  FROM KX_FIN_NEM_RFIJA"));
+  q.SQL.Add(QStringLiteral(" WHERE Codigo_Nemotecnico = :Nemotecnico"));
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
+  q.Open();
+  const double f = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Cupones_Cortados")).AsFloat();
+  q.Close();
+  return f;
 }

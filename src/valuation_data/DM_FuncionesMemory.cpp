@@ -738,6 +738,7 @@ void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString
 void Libera_Memoria() {
   Libera_Formulas_Mem();
   Libera_Tasas_Mercado_Mem();
+  Libera_Instrumentos_Mem();
   auto Libera = [](auto& reg, const auto& marcador) {
     if (marcador.Es_Arreglo()) reg.Libera();
   };

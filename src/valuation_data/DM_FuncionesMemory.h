@@ -9,6 +9,7 @@
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Reg_Memoria.h"
+#include "Reg_Memoria_Instrumentos.h"
 #include "Reg_Memoria_Tasas.h"
 #include "Registros_Valorizacion.h"
 
@@ -187,6 +188,29 @@ void Fecha_Emision_Implicita_Mem(const QString& sNemotecnico, TReg_Fechas Reg_Fe
                                  QString& sTitulo, QString& sMensaje, bool& bOk);
 // Filled by the maturity calculation's preload only (the date is not used).
 void Carga_Nem_Fechas_Mem(TFecha dFecha);
+
+// ---- Instrument types, instrument codes, fixed durations ----
+extern TReg_Instrumentos_Unicos Reg_Instrumentos_Unicos;
+extern TReg_Nemotecnicos Reg_Nemotecnicos;
+extern TReg_Duration_Fijo Reg_Duration_Fijo;
+
+void Carga_Instrumentos_Mem();
+// The date is not used; filled by the maturity calculation's preload only.
+void Carga_Nemotecnicos_Mem(TFecha dFecha);
+void Carga_Duration_Fijo_Mem();
+// The first type whose code equals the trimmed instrument. Under the company implication
+// "AUDITORIA" the two rate types keep the caller's values. A failed load gives ok false.
+void Lee_Instrumento_Tasas_Mem(const QString& sInstrumento, QString& sSi_No_Descriptor, QString& sTip_Tas_Valor_Par,
+                               QString& sTip_Tas_Valor_Pte, QString& sCod_Calc_Par_Ins, QString& sCod_Calc_Pte_Ins,
+                               bool& bOk);
+// Codes compared trimmed; the type stays when it is not found.
+bool Tipo_Instrumento_Mem(const QString& sInstrumento, QString& sTipo_Instrumento);
+// 0 when the code is absent; does not load the table (absent while it is not loaded).
+double Obtener_Cupones_Cortados_Mem(const QString& sNemotecnico);
+// Only the instrument's first row is considered; the duration stays when it does not apply.
+void Duration_Fijo_Mem(const QString& sInstrumento, double& fDuration, bool& bEncontrado, TFecha dFecha);
+// Clears the three tables (called by Libera_Memoria).
+void Libera_Instrumentos_Mem();
 
 // ---- Release and preload ----
 // Clears the released tables; the others keep their rows.

@@ -368,14 +368,37 @@ void Carga_Descriptores_Mem(TFecha dFecha) {
 
 // ---- Exchange-variation exceptions ----
 
+namespace {
+
+// The correction-factor groups of the held instruments whose present-value code is a PAR or TIR
+// formula that applies the correction factor: formula, issuer, instrument, index, start and end.
+QString Grupos_Formula(const QString& tabla) {
+  return QStringLiteral(
+             "SELECT DISTINCT f.Codigo_Formula, b.Emisor, b.Instrumento, f.Mon_Ind_Correccion,"
+             " f.Fecha_Desde_Corr, f.Fecha_Hasta_Corr"
+             "  FROM KX_TRA_OMD_DET_RF b, KX_FIN_INSTRUM i, ") +
+         tabla +
+         QStringLiteral(
+             " f WHERE i.Cod_Instrumento = b.Instrumento"
+             "   AND f.Codigo_Formula = i.Cod_Calc_Pte_Ins"
+             "   AND f.Aplica_Factor_Correccion = 'S'");
+}
+
+}  // namespace
+
 void Carga_Excepcion_Cambiaria_Mem() {
   TQuery q;
   Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_EXCP_VARCAM ORDER BY Codigo_Emisor, Fecha_Desde, Fecha_Hasta")});
   q.Open();
+  TQuery g;
+  Abre(g, {Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_PAR")), QStringLiteral(" UNION "),
+           Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_TIR")), QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6")});
+  g.Open();
   const bool bVig = Transaccion_Implica(sempresa_usuario, QStringLiteral("FECHAVIG"));
   TReg_Excepcion_Cambiaria& r = Reg_Excepcion_Cambiaria;
   r.Libera();
-  const int n = q.RecordCount();
+  const int nTabla = q.RecordCount();
+  const int n = nTabla + g.RecordCount();
   Crea_Columnas(n, r.Fecha_Calculo, r.Codigo_Emisor, r.Codigo_Instrumento, r.Serie, r.Cupon_Desde, r.Cupon_Hasta,
                 r.Fecha_Desde, r.Fecha_Hasta, r.COD_MONEDA_IND, r.Ptje_Aplica_Reajuste, r.COD_TRATAM_INICIO,
                 r.COD_TRATAM_TERMINO, r.Fecha_Inicio_Tratam, r.Fecha_Termino_Tratam, r.PAGA_REAJUSTE_CAPITAL,
@@ -383,7 +406,7 @@ void Carga_Excepcion_Cambiaria_Mem() {
   if (bVig) r.Fecha_Vig.Crea(n);
   auto C = [&](const char* nombre) { return q.Indice_Campo(QString::fromLatin1(nombre)); };
   const int cDesde = C("Cupon_Desde"), cHasta = C("Cupon_Hasta");
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < nTabla; ++i) {
     auto V = [&](const char* c) { return q.Valor(i, C(c)); };
     auto SiNo = [&](const char* c) {
       return Valor_Texto(V(c)) == QLatin1String("SI") ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -406,6 +429,19 @@ void Carga_Excepcion_Cambiaria_Mem() {
     r.NO_CONSIDERA_EN_INTERES[i] = SiNo("NO_CONSIDERA_EN_INTERES");
     r.SOLO_APLICA_EN_VCTOS[i] = SiNo("SOLO_APLICA_EN_VCTOS");
     r.NO_CONSIDERA_NEGATIVOS[i] = SiNo("NO_CONSIDERA_NEGATIVOS");
+  }
+  // One row per group after the table's rows: coupon 1 only, the whole readjustment, the
+  // formula's index and treatments, no dates and no switches.
+  for (int k = 0; k < n - nTabla; ++k) {
+    const int i = nTabla + k;
+    r.Codigo_Emisor[i] = Valor_Texto(g.Valor(k, 1)).trimmed();
+    r.Codigo_Instrumento[i] = Valor_Texto(g.Valor(k, 2)).trimmed();
+    r.Cupon_Desde[i] = 1;
+    r.Cupon_Hasta[i] = 1;
+    r.Ptje_Aplica_Reajuste[i] = 100;
+    r.COD_MONEDA_IND[i] = Valor_Texto(g.Valor(k, 3));
+    r.COD_TRATAM_INICIO[i] = Valor_Texto(g.Valor(k, 4));
+    r.COD_TRATAM_TERMINO[i] = Valor_Texto(g.Valor(k, 5));
   }
   r.Filas = n;
 }

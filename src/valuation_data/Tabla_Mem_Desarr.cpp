@@ -1,6 +1,7 @@
 #include "Tabla_Mem_Desarr.h"
 
 #include <cmath>
+#include <memory>
 
 int iUltimo_Cupon = 0;
 
@@ -55,4 +56,61 @@ void Inicializa_Tabla_Desarrollo(TArray_Mem_Desarr& Array_Mem_Desarr) {
     n.Factor_Varcam = 1;
     r = std::move(n);
   }
+}
+
+TConsultas_Dimensiona* Consultas_Dimensiona_Tabla = nullptr;
+
+namespace {
+
+void Texto_Dimensiona(TQuery& q, const QString& sTipo_Tabla) {
+  if (!q.SQL.Vacio()) return;
+  if (sTipo_Tabla == QLatin1String("FLOTANTE")) {
+    q.SQL.Add(QStringLiteral("SELECT MAX(CUPON_HASTA) AS Ultimo_Cupon FROM KX_FIN_DEF_DESFLOT"));
+    q.SQL.Add(QStringLiteral("WHERE SERIE = :Serie AND CODIGO_INSTRUMENTO = :Codigo_Instrumento"));
+    q.SQL.Add(QStringLiteral("  AND CODIGO_IDENTIDAD = :Codigo_Emisor"));
+    return;
+  }
+  q.SQL.Add(QStringLiteral("SELECT MAX(NUMERO_DE_CUPON) AS Ultimo_Cupon FROM KX_FIN_DESARR"));
+  q.SQL.Add(QStringLiteral("WHERE SERIE = :Serie AND CODIGO_INSTRUMENTO = :Codigo_Instrumento"));
+  q.SQL.Add(QStringLiteral("  AND CODIGO_EMISOR = :Codigo_Emisor"));
+  if (sTipo_Tabla == QLatin1String("FIJA-VIG")) q.SQL.Add(QStringLiteral("  AND FECHA_VIG <= :Fecha_Vig"));
+}
+
+}  // namespace
+
+void Dimensiona_Tabla_Desarrollo(TArray_Mem_Desarr& Array_Mem_Desarr, const QString& sTipo_Tabla,
+                                 const QString& sEmisor, const QString& sInstrumento, const QString& sSerie,
+                                 TFecha dFecha_Vig, bool& bOk, QString& sMensaje, QString& sTitulo) {
+  bOk = true;
+  const bool vig = sTipo_Tabla == QLatin1String("FIJA-VIG");
+  const bool flotante = sTipo_Tabla == QLatin1String("FLOTANTE");
+  std::unique_ptr<TQuery> local;
+  TQuery* q = nullptr;
+  if (Consultas_Dimensiona_Tabla) {
+    TConsultas_Dimensiona& c = *Consultas_Dimensiona_Tabla;
+    q = flotante ? &c.Qry_Dimensiona_Flotante : vig ? &c.Qry_Dimensiona_Fija_Vig : &c.Qry_Dimensiona_Fija;
+  } else {
+    local = std::make_unique<TQuery>();
+    q = local.get();
+  }
+  Texto_Dimensiona(*q, flotante ? QStringLiteral("FLOTANTE")
+                       : vig    ? QStringLiteral("FIJA-VIG")
+                                : QStringLiteral("FIJA"));
+  q->ParamByName(QStringLiteral("Serie")).AsString(sSerie);
+  q->ParamByName(QStringLiteral("Codigo_Instrumento")).AsString(sInstrumento);
+  q->ParamByName(QStringLiteral("Codigo_Emisor")).AsString(sEmisor);
+  if (vig) q->ParamByName(QStringLiteral("Fecha_Vig")).AsDateTime(dFecha_Vig);
+  q->Open();
+  const int ultimo = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  q->Close();
+  if (ultimo <= 0) {
+    bOk = false;
+    sTitulo = QStringLiteral("Carga Tabla Desarrollo");
+    sMensaje = QStringLiteral("No se encontro Tabla de desarrollo para:\n Emisor = ") + sEmisor +
+               QStringLiteral(" Instrumento = ") + sInstrumento + QStringLiteral(" Serie = ") + sSerie;
+    return;
+  }
+  if (Array_Mem_Desarr.size() < static_cast<size_t>(ultimo) + 1)
+    Array_Mem_Desarr.resize(static_cast<size_t>(ultimo) + 1);
+  iUltimo_Cupon = ultimo;
 }
