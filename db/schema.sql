@@ -1205,6 +1205,8 @@ CREATE TABLE KX_FIN_INST_DURATION (
   Fecha_Hasta        DATETIME     NULL,
   Valor_Duration     FLOAT        NULL,
   PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
+);
+
 -- Purchase rate restated coupon by coupon for a floating-rate purchase item.
 CREATE TABLE KX_TRA_OMD_TASA_REC (
   Empresa              VARCHAR(10)  NOT NULL,

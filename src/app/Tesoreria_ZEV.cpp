@@ -34,6 +34,7 @@
 #include "Formularios_Tesoreria.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
+#include "Maneja_Excepcion.h"
 #include "Menu_Tesoreria.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 
@@ -96,6 +97,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   // Created twice: the second instance replaces the first in its global.
   m.Crea(DM_Tabla_Mem_Desarr_TFija);
   m.Crea(DM_Tabla_Mem_Desarr_TFija);
+  m.Crea(dmManejaExcepcion);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);
