@@ -317,24 +317,3 @@ void Proyecta_Tasas_Cupones(const QString& sCod_Tasa, int iCupon_Inicio, const T
         Lista[static_cast<size_t>(Busca_Proyeccion_Cupon(Lista, i))].Tasa_Proyectada;
   }
 }
-
-void Proyeccion_Simple(const QString& sMetodo, const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
-                       bool& bOk, QString& sMensaje, QString& sTitulo, const QString& sTipo_Valuacion,
-                       double fValorInvertidoUM_Compra, bool bCon_Cupon, double fNominales_Compra,
-                       const TRegistro_Fechas& Reg_Fechas, const TReg_descriptor& RegDes, const QString& sNemotecnico,
-                       TArray_Mem_Desarr& Array_Mem_Desarr, const QString& sTipo_Instrumento) {
-  bOk = false;
-  sTitulo = QStringLiteral("Proyeccion_Simple");
-  sMensaje = QStringLiteral("Rutina aún no disponible");
-}
-
-void Futuros_Implicitos(const QString& sMetodo, const TRegFormulaPAR& RegFormulaPAR,
-                        const TRegFormulaTIR& RegFormulaTIR, bool& bOk, QString& sMensaje, QString& sTitulo,
-                        const QString& sTipo_Valuacion, double fValorInvertidoUM_Compra, bool bCon_Cupon,
-                        double fNominales_Compra, const TRegistro_Fechas& Reg_Fechas, const TReg_descriptor& RegDes,
-                        const QString& sNemotecnico, TArray_Mem_Desarr& Array_Mem_Desarr,
-                        const QString& sTipo_Instrumento) {
-  bOk = false;
-  sTitulo = QStringLiteral("Futuros_Implicitos");
-  sMensaje = QStringLiteral("Rutina aún no disponible");
-}

@@ -373,6 +373,24 @@ TEST_F(ProyeccionesBD, ProyeccionSobreLaTabla) {
     EXPECT_TRUE(termina);
     for (int i = 2; i <= 4; ++i) EXPECT_NE(t[static_cast<size_t>(i)].Tasa_Basica, 0) << i;
   }
+  // A row count beyond the array: the scans stop at the table's last row.
+  {
+    TArray_Mem_Desarr t = Tabla(4, F(2024, 1, 1), 6);
+    t[2].Real_Estimado = "FUTUROIMP";
+    iUltimo_Cupon = 50;
+    bool ok = false, termina = false;
+    QString mensaje, titulo;
+    Proyecta_Tasas_Cupones("TAB30", 2, des, ok, mensaje, titulo, termina, t, fechas, F(2024, 6, 1));
+    iUltimo_Cupon = 4;
+    ASSERT_TRUE(ok) << mensaje.toStdString();
+    EXPECT_EQ(t.size(), 5u);
+    EXPECT_NE(t[4].Tasa_Basica, 0);
+    // A start row outside the table fails.
+    Proyecta_Tasas_Cupones("TAB30", 5, des, ok, mensaje, titulo, termina, t, fechas, F(2024, 6, 1));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(mensaje, "Cupón fuera de la Tabla de Desarrollo: 5");
+    EXPECT_EQ(titulo, "Metodo Obtención de Tasas Equivalentes");
+  }
   // A missing conversion definition ends it with its message.
   {
     TArray_Mem_Desarr t = Tabla(4, F(2024, 1, 1), 6);
