@@ -1,0 +1,235 @@
+// Flow discounting, accrued par and duration sums of a book of 100,000 positions over 2,000
+// series tables preloaded in memory, beside a flat-array loop that prices the same flows and
+// solves their flat yield by Newton's method in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "DM_ComunInversiones.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "DM_Variables_Valorizacion.h"
+#include "Duration_Convexidad.h"
+#include "Entorno_Memoria.h"
+#include "Formulas_Valorizacion.h"
+#include "Funciones_Valorizacion.h"
+
+namespace {
+
+constexpr int kSeries = 2000;
+constexpr int kPosiciones = 100000;
+constexpr int kCupones = 20;
+
+struct TSerie {
+  TArray_Mem_Desarr tabla;
+  TReg_descriptor descriptor;
+  TFecha emision;
+};
+
+struct TPosicion {
+  int serie;
+  TFecha fecha;
+  double tasa;
+};
+
+// The flows of a position as plain arrays: years to each flow and its amount.
+struct TFlujos_Planos {
+  std::vector<double> t, flujo;
+};
+
+struct TCartera : TEntorno_Memoria {
+  std::unique_ptr<TdmComunInversiones> inversiones;
+  std::vector<TSerie> series;
+  std::vector<TPosicion> posiciones;
+
+  TCartera() : TEntorno_Memoria("descuento.db") {
+    inversiones = std::make_unique<TdmComunInversiones>();
+    dmComunInversiones = inversiones.get();
+    TQuery q;
+    for (const char* sql :
+         {"INSERT INTO KX_SYS_MONEDAS VALUES ('TC365', 'T', 'Tasa', 'TC365', 'CL', 'DIA', 'D')",
+          "INSERT INTO KX_SYS_MONEDAS VALUES ('TE360', 'T', 'Tasa', 'TE360', 'CL', 'DIA', 'D')",
+          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TC365', 365, 'C', 30, 0, 0, 'EXACTOS')",
+          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TE360', 360, 'C', 30, 0, 0, '360 E')",
+          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+          "('TC365', 'E', 12, 'V', 100)",
+          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+          "('TE360', 'E', 12, 'V', 100)"}) {
+      q.SQL.Clear();
+      q.SQL.Add(QString::fromLatin1(sql));
+      q.ExecSQL();
+    }
+    // Every parameter table in memory before the run, as the maturity preload leaves them.
+    sValoriza_Memoria = QStringLiteral("SI");
+    Carga_Tasa_Base_Mem();
+    Carga_Tasa_Conversion_Mem();
+    Carga_Tasa_Base_Variable_Mem();
+    Carga_Rango_Cupones_Mem();
+
+    std::mt19937 azar(19);
+    series.resize(kSeries);
+    for (int s = 0; s < kSeries; ++s) {
+      TSerie& x = series[static_cast<size_t>(s)];
+      const int meses = s % 3 == 0 ? 3 : 6;
+      const bool amortiza = s % 5 == 1;
+      const double cupon = 2 + (s % 9);
+      x.emision = TFecha::Desde(QDate(2015 + s % 8, 1 + s % 12, 1 + s % 28));
+      x.tabla.resize(kCupones + 1);
+      double saldo = 100;
+      TFecha anterior = x.emision;
+      for (int k = 1; k <= kCupones; ++k) {
+        TRegArrayMemDesarr& r = x.tabla[static_cast<size_t>(k)];
+        const double interes = saldo * cupon / 100 * meses / 12;
+        const double amortizacion = amortiza ? 100.0 / kCupones : (k == kCupones ? 100 : 0);
+        saldo -= amortizacion;
+        r.Nro_Cupon = k;
+        r.Fecha_Vcto_Anterior = anterior;
+        r.Fecha_Vcto = anterior = TFecha::Desde(x.emision.A_QDate().addMonths(k * meses));
+        r.Interes = r.Interes_Original = interes;
+        r.Amortizacion = r.Amortizacion_Original = amortizacion;
+        r.Valor_Cupon = r.Valor_Cupon_Original = interes + amortizacion;
+        r.Saldo_Insoluto = r.Saldo_Insoluto_Original = std::max(saldo, 0.0);
+        r.Factor_Varcam = 1;
+        r.Dias_Base_PAR = s % 4 == 3 ? 360 : 365;
+      }
+      TReg_descriptor& d = x.descriptor;
+      d.CODIGO_EMISOR = QStringLiteral("EMI");
+      d.CODIGO_INSTRUMENTO = QStringLiteral("BONO");
+      d.SERIE = QString::number(s);
+      d.NRO_CUPONES = kCupones;
+      d.BASE_ORIGINAL = d.BASE_CONVERSION = 100;
+      d.PERIODO_PAGO = meses;
+      d.TASA_EFECTIVA = std::pow(1 + cupon / 100 * meses / 12, 12.0 / meses) * 100 - 100;
+      d.TASA_VALOR_PAR = d.TASA_VALOR_PTE = s % 4 == 3 ? QStringLiteral("TE360") : QStringLiteral("TC365");
+      d.COD_CALC_TIR_D = QStringLiteral("TIR");
+    }
+    // Positions valued on a date inside the life of their series, about 5 % on a coupon.
+    posiciones.resize(kPosiciones);
+    for (TPosicion& p : posiciones) {
+      p.serie = std::uniform_int_distribution<int>(0, kSeries - 1)(azar);
+      const TSerie& x = series[static_cast<size_t>(p.serie)];
+      const int k = std::uniform_int_distribution<int>(1, kCupones)(azar);
+      const TFecha vcto = x.tabla[static_cast<size_t>(k)].Fecha_Vcto;
+      p.fecha = std::uniform_int_distribution<int>(0, 19)(azar) == 0
+                    ? vcto
+                    : vcto.Suma_Dias(-std::uniform_int_distribution<int>(1, 80)(azar));
+      if (p.fecha < x.emision) p.fecha = x.emision;
+      p.tasa = std::uniform_real_distribution<double>(0.5, 9)(azar);
+    }
+  }
+};
+
+TCartera& Cartera() {
+  static TCartera c;
+  return c;
+}
+
+double Ultimo_Total = 0;
+
+// One position through the engine: present value at its rate, accrued par, duration sums.
+double Valoriza(TCartera& c, const TPosicion& p) {
+  TSerie& x = c.series[static_cast<size_t>(p.serie)];
+  iUltimo_Cupon = kCupones;
+  double pv = 0, par = 0, d = 0, dm = 0, cx = 0;
+  bool ok = false;
+  QString mensaje, titulo;
+  Descuento_Flujos(x.tabla, x.descriptor, x.descriptor.TASA_VALOR_PTE, QString(), QStringLiteral("N"), false, false,
+                   true, p.fecha, p.tasa, pv, ok, mensaje, titulo);
+  TRegistro_Fechas f;
+  f.Fecha_Calculo = p.fecha;
+  f.Fecha_Emision = x.emision;
+  Valor_Par_Devengado_Fijo(x.tabla, x.descriptor, f, true, QString(), QStringLiteral("N"), par, ok, mensaje, titulo);
+  const bool exactos = x.descriptor.TASA_VALOR_PTE == QLatin1String("TC365");
+  Calcula_Duration_Convexidad_Tabla(x.tabla, kCupones, x.descriptor, x.descriptor.SERIE, p.fecha, p.tasa, 100,
+                                    exactos ? 365 : 360, exactos ? QStringLiteral("EXACTOS") : QStringLiteral("360 E"),
+                                    QStringLiteral("CL"), d, dm, cx, ok, mensaje, titulo);
+  return pv + par + d;
+}
+
+// The same flows as flat arrays, built outside the timing.
+std::vector<TFlujos_Planos> Flujos_Planos(TCartera& c) {
+  std::vector<TFlujos_Planos> v(c.posiciones.size());
+  for (size_t i = 0; i < c.posiciones.size(); ++i) {
+    const TPosicion& p = c.posiciones[i];
+    const TSerie& x = c.series[static_cast<size_t>(p.serie)];
+    const bool exactos = x.descriptor.TASA_VALOR_PTE == QLatin1String("TC365");
+    for (int k = 1; k <= kCupones; ++k) {
+      const TRegArrayMemDesarr& r = x.tabla[static_cast<size_t>(k)];
+      if (r.Fecha_Vcto < p.fecha) continue;
+      const QDate a = p.fecha.A_QDate(), b = r.Fecha_Vcto.A_QDate();
+      const double dias = exactos ? b.toJulianDay() - a.toJulianDay()
+                                  : (b.year() - a.year()) * 360.0 + (b.month() - a.month()) * 30.0 +
+                                        std::min(b.day(), 30) - std::min(a.day(), 30);
+      v[i].t.push_back(dias / (exactos ? 365 : 360));
+      v[i].flujo.push_back(r.Valor_Cupon);
+    }
+  }
+  return v;
+}
+
+// Price at the rate, then the flat yield of that price by Newton from 5 %.
+double Precio_Y_Tir(const TFlujos_Planos& f, double tasa) {
+  auto precio = [&](double y, double* derivada) {
+    double p = 0, dp = 0;
+    for (size_t k = 0; k < f.t.size(); ++k) {
+      const double v = f.flujo[k] * std::pow(1 + y, -f.t[k]);
+      p += v;
+      dp -= f.t[k] * v / (1 + y);
+    }
+    if (derivada) *derivada = dp;
+    return p;
+  };
+  const double objetivo = precio(tasa / 100, nullptr);
+  double y = 0.05;
+  for (int i = 0; i < 50; ++i) {
+    double dp = 0;
+    const double diferencia = precio(y, &dp) - objetivo;
+    if (std::fabs(diferencia) < 1e-10 || dp == 0) break;
+    y -= diferencia / dp;
+  }
+  return objetivo + y;
+}
+
+double Segundos_Planos(const std::vector<TFlujos_Planos>& planos, const std::vector<TPosicion>& posiciones) {
+  const auto inicio = std::chrono::steady_clock::now();
+  double total = 0;
+  for (size_t i = 0; i < planos.size(); ++i) total += Precio_Y_Tir(planos[i], posiciones[i].tasa);
+  benchmark::DoNotOptimize(total);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// The book through the engine; counters: positions per second and the ratio of its time to the
+// flat-array loop's, both measured in this run.
+void BM_Descuento_Cartera(benchmark::State& state) {
+  TCartera& c = Cartera();
+  const std::vector<TFlujos_Planos> planos = Flujos_Planos(c);
+  double segundos = 0, segundos_planos = 0;
+  int vueltas = 0;
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    double total = 0;
+    for (const TPosicion& p : c.posiciones) total += Valoriza(c, p);
+    benchmark::DoNotOptimize(total);
+    Ultimo_Total = total;
+    segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    state.PauseTiming();
+    segundos_planos += Segundos_Planos(planos, c.posiciones);
+    state.ResumeTiming();
+    ++vueltas;
+  }
+  state.counters["posiciones_s"] = benchmark::Counter(static_cast<double>(kPosiciones) * vueltas / segundos);
+  state.counters["s_cartera"] = segundos / vueltas;
+  state.counters["s_planos"] = segundos_planos / vueltas;
+  state.counters["razon_planos"] = segundos / segundos_planos;
+  std::printf("cartera %d posiciones: %.3f s por vuelta (meta < 1 s), arreglo plano con Newton %.3f s, razon %.2f\n",
+              kPosiciones, segundos / vueltas, segundos_planos / vueltas, segundos / segundos_planos);
+}
+BENCHMARK(BM_Descuento_Cartera)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
