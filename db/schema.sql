@@ -1224,3 +1224,12 @@ CREATE TABLE KX_TRA_OMD_TASA_REC (
 -- Values of an index or rate by date, whatever its parity currency (the index readers ask
 -- without Moneda_Paridad).
 CREATE INDEX IX_SYS_VAL_CAMBIO_FECHA ON KX_SYS_VAL_CAMBIO (Cod_Moneda, Tipo_De_Paridad, Fecha_Paridad);
+
+-- Tax code of an instrument over a period (open end: Fecha_Hasta NULL).
+CREATE TABLE KX_FIN_INSTRUM_IMP (
+  Cod_Instrumento    VARCHAR(15)  NOT NULL,
+  Fecha_Desde        DATETIME     NOT NULL,
+  Fecha_Hasta        DATETIME     NULL,
+  Cod_Impuesto       VARCHAR(15)  NULL,
+  PRIMARY KEY (Cod_Instrumento, Fecha_Desde)
+);

@@ -24,6 +24,7 @@
 #include "DM_Comun_Gestion.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Funciones_Report.h"
+#include "DM_Funciones_Valorizacion.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
@@ -98,6 +99,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(DM_Tabla_Mem_Desarr_TFija);
   m.Crea(DM_Tabla_Mem_Desarr_TFija);
   m.Crea(dmManejaExcepcion);
+  m.Crea(dmFunciones_Valorizacion);
   m.Crea(DMAyuda_Monedas);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);

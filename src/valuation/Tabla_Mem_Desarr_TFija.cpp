@@ -5,13 +5,14 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Fechas_Vencimiento.h"
+#include "Flujos_Flotantes.h"
 #include "Formato_Numero.h"
 #include "Maneja_Excepcion.h"
 #include "Redondeo.h"
 #include "Valores.h"
 
 TDM_Tabla_Mem_Desarr_TFija* DM_Tabla_Mem_Desarr_TFija = nullptr;
-TCalcula_Valores_Tasa_Flotante Calculo_Valores_Tasa_Flotante = nullptr;
+TCalcula_Valores_Tasa_Flotante Calculo_Valores_Tasa_Flotante = &Calcula_Valores_Tasa_Flotante;
 
 TDM_Tabla_Mem_Desarr_TFija::TDM_Tabla_Mem_Desarr_TFija() {
   Consultas_Dimensiona_Tabla = &Consultas_Dimensiona;

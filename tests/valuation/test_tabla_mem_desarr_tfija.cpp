@@ -364,7 +364,9 @@ void Flujos_De_Prueba(TReg_descriptor&, TRegistro_Fechas Reg_Fechas, const QStri
 
 TEST_F(Carga_Tabla, LosFlujosFlotantesSeCalculanEnElPuntoDeLlamada) {
   nemotecnico = "BFLFL10124";
-  // Not wired in: the load fails with its own message.
+  // Without the floating flows the load fails with its own message.
+  const TCalcula_Valores_Tasa_Flotante instalado = Calculo_Valores_Tasa_Flotante;
+  Calculo_Valores_Tasa_Flotante = nullptr;
   Carga(Descriptor("BCH", "BFL", "FL1"), F(2025, 2, 1), F(2024, 9, 1));
   EXPECT_FALSE(ok);
   EXPECT_EQ(titulo, "Definición Tabla de Desarrollo Tasa Flotante");
@@ -373,7 +375,7 @@ TEST_F(Carga_Tabla, LosFlujosFlotantesSeCalculanEnElPuntoDeLlamada) {
   Calculo_Valores_Tasa_Flotante = &Flujos_De_Prueba;
   Ejecuta(QStringLiteral("UPDATE KX_FIN_NEM_RFIJA SET CUPONES_CORTADOS = 1 WHERE Codigo_Nemotecnico = 'BFLFL10124'"));
   Carga(Descriptor("BCH", "BFL", "FL1"), F(2025, 2, 1), F(2024, 9, 1));
-  Calculo_Valores_Tasa_Flotante = nullptr;
+  Calculo_Valores_Tasa_Flotante = instalado;
   ASSERT_TRUE(ok) << mensaje.toStdString();
   // Coupon 2 (after the purchase) is cut on the computed flows; the balances stay.
   EXPECT_TRUE(tabla[2].Cupon_Cortado);
