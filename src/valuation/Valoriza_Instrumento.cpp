@@ -303,7 +303,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
         bOk = false;
         return;
       }
-      fecha_conv = Ajusta_Dia_Habil(pais, atras ? QStringLiteral("A") : QStringLiteral("D"), fecha_conv);
+      fecha_conv = Ajusta_Dia_Habil(pais, atras ? QStringLiteral("-") : QStringLiteral("+"), fecha_conv);
     }
     if (tir.Cod_Utiliza_Precio == QLatin1String("PRECIO") && In.dFechaOperacion == fcalc) {
       Out.Valor_Par_UM = Out.Nominales;
