@@ -1,0 +1,118 @@
+#include "Busqueda_TIR.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DM_ComunInversiones.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Formato_Numero.h"
+#include "Tabla_Mem_Desarr.h"
+#include "Valor_Par_Presente.h"
+
+namespace {
+
+const QString kTitulo_TIR = QStringLiteral("Tasa Interna de Retorno");
+
+// The value x 10000 rounded to the nearest integer, ties to even.
+qint64 Clave(double fValor) {
+  const double v = std::nearbyint(fValor * 10000.0);
+  if (!std::isfinite(v)) return v < 0 ? INT64_MIN : INT64_MAX;
+  return static_cast<qint64>(v);
+}
+
+void Falla_Tasa(int iIteraciones, qint64 iBuscado, qint64 iCalculado, bool& bOk, QString& sMensaje, QString& sTitulo) {
+  bOk = false;
+  sTitulo = kTitulo_TIR;
+  sMensaje = QStringLiteral("No se pudo determinar Tasa\nIteraciones: ") + QString::number(iIteraciones) +
+             QStringLiteral("\nBuscado: ") + Float_A_Texto(static_cast<double>(iBuscado) / 10000.0) +
+             QStringLiteral("\nCalculado: ") + Float_A_Texto(static_cast<double>(iCalculado) / 10000.0);
+}
+
+// Under simple interest a trial rate at or below -B x D / d (less the row's own discount rate)
+// zeroes or turns negative the factor 1 + r / B x d / D of a flow: the lowest rate the search
+// may try lies above the greatest of those rates. Compound rates need no bound here.
+double Limite_Inferior_Simple(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes, const TRegistro_Fechas& f,
+                              bool bCon_Cupon, bool bEncadenado, double fInferior) {
+  int dias_base = 0, base_mensual = 0, vigencia = 0, vigencia_meses = 0;
+  QString tipo, calculo, pais, titulo, mensaje;
+  bool ok = false;
+  if (sValoriza_Memoria == QLatin1String("SI"))
+    Obtener_Tasa_Base_Mem(RegDes.TASA_VALOR_PTE, dias_base, tipo, base_mensual, calculo, vigencia, vigencia_meses, pais,
+                          titulo, mensaje, ok);
+  else
+    Obtener_Tasa_Base(RegDes.TASA_VALOR_PTE, dias_base, tipo, base_mensual, calculo, vigencia, vigencia_meses, pais,
+                      titulo, mensaje, ok);
+  if (!ok || tipo.trimmed() == QLatin1String("C") || dias_base <= 0) return fInferior;
+  QString tipo_c, anualidad;
+  double periodo = 0, base = 0;
+  Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo_c, periodo, anualidad, base, titulo, mensaje, ok);
+  if (!ok || base <= 0) return fInferior;
+  qint32 actual = 1;
+  Cupon_Vigente_Tabla_Desarrollo(t, RegDes, bCon_Cupon, ok, mensaje, titulo, actual, f.Fecha_Calculo);
+  if (!ok) return fInferior;
+  const int ultima = std::min(static_cast<int>(std::lround(RegDes.NRO_CUPONES)), static_cast<int>(t.size()) - 1);
+  double limite = fInferior;
+  TFecha inicio = f.Fecha_Calculo;
+  for (int q = std::max(actual, 1); q <= ultima; ++q) {
+    const TRegArrayMemDesarr& r = t[static_cast<size_t>(q)];
+    double dias = 0, anos = 0, fraccion = 0, meses = 0;
+    Calcula_Dias_Base(calculo, pais, dias, inicio, r.Fecha_Vcto, anos, fraccion, meses);
+    if (bEncadenado) inicio = r.Fecha_Vcto;
+    if (dias > 0) limite = std::max(limite, -base * dias_base / dias - r.Tasa_de_Descuento);
+  }
+  return limite;
+}
+
+}  // namespace
+
+void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                         const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                         const TReg_descriptor& RegDes, const TRegistro_Fechas& Reg_Fechas, const QString& sNemotecnico,
+                         double fNominales, double Valor_Par_UM, double Valor_Par_Base, bool bCon_Cupon,
+                         bool bEncadenado, const QString& sComponentes_Descuento, const QString& sTipo_Valuacion,
+                         double& fValor, double& fTasa, double& PorcentajePar, double& fValor_Pte_Base, bool& bOk,
+                         QString& sMensaje, QString& sTitulo, int* iIteraciones) {
+  const double objetivo = fValor;
+  fValor = 0;
+  double inferior = -29, superior = 50;
+  int iteraciones = 0;
+  const qint64 clave_objetivo = Clave(objetivo);
+  qint64 clave = 0;
+  if (iIteraciones) *iIteraciones = 0;
+  // A target of zero or below is no value of a position: its key would meet the initial key
+  // and hand back the caller's rate as if found.
+  if (clave_objetivo <= 0) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  inferior = Limite_Inferior_Simple(Array_Mem_Desarr, RegDes, Reg_Fechas, bCon_Cupon, bEncadenado, inferior);
+  if (inferior >= superior) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  const bool saldo = RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL");
+  double impuestos = 0;
+  while (iteraciones < 100 && clave != clave_objetivo) {
+    fTasa = (inferior + superior) / 2;
+    double valor = 0;
+    Calcula_Valor_Presente(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes,
+                           fTasa, 0, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon, bEncadenado,
+                           QStringLiteral("TIR"), QStringLiteral("N"), sComponentes_Descuento, fNominales, 0,
+                           sTipo_Valuacion, fValor_Pte_Base, valor, PorcentajePar, impuestos, bOk, sMensaje, sTitulo);
+    if (!bOk) {
+      if (iIteraciones) *iIteraciones = iteraciones + 1;
+      return;
+    }
+    fValor = valor;
+    clave = Clave(valor);
+    const bool baja = saldo ? valor >= objetivo : valor <= objetivo;
+    if (baja)
+      superior = fTasa;
+    else
+      inferior = fTasa;
+    ++iteraciones;
+  }
+  if (iIteraciones) *iIteraciones = iteraciones;
+  if (clave != clave_objetivo) return Falla_Tasa(iteraciones, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  QString tipo, anualidad;
+  double periodo = 0, base = 0;
+  Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo, periodo, anualidad, base, sTitulo, sMensaje, bOk);
+  if (!bOk) return;
+  Convierte_Tasa_Periodo(QStringLiteral("E"), QString(), tipo, 12, base, periodo, anualidad, base, fTasa, sTitulo,
+                         sMensaje, bOk);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The par value and the present value of a fixed-income position: decision trees over the kind
+// of instrument, the kind of rate and the formula switches, whose leaves are the discounting and
+// accrual formulas, the accumulated valuation, the discount rates by code and the basic-rate
+// projections. The dates record is passed by value: a date changed here never reaches the
+// caller. Failures come back through ok, message and title.
+#include <QString>
+
+#include "Fecha.h"
+#include "Registros_Valorizacion.h"
+
+// The percentage of par: 0 when the par is 0; otherwise Redondea(n, PV / par) x 100, n = 4 for a
+// calculation date before 2021-09-27, 6 from it on.
+double Porcentaje_Par(double fValorInvertidoUM, double fValor_Par_UM, TFecha dFecha_Calculo);
+
+// The par value: Valor_Par_Base (per conversion base) and Valor_Par_UM of the position. Kind "S"
+// values with the descriptor's table; any other kind values its one-flow table.
+void Calcula_Valor_Par(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                       const QString& sTipo_Instrumento, TRegistro_Fechas Reg_Fechas, double fNominales,
+                       const TReg_descriptor& RegDes, const QString& sNemotecnico, TArray_Mem_Desarr& Array_Mem_Desarr,
+                       bool bCon_Cupon, const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                       double& Valor_Par_Base, double& Valor_Par_UM, double& Impuestos_Acc, bool& bOk,
+                       QString& sMensaje, QString& sTitulo);
+
+// The present value at fTasa (plus each row's discount rate): the value per conversion base,
+// ValorInvertidoUM and PorcentajePar. sLlamado_Por "TIR" (the yield search) applies no margin
+// rates and no basic-rate projections.
+void Calcula_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                            const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                            const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa, double fSpread,
+                            TRegistro_Fechas Reg_Fechas, double fNominales, double Valor_Par_Base, double Valor_Par_UM,
+                            bool bCon_Cupon, bool bEncadenado, const QString& sLlamado_Por,
+                            const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                            double fNominales_Compra, double fValorInvertidoUM_Compra, const QString& sTipo_Valuacion,
+                            double& fValor_Pte_Base, double& ValorInvertidoUM, double& PorcentajePar,
+                            double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo);
+
+// The branches, one routine each.
+void Valor_Par_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas, double fNominales,
+                              const TReg_descriptor& RegDes, TArray_Mem_Desarr& Array_Mem_Desarr, bool bCon_Cupon,
+                              const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                              double& Valor_Par_Base, double& Valor_Par_UM, bool& bOk, QString& sMensaje,
+                              QString& sTitulo);
+void Valor_Par_Tasa_Fija(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas,
+                         const TReg_descriptor& RegDes, TArray_Mem_Desarr& Array_Mem_Desarr, bool bCon_Cupon,
+                         const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                         double& Valor_Par_Base, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Par_Tasa_Flotante(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas,
+                             const TReg_descriptor& RegDes, TArray_Mem_Desarr& Array_Mem_Desarr, bool bCon_Cupon,
+                             const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                             double& Valor_Par_Base, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Par_Sin_Descriptor(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas, double fNominales,
+                              const TReg_descriptor& RegDes, TArray_Mem_Desarr& Array_Mem_Desarr,
+                              const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                              double& Valor_Par_UM, double& Impuestos_Acc, bool& bOk, QString& sMensaje,
+                              QString& sTitulo);
+void Valor_Par_Acumulado(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas, double fNominales,
+                         const TReg_descriptor& RegDes, double& Valor_Par_UM, double& Impuestos_Acc, bool& bOk,
+                         QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                                   const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                                   const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
+                                   double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales, double Valor_Par_UM,
+                                   bool bCon_Cupon, bool bEncadenado, const QString& sLlamado_Por,
+                                   const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                                   double fNominales_Compra, double fValorInvertidoUM_Compra,
+                                   const QString& sTipo_Valuacion, double& fValor_Pte_Base, double& ValorInvertidoUM,
+                                   double& PorcentajePar, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString& sTipo_Instrumento,
+                              TArray_Mem_Desarr& Array_Mem_Desarr, const QString& sNemotecnico,
+                              const TReg_descriptor& RegDes, double fTasa, double fSpread, TRegistro_Fechas Reg_Fechas,
+                              double fNominales, bool bCon_Cupon, bool bEncadenado, const QString& sLlamado_Por,
+                              const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                              double& fValor_Pte_Base, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Tasa_Flotante(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                                  const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                                  const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
+                                  double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales, bool bCon_Cupon,
+                                  bool bEncadenado, const QString& sLlamado_Por, const QString& sValor_Cupon_Original,
+                                  const QString& sComponentes_Descuento, double fNominales_Compra,
+                                  double fValorInvertidoUM_Compra, const QString& sTipo_Valuacion,
+                                  double& fValor_Pte_Base, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Flujos_Flotantes(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                                     const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                                     const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
+                                     double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales, bool bCon_Cupon,
+                                     bool bEncadenado, const QString& sLlamado_Por,
+                                     const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
+                                     double fNominales_Compra, double fValorInvertidoUM_Compra,
+                                     const QString& sTipo_Valuacion, double& fValor_Pte_Base, bool& bOk,
+                                     QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Sin_Descriptor(const TRegFormulaTIR& RegFormulaTIR, TArray_Mem_Desarr& Array_Mem_Desarr,
+                                   const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
+                                   double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales,
+                                   const QString& sLlamado_Por, const QString& sValor_Cupon_Original,
+                                   const QString& sComponentes_Descuento, double& ValorInvertidoUM,
+                                   double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo);
+void Valor_Presente_Acumulado(const TRegFormulaTIR& RegFormulaTIR, TRegistro_Fechas Reg_Fechas, double fNominales,
+                              const TReg_descriptor& RegDes, double& ValorInvertidoUM, double& Impuestos_Acc, bool& bOk,
+                              QString& sMensaje, QString& sTitulo);

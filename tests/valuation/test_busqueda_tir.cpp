@@ -1,0 +1,188 @@
+// The purchase yield search and the present value it revalues, over a bullet table filled in
+// the test, and the percentage of par.
+#include <cmath>
+
+#include "Base_Datos_Prueba.h"
+#include "Busqueda_TIR.h"
+#include "DM_ComunInversiones.h"
+#include "DM_Variables_Valorizacion.h"
+#include "Valor_Par_Presente.h"
+
+namespace {
+
+TFecha D(int a, int m, int d) { return TFecha::Desde(a, m, d); }
+
+// 5 %, 4 semiannual coupons from 2024-01-15, base 100.
+TArray_Mem_Desarr Bala() {
+  const TFecha v[] = {D(2024, 7, 15), D(2025, 1, 15), D(2025, 7, 15), D(2026, 1, 15)};
+  TArray_Mem_Desarr t(5);
+  TFecha anterior = D(2024, 1, 15);
+  for (size_t k = 1; k <= 4; ++k) {
+    TRegArrayMemDesarr& r = t[k];
+    r.Nro_Cupon = static_cast<double>(k);
+    r.Fecha_Vcto_Anterior = anterior;
+    r.Fecha_Vcto = v[k - 1];
+    r.Interes = r.Interes_Original = 2.5;
+    r.Amortizacion = r.Amortizacion_Original = k == 4 ? 100 : 0;
+    r.Valor_Cupon = r.Valor_Cupon_Original = r.Interes + r.Amortizacion;
+    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == 4 ? 0 : 100;
+    r.Factor_Varcam = 1;
+    r.Dias_Base_PAR = 365;
+    anterior = v[k - 1];
+  }
+  iUltimo_Cupon = 4;
+  return t;
+}
+
+TReg_descriptor Descriptor(const QString& tasa) {
+  TReg_descriptor d;
+  d.CODIGO_EMISOR = QStringLiteral("EMI");
+  d.CODIGO_INSTRUMENTO = QStringLiteral("BONO");
+  d.SERIE = QStringLiteral("A");
+  d.NRO_CUPONES = 4;
+  d.BASE_ORIGINAL = d.BASE_CONVERSION = 100;
+  d.TASA_EFECTIVA = 5;
+  d.TASA_VALOR_PAR = d.TASA_VALOR_PTE = tasa;
+  return d;
+}
+
+class BusquedaTIR : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    inversiones = std::make_unique<TdmComunInversiones>();
+    dmComunInversiones = inversiones.get();
+    guardado = iUltimo_Cupon;
+    QStringList filas;
+    for (const auto& [c, tipo] : {std::pair{"TC365", "C"}, std::pair{"TS365", "S"}}) {
+      const QString k = QString::fromLatin1(c);
+      filas << QStringLiteral("INSERT INTO KX_SYS_MONEDAS VALUES ('%1', 'T', 'Tasa', '%1', 'CL', 'DIA', 'D')").arg(k)
+            << QStringLiteral("INSERT INTO KX_FIN_TASA_BASE VALUES ('%1', 365, '%2', 30, 0, 0, 'EXACTOS')")
+                   .arg(k, QString::fromLatin1(tipo))
+            << QStringLiteral(
+                   "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) "
+                   "VALUES ('%1', 'E', 12, 'V', 100)")
+                   .arg(k);
+    }
+    Ejecuta(filas);
+    f.Fecha_Calculo = D(2024, 3, 1);
+    f.Fecha_Emision = D(2024, 1, 15);
+    f.Fecha_Vencimiento = D(2026, 1, 15);
+  }
+  void TearDown() override {
+    iUltimo_Cupon = guardado;
+    dmComunInversiones = nullptr;
+    inversiones.reset();
+    TPruebaBaseDatos::TearDown();
+  }
+  // Present value of 1,000,000 nominal at the rate.
+  double Valor(TArray_Mem_Desarr& t, const TReg_descriptor& d, double tasa, const TRegFormulaTIR& tir = {}) {
+    double base = 0, um = 0, pct = 0, imp = 0;
+    bool ok = false;
+    QString m, ti;
+    Calcula_Valor_Presente({}, tir, QStringLiteral("S"), t, QStringLiteral("BONO-A"), d, tasa, 0, f, 1e6, 0, 1e6, true,
+                           false, QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base, um,
+                           pct, imp, ok, m, ti);
+    EXPECT_TRUE(ok) << m.toStdString();
+    return um;
+  }
+  struct TResultado {
+    double tasa = 0, valor = 0;
+    int iteraciones = -1;
+    bool ok = false;
+    QString mensaje, titulo;
+  };
+  TResultado Busca(TArray_Mem_Desarr& t, const TReg_descriptor& d, double objetivo, double tasa_inicial = 0) {
+    TResultado r;
+    r.valor = objetivo;
+    r.tasa = tasa_inicial;
+    double pct = 0, base = 0;
+    Busqueda_TIR_Compra({}, {}, QStringLiteral("S"), t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, false,
+                        QString(), QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
+    return r;
+  }
+  std::unique_ptr<TdmComunInversiones> inversiones;
+  int guardado = 0;
+  TRegistro_Fechas f;
+};
+
+TEST(PorcentajePar, DecimalesPorFechaYParCero) {
+  const struct {
+    TFecha fecha;
+    double pv, par, esperado;
+  } casos[] = {
+      {D(2021, 9, 26), 983977.123, 1e6, 98.40},
+      {D(2021, 9, 27), 983977.123, 1e6, 98.3977},
+      {D(2024, 3, 1), 5, 0, 0},
+  };
+  for (const auto& c : casos) EXPECT_NEAR(Porcentaje_Par(c.pv, c.par, c.fecha), c.esperado, 1e-9);
+}
+
+TEST_F(BusquedaTIR, ElPuntoMedioTerminaEnUnaIteracion) {
+  TArray_Mem_Desarr t = Bala();
+  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+  const double objetivo = Valor(t, d, 10.5);
+  const TResultado r = Busca(t, d, objetivo);
+  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+  EXPECT_EQ(r.iteraciones, 1);
+  EXPECT_DOUBLE_EQ(r.tasa, 10.5);
+}
+
+TEST_F(BusquedaTIR, EncuentraLaTasaConLaQueSeValoro) {
+  TArray_Mem_Desarr t = Bala();
+  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+  for (double tasa : {-3.25, 0.0, 6.0, 27.7}) {
+    const double objetivo = Valor(t, d, tasa);
+    const TResultado r = Busca(t, d, objetivo);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_NEAR(r.tasa, tasa, 1e-4) << tasa;
+    EXPECT_EQ(std::nearbyint(r.valor * 1e4), std::nearbyint(objetivo * 1e4));
+  }
+}
+
+TEST_F(BusquedaTIR, FallasConSuTitulo) {
+  TArray_Mem_Desarr t = Bala();
+  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+  // A yield above 50 % is never reached; a target of 0 is no value.
+  const TResultado alta = Busca(t, d, Valor(t, d, 60));
+  EXPECT_FALSE(alta.ok);
+  EXPECT_EQ(alta.iteraciones, 100);
+  EXPECT_EQ(alta.titulo, QStringLiteral("Tasa Interna de Retorno"));
+  EXPECT_TRUE(alta.mensaje.startsWith(QStringLiteral("No se pudo determinar Tasa\nIteraciones: 100\nBuscado: ")));
+  const TResultado cero = Busca(t, d, 0, 7);
+  EXPECT_FALSE(cero.ok);
+  EXPECT_EQ(cero.iteraciones, 0);
+  EXPECT_EQ(cero.titulo, QStringLiteral("Tasa Interna de Retorno"));
+}
+
+TEST_F(BusquedaTIR, TasaSimpleNegativaNoAnulaFactores) {
+  // Under simple interest a trial of -29 % turns the two-year factor negative: without the
+  // bound the search narrows on a wrong branch.
+  TArray_Mem_Desarr t = Bala();
+  const TReg_descriptor d = Descriptor(QStringLiteral("TS365"));
+  const double objetivo = Valor(t, d, -0.37);
+  const TResultado r = Busca(t, d, objetivo);
+  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+  EXPECT_NEAR(r.tasa, -0.37, 1e-3);
+}
+
+TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {
+  TArray_Mem_Desarr t = Bala();
+  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+  TRegFormulaTIR tir;
+  tir.Valoriza_Sobre = QStringLiteral("SALINSOL");
+  double base = 1, um = 0, pct = 0, imp = 0;
+  bool ok = true;
+  QString m, ti;
+  Calcula_Valor_Presente({}, tir, QStringLiteral("S"), t, QString(), d, 5, 0, f, 1e6, 0, 1e6, true, false,
+                         QStringLiteral("TIR"), QStringLiteral("N"), QString(), 0, 0, QString(), base, um, pct, imp, ok,
+                         m, ti);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(base, 0);
+  EXPECT_EQ(ti, QStringLiteral("Funciones Valorización"));
+  EXPECT_EQ(m,
+            QStringLiteral(
+                "Error en definción de Formula (Parametro : SALINSOL NO PERMITIDO PARA INSTRUMENTOS CON DESCRIPTOR)"));
+}
+
+}  // namespace
