@@ -2,6 +2,7 @@
 // sit apart from the strip and interpolation routines.
 #include <algorithm>
 
+#include "Busqueda_TIR.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
@@ -9,15 +10,6 @@
 #include "Proyecciones_Tasa_Basica.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Tabla_Mem_Desarr_TFija.h"
-
-// The purchase-yield search.
-void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
-                         const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
-                         const TReg_descriptor& RegDes, TRegistro_Fechas& Reg_Fechas, const QString& sNemotecnico,
-                         double fNominales, double Valor_Par_UM, double Valor_Par_Base, bool bCon_Cupon,
-                         bool bEncadenado, const QString& sComponentes_Descuento, const QString& sTipo_Valuacion,
-                         double& fValor, double& fTasa, double& fPorcentaje_Par, double& fValor_Base, bool& bOk,
-                         QString& sMensaje, QString& sTitulo);
 
 namespace {
 
