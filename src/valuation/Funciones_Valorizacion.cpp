@@ -124,7 +124,7 @@ bool Devenga(double fSaldo, const TDefinicion_Tasa& d, TFecha dInicio, TFecha dF
 
 double Factor_Descuento(const QString& sTipo_Interes, double fTasa, double fBase_Porcentual, double fDias,
                         double fDias_Base, bool& bOk, QString& sMensaje, QString& sTitulo) {
-  const double f = sTipo_Interes == QLatin1String("C")
+  const double f = sTipo_Interes.trimmed() == QLatin1String("C")
                        ? Factor_Interes_Compuesto(fTasa, fBase_Porcentual, fDias, fDias_Base)
                        : Factor_Interes_Simple(fTasa, fBase_Porcentual, fDias, fDias_Base);
   if (f == 0 || !std::isfinite(f)) {

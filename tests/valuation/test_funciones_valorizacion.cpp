@@ -772,3 +772,24 @@ TEST_F(DevengoFlotante, CompuestoSalvoTipoS) {
 }
 
 }  // namespace
+
+// The interest type read from a fixed-width column may carry blanks: "C " still compounds, as
+// the yield search reads it.
+TEST(FactorDescuento, TipoDeInteresConBlancos) {
+  struct Caso {
+    const char* tipo;
+    double esperado;
+  } casos[] = {{"C", std::pow(1.06, 0.5)},
+               {"C ", std::pow(1.06, 0.5)},
+               {" C", std::pow(1.06, 0.5)},
+               {"S", 1 + 0.06 * 0.5},
+               {"", 1 + 0.06 * 0.5}};
+  for (const Caso& c : casos) {
+    bool ok = false;
+    QString mensaje, titulo;
+    EXPECT_NEAR(Factor_Descuento(QString::fromLatin1(c.tipo), 6, 100, 182.5, 365, ok, mensaje, titulo), c.esperado,
+                1e-14)
+        << c.tipo;
+    EXPECT_TRUE(ok);
+  }
+}
