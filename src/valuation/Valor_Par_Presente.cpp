@@ -31,6 +31,23 @@ bool Escala_Base(double fNominales, double fValor, const TReg_descriptor& RegDes
   return true;
 }
 
+// The value of the flows per base (the outstanding balance under "SALINSOL", else the
+// discounted future flows) scaled to the nominal.
+void Valor_Flujos_Base(const QString& sValoriza_Sobre, const QString& sTasa_Definicion,
+                       TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor& RegDes,
+                       const QString& sComponentes_Descuento, const QString& sValor_Cupon_Original,
+                       const TRegistro_Fechas& Reg_Fechas, double tasa, double fNominales, double& fResultado,
+                       bool& bOk, QString& sMensaje, QString& sTitulo) {
+  double valor = 0;
+  if (sValoriza_Sobre == QLatin1String("SALINSOL"))
+    Valor_Saldo_Insoluto(sTasa_Definicion, Array_Mem_Desarr, RegDes, sComponentes_Descuento, sValor_Cupon_Original,
+                         Reg_Fechas.Fecha_Emision, Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
+  else
+    Descuenta_Flujos_Futuros(sTasa_Definicion, Array_Mem_Desarr, RegDes, sComponentes_Descuento, sValor_Cupon_Original,
+                             Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
+  if (bOk) Escala_Base(fNominales, valor, RegDes, fResultado, bOk, sMensaje, sTitulo);
+}
+
 int Fila_Final(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes) {
   const int n = static_cast<int>(std::lround(RegDes.NRO_CUPONES));
   return std::max(0, std::min(n, static_cast<int>(t.size()) - 1));
@@ -151,14 +168,9 @@ void Valor_Par_Sin_Descriptor(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fec
     return Valor_Par_Acumulado(RegFormulaPAR, Reg_Fechas, fNominales, RegDes, Valor_Par_UM, Impuestos_Acc, bOk,
                                sMensaje, sTitulo);
   const double tasa = tasflot && Array_Mem_Desarr.size() > 1 ? Array_Mem_Desarr[1].Valor_Tasa : RegDes.TASA_EMISION;
-  double valor = 0;
-  if (RegFormulaPAR.Valoriza_Sobre == QLatin1String("SALINSOL"))
-    Valor_Saldo_Insoluto(RegDes.TASA_VALOR_PAR, Array_Mem_Desarr, RegDes, sComponentes_Descuento, sValor_Cupon_Original,
-                         Reg_Fechas.Fecha_Emision, Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
-  else
-    Descuenta_Flujos_Futuros(RegDes.TASA_VALOR_PAR, Array_Mem_Desarr, RegDes, sComponentes_Descuento,
-                             sValor_Cupon_Original, Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
-  if (bOk) Escala_Base(fNominales, valor, RegDes, Valor_Par_UM, bOk, sMensaje, sTitulo);
+  Valor_Flujos_Base(RegFormulaPAR.Valoriza_Sobre, RegDes.TASA_VALOR_PAR, Array_Mem_Desarr, RegDes,
+                    sComponentes_Descuento, sValor_Cupon_Original, Reg_Fechas, tasa, fNominales, Valor_Par_UM, bOk,
+                    sMensaje, sTitulo);
 }
 
 void Valor_Par_Acumulado(const TRegFormulaPAR& RegFormulaPAR, TRegistro_Fechas Reg_Fechas, double fNominales,
@@ -347,14 +359,9 @@ void Valor_Presente_Sin_Descriptor(const TRegFormulaTIR& RegFormulaTIR, TArray_M
     return Valor_Presente_Acumulado(RegFormulaTIR, Reg_Fechas, fNominales, RegDes, ValorInvertidoUM, Impuestos_Acc, bOk,
                                     sMensaje, sTitulo);
   if (tasflot && Array_Mem_Desarr.size() > 1) tasa = Array_Mem_Desarr[1].Tasa_Flujo;
-  double valor = 0;
-  if (RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL"))
-    Valor_Saldo_Insoluto(RegDes.TASA_VALOR_PTE, Array_Mem_Desarr, RegDes, sComponentes_Descuento, sValor_Cupon_Original,
-                         Reg_Fechas.Fecha_Emision, Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
-  else
-    Descuenta_Flujos_Futuros(RegDes.TASA_VALOR_PTE, Array_Mem_Desarr, RegDes, sComponentes_Descuento,
-                             sValor_Cupon_Original, Reg_Fechas.Fecha_Calculo, tasa, valor, bOk, sMensaje, sTitulo);
-  if (bOk) Escala_Base(fNominales, valor, RegDes, ValorInvertidoUM, bOk, sMensaje, sTitulo);
+  Valor_Flujos_Base(RegFormulaTIR.Valoriza_Sobre, RegDes.TASA_VALOR_PTE, Array_Mem_Desarr, RegDes,
+                    sComponentes_Descuento, sValor_Cupon_Original, Reg_Fechas, tasa, fNominales, ValorInvertidoUM, bOk,
+                    sMensaje, sTitulo);
 }
 
 void Valor_Presente_Acumulado(const TRegFormulaTIR& RegFormulaTIR, TRegistro_Fechas Reg_Fechas, double fNominales,
