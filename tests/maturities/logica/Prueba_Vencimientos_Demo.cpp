@@ -1,0 +1,85 @@
+// The calculation on the demo database with the valuation engine's development tables: the
+// three holdings of portfolio "CUI" of company "001" at the close of 31/12/2024.
+#include <QSqlQuery>
+
+#include "DM_Base_Datos.h"
+#include "DM_FuncionesMemory.h"
+#include "Descriptores.h"
+#include "Formulas_Valorizacion.h"
+#include "Futuros_Implicitos.h"
+#include "Vencimientos_Prueba.h"
+
+namespace {
+
+class VencimientosDemo : public TPruebaVencimientos {
+ protected:
+  void SetUp() override {
+    TPruebaVencimientos::SetUp();
+    if (HasFatalFailure()) return;
+    QString error;
+    const QString demo = Carpeta() + QStringLiteral("/demo.db");
+    ASSERT_TRUE(Crea_Base_Demo(demo, &error)) << error.toStdString();
+    ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
+  }
+  void TearDown() override {
+    // The preload's tables that the shared reset does not clear.
+    Libera_Tablas_Tasas_Mem();
+    Libera_Memoria();
+    Reg_Descriptores.Libera();
+    Reg_Excepcion_Cambiaria.Libera();
+    Reg_VarCamb_Operacion.Libera();
+    Libera_Instrumentos_Mem();
+    Reg_Metodo_Sin_Tasa_Referencia.Libera();
+    Reg_Metodo_Tasa_Basica.Libera();
+    TPruebaVencimientos::TearDown();
+  }
+  // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row.
+  QStringList Vencimientos() {
+    QStringList r;
+    QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+    q.exec(
+        "SELECT NEMOTECNICO, NRO_CUPON, substr(FECHA_MOV, 1, 10), INTERESES_UM, AMORTIZACION_UM, "
+        "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, FOLIO_INTERNO, COALESCE(substr(FECHA_PAGO, 1, 10), '') FROM "
+        "KX_TES_EGRING WHERE TRANSACCION = 'VCTO' ORDER BY NEMOTECNICO, NRO_CUPON");
+    while (q.next()) {
+      QStringList c;
+      for (int i = 0; i < 9; ++i) c << q.value(i).toString();
+      r << c.join(':');
+    }
+    return r;
+  }
+  QStringList Errores() {
+    QStringList e;
+    for (const TError_Vencimiento& x : calculo.Errores())
+      e << x.Nemotecnico + " | " + x.Modulo + " | " + QString(x.Error).replace(QLatin1Char(0x0a), QLatin1Char(0x20));
+    return e;
+  }
+  TCalculo_Vencimientos calculo;
+};
+
+TEST_F(VencimientosDemo, CalculaLasTenenciasConLasTablasDelMotor) {
+  TParametros_Vencimientos p;
+  p.sCartera = "CUI";
+  p.dFecha_Cierre = TFecha::Desde(2024, 12, 31);
+  p.dFecha_Desde = TFecha::Desde(2025, 1, 1);
+  p.dFecha_Hasta = TFecha::Desde(2025, 12, 31);
+  ASSERT_EQ(calculo.Verifica(p), TCampo_Vencimientos::Ninguno) << Mensajes().join(" / ").toStdString();
+  EXPECT_EQ(calculo.Ejecuta(p), TResultado_Vencimientos::Finalizado);
+  const QStringList v = Vencimientos();
+  // The settled last coupon of the UF bond is kept as it was.
+  EXPECT_TRUE(v.contains("BCHIF0621:8:2025-06-01:18.75:1250:1268.75:49800000:900:2025-06-01"))
+      << v.join(" / ").toStdString();
+  // The mortgage bond's last instalment: (0.017443 + 4.360745) per 100 of 5000 nominal.
+  bool hallada = false;
+  for (const QString& f : v) {
+    const QStringList c = f.split(':');
+    if (c[0] != "LHST-A1" || c[1] != "24") continue;
+    hallada = true;
+    EXPECT_NEAR(c[3].toDouble(), 0.87215, 1e-6);
+    EXPECT_NEAR(c[4].toDouble(), 218.03725, 1e-6);
+    EXPECT_NEAR(c[5].toDouble(), 218.9094, 1e-6);
+  }
+  EXPECT_TRUE(hallada) << v.join(" / ").toStdString();
+}
+
+}  // namespace
