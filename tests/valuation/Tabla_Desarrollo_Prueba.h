@@ -7,13 +7,10 @@
 #include "Base_Datos_Prueba.h"
 #include "DM_ComunInversiones.h"
 #include "DM_Identidad_Direccion.h"
+#include "Fechas_Prueba.h"
 #include "Maneja_Excepcion.h"
 #include "Registros_Valorizacion.h"
 #include "Tabla_Mem_Desarr_TFija.h"
-
-inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
-// A date as a SQL literal in the stored form.
-inline QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
 
 class TPruebaTablaDesarrollo : public TPruebaBaseDatos {
  protected:

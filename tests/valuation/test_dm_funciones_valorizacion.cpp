@@ -10,12 +10,10 @@
 #include "DM_Funciones_Valorizacion.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Fechas_Prueba.h"
 #include "Impuestos.h"
 
 namespace {
-
-TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
-QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
 
 // "TAB" 3.6 % simple on 360 days: 0.01 % a day. 1 March 2024 is a Friday.
 class Acumulado : public TPruebaBaseDatos {

@@ -8,14 +8,13 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Variables_Valorizacion.h"
+#include "Fechas_Prueba.h"
 #include "Flujos_Flotantes.h"
 #include "Futuros_Implicitos.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 
 namespace {
 
-TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
-QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
 double R8(double v) { return std::round(v * 1e8) / 1e8; }
 
 // Base 100, three coupons 01/07/2024, 01/01/2025, 01/07/2025 from the issue 01/01/2024; par

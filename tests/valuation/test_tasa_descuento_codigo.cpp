@@ -10,14 +10,12 @@
 #include "DM_Identidad_Direccion.h"
 #include "DM_Variables_Valorizacion.h"
 #include "Esquema.h"
+#include "Fechas_Prueba.h"
 #include "Maneja_Excepcion.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 #include "Tasa_Descuento_Codigo.h"
 
 namespace {
-
-TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
-QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
 
 // Four semiannual coupons 15/07/2024 .. 15/01/2026; "TAB" published on each maturity and on
 // the calculation date 01/08/2024.

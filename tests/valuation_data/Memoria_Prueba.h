@@ -7,10 +7,7 @@
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Identidad_Direccion.h"
-
-inline TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
-// A date as a SQL literal in the stored form.
-inline QString L(int anio, int mes, int dia) { return QStringLiteral("'") + F(anio, mes, dia).Texto_Almacen() + "'"; }
+#include "Fechas_Prueba.h"
 
 class TPruebaMemoria : public TPruebaBaseDatos {
  protected:
