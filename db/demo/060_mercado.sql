@@ -3,8 +3,11 @@
 -- term-band parities.
 INSERT INTO KX_FIN_FORMULA_PAR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, Spread_Factor, REDONDEA_UM, AJUSTE_CALCULO_INTERESES) VALUES ('PAR-BULLET', 'S', 'TE360', 'N', 'INIPER', 0, 'S', 'N');
 INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, Spread_Factor, REDONDEA_UM) VALUES ('TIR-365', 'S', 'TE365', 'N', 'INIPER', 0, 'S');
-INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Hasta, Cod_Valor1, Tasa_Base_1, Interpolacion_1, Operacion, Numero_Decimales) VALUES ('TIR-365', '2020-01-01 00:00:00.000', NULL, 'CURVA', 'CLPSWAP', 'I', '+', 4);
-INSERT INTO KX_FIN_RANGO_CUPONES (Codigo_Formula, Fecha_Desde, Fecha_Hasta) VALUES ('TIR-365', 'INIPER', 'VCTPER');
+INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, Spread_Factor, REDONDEA_UM) VALUES ('TIR-MARGEN', 'S', 'TE365', 'N', 'INIPER', 0, 'S');
+INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Hasta, Cod_Valor1, Tasa_Base_1, Interpolacion_1, Operacion, Numero_Decimales) VALUES ('TIR-MARGEN', '2020-01-01 00:00:00.000', NULL, 'CURVA', 'CLPSWAP', 'I', '+', 4);
+INSERT INTO KX_SYS_TRATAM (Codigo_Tratam, Cantidad, Unidad, Habiles, Antes_Despues, Referencia, Codigo_Pais, dia, Condicion_Mes_Siguiente, Descripcion) VALUES ('FECCALC', 0, 'DIA', 'N', 'D', 'FECCALC', 'CL', 0, 'N', 'Fecha de cálculo');
+INSERT INTO KX_SYS_TRATAM (Codigo_Tratam, Cantidad, Unidad, Habiles, Antes_Despues, Referencia, Codigo_Pais, dia, Condicion_Mes_Siguiente, Descripcion) VALUES ('FECVCTO', 0, 'DIA', 'N', 'D', 'FECVCTO', 'CL', 0, 'N', 'Vencimiento del instrumento');
+INSERT INTO KX_FIN_RANGO_CUPONES (Codigo_Formula, Fecha_Desde, Fecha_Hasta) VALUES ('TIR-365', 'FECCALC', 'FECVCTO');
 INSERT INTO KX_SYS_MONEDAS (Cod_Moneda, Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion, Nacion_Moneda, Tipo_Uni_Variacion, Unidad_Medida_Mon) VALUES ('CLPSWAP', 'T', 'Curva swap CLP', 'CLP', 'CL', 'DIA', 'D');
 INSERT INTO KX_FIN_TASA_BASE (COD_TASA_BASE, DIAS_BASE_TASA, TIPO_INTERES_TASA, BASE_MENSUAL_TASA, VIGENCIA_VALOR, VIGENCIA_MESES, TIPO_CALCULO_DIAS) VALUES ('CLPSWAP', 360, 'S', 30, 0, 0, 'EXACTOS');
 INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual, Tasa_Equiv) VALUES ('CLPSWAP', 'N', 12, 'V', 100, NULL);

@@ -59,7 +59,7 @@ class ValorizaInstrumento : public TPruebaTablaDesarrollo {
 
 // Disabled until the accrual-start treatment "INIPER" of the forced formulas finds its dates for
 // this request ("No existe fecha para: INIPER").
-TEST_F(ValorizaInstrumento, DISABLED_BalaAntesDeUnCupon) {
+TEST_F(ValorizaInstrumento, BalaAntesDeUnCupon) {
   sValoriza_Memoria = QStringLiteral("NO");
   Carga_Memoria_Calculo_Vencimientos(F(2024, 3, 1));
   const TResultado r = Valoriza(F(2024, 3, 1));

@@ -80,6 +80,24 @@ TEST_F(VencimientosDemo, CalculaLasTenenciasConLasTablasDelMotor) {
     EXPECT_NEAR(c[5].toDouble(), 218.9094, 1e-6);
   }
   EXPECT_TRUE(hallada) << v.join(" / ").toStdString();
+  // The deposit's single flow: 100 at 6 % simple over 365 days, base 360, on 50,000,000 nominal.
+  hallada = false;
+  for (const QString& f : v) {
+    const QStringList c = f.split(':');
+    if (c[0] != "FNBCH-0925") continue;
+    hallada = true;
+    EXPECT_EQ(c[1], "1");
+    EXPECT_EQ(c[2], "2025-09-30");
+    EXPECT_NEAR(c[3].toDouble(), 5e7 * 6 * 365 / 36000, 1e-4);
+    EXPECT_NEAR(c[4].toDouble(), 5e7, 1e-6);
+    EXPECT_EQ(c[6], "53041667");
+    EXPECT_EQ(c[8], "2025-09-30");
+  }
+  EXPECT_TRUE(hallada) << v.join(" / ").toStdString();
+  EXPECT_EQ(v.size(), 3) << v.join(" / ").toStdString();
+  // The settled coupon's amounts differ from the engine's, which is reported, not rewritten.
+  EXPECT_EQ(Errores(), QStringList{"BCHIF0621 | Registro Caja : | Vencimiento liquidado o pagado, no se recalcula. "
+                                   "Folio: 900 Cupón: 8"});
 }
 
 }  // namespace
