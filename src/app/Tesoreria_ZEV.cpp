@@ -28,6 +28,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
+#include "DM_Rutinas_Informes.h"
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
@@ -103,6 +104,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(dmManejaExcepcion);
   m.Crea(dmFunciones_Valorizacion);
   m.Crea(DMAyuda_Monedas);
+  m.Crea(DM_Rutinas_Informes);
   m.Crea(FrmDlg1Float);
   m.Crea(dmAyuda_RelEmpEmp);
   m.Crea(dmAyuda_Custodios);

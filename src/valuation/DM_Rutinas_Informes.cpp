@@ -1,0 +1,3 @@
+#include "DM_Rutinas_Informes.h"
+
+TDM_Rutinas_Informes* DM_Rutinas_Informes = nullptr;
