@@ -72,7 +72,7 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
                          double fNominales, double Valor_Par_UM, double Valor_Par_Base, bool bCon_Cupon,
                          bool bEncadenado, const QString& sComponentes_Descuento, const QString& sTipo_Valuacion,
                          double& fValor, double& fTasa, double& PorcentajePar, double& fValor_Pte_Base, bool& bOk,
-                         QString& sMensaje, QString& sTitulo, int* iIteraciones) {
+                         QString& sMensaje, QString& sTitulo, int* iIteraciones, double* fTasa_Ensayo) {
   const double objetivo = fValor;
   fValor = 0;
   double inferior = -29, superior = 50;
@@ -109,6 +109,7 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   }
   if (iIteraciones) *iIteraciones = iteraciones;
   if (clave != clave_objetivo) return Falla_Tasa(iteraciones, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  if (fTasa_Ensayo) *fTasa_Ensayo = fTasa;
   QString tipo, anualidad;
   double periodo = 0, base = 0;
   Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo, periodo, anualidad, base, sTitulo, sMensaje, bOk);

@@ -113,10 +113,11 @@ void Futuros_Implicitos(const QString& sMetodo, const TRegFormulaPAR& RegFormula
     m.Local[static_cast<size_t>(i)].Tasa_de_Descuento = m.Local[static_cast<size_t>(i)].Tasa_Basica;
   }
   // The spread over every row's basic rate that gives back the purchase value.
-  double fValor = fValorInvertidoUM_Compra, fSpread = 0, fPorcentaje = 0, fValor_Base = 0;
+  // The spread is the trial rate itself: the discounting adds it to each row's rate.
+  double fValor = fValorInvertidoUM_Compra, fTasa = 0, fSpread = 0, fPorcentaje = 0, fValor_Base = 0;
   Busqueda_TIR_Compra(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, m.Local, m.Des, m.Fechas, sNemotecnico,
-                      fNominales_Compra, 0, 0, bCon_Cupon, true, QString(), sTipo_Valuacion, fValor, fSpread,
-                      fPorcentaje, fValor_Base, bOk, sMensaje, sTitulo);
+                      fNominales_Compra, 0, 0, bCon_Cupon, true, QString(), sTipo_Valuacion, fValor, fTasa, fPorcentaje,
+                      fValor_Base, bOk, sMensaje, sTitulo, nullptr, &fSpread);
   Restaura_Filas(m);
   if (!bOk) return;
 
