@@ -200,7 +200,7 @@ void Calcula_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormu
         ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo);
   Valor_Presente_Sin_Descriptor(RegFormulaTIR, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread, Reg_Fechas,
                                 fNominales, sLlamado_Por, sValor_Cupon_Original, sComponentes_Descuento,
-                                ValorInvertidoUM, Impuestos_Acc, bOk, sMensaje, sTitulo);
+                                sTipo_Valuacion, ValorInvertidoUM, Impuestos_Acc, bOk, sMensaje, sTitulo);
   if (bOk) PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
 }
 
@@ -221,7 +221,7 @@ void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TR
   else
     Valor_Presente_Tasa_Fija(RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread,
                              Reg_Fechas, fNominales, bCon_Cupon, bEncadenado, sLlamado_Por, sValor_Cupon_Original,
-                             sComponentes_Descuento, fValor_Pte_Base, bOk, sMensaje, sTitulo);
+                             sComponentes_Descuento, sTipo_Valuacion, fValor_Pte_Base, bOk, sMensaje, sTitulo);
   if (!bOk) return;
   if (!Escala_Base(fNominales, fValor_Pte_Base, RegDes, ValorInvertidoUM, bOk, sMensaje, sTitulo)) return;
   PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
@@ -234,7 +234,8 @@ void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString
                               const TReg_descriptor& RegDes, double fTasa, double fSpread, TRegistro_Fechas Reg_Fechas,
                               double fNominales, bool bCon_Cupon, bool bEncadenado, const QString& sLlamado_Por,
                               const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
-                              double& fValor_Pte_Base, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                              const QString& sTipo_Valuacion, double& fValor_Pte_Base, bool& bOk, QString& sMensaje,
+                              QString& sTitulo) {
   if (RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL")) {
     fValor_Pte_Base = 0;
     bOk = false;
@@ -253,7 +254,7 @@ void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString
     TRegParamMargen margen;
     if (Lee_Parametros_Margen(RegFormulaTIR.Codigo_Formula, true, Reg_Fechas, margen)) {
       Reg_Fechas.Fecha_General = margen.Fecha_Desde;
-      QString origen;
+      QString origen = sTipo_Valuacion;
       Tasa_Descuento_Por_Codigo(margen, sTipo_Instrumento, Array_Mem_Desarr, QString(), origen, fSpread, fTasa,
                                 fNominales, Reg_Fechas, RegDes, sNemotecnico, bOk, sMensaje, sTitulo);
       if (!bOk) return;
@@ -306,7 +307,7 @@ void Valor_Presente_Flujos_Flotantes(const TRegFormulaPAR& RegFormulaPAR, const 
     TRegParamMargen margen;
     if (Lee_Parametros_Margen(RegFormulaTIR.Codigo_Formula, true, Reg_Fechas, margen)) {
       Reg_Fechas.Fecha_General = margen.Fecha_Desde;
-      QString origen;
+      QString origen = sTipo_Valuacion;
       Tasa_Descuento_Por_Codigo(margen, sTipo_Instrumento, Array_Mem_Desarr, QString(), origen, fSpread, fTasa,
                                 fNominales, Reg_Fechas, RegDes, sNemotecnico, bOk, sMensaje, sTitulo);
       if (!bOk) return;
@@ -339,8 +340,9 @@ void Valor_Presente_Sin_Descriptor(const TRegFormulaTIR& RegFormulaTIR, TArray_M
                                    const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
                                    double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales,
                                    const QString& sLlamado_Por, const QString& sValor_Cupon_Original,
-                                   const QString& sComponentes_Descuento, double& ValorInvertidoUM,
-                                   double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                                   const QString& sComponentes_Descuento, const QString& sTipo_Valuacion,
+                                   double& ValorInvertidoUM, double& Impuestos_Acc, bool& bOk, QString& sMensaje,
+                                   QString& sTitulo) {
   double tasa = fTasa;
   TRegParamMargen margen;
   const bool encontrado =
@@ -348,7 +350,7 @@ void Valor_Presente_Sin_Descriptor(const TRegFormulaTIR& RegFormulaTIR, TArray_M
   bOk = encontrado;
   if (sLlamado_Por != QLatin1String("TIR") && encontrado) {
     Reg_Fechas.Fecha_General = margen.Fecha_Desde;
-    QString origen;
+    QString origen = sTipo_Valuacion;
     Tasa_Descuento_Por_Codigo(margen, QStringLiteral("U"), Array_Mem_Desarr, QString(), origen, fSpread, fTasa, 0,
                               Reg_Fechas, RegDes, sNemotecnico, bOk, sMensaje, sTitulo);
     if (!bOk) return;

@@ -24,7 +24,8 @@ void Calcula_Valor_Par(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR
 
 // The present value at fTasa (plus each row's discount rate): the value per conversion base,
 // ValorInvertidoUM and PorcentajePar. sLlamado_Por "TIR" (the yield search) applies no margin
-// rates and no basic-rate projections.
+// rates and no basic-rate projections. sTipo_Valuacion carries the position's data source (the
+// origin of its valuation method): the margin rates read their values by it.
 void Calcula_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
                             const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
                             const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa, double fSpread,
@@ -71,7 +72,8 @@ void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString
                               const TReg_descriptor& RegDes, double fTasa, double fSpread, TRegistro_Fechas Reg_Fechas,
                               double fNominales, bool bCon_Cupon, bool bEncadenado, const QString& sLlamado_Por,
                               const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
-                              double& fValor_Pte_Base, bool& bOk, QString& sMensaje, QString& sTitulo);
+                              const QString& sTipo_Valuacion, double& fValor_Pte_Base, bool& bOk, QString& sMensaje,
+                              QString& sTitulo);
 void Valor_Presente_Tasa_Flotante(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
                                   const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
                                   const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
@@ -93,8 +95,9 @@ void Valor_Presente_Sin_Descriptor(const TRegFormulaTIR& RegFormulaTIR, TArray_M
                                    const QString& sNemotecnico, const TReg_descriptor& RegDes, double fTasa,
                                    double fSpread, TRegistro_Fechas Reg_Fechas, double fNominales,
                                    const QString& sLlamado_Por, const QString& sValor_Cupon_Original,
-                                   const QString& sComponentes_Descuento, double& ValorInvertidoUM,
-                                   double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo);
+                                   const QString& sComponentes_Descuento, const QString& sTipo_Valuacion,
+                                   double& ValorInvertidoUM, double& Impuestos_Acc, bool& bOk, QString& sMensaje,
+                                   QString& sTitulo);
 void Valor_Presente_Acumulado(const TRegFormulaTIR& RegFormulaTIR, TRegistro_Fechas Reg_Fechas, double fNominales,
                               const TReg_descriptor& RegDes, double& ValorInvertidoUM, double& Impuestos_Acc, bool& bOk,
                               QString& sMensaje, QString& sTitulo);
