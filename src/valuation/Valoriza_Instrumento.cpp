@@ -375,13 +375,16 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
                        In.Tasa_Base_Pacto, In.sMoneda_Conversion, In.Tipo_Proceso, Out.TasaCalculo);
       if (!bOk) return;
       Redondeo_Final(In, Out, indexada);
-    } else if (In.sInstrumento.contains(QLatin1String("FW-"))) {
+    } else if (In.sInstrumento.contains(QLatin1String("FW-")) || instrumento == QLatin1String("FWD")) {
       sMensaje.clear();
       Valoriza_Forward(metodo, In.sUnidadMonetaria, bOk, sMensaje, sTitulo, Out.ValorInvertidoUM, Out.Tipo_cambio_fwd,
                        Out.FX_Points, Out.Tipo_cambio, origen, In.dFechaVencimiento, fcalc, In.sMoneda_Conversion,
                        Out.Valor_Par_UM);
       if (!bOk) return;
+      // The forward's value is an amount in MC, already rounded by MC's rule.
+      const double valor_mc = Out.ValorInvertidoUM;
       Redondeo_Final(In, Out, indexada);
+      Out.ValorInvertidoUM = valor_mc;
     } else {
       sTitulo = QStringLiteral("Valoriza General");
       sMensaje = QStringLiteral("Casos especiales sin formula. Instrumento '") + In.sInstrumento +
