@@ -233,6 +233,36 @@ TEST_F(ValorParPresente, SaldoInsolutoNoPermitidoConDescriptor) {
   EXPECT_NEAR(u.um, 1e6 * std::pow(1.06, 46 / 365.0), 1e-6);
 }
 
+// The present value by kind of rate. On the maturity date the last flow is the value (for
+// floating rates only its capital under capital components); a floating rate over the
+// outstanding balance is valued at its accrued balance (6 % for 46 days), where a fixed rate
+// is refused (above).
+TEST_F(ValorParPresente, PresentePorTipoDeTasa) {
+  struct {
+    const char *caso, *flotante, *sobre, *componentes;
+    TFecha calculo;
+    double base;
+  } casos[] = {
+      {"fija al vencimiento", "N", "", "", F(2026, 1, 15), 102.5},
+      {"flotante al vencimiento", "S", "", "", F(2026, 1, 15), 102.5},
+      {"flotante, capital al vencimiento", "S", "", "AMORTIZACION", F(2026, 1, 15), 100},
+      {"flotante sobre saldo", "S", "SALINSOL", "", F(2024, 3, 1), 100 * std::pow(1.06, 46 / 365.0)},
+      {"fija", "N", "", "", F(2024, 3, 1), Descuento(Bala(), F(2024, 3, 1), 7)},
+  };
+  for (const auto& c : casos) {
+    TRegFormulaTIR formula;
+    formula.Valoriza_Sobre = QString::fromLatin1(c.sobre);
+    TReg_descriptor des = Descriptor_Bono(4);
+    des.TASA_FLOTANTE = QString::fromLatin1(c.flotante);
+    TArray_Mem_Desarr t = Bala();
+    t[1].Valor_Tasa = 6;
+    const TPresente p = Presente(formula, "S", c.calculo, des, t, 7, 1e6, "", c.componentes);
+    ASSERT_TRUE(p.ok) << c.caso << " " << p.mensaje.toStdString();
+    EXPECT_NEAR(p.base, c.base, 1e-9) << c.caso;
+    EXPECT_NEAR(p.um, c.base * 1e4, 1e-6) << c.caso;
+  }
+}
+
 // Margin parameters: "TIR-EMI" discounts at the descriptor's effective rate (5 %), "TIR-MERC" at
 // the market rate of the position's data source "BCS" (4.5 % on 2025-01-02; another source
 // quotes 3 % that day). From the entry

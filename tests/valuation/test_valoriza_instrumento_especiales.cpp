@@ -252,6 +252,26 @@ TEST_F(ValorizaEspeciales, BonoDeReconocimiento) {
   EXPECT_EQ(r.out.TasaCalculo, 5.1235);
 }
 
+// With margin parameters for its present-value formula the bond's rate is the one they give
+// (here the descriptor's effective rate, 4 %), recorded as the rate used.
+TEST_F(ValorizaEspeciales, BonoDeReconocimientoConMargen) {
+  Ejecuta(
+      "INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Aplica_1, Cod_Valor1, Operacion, "
+      "Numero_Decimales) VALUES ('BR', " +
+      L(2000, 1, 1) + ", 'FECCALC', 'TIREMI', '+', 4)");
+  TRegistro_Valoriza_In in =
+      Pedido("B", "TGR", "BR", "BR", "A151010125", "UF", F(1981, 5, 1), F(2030, 1, 1), F(2020, 3, 2));
+  const TResultado r = Valoriza(in, 1000, 5.123456);
+  ASSERT_TRUE(r.ok) << r.titulo.toStdString() << ": " << r.mensaje.toStdString();
+  EXPECT_EQ(r.out.TasaCalculo, 4);
+  EXPECT_EQ(r.out.Rate_Used_Valuacion, 4);
+  const double q = 1.1;
+  const double final_um = q * 1000 * std::pow(1.04, 7) * (1 + 4.0 / 1200 * 7);
+  const double par_mc = q * 1000 * std::pow(1.04, 2) * (1 + 4.0 / 1200 * 9);
+  const double d = F(2025, 1, 1).Dias() - F(2020, 3, 2).Dias();
+  EXPECT_DOUBLE_EQ(r.out.PorcentajePar, Redondea(4, final_um / std::pow(1.04, d / 365) / par_mc) * 100);
+}
+
 // "CBR-150385": kind "C", no accrual: the final value is q x nominal (index 10 to 20).
 TEST_F(ValorizaEspeciales, BonoDeReconocimientoSinFactor) {
   const TResultado r = Valoriza(
