@@ -314,21 +314,31 @@ TEST_F(ValorizaInstrumento, UnFlujoInstrumentoYRentaVariable) {
 }
 
 // An implicit issue whose maturity is behind the calculation date marks the instrument matured
-// and fails; the report skips such a position.
+// and fails; the report skips such a position. The issue is fixed, or takes its year from the
+// purchase date of the request (bought on 2024-01-15: issue 2024-01-15, maturity 2026-01-15).
 TEST_F(ValorizaInstrumento, InstrumentoVencidoPorEmisionImplicita) {
-  Ejecuta(QStringLiteral(
-      "INSERT INTO KX_FIN_NEM_EMI_DEF (Codigo_Nemotecnico, Dia, Mes, Ano) VALUES ('BTP0500126', 15, 1, 2024)"));
+  const char* definiciones[] = {
+      "INSERT INTO KX_FIN_NEM_EMI_DEF (Codigo_Nemotecnico, Dia, Mes, Ano) VALUES ('BTP0500126', 15, 1, 2024)",
+      "INSERT INTO KX_FIN_NEM_EMI_DEF (Codigo_Nemotecnico, Dia, Mes, Ano_Refer, Ano_Ant_Des) VALUES "
+      "('BTP0500126', 15, 1, 'ANO_COMPRA', 0)",
+  };
   auto Implicita = [](TRegistro_Valoriza_In& in) { in.Emision_Implicita = QStringLiteral("S"); };
-  const TResultado vigente = Informe(Bala(), F(2024, 3, 1), Implicita);
-  ASSERT_TRUE(vigente.ok) << Motivo(vigente);
-  EXPECT_FALSE(vigente.out.Result_Inst_Vencido);
-  EXPECT_EQ(vigente.out.Valor_Par_UM, 1006168);
+  for (const char* definicion : definiciones) {
+    SCOPED_TRACE(definicion);
+    Ejecuta(QStringList{QStringLiteral("DELETE FROM KX_FIN_NEM_EMI_DEF"), QString::fromLatin1(definicion)});
+    const TResultado vigente = Informe(Bala(), F(2024, 3, 1), Implicita);
+    ASSERT_TRUE(vigente.ok) << Motivo(vigente);
+    EXPECT_FALSE(vigente.out.Result_Inst_Vencido);
+    EXPECT_EQ(vigente.in.dFechaEmision, F(2024, 1, 15));
+    EXPECT_EQ(vigente.in.dFechaVencimiento, F(2026, 1, 15));
+    EXPECT_EQ(vigente.out.Valor_Par_UM, 1006168);
 
-  const TResultado r = Informe(Bala(), F(2026, 3, 2), Implicita);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.out.Result_Inst_Vencido);
-  EXPECT_EQ(r.titulo, QStringLiteral("Modulo Valorizaciones"));
-  EXPECT_EQ(r.mensaje, QStringLiteral("Instrumento no vigente a la fecha de calculo (02/03/2026)"));
+    const TResultado r = Informe(Bala(), F(2026, 3, 2), Implicita);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.out.Result_Inst_Vencido);
+    EXPECT_EQ(r.titulo, QStringLiteral("Modulo Valorizaciones"));
+    EXPECT_EQ(r.mensaje, QStringLiteral("Instrumento no vigente a la fecha de calculo (02/03/2026)"));
+  }
 }
 
 // The price projection of the unit: each day from FCalc toward the projected date, that date
