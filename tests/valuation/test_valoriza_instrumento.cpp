@@ -1,7 +1,7 @@
 // The valuation entry point driven as the treasury report calls it: the demo bullet of 5 % with
 // four semi-annual coupons on day 15 on dates around a coupon, in database and memory mode; a UF
-// series valued into a CLP portfolio; single-flow kinds "U" and "N"; the matured instrument, the
-// price-projection search and the failures with their titles.
+// series valued into a CLP portfolio; single-flow kinds "U" and "N"; a floating series by margin;
+// the matured instrument, the price-projection search and the failures with their titles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +49,26 @@ const QStringList kFilas = {
     "INSERT INTO KX_FIN_NEM_RVARI (Codigo_Nemotecnico, Fecha_Desde, Codigo_Identidad, Codigo_Instrumento, Serie, "
     "Sector, Pais, Moneda, Tasa_Base, Formula) VALUES ('ACCION-Y', '2020-01-01 00:00:00.000', '001', 'ACCION', 'Y', "
     "'BANCA', 'CL', 'CLP', 'TE365', 'RV-365')",
+    // A floating CLP series of two semi-annual coupons whose flows carry no rate code (the
+    // flow's operation on its factor is the rate: "+" 5 is 5 %), discounted by margin: the
+    // market rate plus a constant 0.75.
+    "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BFLM', 'Bono flotante por margen')",
+    "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, SERIE_BOLSA, FECHA_EMISION, "
+    "TASA_EMISION, TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, PLAZO_EN_ANOS, TIPO_AMORTIZAC, "
+    "NRO_CUPONES, PERIODO_PAGO, TIPO_VENCIMIENTO, DIA_VENCIMIENTO, DECIMAL_AJUSTE, TIPO_AJUSTE, BASE_ORIGINAL, "
+    "BASE_CONVERSION, COD_CALC_PAR_D, COD_CALC_TIR_D, OPCION_PREPAGO, FECHA_PREPAGO, PRECIO_PREPAGO, TASA_FLOTANTE, "
+    "TIPO_NOMINALES, FECHAS_SINO, TIPO_PAGO, PERIODO_GRACIA) VALUES ('BCH', 'BFLM', 'M1', '2024-01-15 00:00:00.000', "
+    "'BFLMM10125', '2024-01-15 00:00:00.000', 0, 0, 'TE360', 'TE365', 'CLP', 1, 'BULLET', 2, 6, 'SD', 15, 6, 'R', "
+    "100, 100, 'PAR', 'TIR-MG', 'N', NULL, NULL, 'S', 'N', 'N', 'CUPON', 0)",
+    "INSERT INTO KX_FIN_DEF_DESFLOT (Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Vig, Cupon_Desde, "
+    "Cupon_Hasta, Tipo_Tasa, Tratamiento, Operacion, Factor, Amortizacion, Factor_Cap) VALUES ('BCH', 'BFLM', 'M1', "
+    "'2024-01-15 00:00:00.000', 1, 1, NULL, NULL, '+', 5, 0, NULL), ('BCH', 'BFLM', 'M1', "
+    "'2024-01-15 00:00:00.000', 2, 2, NULL, NULL, '+', 5, 100, NULL)",
+    "INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, "
+    "Spread_Factor, REDONDEA_UM) VALUES ('TIR-MG', 'S', 'TE365', 'N', NULL, 0, 'S')",
+    "INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Hasta, Cod_Valor1, Cod_Valor2, Operacion, "
+    "Redondeo_Truncado, Numero_Decimales, Constante_2) VALUES ('TIR-MG', '2020-01-01 00:00:00.000', NULL, 'TIRCOMP', "
+    "'CONSTANTE', '+', 'R', 4, 0.75)",
 };
 
 // The UF of 2025-03-01 and 2025-03-03 in the demo values.
@@ -311,6 +331,33 @@ TEST_F(ValorizaInstrumento, UnFlujoInstrumentoYRentaVariable) {
     ASSERT_TRUE(r.ok) << Motivo(r);
     Espera_CLP(r.out, 5e3 * flujo / std::pow(1.04, d / 365), 5e3 * flujo / std::pow(1.06, d / 365), "N");
   }
+}
+
+// A floating series discounted by margin: coupons of 5 % simple over 360 on the period's days,
+// par the balance accrued at the coupon's rate from the period start, each future flow
+// discounted at its row's margin rate (the market rate plus 0.75) compound over 365.
+TEST_F(ValorizaInstrumento, SerieFlotantePorMargen) {
+  TPosicion p;
+  p.emisor = QStringLiteral("BCH");
+  p.instrumento = QStringLiteral("BFLM");
+  p.serie = QStringLiteral("M1");
+  p.nemotecnico = QStringLiteral("BFLMM10125");
+  p.emision = p.compra = F(2024, 1, 15);
+  p.vencimiento = F(2025, 1, 15);
+  p.nominales = 1e6;
+  p.tasa = 6;
+  const TFecha fecha = F(2024, 3, 1);
+  // Interest per 100 to the descriptor's 6 decimals.
+  const double i1 = Redondea_A(5 * Dias(p.emision, F(2024, 7, 15)) / 360, 6);
+  const double i2 = Redondea_A(5 * Dias(F(2024, 7, 15), p.vencimiento) / 360, 6);
+  auto V = [&](TFecha vcto) { return std::pow(1.0675, Dias(fecha, vcto) / 365); };
+  const double par = 100 * (1 + 0.05 * Dias(p.emision, fecha) / 360);
+  const double pte = i1 / V(F(2024, 7, 15)) + (i2 + 100) / V(p.vencimiento);
+  const TResultado r = Informe(p, fecha);
+  ASSERT_TRUE(r.ok) << Motivo(r);
+  for (size_t k = 1; k < r.out.Array_Mem_Desarr.size(); ++k)
+    EXPECT_EQ(r.out.Array_Mem_Desarr[k].Tasa_de_Descuento, 6.75) << k;
+  Espera_CLP(r.out, par * 1e4, pte * 1e4, "margen");
 }
 
 // An implicit issue whose maturity is behind the calculation date marks the instrument matured
