@@ -1,7 +1,8 @@
 // The valuation entry point driven as the treasury report calls it: the demo bullet of 5 % with
 // four semi-annual coupons on day 15 on dates around a coupon, in database and memory mode; a UF
-// series valued into a CLP portfolio; single-flow kinds "U" and "N"; a floating series by margin;
-// the matured instrument, the price-projection search and the failures with their titles.
+// series valued into a CLP portfolio; single-flow kinds "U" and "N"; floating series by margin
+// and by simple projection; the matured instrument, the price-projection search and the failures
+// with their titles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,6 +70,22 @@ const QStringList kFilas = {
     "INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Hasta, Cod_Valor1, Cod_Valor2, Operacion, "
     "Redondeo_Truncado, Numero_Decimales, Constante_2) VALUES ('TIR-MG', '2020-01-01 00:00:00.000', NULL, 'TIRCOMP', "
     "'CONSTANTE', '+', 'R', 4, 0.75)",
+    // The same flows discounted by simple projection: the yield of the purchase.
+    "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, SERIE_BOLSA, FECHA_EMISION, "
+    "TASA_EMISION, TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, PLAZO_EN_ANOS, TIPO_AMORTIZAC, "
+    "NRO_CUPONES, PERIODO_PAGO, TIPO_VENCIMIENTO, DIA_VENCIMIENTO, DECIMAL_AJUSTE, TIPO_AJUSTE, BASE_ORIGINAL, "
+    "BASE_CONVERSION, COD_CALC_PAR_D, COD_CALC_TIR_D, OPCION_PREPAGO, FECHA_PREPAGO, PRECIO_PREPAGO, TASA_FLOTANTE, "
+    "TIPO_NOMINALES, FECHAS_SINO, TIPO_PAGO, PERIODO_GRACIA) VALUES ('BCH', 'BFLM', 'P1', '2024-01-15 00:00:00.000', "
+    "'BFLMP10125', '2024-01-15 00:00:00.000', 0, 0, 'TE360', 'TE365', 'CLP', 1, 'BULLET', 2, 6, 'SD', 15, 6, 'R', "
+    "100, 100, 'PAR', 'TIR-PS', 'N', NULL, NULL, 'S', 'N', 'N', 'CUPON', 0)",
+    "INSERT INTO KX_FIN_DEF_DESFLOT (Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Vig, Cupon_Desde, "
+    "Cupon_Hasta, Tipo_Tasa, Tratamiento, Operacion, Factor, Amortizacion, Factor_Cap) VALUES ('BCH', 'BFLM', 'P1', "
+    "'2024-01-15 00:00:00.000', 1, 1, NULL, NULL, '+', 5, 0, NULL), ('BCH', 'BFLM', 'P1', "
+    "'2024-01-15 00:00:00.000', 2, 2, NULL, NULL, '+', 5, 100, NULL)",
+    "INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, "
+    "Spread_Factor, REDONDEA_UM) VALUES ('TIR-PS', 'S', 'TE365', 'N', NULL, 0, 'S')",
+    "INSERT INTO Kx_Fin_Met_TBasica (Cod_Formula, Fecha_Desde, Fecha_Hasta, METODO) VALUES ('TIR-PS', "
+    "'2020-01-01 00:00:00.000', NULL, 'PROYSIMPLE')",
 };
 
 // The UF of 2025-03-01 and 2025-03-03 in the demo values.
@@ -358,6 +375,63 @@ TEST_F(ValorizaInstrumento, SerieFlotantePorMargen) {
   for (size_t k = 1; k < r.out.Array_Mem_Desarr.size(); ++k)
     EXPECT_EQ(r.out.Array_Mem_Desarr[k].Tasa_de_Descuento, 6.75) << k;
   Espera_CLP(r.out, par * 1e4, pte * 1e4, "margen");
+}
+
+// A floating series by simple projection: every future flow is discounted at the yield that
+// reproduces the purchase value on the purchase date (2024-03-01). The treasury report's
+// request carries no purchase value: no yield is found. With 990,000 paid for 1,000,000 the
+// value on the purchase date is that price, and after the first coupon the last flow is
+// discounted at the same yield.
+TEST_F(ValorizaInstrumento, SerieFlotantePorProyeccionSimple) {
+  TPosicion p;
+  p.emisor = QStringLiteral("BCH");
+  p.instrumento = QStringLiteral("BFLM");
+  p.serie = QStringLiteral("P1");
+  p.nemotecnico = QStringLiteral("BFLMP10125");
+  p.emision = F(2024, 1, 15);
+  p.compra = F(2024, 3, 1);
+  p.vencimiento = F(2025, 1, 15);
+  p.nominales = 1e6;
+  p.tasa = 6;
+  const TFecha cupon = F(2024, 7, 15);
+  const TResultado sin_compra = Informe(p, p.compra);
+  EXPECT_FALSE(sin_compra.ok);
+  EXPECT_EQ(sin_compra.titulo, QStringLiteral("Tasa Interna de Retorno"));
+  EXPECT_TRUE(sin_compra.mensaje.startsWith(QStringLiteral("No se pudo determinar Tasa"))) << Motivo(sin_compra);
+
+  const double i1 = Redondea_A(5 * Dias(p.emision, cupon) / 360, 6);
+  const double f2 = 100 + Redondea_A(5 * Dias(cupon, p.vencimiento) / 360, 6);
+  auto Valor = [&](double y, TFecha fecha) {
+    double v = f2 / std::pow(1 + y, Dias(fecha, p.vencimiento) / 365);
+    if (fecha <= cupon) v += i1 / std::pow(1 + y, Dias(fecha, cupon) / 365);
+    return v;
+  };
+  double bajo = 0, alto = 0.5;  // the yield of 99 per 100 on the purchase date
+  for (int k = 0; k < 200; ++k) {
+    const double medio = (bajo + alto) / 2;
+    if (Valor(medio, p.compra) > 99)
+      bajo = medio;
+    else
+      alto = medio;
+  }
+  const double y = (bajo + alto) / 2;
+
+  auto Compra = [](TRegistro_Valoriza_In& in) {
+    in.Nominales_Compra = 1e6;
+    in.ValorInvertidoUM_Compra = 990000;
+  };
+  const TResultado en_compra = Informe(p, p.compra, Compra);
+  ASSERT_TRUE(en_compra.ok) << Motivo(en_compra);
+  EXPECT_EQ(en_compra.out.ValorInvertidoUM, 990000);
+  EXPECT_EQ(en_compra.out.Valor_Par_UM, std::round(1e6 * (1 + 0.05 * Dias(p.emision, p.compra) / 360)));
+
+  const TFecha despues = F(2024, 8, 1);
+  const TResultado r = Informe(p, despues, Compra);
+  ASSERT_TRUE(r.ok) << Motivo(r);
+  ASSERT_EQ(r.out.Array_Mem_Desarr.size(), 3u);
+  EXPECT_NEAR(r.out.Array_Mem_Desarr[2].Tasa_de_Descuento, 100 * y, 1e-6);
+  EXPECT_NEAR(r.out.ValorInvertidoUM, 1e4 * Valor(y, despues), 1);
+  EXPECT_EQ(r.out.Valor_Par_UM, std::round(1e6 * (1 + 0.05 * Dias(cupon, despues) / 360)));
 }
 
 // An implicit issue whose maturity is behind the calculation date marks the instrument matured
