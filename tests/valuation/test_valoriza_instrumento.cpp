@@ -308,45 +308,60 @@ TEST_F(ValorizaInstrumento, SerieUFEnCarteraCLP) {
 // Single-flow kinds: "U" takes the instrument's rate definition (BONO: par TE360 simple at the
 // issue rate, present value TE365 compound), "N" the variable-income code's base rate and
 // formula for both. The flow is 100 grown at the issue rate from issue to maturity under the
-// par rate; par discounts it back at the issue rate, the present value at the market rate.
+// par rate; par discounts it back at the issue rate, the present value at the market rate. The
+// same in memory mode. At maturity ex coupon the value is zero without any formula: the demo
+// code ACCION-X has no par definition of its formula.
 TEST_F(ValorizaInstrumento, UnFlujoInstrumentoYRentaVariable) {
-  {
-    TPosicion p;
-    p.tipo = QStringLiteral("U");
-    p.emisor = QStringLiteral("001");
-    p.instrumento = QStringLiteral("BONO");
-    p.serie = QStringLiteral("A");
-    p.nemotecnico = QStringLiteral("BONO-A");
-    p.tasa_emision = 3.5;
-    p.emision = p.compra = F(2020, 1, 1);
-    p.vencimiento = F(2030, 1, 1);
-    p.nominales = 1e6;
-    p.tasa = 6;
-    const TFecha fecha = F(2024, 3, 1);
-    const double flujo = 100 * (1 + 0.035 * Dias(p.emision, p.vencimiento) / 360);
-    const double d = Dias(fecha, p.vencimiento);
-    const TResultado r = Informe(p, fecha);
+  TPosicion u;
+  u.tipo = QStringLiteral("U");
+  u.emisor = QStringLiteral("001");
+  u.instrumento = QStringLiteral("BONO");
+  u.serie = QStringLiteral("A");
+  u.nemotecnico = QStringLiteral("BONO-A");
+  u.tasa_emision = 3.5;
+  u.emision = u.compra = F(2020, 1, 1);
+  u.vencimiento = F(2030, 1, 1);
+  u.nominales = 1e6;
+  u.tasa = 6;
+  const TFecha fecha_u = F(2024, 3, 1);
+  const double flujo_u = 100 * (1 + 0.035 * Dias(u.emision, u.vencimiento) / 360);
+  const double d_u = Dias(fecha_u, u.vencimiento);
+
+  TPosicion n;
+  n.tipo = QStringLiteral("N");
+  n.emisor = QStringLiteral("001");
+  n.instrumento = QStringLiteral("ACCION");
+  n.serie = QStringLiteral("Y");
+  n.nemotecnico = QStringLiteral("ACCION-Y");
+  n.tasa_emision = 4;
+  n.emision = n.compra = F(2024, 1, 1);
+  n.vencimiento = F(2025, 1, 1);
+  n.nominales = 5e5;
+  n.tasa = 6;
+  const TFecha fecha_n = F(2024, 7, 1);
+  const double flujo_n = 100 * std::pow(1.04, Dias(n.emision, n.vencimiento) / 365);
+  const double d_n = Dias(fecha_n, n.vencimiento);
+
+  TPosicion sin_formula = n;
+  sin_formula.serie = QStringLiteral("X");
+  sin_formula.nemotecnico = QStringLiteral("ACCION-X");
+
+  for (const char* modo : {"NO", "SI"}) {
+    SCOPED_TRACE(modo);
+    if (QLatin1String(modo) == QLatin1String("SI")) Carga_Memoria_Calculo_Vencimientos(fecha_u);
+    sValoriza_Memoria = QString::fromLatin1(modo);
+    const TResultado r = Informe(u, fecha_u);
     ASSERT_TRUE(r.ok) << Motivo(r);
-    Espera_CLP(r.out, 1e4 * flujo / (1 + 0.035 * d / 360), 1e4 * flujo / std::pow(1.06, d / 365), "U");
-  }
-  {
-    TPosicion p;
-    p.tipo = QStringLiteral("N");
-    p.emisor = QStringLiteral("001");
-    p.instrumento = QStringLiteral("ACCION");
-    p.serie = QStringLiteral("Y");
-    p.nemotecnico = QStringLiteral("ACCION-Y");
-    p.tasa_emision = 4;
-    p.emision = p.compra = F(2024, 1, 1);
-    p.vencimiento = F(2025, 1, 1);
-    p.nominales = 5e5;
-    p.tasa = 6;
-    const TFecha fecha = F(2024, 7, 1);
-    const double flujo = 100 * std::pow(1.04, Dias(p.emision, p.vencimiento) / 365);
-    const double d = Dias(fecha, p.vencimiento);
-    const TResultado r = Informe(p, fecha);
-    ASSERT_TRUE(r.ok) << Motivo(r);
-    Espera_CLP(r.out, 5e3 * flujo / std::pow(1.04, d / 365), 5e3 * flujo / std::pow(1.06, d / 365), "N");
+    Espera_CLP(r.out, 1e4 * flujo_u / (1 + 0.035 * d_u / 360), 1e4 * flujo_u / std::pow(1.06, d_u / 365), "U");
+
+    const TResultado rn = Informe(n, fecha_n);
+    ASSERT_TRUE(rn.ok) << Motivo(rn);
+    Espera_CLP(rn.out, 5e3 * flujo_n / std::pow(1.04, d_n / 365), 5e3 * flujo_n / std::pow(1.06, d_n / 365), "N");
+
+    const TResultado cero =
+        Informe(sin_formula, sin_formula.vencimiento, [](TRegistro_Valoriza_In& in) { in.Con_Cupon = false; });
+    ASSERT_TRUE(cero.ok) << Motivo(cero);
+    Espera_CLP(cero.out, 0, 0, "vencido sin cupón");
   }
 }
 
@@ -500,6 +515,30 @@ TEST_F(ValorizaInstrumento, ProyeccionDePrecioBuscaElValorDiaADia) {
       EXPECT_EQ(r.titulo, QStringLiteral("Conversión de Unidad Monetaria (1)"));
       EXPECT_EQ(r.mensaje, QStringLiteral("No se registra valor de UF\ncon fecha: 02/03/2025"));
     }
+  }
+}
+
+// Projection parameters without a projected date (no quantity) move the conversion date off a
+// holiday of the portfolio currency's country: forward, or backward under the mark "A".
+// 2025-05-01 is a holiday in "CL".
+TEST_F(ValorizaInstrumento, ProyeccionSinFechaMueveAlDiaHabil) {
+  const TFecha fecha = F(2025, 5, 1);
+  const double par = 1000 * (1 + 0.03 * Dias(F(2025, 1, 1), fecha) / 360);
+  struct TCaso {
+    const char* marca;
+    double uf;  // of 2025-04-30 and 2025-05-02 in the demo values
+  } casos[] = {{"A", 38894.17}, {"D", 38902.53}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.marca);
+    Ejecuta(
+        QStringList{QStringLiteral("DELETE FROM KX_FIN_PROY_PRECIOS"),
+                    QStringLiteral("INSERT INTO KX_FIN_PROY_PRECIOS (Tipo_Proceso, Cantidad, Unidad, Antes_Despues) "
+                                   "VALUES ('UF', 0, 'DIA', '%1')")
+                        .arg(QLatin1String(c.marca))});
+    Libera_Memoria();
+    const TResultado r = Informe(Bala_UF(), fecha);
+    ASSERT_TRUE(r.ok) << Motivo(r);
+    EXPECT_EQ(r.out.Valor_Par_MC, std::round(par * c.uf));
   }
 }
 
