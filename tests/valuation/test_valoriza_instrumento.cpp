@@ -70,6 +70,10 @@ const QStringList kFilas = {
     "INSERT INTO KX_FIN_MET_PMARGEN (Cod_Formula, Fecha_Desde, Fecha_Hasta, Cod_Valor1, Cod_Valor2, Operacion, "
     "Redondeo_Truncado, Numero_Decimales, Constante_2) VALUES ('TIR-MG', '2020-01-01 00:00:00.000', NULL, 'TIRCOMP', "
     "'CONSTANTE', '+', 'R', 4, 0.75)",
+    // A UF instrument of kind "U" whose formulas do not round to the unit.
+    "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento, SI_NO_DESCRIPTOR, TIP_TAS_VALOR_PAR, "
+    "TIP_TAS_VALOR_PTE, COD_CALC_PAR_INS, COD_CALC_PTE_INS, Tipo_Instrumento) VALUES ('BONOUF', 'Bono en UF', 'NO', "
+    "'TE360', 'TE360', 'PAR-UF', 'TIR-UF', 'U')",
     // The same flows discounted by simple projection: the yield of the purchase.
     "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, SERIE_BOLSA, FECHA_EMISION, "
     "TASA_EMISION, TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, PLAZO_EN_ANOS, TIPO_AMORTIZAC, "
@@ -303,6 +307,25 @@ TEST_F(ValorizaInstrumento, SerieUFEnCarteraCLP) {
   ASSERT_TRUE(otra.ok) << Motivo(otra);
   EXPECT_EQ(otra.out.RegDes.COD_CALC_TIR_D, QStringLiteral("TIR-UF"));
   Espera_Sin_Redondeo(otra);
+
+  // Kind "U" keeps the par before rounding as computed: interest rounding is for series. The
+  // flow is 100 at 3 % simple over 360 for the year; par discounts it at 3 %, the present value
+  // at 2.5 %.
+  TPosicion u = Bala_UF();
+  u.tipo = QStringLiteral("U");
+  u.instrumento = QStringLiteral("BONOUF");
+  u.serie = QStringLiteral("A");
+  u.nemotecnico = QStringLiteral("BONOUF-A");
+  const double flujo = 100 * (1 + 0.03 * Dias(u.emision, u.vencimiento) / 360);
+  const double d = Dias(fecha, u.vencimiento);
+  const double par_u = 10 * flujo / (1 + 0.03 * d / 360), pte_u = 10 * flujo / (1 + 0.025 * d / 360);
+  const TResultado ru = Informe(u, fecha);
+  ASSERT_TRUE(ru.ok) << Motivo(ru);
+  EXPECT_NEAR(ru.out.Valor_Par_UM, par_u, 1e-9);
+  EXPECT_NEAR(ru.out.Valor_Par_UM_Sin_Reajuste, par_u, 1e-9);
+  EXPECT_NEAR(ru.out.ValorInvertidoUM, pte_u, 1e-9);
+  EXPECT_EQ(ru.out.Valor_Par_MC, std::round(par_u * kUF_0303));
+  EXPECT_EQ(ru.out.ValorInvertidoMC, std::round(pte_u * kUF_0303));
 }
 
 // Single-flow kinds: "U" takes the instrument's rate definition (BONO: par TE360 simple at the
