@@ -119,6 +119,8 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
   TRegistro_Valoriza_Out& Out = Reg_Valoriza_Out;
   TReg_descriptor& D = Out.RegDes;
   In.dFechaOperacion = In.dFechaCompra;
+  // The price factor of a purchase valued on its own day, before the formulas write the field.
+  const double factor_precio = Out.PorcentajePar;
   bOk = true;
   const QString instrumento = In.sInstrumento.trimmed();
   const bool sin_descriptor = instrumento == QLatin1String("OMD_PACTO") || instrumento == QLatin1String("FWD");
@@ -306,7 +308,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
     }
     if (tir.Cod_Utiliza_Precio == QLatin1String("PRECIO") && In.dFechaOperacion == fcalc) {
       Out.Valor_Par_UM = Out.Nominales;
-      Out.ValorInvertidoUM = Out.Valor_Par_MC = Out.ValorInvertidoMC = Out.Nominales * Out.PorcentajePar;
+      Out.ValorInvertidoUM = Out.Valor_Par_MC = Out.ValorInvertidoMC = Out.Nominales * factor_precio;
       bOk = true;
       return;
     }

@@ -33,6 +33,7 @@ const QStringList kFilas = {
     "INSERT INTO KX_FIN_FORMULA_TIR (Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento, "
     "Spread_Factor, REDONDEA_UM) VALUES ('TIR', 'S', 'TE365', 'N', 'INIPER', 0, 'S'), "
     "('TIR-UF', 'S', 'TE360', 'N', 'INIPER', 0, 'N'), ('TIR-UF-RED', 'S', 'TE360', 'N', 'INIPER', 0, 'S'), "
+    "('TIR-PRECIO', 'S', 'TE365', 'PRECIO', 'INIPER', 0, 'S'), "
     "('RV-365', 'S', 'TE365', 'N', 'INIPER', 0, 'S')",
     "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, SERIE_BOLSA, FECHA_EMISION, "
     "TASA_EMISION, TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, PLAZO_EN_ANOS, TIPO_AMORTIZAC, "
@@ -116,6 +117,7 @@ class ValorizaInstrumento : public TPruebaTablaDesarrollo {
     TFecha emision, vencimiento, compra;
     QString mc = QStringLiteral("CLP"), cartera = QStringLiteral("PROPIA");
     double cupones_cortados = 0, nominales = 0, tasa = 0;
+    double factor_precio = 0;  // the result's PorcentajePar on the way in
   };
   // The demo bullet, 1,000,000 CLP bought at issue, at 6 %.
   static TPosicion Bala() {
@@ -183,6 +185,7 @@ class ValorizaInstrumento : public TPruebaTablaDesarrollo {
     if (ajuste) ajuste(in);
     r.out.Nominales = p.nominales;
     r.out.TasaCalculo = p.tasa;
+    r.out.PorcentajePar = p.factor_precio;
     Valoriza_Instrumento(in, r.out, r.titulo, r.ok, r.mensaje);
     return r;
   }
@@ -260,6 +263,31 @@ TEST_F(ValorizaInstrumento, BalaAntesDeUnCupon) {
   EXPECT_EQ(r.out.ValorInvertidoUM, 990120);
   EXPECT_EQ(r.out.Valor_Par_UM, 1006168);
   EXPECT_NEAR(r.out.PorcentajePar, 98.405, 1e-9);
+}
+
+// A purchase valued on its own day by a formula that uses a price takes the caller's price
+// factor: par is the nominal, the value the nominal times the factor, in both currencies. On a
+// later day the formulas value it.
+TEST_F(ValorizaInstrumento, CompraDelDiaAPrecio) {
+  TPosicion p = Bala();
+  p.compra = F(2024, 3, 1);
+  p.factor_precio = 0.99;
+  auto Precio = [](TRegistro_Valoriza_In& in) {
+    in.Forzar_Uso_Formula_PTE = QStringLiteral("SI");
+    in.Formula_PTE = QStringLiteral("TIR-PRECIO");
+  };
+  const TResultado r = Informe(p, p.compra, Precio);
+  ASSERT_TRUE(r.ok) << Motivo(r);
+  EXPECT_EQ(r.out.Valor_Par_UM, 1e6);
+  EXPECT_EQ(r.out.ValorInvertidoUM, 990000);
+  EXPECT_EQ(r.out.Valor_Par_MC, 990000);
+  EXPECT_EQ(r.out.ValorInvertidoMC, 990000);
+
+  auto V = [](double dias) { return std::pow(1.06, dias / 365.0); };
+  const TResultado despues = Informe(p, F(2024, 3, 4), Precio);
+  ASSERT_TRUE(despues.ok) << Motivo(despues);
+  Espera_CLP(despues.out, 1e6 * std::pow(1.05, 49 / 365.0),
+             1e4 * (2.5 / V(133) + 2.5 / V(317) + 2.5 / V(498) + 102.5 / V(682)), "después de la compra");
 }
 
 // A UF series in a CLP portfolio: par 3 % simple over 360 from the issue, flows discounted at
