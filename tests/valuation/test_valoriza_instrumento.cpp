@@ -1,8 +1,8 @@
 // The valuation entry point driven as the treasury report calls it: the demo bullet of 5 % with
 // four semi-annual coupons on day 15 on dates around a coupon, in database and memory mode; a UF
 // series valued into a CLP portfolio; single-flow kinds "U" and "N"; floating series by margin
-// and by simple projection; the matured instrument, the price-projection search and the failures
-// with their titles.
+// and by simple projection; a purchase valued on its own day at a price; the matured instrument,
+// the price-projection search and the failures with their titles.
 #include <gtest/gtest.h>
 
 #include <cmath>
