@@ -41,6 +41,18 @@ void Redondeo_Final(const TRegistro_Valoriza_In& In, TRegistro_Valoriza_Out& Out
   Out.Valor_Par_MC = Redondea_Mon(In.sMoneda_Conversion, Out.Valor_Par_MC, f);
 }
 
+// The dates record of the request.
+TRegistro_Fechas Fechas_Pedido(const TRegistro_Valoriza_In& In) {
+  TRegistro_Fechas f;
+  f.Fecha_Calculo = In.dFechaCalculo;
+  f.Fecha_Compra = In.dFechaCompra;
+  f.Fecha_Emision = In.dFechaEmision;
+  f.Fecha_Vencimiento = In.dFechaVencimiento;
+  f.Fecha_Pago = In.dFechaPago;
+  f.Fecha_Calculo_Original = In.dFechaCalculoOriginal;
+  return f;
+}
+
 bool Empresa_Vigente() { return Transaccion_Implica(sempresa_usuario, QStringLiteral("FECHAVIG")); }
 
 void Carga_Tabla(TRegistro_Valoriza_In& In, TRegistro_Valoriza_Out& Out, const TRegFormulaPAR& Par,
@@ -107,6 +119,8 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
   TRegistro_Valoriza_Out& Out = Reg_Valoriza_Out;
   TReg_descriptor& D = Out.RegDes;
   In.dFechaOperacion = In.dFechaCompra;
+  // The price factor of a purchase valued on its own day, before the formulas write the field.
+  const double factor_precio = Out.PorcentajePar;
   bOk = true;
   const QString instrumento = In.sInstrumento.trimmed();
   const bool sin_descriptor = instrumento == QLatin1String("OMD_PACTO") || instrumento == QLatin1String("FWD");
@@ -152,10 +166,9 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
 
   // 6. Implicit emission.
   if (!sin_descriptor && In.Emision_Implicita == QLatin1String("S")) {
-    TRegistro_Fechas f;
-    f.Fecha_Calculo = In.dFechaCalculo;
-    Fecha_Emision_Implicita(In.Nemotecnico, In.sEmisor, In.sInstrumento, In.sSerie, f, In.Descriptor_Cargado,
-                            In.dFechaEmision, In.dFechaVencimiento, D, sTitulo, sMensaje, bOk);
+    // The implicit issue may be defined from the purchase date: the request's dates go in.
+    Fecha_Emision_Implicita(In.Nemotecnico, In.sEmisor, In.sInstrumento, In.sSerie, Fechas_Pedido(In),
+                            In.Descriptor_Cargado, In.dFechaEmision, In.dFechaVencimiento, D, sTitulo, sMensaje, bOk);
     if (!bOk) return;
     if (In.dFechaCalculo > In.dFechaVencimiento) {
       bOk = false;
@@ -172,13 +185,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
 
   // 7 and 16. Matured and ex coupon: zero values.
   if (In.dFechaCalculo == In.dFechaVencimiento && !In.Con_Cupon) {
-    TRegistro_Fechas f;
-    f.Fecha_Calculo = In.dFechaCalculo;
-    f.Fecha_Compra = In.dFechaCompra;
-    f.Fecha_Emision = In.dFechaEmision;
-    f.Fecha_Vencimiento = In.dFechaVencimiento;
-    f.Fecha_Pago = In.dFechaPago;
-    f.Fecha_Calculo_Original = In.dFechaCalculoOriginal;
+    TRegistro_Fechas f = Fechas_Pedido(In);
     if (In.Tabla_Desarr_Cargada != QLatin1String("SI")) {
       Carga_Tabla(In, Out, par, f, false, bOk, sMensaje, sTitulo);
       if (!bOk) return;
@@ -193,13 +200,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
   }
 
   // 8. Dates and formulas.
-  TRegistro_Fechas f;
-  f.Fecha_Calculo = In.dFechaCalculo;
-  f.Fecha_Compra = In.dFechaCompra;
-  f.Fecha_Emision = In.dFechaEmision;
-  f.Fecha_Vencimiento = In.dFechaVencimiento;
-  f.Fecha_Pago = In.dFechaPago;
-  f.Fecha_Calculo_Original = In.dFechaCalculoOriginal;
+  TRegistro_Fechas f = Fechas_Pedido(In);
   bOk = false;
   if (In.Forzar_Uso_Formula_PAR == QLatin1String("SI")) D.COD_CALC_PAR_D = In.Formula_PAR;
   if (In.Forzar_Uso_Formula_PTE == QLatin1String("SI")) D.COD_CALC_TIR_D = In.Formula_PTE;
@@ -307,7 +308,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
     }
     if (tir.Cod_Utiliza_Precio == QLatin1String("PRECIO") && In.dFechaOperacion == fcalc) {
       Out.Valor_Par_UM = Out.Nominales;
-      Out.ValorInvertidoUM = Out.Valor_Par_MC = Out.ValorInvertidoMC = Out.Nominales * Out.PorcentajePar;
+      Out.ValorInvertidoUM = Out.Valor_Par_MC = Out.ValorInvertidoMC = Out.Nominales * factor_precio;
       bOk = true;
       return;
     }
