@@ -16,13 +16,15 @@ const QString kNemotecnico = QStringLiteral("BFLFL10124");
 const double kNominales = 1e6;
 const double kFlujos[] = {0, 3, 3, 3, 103};  // by row, per base 100
 
-// The floating flows of the loads: interest 3 on each coupon, every row estimated.
+// The floating flows of the loads: interest 3 on each coupon at a flow rate of 4.75, every row
+// estimated.
 void Flujos_Prueba(TReg_descriptor&, TRegistro_Fechas, const QString&, TArray_Mem_Desarr& t, bool& bOk, QString&,
                    QString&) {
   for (int k = 1; k <= iUltimo_Cupon; ++k) {
     t[static_cast<size_t>(k)].Interes = 3;
     t[static_cast<size_t>(k)].Valor_Cupon = 3 + t[static_cast<size_t>(k)].Amortizacion;
     t[static_cast<size_t>(k)].Real_Estimado = QStringLiteral("FUTUROIMP");
+    t[static_cast<size_t>(k)].Tasa_Flujo = 4.75;
   }
   bOk = true;
 }
@@ -282,6 +284,27 @@ TEST_F(MetodosTasaBasica, FuturosImplicitosOtraFecha) {
     fila.Tasa_de_Descuento = antes[i].Tasa_de_Descuento;
     fila.Dias_Al_Vcto = antes[i].Dias_Al_Vcto;
     EXPECT_EQ(Diferencias_Fila(fila, antes[i]), "") << i;
+  }
+}
+
+// On a coupon's maturity, with the coupon: the coupon paid on the date keeps its flow rate and
+// the projection starts with the next one, 184 days off. Off mid-period the segment before the
+// first of at least the payment period is kept too: [0, 30) and [30, 180); the next coupon takes
+// the low rate, the later ones the last kept segment's.
+TEST_F(MetodosTasaBasica, CuponQueVenceEnLaFechaDeCalculo) {
+  const double valores[] = {5.5, 6.2, 6.5, 6.8, 7.0};
+  const char* codigos[] = {"TB30", "TB180", "TB360", "TB540", "TB720"};
+  for (int i = 0; i < 5; ++i)
+    Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES (" + L(2024, 7, 15) + ", '" + codigos[i] + "', 'BC', '" + codigos[i] +
+            "', " + QString::number(valores[i]) + ", NULL)");
+  TArray_Mem_Desarr t = Carga(F(2024, 7, 15), F(2024, 7, 15));
+  const TResultado r = Metodo(&Futuros_Implicitos, 1e6, t);
+  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+  const TImplicitas m = Implicitas(5.5, 6.2);
+  const double basicas[] = {0, 4.75, m.i1, m.i2, m.i2};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NEAR(t[static_cast<size_t>(i)].Tasa_Basica, basicas[i], 1e-12) << i;
+    EXPECT_NEAR(t[static_cast<size_t>(i)].Tasa_de_Descuento - basicas[i], t[1].Tasa_Riesgo - 4.75, 1e-12) << i;
   }
 }
 
