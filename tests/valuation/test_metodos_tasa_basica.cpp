@@ -155,17 +155,20 @@ class MetodosTasaBasica : public TPruebaTablaDesarrollo {
 
 // Purchase date = calculation date: no reload, the caller's table is the searched copy (its
 // discounted flows add up to the purchase value), every row from the current coupon on
-// discounts at the yield as the search converts it.
+// discounts at the yield as the search converts it, also when the rows bring discount rates of
+// an earlier valuation.
 TEST_F(MetodosTasaBasica, ProyeccionSimpleMismaFecha) {
   const double y = 6.5;
   struct {
     const char* pte;
-    double tasa;  // the yield in the form of the present-value rate
-  } casos[] = {{"TPE", y}, {"TPN", 2 * (std::sqrt(1 + y / 100) - 1) * 100}};
+    double tasa;    // the yield in the form of the present-value rate
+    double previa;  // discount rate left on the rows
+  } casos[] = {{"TPE", y, 0}, {"TPN", 2 * (std::sqrt(1 + y / 100) - 1) * 100, 0}, {"TPE", y, 3}};
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.pte);
+    SCOPED_TRACE(std::string(c.pte) + " " + std::to_string(c.previa));
     des.TASA_VALOR_PTE = c.pte;
     TArray_Mem_Desarr t = Carga(F(2024, 3, 1), F(2024, 3, 1));
+    for (int i = 1; i <= 4; ++i) t[static_cast<size_t>(i)].Tasa_de_Descuento = c.previa;
     const double tasas[] = {0, y, y, y, y};
     const double compra = Valor_A_Mano(t, F(2024, 3, 1), 1, tasas);
     t[4].Referencia = QStringLiteral("DEL LLAMADOR");  // a reload would lose it
