@@ -292,6 +292,20 @@ void Proyecta_Tasas_Cupones(const QString& sCod_Tasa, int iCupon_Inicio, const T
     bTermina = true;
     return;
   }
+  // A coupon due on the calculation date has no term left: it keeps its flow rate and the
+  // projection starts with the next coupon (an entry of 0 days would end the work list at once).
+  int inicio = k;
+  for (; inicio <= ultimo && Array_Mem_Desarr[static_cast<size_t>(inicio)].Fecha_Vcto == Reg_Fechas.Fecha_Calculo;
+       ++inicio) {
+    TRegArrayMemDesarr& fila = Array_Mem_Desarr[static_cast<size_t>(inicio)];
+    fila.Dias_Al_Vcto = 0;
+    fila.Tasa_Basica = fila.Tasa_Flujo;
+  }
+  if (inicio > ultimo) {
+    if (!sMarca.isEmpty()) bTermina = true;
+    bOk = true;
+    return;
+  }
   // Off mid-period when the calculation date is a coupon maturity or the issue date.
   bool bMitad = true;
   for (int i = 1; i <= ultimo && Array_Mem_Desarr[static_cast<size_t>(i)].Nro_Cupon == i; ++i) {
@@ -300,7 +314,7 @@ void Proyecta_Tasas_Cupones(const QString& sCod_Tasa, int iCupon_Inicio, const T
   if (Reg_Fechas.Fecha_Calculo == Reg_Fechas.Fecha_Emision) bMitad = false;
 
   TLista_Proyecciones Lista;
-  Prepara_Plazos_Cupones(Array_Mem_Desarr, k, Reg_Fechas.Fecha_Calculo, Lista);
+  Prepara_Plazos_Cupones(Array_Mem_Desarr, inicio, Reg_Fechas.Fecha_Calculo, Lista);
   TArray_Tasas_Equivalentes Tasas, Seleccion;
   Obtiene_Tasas_Equivalentes(sCod_Tasa, Tasas, bOk, sMensaje, sTitulo, dFecha);
   if (!bOk) return;
@@ -311,8 +325,8 @@ void Proyecta_Tasas_Cupones(const QString& sCod_Tasa, int iCupon_Inicio, const T
   Interpola_Tasas_Cupones(sMarca, bMitad, Lista, Seleccion, bOk, sMensaje, sTitulo);
   if (!bOk) return;
   if (!sMarca.isEmpty()) bTermina = true;
-  const int hasta = sMarca.isEmpty() ? k : ultimo;
-  for (int i = k; i <= hasta; ++i) {
+  const int hasta = sMarca.isEmpty() ? inicio : ultimo;
+  for (int i = inicio; i <= hasta; ++i) {
     Array_Mem_Desarr[static_cast<size_t>(i)].Tasa_Basica =
         Lista[static_cast<size_t>(Busca_Proyeccion_Cupon(Lista, i))].Tasa_Proyectada;
   }

@@ -64,6 +64,9 @@ void Proyeccion_Simple(const QString& sMetodo, const TRegFormulaPAR& RegFormulaP
     Restaura_Filas(m);
     return;
   }
+  // The search adds each row's discount rate to its trial: rates left by an earlier valuation of
+  // the same table would shift the yield found.
+  for (TRegArrayMemDesarr& fila : m.Local) fila.Tasa_de_Descuento = 0;
   double fValor = fValorInvertidoUM_Compra, fTasa = 0, fPorcentaje = 0, fValor_Base = 0;
   Busqueda_TIR_Compra(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, m.Local, m.Des, m.Fechas, sNemotecnico,
                       fNominales_Compra, 0, 0, bCon_Cupon, true, QString(), sTipo_Valuacion, fValor, fTasa, fPorcentaje,

@@ -198,6 +198,13 @@ TEST(ProyeccionesTasaBasica, InterpolacionSinDivisionPorCero) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(mensaje, "Error en definición de período de interpolación (<= 0)");
   EXPECT_EQ(titulo, "Metodo Obtención de Tasas Equivalentes");
+  // A negative term in months gives a negative period.
+  s[1].Vigencia_Meses = -1;
+  s[1].Base_Mensual_Tasa = 30;
+  ok = true;
+  Interpola_Tasas_Cupones("PROYSIMPLE", true, lista, s, ok, mensaje, titulo);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(mensaje, "Error en definición de período de interpolación (<= 0)");
   // No kept segment: no projection of 0.
   ok = true;
   Interpola_Tasas_Cupones("PROYSIMPLE", true, lista, TArray_Tasas_Equivalentes(2), ok, mensaje, titulo);
@@ -305,6 +312,11 @@ TEST_F(ProyeccionesBD, FranjaDeTasasEquivalentes) {
     EXPECT_EQ(t[static_cast<size_t>(i)].Base_Mensual_Tasa, 30) << i;
   }
   EXPECT_EQ(t[3].Vigencia_Meses, 6);
+  // A chain that starts without a value: the first segment takes its one neighbour's.
+  Obtiene_Tasas_Equivalentes("TAB90", t, ok, mensaje, titulo, F(2024, 6, 1));
+  ASSERT_TRUE(ok) << mensaje.toStdString();
+  ASSERT_EQ(Cuenta_Tramos(t), 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(t[static_cast<size_t>(i)].Valor_Tasa, 7.2) << i;
 }
 
 TEST_F(ProyeccionesBD, FranjaMensajes) {
