@@ -129,6 +129,15 @@ void Completa_Libro(const TCartera_Valorizacion& c) {
   t.Confirmar();
 }
 
+struct TSuma {
+  double total = 0;
+  qint64 fallas = 0;
+  std::map<QString, std::pair<qint64, QString>> por_clase;  // failures and a message
+  std::map<QString, qint64> sentencias;                     // statements by class
+  std::map<QString, std::pair<qint64, double>> tiempos;     // positions and us by class
+  std::vector<double> valores;                              // value of each position, 0 on failure
+};
+
 // The book with its preloaded series: one request model and one result record per series,
 // loaded by a first valuation of one of its positions with nothing loaded.
 struct TLibro {
@@ -138,6 +147,7 @@ struct TLibro {
   // The rows of each loaded table: the engine's count of the last table loaded is the
   // caller's to restore when it values on another record.
   std::vector<int> filas;
+  TSuma diagnostico;  // the preloaded pass that case 2 compares with
   TLibro() {
     const TCartera_Valorizacion& c = entorno.Cartera();
     Completa_Libro(c);
@@ -168,13 +178,6 @@ TLibro& Libro() {
   return l;
 }
 
-struct TSuma {
-  double total = 0;
-  qint64 fallas = 0;
-  std::map<QString, std::pair<qint64, QString>> por_clase;  // failures and a message
-  std::map<QString, qint64> sentencias;                     // statements by class
-};
-
 // One pass over the book: each position on its series' preloaded record.
 void Valoriza_Libro(TLibro& l, TSuma& s, bool bDiagnostico) {
   const TCartera_Valorizacion& c = l.entorno.Cartera();
@@ -189,6 +192,7 @@ void Valoriza_Libro(TLibro& l, TSuma& s, bool bDiagnostico) {
     iUltimo_Cupon = l.filas[k];
     bool ok = false;
     const qint64 antes = bDiagnostico ? TQuery::Sentencias_Ejecutadas() : 0;
+    const double t0 = bDiagnostico ? Us_CPU() : 0;
     Valoriza_Instrumento(in, out, titulo, ok, mensaje);
     if (ok)
       s.total += out.ValorInvertidoMC + out.Valor_Par_MC;
@@ -196,6 +200,10 @@ void Valoriza_Libro(TLibro& l, TSuma& s, bool bDiagnostico) {
       ++s.fallas;
     if (bDiagnostico) {
       const QString clase = QString::fromLatin1(Nombre_Clase(c.Series[k].Clase));
+      auto& t = s.tiempos[clase];
+      ++t.first;
+      t.second += Us_CPU() - t0;
+      s.valores.push_back(ok ? out.ValorInvertidoMC : 0);
       if (const qint64 n = TQuery::Sentencias_Ejecutadas() - antes) s.sentencias[clase] += n;
       if (!ok) {
         auto& f = s.por_clase[clase];
@@ -266,9 +274,13 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
   const size_t n = l.entorno.Cartera().Posiciones.size();
   const std::vector<TFlujos_Planos> planos = Flujos_Planos(l);
   // A first pass loads what the lookups load on first use and shows the failures by class.
-  TSuma carga, diagnostico;
+  TSuma carga;
   Valoriza_Libro(l, carga, false);
+  TSuma& diagnostico = l.diagnostico;
   Valoriza_Libro(l, diagnostico, true);
+  for (const auto& [clase, t] : diagnostico.tiempos)
+    std::printf("  %s: %lld posiciones, %.2f us cada una\n", qPrintable(clase), static_cast<long long>(t.first),
+                t.second / std::max<qint64>(1, t.first));
   for (const auto& [clase, f] : diagnostico.por_clase)
     std::printf("  fallas %s: %lld (%s)\n", qPrintable(clase), static_cast<long long>(f.first), qPrintable(f.second));
   for (const auto& [clase, n] : diagnostico.sentencias)
@@ -324,12 +336,16 @@ void BM_Valoriza_Instrumento_Base(benchmark::State& state) {
   sValoriza_Memoria = QStringLiteral("NO");
   double us = 0;
   qint64 vueltas = 0, fallas = 0, sentencias = 0, posiciones = 0;
+  std::map<QString, qint64> distintos;  // positions valued otherwise than on the preloaded records
+  std::map<QString, std::pair<qint64, QString>> por_clase;
   QString titulo, mensaje;
   for (auto _ : state) {
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
     const double t0 = Us_CPU();
     double total = 0;
     fallas = posiciones = 0;
+    distintos.clear();
+    por_clase.clear();
     for (size_t i = 0; i < c.Posiciones.size(); i += kPaso) {
       const TPosicion_Cartera& p = c.Posiciones[i];
       TRegistro_Valoriza_In in = Pedido(c, p);
@@ -340,6 +356,13 @@ void BM_Valoriza_Instrumento_Base(benchmark::State& state) {
       Valoriza_Instrumento(in, out, titulo, ok, mensaje);
       ok ? total += out.ValorInvertidoMC : ++fallas;
       ++posiciones;
+      if (!ok) {
+        auto& f = por_clase[QString::fromLatin1(Nombre_Clase(c.Series[static_cast<size_t>(p.Serie)].Clase))];
+        if (f.first++ == 0) f.second = titulo + QStringLiteral(": ") + mensaje;
+      }
+      if (i < l.diagnostico.valores.size() &&
+          std::fabs((ok ? out.ValorInvertidoMC : 0) - l.diagnostico.valores[i]) > 0.5)
+        ++distintos[QString::fromLatin1(Nombre_Clase(c.Series[static_cast<size_t>(p.Serie)].Clase))];
     }
     us += Us_CPU() - t0;
     sentencias += TQuery::Sentencias_Ejecutadas() - antes;
@@ -359,6 +382,13 @@ void BM_Valoriza_Instrumento_Base(benchmark::State& state) {
       static_cast<long long>(posiciones), kPaso, s_muestra, static_cast<double>(posiciones) / s_muestra,
       static_cast<double>(sentencias) / vueltas / posiciones, c.Posiciones.size(), s_libro,
       static_cast<long long>(fallas));
+  for (const auto& [clase, f] : por_clase)
+    std::printf("  fallas %s: %lld (%s)\n", qPrintable(clase), static_cast<long long>(f.first), qPrintable(f.second));
+  // The IPC of the special routes is read by mode: in memory the month-end before the date, from
+  // the database the date itself; their values differ by design.
+  for (const auto& [clase, n] : distintos)
+    std::printf("  %s: %lld posiciones con otro valor invertido que sobre los registros precargados\n",
+                qPrintable(clase), static_cast<long long>(n));
 }
 BENCHMARK(BM_Valoriza_Instrumento_Base)->Unit(benchmark::kMillisecond)->Iterations(1);
 
