@@ -85,8 +85,8 @@ void Prepara_Resultado(TRegistro_Valoriza_Out& out, const TPosicion_Cartera& p) 
 }
 
 // What the book's special series and floating flows read besides their tables: daily values of
-// the floating rate up to the calculation date and month-end values of the IPC; the clock of
-// the run on the calculation date, so that the rates fixed up to it are real.
+// the floating rate and of the IPC up to the calculation date; the clock of the run on the
+// calculation date, so that the rates fixed up to it are real.
 void Completa_Libro(const TCartera_Valorizacion& c) {
   dFecha_Hora_Log = c.Fecha_Calculo;
   TTransaccion t;
@@ -101,11 +101,12 @@ void Completa_Libro(const TCartera_Valorizacion& c) {
     q.ParamByName("Codigo").AsString(QStringLiteral("TAB"));
     q.ParamByName("Valor").AsFloat(std::round((4 + std::sin(dias / 400)) * 100) / 100);
     q.ExecSQL();
-    if (f.Suma_Dias(1).A_QDate().day() == 1) {
-      q.ParamByName("Codigo").AsString(QStringLiteral("IPC"));
-      q.ParamByName("Valor").AsFloat(std::round((60 + dias * 0.008) * 100) / 100);
-      q.ExecSQL();
-    }
+    // The IPC of a month on each of its days (memory mode reads the month-end before a date,
+    // database mode the date itself).
+    const QDate d = f.A_QDate();
+    q.ParamByName("Codigo").AsString(QStringLiteral("IPC"));
+    q.ParamByName("Valor").AsFloat(60 + ((d.year() - 2000) * 12 + d.month()) * 0.25);
+    q.ExecSQL();
   }
   // The descriptors of the recognition bonds.
   TQuery d;
