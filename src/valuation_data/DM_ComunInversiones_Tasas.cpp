@@ -24,9 +24,11 @@ constexpr int kDias_Mes[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31
 struct TDMA {
   int dia, mes, anio;
 };
+// One conversion from the day number for the three parts.
 TDMA Partes(TFecha f) {
-  const QDate q = f.A_QDate();
-  return {q.day(), q.month(), q.year()};
+  TDMA p{};
+  f.A_QDate().getDate(&p.anio, &p.mes, &p.dia);
+  return p;
 }
 
 bool Modo_Memoria() { return sValoriza_Memoria == QLatin1String("SI"); }
