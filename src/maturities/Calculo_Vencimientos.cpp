@@ -6,7 +6,6 @@
 #include "Busqueda.h"
 #include "Calendario.h"
 #include "Carteras_Consolidado.h"
-#include "Cierres.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Base_Datos.h"
@@ -393,6 +392,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   clave_item_.clear();
   filas_item_.clear();
   cierres_.clear();
+  bloques_.clear();
 
   std::optional<TTransaccion> transaccion;
   int filas_desde_confirmacion = 0;
@@ -407,6 +407,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       // the message loop only outside a transaction.
       if (transaccion && (filas_desde_confirmacion >= kFilas_Por_Confirmacion ||
                           (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
+        Devuelve_Folios();
         if (!transaccion->Confirmar())
           throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
         transaccion.reset();
@@ -434,10 +435,14 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       ++tenencias_;
       filas_desde_confirmacion += filas_escritas_ - antes;
     }
-    if (transaccion && !transaccion->Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+    if (transaccion) {
+      Devuelve_Folios();
+      if (!transaccion->Confirmar())
+        throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+    }
   } catch (const EErrorBaseDatos& e) {
     transaccion.reset();
+    bloques_.clear();  // undone with the transaction
     Muestra_Error_SQL(e);
     resultado = TResultado_Vencimientos::Error;
   }
@@ -507,18 +512,21 @@ TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QS
   if (usa_cache_) {
     if (auto it = cierres_.constFind(clave); it != cierres_.constEnd()) return *it;
   }
-  // A close locks every date on or before it: the latest locked date, asked from the earliest
-  // date on until no later close is found (each answer moves the date past the close found).
-  TFecha dLimite;
-  TFecha dFecha;
-  for (int vuelta = 0; vuelta < 16; ++vuelta) {
-    TFecha d = dFecha;
-    QString sSufijo;
-    if (!Existe_Cierre(QStringLiteral("TESORE"), sEmpresa, sCartera, QString(), d, sSufijo)) break;
-    if (d.Es_Nula() || d < dFecha) break;
-    dLimite = d;
-    dFecha = d.Solo_Fecha().Suma_Dias(1);
+  // A valid close of the treasury, or of the accounting close after it in the chain, locks every
+  // date on or before it, whether it names the portfolio or the whole company (a blank
+  // portfolio: any close of the company): the latest of them, in one statement.
+  TQuery& q = Qry_Cierre_Tesoreria;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT MAX(Fecha_Cierre) AS Fecha_Cierre FROM KX_CON_CIERRE"));
+    q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Proceso IN ('TESORE', 'CONTAB') AND Estado = 'VIGENTE'"));
+    q.SQL.Add(QStringLiteral("  AND (:Cartera = '' OR Cartera = :Cartera OR Cartera IS NULL OR Cartera = ''"));
+    q.SQL.Add(QStringLiteral("    OR Cartera = ' ')"));
   }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());
+  q.Open();
+  const TFecha dLimite = q.Fields(0).AsDateTime();
+  q.Close();
   if (usa_cache_) cierres_.insert(clave, dLimite);
   return dLimite;
 }
@@ -576,6 +584,89 @@ void TCalculo_Vencimientos::Ejecuta_Punto(TQuery& q, const QString& sentencia) {
   q.ExecSQL();
 }
 
+namespace {
+// The "VCTO" counter of a company and its definition valid on :Fecha, as the folio routines
+// read it.
+const QString kClave_Folio = QStringLiteral(
+    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = 'VCTO' AND Inter_Preim = 'I'\n"
+    "AND Codigo_Entidad = ' '\n"
+    "AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde) FROM KX_SYS_FOLIOS_DET v\n"
+    "  WHERE v.Codigo_Identidad = :Codigo_Identidad AND v.Codigo_Transaccion = 'VCTO' AND v.Inter_Preim = 'I'\n"
+    "  AND v.Codigo_Entidad = ' ' AND v.Fecha_Desde <= :Fecha AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))");
+
+void Liga_Clave_Folio(TQuery& q, const QString& sEmpresa, TFecha dFecha) {
+  q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+}
+}  // namespace
+
+bool TCalculo_Vencimientos::Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde) {
+  // The whole block within the counter's range, or nothing; the update takes the counter's
+  // lock until the run's transaction ends, so that no other copy moves it meanwhile.
+  TQuery& q = Qry_Reserva_Folios;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + :Cantidad"));
+    q.SQL.Add(kClave_Folio);
+    q.SQL.Add(QStringLiteral(
+        "AND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual + :Cantidad - 1 <= Folio_Hasta)"));
+  }
+  Liga_Clave_Folio(q, sEmpresa, dFecha);
+  q.ParamByName(QStringLiteral("Cantidad")).AsInteger(kFolios_Por_Bloque);
+  if (q.ExecSQL() != 1) return false;
+  TQuery& l = Qry_Lee_Reserva_Folios;
+  if (l.SQL.Vacio()) {
+    l.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"));
+    l.SQL.Add(kClave_Folio);
+  }
+  Liga_Clave_Folio(l, sEmpresa, dFecha);
+  l.Open();
+  iDesde = l.Fields(0).AsLargeInt() - kFolios_Por_Bloque;
+  l.Close();
+  return true;
+}
+
+bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio) {
+  TBloque_Folios& b = bloques_[sEmpresa];
+  if (b.iSiguiente >= b.iFin) {
+    if (b.bSin_Bloque) return false;
+    qint64 iDesde = 0;
+    bool bReservado = false;
+    try {
+      bReservado = Reserva_Folios(sEmpresa, dFecha, iDesde);
+    } catch (const EErrorBaseDatos&) {
+      bReservado = false;  // the counter's own routine retries and tells why
+    }
+    if (!bReservado) {
+      b.bSin_Bloque = true;
+      return false;
+    }
+    b.iSiguiente = iDesde;
+    b.iFin = iDesde + kFolios_Por_Bloque;
+    b.dFecha = dFecha;
+  }
+  iFolio = b.iSiguiente;
+  return true;
+}
+
+void TCalculo_Vencimientos::Devuelve_Folios() {
+  for (auto it = bloques_.cbegin(); it != bloques_.cend(); ++it) {
+    const TBloque_Folios& b = it.value();
+    if (b.iSiguiente >= b.iFin) continue;
+    // Only a counter still at the block's end goes back; one that moved since keeps its value.
+    TQuery& q = Qry_Devuelve_Folios;
+    if (q.SQL.Vacio()) {
+      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = :Siguiente"));
+      q.SQL.Add(kClave_Folio);
+      q.SQL.Add(QStringLiteral("AND Folio_Actual = :Fin"));
+    }
+    Liga_Clave_Folio(q, it.key(), b.dFecha);
+    q.ParamByName(QStringLiteral("Siguiente")).AsInteger(b.iSiguiente);
+    q.ParamByName(QStringLiteral("Fin")).AsInteger(b.iFin);
+    q.ExecSQL();
+  }
+  bloques_.clear();
+}
+
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
                                               const QString& sTransaccion_Omd, const QString& sFolio_Omd,
                                               double fItem_Omd, TFecha dFecha_Vcto, TFecha /*dFecha_Vcto_2*/,
@@ -625,13 +716,19 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       }
     }
 
-    // Folio, delete and insert stand or fall together.
-    Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
-    punto = true;
+    // Folio, delete and insert stand or fall together. A folio of the run's block is only used
+    // once its row is written, so a lone insert needs no savepoint.
+    const TFecha dFecha_Folio = dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha();
     qint64 iFolio = 0;
-    bool bFolio = false;
-    Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"),
-                  dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha(), iFolio, bFolio);
+    const bool bDel_Bloque = usa_cache_ && Folio_Del_Bloque(sEmpresa, dFecha_Folio, iFolio);
+    if (!bDel_Bloque || !filas.isEmpty()) {
+      Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
+      punto = true;
+    }
+    bool bFolio = bDel_Bloque;
+    if (!bDel_Bloque)
+      Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dFecha_Folio, iFolio,
+                    bFolio);
     if (!bFolio) {
       Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
       Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
@@ -709,17 +806,20 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       q.ExecSQL();
     } catch (const EErrorBaseDatos& e) {
       Muestra_Error_SQL(e);
-      Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
-      Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
-      punto = false;
+      if (punto) {
+        Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
+        Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+        punto = false;
+      }
       transaccion.Confirmar();
       bOk = false;
       sMensaje = error_insercion();
       return;
     }
-    Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+    if (punto) Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
     punto = false;
     if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el vencimiento"));
+    if (bDel_Bloque) ++bloques_[sEmpresa].iSiguiente;
     ++filas_escritas_;
     if (usa_cache_) {
       TFila_Existente nueva;

@@ -157,8 +157,19 @@ class TCalculo_Vencimientos {
   // The latest date that a treasury close locks for the company and portfolio (zero: none).
   TFecha Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera);
   void Ejecuta_Punto(TQuery& q, const QString& sentencia);
+  // While a run lasts its folios come from a block taken from the company's counter: the next
+  // one, or false when no block can be taken (the counter's own routine then takes it).
+  bool Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio);
+  bool Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde);
+  // Gives the unused folios of the blocks back to their counters: before every commit of the
+  // run, so that the counter stays where the folios written leave it.
+  void Devuelve_Folios();
 
   TQuery Qry_Filas_Vencimiento;
+  TQuery Qry_Cierre_Tesoreria;
+  TQuery Qry_Reserva_Folios;
+  TQuery Qry_Lee_Reserva_Folios;
+  TQuery Qry_Devuelve_Folios;
   TQuery Qry_Borra_Vencimiento;
   TQuery Qry_Inserta_Vencimiento;
   TQuery Qry_Marca_Punto;
@@ -175,4 +186,12 @@ class TCalculo_Vencimientos {
   QString clave_item_;
   QHash<int, QVector<TFila_Existente>> filas_item_;
   QHash<QString, TFecha> cierres_;
+  // The blocks of folios of the run's open transaction, by company.
+  struct TBloque_Folios {
+    qint64 iSiguiente = 0, iFin = 0;  // folios iSiguiente .. iFin - 1 are free
+    TFecha dFecha;                    // the date of the counter's definition
+    bool bSin_Bloque = false;         // no block could be taken in this transaction
+  };
+  static constexpr int kFolios_Por_Bloque = 256;
+  QHash<QString, TBloque_Folios> bloques_;
 };
