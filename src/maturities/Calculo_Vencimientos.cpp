@@ -549,8 +549,11 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
     q.SQL.Add(
         QStringLiteral("WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion"));
     q.SQL.Add(QStringLiteral("  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item"));
+    q.SQL.Add(QStringLiteral("  AND (:Cupon = 0 OR e.NRO_CUPON = :Cupon)"));
     q.SQL.Add(QStringLiteral("ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
   }
+  // A run reads the whole item once; a lone write, the coupon's rows.
+  q.ParamByName(QStringLiteral("Cupon")).AsInteger(usa_cache_ ? 0 : iNro_Cupon);
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
   q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion_Omd);
   q.ParamByName(QStringLiteral("Folio")).AsFloat(sFolio_Omd.trimmed().toDouble());
