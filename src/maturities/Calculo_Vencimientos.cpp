@@ -19,8 +19,10 @@
 #include "Mensajes.h"
 #include "Preparacion_Valorizacion.h"
 #include "Seleccion_Datos.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Transaccion.h"
+#include "Valores.h"
 
 const QString TCalculo_Vencimientos::kCaption = QStringLiteral("Cálculo Vencimientos de Tesorería");
 
@@ -28,6 +30,14 @@ namespace {
 const QString kTitulo_Registro = QStringLiteral("Registro Caja :");
 const QString kPunto = QStringLiteral("VCTO_CUPON");
 const QString kConsolidado = QStringLiteral(" Informe Consolidado");
+
+// The positions by which a statement's values are bound: its names in order of appearance.
+void Verifica_Orden(const TSentencia_Lote& q, std::initializer_list<const char*> nombres) {
+  int i = 0;
+  for (const char* n : nombres)
+    if (q.Indice(QLatin1String(n)) != i++)
+      throw EErrorBaseDatos(QStringLiteral("Orden de parámetros inesperado: ") + QLatin1String(n));
+}
 
 // Halves to even, as the descriptor's counts are rounded.
 int Entero_Par(double f) { return static_cast<int>(std::nearbyint(f)); }
@@ -393,6 +403,9 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   filas_item_.clear();
   cierres_.clear();
   bloques_.clear();
+  Sentencias_Directas(true);
+  // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
+  const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);
 
   std::optional<TTransaccion> transaccion;
   int filas_desde_confirmacion = 0;
@@ -450,6 +463,8 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   tenencia_ = nullptr;
   en_proceso_ = false;
   usa_cache_ = false;
+  Sentencias_Directas(false);
+  if (iPuntos_Control >= 0) Cambia_Puntos_Control_WAL(iPuntos_Control);
   filas_item_.clear();
   clave_item_.clear();
   if (resultado == TResultado_Vencimientos::Error) return resultado;
@@ -539,40 +554,42 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   const QString clave = sEmpresa + QLatin1Char('|') + sTransaccion_Omd + QLatin1Char('|') + sFolio_Omd +
                         QLatin1Char('|') + QString::number(fItem_Omd);
   if (usa_cache_ && clave == clave_item_) return filas_item_.value(iNro_Cupon);
-  TQuery& q = Qry_Filas_Vencimiento;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,"));
-    q.SQL.Add(QStringLiteral("  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,"));
-    q.SQL.Add(QStringLiteral("  CASE WHEN ") + Condicion_Liga_Vigente(QStringLiteral("e")) +
-              QStringLiteral(" THEN 1 ELSE 0 END AS Liga"));
-    q.SQL.Add(QStringLiteral("FROM KX_TES_EGRING e"));
-    q.SQL.Add(
-        QStringLiteral("WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion"));
-    q.SQL.Add(QStringLiteral("  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item"));
-    q.SQL.Add(QStringLiteral("  AND (:Cupon = 0 OR e.NRO_CUPON = :Cupon)"));
-    q.SQL.Add(QStringLiteral("ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
+  TSentencia_Lote& q = Qry_Filas_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(
+        QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,\n"
+                       "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
+                       "  CASE WHEN ") +
+        Condicion_Liga_Vigente(QStringLiteral("e")) +
+        QStringLiteral(" THEN 1 ELSE 0 END AS Liga\n"
+                       "FROM KX_TES_EGRING e\n"
+                       "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
+                       "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
+                       "  AND (:Cupon = 0 OR e.NRO_CUPON = :Cupon)\n"
+                       "ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
+    Verifica_Orden(q, {"Empresa", "Transaccion", "Folio", "Item", "Cupon"});
   }
+  q.Liga_Texto(0, sEmpresa);
+  q.Liga_Texto(1, sTransaccion_Omd);
+  q.Liga_Numero(2, sFolio_Omd.trimmed().toDouble());
+  q.Liga_Entero(3, std::llround(fItem_Omd));
   // A run reads the whole item once; a lone write, the coupon's rows.
-  q.ParamByName(QStringLiteral("Cupon")).AsInteger(usa_cache_ ? 0 : iNro_Cupon);
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion_Omd);
-  q.ParamByName(QStringLiteral("Folio")).AsFloat(sFolio_Omd.trimmed().toDouble());
-  q.ParamByName(QStringLiteral("Item")).AsInteger(std::llround(fItem_Omd));
-  q.Open();
+  q.Liga_Entero(4, usa_cache_ ? 0 : iNro_Cupon);
+  q.Abre();
   QHash<int, QVector<TFila_Existente>> filas;
-  for (q.First(); !q.Eof(); q.Next()) {
+  while (q.Siguiente()) {
     TFila_Existente f;
-    f.iNro_Cupon = q.Fields(0).AsInteger();
-    f.sFolio = q.Fields(1).AsString();
-    f.dFecha_Mov = q.Fields(2).AsDateTime();
-    f.dFecha_Pago = q.Fields(3).AsDateTime();
-    f.fMonto_UM_Movimiento = q.Fields(4).AsFloat();
-    f.fMonto_UM_Pagado = q.Fields(5).AsFloat();
-    f.fMonto_MC_Pagado = q.Fields(6).AsFloat();
-    f.bLiquidado = Vencimiento_Liquidado(q.Fields(7).AsString(), q.Fields(8).AsString(), q.Fields(9).AsInteger() != 0);
+    f.iNro_Cupon = static_cast<int>(Valor_Entero(q.Valor(0)));
+    f.sFolio = Valor_Texto(q.Valor(1));
+    f.dFecha_Mov = Valor_Fecha(q.Valor(2));
+    f.dFecha_Pago = Valor_Fecha(q.Valor(3));
+    f.fMonto_UM_Movimiento = Valor_Numero(q.Valor(4));
+    f.fMonto_UM_Pagado = Valor_Numero(q.Valor(5));
+    f.fMonto_MC_Pagado = Valor_Numero(q.Valor(6));
+    f.bLiquidado =
+        Vencimiento_Liquidado(Valor_Texto(q.Valor(7)), Valor_Texto(q.Valor(8)), Valor_Entero(q.Valor(9)) != 0);
     filas[f.iNro_Cupon].push_back(f);
   }
-  q.Close();
   const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
   if (usa_cache_) {
     clave_item_ = clave;
@@ -581,10 +598,16 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   return del_cupon;
 }
 
-void TCalculo_Vencimientos::Ejecuta_Punto(TQuery& q, const QString& sentencia) {
+void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento, &Qry_Marca_Punto,
+                             &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+    q->Directa(bDirectas);
+}
+
+void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia) {
   if (sentencia.isEmpty()) return;
-  if (q.SQL.Vacio()) q.SQL.Add(sentencia);
-  q.ExecSQL();
+  if (q.Vacia()) q.Texto(sentencia);
+  q.Ejecuta();
 }
 
 namespace {
@@ -681,6 +704,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
   bOk = true;
   sTitulo = kTitulo_Registro;
   const TFecha D = dFecha_Vcto.Solo_Fecha();
+  const double fFolio_Omd = sFolio_Omd.trimmed().toDouble();
   QString sFolio;
   const auto error_insercion = [&] {
     return QStringLiteral("ERROR AL INSERTAR FOLIO :") + sFolio + QStringLiteral(" MOVIMIENTO :") + sTipo_Movimiento +
@@ -753,60 +777,81 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
                               f.fMonto_MC_Pagado};
       if (!Pagado_Al_Vencimiento(pago)) dFecha_Pago = f.dFecha_Pago;
     }
-    const auto liga_clave = [&](TQuery& q) {
-      q.ParamByName(QStringLiteral("EMPRESA")).AsString(sEmpresa);
-      q.ParamByName(QStringLiteral("TRANSACCION_OMD")).AsString(sTransaccion_Omd);
-      q.ParamByName(QStringLiteral("FOLIO_INTERNO_OMD")).AsFloat(sFolio_Omd.trimmed().toDouble());
-      q.ParamByName(QStringLiteral("ITEM_OMD")).AsInteger(std::llround(fItem_Omd));
-      q.ParamByName(QStringLiteral("NRO_CUPON")).AsInteger(iNro_Cupon);
-    };
     try {
       if (!filas.isEmpty()) {
-        TQuery& b = Qry_Borra_Vencimiento;
-        if (b.SQL.Vacio()) {
-          b.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO'"));
-          b.SQL.Add(
-              QStringLiteral("  AND TRANSACCION_OMD = :TRANSACCION_OMD AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD"));
-          b.SQL.Add(QStringLiteral("  AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+        TSentencia_Lote& b = Qry_Borra_Vencimiento;
+        if (b.Vacia()) {
+          b.Texto(
+              QStringLiteral("DELETE FROM KX_TES_EGRING WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO'\n"
+                             "  AND TRANSACCION_OMD = :TRANSACCION_OMD AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD\n"
+                             "  AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+          Verifica_Orden(b, {"EMPRESA", "TRANSACCION_OMD", "FOLIO_INTERNO_OMD", "ITEM_OMD", "NRO_CUPON"});
         }
-        liga_clave(b);
-        b.ExecSQL();
+        b.Liga_Texto(0, sEmpresa);
+        b.Liga_Texto(1, sTransaccion_Omd);
+        b.Liga_Numero(2, fFolio_Omd);
+        b.Liga_Entero(3, std::llround(fItem_Omd));
+        b.Liga_Entero(4, iNro_Cupon);
+        b.Ejecuta();
       }
-      TQuery& q = Qry_Inserta_Vencimiento;
-      if (q.SQL.Vacio()) {
-        q.SQL.Add(QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,"));
-        q.SQL.Add(
-            QStringLiteral("  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,"));
-        q.SQL.Add(QStringLiteral("  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,"));
-        q.SQL.Add(QStringLiteral("  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,"));
-        q.SQL.Add(
-            QStringLiteral("  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)"));
-        q.SQL.Add(
-            QStringLiteral("VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,"));
-        q.SQL.Add(QStringLiteral("  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,"));
-        q.SQL.Add(
-            QStringLiteral("  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,"));
-        q.SQL.Add(
-            QStringLiteral("  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,"));
-        q.SQL.Add(QStringLiteral("  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
+      TSentencia_Lote& q = Qry_Inserta_Vencimiento;
+      if (q.Vacia()) {
+        q.Texto(
+            QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
+                           "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
+                           "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
+                           "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
+                           "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+                           "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+                           "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+                           "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+                           "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+                           "  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
+        Verifica_Orden(q, {"EMPRESA",
+                           "FOLIO_INTERNO",
+                           "TIPO_MOVIMIENTO",
+                           "CARTERA",
+                           "MONEDA_CARTERA",
+                           "FECHA_MOV",
+                           "INTERESES_UM",
+                           "AMORTIZACION_UM",
+                           "SALDO_INSOLUTO",
+                           "VALOR_NOMINAL",
+                           "MONTO_UM_MOVIMIENTO",
+                           "MONTO_MC_MOVIMIENTO",
+                           "DIF_VENCIMIENTO_UM",
+                           "DIF_VENCIMIENTO_MC",
+                           "NEMOTECNICO",
+                           "TRANSACCION_OMD",
+                           "FOLIO_INTERNO_OMD",
+                           "ITEM_OMD",
+                           "NRO_CUPON",
+                           "FECHA_PAGO"});
       }
-      liga_clave(q);
-      q.ParamByName(QStringLiteral("FOLIO_INTERNO")).AsString(sFolio);
-      q.ParamByName(QStringLiteral("TIPO_MOVIMIENTO")).AsString(sTipo_Movimiento);
-      q.ParamByName(QStringLiteral("CARTERA")).AsString(sCartera);
-      q.ParamByName(QStringLiteral("MONEDA_CARTERA")).AsString(sMoneda);
-      q.ParamByName(QStringLiteral("FECHA_MOV")).AsDateTime(D);
-      q.ParamByName(QStringLiteral("INTERESES_UM")).AsFloat(fIntereses);
-      q.ParamByName(QStringLiteral("AMORTIZACION_UM")).AsFloat(fAmortizacion);
-      q.ParamByName(QStringLiteral("SALDO_INSOLUTO")).AsFloat(fSaldo_Insoluto);
-      q.ParamByName(QStringLiteral("VALOR_NOMINAL")).AsFloat(fValor_Nominal);
-      q.ParamByName(QStringLiteral("MONTO_UM_MOVIMIENTO")).AsFloat(fMonto_UM);
-      q.ParamByName(QStringLiteral("MONTO_MC_MOVIMIENTO")).AsFloat(fMonto_MC);
-      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_UM")).AsFloat(fDif_UM);
-      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_MC")).AsFloat(fDif_MC);
-      q.ParamByName(QStringLiteral("NEMOTECNICO")).AsString(sNemotecnico);
-      q.ParamByName(QStringLiteral("FECHA_PAGO")).AsFecha_O_Nulo(dFecha_Pago);
-      q.ExecSQL();
+      q.Liga_Texto(0, sEmpresa);
+      q.Liga_Texto(1, sFolio);
+      q.Liga_Texto(2, sTipo_Movimiento);
+      q.Liga_Texto(3, sCartera);
+      q.Liga_Texto(4, sMoneda);
+      q.Liga_Fecha(5, D);
+      q.Liga_Numero(6, fIntereses);
+      q.Liga_Numero(7, fAmortizacion);
+      q.Liga_Numero(8, fSaldo_Insoluto);
+      q.Liga_Numero(9, fValor_Nominal);
+      q.Liga_Numero(10, fMonto_UM);
+      q.Liga_Numero(11, fMonto_MC);
+      q.Liga_Numero(12, fDif_UM);
+      q.Liga_Numero(13, fDif_MC);
+      q.Liga_Texto(14, sNemotecnico);
+      q.Liga_Texto(15, sTransaccion_Omd);
+      q.Liga_Numero(16, fFolio_Omd);
+      q.Liga_Entero(17, std::llround(fItem_Omd));
+      q.Liga_Entero(18, iNro_Cupon);
+      if (dFecha_Pago.Es_Nula())
+        q.Liga_Nulo(19);
+      else
+        q.Liga_Fecha(19, dFecha_Pago);
+      q.Ejecuta();
     } catch (const EErrorBaseDatos& e) {
       Muestra_Error_SQL(e);
       if (punto) {
