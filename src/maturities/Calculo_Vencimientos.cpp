@@ -307,66 +307,80 @@ TCampo_Vencimientos TCalculo_Vencimientos::Verifica(const TParametros_Vencimient
 }
 
 bool TCalculo_Vencimientos::Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias) {
-  TQuery q;
-  q.SQL.Add(Bloque_Seleccion(true, p));
-  q.SQL.Add(QStringLiteral("UNION"));
-  q.SQL.Add(Bloque_Seleccion(false, p));
-  q.SQL.Add(QStringLiteral("ORDER BY Emisor, Instrumento, Serie"));
-  q.ParamByName(QStringLiteral("Fecha_Cierre")).AsFecha_O_Nulo(p.dFecha_Cierre.Solo_Fecha());
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(p.dFecha_Desde.Solo_Fecha());
-  q.ParamByName(QStringLiteral("Fecha_Hasta")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
-  if (TParametro* x = q.FindParam(QStringLiteral("Pid"))) x->AsInteger(iClave_Ejecucion);
-  if (TParametro* x = q.FindParam(QStringLiteral("Cartera"))) x->AsString(p.sCartera.trimmed());
-  if (TParametro* x = q.FindParam(QStringLiteral("Proceso"))) x->AsString(sClave_Ejecucion);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Nemotecnico"))) x->AsString(p.sNemotecnico);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Emisor"))) x->AsString(p.sEmisor);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Instrumento"))) x->AsString(p.sInstrumento);
+  // Read once per run, row by row from the engine where it can.
+  TSentencia_Lote q;
+  q.Texto(Bloque_Seleccion(true, p) + QStringLiteral("\nUNION\n") + Bloque_Seleccion(false, p) +
+          QStringLiteral("\nORDER BY Emisor, Instrumento, Serie"));
+  q.Directa(true);
+  const auto liga_texto = [&q](const char* nombre, const QString& v) {
+    if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Texto(i, v);
+  };
+  const auto liga_fecha = [&q](const char* nombre, TFecha v) {
+    if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Fecha(i, v);
+  };
+  if (const int i = q.Busca(QStringLiteral("Fecha_Cierre")); i >= 0) {
+    if (p.dFecha_Cierre.Es_Nula())
+      q.Liga_Nulo(i);
+    else
+      q.Liga_Fecha(i, p.dFecha_Cierre.Solo_Fecha());
+  }
+  liga_texto("Empresa", sempresa_usuario);
+  liga_fecha("Fecha_Desde", p.dFecha_Desde.Solo_Fecha());
+  liga_fecha("Fecha_Hasta", p.dFecha_Hasta.Solo_Fecha());
+  if (const int i = q.Busca(QStringLiteral("Pid")); i >= 0) q.Liga_Entero(i, iClave_Ejecucion);
+  liga_texto("Cartera", p.sCartera.trimmed());
+  liga_texto("Proceso", sClave_Ejecucion);
+  liga_texto("Patron_Nemotecnico", p.sNemotecnico);
+  liga_texto("Patron_Emisor", p.sEmisor);
+  liga_texto("Patron_Instrumento", p.sInstrumento);
+  tenencias.clear();
   try {
-    q.Open();
+    q.Abre();
+    bool hay = q.Siguiente();
+    const auto c = [&q](const char* campo) { return q.Columna(QLatin1String(campo)); };
+    const int iEmpresa = c("Empresa"), iTransaccion = c("Transaccion"), iFolio = c("Folio_Interno"),
+              iItem = c("Item_Omd"), iEmisor = c("Emisor"), iInstrumento = c("Instrumento"), iSerie = c("Serie"),
+              iNemo = c("Nemotecnico"), iTipo = c("Tipo_Instrum"), iNominal = c("Valor_Nominal"),
+              iTasa_Mercado = c("Tasa_Mercado"), iMoneda_Pacto = c("Moneda_Pacto"), iTasa_Emision = c("Tasa_Emision"),
+              iFecha_Emision = c("Fecha_Emision"), iFecha_Vencimiento = c("Fecha_Vencimiento"),
+              iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
+              iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
+              iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
+    const auto texto = [&q](int i) { return Valor_Texto(q.Valor(i)); };
+    const auto numero = [&q](int i) { return Valor_Numero(q.Valor(i)); };
+    const auto fecha = [&q](int i) { return Valor_Fecha(q.Valor(i)); };
+    for (; hay; hay = q.Siguiente()) {
+      TTenencia t;
+      t.Empresa = texto(iEmpresa);
+      if (t.Empresa.trimmed().isEmpty()) continue;
+      t.Transaccion = texto(iTransaccion);
+      t.Folio_Interno = Texto_Numero(numero(iFolio));
+      t.Item_Omd = numero(iItem);
+      t.Emisor = texto(iEmisor);
+      t.Instrumento = texto(iInstrumento);
+      t.Serie = texto(iSerie);
+      t.Nemotecnico = texto(iNemo);
+      t.Tipo_Instrum = texto(iTipo);
+      t.Valor_Nominal = numero(iNominal);
+      t.Tasa_Mercado = numero(iTasa_Mercado);
+      t.Moneda_Pacto = texto(iMoneda_Pacto);
+      t.Tasa_Emision = numero(iTasa_Emision);
+      t.Fecha_Emision = fecha(iFecha_Emision);
+      t.Fecha_Vencimiento = fecha(iFecha_Vencimiento);
+      t.Moneda_Instrum = texto(iMoneda_Instrum);
+      t.Tipo_Nominales = texto(iTipo_Nominales);
+      t.Tasa_Base_Par = texto(iTasa_Base_Par);
+      t.Cartera = texto(iCartera);
+      t.Fecha_Operacion = fecha(iFecha_Operacion);
+      t.Tipo_Instrumento = texto(iTipo_Instrumento);
+      t.Moneda_Operacion = texto(iMoneda_Operacion);
+      tenencias.push_back(std::move(t));
+    }
   } catch (const EErrorBaseDatos& e) {
+    tenencias.clear();
     Muestra_Error_SQL(e);
     return false;
   }
-  tenencias.clear();
-  tenencias.reserve(q.RecordCount());
-  const auto c = [&q](const char* campo) { return q.Indice_Campo(QLatin1String(campo)); };
-  const int iEmpresa = c("Empresa"), iTransaccion = c("Transaccion"), iFolio = c("Folio_Interno"),
-            iItem = c("Item_Omd"), iEmisor = c("Emisor"), iInstrumento = c("Instrumento"), iSerie = c("Serie"),
-            iNemo = c("Nemotecnico"), iTipo = c("Tipo_Instrum"), iNominal = c("Valor_Nominal"),
-            iTasa_Mercado = c("Tasa_Mercado"), iMoneda_Pacto = c("Moneda_Pacto"), iTasa_Emision = c("Tasa_Emision"),
-            iFecha_Emision = c("Fecha_Emision"), iFecha_Vencimiento = c("Fecha_Vencimiento"),
-            iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
-            iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
-            iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (q.Fields(iEmpresa).AsString().trimmed().isEmpty()) continue;
-    TTenencia t;
-    t.Empresa = q.Fields(iEmpresa).AsString();
-    t.Transaccion = q.Fields(iTransaccion).AsString();
-    t.Folio_Interno = Texto_Numero(q.Fields(iFolio).AsFloat());
-    t.Item_Omd = q.Fields(iItem).AsFloat();
-    t.Emisor = q.Fields(iEmisor).AsString();
-    t.Instrumento = q.Fields(iInstrumento).AsString();
-    t.Serie = q.Fields(iSerie).AsString();
-    t.Nemotecnico = q.Fields(iNemo).AsString();
-    t.Tipo_Instrum = q.Fields(iTipo).AsString();
-    t.Valor_Nominal = q.Fields(iNominal).AsFloat();
-    t.Tasa_Mercado = q.Fields(iTasa_Mercado).AsFloat();
-    t.Moneda_Pacto = q.Fields(iMoneda_Pacto).AsString();
-    t.Tasa_Emision = q.Fields(iTasa_Emision).AsFloat();
-    t.Fecha_Emision = q.Fields(iFecha_Emision).AsDateTime();
-    t.Fecha_Vencimiento = q.Fields(iFecha_Vencimiento).AsDateTime();
-    t.Moneda_Instrum = q.Fields(iMoneda_Instrum).AsString();
-    t.Tipo_Nominales = q.Fields(iTipo_Nominales).AsString();
-    t.Tasa_Base_Par = q.Fields(iTasa_Base_Par).AsString();
-    t.Cartera = q.Fields(iCartera).AsString();
-    t.Fecha_Operacion = q.Fields(iFecha_Operacion).AsDateTime();
-    t.Tipo_Instrumento = q.Fields(iTipo_Instrumento).AsString();
-    t.Moneda_Operacion = q.Fields(iMoneda_Operacion).AsString();
-    tenencias.push_back(std::move(t));
-  }
-  q.Close();
   return true;
 }
 

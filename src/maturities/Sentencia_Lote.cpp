@@ -53,9 +53,22 @@ void TSentencia_Lote::Libera() {
   fila_ = false;
 }
 
-int TSentencia_Lote::Indice(const QString& nombre) const {
+int TSentencia_Lote::Busca(const QString& nombre) const {
   for (int i = 0; i < nombres_.size(); ++i)
     if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int TSentencia_Lote::Columna(const QString& nombre) const {
+  if (!sentencia_) return consulta_.Indice_Campo(nombre);
+  const int n = sqlite3_column_count(sentencia_);
+  for (int c = 0; c < n; ++c)
+    if (QString::fromUtf8(sqlite3_column_name(sentencia_, c)).compare(nombre, Qt::CaseInsensitive) == 0) return c;
+  return -1;
+}
+
+int TSentencia_Lote::Indice(const QString& nombre) const {
+  if (const int i = Busca(nombre); i >= 0) return i;
   throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, texto_.split(QLatin1Char('\n')));
 }
 

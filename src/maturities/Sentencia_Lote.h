@@ -32,6 +32,7 @@ class TSentencia_Lote {
   void Libera();
   // The position of a name (letter case ignored); raises EErrorBaseDatos when it is missing.
   int Indice(const QString& nombre) const;
+  int Busca(const QString& nombre) const;  // -1 when missing
 
   void Liga_Texto(int i, const QString& v);
   void Liga_Numero(int i, double v);
@@ -46,6 +47,8 @@ class TSentencia_Lote {
   void Abre();
   bool Siguiente();
   QVariant Valor(int columna) const;
+  // The position of a result column by its name (letter case ignored), -1 when missing; after Abre.
+  int Columna(const QString& nombre) const;
 
  private:
   struct TValor {
