@@ -172,6 +172,22 @@ TEST_F(CalculoVencimientos, RangoDeFoliosCorto) {
                                     "BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + sin_folio}));
 }
 
+// A failure that makes the database drop the run's transaction leaves nothing written, and no
+// later statement runs outside the transaction.
+TEST_F(CalculoVencimientos, TransaccionPerdidaNoDejaFilas) {
+  Planta({"15"});
+  Planta({"16", "BONO-B", "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N", "EMI2"});
+  calendario["BONO-B"] = calendario["BONO-A"];
+  Ejecuta(
+      "CREATE TRIGGER deshace BEFORE INSERT ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO_OMD = 16 "
+      "BEGIN SELECT RAISE(ROLLBACK, 'deshecha'); END");
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Error);
+  EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
+  EXPECT_EQ(Folio_Actual(), 1);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(calculo.En_Proceso());
+}
+
 TEST_F(CalculoVencimientos, VerificacionesEnOrden) {
   const TFecha d = TFecha::Desde(2025, 2, 14);
   struct Caso {
