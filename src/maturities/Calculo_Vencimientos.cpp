@@ -6,7 +6,6 @@
 #include "Busqueda.h"
 #include "Calendario.h"
 #include "Carteras_Consolidado.h"
-#include "Cierres.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Base_Datos.h"
@@ -20,8 +19,10 @@
 #include "Mensajes.h"
 #include "Preparacion_Valorizacion.h"
 #include "Seleccion_Datos.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Transaccion.h"
+#include "Valores.h"
 
 const QString TCalculo_Vencimientos::kCaption = QStringLiteral("Cálculo Vencimientos de Tesorería");
 
@@ -29,6 +30,14 @@ namespace {
 const QString kTitulo_Registro = QStringLiteral("Registro Caja :");
 const QString kPunto = QStringLiteral("VCTO_CUPON");
 const QString kConsolidado = QStringLiteral(" Informe Consolidado");
+
+// The positions by which a statement's values are bound: its names in order of appearance.
+void Verifica_Orden(const TSentencia_Lote& q, std::initializer_list<const char*> nombres) {
+  int i = 0;
+  for (const char* n : nombres)
+    if (q.Indice(QLatin1String(n)) != i++)
+      throw EErrorBaseDatos(QStringLiteral("Orden de parámetros inesperado: ") + QLatin1String(n));
+}
 
 // Halves to even, as the descriptor's counts are rounded.
 int Entero_Par(double f) { return static_cast<int>(std::nearbyint(f)); }
@@ -298,66 +307,80 @@ TCampo_Vencimientos TCalculo_Vencimientos::Verifica(const TParametros_Vencimient
 }
 
 bool TCalculo_Vencimientos::Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias) {
-  TQuery q;
-  q.SQL.Add(Bloque_Seleccion(true, p));
-  q.SQL.Add(QStringLiteral("UNION"));
-  q.SQL.Add(Bloque_Seleccion(false, p));
-  q.SQL.Add(QStringLiteral("ORDER BY Emisor, Instrumento, Serie"));
-  q.ParamByName(QStringLiteral("Fecha_Cierre")).AsFecha_O_Nulo(p.dFecha_Cierre.Solo_Fecha());
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-  q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(p.dFecha_Desde.Solo_Fecha());
-  q.ParamByName(QStringLiteral("Fecha_Hasta")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
-  if (TParametro* x = q.FindParam(QStringLiteral("Pid"))) x->AsInteger(iClave_Ejecucion);
-  if (TParametro* x = q.FindParam(QStringLiteral("Cartera"))) x->AsString(p.sCartera.trimmed());
-  if (TParametro* x = q.FindParam(QStringLiteral("Proceso"))) x->AsString(sClave_Ejecucion);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Nemotecnico"))) x->AsString(p.sNemotecnico);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Emisor"))) x->AsString(p.sEmisor);
-  if (TParametro* x = q.FindParam(QStringLiteral("Patron_Instrumento"))) x->AsString(p.sInstrumento);
+  // Read once per run, row by row from the engine where it can.
+  TSentencia_Lote q;
+  q.Texto(Bloque_Seleccion(true, p) + QStringLiteral("\nUNION\n") + Bloque_Seleccion(false, p) +
+          QStringLiteral("\nORDER BY Emisor, Instrumento, Serie"));
+  q.Directa(true);
+  const auto liga_texto = [&q](const char* nombre, const QString& v) {
+    if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Texto(i, v);
+  };
+  const auto liga_fecha = [&q](const char* nombre, TFecha v) {
+    if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Fecha(i, v);
+  };
+  if (const int i = q.Busca(QStringLiteral("Fecha_Cierre")); i >= 0) {
+    if (p.dFecha_Cierre.Es_Nula())
+      q.Liga_Nulo(i);
+    else
+      q.Liga_Fecha(i, p.dFecha_Cierre.Solo_Fecha());
+  }
+  liga_texto("Empresa", sempresa_usuario);
+  liga_fecha("Fecha_Desde", p.dFecha_Desde.Solo_Fecha());
+  liga_fecha("Fecha_Hasta", p.dFecha_Hasta.Solo_Fecha());
+  if (const int i = q.Busca(QStringLiteral("Pid")); i >= 0) q.Liga_Entero(i, iClave_Ejecucion);
+  liga_texto("Cartera", p.sCartera.trimmed());
+  liga_texto("Proceso", sClave_Ejecucion);
+  liga_texto("Patron_Nemotecnico", p.sNemotecnico);
+  liga_texto("Patron_Emisor", p.sEmisor);
+  liga_texto("Patron_Instrumento", p.sInstrumento);
+  tenencias.clear();
   try {
-    q.Open();
+    q.Abre();
+    bool hay = q.Siguiente();
+    const auto c = [&q](const char* campo) { return q.Columna(QLatin1String(campo)); };
+    const int iEmpresa = c("Empresa"), iTransaccion = c("Transaccion"), iFolio = c("Folio_Interno"),
+              iItem = c("Item_Omd"), iEmisor = c("Emisor"), iInstrumento = c("Instrumento"), iSerie = c("Serie"),
+              iNemo = c("Nemotecnico"), iTipo = c("Tipo_Instrum"), iNominal = c("Valor_Nominal"),
+              iTasa_Mercado = c("Tasa_Mercado"), iMoneda_Pacto = c("Moneda_Pacto"), iTasa_Emision = c("Tasa_Emision"),
+              iFecha_Emision = c("Fecha_Emision"), iFecha_Vencimiento = c("Fecha_Vencimiento"),
+              iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
+              iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
+              iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
+    const auto texto = [&q](int i) { return Valor_Texto(q.Valor(i)); };
+    const auto numero = [&q](int i) { return Valor_Numero(q.Valor(i)); };
+    const auto fecha = [&q](int i) { return Valor_Fecha(q.Valor(i)); };
+    for (; hay; hay = q.Siguiente()) {
+      TTenencia t;
+      t.Empresa = texto(iEmpresa);
+      if (t.Empresa.trimmed().isEmpty()) continue;
+      t.Transaccion = texto(iTransaccion);
+      t.Folio_Interno = Texto_Numero(numero(iFolio));
+      t.Item_Omd = numero(iItem);
+      t.Emisor = texto(iEmisor);
+      t.Instrumento = texto(iInstrumento);
+      t.Serie = texto(iSerie);
+      t.Nemotecnico = texto(iNemo);
+      t.Tipo_Instrum = texto(iTipo);
+      t.Valor_Nominal = numero(iNominal);
+      t.Tasa_Mercado = numero(iTasa_Mercado);
+      t.Moneda_Pacto = texto(iMoneda_Pacto);
+      t.Tasa_Emision = numero(iTasa_Emision);
+      t.Fecha_Emision = fecha(iFecha_Emision);
+      t.Fecha_Vencimiento = fecha(iFecha_Vencimiento);
+      t.Moneda_Instrum = texto(iMoneda_Instrum);
+      t.Tipo_Nominales = texto(iTipo_Nominales);
+      t.Tasa_Base_Par = texto(iTasa_Base_Par);
+      t.Cartera = texto(iCartera);
+      t.Fecha_Operacion = fecha(iFecha_Operacion);
+      t.Tipo_Instrumento = texto(iTipo_Instrumento);
+      t.Moneda_Operacion = texto(iMoneda_Operacion);
+      tenencias.push_back(std::move(t));
+    }
   } catch (const EErrorBaseDatos& e) {
+    tenencias.clear();
     Muestra_Error_SQL(e);
     return false;
   }
-  tenencias.clear();
-  tenencias.reserve(q.RecordCount());
-  const auto c = [&q](const char* campo) { return q.Indice_Campo(QLatin1String(campo)); };
-  const int iEmpresa = c("Empresa"), iTransaccion = c("Transaccion"), iFolio = c("Folio_Interno"),
-            iItem = c("Item_Omd"), iEmisor = c("Emisor"), iInstrumento = c("Instrumento"), iSerie = c("Serie"),
-            iNemo = c("Nemotecnico"), iTipo = c("Tipo_Instrum"), iNominal = c("Valor_Nominal"),
-            iTasa_Mercado = c("Tasa_Mercado"), iMoneda_Pacto = c("Moneda_Pacto"), iTasa_Emision = c("Tasa_Emision"),
-            iFecha_Emision = c("Fecha_Emision"), iFecha_Vencimiento = c("Fecha_Vencimiento"),
-            iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
-            iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
-            iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (q.Fields(iEmpresa).AsString().trimmed().isEmpty()) continue;
-    TTenencia t;
-    t.Empresa = q.Fields(iEmpresa).AsString();
-    t.Transaccion = q.Fields(iTransaccion).AsString();
-    t.Folio_Interno = Texto_Numero(q.Fields(iFolio).AsFloat());
-    t.Item_Omd = q.Fields(iItem).AsFloat();
-    t.Emisor = q.Fields(iEmisor).AsString();
-    t.Instrumento = q.Fields(iInstrumento).AsString();
-    t.Serie = q.Fields(iSerie).AsString();
-    t.Nemotecnico = q.Fields(iNemo).AsString();
-    t.Tipo_Instrum = q.Fields(iTipo).AsString();
-    t.Valor_Nominal = q.Fields(iNominal).AsFloat();
-    t.Tasa_Mercado = q.Fields(iTasa_Mercado).AsFloat();
-    t.Moneda_Pacto = q.Fields(iMoneda_Pacto).AsString();
-    t.Tasa_Emision = q.Fields(iTasa_Emision).AsFloat();
-    t.Fecha_Emision = q.Fields(iFecha_Emision).AsDateTime();
-    t.Fecha_Vencimiento = q.Fields(iFecha_Vencimiento).AsDateTime();
-    t.Moneda_Instrum = q.Fields(iMoneda_Instrum).AsString();
-    t.Tipo_Nominales = q.Fields(iTipo_Nominales).AsString();
-    t.Tasa_Base_Par = q.Fields(iTasa_Base_Par).AsString();
-    t.Cartera = q.Fields(iCartera).AsString();
-    t.Fecha_Operacion = q.Fields(iFecha_Operacion).AsDateTime();
-    t.Tipo_Instrumento = q.Fields(iTipo_Instrumento).AsString();
-    t.Moneda_Operacion = q.Fields(iMoneda_Operacion).AsString();
-    tenencias.push_back(std::move(t));
-  }
-  q.Close();
   return true;
 }
 
@@ -393,6 +416,10 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   clave_item_.clear();
   filas_item_.clear();
   cierres_.clear();
+  bloques_.clear();
+  Sentencias_Directas(true);
+  // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
+  const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);
 
   std::optional<TTransaccion> transaccion;
   int filas_desde_confirmacion = 0;
@@ -407,6 +434,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       // the message loop only outside a transaction.
       if (transaccion && (filas_desde_confirmacion >= kFilas_Por_Confirmacion ||
                           (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
+        Devuelve_Folios();
         if (!transaccion->Confirmar())
           throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
         transaccion.reset();
@@ -434,10 +462,14 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       ++tenencias_;
       filas_desde_confirmacion += filas_escritas_ - antes;
     }
-    if (transaccion && !transaccion->Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+    if (transaccion) {
+      Devuelve_Folios();
+      if (!transaccion->Confirmar())
+        throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+    }
   } catch (const EErrorBaseDatos& e) {
     transaccion.reset();
+    bloques_.clear();  // undone with the transaction
     Muestra_Error_SQL(e);
     resultado = TResultado_Vencimientos::Error;
   }
@@ -445,6 +477,8 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   tenencia_ = nullptr;
   en_proceso_ = false;
   usa_cache_ = false;
+  Sentencias_Directas(false);
+  if (iPuntos_Control >= 0) Cambia_Puntos_Control_WAL(iPuntos_Control);
   filas_item_.clear();
   clave_item_.clear();
   if (resultado == TResultado_Vencimientos::Error) return resultado;
@@ -507,18 +541,21 @@ TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QS
   if (usa_cache_) {
     if (auto it = cierres_.constFind(clave); it != cierres_.constEnd()) return *it;
   }
-  // A close locks every date on or before it: the latest locked date, asked from the earliest
-  // date on until no later close is found (each answer moves the date past the close found).
-  TFecha dLimite;
-  TFecha dFecha;
-  for (int vuelta = 0; vuelta < 16; ++vuelta) {
-    TFecha d = dFecha;
-    QString sSufijo;
-    if (!Existe_Cierre(QStringLiteral("TESORE"), sEmpresa, sCartera, QString(), d, sSufijo)) break;
-    if (d.Es_Nula() || d < dFecha) break;
-    dLimite = d;
-    dFecha = d.Solo_Fecha().Suma_Dias(1);
+  // A valid close of the treasury, or of the accounting close after it in the chain, locks every
+  // date on or before it, whether it names the portfolio or the whole company (a blank
+  // portfolio: any close of the company): the latest of them, in one statement.
+  TQuery& q = Qry_Cierre_Tesoreria;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT MAX(Fecha_Cierre) AS Fecha_Cierre FROM KX_CON_CIERRE"));
+    q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Proceso IN ('TESORE', 'CONTAB') AND Estado = 'VIGENTE'"));
+    q.SQL.Add(QStringLiteral("  AND (:Cartera = '' OR Cartera = :Cartera OR Cartera IS NULL OR Cartera = ''"));
+    q.SQL.Add(QStringLiteral("    OR Cartera = ' ')"));
   }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());
+  q.Open();
+  const TFecha dLimite = q.Fields(0).AsDateTime();
+  q.Close();
   if (usa_cache_) cierres_.insert(clave, dLimite);
   return dLimite;
 }
@@ -531,37 +568,42 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   const QString clave = sEmpresa + QLatin1Char('|') + sTransaccion_Omd + QLatin1Char('|') + sFolio_Omd +
                         QLatin1Char('|') + QString::number(fItem_Omd);
   if (usa_cache_ && clave == clave_item_) return filas_item_.value(iNro_Cupon);
-  TQuery& q = Qry_Filas_Vencimiento;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,"));
-    q.SQL.Add(QStringLiteral("  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,"));
-    q.SQL.Add(QStringLiteral("  CASE WHEN ") + Condicion_Liga_Vigente(QStringLiteral("e")) +
-              QStringLiteral(" THEN 1 ELSE 0 END AS Liga"));
-    q.SQL.Add(QStringLiteral("FROM KX_TES_EGRING e"));
-    q.SQL.Add(
-        QStringLiteral("WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion"));
-    q.SQL.Add(QStringLiteral("  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item"));
-    q.SQL.Add(QStringLiteral("ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
+  TSentencia_Lote& q = Qry_Filas_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(
+        QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,\n"
+                       "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
+                       "  CASE WHEN ") +
+        Condicion_Liga_Vigente(QStringLiteral("e")) +
+        QStringLiteral(" THEN 1 ELSE 0 END AS Liga\n"
+                       "FROM KX_TES_EGRING e\n"
+                       "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
+                       "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
+                       "  AND (:Cupon = 0 OR e.NRO_CUPON = :Cupon)\n"
+                       "ORDER BY e.NRO_CUPON, e.Fecha_Mov"));
+    Verifica_Orden(q, {"Empresa", "Transaccion", "Folio", "Item", "Cupon"});
   }
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion_Omd);
-  q.ParamByName(QStringLiteral("Folio")).AsFloat(sFolio_Omd.trimmed().toDouble());
-  q.ParamByName(QStringLiteral("Item")).AsInteger(std::llround(fItem_Omd));
-  q.Open();
+  q.Liga_Texto(0, sEmpresa);
+  q.Liga_Texto(1, sTransaccion_Omd);
+  q.Liga_Numero(2, sFolio_Omd.trimmed().toDouble());
+  q.Liga_Entero(3, std::llround(fItem_Omd));
+  // A run reads the whole item once; a lone write, the coupon's rows.
+  q.Liga_Entero(4, usa_cache_ ? 0 : iNro_Cupon);
+  q.Abre();
   QHash<int, QVector<TFila_Existente>> filas;
-  for (q.First(); !q.Eof(); q.Next()) {
+  while (q.Siguiente()) {
     TFila_Existente f;
-    f.iNro_Cupon = q.Fields(0).AsInteger();
-    f.sFolio = q.Fields(1).AsString();
-    f.dFecha_Mov = q.Fields(2).AsDateTime();
-    f.dFecha_Pago = q.Fields(3).AsDateTime();
-    f.fMonto_UM_Movimiento = q.Fields(4).AsFloat();
-    f.fMonto_UM_Pagado = q.Fields(5).AsFloat();
-    f.fMonto_MC_Pagado = q.Fields(6).AsFloat();
-    f.bLiquidado = Vencimiento_Liquidado(q.Fields(7).AsString(), q.Fields(8).AsString(), q.Fields(9).AsInteger() != 0);
+    f.iNro_Cupon = static_cast<int>(Valor_Entero(q.Valor(0)));
+    f.sFolio = Valor_Texto(q.Valor(1));
+    f.dFecha_Mov = Valor_Fecha(q.Valor(2));
+    f.dFecha_Pago = Valor_Fecha(q.Valor(3));
+    f.fMonto_UM_Movimiento = Valor_Numero(q.Valor(4));
+    f.fMonto_UM_Pagado = Valor_Numero(q.Valor(5));
+    f.fMonto_MC_Pagado = Valor_Numero(q.Valor(6));
+    f.bLiquidado =
+        Vencimiento_Liquidado(Valor_Texto(q.Valor(7)), Valor_Texto(q.Valor(8)), Valor_Entero(q.Valor(9)) != 0);
     filas[f.iNro_Cupon].push_back(f);
   }
-  q.Close();
   const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
   if (usa_cache_) {
     clave_item_ = clave;
@@ -570,10 +612,99 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   return del_cupon;
 }
 
-void TCalculo_Vencimientos::Ejecuta_Punto(TQuery& q, const QString& sentencia) {
+void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento, &Qry_Marca_Punto,
+                             &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+    q->Directa(bDirectas);
+}
+
+void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia) {
   if (sentencia.isEmpty()) return;
-  if (q.SQL.Vacio()) q.SQL.Add(sentencia);
-  q.ExecSQL();
+  if (q.Vacia()) q.Texto(sentencia);
+  q.Ejecuta();
+}
+
+namespace {
+// The "VCTO" counter of a company and its definition valid on :Fecha, as the folio routines
+// read it.
+const QString kClave_Folio = QStringLiteral(
+    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = 'VCTO' AND Inter_Preim = 'I'\n"
+    "AND Codigo_Entidad = ' '\n"
+    "AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde) FROM KX_SYS_FOLIOS_DET v\n"
+    "  WHERE v.Codigo_Identidad = :Codigo_Identidad AND v.Codigo_Transaccion = 'VCTO' AND v.Inter_Preim = 'I'\n"
+    "  AND v.Codigo_Entidad = ' ' AND v.Fecha_Desde <= :Fecha AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))");
+
+void Liga_Clave_Folio(TQuery& q, const QString& sEmpresa, TFecha dFecha) {
+  q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
+}
+}  // namespace
+
+bool TCalculo_Vencimientos::Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde) {
+  // The whole block within the counter's range, or nothing; the update takes the counter's
+  // lock until the run's transaction ends, so that no other copy moves it meanwhile.
+  TQuery& q = Qry_Reserva_Folios;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + :Cantidad"));
+    q.SQL.Add(kClave_Folio);
+    q.SQL.Add(QStringLiteral(
+        "AND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual + :Cantidad - 1 <= Folio_Hasta)"));
+  }
+  Liga_Clave_Folio(q, sEmpresa, dFecha);
+  q.ParamByName(QStringLiteral("Cantidad")).AsInteger(kFolios_Por_Bloque);
+  if (q.ExecSQL() != 1) return false;
+  TQuery& l = Qry_Lee_Reserva_Folios;
+  if (l.SQL.Vacio()) {
+    l.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"));
+    l.SQL.Add(kClave_Folio);
+  }
+  Liga_Clave_Folio(l, sEmpresa, dFecha);
+  l.Open();
+  iDesde = l.Fields(0).AsLargeInt() - kFolios_Por_Bloque;
+  l.Close();
+  return true;
+}
+
+bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio) {
+  TBloque_Folios& b = bloques_[sEmpresa];
+  if (b.iSiguiente >= b.iFin) {
+    if (b.bSin_Bloque) return false;
+    qint64 iDesde = 0;
+    bool bReservado = false;
+    try {
+      bReservado = Reserva_Folios(sEmpresa, dFecha, iDesde);
+    } catch (const EErrorBaseDatos&) {
+      bReservado = false;  // the counter's own routine retries and tells why
+    }
+    if (!bReservado) {
+      b.bSin_Bloque = true;
+      return false;
+    }
+    b.iSiguiente = iDesde;
+    b.iFin = iDesde + kFolios_Por_Bloque;
+    b.dFecha = dFecha;
+  }
+  iFolio = b.iSiguiente;
+  return true;
+}
+
+void TCalculo_Vencimientos::Devuelve_Folios() {
+  for (auto it = bloques_.cbegin(); it != bloques_.cend(); ++it) {
+    const TBloque_Folios& b = it.value();
+    if (b.iSiguiente >= b.iFin) continue;
+    // Only a counter still at the block's end goes back; one that moved since keeps its value.
+    TQuery& q = Qry_Devuelve_Folios;
+    if (q.SQL.Vacio()) {
+      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = :Siguiente"));
+      q.SQL.Add(kClave_Folio);
+      q.SQL.Add(QStringLiteral("AND Folio_Actual = :Fin"));
+    }
+    Liga_Clave_Folio(q, it.key(), b.dFecha);
+    q.ParamByName(QStringLiteral("Siguiente")).AsInteger(b.iSiguiente);
+    q.ParamByName(QStringLiteral("Fin")).AsInteger(b.iFin);
+    q.ExecSQL();
+  }
+  bloques_.clear();
 }
 
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
@@ -587,6 +718,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
   bOk = true;
   sTitulo = kTitulo_Registro;
   const TFecha D = dFecha_Vcto.Solo_Fecha();
+  const double fFolio_Omd = sFolio_Omd.trimmed().toDouble();
   QString sFolio;
   const auto error_insercion = [&] {
     return QStringLiteral("ERROR AL INSERTAR FOLIO :") + sFolio + QStringLiteral(" MOVIMIENTO :") + sTipo_Movimiento +
@@ -625,13 +757,19 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       }
     }
 
-    // Folio, delete and insert stand or fall together.
-    Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
-    punto = true;
+    // Folio, delete and insert stand or fall together. A folio of the run's block is only used
+    // once its row is written, so a lone insert needs no savepoint.
+    const TFecha dFecha_Folio = dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha();
     qint64 iFolio = 0;
-    bool bFolio = false;
-    Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"),
-                  dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha(), iFolio, bFolio);
+    const bool bDel_Bloque = usa_cache_ && Folio_Del_Bloque(sEmpresa, dFecha_Folio, iFolio);
+    if (!bDel_Bloque || !filas.isEmpty()) {
+      Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
+      punto = true;
+    }
+    bool bFolio = bDel_Bloque;
+    if (!bDel_Bloque)
+      Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dFecha_Folio, iFolio,
+                    bFolio);
     if (!bFolio) {
       Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
       Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
@@ -653,73 +791,97 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
                               f.fMonto_MC_Pagado};
       if (!Pagado_Al_Vencimiento(pago)) dFecha_Pago = f.dFecha_Pago;
     }
-    const auto liga_clave = [&](TQuery& q) {
-      q.ParamByName(QStringLiteral("EMPRESA")).AsString(sEmpresa);
-      q.ParamByName(QStringLiteral("TRANSACCION_OMD")).AsString(sTransaccion_Omd);
-      q.ParamByName(QStringLiteral("FOLIO_INTERNO_OMD")).AsFloat(sFolio_Omd.trimmed().toDouble());
-      q.ParamByName(QStringLiteral("ITEM_OMD")).AsInteger(std::llround(fItem_Omd));
-      q.ParamByName(QStringLiteral("NRO_CUPON")).AsInteger(iNro_Cupon);
-    };
     try {
       if (!filas.isEmpty()) {
-        TQuery& b = Qry_Borra_Vencimiento;
-        if (b.SQL.Vacio()) {
-          b.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO'"));
-          b.SQL.Add(
-              QStringLiteral("  AND TRANSACCION_OMD = :TRANSACCION_OMD AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD"));
-          b.SQL.Add(QStringLiteral("  AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+        TSentencia_Lote& b = Qry_Borra_Vencimiento;
+        if (b.Vacia()) {
+          b.Texto(
+              QStringLiteral("DELETE FROM KX_TES_EGRING WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO'\n"
+                             "  AND TRANSACCION_OMD = :TRANSACCION_OMD AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD\n"
+                             "  AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+          Verifica_Orden(b, {"EMPRESA", "TRANSACCION_OMD", "FOLIO_INTERNO_OMD", "ITEM_OMD", "NRO_CUPON"});
         }
-        liga_clave(b);
-        b.ExecSQL();
+        b.Liga_Texto(0, sEmpresa);
+        b.Liga_Texto(1, sTransaccion_Omd);
+        b.Liga_Numero(2, fFolio_Omd);
+        b.Liga_Entero(3, std::llround(fItem_Omd));
+        b.Liga_Entero(4, iNro_Cupon);
+        b.Ejecuta();
       }
-      TQuery& q = Qry_Inserta_Vencimiento;
-      if (q.SQL.Vacio()) {
-        q.SQL.Add(QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,"));
-        q.SQL.Add(
-            QStringLiteral("  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,"));
-        q.SQL.Add(QStringLiteral("  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,"));
-        q.SQL.Add(QStringLiteral("  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,"));
-        q.SQL.Add(
-            QStringLiteral("  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)"));
-        q.SQL.Add(
-            QStringLiteral("VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,"));
-        q.SQL.Add(QStringLiteral("  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,"));
-        q.SQL.Add(
-            QStringLiteral("  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,"));
-        q.SQL.Add(
-            QStringLiteral("  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,"));
-        q.SQL.Add(QStringLiteral("  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
+      TSentencia_Lote& q = Qry_Inserta_Vencimiento;
+      if (q.Vacia()) {
+        q.Texto(
+            QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
+                           "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
+                           "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
+                           "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
+                           "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+                           "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+                           "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+                           "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+                           "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+                           "  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
+        Verifica_Orden(q, {"EMPRESA",
+                           "FOLIO_INTERNO",
+                           "TIPO_MOVIMIENTO",
+                           "CARTERA",
+                           "MONEDA_CARTERA",
+                           "FECHA_MOV",
+                           "INTERESES_UM",
+                           "AMORTIZACION_UM",
+                           "SALDO_INSOLUTO",
+                           "VALOR_NOMINAL",
+                           "MONTO_UM_MOVIMIENTO",
+                           "MONTO_MC_MOVIMIENTO",
+                           "DIF_VENCIMIENTO_UM",
+                           "DIF_VENCIMIENTO_MC",
+                           "NEMOTECNICO",
+                           "TRANSACCION_OMD",
+                           "FOLIO_INTERNO_OMD",
+                           "ITEM_OMD",
+                           "NRO_CUPON",
+                           "FECHA_PAGO"});
       }
-      liga_clave(q);
-      q.ParamByName(QStringLiteral("FOLIO_INTERNO")).AsString(sFolio);
-      q.ParamByName(QStringLiteral("TIPO_MOVIMIENTO")).AsString(sTipo_Movimiento);
-      q.ParamByName(QStringLiteral("CARTERA")).AsString(sCartera);
-      q.ParamByName(QStringLiteral("MONEDA_CARTERA")).AsString(sMoneda);
-      q.ParamByName(QStringLiteral("FECHA_MOV")).AsDateTime(D);
-      q.ParamByName(QStringLiteral("INTERESES_UM")).AsFloat(fIntereses);
-      q.ParamByName(QStringLiteral("AMORTIZACION_UM")).AsFloat(fAmortizacion);
-      q.ParamByName(QStringLiteral("SALDO_INSOLUTO")).AsFloat(fSaldo_Insoluto);
-      q.ParamByName(QStringLiteral("VALOR_NOMINAL")).AsFloat(fValor_Nominal);
-      q.ParamByName(QStringLiteral("MONTO_UM_MOVIMIENTO")).AsFloat(fMonto_UM);
-      q.ParamByName(QStringLiteral("MONTO_MC_MOVIMIENTO")).AsFloat(fMonto_MC);
-      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_UM")).AsFloat(fDif_UM);
-      q.ParamByName(QStringLiteral("DIF_VENCIMIENTO_MC")).AsFloat(fDif_MC);
-      q.ParamByName(QStringLiteral("NEMOTECNICO")).AsString(sNemotecnico);
-      q.ParamByName(QStringLiteral("FECHA_PAGO")).AsFecha_O_Nulo(dFecha_Pago);
-      q.ExecSQL();
+      q.Liga_Texto(0, sEmpresa);
+      q.Liga_Texto(1, sFolio);
+      q.Liga_Texto(2, sTipo_Movimiento);
+      q.Liga_Texto(3, sCartera);
+      q.Liga_Texto(4, sMoneda);
+      q.Liga_Fecha(5, D);
+      q.Liga_Numero(6, fIntereses);
+      q.Liga_Numero(7, fAmortizacion);
+      q.Liga_Numero(8, fSaldo_Insoluto);
+      q.Liga_Numero(9, fValor_Nominal);
+      q.Liga_Numero(10, fMonto_UM);
+      q.Liga_Numero(11, fMonto_MC);
+      q.Liga_Numero(12, fDif_UM);
+      q.Liga_Numero(13, fDif_MC);
+      q.Liga_Texto(14, sNemotecnico);
+      q.Liga_Texto(15, sTransaccion_Omd);
+      q.Liga_Numero(16, fFolio_Omd);
+      q.Liga_Entero(17, std::llround(fItem_Omd));
+      q.Liga_Entero(18, iNro_Cupon);
+      if (dFecha_Pago.Es_Nula())
+        q.Liga_Nulo(19);
+      else
+        q.Liga_Fecha(19, dFecha_Pago);
+      q.Ejecuta();
     } catch (const EErrorBaseDatos& e) {
       Muestra_Error_SQL(e);
-      Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
-      Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
-      punto = false;
+      if (punto) {
+        Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
+        Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+        punto = false;
+      }
       transaccion.Confirmar();
       bOk = false;
       sMensaje = error_insercion();
       return;
     }
-    Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
+    if (punto) Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
     punto = false;
     if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el vencimiento"));
+    if (bDel_Bloque) ++bloques_[sEmpresa].iSiguiente;
     ++filas_escritas_;
     if (usa_cache_) {
       TFila_Existente nueva;

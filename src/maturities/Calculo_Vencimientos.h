@@ -15,6 +15,7 @@
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 
 // The screen's fields that the checks and the run read (a zero date is an empty field).
@@ -156,14 +157,27 @@ class TCalculo_Vencimientos {
                                        const QString& sFolio_Omd, double fItem_Omd, qint32 iNro_Cupon);
   // The latest date that a treasury close locks for the company and portfolio (zero: none).
   TFecha Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera);
-  void Ejecuta_Punto(TQuery& q, const QString& sentencia);
+  void Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia);
+  // The statements of every coupon; while a run lasts they may use the engine's own.
+  void Sentencias_Directas(bool bDirectas);
+  // While a run lasts its folios come from a block taken from the company's counter: the next
+  // one, or false when no block can be taken (the counter's own routine then takes it).
+  bool Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio);
+  bool Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde);
+  // Gives the unused folios of the blocks back to their counters: before every commit of the
+  // run, so that the counter stays where the folios written leave it.
+  void Devuelve_Folios();
 
-  TQuery Qry_Filas_Vencimiento;
-  TQuery Qry_Borra_Vencimiento;
-  TQuery Qry_Inserta_Vencimiento;
-  TQuery Qry_Marca_Punto;
-  TQuery Qry_Libera_Punto;
-  TQuery Qry_Vuelve_A_Punto;
+  TSentencia_Lote Qry_Filas_Vencimiento;
+  TQuery Qry_Cierre_Tesoreria;
+  TQuery Qry_Reserva_Folios;
+  TQuery Qry_Lee_Reserva_Folios;
+  TQuery Qry_Devuelve_Folios;
+  TSentencia_Lote Qry_Borra_Vencimiento;
+  TSentencia_Lote Qry_Inserta_Vencimiento;
+  TSentencia_Lote Qry_Marca_Punto;
+  TSentencia_Lote Qry_Libera_Punto;
+  TSentencia_Lote Qry_Vuelve_A_Punto;
 
   std::deque<TError_Vencimiento> errores_;
   const TTenencia* tenencia_ = nullptr;  // the holding under way, for the error list
@@ -175,4 +189,13 @@ class TCalculo_Vencimientos {
   QString clave_item_;
   QHash<int, QVector<TFila_Existente>> filas_item_;
   QHash<QString, TFecha> cierres_;
+  // The blocks of folios of the run's open transaction, by company.
+  struct TBloque_Folios {
+    qint64 iSiguiente = 0, iFin = 0;  // folios iSiguiente .. iFin - 1 are free
+    TFecha dFecha;                    // the date of the counter's definition
+    bool bSin_Bloque = false;         // no block could be taken in this transaction
+  };
+  static constexpr int kFolios_Por_Bloque = 256;
+  static constexpr int kPaginas_WAL_Por_Copia = 16384;
+  QHash<QString, TBloque_Folios> bloques_;
 };

@@ -137,6 +137,57 @@ TEST_F(CalculoVencimientos, SegundaCorridaRespetaLasFilasConDiferencia) {
   EXPECT_EQ(Folio_Actual(), 6);
 }
 
+// A coupon whose insert fails gives its folio back: the next row takes it and the counter ends
+// right after the last folio written.
+TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
+  Planta({"15"});
+  Ejecuta(
+      "CREATE TRIGGER rechaza BEFORE INSERT ON KX_TES_EGRING WHEN NEW.NRO_CUPON = 3 "
+      "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(NRO_CUPON || '=' || FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING "
+                  "ORDER BY NRO_CUPON)"),
+            "2=1,4=2");
+  EXPECT_EQ(Folio_Actual(), 3);
+  ASSERT_EQ(calculo.Errores().size(), 1u);
+  EXPECT_EQ(calculo.Errores().front().Error,
+            "ERROR AL INSERTAR FOLIO :2 MOVIMIENTO :I TABLA KX_TES_EGRING( Mov.Caja )");
+}
+
+// A counter whose range cannot hold a whole block still gives its last folios one by one; past
+// its range the coupons fail with the folio message and the counter stays at its limit.
+TEST_F(CalculoVencimientos, RangoDeFoliosCorto) {
+  Ejecuta("UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = 4");
+  Planta({"15"});
+  Planta({"16", "BONO-B", "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N", "EMI2"});
+  calendario["BONO-B"] = calendario["BONO-A"];
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(CAST(FOLIO_INTERNO_OMD AS INT) || ':' || NRO_CUPON || '=' || FOLIO_INTERNO, "
+                  "',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY FOLIO_INTERNO_OMD, NRO_CUPON)"),
+            "15:2=1,15:3=2,15:4=3,16:2=4");
+  EXPECT_EQ(Folio_Actual(), 5);
+  EXPECT_EQ(calculo.Filas_Escritas(), 4);
+  const QString sin_folio = "No existe definición para folio de Vencimientos (VCTO). Para empresa: 001.";
+  EXPECT_EQ(Errores(), QStringList({"BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + sin_folio,
+                                    "BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + sin_folio}));
+}
+
+// A failure that makes the database drop the run's transaction leaves nothing written, and no
+// later statement runs outside the transaction.
+TEST_F(CalculoVencimientos, TransaccionPerdidaNoDejaFilas) {
+  Planta({"15"});
+  Planta({"16", "BONO-B", "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N", "EMI2"});
+  calendario["BONO-B"] = calendario["BONO-A"];
+  Ejecuta(
+      "CREATE TRIGGER deshace BEFORE INSERT ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO_OMD = 16 "
+      "BEGIN SELECT RAISE(ROLLBACK, 'deshecha'); END");
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Error);
+  EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
+  EXPECT_EQ(Folio_Actual(), 1);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(calculo.En_Proceso());
+}
+
 TEST_F(CalculoVencimientos, VerificacionesEnOrden) {
   const TFecha d = TFecha::Desde(2025, 2, 14);
   struct Caso {

@@ -234,6 +234,38 @@ TEST_F(GrabaVencimiento, CasosDeLaFilaAnterior) {
        {"7|2025-02-15|2025-02-15|50.0|50.0|50.0|50.0|"},
        1,
        {"Registro Caja : / Cierre Contable detectado a fecha: 28/02/2025, avisar al administrador del sistema "}},
+      {"cierre de tesorería de otra cartera: se escribe",
+       [&] {
+         Ejecuta(
+             "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'OTRA', "
+             "'TESORE', '" +
+             F(2025, 3, 31) + "', 'VIGENTE')");
+       },
+       {},
+       true,
+       "",
+       {"1" + nueva},
+       2,
+       {}},
+      {"cierre de la cartera posterior al contable de la empresa: vale el más tardío",
+       [&] {
+         Ejecuta(
+             {"INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'CUI', "
+              "'TESORE', '" +
+                  F(2025, 3, 31) + "', 'VIGENTE')",
+              "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Estado) VALUES ('001', NULL, "
+              "'CONTAB', '" +
+                  F(2025, 2, 28) + "', 'VIGENTE')",
+              "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Estado) VALUES ('002', 'CUI', "
+              "'TESORE', '" +
+                  F(2025, 6, 30) + "', 'VIGENTE')"});
+       },
+       {},
+       false,
+       cierre,
+       {},
+       1,
+       {"Registro Caja : / " + cierre}},
       {"cierre anulado: se escribe",
        [&] {
          Ejecuta(

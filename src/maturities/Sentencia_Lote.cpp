@@ -1,0 +1,258 @@
+#include "Sentencia_Lote.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include "DM_Base_Datos.h"
+#include "Error_Base_Datos.h"
+
+namespace {
+const QString kConexion = QStringLiteral("ZEVSERVER");
+
+sqlite3* Manejador_SQLite(const QSqlDatabase& db) {
+  if (!db.isValid() || !db.isOpen() || !db.driver() || db.driver()->dbmsType() != QSqlDriver::SQLite) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+const QString kPerdida = QStringLiteral("La base de datos deshizo la transacción en curso: la sentencia no se ejecuta");
+}  // namespace
+
+TSentencia_Lote::~TSentencia_Lote() { Libera(); }
+
+void TSentencia_Lote::Texto(const QString& sql) {
+  Libera();
+  texto_ = sql;
+  QStringList ocurrencias;
+  Convierte_Parametros(sql, ocurrencias);
+  nombres_.clear();
+  ocurrencias_.clear();
+  for (const QString& n : ocurrencias) {
+    int i = 0;
+    while (i < nombres_.size() && nombres_[i].compare(n, Qt::CaseInsensitive) != 0) ++i;
+    if (i == nombres_.size()) nombres_ << n;
+    ocurrencias_.push_back(i);
+  }
+  valores_.assign(nombres_.size(), {});
+  consulta_.SQL.Clear();
+  consulta_.SQL.Add(sql);
+}
+
+void TSentencia_Lote::Directa(bool bDirecta) {
+  if (!bDirecta) Libera();
+  directa_ = bDirecta;
+}
+
+void TSentencia_Lote::Libera() {
+  if (sentencia_) sqlite3_finalize(sentencia_);
+  sentencia_ = nullptr;
+  base_ = nullptr;
+  fila_ = false;
+}
+
+int TSentencia_Lote::Busca(const QString& nombre) const {
+  for (int i = 0; i < nombres_.size(); ++i)
+    if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int TSentencia_Lote::Columna(const QString& nombre) const {
+  if (!sentencia_) return consulta_.Indice_Campo(nombre);
+  const int n = sqlite3_column_count(sentencia_);
+  for (int c = 0; c < n; ++c)
+    if (QString::fromUtf8(sqlite3_column_name(sentencia_, c)).compare(nombre, Qt::CaseInsensitive) == 0) return c;
+  return -1;
+}
+
+int TSentencia_Lote::Indice(const QString& nombre) const {
+  if (const int i = Busca(nombre); i >= 0) return i;
+  throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, texto_.split(QLatin1Char('\n')));
+}
+
+void TSentencia_Lote::Liga_Texto(int i, const QString& v) {
+  TValor& x = valores_[i];
+  // A batch binds the same texts over and over: each is converted once.
+  if (x.tipo != TValor::Tipo::Texto || x.fecha_texto || x.texto.isNull() != v.isNull() || x.texto != v) {
+    x.texto = v;
+    x.utf8 = v.toUtf8();
+    x.fecha_texto = false;
+  }
+  x.tipo = TValor::Tipo::Texto;
+}
+void TSentencia_Lote::Liga_Numero(int i, double v) {
+  valores_[i].tipo = TValor::Tipo::Numero;
+  valores_[i].numero = v;
+}
+void TSentencia_Lote::Liga_Entero(int i, qint64 v) {
+  valores_[i].tipo = TValor::Tipo::Entero;
+  valores_[i].entero = v;
+}
+void TSentencia_Lote::Liga_Fecha(int i, TFecha v) {
+  TValor& x = valores_[i];
+  if (!(x.fecha_texto && x.fecha == v)) {
+    x.fecha = v;
+    x.utf8 = v.Texto_Almacen().toUtf8();
+    x.fecha_texto = true;
+  }
+  x.tipo = TValor::Tipo::Fecha;
+}
+void TSentencia_Lote::Liga_Nulo(int i) { valores_[i].tipo = TValor::Tipo::Nulo; }
+
+bool TSentencia_Lote::Prepara_Directa() {
+  if (!directa_) return false;
+  if (sentencia_) return true;
+  sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
+  if (!base) return false;
+  QStringList ocurrencias;
+  const QByteArray sql = Convierte_Parametros(texto_, ocurrencias).toUtf8();
+  if (sqlite3_prepare_v2(base, sql.constData(), static_cast<int>(sql.size()), &sentencia_, nullptr) != SQLITE_OK) {
+    base_ = base;
+    Lanza_Error_Motor();
+  }
+  base_ = base;
+  return true;
+}
+
+void TSentencia_Lote::Revisa_Transaccion() const {
+  if (!dmBaseDatos || !dmBaseDatos->En_Transaccion()) return;
+  if (dmBaseDatos->Transaccion_Perdida() || sqlite3_get_autocommit(base_))
+    throw EErrorBaseDatos(kPerdida, texto_.split(QLatin1Char('\n')));
+}
+
+void TSentencia_Lote::Lanza_Error_Motor() {
+  QList<TErrorServidor> errores;
+  const QString texto = QString::fromUtf8(sqlite3_errmsg(base_)).trimmed();
+  errores << TErrorServidor{texto.isEmpty() ? QStringLiteral("Error desconocido de base de datos") : texto,
+                            QString::number(sqlite3_extended_errcode(base_))};
+  if (sentencia_) sqlite3_reset(sentencia_);
+  fila_ = false;
+  // The engine may have ended the run's transaction: a statement of the wrapper that cannot run
+  // outside one fails, and its failure lets the connection see the loss.
+  if (dmBaseDatos && dmBaseDatos->En_Transaccion() && !dmBaseDatos->Transaccion_Perdida() &&
+      sqlite3_get_autocommit(base_)) {
+    try {
+      TQuery aviso;
+      aviso.SQL.Add(QStringLiteral("ROLLBACK TO SAVEPOINT TRANSACCION_PERDIDA"));
+      aviso.ExecSQL();
+    } catch (const EErrorBaseDatos&) {
+    }
+  }
+  throw EErrorBaseDatos(errores, texto_.split(QLatin1Char('\n')));
+}
+
+void TSentencia_Lote::Liga_Directa() {
+  for (size_t k = 0; k < ocurrencias_.size(); ++k) {
+    const TValor& v = valores_[ocurrencias_[k]];
+    const int p = static_cast<int>(k) + 1;
+    int rc = SQLITE_OK;
+    switch (v.tipo) {
+      case TValor::Tipo::Nulo: rc = sqlite3_bind_null(sentencia_, p); break;
+      case TValor::Tipo::Texto:
+        // The value stays in place until the statement runs again.
+        rc = v.texto.isNull()
+                 ? sqlite3_bind_null(sentencia_, p)
+                 : sqlite3_bind_text(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
+        break;
+      case TValor::Tipo::Numero: rc = sqlite3_bind_double(sentencia_, p, v.numero); break;
+      case TValor::Tipo::Entero: rc = sqlite3_bind_int64(sentencia_, p, v.entero); break;
+      case TValor::Tipo::Fecha:
+        rc = sqlite3_bind_text(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) Lanza_Error_Motor();
+  }
+}
+
+void TSentencia_Lote::Liga_Consulta() {
+  for (int i = 0; i < nombres_.size(); ++i) {
+    TParametro& p = consulta_.ParamByName(nombres_[i]);
+    const TValor& v = valores_[i];
+    switch (v.tipo) {
+      case TValor::Tipo::Nulo: p.Clear(); break;
+      case TValor::Tipo::Texto: p.AsString(v.texto); break;
+      case TValor::Tipo::Numero: p.AsFloat(v.numero); break;
+      case TValor::Tipo::Entero: p.AsInteger(v.entero); break;
+      case TValor::Tipo::Fecha: p.AsDateTime(v.fecha); break;
+    }
+  }
+}
+
+int TSentencia_Lote::Ejecuta() {
+  if (!Prepara_Directa()) {
+    Liga_Consulta();
+    return consulta_.ExecSQL();
+  }
+  Revisa_Transaccion();
+  sqlite3_reset(sentencia_);
+  Liga_Directa();
+  int rc = sqlite3_step(sentencia_);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(sentencia_);
+  if (rc != SQLITE_DONE) Lanza_Error_Motor();
+  const int cambios = sqlite3_stmt_readonly(sentencia_) ? 0 : sqlite3_changes(base_);
+  sqlite3_reset(sentencia_);
+  return cambios;
+}
+
+void TSentencia_Lote::Abre() {
+  if (!Prepara_Directa()) {
+    Liga_Consulta();
+    consulta_.Open();
+    leida_ = false;
+    return;
+  }
+  Revisa_Transaccion();
+  sqlite3_reset(sentencia_);
+  fila_ = false;
+  Liga_Directa();
+}
+
+bool TSentencia_Lote::Siguiente() {
+  if (!sentencia_) {
+    if (leida_) consulta_.Next();
+    leida_ = true;
+    return !consulta_.Eof();
+  }
+  const int rc = sqlite3_step(sentencia_);
+  if (rc == SQLITE_ROW) {
+    fila_ = true;
+    return true;
+  }
+  if (rc != SQLITE_DONE) Lanza_Error_Motor();
+  fila_ = false;
+  sqlite3_reset(sentencia_);
+  return false;
+}
+
+QVariant TSentencia_Lote::Valor(int c) const {
+  if (!sentencia_) return consulta_.Valor(consulta_.RecNo() - 1, c);
+  if (!fila_) return {};
+  switch (sqlite3_column_type(sentencia_, c)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(sentencia_, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(sentencia_, c));
+    case SQLITE_TEXT: {
+      const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
+      return QVariant(QString::fromUtf16(t, sqlite3_column_bytes16(sentencia_, c) / 2));
+    }
+    case SQLITE_BLOB: {
+      const auto* b = static_cast<const char*>(sqlite3_column_blob(sentencia_, c));
+      return QVariant(QByteArray(b, sqlite3_column_bytes(sentencia_, c)));
+    }
+    default: return {};
+  }
+}
+
+int Cambia_Puntos_Control_WAL(int iPaginas) {
+  sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
+  if (!base) return -1;
+  int anterior = -1;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(base, "PRAGMA wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    anterior = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  if (anterior >= 0) sqlite3_wal_autocheckpoint(base, iPaginas);
+  return anterior;
+}
