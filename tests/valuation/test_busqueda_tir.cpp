@@ -6,6 +6,8 @@
 #include "Busqueda_TIR.h"
 #include "DM_ComunInversiones.h"
 #include "DM_Variables_Valorizacion.h"
+#include "Formato_Numero.h"
+#include "Maneja_Excepcion.h"
 #include "Valor_Par_Presente.h"
 
 namespace {
@@ -52,6 +54,8 @@ class BusquedaTIR : public TPruebaBaseDatos {
     TPruebaBaseDatos::SetUp();
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
+    excepciones = std::make_unique<TdmManejaExcepcion>();
+    dmManejaExcepcion = excepciones.get();
     guardado = iUltimo_Cupon;
     QStringList filas;
     for (const auto& [c, tipo] : {std::pair{"TC365", "C"}, std::pair{"TS365", "S"}}) {
@@ -71,18 +75,21 @@ class BusquedaTIR : public TPruebaBaseDatos {
   }
   void TearDown() override {
     iUltimo_Cupon = guardado;
+    dmManejaExcepcion = nullptr;
+    excepciones.reset();
     dmComunInversiones = nullptr;
     inversiones.reset();
     TPruebaBaseDatos::TearDown();
   }
   // Present value of 1,000,000 nominal at the rate.
-  double Valor(TArray_Mem_Desarr& t, const TReg_descriptor& d, double tasa, const TRegFormulaTIR& tir = {}) {
+  double Valor(TArray_Mem_Desarr& t, const TReg_descriptor& d, double tasa, const TRegFormulaTIR& tir = {},
+               const QString& tipo = QStringLiteral("S"), bool encadenado = false) {
     double base = 0, um = 0, pct = 0, imp = 0;
     bool ok = false;
     QString m, ti;
-    Calcula_Valor_Presente({}, tir, QStringLiteral("S"), t, QStringLiteral("BONO-A"), d, tasa, 0, f, 1e6, 0, 1e6, true,
-                           false, QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base, um,
-                           pct, imp, ok, m, ti);
+    Calcula_Valor_Presente({}, tir, tipo, t, QStringLiteral("BONO-A"), d, tasa, 0, f, 1e6, 0, 1e6, true, encadenado,
+                           QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base, um, pct, imp,
+                           ok, m, ti);
     EXPECT_TRUE(ok) << m.toStdString();
     return um;
   }
@@ -92,16 +99,18 @@ class BusquedaTIR : public TPruebaBaseDatos {
     bool ok = false;
     QString mensaje, titulo;
   };
-  TResultado Busca(TArray_Mem_Desarr& t, const TReg_descriptor& d, double objetivo, double tasa_inicial = 0) {
+  TResultado Busca(TArray_Mem_Desarr& t, const TReg_descriptor& d, double objetivo, double tasa_inicial = 0,
+                   const TRegFormulaTIR& tir = {}, const QString& tipo = QStringLiteral("S"), bool encadenado = false) {
     TResultado r;
     r.valor = objetivo;
     r.tasa = tasa_inicial;
     double pct = 0, base = 0;
-    Busqueda_TIR_Compra({}, {}, QStringLiteral("S"), t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, false,
-                        QString(), QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
+    Busqueda_TIR_Compra({}, tir, tipo, t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, encadenado, QString(),
+                        QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
     return r;
   }
   std::unique_ptr<TdmComunInversiones> inversiones;
+  std::unique_ptr<TdmManejaExcepcion> excepciones;
   int guardado = 0;
   TRegistro_Fechas f;
 };
@@ -143,12 +152,21 @@ TEST_F(BusquedaTIR, EncuentraLaTasaConLaQueSeValoro) {
 TEST_F(BusquedaTIR, FallasConSuTitulo) {
   TArray_Mem_Desarr t = Bala();
   const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
-  // A yield above 50 % is never reached; a target of 0 is no value.
-  const TResultado alta = Busca(t, d, Valor(t, d, 60));
-  EXPECT_FALSE(alta.ok);
-  EXPECT_EQ(alta.iteraciones, 100);
-  EXPECT_EQ(alta.titulo, QStringLiteral("Tasa Interna de Retorno"));
-  EXPECT_TRUE(alta.mensaje.startsWith(QStringLiteral("No se pudo determinar Tasa\nIteraciones: 100\nBuscado: ")));
+  // A yield outside [-29, 50] is never reached: the trials close in on the nearer limit, whose
+  // value the message reports as the one computed.
+  for (const double tasa : {60.0, -35.0}) {
+    const double objetivo = Valor(t, d, tasa);
+    const TResultado r = Busca(t, d, objetivo);
+    EXPECT_FALSE(r.ok) << tasa;
+    EXPECT_EQ(r.iteraciones, 100) << tasa;
+    EXPECT_EQ(r.titulo, QStringLiteral("Tasa Interna de Retorno"));
+    const double limite = Valor(t, d, tasa > 0 ? 50 : -29);
+    EXPECT_NEAR(r.valor, limite, 1e-6) << tasa;
+    EXPECT_EQ(r.mensaje, QStringLiteral("No se pudo determinar Tasa\nIteraciones: 100\nBuscado: ") +
+                             Float_A_Texto(std::nearbyint(objetivo * 1e4) / 1e4) + QStringLiteral("\nCalculado: ") +
+                             Float_A_Texto(std::nearbyint(r.valor * 1e4) / 1e4))
+        << tasa;
+  }
   const TResultado cero = Busca(t, d, 0, 7);
   EXPECT_FALSE(cero.ok);
   EXPECT_EQ(cero.iteraciones, 0);
