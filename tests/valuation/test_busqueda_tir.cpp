@@ -36,6 +36,26 @@ TArray_Mem_Desarr Bala() {
   return t;
 }
 
+// 5 %, n annual coupons from 2024-01-15, base 100.
+TArray_Mem_Desarr Bala_Anual(int n) {
+  TArray_Mem_Desarr t(static_cast<size_t>(n) + 1);
+  TFecha anterior = D(2024, 1, 15);
+  for (int k = 1; k <= n; ++k) {
+    TRegArrayMemDesarr& r = t[static_cast<size_t>(k)];
+    r.Nro_Cupon = k;
+    r.Fecha_Vcto_Anterior = anterior;
+    r.Fecha_Vcto = anterior = D(2024 + k, 1, 15);
+    r.Interes = r.Interes_Original = 5;
+    r.Amortizacion = r.Amortizacion_Original = k == n ? 100 : 0;
+    r.Valor_Cupon = r.Valor_Cupon_Original = r.Interes + r.Amortizacion;
+    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == n ? 0 : 100;
+    r.Factor_Varcam = 1;
+    r.Dias_Base_PAR = 365;
+  }
+  iUltimo_Cupon = n;
+  return t;
+}
+
 TReg_descriptor Descriptor(const QString& tasa) {
   TReg_descriptor d;
   d.CODIGO_EMISOR = QStringLiteral("EMI");
@@ -182,6 +202,30 @@ TEST_F(BusquedaTIR, TasaSimpleNegativaNoAnulaFactores) {
   const TResultado r = Busca(t, d, objetivo);
   ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
   EXPECT_NEAR(r.tasa, -0.37, 1e-3);
+}
+
+TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {
+  // Without a descriptor every future flow is discounted from the date, unchained whatever the
+  // caller's chained flag: a trial of -9.25 % turns the 20-year factor negative. Under
+  // "SALINSOL" only the accrual of the current coupon (46 days) depends on the rate, so a yield
+  // of -15 % is reachable although the last flow's factor would be negative.
+  TArray_Mem_Desarr t = Bala_Anual(20);
+  TReg_descriptor d = Descriptor(QStringLiteral("TS365"));
+  d.NRO_CUPONES = 20;
+  f.Fecha_Vencimiento = D(2044, 1, 15);
+  const struct {
+    const char* sobre;
+    bool encadenado;
+    double tasa;
+  } casos[] = {{"", true, -0.37}, {"SALINSOL", false, -15}};
+  for (const auto& c : casos) {
+    TRegFormulaTIR tir;
+    tir.Valoriza_Sobre = QString::fromLatin1(c.sobre);
+    const double objetivo = Valor(t, d, c.tasa, tir, QStringLiteral("U"), c.encadenado);
+    const TResultado r = Busca(t, d, objetivo, 0, tir, QStringLiteral("U"), c.encadenado);
+    EXPECT_TRUE(r.ok) << c.sobre << " " << r.mensaje.toStdString();
+    EXPECT_NEAR(r.tasa, c.tasa, 1e-3) << c.sobre;
+  }
 }
 
 TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {
