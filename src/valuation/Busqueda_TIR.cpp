@@ -14,19 +14,17 @@ namespace {
 
 const QString kTitulo_TIR = QStringLiteral("Tasa Interna de Retorno");
 
-// The value x 10000 rounded to the nearest integer, ties to even.
-qint64 Clave(double fValor) {
-  const double v = std::nearbyint(fValor * 10000.0);
-  if (!std::isfinite(v)) return v < 0 ? INT64_MIN : INT64_MAX;
-  return static_cast<qint64>(v);
-}
+// The value x 10000 rounded to the nearest integer, ties to even. Held as a double: equal
+// exactly when the 64-bit integers are, and still defined for a value past their range
+// (about 9.2e14), whose conversion would be undefined.
+double Clave(double fValor) { return std::nearbyint(fValor * 10000.0); }
 
-void Falla_Tasa(int iIteraciones, qint64 iBuscado, qint64 iCalculado, bool& bOk, QString& sMensaje, QString& sTitulo) {
+void Falla_Tasa(int iIteraciones, double fBuscado, double fCalculado, bool& bOk, QString& sMensaje, QString& sTitulo) {
   bOk = false;
   sTitulo = kTitulo_TIR;
   sMensaje = QStringLiteral("No se pudo determinar Tasa\nIteraciones: ") + QString::number(iIteraciones) +
-             QStringLiteral("\nBuscado: ") + Float_A_Texto(static_cast<double>(iBuscado) / 10000.0) +
-             QStringLiteral("\nCalculado: ") + Float_A_Texto(static_cast<double>(iCalculado) / 10000.0);
+             QStringLiteral("\nBuscado: ") + Float_A_Texto(fBuscado / 10000.0) + QStringLiteral("\nCalculado: ") +
+             Float_A_Texto(fCalculado / 10000.0);
 }
 
 // Under simple interest a trial rate at or below -B x D / d (less the row's own discount rate)
@@ -95,12 +93,12 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   fValor = 0;
   double inferior = -29, superior = 50;
   int iteraciones = 0;
-  const qint64 clave_objetivo = Clave(objetivo);
-  qint64 clave = 0;
+  const double clave_objetivo = Clave(objetivo);
+  double clave = 0;
   if (iIteraciones) *iIteraciones = 0;
-  // A target of zero or below is no value of a position: its key would meet the initial key
-  // and hand back the caller's rate as if found.
-  if (clave_objetivo <= 0) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  // A target of zero or below (or not a number) is no value of a position: its key would meet
+  // the initial key and hand back the caller's rate as if found.
+  if (!(clave_objetivo > 0)) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
   const bool saldo = RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL");
   inferior = Limite_Inferior_Simple(Array_Mem_Desarr, RegDes, Reg_Fechas, sTipo_Instrumento == QLatin1String("S"),
                                     saldo, bCon_Cupon, bEncadenado, inferior);

@@ -148,13 +148,17 @@ TEST(PorcentajePar, DecimalesPorFechaYParCero) {
 }
 
 TEST_F(BusquedaTIR, ElPuntoMedioTerminaEnUnaIteracion) {
-  TArray_Mem_Desarr t = Bala();
-  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
-  const double objetivo = Valor(t, d, 10.5);
-  const TResultado r = Busca(t, d, objetivo);
-  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
-  EXPECT_EQ(r.iteraciones, 1);
-  EXPECT_DOUBLE_EQ(r.tasa, 10.5);
+  // Also for a value past the range of a 64-bit key (about 9e15 with a base of 1e-8).
+  for (const double base : {100.0, 1e-8}) {
+    TArray_Mem_Desarr t = Bala();
+    TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+    d.BASE_CONVERSION = base;
+    const double objetivo = Valor(t, d, 10.5);
+    const TResultado r = Busca(t, d, objetivo);
+    EXPECT_TRUE(r.ok) << base << " " << r.mensaje.toStdString();
+    EXPECT_EQ(r.iteraciones, 1) << base;
+    EXPECT_DOUBLE_EQ(r.tasa, 10.5) << base;
+  }
 }
 
 TEST_F(BusquedaTIR, EncuentraLaTasaConLaQueSeValoro) {
