@@ -14,26 +14,27 @@ namespace {
 
 const QString kTitulo_TIR = QStringLiteral("Tasa Interna de Retorno");
 
-// The value x 10000 rounded to the nearest integer, ties to even.
-qint64 Clave(double fValor) {
-  const double v = std::nearbyint(fValor * 10000.0);
-  if (!std::isfinite(v)) return v < 0 ? INT64_MIN : INT64_MAX;
-  return static_cast<qint64>(v);
-}
+// The value x 10000 rounded to the nearest integer, ties to even. Held as a double: equal
+// exactly when the 64-bit integers are, and still defined for a value past their range
+// (about 9.2e14), whose conversion would be undefined.
+double Clave(double fValor) { return std::nearbyint(fValor * 10000.0); }
 
-void Falla_Tasa(int iIteraciones, qint64 iBuscado, qint64 iCalculado, bool& bOk, QString& sMensaje, QString& sTitulo) {
+void Falla_Tasa(int iIteraciones, double fBuscado, double fCalculado, bool& bOk, QString& sMensaje, QString& sTitulo) {
   bOk = false;
   sTitulo = kTitulo_TIR;
   sMensaje = QStringLiteral("No se pudo determinar Tasa\nIteraciones: ") + QString::number(iIteraciones) +
-             QStringLiteral("\nBuscado: ") + Float_A_Texto(static_cast<double>(iBuscado) / 10000.0) +
-             QStringLiteral("\nCalculado: ") + Float_A_Texto(static_cast<double>(iCalculado) / 10000.0);
+             QStringLiteral("\nBuscado: ") + Float_A_Texto(fBuscado / 10000.0) + QStringLiteral("\nCalculado: ") +
+             Float_A_Texto(fCalculado / 10000.0);
 }
 
 // Under simple interest a trial rate at or below -B x D / d (less the row's own discount rate)
 // zeroes or turns negative the factor 1 + r / B x d / D of a flow: the lowest rate the search
-// may try lies above the greatest of those rates. Compound rates need no bound here.
+// may try lies above the greatest of those rates, over the factors the present value computes.
+// With a descriptor every flow from the current coupon, as received (coupon on the date,
+// chained); without one every future flow from the date, unchained, or under "SALINSOL" the
+// accrual of the current coupon up to the date. Compound rates need no bound here.
 double Limite_Inferior_Simple(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes, const TRegistro_Fechas& f,
-                              bool bCon_Cupon, bool bEncadenado, double fInferior) {
+                              bool bCon_Descriptor, bool bSaldo, bool bCon_Cupon, bool bEncadenado, double fInferior) {
   int dias_base = 0, base_mensual = 0, vigencia = 0, vigencia_meses = 0;
   QString tipo, calculo, pais, titulo, mensaje;
   bool ok = false;
@@ -43,23 +44,38 @@ double Limite_Inferior_Simple(const TArray_Mem_Desarr& t, const TReg_descriptor&
   else
     Obtener_Tasa_Base(RegDes.TASA_VALOR_PTE, dias_base, tipo, base_mensual, calculo, vigencia, vigencia_meses, pais,
                       titulo, mensaje, ok);
-  if (!ok || tipo.trimmed() == QLatin1String("C") || dias_base <= 0) return fInferior;
+  if (!ok || tipo.trimmed() == QLatin1String("C")) return fInferior;
   QString tipo_c, anualidad;
   double periodo = 0, base = 0;
   Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo_c, periodo, anualidad, base, titulo, mensaje, ok);
   if (!ok || base <= 0) return fInferior;
+  const bool saldo = bSaldo && !bCon_Descriptor;
+  const bool con_cupon = bCon_Descriptor ? bCon_Cupon : true;
+  const bool encadenado = bCon_Descriptor && bEncadenado;
   qint32 actual = 1;
-  Cupon_Vigente_Tabla_Desarrollo(t, RegDes, bCon_Cupon, ok, mensaje, titulo, actual, f.Fecha_Calculo);
+  Cupon_Vigente_Tabla_Desarrollo(t, RegDes, con_cupon, ok, mensaje, titulo, actual, f.Fecha_Calculo);
   if (!ok) return fInferior;
   const int ultima = std::min(static_cast<int>(std::lround(RegDes.NRO_CUPONES)), static_cast<int>(t.size()) - 1);
+  auto dias = [&](TFecha inicio, TFecha fin) {
+    double d = 0, anos = 0, fraccion = 0, meses = 0;
+    Calcula_Dias_Base(calculo, pais, d, inicio, fin, anos, fraccion, meses);
+    return d;
+  };
+  if (saldo) {
+    if (actual < 1 || actual > ultima) return fInferior;
+    const TFecha inicio = actual > 1 ? t[static_cast<size_t>(actual) - 1].Fecha_Vcto : f.Fecha_Emision;
+    const double d = f.Fecha_Calculo >= inicio ? dias(inicio, f.Fecha_Calculo) : 0;
+    const int dias_par = t[static_cast<size_t>(actual)].Dias_Base_PAR;
+    return d > 0 && dias_par > 0 ? std::max(fInferior, -base * dias_par / d) : fInferior;
+  }
+  if (dias_base <= 0) return fInferior;
   double limite = fInferior;
   TFecha inicio = f.Fecha_Calculo;
   for (int q = std::max(actual, 1); q <= ultima; ++q) {
     const TRegArrayMemDesarr& r = t[static_cast<size_t>(q)];
-    double dias = 0, anos = 0, fraccion = 0, meses = 0;
-    Calcula_Dias_Base(calculo, pais, dias, inicio, r.Fecha_Vcto, anos, fraccion, meses);
-    if (bEncadenado) inicio = r.Fecha_Vcto;
-    if (dias > 0) limite = std::max(limite, -base * dias_base / dias - r.Tasa_de_Descuento);
+    const double d = dias(inicio, r.Fecha_Vcto);
+    if (encadenado) inicio = r.Fecha_Vcto;
+    if (d > 0) limite = std::max(limite, -base * dias_base / d - r.Tasa_de_Descuento);
   }
   return limite;
 }
@@ -77,15 +93,16 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   fValor = 0;
   double inferior = -29, superior = 50;
   int iteraciones = 0;
-  const qint64 clave_objetivo = Clave(objetivo);
-  qint64 clave = 0;
+  const double clave_objetivo = Clave(objetivo);
+  double clave = 0;
   if (iIteraciones) *iIteraciones = 0;
-  // A target of zero or below is no value of a position: its key would meet the initial key
-  // and hand back the caller's rate as if found.
-  if (clave_objetivo <= 0) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
-  inferior = Limite_Inferior_Simple(Array_Mem_Desarr, RegDes, Reg_Fechas, bCon_Cupon, bEncadenado, inferior);
-  if (inferior >= superior) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  // A target of zero or below (or not a number) is no value of a position: its key would meet
+  // the initial key and hand back the caller's rate as if found.
+  if (!(clave_objetivo > 0)) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
   const bool saldo = RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL");
+  inferior = Limite_Inferior_Simple(Array_Mem_Desarr, RegDes, Reg_Fechas, sTipo_Instrumento == QLatin1String("S"),
+                                    saldo, bCon_Cupon, bEncadenado, inferior);
+  if (inferior >= superior) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
   double impuestos = 0;
   while (iteraciones < 100 && clave != clave_objetivo) {
     fTasa = (inferior + superior) / 2;

@@ -44,9 +44,7 @@ void Lee_Definicion_Tasa(const QString& sCod_Tasa, TDefinicion_Tasa& d, bool& bO
 }
 
 double Dias(const TDefinicion_Tasa& d, TFecha dInicio, TFecha dFin) {
-  double dias = 0, anos = 0, fraccion = 0, meses = 0;
-  Calcula_Dias_Base(d.Tipo_Calculo_Dias, d.Pais, dias, dInicio, dFin, anos, fraccion, meses);
-  return dias;
+  return Calcula_Dias(d.Tipo_Calculo_Dias, d.Pais, dInicio, dFin);
 }
 
 void Falla_Tasa(double fTasa, bool& bOk, QString& sMensaje, QString& sTitulo) {

@@ -96,6 +96,8 @@ bool Es_Feriado_Memoria(const QString& sDivision, TFecha dFecha);
 // the start.
 void Calcula_Dias_Base(const QString& sCodigo, const QString& sDivision, double& fDias, TFecha dInicio, TFecha dFin,
                        double& fAnos, double& fFraccion, double& fMeses);
+// The days of Calcula_Dias_Base alone, without the years, months and fraction.
+double Calcula_Dias(const QString& sCodigo, const QString& sDivision, TFecha dInicio, TFecha dFin);
 // The date months after the month of dFecha on the day given, clamped to that month; day 0 is
 // the month's last day. The day of dFecha itself is ignored.
 TFecha Suma_Meses(quint16 iMeses, quint16 iDia, TFecha dFecha);

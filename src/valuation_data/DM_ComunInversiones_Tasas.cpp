@@ -43,14 +43,15 @@ int Dias_Meses(quint16 iDespues_De, quint16 iHasta, bool bCalendario) {
   return dias;
 }
 
-void Calcula_Dias_Base(const QString& sCodigo, const QString& sDivision, double& fDias, TFecha dInicio, TFecha dFin,
-                       double& fAnos, double& fFraccion, double& fMeses) {
+double Calcula_Dias(const QString& sCodigo, const QString& sDivision, TFecha dInicio, TFecha dFin) {
+  if (!(dFin > dInicio)) return 0;
+  if (sCodigo == QLatin1String("EXACTOS")) return dFin.Dias() - dInicio.Dias();
+  if (sCodigo == QLatin1String("360 E")) return Dias_360(true, dInicio, dFin);
+  if (sCodigo == QLatin1String("360 US")) return Dias_360(false, dInicio, dFin);
+  if (sCodigo == QLatin1String("HABILES")) return Dias_Habiles_Entre(sDivision, dInicio, dFin);
   auto [d1, m1, a1] = Partes(dInicio);
   auto [d2, m2, a2] = Partes(dFin);
-  fDias = 0;
-  if (sCodigo == QLatin1String("EXACTOS")) {
-    fDias = dFin.Dias() - dInicio.Dias();
-  } else if (sCodigo == QLatin1String("360 HP")) {
+  if (sCodigo == QLatin1String("360 HP")) {
     if (d1 > 30) d1 = 30;
     if (d2 > 30) {
       if (d1 < 30) {
@@ -63,19 +64,27 @@ void Calcula_Dias_Base(const QString& sCodigo, const QString& sDivision, double&
         d2 = 30;
       }
     }
-    fDias = 360.0 * (a2 - a1) + 30.0 * (m2 - m1) + (d2 - d1);
-  } else if (sCodigo == QLatin1String("DIAS 365")) {
+    return 360.0 * (a2 - a1) + 30.0 * (m2 - m1) + (d2 - d1);
+  }
+  if (sCodigo == QLatin1String("DIAS 365")) {
     const int n1 = Dias_Meses(0, static_cast<quint16>(m1 - 1), true) + d1;
     const int n2 = Dias_Meses(0, static_cast<quint16>(m2 - 1), true) + d2;
-    fDias = 365.0 * (a2 - a1) + n2 - n1;
-  } else if (sCodigo == QLatin1String("360 E")) {
-    fDias = Dias_360(true, dInicio, dFin);
-  } else if (sCodigo == QLatin1String("360 US")) {
-    fDias = Dias_360(false, dInicio, dFin);
-  } else if (sCodigo == QLatin1String("HABILES")) {
-    fDias = Dias_Habiles_Entre(sDivision, dInicio, dFin);
+    return 365.0 * (a2 - a1) + n2 - n1;
   }
-  if (!(dFin > dInicio)) fDias = 0;
+  return 0;
+}
+
+void Calcula_Dias_Base(const QString& sCodigo, const QString& sDivision, double& fDias, TFecha dInicio, TFecha dFin,
+                       double& fAnos, double& fFraccion, double& fMeses) {
+  const auto [d1, m1, a1] = Partes(dInicio);
+  auto [d2, m2, a2] = Partes(dFin);
+  fDias = Calcula_Dias(sCodigo, sDivision, dInicio, dFin);
+  // Under "360 HP" an end on the 31st after a start before the 30th counts as the 1st of the
+  // next month for the months as well.
+  if (sCodigo == QLatin1String("360 HP") && d2 > 30 && d1 < 30 && ++m2 > 12) {
+    m2 = 1;
+    ++a2;
+  }
   int anos = a2 - a1, meses = m2 - m1;
   if (meses < 0) {
     meses += 12;

@@ -6,6 +6,8 @@
 #include "Busqueda_TIR.h"
 #include "DM_ComunInversiones.h"
 #include "DM_Variables_Valorizacion.h"
+#include "Formato_Numero.h"
+#include "Maneja_Excepcion.h"
 #include "Valor_Par_Presente.h"
 
 namespace {
@@ -34,6 +36,26 @@ TArray_Mem_Desarr Bala() {
   return t;
 }
 
+// 5 %, n annual coupons from 2024-01-15, base 100.
+TArray_Mem_Desarr Bala_Anual(int n) {
+  TArray_Mem_Desarr t(static_cast<size_t>(n) + 1);
+  TFecha anterior = D(2024, 1, 15);
+  for (int k = 1; k <= n; ++k) {
+    TRegArrayMemDesarr& r = t[static_cast<size_t>(k)];
+    r.Nro_Cupon = k;
+    r.Fecha_Vcto_Anterior = anterior;
+    r.Fecha_Vcto = anterior = D(2024 + k, 1, 15);
+    r.Interes = r.Interes_Original = 5;
+    r.Amortizacion = r.Amortizacion_Original = k == n ? 100 : 0;
+    r.Valor_Cupon = r.Valor_Cupon_Original = r.Interes + r.Amortizacion;
+    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == n ? 0 : 100;
+    r.Factor_Varcam = 1;
+    r.Dias_Base_PAR = 365;
+  }
+  iUltimo_Cupon = n;
+  return t;
+}
+
 TReg_descriptor Descriptor(const QString& tasa) {
   TReg_descriptor d;
   d.CODIGO_EMISOR = QStringLiteral("EMI");
@@ -52,6 +74,8 @@ class BusquedaTIR : public TPruebaBaseDatos {
     TPruebaBaseDatos::SetUp();
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
+    excepciones = std::make_unique<TdmManejaExcepcion>();
+    dmManejaExcepcion = excepciones.get();
     guardado = iUltimo_Cupon;
     QStringList filas;
     for (const auto& [c, tipo] : {std::pair{"TC365", "C"}, std::pair{"TS365", "S"}}) {
@@ -71,18 +95,21 @@ class BusquedaTIR : public TPruebaBaseDatos {
   }
   void TearDown() override {
     iUltimo_Cupon = guardado;
+    dmManejaExcepcion = nullptr;
+    excepciones.reset();
     dmComunInversiones = nullptr;
     inversiones.reset();
     TPruebaBaseDatos::TearDown();
   }
   // Present value of 1,000,000 nominal at the rate.
-  double Valor(TArray_Mem_Desarr& t, const TReg_descriptor& d, double tasa, const TRegFormulaTIR& tir = {}) {
+  double Valor(TArray_Mem_Desarr& t, const TReg_descriptor& d, double tasa, const TRegFormulaTIR& tir = {},
+               const QString& tipo = QStringLiteral("S"), bool encadenado = false) {
     double base = 0, um = 0, pct = 0, imp = 0;
     bool ok = false;
     QString m, ti;
-    Calcula_Valor_Presente({}, tir, QStringLiteral("S"), t, QStringLiteral("BONO-A"), d, tasa, 0, f, 1e6, 0, 1e6, true,
-                           false, QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base, um,
-                           pct, imp, ok, m, ti);
+    Calcula_Valor_Presente({}, tir, tipo, t, QStringLiteral("BONO-A"), d, tasa, 0, f, 1e6, 0, 1e6, true, encadenado,
+                           QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base, um, pct, imp,
+                           ok, m, ti);
     EXPECT_TRUE(ok) << m.toStdString();
     return um;
   }
@@ -92,16 +119,18 @@ class BusquedaTIR : public TPruebaBaseDatos {
     bool ok = false;
     QString mensaje, titulo;
   };
-  TResultado Busca(TArray_Mem_Desarr& t, const TReg_descriptor& d, double objetivo, double tasa_inicial = 0) {
+  TResultado Busca(TArray_Mem_Desarr& t, const TReg_descriptor& d, double objetivo, double tasa_inicial = 0,
+                   const TRegFormulaTIR& tir = {}, const QString& tipo = QStringLiteral("S"), bool encadenado = false) {
     TResultado r;
     r.valor = objetivo;
     r.tasa = tasa_inicial;
     double pct = 0, base = 0;
-    Busqueda_TIR_Compra({}, {}, QStringLiteral("S"), t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, false,
-                        QString(), QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
+    Busqueda_TIR_Compra({}, tir, tipo, t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, encadenado, QString(),
+                        QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
     return r;
   }
   std::unique_ptr<TdmComunInversiones> inversiones;
+  std::unique_ptr<TdmManejaExcepcion> excepciones;
   int guardado = 0;
   TRegistro_Fechas f;
 };
@@ -119,13 +148,17 @@ TEST(PorcentajePar, DecimalesPorFechaYParCero) {
 }
 
 TEST_F(BusquedaTIR, ElPuntoMedioTerminaEnUnaIteracion) {
-  TArray_Mem_Desarr t = Bala();
-  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
-  const double objetivo = Valor(t, d, 10.5);
-  const TResultado r = Busca(t, d, objetivo);
-  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
-  EXPECT_EQ(r.iteraciones, 1);
-  EXPECT_DOUBLE_EQ(r.tasa, 10.5);
+  // Also for a value past the range of a 64-bit key (about 9e15 with a base of 1e-8).
+  for (const double base : {100.0, 1e-8}) {
+    TArray_Mem_Desarr t = Bala();
+    TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+    d.BASE_CONVERSION = base;
+    const double objetivo = Valor(t, d, 10.5);
+    const TResultado r = Busca(t, d, objetivo);
+    EXPECT_TRUE(r.ok) << base << " " << r.mensaje.toStdString();
+    EXPECT_EQ(r.iteraciones, 1) << base;
+    EXPECT_DOUBLE_EQ(r.tasa, 10.5) << base;
+  }
 }
 
 TEST_F(BusquedaTIR, EncuentraLaTasaConLaQueSeValoro) {
@@ -143,12 +176,21 @@ TEST_F(BusquedaTIR, EncuentraLaTasaConLaQueSeValoro) {
 TEST_F(BusquedaTIR, FallasConSuTitulo) {
   TArray_Mem_Desarr t = Bala();
   const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
-  // A yield above 50 % is never reached; a target of 0 is no value.
-  const TResultado alta = Busca(t, d, Valor(t, d, 60));
-  EXPECT_FALSE(alta.ok);
-  EXPECT_EQ(alta.iteraciones, 100);
-  EXPECT_EQ(alta.titulo, QStringLiteral("Tasa Interna de Retorno"));
-  EXPECT_TRUE(alta.mensaje.startsWith(QStringLiteral("No se pudo determinar Tasa\nIteraciones: 100\nBuscado: ")));
+  // A yield outside [-29, 50] is never reached: the trials close in on the nearer limit, whose
+  // value the message reports as the one computed.
+  for (const double tasa : {60.0, -35.0}) {
+    const double objetivo = Valor(t, d, tasa);
+    const TResultado r = Busca(t, d, objetivo);
+    EXPECT_FALSE(r.ok) << tasa;
+    EXPECT_EQ(r.iteraciones, 100) << tasa;
+    EXPECT_EQ(r.titulo, QStringLiteral("Tasa Interna de Retorno"));
+    const double limite = Valor(t, d, tasa > 0 ? 50 : -29);
+    EXPECT_NEAR(r.valor, limite, 1e-6) << tasa;
+    EXPECT_EQ(r.mensaje, QStringLiteral("No se pudo determinar Tasa\nIteraciones: 100\nBuscado: ") +
+                             Float_A_Texto(std::nearbyint(objetivo * 1e4) / 1e4) + QStringLiteral("\nCalculado: ") +
+                             Float_A_Texto(std::nearbyint(r.valor * 1e4) / 1e4))
+        << tasa;
+  }
   const TResultado cero = Busca(t, d, 0, 7);
   EXPECT_FALSE(cero.ok);
   EXPECT_EQ(cero.iteraciones, 0);
@@ -164,6 +206,30 @@ TEST_F(BusquedaTIR, TasaSimpleNegativaNoAnulaFactores) {
   const TResultado r = Busca(t, d, objetivo);
   ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
   EXPECT_NEAR(r.tasa, -0.37, 1e-3);
+}
+
+TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {
+  // Without a descriptor every future flow is discounted from the date, unchained whatever the
+  // caller's chained flag: a trial of -9.25 % turns the 20-year factor negative. Under
+  // "SALINSOL" only the accrual of the current coupon (46 days) depends on the rate, so a yield
+  // of -15 % is reachable although the last flow's factor would be negative.
+  TArray_Mem_Desarr t = Bala_Anual(20);
+  TReg_descriptor d = Descriptor(QStringLiteral("TS365"));
+  d.NRO_CUPONES = 20;
+  f.Fecha_Vencimiento = D(2044, 1, 15);
+  const struct {
+    const char* sobre;
+    bool encadenado;
+    double tasa;
+  } casos[] = {{"", true, -0.37}, {"SALINSOL", false, -15}};
+  for (const auto& c : casos) {
+    TRegFormulaTIR tir;
+    tir.Valoriza_Sobre = QString::fromLatin1(c.sobre);
+    const double objetivo = Valor(t, d, c.tasa, tir, QStringLiteral("U"), c.encadenado);
+    const TResultado r = Busca(t, d, objetivo, 0, tir, QStringLiteral("U"), c.encadenado);
+    EXPECT_TRUE(r.ok) << c.sobre << " " << r.mensaje.toStdString();
+    EXPECT_NEAR(r.tasa, c.tasa, 1e-3) << c.sobre;
+  }
 }
 
 TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {

@@ -1,0 +1,251 @@
+// The purchase yield search over 100,000 generated 20-coupon bullets (positions over 2,000
+// series tables in memory, each with its own date, nominal and rate), beside a flat-array
+// Newton loop that solves the yield of the same flows for the same values in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Busqueda_TIR.h"
+#include "Consulta.h"
+#include "DM_ComunInversiones.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "DM_Variables_Valorizacion.h"
+#include "Entorno_Memoria.h"
+#include "Formulas_Valorizacion.h"
+#include "Valor_Par_Presente.h"
+
+namespace {
+
+constexpr int kSeries = 2000;
+constexpr int kBonos = 100000;
+constexpr int kCupones = 20;
+
+struct TSerie_Bala {
+  TArray_Mem_Desarr tabla;
+  TReg_descriptor descriptor;
+  TFecha emision;
+};
+
+struct TBono {
+  int serie;
+  TFecha fecha;
+  double nominales, tasa, valor;
+};
+
+// Years to each flow and its amount in the unit, for the Newton loop.
+struct TFlujos_Planos {
+  std::vector<double> t, flujo;
+};
+
+struct TBalas : TEntorno_Memoria {
+  std::unique_ptr<TdmComunInversiones> inversiones;
+  std::vector<TSerie_Bala> series;
+  std::vector<TBono> bonos;
+
+  TBalas() : TEntorno_Memoria("busqueda.db") {
+    inversiones = std::make_unique<TdmComunInversiones>();
+    dmComunInversiones = inversiones.get();
+    TQuery q;
+    for (const char* sql :
+         {"INSERT INTO KX_SYS_MONEDAS VALUES ('TC365', 'T', 'Tasa', 'TC365', 'CL', 'DIA', 'D')",
+          "INSERT INTO KX_SYS_MONEDAS VALUES ('TE360', 'T', 'Tasa', 'TE360', 'CL', 'DIA', 'D')",
+          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TC365', 365, 'C', 30, 0, 0, 'EXACTOS')",
+          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TE360', 360, 'C', 30, 0, 0, '360 E')",
+          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+          "('TC365', 'E', 12, 'V', 100)",
+          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+          "('TE360', 'E', 12, 'V', 100)"}) {
+      q.SQL.Clear();
+      q.SQL.Add(QString::fromLatin1(sql));
+      q.ExecSQL();
+    }
+    sValoriza_Memoria = QStringLiteral("SI");
+    Carga_Tasa_Base_Mem();
+    Carga_Tasa_Conversion_Mem();
+    Carga_Tasa_Base_Variable_Mem();
+    Carga_Rango_Cupones_Mem();
+
+    std::mt19937 azar(23);
+    series.resize(kSeries);
+    for (int s = 0; s < kSeries; ++s) {
+      TSerie_Bala& x = series[static_cast<size_t>(s)];
+      const int meses = s % 3 == 0 ? 3 : 6;
+      const double cupon = 2 + (s % 9);
+      x.emision = TFecha::Desde(QDate(2015 + s % 8, 1 + s % 12, 1 + s % 28));
+      x.tabla.resize(kCupones + 1);
+      TFecha anterior = x.emision;
+      for (int k = 1; k <= kCupones; ++k) {
+        TRegArrayMemDesarr& r = x.tabla[static_cast<size_t>(k)];
+        const double interes = 100 * cupon / 100 * meses / 12;
+        const double amortizacion = k == kCupones ? 100 : 0;
+        r.Nro_Cupon = k;
+        r.Fecha_Vcto_Anterior = anterior;
+        r.Fecha_Vcto = anterior = TFecha::Desde(x.emision.A_QDate().addMonths(k * meses));
+        r.Interes = r.Interes_Original = interes;
+        r.Amortizacion = r.Amortizacion_Original = amortizacion;
+        r.Valor_Cupon = r.Valor_Cupon_Original = interes + amortizacion;
+        r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == kCupones ? 0 : 100;
+        r.Factor_Varcam = 1;
+        r.Dias_Base_PAR = s % 4 == 3 ? 360 : 365;
+      }
+      TReg_descriptor& d = x.descriptor;
+      d.CODIGO_EMISOR = QStringLiteral("EMI");
+      d.CODIGO_INSTRUMENTO = QStringLiteral("BONO");
+      d.SERIE = QString::number(s);
+      d.NRO_CUPONES = kCupones;
+      d.BASE_ORIGINAL = d.BASE_CONVERSION = 100;
+      d.PERIODO_PAGO = meses;
+      d.TASA_EFECTIVA = std::pow(1 + cupon / 100 * meses / 12, 12.0 / meses) * 100 - 100;
+      d.TASA_VALOR_PAR = d.TASA_VALOR_PTE = s % 4 == 3 ? QStringLiteral("TE360") : QStringLiteral("TC365");
+      d.COD_CALC_TIR_D = QStringLiteral("TIR");
+    }
+    // A date inside the life of the series (about 5 % on a coupon), a nominal and a market rate;
+    // the value to search is the position's value at that rate.
+    bonos.resize(kBonos);
+    iUltimo_Cupon = kCupones;
+    for (TBono& b : bonos) {
+      b.serie = std::uniform_int_distribution<int>(0, kSeries - 1)(azar);
+      TSerie_Bala& x = series[static_cast<size_t>(b.serie)];
+      const int k = std::uniform_int_distribution<int>(1, kCupones - 1)(azar);
+      const TFecha vcto = x.tabla[static_cast<size_t>(k)].Fecha_Vcto;
+      b.fecha = std::uniform_int_distribution<int>(0, 19)(azar) == 0
+                    ? vcto
+                    : vcto.Suma_Dias(-std::uniform_int_distribution<int>(1, 80)(azar));
+      if (b.fecha < x.emision) b.fecha = x.emision;
+      b.nominales = std::pow(10.0, std::uniform_real_distribution<double>(4, 8)(azar));
+      b.tasa = std::uniform_real_distribution<double>(-2, 20)(azar);
+      double base = 0, pct = 0, imp = 0;
+      bool ok = false;
+      QString m, t;
+      Calcula_Valor_Presente({}, {}, QStringLiteral("S"), x.tabla, QStringLiteral("BONO"), x.descriptor, b.tasa, 0,
+                             Fechas(b), b.nominales, 0, b.nominales, true, false, QStringLiteral("TIR"),
+                             QStringLiteral("N"), QString(), b.nominales, 0, QString(), base, b.valor, pct, imp, ok, m,
+                             t);
+    }
+  }
+  TRegistro_Fechas Fechas(const TBono& b) const {
+    const TSerie_Bala& x = series[static_cast<size_t>(b.serie)];
+    TRegistro_Fechas f;
+    f.Fecha_Calculo = b.fecha;
+    f.Fecha_Emision = x.emision;
+    f.Fecha_Vencimiento = x.tabla[kCupones].Fecha_Vcto;
+    return f;
+  }
+};
+
+TBalas& Balas() {
+  static TBalas b;
+  return b;
+}
+
+// Seconds of processor time of this thread: the machine is shared.
+double Segundos_CPU() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::vector<TFlujos_Planos> Flujos_Planos(const TBalas& b) {
+  std::vector<TFlujos_Planos> v(b.bonos.size());
+  for (size_t i = 0; i < b.bonos.size(); ++i) {
+    const TBono& p = b.bonos[i];
+    const TSerie_Bala& x = b.series[static_cast<size_t>(p.serie)];
+    const bool exactos = x.descriptor.TASA_VALOR_PTE == QLatin1String("TC365");
+    for (int k = 1; k <= kCupones; ++k) {
+      const TRegArrayMemDesarr& r = x.tabla[static_cast<size_t>(k)];
+      if (r.Fecha_Vcto < p.fecha) continue;
+      const QDate a = p.fecha.A_QDate(), c = r.Fecha_Vcto.A_QDate();
+      const double dias = exactos ? static_cast<double>(c.toJulianDay() - a.toJulianDay())
+                                  : (c.year() - a.year()) * 360.0 + (c.month() - a.month()) * 30.0 +
+                                        std::min(c.day(), 30) - std::min(a.day(), 30);
+      v[i].t.push_back(dias / (exactos ? 365 : 360));
+      v[i].flujo.push_back(r.Valor_Cupon * p.nominales / 100);
+    }
+  }
+  return v;
+}
+
+// The yield (percent) at which the flows are worth the value, by Newton from 5 %, to the
+// search's resolution: the value met to 1e-4.
+double Tir_Newton(const TFlujos_Planos& f, double valor, int& iteraciones) {
+  double y = 0.05;
+  for (iteraciones = 0; iteraciones < 50; ++iteraciones) {
+    double p = 0, dp = 0;
+    for (size_t k = 0; k < f.t.size(); ++k) {
+      const double v = f.flujo[k] * std::pow(1 + y, -f.t[k]);
+      p += v;
+      dp -= f.t[k] * v / (1 + y);
+    }
+    const double diferencia = p - valor;
+    if (std::fabs(diferencia) < 0.5e-4 || dp == 0) break;
+    y -= diferencia / dp;
+  }
+  return y * 100;
+}
+
+// Counters: microseconds per bond, mean trials, failures, the largest distance to the rate
+// the value was computed at, and the ratio of the search's time to the Newton loop's.
+void BM_Busqueda_TIR_Balas(benchmark::State& state) {
+  TBalas& b = Balas();
+  const std::vector<TFlujos_Planos> planos = Flujos_Planos(b);
+  std::vector<double> tasas(b.bonos.size());
+  double segundos = 0, segundos_newton = 0, iteraciones = 0, fallas = 0, sentencias = 0;
+  int vueltas = 0;
+  for (auto _ : state) {
+    iUltimo_Cupon = kCupones;
+    const qint64 sentencias_antes = TQuery::Sentencias_Ejecutadas();
+    const double inicio = Segundos_CPU();
+    for (size_t i = 0; i < b.bonos.size(); ++i) {
+      const TBono& p = b.bonos[i];
+      TSerie_Bala& x = b.series[static_cast<size_t>(p.serie)];
+      double valor = p.valor, tasa = 0, pct = 0, base = 0;
+      int n = 0;
+      bool ok = false;
+      QString mensaje, titulo;
+      Busqueda_TIR_Compra({}, {}, QStringLiteral("S"), x.tabla, x.descriptor, b.Fechas(p), QStringLiteral("BONO"),
+                          p.nominales, p.nominales, 100, true, false, QString(), QString(), valor, tasa, pct, base, ok,
+                          mensaje, titulo, &n);
+      tasas[i] = tasa;
+      iteraciones += n;
+      if (!ok) ++fallas;
+    }
+    segundos += Segundos_CPU() - inicio;
+    sentencias += static_cast<double>(TQuery::Sentencias_Ejecutadas() - sentencias_antes);
+    state.PauseTiming();
+    const double inicio_newton = Segundos_CPU();
+    double total = 0;
+    int n = 0;
+    for (size_t i = 0; i < planos.size(); ++i) total += Tir_Newton(planos[i], b.bonos[i].valor, n);
+    benchmark::DoNotOptimize(total);
+    segundos_newton += Segundos_CPU() - inicio_newton;
+    state.ResumeTiming();
+    ++vueltas;
+  }
+  double desvio = 0;
+  for (size_t i = 0; i < b.bonos.size(); ++i) desvio = std::max(desvio, std::fabs(tasas[i] - b.bonos[i].tasa));
+  const double bonos = static_cast<double>(kBonos) * vueltas;
+  state.counters["us_bono"] = segundos / bonos * 1e6;
+  state.counters["iteraciones_media"] = iteraciones / bonos;
+  state.counters["fallas"] = fallas / vueltas;
+  state.counters["sentencias_bono"] = sentencias / bonos;
+  state.counters["desvio_max_tasa"] = desvio;
+  state.counters["s_busqueda"] = segundos / vueltas;
+  state.counters["s_newton"] = segundos_newton / vueltas;
+  state.counters["razon_newton"] = segundos / segundos_newton;
+  std::printf(
+      "busqueda de TIR, %d balas de %d cupones: %.3f s por vuelta (meta < 8 s), %.2f us por bono, %.1f iteraciones, "
+      "%.0f fallas; Newton plano %.3f s, razon %.1f\n",
+      kBonos, kCupones, segundos / vueltas, segundos / bonos * 1e6, iteraciones / bonos, fallas / vueltas,
+      segundos_newton / vueltas, segundos / segundos_newton);
+}
+BENCHMARK(BM_Busqueda_TIR_Balas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
