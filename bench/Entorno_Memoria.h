@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
+#include "Consulta.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Formulas_Valorizacion.h"
 
 class TEntorno_Memoria {
  public:
@@ -30,3 +33,27 @@ class TEntorno_Memoria {
   std::unique_ptr<TDataModule_Comun> comun_;
   std::unique_ptr<TDMFuncionesMemory> memoria_;
 };
+
+// The two compound rate codes of the discounting benchmarks, effective annual: "TC365" on exact
+// days over 365 and "TE360" on "360 E" over 360; memory mode on with their tables loaded.
+inline void Define_Tasas_Compuestas() {
+  TQuery q;
+  for (const char* sql :
+       {"INSERT INTO KX_SYS_MONEDAS VALUES ('TC365', 'T', 'Tasa', 'TC365', 'CL', 'DIA', 'D')",
+        "INSERT INTO KX_SYS_MONEDAS VALUES ('TE360', 'T', 'Tasa', 'TE360', 'CL', 'DIA', 'D')",
+        "INSERT INTO KX_FIN_TASA_BASE VALUES ('TC365', 365, 'C', 30, 0, 0, 'EXACTOS')",
+        "INSERT INTO KX_FIN_TASA_BASE VALUES ('TE360', 360, 'C', 30, 0, 0, '360 E')",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('TC365', 'E', 12, 'V', 100)",
+        "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
+        "('TE360', 'E', 12, 'V', 100)"}) {
+    q.SQL.Clear();
+    q.SQL.Add(QString::fromLatin1(sql));
+    q.ExecSQL();
+  }
+  sValoriza_Memoria = QStringLiteral("SI");
+  Carga_Tasa_Base_Mem();
+  Carga_Tasa_Conversion_Mem();
+  Carga_Tasa_Base_Variable_Mem();
+  Carga_Rango_Cupones_Mem();
+}

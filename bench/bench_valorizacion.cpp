@@ -15,19 +15,12 @@
 #include "Consulta.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Flujos_Planos.h"
 #include "Preparacion_Valorizacion.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 #include "Tabla_Un_Flujo.h"
 
 namespace {
-
-// Microseconds of processor time of this thread: the machine is shared, wall time is not the
-// engine's.
-double Us_CPU() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 // Per series table, measured by case 1 for the ratio against QSqlQuery.
 double us_tabla_motor = 0;

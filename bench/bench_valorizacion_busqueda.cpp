@@ -19,6 +19,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Variables_Valorizacion.h"
 #include "Entorno_Memoria.h"
+#include "Flujos_Planos.h"
 #include "Formulas_Valorizacion.h"
 #include "Valor_Par_Presente.h"
 
@@ -40,11 +41,6 @@ struct TBono {
   double nominales, tasa, valor;
 };
 
-// Years to each flow and its amount in the unit, for the Newton loop.
-struct TFlujos_Planos {
-  std::vector<double> t, flujo;
-};
-
 struct TBalas : TEntorno_Memoria {
   std::unique_ptr<TdmComunInversiones> inversiones;
   std::vector<TSerie_Bala> series;
@@ -53,25 +49,7 @@ struct TBalas : TEntorno_Memoria {
   TBalas() : TEntorno_Memoria("busqueda.db") {
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
-    TQuery q;
-    for (const char* sql :
-         {"INSERT INTO KX_SYS_MONEDAS VALUES ('TC365', 'T', 'Tasa', 'TC365', 'CL', 'DIA', 'D')",
-          "INSERT INTO KX_SYS_MONEDAS VALUES ('TE360', 'T', 'Tasa', 'TE360', 'CL', 'DIA', 'D')",
-          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TC365', 365, 'C', 30, 0, 0, 'EXACTOS')",
-          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TE360', 360, 'C', 30, 0, 0, '360 E')",
-          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
-          "('TC365', 'E', 12, 'V', 100)",
-          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
-          "('TE360', 'E', 12, 'V', 100)"}) {
-      q.SQL.Clear();
-      q.SQL.Add(QString::fromLatin1(sql));
-      q.ExecSQL();
-    }
-    sValoriza_Memoria = QStringLiteral("SI");
-    Carga_Tasa_Base_Mem();
-    Carga_Tasa_Conversion_Mem();
-    Carga_Tasa_Base_Variable_Mem();
-    Carga_Rango_Cupones_Mem();
+    Define_Tasas_Compuestas();
 
     std::mt19937 azar(23);
     series.resize(kSeries);
@@ -146,13 +124,6 @@ TBalas& Balas() {
   return b;
 }
 
-// Seconds of processor time of this thread: the machine is shared.
-double Segundos_CPU() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 std::vector<TFlujos_Planos> Flujos_Planos(const TBalas& b) {
   std::vector<TFlujos_Planos> v(b.bonos.size());
   for (size_t i = 0; i < b.bonos.size(); ++i) {
@@ -173,24 +144,6 @@ std::vector<TFlujos_Planos> Flujos_Planos(const TBalas& b) {
   return v;
 }
 
-// The yield (percent) at which the flows are worth the value, by Newton from 5 %, to the
-// search's resolution: the value met to 1e-4.
-double Tir_Newton(const TFlujos_Planos& f, double valor, int& iteraciones) {
-  double y = 0.05;
-  for (iteraciones = 0; iteraciones < 50; ++iteraciones) {
-    double p = 0, dp = 0;
-    for (size_t k = 0; k < f.t.size(); ++k) {
-      const double v = f.flujo[k] * std::pow(1 + y, -f.t[k]);
-      p += v;
-      dp -= f.t[k] * v / (1 + y);
-    }
-    const double diferencia = p - valor;
-    if (std::fabs(diferencia) < 0.5e-4 || dp == 0) break;
-    y -= diferencia / dp;
-  }
-  return y * 100;
-}
-
 // Counters: microseconds per bond, mean trials, failures, the largest distance to the rate
 // the value was computed at, and the ratio of the search's time to the Newton loop's.
 void BM_Busqueda_TIR_Balas(benchmark::State& state) {
@@ -202,7 +155,7 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
   for (auto _ : state) {
     iUltimo_Cupon = kCupones;
     const qint64 sentencias_antes = TQuery::Sentencias_Ejecutadas();
-    const double inicio = Segundos_CPU();
+    const double inicio = (Us_CPU() / 1e6);
     for (size_t i = 0; i < b.bonos.size(); ++i) {
       const TBono& p = b.bonos[i];
       TSerie_Bala& x = b.series[static_cast<size_t>(p.serie)];
@@ -217,15 +170,15 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
       iteraciones += n;
       if (!ok) ++fallas;
     }
-    segundos += Segundos_CPU() - inicio;
+    segundos += (Us_CPU() / 1e6) - inicio;
     sentencias += static_cast<double>(TQuery::Sentencias_Ejecutadas() - sentencias_antes);
     state.PauseTiming();
-    const double inicio_newton = Segundos_CPU();
+    const double inicio_newton = (Us_CPU() / 1e6);
     double total = 0;
     int n = 0;
-    for (size_t i = 0; i < planos.size(); ++i) total += Tir_Newton(planos[i], b.bonos[i].valor, n);
+    for (size_t i = 0; i < planos.size(); ++i) total += Tir_Newton(planos[i], b.bonos[i].valor, 0.5e-4, n) * 100;
     benchmark::DoNotOptimize(total);
-    segundos_newton += Segundos_CPU() - inicio_newton;
+    segundos_newton += (Us_CPU() / 1e6) - inicio_newton;
     state.ResumeTiming();
     ++vueltas;
   }

@@ -17,6 +17,7 @@
 #include "DM_Variables_Valorizacion.h"
 #include "Duration_Convexidad.h"
 #include "Entorno_Memoria.h"
+#include "Flujos_Planos.h"
 #include "Formulas_Valorizacion.h"
 #include "Funciones_Valorizacion.h"
 
@@ -38,11 +39,6 @@ struct TPosicion {
   double tasa;
 };
 
-// The flows of a position as plain arrays: years to each flow and its amount.
-struct TFlujos_Planos {
-  std::vector<double> t, flujo;
-};
-
 struct TCartera : TEntorno_Memoria {
   std::unique_ptr<TdmComunInversiones> inversiones;
   std::vector<TSerie> series;
@@ -51,26 +47,7 @@ struct TCartera : TEntorno_Memoria {
   TCartera() : TEntorno_Memoria("descuento.db") {
     inversiones = std::make_unique<TdmComunInversiones>();
     dmComunInversiones = inversiones.get();
-    TQuery q;
-    for (const char* sql :
-         {"INSERT INTO KX_SYS_MONEDAS VALUES ('TC365', 'T', 'Tasa', 'TC365', 'CL', 'DIA', 'D')",
-          "INSERT INTO KX_SYS_MONEDAS VALUES ('TE360', 'T', 'Tasa', 'TE360', 'CL', 'DIA', 'D')",
-          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TC365', 365, 'C', 30, 0, 0, 'EXACTOS')",
-          "INSERT INTO KX_FIN_TASA_BASE VALUES ('TE360', 360, 'C', 30, 0, 0, '360 E')",
-          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
-          "('TC365', 'E', 12, 'V', 100)",
-          "INSERT INTO KX_FIN_TASA_CONVER (Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual) VALUES "
-          "('TE360', 'E', 12, 'V', 100)"}) {
-      q.SQL.Clear();
-      q.SQL.Add(QString::fromLatin1(sql));
-      q.ExecSQL();
-    }
-    // Every parameter table in memory before the run, as the maturity preload leaves them.
-    sValoriza_Memoria = QStringLiteral("SI");
-    Carga_Tasa_Base_Mem();
-    Carga_Tasa_Conversion_Mem();
-    Carga_Tasa_Base_Variable_Mem();
-    Carga_Rango_Cupones_Mem();
+    Define_Tasas_Compuestas();
 
     std::mt19937 azar(19);
     series.resize(kSeries);
@@ -173,33 +150,10 @@ std::vector<TFlujos_Planos> Flujos_Planos(TCartera& c) {
   return v;
 }
 
-// Price at the rate, then the flat yield of that price by Newton from 5 %.
-double Precio_Y_Tir(const TFlujos_Planos& f, double tasa) {
-  auto precio = [&](double y, double* derivada) {
-    double p = 0, dp = 0;
-    for (size_t k = 0; k < f.t.size(); ++k) {
-      const double v = f.flujo[k] * std::pow(1 + y, -f.t[k]);
-      p += v;
-      dp -= f.t[k] * v / (1 + y);
-    }
-    if (derivada) *derivada = dp;
-    return p;
-  };
-  const double objetivo = precio(tasa / 100, nullptr);
-  double y = 0.05;
-  for (int i = 0; i < 50; ++i) {
-    double dp = 0;
-    const double diferencia = precio(y, &dp) - objetivo;
-    if (std::fabs(diferencia) < 1e-10 || dp == 0) break;
-    y -= diferencia / dp;
-  }
-  return objetivo + y;
-}
-
 double Segundos_Planos(const std::vector<TFlujos_Planos>& planos, const std::vector<TPosicion>& posiciones) {
   const auto inicio = std::chrono::steady_clock::now();
   double total = 0;
-  for (size_t i = 0; i < planos.size(); ++i) total += Precio_Y_Tir(planos[i], posiciones[i].tasa);
+  for (size_t i = 0; i < planos.size(); ++i) total += Precio_Y_Tir(planos[i], posiciones[i].tasa, 1e-10);
   benchmark::DoNotOptimize(total);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }

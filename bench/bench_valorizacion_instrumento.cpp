@@ -16,19 +16,12 @@
 #include "Consulta.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Flujos_Planos.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Transaccion.h"
 #include "Valoriza_Instrumento.h"
 
 namespace {
-
-// Microseconds of processor time of this thread: the machine is shared, wall time is not the
-// engine's.
-double Us_CPU() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 const char* Nombre_Clase(TClase_Serie c) {
   switch (c) {
@@ -214,12 +207,6 @@ void Valoriza_Libro(TLibro& l, TSuma& s, bool bDiagnostico) {
   }
 }
 
-// The flows of a position as plain arrays: years to each flow and its amount.
-struct TFlujos_Planos {
-  std::vector<double> t, flujo;
-  double tasa = 0;
-};
-
 // The future flows of each position's preloaded table (a single flow at maturity for the
 // series without one), built outside the timing.
 std::vector<TFlujos_Planos> Flujos_Planos(const TLibro& l) {
@@ -243,29 +230,6 @@ std::vector<TFlujos_Planos> Flujos_Planos(const TLibro& l) {
     }
   }
   return v;
-}
-
-// Price at the rate, then the flat yield of that price by Newton from 5 %.
-double Precio_Y_Tir(const TFlujos_Planos& f) {
-  auto precio = [&](double y, double* derivada) {
-    double p = 0, dp = 0;
-    for (size_t k = 0; k < f.t.size(); ++k) {
-      const double v = f.flujo[k] * std::pow(1 + y, -f.t[k]);
-      p += v;
-      dp -= f.t[k] * v / (1 + y);
-    }
-    if (derivada) *derivada = dp;
-    return p;
-  };
-  const double objetivo = precio(f.tasa / 100, nullptr);
-  double y = 0.05;
-  for (int i = 0; i < 50; ++i) {
-    double dp = 0;
-    const double diferencia = precio(y, &dp) - objetivo;
-    if (std::fabs(diferencia) < 1e-10 * objetivo || dp == 0) break;
-    y -= diferencia / dp;
-  }
-  return objetivo + y;
 }
 
 // Case 1: the book on preloaded records; counters: positions per second and the ratio of its
@@ -300,7 +264,7 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
     state.PauseTiming();
     const double t1 = Us_CPU();
     double total = 0;
-    for (const TFlujos_Planos& f : planos) total += Precio_Y_Tir(f);
+    for (const TFlujos_Planos& f : planos) total += Precio_Y_Tir(f, f.tasa, 1e-10, true);
     benchmark::DoNotOptimize(total);
     us_planos += Us_CPU() - t1;
     state.ResumeTiming();

@@ -155,3 +155,25 @@ std::string Diferencias_Fila(const TRegArrayMemDesarr& a, const TRegArrayMemDesa
 #undef CAMPO
   return o.str();
 }
+
+TArray_Mem_Desarr Tabla(TFecha emision, const std::vector<TFila>& filas, int dias_base_par) {
+  TArray_Mem_Desarr t(filas.size() + 1);
+  TFecha anterior = emision;
+  for (size_t k = 1; k <= filas.size(); ++k) {
+    const TFila& f = filas[k - 1];
+    TRegArrayMemDesarr& r = t[k];
+    r.Nro_Cupon = static_cast<double>(k);
+    r.Fecha_Vcto_Anterior = anterior;
+    r.Fecha_Vcto = f.vcto;
+    r.Interes = r.Interes_Original = f.interes;
+    r.Amortizacion = r.Amortizacion_Original = r.Amortizaciones_Segun_Fecha_de_Compra = f.amortizacion;
+    r.Valor_Cupon = r.Valor_Cupon_Original = f.interes + f.amortizacion;
+    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = f.saldo;
+    r.Factor_Varcam = 1;
+    r.Dias_Base_PAR = dias_base_par;
+    r.Valoriza_Con_TDesc = QStringLiteral("N");
+    anterior = f.vcto;
+  }
+  iUltimo_Cupon = static_cast<int>(filas.size());
+  return t;
+}

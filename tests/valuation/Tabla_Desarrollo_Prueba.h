@@ -3,6 +3,7 @@
 // treatments and the valuation series (bullet, amortising UF with an exception, mortgage,
 // floating), the investment, exception and development-table modules, the user's country "CL".
 #include <memory>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "DM_ComunInversiones.h"
@@ -36,3 +37,13 @@ class TPruebaTablaDesarrollo : public TPruebaBaseDatos {
 
 // Every field of two rows that differs, as "name: a != b" lines (empty when equal).
 std::string Diferencias_Fila(const TRegArrayMemDesarr& a, const TRegArrayMemDesarr& b);
+
+// One row of a table filled in a test: its due date and its flows per 100.
+struct TFila {
+  TFecha vcto;
+  double interes, amortizacion, saldo;
+};
+
+// A table from its flows: coupon k matures at filas[k - 1].vcto; the first coupon starts at the
+// issue date. Originals equal the flows; Dias_Base_PAR as given; iUltimo_Cupon set to the rows.
+TArray_Mem_Desarr Tabla(TFecha emision, const std::vector<TFila>& filas, int dias_base_par = 365);

@@ -10,11 +10,9 @@
 #include "DM_Variables_Valorizacion.h"
 #include "Formato_Numero.h"
 #include "Funciones_Valorizacion.h"
+#include "Tabla_Desarrollo_Prueba.h"
 
 namespace {
-
-TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
-QString L(int a, int m, int d) { return QStringLiteral("'") + F(a, m, d).Texto_Almacen() + "'"; }
 
 // Days as the test counts them, apart from the program's day counts.
 double Exactos(TFecha a, TFecha b) { return b > a ? b.Dias() - a.Dias() : 0; }
@@ -22,35 +20,6 @@ double Treinta_E(TFecha a, TFecha b) {
   if (!(b > a)) return 0;
   const QDate x = a.A_QDate(), y = b.A_QDate();
   return (y.year() - x.year()) * 360.0 + (y.month() - x.month()) * 30.0 + std::min(y.day(), 30) - std::min(x.day(), 30);
-}
-
-struct TFila {
-  TFecha vcto;
-  double interes, amortizacion, saldo;
-};
-
-// A table from its flows: coupon k matures at filas[k - 1].vcto; the first coupon starts at the
-// issue date. Originals equal the flows; Dias_Base_PAR as given.
-TArray_Mem_Desarr Tabla(TFecha emision, const std::vector<TFila>& filas, int dias_base_par = 365) {
-  TArray_Mem_Desarr t(filas.size() + 1);
-  TFecha anterior = emision;
-  for (size_t k = 1; k <= filas.size(); ++k) {
-    const TFila& f = filas[k - 1];
-    TRegArrayMemDesarr& r = t[k];
-    r.Nro_Cupon = static_cast<double>(k);
-    r.Fecha_Vcto_Anterior = anterior;
-    r.Fecha_Vcto = f.vcto;
-    r.Interes = r.Interes_Original = f.interes;
-    r.Amortizacion = r.Amortizacion_Original = r.Amortizaciones_Segun_Fecha_de_Compra = f.amortizacion;
-    r.Valor_Cupon = r.Valor_Cupon_Original = f.interes + f.amortizacion;
-    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = f.saldo;
-    r.Factor_Varcam = 1;
-    r.Dias_Base_PAR = dias_base_par;
-    r.Valoriza_Con_TDesc = QStringLiteral("N");
-    anterior = f.vcto;
-  }
-  iUltimo_Cupon = static_cast<int>(filas.size());
-  return t;
 }
 
 TReg_descriptor Descriptor(int cupones, const QString& tasa = QStringLiteral("TC365"), double efectiva = 5.0625) {

@@ -12,34 +12,6 @@
 
 namespace {
 
-struct TFila {
-  TFecha vcto;
-  double interes, amortizacion, saldo;
-};
-
-// Coupon k matures at filas[k - 1].vcto; the first starts at the issue date.
-TArray_Mem_Desarr Tabla(TFecha emision, const std::vector<TFila>& filas) {
-  TArray_Mem_Desarr t(filas.size() + 1);
-  TFecha anterior = emision;
-  for (size_t k = 1; k <= filas.size(); ++k) {
-    const TFila& f = filas[k - 1];
-    TRegArrayMemDesarr& r = t[k];
-    r.Nro_Cupon = static_cast<double>(k);
-    r.Fecha_Vcto_Anterior = anterior;
-    r.Fecha_Vcto = f.vcto;
-    r.Interes = r.Interes_Original = f.interes;
-    r.Amortizacion = r.Amortizacion_Original = r.Amortizaciones_Segun_Fecha_de_Compra = f.amortizacion;
-    r.Valor_Cupon = r.Valor_Cupon_Original = f.interes + f.amortizacion;
-    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = f.saldo;
-    r.Factor_Varcam = 1;
-    r.Dias_Base_PAR = 365;
-    r.Valoriza_Con_TDesc = QStringLiteral("N");
-    anterior = f.vcto;
-  }
-  iUltimo_Cupon = static_cast<int>(filas.size());
-  return t;
-}
-
 const TFecha kEmision = F(2024, 1, 15);
 
 // A bullet of four semi-annual coupons of 2.5 from 2024-01-15.
