@@ -3,6 +3,7 @@
 // and the commands in a temporary folder, opened as the main connection, with the common and
 // the in-memory modules installed. It lives as long as the benchmark program.
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
@@ -12,6 +13,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Formulas_Valorizacion.h"
+#include "Registros_Valorizacion.h"
 
 class TEntorno_Memoria {
  public:
@@ -56,4 +58,20 @@ inline void Define_Tasas_Compuestas() {
   Carga_Tasa_Conversion_Mem();
   Carga_Tasa_Base_Variable_Mem();
   Carga_Rango_Cupones_Mem();
+}
+
+// The descriptor of generated series s: issuer "EMI", instrument "BONO", base 100, the period and
+// the effective rate of its coupon rate, "TE360" on every fourth series and "TC365" on the rest.
+inline TReg_descriptor Descriptor_Generado(int s, int cupones, int meses, double cupon) {
+  TReg_descriptor d;
+  d.CODIGO_EMISOR = QStringLiteral("EMI");
+  d.CODIGO_INSTRUMENTO = QStringLiteral("BONO");
+  d.SERIE = QString::number(s);
+  d.NRO_CUPONES = cupones;
+  d.BASE_ORIGINAL = d.BASE_CONVERSION = 100;
+  d.PERIODO_PAGO = meses;
+  d.TASA_EFECTIVA = std::pow(1 + cupon / 100 * meses / 12, 12.0 / meses) * 100 - 100;
+  d.TASA_VALOR_PAR = d.TASA_VALOR_PTE = s % 4 == 3 ? QStringLiteral("TE360") : QStringLiteral("TC365");
+  d.COD_CALC_TIR_D = QStringLiteral("TIR");
+  return d;
 }

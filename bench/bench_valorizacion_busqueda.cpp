@@ -74,16 +74,7 @@ struct TBalas : TEntorno_Memoria {
         r.Factor_Varcam = 1;
         r.Dias_Base_PAR = s % 4 == 3 ? 360 : 365;
       }
-      TReg_descriptor& d = x.descriptor;
-      d.CODIGO_EMISOR = QStringLiteral("EMI");
-      d.CODIGO_INSTRUMENTO = QStringLiteral("BONO");
-      d.SERIE = QString::number(s);
-      d.NRO_CUPONES = kCupones;
-      d.BASE_ORIGINAL = d.BASE_CONVERSION = 100;
-      d.PERIODO_PAGO = meses;
-      d.TASA_EFECTIVA = std::pow(1 + cupon / 100 * meses / 12, 12.0 / meses) * 100 - 100;
-      d.TASA_VALOR_PAR = d.TASA_VALOR_PTE = s % 4 == 3 ? QStringLiteral("TE360") : QStringLiteral("TC365");
-      d.COD_CALC_TIR_D = QStringLiteral("TIR");
+      x.descriptor = Descriptor_Generado(s, kCupones, meses, cupon);
     }
     // A date inside the life of the series (about 5 % on a coupon), a nominal and a market rate;
     // the value to search is the position's value at that rate.
