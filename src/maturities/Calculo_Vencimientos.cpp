@@ -346,9 +346,9 @@ bool TCalculo_Vencimientos::Selecciona(const TParametros_Vencimientos& p, QVecto
               iMoneda_Instrum = c("Moneda_Instrum"), iTipo_Nominales = c("Tipo_Nominales"),
               iTasa_Base_Par = c("Tasa_Base_Par"), iCartera = c("Cartera"), iFecha_Operacion = c("Fecha_Operacion"),
               iTipo_Instrumento = c("Tipo_Instrumento"), iMoneda_Operacion = c("Moneda_Operacion");
-    const auto texto = [&q](int i) { return Valor_Texto(q.Valor(i)); };
+    const auto texto = [&q](int i) { return q.Texto(i); };
     const auto numero = [&q](int i) { return Valor_Numero(q.Valor(i)); };
-    const auto fecha = [&q](int i) { return Valor_Fecha(q.Valor(i)); };
+    const auto fecha = [&q](int i) { return q.Fecha(i); };
     for (; hay; hay = q.Siguiente()) {
       TTenencia t;
       t.Empresa = texto(iEmpresa);
@@ -413,13 +413,17 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   bAbortar = false;
   en_proceso_ = true;
   usa_cache_ = true;
-  clave_item_.clear();
+  clave_item_ = {};
   filas_item_.clear();
   cierres_.clear();
+  cierre_leido_ = false;
   bloques_.clear();
   Sentencias_Directas(true);
   // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
   const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);
+  // The item index of the rows is visited in the selection's order, not the key's: its pages
+  // stay in memory rather than being read back from the log.
+  const int iCache = Cambia_Cache_Paginas(-kCache_KiB);
 
   std::optional<TTransaccion> transaccion;
   int filas_desde_confirmacion = 0;
@@ -479,8 +483,11 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   usa_cache_ = false;
   Sentencias_Directas(false);
   if (iPuntos_Control >= 0) Cambia_Puntos_Control_WAL(iPuntos_Control);
+  if (iCache != 0) Cambia_Cache_Paginas(iCache);
   filas_item_.clear();
-  clave_item_.clear();
+  clave_item_ = {};
+  cierres_.clear();
+  cierre_leido_ = false;
   if (resultado == TResultado_Vencimientos::Error) return resultado;
   Mensaje_Informacion(kCaption, abortado ? QStringLiteral("Proceso Abortado") : QStringLiteral("Proceso Finalizado"));
   return abortado ? TResultado_Vencimientos::Abortado : TResultado_Vencimientos::Finalizado;
@@ -537,9 +544,17 @@ void TCalculo_Vencimientos::Calcula_Tenencia(const TTenencia& t, const TParametr
 // The writer
 
 TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera) {
+  // A run's coupons come holding after holding of the same company and portfolio.
+  if (usa_cache_ && cierre_leido_ && sEmpresa == cierre_empresa_ && sCartera == cierre_cartera_) return cierre_ultimo_;
   const QString clave = sEmpresa.trimmed() + QLatin1Char('|') + sCartera.trimmed();
   if (usa_cache_) {
-    if (auto it = cierres_.constFind(clave); it != cierres_.constEnd()) return *it;
+    if (auto it = cierres_.constFind(clave); it != cierres_.constEnd()) {
+      cierre_empresa_ = sEmpresa;
+      cierre_cartera_ = sCartera;
+      cierre_ultimo_ = *it;
+      cierre_leido_ = true;
+      return *it;
+    }
   }
   // A valid close of the treasury, or of the accounting close after it in the chain, locks every
   // date on or before it, whether it names the portfolio or the whole company (a blank
@@ -556,7 +571,13 @@ TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QS
   q.Open();
   const TFecha dLimite = q.Fields(0).AsDateTime();
   q.Close();
-  if (usa_cache_) cierres_.insert(clave, dLimite);
+  if (usa_cache_) {
+    cierres_.insert(clave, dLimite);
+    cierre_empresa_ = sEmpresa;
+    cierre_cartera_ = sCartera;
+    cierre_ultimo_ = dLimite;
+    cierre_leido_ = true;
+  }
   return dLimite;
 }
 
@@ -565,9 +586,11 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
                                                                                    const QString& sFolio_Omd,
                                                                                    double fItem_Omd,
                                                                                    qint32 iNro_Cupon) {
-  const QString clave = sEmpresa + QLatin1Char('|') + sTransaccion_Omd + QLatin1Char('|') + sFolio_Omd +
-                        QLatin1Char('|') + QString::number(fItem_Omd);
-  if (usa_cache_ && clave == clave_item_) return filas_item_.value(iNro_Cupon);
+  // The item as the statement binds it.
+  const qint64 iItem = std::llround(fItem_Omd);
+  if (usa_cache_ && clave_item_.bLeida && clave_item_.iItem == iItem && clave_item_.sFolio == sFolio_Omd &&
+      clave_item_.sTransaccion == sTransaccion_Omd && clave_item_.sEmpresa == sEmpresa)
+    return filas_item_.value(iNro_Cupon);
   TSentencia_Lote& q = Qry_Filas_Vencimiento;
   if (q.Vacia()) {
     q.Texto(
@@ -586,7 +609,7 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   q.Liga_Texto(0, sEmpresa);
   q.Liga_Texto(1, sTransaccion_Omd);
   q.Liga_Numero(2, sFolio_Omd.trimmed().toDouble());
-  q.Liga_Entero(3, std::llround(fItem_Omd));
+  q.Liga_Entero(3, iItem);
   // A run reads the whole item once; a lone write, the coupon's rows.
   q.Liga_Entero(4, usa_cache_ ? 0 : iNro_Cupon);
   q.Abre();
@@ -594,19 +617,18 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   while (q.Siguiente()) {
     TFila_Existente f;
     f.iNro_Cupon = static_cast<int>(Valor_Entero(q.Valor(0)));
-    f.sFolio = Valor_Texto(q.Valor(1));
-    f.dFecha_Mov = Valor_Fecha(q.Valor(2));
-    f.dFecha_Pago = Valor_Fecha(q.Valor(3));
+    f.sFolio = q.Texto(1);
+    f.dFecha_Mov = q.Fecha(2);
+    f.dFecha_Pago = q.Fecha(3);
     f.fMonto_UM_Movimiento = Valor_Numero(q.Valor(4));
     f.fMonto_UM_Pagado = Valor_Numero(q.Valor(5));
     f.fMonto_MC_Pagado = Valor_Numero(q.Valor(6));
-    f.bLiquidado =
-        Vencimiento_Liquidado(Valor_Texto(q.Valor(7)), Valor_Texto(q.Valor(8)), Valor_Entero(q.Valor(9)) != 0);
+    f.bLiquidado = Vencimiento_Liquidado(q.Texto(7), q.Texto(8), Valor_Entero(q.Valor(9)) != 0);
     filas[f.iNro_Cupon].push_back(f);
   }
   const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
   if (usa_cache_) {
-    clave_item_ = clave;
+    clave_item_ = {sEmpresa, sTransaccion_Omd, sFolio_Omd, iItem, true};
     filas_item_ = std::move(filas);
   }
   return del_cupon;

@@ -186,9 +186,17 @@ class TCalculo_Vencimientos {
   int filas_escritas_ = 0;
   // While a run lasts: the rows of the item read last, and the close limits read.
   bool usa_cache_ = false;
-  QString clave_item_;
+  struct TClave_Item {
+    QString sEmpresa, sTransaccion, sFolio;
+    qint64 iItem = 0;
+    bool bLeida = false;
+  };
+  TClave_Item clave_item_;
   QHash<int, QVector<TFila_Existente>> filas_item_;
   QHash<QString, TFecha> cierres_;
+  QString cierre_empresa_, cierre_cartera_;  // the company and portfolio of the close read last
+  TFecha cierre_ultimo_;
+  bool cierre_leido_ = false;
   // The blocks of folios of the run's open transaction, by company.
   struct TBloque_Folios {
     qint64 iSiguiente = 0, iFin = 0;  // folios iSiguiente .. iFin - 1 are free
@@ -197,5 +205,6 @@ class TCalculo_Vencimientos {
   };
   static constexpr int kFolios_Por_Bloque = 256;
   static constexpr int kPaginas_WAL_Por_Copia = 16384;
+  static constexpr int kCache_KiB = 262144;  // the page cache of a run, in KiB
   QHash<QString, TBloque_Folios> bloques_;
 };

@@ -4,9 +4,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <cstring>
 
 #include "DM_Base_Datos.h"
 #include "Error_Base_Datos.h"
+#include "Valores.h"
 
 namespace {
 const QString kConexion = QStringLiteral("ZEVSERVER");
@@ -37,6 +39,7 @@ void TSentencia_Lote::Texto(const QString& sql) {
     ocurrencias_.push_back(i);
   }
   valores_.assign(nombres_.size(), {});
+  textos_.clear();
   consulta_.SQL.Clear();
   consulta_.SQL.Add(sql);
 }
@@ -244,6 +247,38 @@ QVariant TSentencia_Lote::Valor(int c) const {
   }
 }
 
+TSentencia_Lote::TTexto_Columna* TSentencia_Lote::Texto_Columna(int c) {
+  if (!sentencia_ || !fila_ || sqlite3_column_type(sentencia_, c) != SQLITE_TEXT) return nullptr;
+  if (c >= static_cast<int>(textos_.size())) textos_.resize(c + 1);
+  TTexto_Columna& t = textos_[c];
+  const char* u = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
+  const int n = sqlite3_column_bytes(sentencia_, c);
+  if (t.texto.isNull() || t.utf8.size() != n || memcmp(t.utf8.constData(), u, n) != 0) {
+    t.utf8 = QByteArray(u, n);
+    // As Valor gives it: the engine's UTF-16 text.
+    const auto* t16 = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
+    t.texto = QString::fromUtf16(t16, sqlite3_column_bytes16(sentencia_, c) / 2);
+    t.fecha_leida = false;
+  }
+  return &t;
+}
+
+QString TSentencia_Lote::Texto(int c) {
+  if (const TTexto_Columna* t = Texto_Columna(c)) return t->texto;
+  return Valor_Texto(Valor(c));
+}
+
+TFecha TSentencia_Lote::Fecha(int c) {
+  if (TTexto_Columna* t = Texto_Columna(c)) {
+    if (!t->fecha_leida) {
+      t->fecha = Valor_Fecha(QVariant(t->texto));
+      t->fecha_leida = true;
+    }
+    return t->fecha;
+  }
+  return Valor_Fecha(Valor(c));
+}
+
 int Cambia_Puntos_Control_WAL(int iPaginas) {
   sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
   if (!base) return -1;
@@ -254,5 +289,19 @@ int Cambia_Puntos_Control_WAL(int iPaginas) {
     anterior = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
   if (anterior >= 0) sqlite3_wal_autocheckpoint(base, iPaginas);
+  return anterior;
+}
+
+int Cambia_Cache_Paginas(int iTamano) {
+  sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
+  if (!base) return 0;
+  int anterior = 0;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(base, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    anterior = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  if (anterior == 0) return 0;
+  const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(iTamano);
+  sqlite3_exec(base, sql.constData(), nullptr, nullptr, nullptr);
   return anterior;
 }

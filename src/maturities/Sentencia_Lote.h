@@ -47,6 +47,10 @@ class TSentencia_Lote {
   void Abre();
   bool Siguiente();
   QVariant Valor(int columna) const;
+  // A column read by Valor_Texto and Valor_Fecha; a text equal to the column's previous one is
+  // shared rather than converted again.
+  QString Texto(int columna);
+  TFecha Fecha(int columna);
   // The position of a result column by its name (letter case ignored), -1 when missing; after Abre.
   int Columna(const QString& nombre) const;
 
@@ -73,8 +77,17 @@ class TSentencia_Lote {
   bool directa_ = false;
   sqlite3* base_ = nullptr;
   sqlite3_stmt* sentencia_ = nullptr;
-  bool fila_ = false;   // the engine's statement stands on a row
-  bool leida_ = false;  // the TQuery's first row was given
+  bool fila_ = false;  // the engine's statement stands on a row
+  // The last text read from each column, as the engine gave it and converted, and its date.
+  struct TTexto_Columna {
+    QByteArray utf8;
+    QString texto;
+    bool fecha_leida = false;
+    TFecha fecha;
+  };
+  std::vector<TTexto_Columna> textos_;
+  TTexto_Columna* Texto_Columna(int columna);  // null where the column holds no text
+  bool leida_ = false;                         // the TQuery's first row was given
   TQuery consulta_;
 };
 
@@ -82,3 +95,7 @@ class TSentencia_Lote {
 // database (sqlite3_wal_autocheckpoint); returns the number in force before, or -1 where the
 // main connection is not SQLite (nothing changes there).
 int Cambia_Puntos_Control_WAL(int iPaginas);
+// On SQLite, the page cache of the main connection (PRAGMA cache_size: pages when positive,
+// KiB when negative); returns the value in force before, or 0 where the main connection is not
+// SQLite (nothing changes there).
+int Cambia_Cache_Paginas(int iTamano);

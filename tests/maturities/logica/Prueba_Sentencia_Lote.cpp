@@ -1,0 +1,48 @@
+// The batch statement's readers of texts and dates on the engine's own statement: each row's
+// value as the value rules read the driver's, also where a column repeats or changes its type.
+#include <gtest/gtest.h>
+
+#include "Sentencia_Lote.h"
+#include "Valores.h"
+#include "Vencimientos_Prueba.h"
+
+namespace {
+
+class SentenciaLote : public TPruebaVencimientos {};
+
+TEST_F(SentenciaLote, TextosYFechasComoLasReglasDeValoresFilaAFila) {
+  TSentencia_Lote q;
+  q.Texto(QStringLiteral(
+      "SELECT v, v FROM (SELECT 1 AS o, 'A' AS v UNION ALL SELECT 2, 'A' UNION ALL SELECT 3, 'B'"
+      " UNION ALL SELECT 4, NULL UNION ALL SELECT 5, 'B' UNION ALL SELECT 6, 7 UNION ALL SELECT 7, 2.5"
+      " UNION ALL SELECT 8, '2025-03-15 00:00:00.000' UNION ALL SELECT 9, '2025-03-15 00:00:00.000'"
+      " UNION ALL SELECT 10, '2025-03-16 00:00:00.000' UNION ALL SELECT 11, '' UNION ALL SELECT 12, 'Ñandú')"
+      " ORDER BY o"));
+  q.Directa(true);
+  q.Abre();
+  QStringList textos, esperados;
+  QList<TFecha> fechas, fechas_esperadas;
+  while (q.Siguiente()) {
+    // Column 0 through the shared readers, column 1 through the driver's value.
+    textos << q.Texto(0) + QStringLiteral("|") + (q.Texto(0).isNull() ? "nulo" : "");
+    esperados << Valor_Texto(q.Valor(1)) + QStringLiteral("|") + (Valor_Texto(q.Valor(1)).isNull() ? "nulo" : "");
+    fechas << q.Fecha(0);
+    fechas_esperadas << Valor_Fecha(q.Valor(1));
+  }
+  ASSERT_EQ(textos.size(), 12);
+  EXPECT_EQ(textos, esperados);
+  EXPECT_EQ(fechas, fechas_esperadas);
+  EXPECT_EQ(textos[3], "|nulo");
+  EXPECT_EQ(textos[5], "7|");
+  EXPECT_EQ(textos[11], "Ñandú|");
+  EXPECT_EQ(fechas[7], TFecha::Desde(2025, 3, 15));
+  EXPECT_EQ(fechas[9], TFecha::Desde(2025, 3, 16));
+
+  // A second run of the statement reads its own rows, not the last ones of the first.
+  q.Abre();
+  ASSERT_TRUE(q.Siguiente());
+  EXPECT_EQ(q.Texto(0), "A");
+  q.Libera();
+}
+
+}  // namespace
