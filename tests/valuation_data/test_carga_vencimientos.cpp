@@ -12,6 +12,7 @@
 #include "Formulas_Valorizacion.h"
 #include "Futuros_Implicitos.h"
 #include "Memoria_Prueba.h"
+#include "Precarga_Prueba.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ class CargaVencimientos : public TPruebaMemoria {
     ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
   }
   void TearDown() override {
-    // The preload's tables that the shared reset does not clear.
-    Libera_Tablas_Tasas_Mem();
-    Libera_Memoria();
-    Reg_Descriptores.Libera();
-    Reg_Excepcion_Cambiaria.Libera();
-    Reg_VarCamb_Operacion.Libera();
-    Libera_Instrumentos_Mem();
-    Reg_Metodo_Sin_Tasa_Referencia.Libera();
-    Reg_Metodo_Tasa_Basica.Libera();
+    Libera_Precarga_Vencimientos();
     TPruebaMemoria::TearDown();
   }
   static sqlite3* Manejador() {

@@ -7,6 +7,7 @@
 #include "Descriptores.h"
 #include "Formulas_Valorizacion.h"
 #include "Futuros_Implicitos.h"
+#include "Precarga_Prueba.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
@@ -22,15 +23,7 @@ class VencimientosDemo : public TPruebaVencimientos {
     ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
   }
   void TearDown() override {
-    // The preload's tables that the shared reset does not clear.
-    Libera_Tablas_Tasas_Mem();
-    Libera_Memoria();
-    Reg_Descriptores.Libera();
-    Reg_Excepcion_Cambiaria.Libera();
-    Reg_VarCamb_Operacion.Libera();
-    Libera_Instrumentos_Mem();
-    Reg_Metodo_Sin_Tasa_Referencia.Libera();
-    Reg_Metodo_Tasa_Basica.Libera();
+    Libera_Precarga_Vencimientos();
     TPruebaVencimientos::TearDown();
   }
   // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row.
