@@ -5,6 +5,7 @@
 #include "Anulacion.h"
 #include "Consulta.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Empresas_Permitidas.h"
 #include "Formato.h"
 #include "Parametros_Proceso.h"
@@ -31,8 +32,10 @@ QString Seleccion(const QString& sEstado, bool bAnuladas, const TFiltro& f) {
   if (f.bTransaccion) s << QStringLiteral("AND a.Transaccion = :Transaccion");
   if (f.bCartera) s << QStringLiteral("AND a.Cartera = :Cartera");
   if (f.bPreimpreso) s << QStringLiteral("AND a.folio_preimpreso <> ' '");
-  s << QStringLiteral("AND a.Folio_Interno ") + (bAnuladas ? QStringLiteral("IN") : QStringLiteral("NOT IN")) +
-           QStringLiteral(" (SELECT Folio FROM KX_CTR_ANULACION c WHERE c.Folio = a.Folio_Interno")
+  // The register keeps folios as text: the numeric folio is compared in that form.
+  s << QStringLiteral("AND ") + (bAnuladas ? QStringLiteral("EXISTS") : QStringLiteral("NOT EXISTS")) +
+           QStringLiteral(" (SELECT 1 FROM KX_CTR_ANULACION c WHERE c.Folio = ") +
+           Dialecto().Folio_Texto(QStringLiteral("a.Folio_Interno"))
     << QStringLiteral("  AND c.Transaccion = a.Transaccion AND c.Empresa = a.Empresa)");
   return s.join(QLatin1Char('\n'));
 }

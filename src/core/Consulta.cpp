@@ -15,6 +15,7 @@
 namespace {
 std::atomic<qint64> g_sentencias{0};
 std::atomic<qint64> g_preparadas{0};
+std::atomic<TQuery::TObservador_Sentencias> g_observador{nullptr};
 
 // Hash of a name that ignores letter case, without building the lower-cased copy.
 size_t Hash_Nombre(QStringView s) {
@@ -250,6 +251,7 @@ void TQuery::Prepara() {
   consulta_ = std::make_unique<QSqlQuery>(db);
   consulta_->setForwardOnly(true);
   ++g_preparadas;
+  if (const TObservador_Sentencias observador = g_observador.load()) observador(texto_);
   if (!consulta_->prepare(sql_convertido_)) {
     const QSqlError error = consulta_->lastError();
     consulta_.reset();
@@ -404,3 +406,4 @@ bool TQuery::Locate(const QString& campo, const QVariant& valor) {
 
 qint64 TQuery::Sentencias_Ejecutadas() { return g_sentencias.load(); }
 qint64 TQuery::Sentencias_Preparadas() { return g_preparadas.load(); }
+void TQuery::Observa_Sentencias(TObservador_Sentencias observador) { g_observador.store(observador); }

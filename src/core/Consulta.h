@@ -148,6 +148,10 @@ class TQuery {
   // Statements run and statements prepared by every query of the process (tests, benchmarks).
   static qint64 Sentencias_Ejecutadas();
   static qint64 Sentencias_Preparadas();
+  // Called with the text of every statement a query prepares, before the driver sees it (the
+  // test suite checks them); nullptr stops it.
+  using TObservador_Sentencias = void (*)(const QString& sql);
+  static void Observa_Sentencias(TObservador_Sentencias observador);
 
  private:
   friend class TSQLTexto;

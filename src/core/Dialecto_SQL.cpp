@@ -83,6 +83,10 @@ class TDialectoLocal final : public TDialectoSQL {
   QString Fecha_Hora_Actual() const override {
     return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
   }
+  // A REAL turned to text keeps ".0": through INTEGER first.
+  QString Folio_Texto(const QString& e) const override {
+    return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(e);
+  }
 };
 
 class TDialectoMSSQL final : public TDialectoSQL {
@@ -142,6 +146,10 @@ class TDialectoMSSQL final : public TDialectoSQL {
     return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("GETDATE()"); }
+  // A FLOAT turned to VARCHAR takes the scientific form from seven digits on: through BIGINT first.
+  QString Folio_Texto(const QString& e) const override {
+    return QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(20))").arg(e);
+  }
   QString Marca_Punto(const QString& nombre) const override { return QStringLiteral("SAVE TRANSACTION ") + nombre; }
   QString Libera_Punto(const QString&) const override { return {}; }
   QString Vuelve_A_Punto(const QString& nombre) const override {
@@ -169,6 +177,7 @@ class TDialectoOracle final : public TDialectoSQL {
     return QStringLiteral("SUBSTR(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("SYSDATE"); }
+  QString Folio_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(TRUNC(%1))").arg(e); }
   QString Libera_Punto(const QString&) const override { return {}; }
 };
 

@@ -32,6 +32,9 @@ class TDialectoSQL {
   virtual QString Subcadena(const QString& expresion, const QString& desde, const QString& largo) const = 0;
   // The current date and time of the engine.
   virtual QString Fecha_Hora_Actual() const = 0;
+  // A numeric folio expression in the text form the annulment register keeps (KX_CTR_ANULACION.Folio:
+  // "501", no decimals), so that the two compare as text on every engine.
+  virtual QString Folio_Texto(const QString& expresion) const = 0;
   // Savepoints inside an open transaction: set one, drop it keeping its work (empty where the
   // engine has no such statement) and undo the work done since it was set (the transaction
   // stays open). The name comes from the calling code.

@@ -97,7 +97,8 @@ QString Bloque_Seleccion(bool bSerie, const TParametros_Vencimientos& p) {
   s << QStringLiteral("  AND a.Transaccion IN (SELECT i.Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC i");
   s << QStringLiteral("    WHERE i.Implicancia = 'COMPRA')");
   s << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = a.Empresa");
-  s << QStringLiteral("    AND n.Transaccion = a.Transaccion AND n.Folio = a.Folio_Interno)");
+  s << QStringLiteral("    AND n.Transaccion = a.Transaccion AND n.Folio = ") +
+           Dialecto().Folio_Texto(QStringLiteral("a.Folio_Interno")) + QLatin1Char(')');
   s << QStringLiteral("  AND b.Tipo_Instrum <> 'R' AND z.COMPROMETIDO <> 'I'");
   s << (bSerie ? QStringLiteral("  AND b.Tipo_Instrum = 'S'") : QStringLiteral("  AND b.Tipo_Instrum <> 'S'"));
   if (p.bConsolida) {

@@ -7,6 +7,7 @@
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Error_Base_Datos.h"
 #include "Formato_Numero.h"
 #include "Redondeo.h"
@@ -26,10 +27,11 @@ QString No_Implica(const QString& sAlias, const char* sImplicancia) {
   return QStringLiteral("NOT ") + Implica(sAlias, sImplicancia);
 }
 
+// The register keeps folios as text: the numeric folio is compared in that form.
 QString No_Anulado(const QString& sAlias) {
   return QStringLiteral("NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION c WHERE c.Empresa = ") + sAlias +
          QStringLiteral(".Empresa AND c.Transaccion = ") + sAlias + QStringLiteral(".Transaccion AND c.Folio = ") +
-         sAlias + QStringLiteral(".Folio_Interno)");
+         Dialecto().Folio_Texto(sAlias + QStringLiteral(".Folio_Interno")) + QStringLiteral(")");
 }
 
 // Pledges ended early on or before the date by a termination that is not annulled.

@@ -46,6 +46,10 @@ const std::vector<TSentencia>& Sentencias() {
        "'VIGENTE' AND Fecha_Cierre >= :Fecha"},
       {"SELECT Folio FROM KX_CTR_ANULACION WHERE Empresa = :Empresa AND Transaccion = :Transaccion AND Folio = "
        ":Folio AND Tipo_Folio = :Tipo_Folio"},
+      // A numeric folio in the register's text form still finds the register by its index.
+      {"SELECT a.Folio_Interno FROM KX_TRA_OMD a WHERE a.Empresa = :Empresa AND NOT EXISTS (SELECT 1 FROM "
+       "KX_CTR_ANULACION c WHERE c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion AND c.Folio = "
+       "CAST(CAST(a.Folio_Interno AS INTEGER) AS TEXT))"},
       {"SELECT MAX(Fecha_hora) AS Ultima FROM KX_SYS_LOG WHERE Pid = :Pid"},
       // Currencies and rounding.
       {"SELECT Nacion_Moneda FROM KX_SYS_MONEDAS WHERE Cod_Moneda = :Codigo"},

@@ -1,13 +1,17 @@
 // The main of every test program: a headless application around GoogleTest, which shows a
-// database error escaping an event handler as the program does.
+// database error escaping an event handler as the program does, and that fails a test whose
+// statements compare the annulment register's text folio with a numeric one.
 #include <gtest/gtest.h>
 
 #include "Aplicacion.h"
+#include "Comparaciones_Folio.h"
+#include "Consulta.h"
 #include "DM_Comun.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   TAplicacion app(argc, argv, Muestra_Error_SQL);
+  TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
   return RUN_ALL_TESTS();
 }

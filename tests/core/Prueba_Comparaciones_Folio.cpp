@@ -1,0 +1,80 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "Base_Datos_Prueba.h"
+#include "Comparaciones_Folio.h"
+#include "Consulta.h"
+#include "Dialecto_SQL.h"
+
+TEST(Comparaciones_Folio, SeNombranLasQueMezclanTextoYNumero) {
+  struct Caso {
+    const char* sql;
+    QStringList esperado;
+  };
+  const Caso casos[] = {
+      {"SELECT a.Folio_Interno FROM KX_TRA_OMD a WHERE NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n\n"
+       "  WHERE n.Empresa = a.Empresa AND n.Transaccion = a.Transaccion AND n.Folio = a.Folio_Interno)",
+       {"N.FOLIO ~ A.FOLIO_INTERNO"}},
+      {"SELECT 1 FROM KX_TRA_OMD_PREPAGO_PACTO p JOIN KX_CTR_ANULACION c ON p.Folio_Interno_Rel=c.Folio",
+       {"P.FOLIO_INTERNO_REL ~ C.FOLIO"}},
+      {"SELECT 1 FROM KX_TES_EGRING AS e WHERE EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio <> "
+       "e.FOLIO_INTERNO_OMD)",
+       {"N.FOLIO ~ E.FOLIO_INTERNO_OMD"}},
+      // The register's column as a subquery's result.
+      {"SELECT 1 FROM KX_TRA_OMD a WHERE a.Folio_Interno NOT IN (SELECT Folio FROM KX_CTR_ANULACION c)",
+       {"A.FOLIO_INTERNO ~ KX_CTR_ANULACION.FOLIO"}},
+      // Through the dialect's conversion, or against a text folio, they compare as text.
+      {"SELECT 1 FROM KX_TRA_OMD a WHERE NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = "
+       "CAST(CAST(a.Folio_Interno AS INTEGER) AS TEXT))",
+       {}},
+      {"SELECT 1 FROM KX_TES_TRANSACC a WHERE a.Folio_Interno IN (SELECT Folio FROM KX_CTR_ANULACION c WHERE "
+       "c.Folio = a.Folio_Interno)",
+       {}},
+      {"SELECT 1 FROM KX_TES_EGRING e JOIN KX_CTR_ANULACION n ON n.Folio = e.FOLIO_INTERNO", {}},
+      // Literals and comments are not statement text.
+      {"SELECT 'n.Folio = a.Folio_Interno' FROM KX_TRA_OMD a -- n.Folio = a.Folio_Interno\n"
+       "JOIN KX_CTR_ANULACION n ON n.Empresa = a.Empresa",
+       {}},
+      {"SELECT 1 FROM KX_TRA_OMD a JOIN KX_TRA_OMD_DET_RF d ON d.Folio_Interno = a.Folio_Interno", {}},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql), c.esperado) << c.sql;
+}
+
+class PruebaComparacionesFolio : public TPruebaBaseDatos {};
+
+namespace {
+void Prepara_Mezcla() {
+  TQuery q;
+  q.SQL.Add("SELECT COUNT(*) AS N FROM KX_TRA_OMD a JOIN KX_CTR_ANULACION n ON n.Folio = a.Folio_Interno");
+  q.Open();
+}
+}  // namespace
+
+// The suite's observer fails the test that prepares such a statement.
+TEST_F(PruebaComparacionesFolio, LaSentenciaPreparadaFallaLaPrueba) {
+  EXPECT_NONFATAL_FAILURE(Prepara_Mezcla(), "N.FOLIO ~ A.FOLIO_INTERNO");
+}
+
+// The register's text and a numeric folio in the dialect's text form are equal where the folio is.
+TEST_F(PruebaComparacionesFolio, ElFolioNumericoComparaComoTextoEnSQLite) {
+  Ejecuta({"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'CPA', '501', 'I')",
+           "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'CPA', 'A-7', 'I')",
+           "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'CPA', "
+           "'12345678901', 'I')"});
+  struct Caso {
+    double folio;
+    const char* texto;
+    int anulaciones;
+  };
+  const Caso casos[] = {{501.0, "501", 1}, {12345678901.0, "12345678901", 1}, {7.0, "7", 0}, {0.0, "0", 0}};
+  for (const Caso& c : casos) {
+    TQuery q;
+    q.SQL.Add("SELECT " + Dialecto("LOCAL").Folio_Texto(":Folio") +
+              " AS T, (SELECT COUNT(*) FROM KX_CTR_ANULACION n WHERE n.Folio = " +
+              Dialecto("LOCAL").Folio_Texto(":Folio") + ") AS N");
+    q.ParamByName("Folio").AsFloat(c.folio);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("T").AsString(), c.texto) << c.folio;
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), c.anulaciones) << c.folio;
+  }
+}
