@@ -269,10 +269,13 @@ QString TdmBaseDatos::Informe_Conexion() const {
   return l.join(QLatin1Char('\n'));
 }
 
-bool TdmBaseDatos::Ejecuta_Control(const QString& sentencia, QString* error) {
+bool TdmBaseDatos::Ejecuta_Control(const QString& sentencia, QString* error, bool* ocupada) {
   QSqlQuery q(Conexion_BaseDatos());
   if (q.exec(sentencia)) return true;
   if (error) *error = q.lastError().text();
+  // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the database.
+  const QString codigo = q.lastError().nativeErrorCode();
+  if (ocupada) *ocupada = codigo == QLatin1String("5") || codigo == QLatin1String("6");
   return false;
 }
 
@@ -282,7 +285,8 @@ bool Es_SQL_Server(const QSqlDatabase& db, const QString& driver_id) {
 }
 }  // namespace
 
-bool TdmBaseDatos::Inicia_Transaccion(QString* error) {
+bool TdmBaseDatos::Inicia_Transaccion(QString* error, bool* ocupada) {
+  if (ocupada) *ocupada = false;
   if (en_transaccion_) {
     if (error) *error = QStringLiteral("Ya hay una transacción abierta");
     return false;
@@ -298,7 +302,7 @@ bool TdmBaseDatos::Inicia_Transaccion(QString* error) {
   // transaction takes the write lock at once: a caller that reads first can still write.
   if (Manejador_SQLite(db)) {
     por_sentencias_ = true;
-    ok = Ejecuta_Control(QStringLiteral("BEGIN IMMEDIATE"), error);
+    ok = Ejecuta_Control(QStringLiteral("BEGIN IMMEDIATE"), error, ocupada);
   } else if (Es_SQL_Server(db, Parametro(QStringLiteral("DriverID")))) {
     por_sentencias_ = true;
     ok = Ejecuta_Control(QStringLiteral("BEGIN TRANSACTION"), error);

@@ -87,8 +87,9 @@ class TdmBaseDatos {
   // Begin, commit and rollback belong to TTransaccion alone.
   friend class TTransaccion;
   friend class TQuery;
-  // Starts a write transaction ("BEGIN IMMEDIATE" on SQLite); false with the driver's error.
-  bool Inicia_Transaccion(QString* error = nullptr);
+  // Starts a write transaction ("BEGIN IMMEDIATE" on SQLite); false with the driver's error, and
+  // ocupada when another connection held the database past the busy timeout.
+  bool Inicia_Transaccion(QString* error = nullptr, bool* ocupada = nullptr);
   // Commits; false when it fails or the database had already rolled the transaction back.
   bool Confirma_Transaccion();
   // Rolls back; false when it fails or the database had already rolled the transaction back.
@@ -97,7 +98,7 @@ class TdmBaseDatos {
   void Revisa_Transaccion();
   // Whether the engine still holds the transaction; -1 when the driver cannot tell.
   int Transaccion_Abierta_En_Motor();
-  bool Ejecuta_Control(const QString& sentencia, QString* error = nullptr);
+  bool Ejecuta_Control(const QString& sentencia, QString* error = nullptr, bool* ocupada = nullptr);
   void Quita_Clave();
 
   // The memory tables of local SQL by name, published again whenever the local database opens.

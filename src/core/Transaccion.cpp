@@ -2,6 +2,7 @@
 
 #include "DM_Base_Datos.h"
 #include "Error_Base_Datos.h"
+#include "Reintentos.h"
 
 TTransaccion::TTransaccion() : base_(dmBaseDatos) {
   if (!base_) throw EErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: no hay conexión"));
@@ -10,10 +11,19 @@ TTransaccion::TTransaccion() : base_(dmBaseDatos) {
       throw EErrorBaseDatos(QStringLiteral("La base de datos deshizo la transacción en curso"));
     return;
   }
-  QString error;
-  if (!base_->Inicia_Transaccion(&error))
-    throw EErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: ") + error);
-  propia_ = true;
+  // A database another copy holds is waited for, as the folio counter waits; any other failure
+  // ends the tries at once.
+  QString error, sError;
+  bool ocupada = false;
+  Reintenta(
+      [&] {
+        propia_ = base_->Inicia_Transaccion(&error, &ocupada);
+        return propia_ || !ocupada;
+      },
+      sError);
+  if (propia_) return;
+  if (!ocupada) throw EErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: ") + error);
+  throw Error_Base_Ocupada(qMax(1, iIntentos_Folio));
 }
 
 TTransaccion::~TTransaccion() {

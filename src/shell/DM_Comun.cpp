@@ -1,9 +1,6 @@
 #include "DM_Comun.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include "Archivo_Ini.h"
 #include "DM_Base_Datos.h"
@@ -159,20 +156,6 @@ void Directorio_Windows(QString& sDirectorio) { sDirectorio = Plataforma::Direct
 void Directorio_Temporal(QString& sDirectorio) { sDirectorio = Plataforma::Directorio_Temporal(); }
 
 void Info_Regional(int iItem, QString& sValor) { sValor = Plataforma::Info_Regional(iItem); }
-
-void Espera(int iMilisegundos) {
-  // While a transaction is open no other screen's work may run and join it: only sleep.
-  if (dmBaseDatos && dmBaseDatos->En_Transaccion()) {
-    if (iMilisegundos > 0) QThread::msleep(static_cast<unsigned long>(iMilisegundos));
-    return;
-  }
-  QElapsedTimer reloj;
-  reloj.start();
-  while (reloj.elapsed() < iMilisegundos) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-}
 
 void Reglas_Tipos_Datos() {
   if (!dmBaseDatos) return;

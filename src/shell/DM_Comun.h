@@ -6,6 +6,7 @@
 #include "Consulta.h"
 #include "Error_Base_Datos.h"
 #include "Fecha.h"
+#include "Reintentos.h"
 #include "Tabla_Memoria.h"
 
 class TDataModule_Comun {
@@ -60,9 +61,6 @@ void Existe_Tabla(const QString& sDriver_Tabla, const QString& sTabla, QString& 
 void Directorio_Windows(QString& sDirectorio);
 void Directorio_Temporal(QString& sDirectorio);
 void Info_Regional(int iItem, QString& sValor);
-// Waits at least iMilisegundos while the window messages keep running; inside an open
-// transaction it only sleeps.
-void Espera(int iMilisegundos);
 
 // Installs the connection's data-type mapping rules for sDriver.
 void Reglas_Tipos_Datos();

@@ -12,9 +12,6 @@
 #include "Mensajes.h"
 #include "Transaccion.h"
 
-int iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
-int iIntentos_Folio = iIntentos_Folio_Por_Defecto;
-
 namespace {
 const QString kConexion = QStringLiteral("ZEVSERVER");
 
@@ -134,33 +131,30 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
   bOk = true;
   iFolio = 0;
   QString sError;
+  const bool bTerminado = Reintenta(
+      [&] {
+        // The increment is the routine's first statement, before any reading: it takes the
+        // write lock at once, so a busy counter is waited for by the connection, and inside a
+        // caller's transaction it never has to turn a reading snapshot into a writer.
+        TTransaccion transaccion;
+        if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha) == 0) {
+          // No valid definition, a null counter, or one past its range (another copy may have
+          // taken the last folio): the check tells which, with its box for the range.
+          transaccion.Deshacer();
+          qint64 iActual = 0;
+          Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk);
+          bOk = false;
+          return true;
+        }
+        // Still inside the update's transaction: no other copy can have moved the counter.
+        const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
+        if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
+        iFolio = iNuevo - 1;
+        return true;
+      },
+      sError);
+  if (bTerminado) return;
   const int intentos = qMax(1, iIntentos_Folio);
-  for (int intento = 1; intento <= intentos; ++intento) {
-    try {
-      // The increment is the routine's first statement, before any reading: it takes the
-      // write lock at once, so a busy counter is waited for by the connection, and inside a
-      // caller's transaction it never has to turn a reading snapshot into a writer.
-      TTransaccion transaccion;
-      if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha) == 0) {
-        // No valid definition, a null counter, or one past its range (another copy may have
-        // taken the last folio): the check tells which, with its box for the range.
-        transaccion.Deshacer();
-        qint64 iActual = 0;
-        Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk);
-        bOk = false;
-        return;
-      }
-      // Still inside the update's transaction: no other copy can have moved the counter.
-      const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
-      if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
-      iFolio = iNuevo - 1;
-      return;
-    } catch (const EErrorBaseDatos& e) {
-      sError = e.Mensaje();
-      // Inside a caller's transaction the wait runs no other screen's work.
-      if (intento < intentos) Espera(iEspera_Reintento_Folio);
-    }
-  }
   Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") +
                        Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
                        QStringLiteral("\nEl contador de folios sigue bloqueado después de ") +

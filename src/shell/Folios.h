@@ -4,12 +4,7 @@
 #include <QString>
 
 #include "Fecha.h"
-
-// Wait between the tries of a failed counter update, and the tries before giving up.
-inline constexpr int iEspera_Folio_Por_Defecto = 2000;
-inline constexpr int iIntentos_Folio_Por_Defecto = 15;
-extern int iEspera_Reintento_Folio;
-extern int iIntentos_Folio;
+#include "Reintentos.h"
 
 // The current Folio_Actual of the definition valid on the date, without taking it.
 // Ok false, silently, when no definition is valid or its current folio is null; with the
@@ -20,7 +15,7 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 // call's own increment. The increment only succeeds while the counter is within Folio_Hasta,
 // and increment and reading are one atomic step against other running copies. A failing
 // update is retried every iEspera_Reintento_Folio ms up to iIntentos_Folio tries (the window
-// keeps running only while no transaction is open); then a box says so and ok is false.
+// keeps running only while no transaction is open; Reintenta); then a box says so and ok is false.
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk);
 

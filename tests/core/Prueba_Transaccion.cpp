@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
+#include "Reintentos.h"
 #include "Transaccion.h"
 
 class PruebaTransaccion : public TPruebaBaseDatos {
  protected:
+  // A database held by another copy is waited for briefly.
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    iEspera_Reintento_Folio = 10;
+    iIntentos_Folio = 3;
+  }
+  void TearDown() override {
+    iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+    iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+    TPruebaBaseDatos::TearDown();
+  }
   void Graba(const QString& valor) {
     TTransaccion t;
     TQuery q;
@@ -204,4 +218,41 @@ TEST_F(PruebaTransaccion, SiNoPuedeEmpezarLanzaYElTrabajoNoCorre) {
   dmBaseDatos = nullptr;
   EXPECT_THROW(TTransaccion{}, EErrorBaseDatos);
   dmBaseDatos = base;
+}
+
+// Another copy writing: the begin waits, with the window alive, and starts once it is released;
+// held past the tries, it fails saying so in Spanish and the work never runs.
+TEST_F(PruebaTransaccion, EsperaALaOtraCopiaYSiNoLaSueltaLoDice) {
+  TOtraConexion otra(Archivo_BD());
+  Ejecuta("PRAGMA busy_timeout = 20");
+  iIntentos_Folio = 100;
+  ASSERT_TRUE(otra.Ejecuta("BEGIN IMMEDIATE"));
+  ASSERT_TRUE(otra.Ejecuta("INSERT INTO KX_SYS_PARAM_PROCESO (Proceso, Parametro, Valor) VALUES ('P', 'O', 'otra')"));
+  QTimer::singleShot(300, [&] { otra.Ejecuta("COMMIT"); });
+  QElapsedTimer reloj;
+  reloj.start();
+  {
+    TTransaccion t;
+    EXPECT_GE(reloj.elapsed(), 250);
+    Inserta("1");
+    EXPECT_TRUE(t.Confirmar());
+  }
+  EXPECT_EQ(Filas(), "2");
+
+  ASSERT_TRUE(otra.Ejecuta("BEGIN IMMEDIATE"));
+  iIntentos_Folio = 3;
+  bool corrio = false;
+  try {
+    TTransaccion t;
+    corrio = true;
+    ADD_FAILURE() << "empezó con la base tomada por otra copia";
+  } catch (const EErrorBaseDatos& e) {
+    EXPECT_TRUE(Es_Base_Ocupada(e));
+    EXPECT_EQ(e.Mensaje(),
+              "La base de datos está ocupada por otro proceso: no se pudo iniciar la transacción después de 3 "
+              "intentos");
+  }
+  EXPECT_FALSE(corrio);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_TRUE(otra.Ejecuta("ROLLBACK"));
 }
