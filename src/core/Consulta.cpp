@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "DM_Base_Datos.h"
+#include "Registro_Sentencias.h"
 #include "Valores.h"
 
 namespace {
@@ -251,7 +252,7 @@ void TQuery::Prepara() {
   consulta_ = std::make_unique<QSqlQuery>(db);
   consulta_->setForwardOnly(true);
   ++g_preparadas;
-  if (const TObservador_Sentencias observador = g_observador.load()) observador(texto_);
+  Anota_Sentencia_Preparada(texto_);
   if (!consulta_->prepare(sql_convertido_)) {
     const QSqlError error = consulta_->lastError();
     consulta_.reset();
@@ -407,3 +408,7 @@ bool TQuery::Locate(const QString& campo, const QVariant& valor) {
 qint64 TQuery::Sentencias_Ejecutadas() { return g_sentencias.load(); }
 qint64 TQuery::Sentencias_Preparadas() { return g_preparadas.load(); }
 void TQuery::Observa_Sentencias(TObservador_Sentencias observador) { g_observador.store(observador); }
+
+void Anota_Sentencia_Preparada(const QString& sql) {
+  if (const TQuery::TObservador_Sentencias observador = g_observador.load()) observador(sql);
+}

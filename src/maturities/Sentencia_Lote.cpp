@@ -8,6 +8,7 @@
 
 #include "DM_Base_Datos.h"
 #include "Error_Base_Datos.h"
+#include "Registro_Sentencias.h"
 #include "Valores.h"
 
 namespace {
@@ -111,6 +112,7 @@ bool TSentencia_Lote::Prepara_Directa() {
   if (!base) return false;
   QStringList ocurrencias;
   const QByteArray sql = Convierte_Parametros(texto_, ocurrencias).toUtf8();
+  Anota_Sentencia_Preparada(texto_);
   if (sqlite3_prepare_v2(base, sql.constData(), static_cast<int>(sql.size()), &sentencia_, nullptr) != SQLITE_OK) {
     base_ = base;
     Lanza_Error_Motor();

@@ -36,7 +36,7 @@ TEST_F(VencimientosConcurrentes, DISABLED_Copia) {
   Ejecuta("PRAGMA busy_timeout = 20");
   iEspera_Reintento_Folio = 10;
   iIntentos_Folio = 2000;
-  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado) << Mensajes().join('\n').toStdString();
   EXPECT_TRUE(calculo.Errores().empty()) << Errores().join('\n').toStdString();
 }
 
