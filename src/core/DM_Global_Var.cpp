@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include "Reintentos.h"
+
 QString sLogin_Servidor;
 QString sPasswd_servidor;
 QString sBasedatos;
@@ -142,4 +144,6 @@ void Restablece_Variables_Globales() {
   fPid_Log = 0;
   dFecha_Hora_Log = TFecha();
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
+  iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+  iIntentos_Folio = iIntentos_Folio_Por_Defecto;
 }

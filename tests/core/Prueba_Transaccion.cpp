@@ -18,11 +18,6 @@ class PruebaTransaccion : public TPruebaBaseDatos {
     iEspera_Reintento_Folio = 10;
     iIntentos_Folio = 3;
   }
-  void TearDown() override {
-    iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
-    iIntentos_Folio = iIntentos_Folio_Por_Defecto;
-    TPruebaBaseDatos::TearDown();
-  }
   void Graba(const QString& valor) {
     TTransaccion t;
     TQuery q;

@@ -17,14 +17,7 @@ namespace {
 
 const char* const kVariable_Base = "TES_VENCIMIENTOS_COMPARTIDA";
 
-class VencimientosConcurrentes : public TPruebaCalculo {
- protected:
-  void TearDown() override {
-    iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
-    iIntentos_Folio = iIntentos_Folio_Por_Defecto;
-    TPruebaCalculo::TearDown();
-  }
-};
+class VencimientosConcurrentes : public TPruebaCalculo {};
 
 // One copy: the calculation on the shared file. The connection's own wait is short, so each
 // copy meets the others' open transactions and the helper's tries do the waiting.
