@@ -8,8 +8,10 @@
 // A begin that fails raises EErrorBaseDatos: the work never runs outside the transaction it
 // asked for. A begin that finds the database held by another process waits and tries again as
 // the folio counter does (Reintenta); held through every try, it raises "La base de datos está
-// ocupada por otro proceso..." (Es_Base_Ocupada). When the database ends the transaction on its own (a statement error
-// that rolls it back), the next statement inside it raises instead of running in autocommit, Confirmar answers false
+// ocupada por otro proceso..." (Es_Base_Ocupada).
+//
+// When the database ends the transaction on its own (a statement error that rolls it back),
+// the next statement inside it raises instead of running in autocommit, Confirmar answers false
 // and so does Deshacer.
 class TdmBaseDatos;
 
