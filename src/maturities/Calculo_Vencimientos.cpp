@@ -651,8 +651,8 @@ bool TCalculo_Vencimientos::Corrida_Perdida() const {
 }
 
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
-  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento, &Qry_Marca_Punto,
-                             &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento,
+                             &Qry_Reescribe_Vencimiento, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
 }
 
@@ -673,6 +673,153 @@ bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFe
 void TCalculo_Vencimientos::Devuelve_Folios() {
   for (auto it = bloques_.begin(); it != bloques_.end(); ++it) it->Devuelve();
   bloques_.clear();
+}
+
+void TCalculo_Vencimientos::Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera,
+                                                const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
+                                                TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
+                                                const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                                                double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                                                double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                                                const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
+                                                double fPagado_MC) {
+  TSentencia_Lote& q = Qry_Inserta_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(
+        QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
+                       "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
+                       "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
+                       "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
+                       "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+                       "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+                       "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+                       "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+                       "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+                       "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)"));
+    Verifica_Orden(q, {"EMPRESA",
+                       "FOLIO_INTERNO",
+                       "TIPO_MOVIMIENTO",
+                       "CARTERA",
+                       "MONEDA_CARTERA",
+                       "FECHA_MOV",
+                       "INTERESES_UM",
+                       "AMORTIZACION_UM",
+                       "SALDO_INSOLUTO",
+                       "VALOR_NOMINAL",
+                       "MONTO_UM_MOVIMIENTO",
+                       "MONTO_MC_MOVIMIENTO",
+                       "DIF_VENCIMIENTO_UM",
+                       "DIF_VENCIMIENTO_MC",
+                       "NEMOTECNICO",
+                       "TRANSACCION_OMD",
+                       "FOLIO_INTERNO_OMD",
+                       "ITEM_OMD",
+                       "NRO_CUPON",
+                       "FECHA_PAGO",
+                       "MONTO_UM_PAGADO",
+                       "MONTO_MC_PAGADO"});
+  }
+  q.Liga_Texto(0, sEmpresa);
+  q.Liga_Texto(1, sFolio);
+  q.Liga_Texto(2, sTipo_Movimiento);
+  q.Liga_Texto(3, sCartera);
+  q.Liga_Texto(4, sMoneda);
+  q.Liga_Fecha(5, D);
+  q.Liga_Numero(6, fIntereses);
+  q.Liga_Numero(7, fAmortizacion);
+  q.Liga_Numero(8, fSaldo_Insoluto);
+  q.Liga_Numero(9, fValor_Nominal);
+  q.Liga_Numero(10, fMonto_UM);
+  q.Liga_Numero(11, fMonto_MC);
+  q.Liga_Numero(12, fDif_UM);
+  q.Liga_Numero(13, fDif_MC);
+  q.Liga_Texto(14, sNemotecnico);
+  q.Liga_Texto(15, sTransaccion_Omd);
+  q.Liga_Numero(16, fFolio_Omd);
+  q.Liga_Entero(17, std::llround(fItem_Omd));
+  q.Liga_Entero(18, iNro_Cupon);
+  if (dFecha_Pago.Es_Nula())
+    q.Liga_Nulo(19);
+  else
+    q.Liga_Fecha(19, dFecha_Pago);
+  q.Liga_Numero(20, fPagado_UM);
+  q.Liga_Numero(21, fPagado_MC);
+  q.Ejecuta();
+}
+
+void TCalculo_Vencimientos::Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera,
+                                                  const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
+                                                  TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
+                                                  const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                                                  double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                                                  double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                                                  const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
+                                                  double fPagado_MC) {
+  // Every column as the insert writes it; the bank and account of a row that is replaced are
+  // empty, and the insert leaves them NULL.
+  TSentencia_Lote& q = Qry_Reescribe_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(QStringLiteral(
+        "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
+        "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
+        "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+        "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+        "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+        "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+        "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
+        "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
+        "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n"
+        "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
+        "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+    Verifica_Orden(q, {"FOLIO_INTERNO",
+                       "TIPO_MOVIMIENTO",
+                       "CARTERA",
+                       "MONEDA_CARTERA",
+                       "FECHA_MOV",
+                       "INTERESES_UM",
+                       "AMORTIZACION_UM",
+                       "SALDO_INSOLUTO",
+                       "VALOR_NOMINAL",
+                       "MONTO_UM_MOVIMIENTO",
+                       "MONTO_MC_MOVIMIENTO",
+                       "DIF_VENCIMIENTO_UM",
+                       "DIF_VENCIMIENTO_MC",
+                       "NEMOTECNICO",
+                       "FECHA_PAGO",
+                       "MONTO_UM_PAGADO",
+                       "MONTO_MC_PAGADO",
+                       "EMPRESA",
+                       "TRANSACCION_OMD",
+                       "FOLIO_INTERNO_OMD",
+                       "ITEM_OMD",
+                       "NRO_CUPON"});
+  }
+  q.Liga_Texto(0, sFolio);
+  q.Liga_Texto(1, sTipo_Movimiento);
+  q.Liga_Texto(2, sCartera);
+  q.Liga_Texto(3, sMoneda);
+  q.Liga_Fecha(4, D);
+  q.Liga_Numero(5, fIntereses);
+  q.Liga_Numero(6, fAmortizacion);
+  q.Liga_Numero(7, fSaldo_Insoluto);
+  q.Liga_Numero(8, fValor_Nominal);
+  q.Liga_Numero(9, fMonto_UM);
+  q.Liga_Numero(10, fMonto_MC);
+  q.Liga_Numero(11, fDif_UM);
+  q.Liga_Numero(12, fDif_MC);
+  q.Liga_Texto(13, sNemotecnico);
+  if (dFecha_Pago.Es_Nula())
+    q.Liga_Nulo(14);
+  else
+    q.Liga_Fecha(14, dFecha_Pago);
+  q.Liga_Numero(15, fPagado_UM);
+  q.Liga_Numero(16, fPagado_MC);
+  q.Liga_Texto(17, sEmpresa);
+  q.Liga_Texto(18, sTransaccion_Omd);
+  q.Liga_Numero(19, fFolio_Omd);
+  q.Liga_Entero(20, std::llround(fItem_Omd));
+  q.Liga_Entero(21, iNro_Cupon);
+  if (q.Ejecuta() != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }
 
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
@@ -727,11 +874,13 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     }
 
     // Folio, delete and insert stand or fall together. A folio of the run's block is only used
-    // once its row is written, so a lone insert needs no savepoint.
+    // once its row is written, so a lone insert needs no savepoint, and neither does the one
+    // row of a coupon rewritten in place (new folio and contents, one statement).
     const TFecha dFecha_Folio = dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha();
     qint64 iFolio = 0;
     const bool bDel_Bloque = usa_cache_ && Folio_Del_Bloque(sEmpresa, dFecha_Folio, iFolio);
-    if (!bDel_Bloque || !filas.isEmpty()) {
+    const bool bEn_Sitio = bDel_Bloque && filas.size() == 1;
+    if (!bDel_Bloque || filas.size() > 1) {
       Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
       punto = true;
     }
@@ -768,7 +917,11 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       }
     }
     try {
-      if (!filas.isEmpty()) {
+      if (bEn_Sitio) {
+        Reescribe_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
+                              sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
+                              fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
+      } else if (!filas.isEmpty()) {
         TSentencia_Lote& b = Qry_Borra_Vencimiento;
         if (b.Vacia()) {
           b.Texto(
@@ -784,68 +937,10 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         b.Liga_Entero(4, iNro_Cupon);
         b.Ejecuta();
       }
-      TSentencia_Lote& q = Qry_Inserta_Vencimiento;
-      if (q.Vacia()) {
-        q.Texto(
-            QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
-                           "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
-                           "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
-                           "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
-                           "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
-                           "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
-                           "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
-                           "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
-                           "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
-                           "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)"));
-        Verifica_Orden(q, {"EMPRESA",
-                           "FOLIO_INTERNO",
-                           "TIPO_MOVIMIENTO",
-                           "CARTERA",
-                           "MONEDA_CARTERA",
-                           "FECHA_MOV",
-                           "INTERESES_UM",
-                           "AMORTIZACION_UM",
-                           "SALDO_INSOLUTO",
-                           "VALOR_NOMINAL",
-                           "MONTO_UM_MOVIMIENTO",
-                           "MONTO_MC_MOVIMIENTO",
-                           "DIF_VENCIMIENTO_UM",
-                           "DIF_VENCIMIENTO_MC",
-                           "NEMOTECNICO",
-                           "TRANSACCION_OMD",
-                           "FOLIO_INTERNO_OMD",
-                           "ITEM_OMD",
-                           "NRO_CUPON",
-                           "FECHA_PAGO",
-                           "MONTO_UM_PAGADO",
-                           "MONTO_MC_PAGADO"});
-      }
-      q.Liga_Texto(0, sEmpresa);
-      q.Liga_Texto(1, sFolio);
-      q.Liga_Texto(2, sTipo_Movimiento);
-      q.Liga_Texto(3, sCartera);
-      q.Liga_Texto(4, sMoneda);
-      q.Liga_Fecha(5, D);
-      q.Liga_Numero(6, fIntereses);
-      q.Liga_Numero(7, fAmortizacion);
-      q.Liga_Numero(8, fSaldo_Insoluto);
-      q.Liga_Numero(9, fValor_Nominal);
-      q.Liga_Numero(10, fMonto_UM);
-      q.Liga_Numero(11, fMonto_MC);
-      q.Liga_Numero(12, fDif_UM);
-      q.Liga_Numero(13, fDif_MC);
-      q.Liga_Texto(14, sNemotecnico);
-      q.Liga_Texto(15, sTransaccion_Omd);
-      q.Liga_Numero(16, fFolio_Omd);
-      q.Liga_Entero(17, std::llround(fItem_Omd));
-      q.Liga_Entero(18, iNro_Cupon);
-      if (dFecha_Pago.Es_Nula())
-        q.Liga_Nulo(19);
-      else
-        q.Liga_Fecha(19, dFecha_Pago);
-      q.Liga_Numero(20, fPagado_UM);
-      q.Liga_Numero(21, fPagado_MC);
-      q.Ejecuta();
+      if (!bEn_Sitio)
+        Inserta_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
+                            sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
+                            fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
     } catch (const EErrorBaseDatos& e) {
       if (Corrida_Perdida()) {
         escritos_.push_back({tenencia_, iNro_Cupon, sFolio});

@@ -175,6 +175,7 @@ class TCalculo_Vencimientos {
   TSentencia_Lote Qry_Filas_Vencimiento;
   TSentencia_Lote Qry_Borra_Vencimiento;
   TSentencia_Lote Qry_Inserta_Vencimiento;
+  TSentencia_Lote Qry_Reescribe_Vencimiento;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;
@@ -210,6 +211,20 @@ class TCalculo_Vencimientos {
     QString sFolio;
   };
   std::vector<TCupon_Escrito> escritos_;
+  // The coupon's new row, and the rewrite in place of its one earlier row (new folio and
+  // contents, in one statement).
+  void Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
+                           double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
+                           const QString& sMoneda, const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                           double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM, double fMonto_MC,
+                           double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio, TFecha dFecha_Pago,
+                           double fPagado_UM, double fPagado_MC);
+  void Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
+                             double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
+                             const QString& sMoneda, const QString& sNemotecnico, double fIntereses,
+                             double fAmortizacion, double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                             double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio,
+                             TFecha dFecha_Pago, double fPagado_UM, double fPagado_MC);
   // Whether the database dropped the run's transaction.
   bool Corrida_Perdida() const;
 };

@@ -137,6 +137,37 @@ TEST_F(CalculoVencimientos, SegundaCorridaRespetaLasFilasConDiferencia) {
   EXPECT_EQ(Folio_Actual(), 6);
 }
 
+// A coupon's row rewritten by a second run is, but for its new folio, the row a first run
+// writes: every column, the bank and account included.
+TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
+  const auto contenido = [this] {
+    return Valor(
+        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
+        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
+        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
+        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || NEMOTECNICO || '|' "
+        "|| FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || COALESCE(FECHA_EMISION_PAGO, "
+        "'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || ITEM_OMD || '|' || NRO_CUPON || '|' "
+        "|| COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY "
+        "NRO_CUPON)");
+  };
+  Planta({"15"});
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  // Still paid as due, with other contents and blank bank and account.
+  Ejecuta(
+      "UPDATE KX_TES_EGRING SET CODIGO_BANCO = ' ', CUENTA_BANCO = '', MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1, "
+      "MONTO_MC_PAGADO = 2, INTERESES_UM = 0, FECHA_EMISION_PAGO = NULL, NEMOTECNICO = 'X', MONEDA_CARTERA = NULL, "
+      "CARTERA = 'OTRA'");
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
+            "4,5,6");
+  const QString reescritas = contenido();
+  Ejecuta("DELETE FROM KX_TES_EGRING");
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(reescritas, contenido());
+  EXPECT_EQ(Folio_Actual(), 10);
+}
+
 // A coupon whose insert fails gives its folio back: the next row takes it and the counter ends
 // right after the last folio written.
 TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
