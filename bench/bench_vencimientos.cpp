@@ -219,6 +219,8 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     TEntorno entorno(QStringLiteral("calculo.db"));
     TCalculo_Vencimientos calculo;
     calculo.Carga_Cupones = Cupones;
+    if (const int lote = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_LOTE"); lote > 0)
+      calculo.iFilas_Por_Confirmacion = lote;
     TParametros_Vencimientos p;
     p.sCartera = QStringLiteral("CUI");
     p.dFecha_Cierre = kCierre;
