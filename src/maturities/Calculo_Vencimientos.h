@@ -87,7 +87,7 @@ class TCalculo_Vencimientos {
   TCalculo_Vencimientos& operator=(const TCalculo_Vencimientos&) = delete;
 
   static const QString kCaption;  // "Cálculo Vencimientos de Tesorería"
-  static constexpr int kFilas_Por_Confirmacion = 1000;
+  static constexpr int kFilas_Por_Confirmacion = 5000;
   static constexpr int kMilisegundos_Por_Confirmacion = 100;
   // The rows of a batch (kFilas_Por_Confirmacion unless a test or benchmark asks otherwise).
   int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;
