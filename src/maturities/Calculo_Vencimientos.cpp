@@ -449,7 +449,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       // the message loop only outside a transaction.
       if (transaccion && (filas_desde_confirmacion >= iFilas_Por_Confirmacion ||
                           (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
-        Devuelve_Folios();
+        Devuelve_Bloques();
         if (!transaccion->Confirmar())
           throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
         transaccion.reset();
@@ -479,7 +479,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       filas_desde_confirmacion += filas_escritas_ - antes;
     }
     if (transaccion) {
-      Devuelve_Folios();
+      Devuelve_Bloques();
       if (!transaccion->Confirmar())
         throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
     }
@@ -670,7 +670,7 @@ bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFe
   return it->Siguiente(dFecha, iFolio);
 }
 
-void TCalculo_Vencimientos::Devuelve_Folios() {
+void TCalculo_Vencimientos::Devuelve_Bloques() {
   for (auto it = bloques_.begin(); it != bloques_.end(); ++it) it->Devuelve();
   bloques_.clear();
 }

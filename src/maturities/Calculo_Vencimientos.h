@@ -170,7 +170,7 @@ class TCalculo_Vencimientos {
   bool Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio);
   // Gives the unused folios of the blocks back to their counters: before every commit of the
   // run, so that the counter stays where the folios written leave it.
-  void Devuelve_Folios();
+  void Devuelve_Bloques();
 
   TSentencia_Lote Qry_Filas_Vencimiento;
   TSentencia_Lote Qry_Borra_Vencimiento;
