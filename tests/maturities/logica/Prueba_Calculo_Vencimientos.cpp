@@ -185,6 +185,26 @@ TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
             "ERROR AL INSERTAR FOLIO :2 MOVIMIENTO :I TABLA KX_TES_EGRING( Mov.Caja )");
 }
 
+// The same for a row rewritten in place: the refused coupon keeps its earlier row and folio.
+TEST_F(CalculoVencimientos, ReescrituraRechazadaDejaLaFilaYDevuelveElFolio) {
+  Planta({"15"});
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  Ejecuta(
+      "CREATE TRIGGER rechaza BEFORE UPDATE ON KX_TES_EGRING WHEN NEW.NRO_CUPON = 3 "
+      "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  Mensajes();
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(NRO_CUPON || '=' || FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING "
+                  "ORDER BY NRO_CUPON)"),
+            "2=4,3=2,4=5");
+  EXPECT_EQ(Folio_Actual(), 6);
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_TRUE(m[0].contains("rechazado")) << m[0].toStdString();
+  EXPECT_EQ(Errores(), QStringList{"BONO-A | Registro Caja : | ERROR AL INSERTAR FOLIO :5 MOVIMIENTO :I TABLA "
+                                   "KX_TES_EGRING( Mov.Caja )"});
+}
+
 // A counter whose range cannot hold a whole block still gives its last folios one by one; past
 // its range the coupons fail with the folio message and the counter stays at its limit.
 TEST_F(CalculoVencimientos, RangoDeFoliosCorto) {
