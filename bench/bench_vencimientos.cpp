@@ -1,7 +1,8 @@
 // The maturity calculation on a generated book: N holdings (100,000 unless
 // BENCH_VENCIMIENTOS_TENENCIAS says otherwise) with 6 coupons each in the range, half of them
-// replacing rows paid as due. Beside it: the writer alone over the same coupons, and the same
-// rows inserted by raw SQLite prepared statements in one transaction. The coupons of each
+// replacing rows paid as due. Beside it: the writer alone over the same coupons, the same rows
+// inserted by raw SQLite prepared statements in one transaction, and raw SQLite doing the same
+// work as the calculation (reads, deletes of replaced rows, inserts, commits every 1,000 rows). The coupons of each
 // holding come from a generated schedule, so the figures measure selection, conversion,
 // rounding and writing, not the development-table engine.
 #include <benchmark/benchmark.h>
@@ -193,13 +194,19 @@ bool Cupones(const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_De
 double g_filas_calculo = 0;   // rows per second of the calculation
 double g_filas_sqlite = 0;    // of raw SQLite
 double g_filas_grabador = 0;  // of the writer alone
+double g_filas_igual = 0;     // of raw SQLite doing the calculation's work
 
 void Informa() {
   if (g_filas_calculo > 0 && g_filas_sqlite > 0)
     std::printf(
         "vencimientos: cálculo %.0f filas/s, grabador solo %.0f filas/s, SQLite directo %.0f filas/s; "
-        "SQLite / cálculo = %.2f (meta <= 3)\n",
+        "SQLite / cálculo = %.2f (meta <= 2)\n",
         g_filas_calculo, g_filas_grabador, g_filas_sqlite, g_filas_sqlite / g_filas_calculo);
+  if (g_filas_calculo > 0 && g_filas_igual > 0)
+    std::printf(
+        "vencimientos: SQLite con el mismo trabajo %.0f filas/s; SQLite igual trabajo / cálculo = %.2f "
+        "(meta <= 1.5)\n",
+        g_filas_igual, g_filas_igual / g_filas_calculo);
 }
 
 void BM_Calculo_Vencimientos(benchmark::State& state) {
@@ -212,6 +219,8 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     TEntorno entorno(QStringLiteral("calculo.db"));
     TCalculo_Vencimientos calculo;
     calculo.Carga_Cupones = Cupones;
+    if (const int lote = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_LOTE"); lote > 0)
+      calculo.iFilas_Por_Confirmacion = lote;
     TParametros_Vencimientos p;
     p.sCartera = QStringLiteral("CUI");
     p.dFecha_Cierre = kCierre;
@@ -312,8 +321,90 @@ void BM_SQLite_Directo(benchmark::State& state) {
   }
 }
 
+// Raw SQLite doing the calculation's own work: per holding, one read of its rows; per coupon,
+// the delete of the row it replaces and the insert; a commit at the first holding boundary after
+// every 1,000 rows.
+void BM_SQLite_Igual_Trabajo(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  const QString archivo = QDir(Carpeta().path()).filePath("igual.db");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(archivo);
+    QFile::copy(Plantilla(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    const int n = Tenencias();
+    state.ResumeTiming();
+    sqlite3_stmt *lee = nullptr, *borra = nullptr, *inserta = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT NRO_CUPON, FOLIO_INTERNO, FECHA_MOV, FECHA_PAGO, MONTO_UM_MOVIMIENTO, "
+                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO FROM KX_TES_EGRING WHERE "
+                       "EMPRESA = '001' AND TRANSACCION = 'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND "
+                       "FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 ORDER BY NRO_CUPON, FECHA_MOV",
+                       -1, &lee, nullptr);
+    sqlite3_prepare_v2(db,
+                       "DELETE FROM KX_TES_EGRING WHERE EMPRESA = '001' AND TRANSACCION = 'VCTO' AND "
+                       "TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 AND NRO_CUPON = ?2",
+                       -1, &borra, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+                       "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
+                       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
+                       "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
+                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
+                       "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)",
+                       -1, &inserta, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int filas = 0, desde_confirmacion = 0;
+    qint64 folio = 1;
+    for (int i = 1; i <= n; ++i) {
+      if (desde_confirmacion >= 1000) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        desde_confirmacion = 0;
+      }
+      bool existe[kCupones + 1] = {};
+      sqlite3_reset(lee);
+      sqlite3_bind_double(lee, 1, i);
+      while (sqlite3_step(lee) == SQLITE_ROW) {
+        const int c = sqlite3_column_int(lee, 0);
+        if (c >= 1 && c <= kCupones) existe[c] = true;
+      }
+      for (int c = 1; c <= kCupones; ++c) {
+        if (existe[c]) {
+          sqlite3_reset(borra);
+          sqlite3_bind_double(borra, 1, i);
+          sqlite3_bind_int(borra, 2, c);
+          sqlite3_step(borra);
+        }
+        const QByteArray texto_folio = QByteArray::number(folio++);
+        const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
+        sqlite3_reset(inserta);
+        sqlite3_bind_text(inserta, 1, texto_folio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(inserta, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(inserta, 3, i);
+        sqlite3_bind_int(inserta, 4, c);
+        const bool hecha = sqlite3_step(inserta) == SQLITE_DONE;
+        filas += hecha;
+        desde_confirmacion += hecha;
+      }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* st : {lee, borra, inserta}) sqlite3_finalize(st);
+    state.PauseTiming();
+    sqlite3_close(db);
+    state.counters["filas"] = filas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SQLite_Igual_Trabajo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calculo_Vencimientos)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grabador_Solo)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -330,7 +421,8 @@ class TReportero final : public benchmark::ConsoleReporter {
       const std::string nombre = r.benchmark_name();
       if (nombre.find("Calculo") != std::string::npos) g_filas_calculo = tasa;
       if (nombre.find("Grabador") != std::string::npos) g_filas_grabador = tasa;
-      if (nombre.find("SQLite") != std::string::npos) g_filas_sqlite = tasa;
+      if (nombre.find("SQLite_Directo") != std::string::npos) g_filas_sqlite = tasa;
+      if (nombre.find("SQLite_Igual") != std::string::npos) g_filas_igual = tasa;
     }
   }
 };

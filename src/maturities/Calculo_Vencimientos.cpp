@@ -6,6 +6,7 @@
 #include "Busqueda.h"
 #include "Calendario.h"
 #include "Carteras_Consolidado.h"
+#include "Cierres.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Base_Datos.h"
@@ -82,14 +83,18 @@ QString Bloque_Seleccion(bool bSerie, const TParametros_Vencimientos& p) {
   if (bSerie) {
     s << QStringLiteral("JOIN KX_FIN_NEM_RFIJA c ON c.Codigo_Nemotecnico = z.Nemotecnico");
     s << QStringLiteral("JOIN KX_FIN_INSTRUM h ON h.Cod_Instrumento = c.Codigo_Instrumento");
-    // The descriptor version in force at the closing date: one row per holding.
+    // One descriptor version per holding: the one in force at the closing date, or, for a
+    // series whose versions all start later, the latest of them.
     s << QStringLiteral(
         "JOIN KX_FIN_DESCRIPTOR g ON g.SERIE = c.Serie AND g.CODIGO_INSTRUMENTO = c.Codigo_Instrumento");
     s << QStringLiteral("  AND g.CODIGO_EMISOR = c.Codigo_Identidad");
+    s << QStringLiteral("  AND g.FECHA_VIG = COALESCE(");
+    s << QStringLiteral("    (SELECT MAX(v.FECHA_VIG) FROM KX_FIN_DESCRIPTOR v WHERE v.SERIE = g.SERIE");
+    s << QStringLiteral("      AND v.CODIGO_INSTRUMENTO = g.CODIGO_INSTRUMENTO AND v.CODIGO_EMISOR = g.CODIGO_EMISOR");
+    s << QStringLiteral("      AND v.FECHA_VIG <= :Fecha_Cierre),");
+    s << QStringLiteral("    (SELECT MAX(w.FECHA_VIG) FROM KX_FIN_DESCRIPTOR w WHERE w.SERIE = g.SERIE");
     s << QStringLiteral(
-        "  AND g.FECHA_VIG = (SELECT MAX(v.FECHA_VIG) FROM KX_FIN_DESCRIPTOR v WHERE v.SERIE = g.SERIE");
-    s << QStringLiteral("    AND v.CODIGO_INSTRUMENTO = g.CODIGO_INSTRUMENTO AND v.CODIGO_EMISOR = g.CODIGO_EMISOR");
-    s << QStringLiteral("    AND v.FECHA_VIG <= :Fecha_Cierre)");
+        "      AND w.CODIGO_INSTRUMENTO = g.CODIGO_INSTRUMENTO AND w.CODIGO_EMISOR = g.CODIGO_EMISOR))");
   } else {
     s << QStringLiteral("JOIN KX_FIN_INSTRUM h ON h.Cod_Instrumento = b.Instrumento");
   }
@@ -389,6 +394,8 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
                                                        const TFuncion_Avance& avance) {
   tenencias_ = 0;
   filas_escritas_ = 0;
+  // The error list is this run's, whatever the run ends in.
+  errores_.clear();
   QVector<TTenencia> tenencias;
   if (!Selecciona(p, tenencias)) return TResultado_Vencimientos::Error;
   if (tenencias.isEmpty()) {
@@ -396,21 +403,24 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     return TResultado_Vencimientos::Sin_Datos;
   }
 
-  // The valuation reads the in-memory tables from here on.
-  sValoriza_Memoria = QStringLiteral("SI");
-  Carga_Memoria_Calculo_Vencimientos(p.dFecha_Cierre);
-  if (sDriver.trimmed().toUpper() == QLatin1String("MSSQL")) {
-    QString sTabla = QStringLiteral("KX_TES_EGRING");
-    bool bOk = false;
-    Califica_Tabla(sTabla, bOk);
-    if (!bOk) {
-      Caja(QStringLiteral("Error al Abrir Tabla ") + sTabla, QStringLiteral("Sistema"), TTipoDialogo::Error);
-      return TResultado_Vencimientos::Error;
+  try {
+    // The valuation reads the in-memory tables from here on.
+    sValoriza_Memoria = QStringLiteral("SI");
+    Carga_Memoria_Calculo_Vencimientos(p.dFecha_Cierre);
+    if (sDriver.trimmed().toUpper() == QLatin1String("MSSQL")) {
+      QString sTabla = QStringLiteral("KX_TES_EGRING");
+      bool bOk = false;
+      Califica_Tabla(sTabla, bOk);
+      if (!bOk) {
+        Caja(QStringLiteral("Error al Abrir Tabla ") + sTabla, QStringLiteral("Sistema"), TTipoDialogo::Error);
+        return TResultado_Vencimientos::Error;
+      }
     }
+    dfecha_hora_Servidor = Obtiene_Fecha_Servidor();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return TResultado_Vencimientos::Error;
   }
-
-  dfecha_hora_Servidor = Obtiene_Fecha_Servidor();
-  errores_.clear();
   bAbortar = false;
   en_proceso_ = true;
   usa_cache_ = true;
@@ -419,6 +429,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   cierres_.clear();
   cierre_leido_ = false;
   bloques_.clear();
+  escritos_.clear();
   Sentencias_Directas(true);
   // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
   const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);
@@ -437,12 +448,13 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       const TTenencia& t = tenencias[i];
       // A holding boundary: the run's rows are committed in batches, and the callback may run
       // the message loop only outside a transaction.
-      if (transaccion && (filas_desde_confirmacion >= kFilas_Por_Confirmacion ||
+      if (transaccion && (filas_desde_confirmacion >= iFilas_Por_Confirmacion ||
                           (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
-        Devuelve_Folios();
+        Devuelve_Bloques();
         if (!transaccion->Confirmar())
           throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
         transaccion.reset();
+        escritos_.clear();
         filas_desde_confirmacion = 0;
         reloj.restart();
       }
@@ -468,14 +480,23 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       filas_desde_confirmacion += filas_escritas_ - antes;
     }
     if (transaccion) {
-      Devuelve_Folios();
+      Devuelve_Bloques();
       if (!transaccion->Confirmar())
         throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
     }
+    escritos_.clear();
   } catch (const EErrorBaseDatos& e) {
+    // The run ends at the first error that reaches it: one box, and a row of the error list for
+    // every coupon of the batch that the rollback undid. The batches committed before stay.
     transaccion.reset();
     bloques_.clear();  // undone with the transaction
     Muestra_Error_SQL(e);
+    for (const TCupon_Escrito& c : escritos_) {
+      tenencia_ = c.tenencia;
+      Registra_Error(kTitulo_Registro, QStringLiteral("ERROR AL INSERTAR FOLIO :") + c.sFolio +
+                                           QStringLiteral(" MOVIMIENTO :I TABLA KX_TES_EGRING( Mov.Caja )"));
+    }
+    escritos_.clear();
     resultado = TResultado_Vencimientos::Error;
   }
   transaccion.reset();
@@ -513,15 +534,20 @@ void TCalculo_Vencimientos::Calcula_Tenencia(const TTenencia& t, const TParametr
     iHasta = iFilas;
   }
   const int B = Entero_Par(RegDes.BASE_CONVERSION);
+  if (B == 0) {
+    Registra_Error(QStringLiteral("Valuación"),
+                   QStringLiteral("Base Conversión de Instrumento no puede ser igual a cero"));
+    return;
+  }
   const TFecha dDesde = p.dFecha_Desde.Solo_Fecha();
   const TFecha dHasta = p.dFecha_Hasta.Solo_Fecha();
   for (int i = 1; i <= iHasta; ++i) {
     const TRegArrayMemDesarr& c = Array_Mem_Desarr[i];
     const TFecha D = c.Fecha_Vcto;
     if (D < dDesde || D > dHasta || !(D > t.Fecha_Operacion)) continue;
-    const double fIntereses = B == 0 ? 0 : t.Valor_Nominal * c.Interes / B;
-    const double fAmortizacion = B == 0 ? 0 : t.Valor_Nominal * c.Amortizacion / B;
-    const double fSaldo = B == 0 ? 0 : t.Valor_Nominal * c.Saldo_Insoluto / B;
+    const double fIntereses = t.Valor_Nominal * c.Interes / B;
+    const double fAmortizacion = t.Valor_Nominal * c.Amortizacion / B;
+    const double fSaldo = t.Valor_Nominal * c.Saldo_Insoluto / B;
     const double fMonto_UM = fIntereses + fAmortizacion;
     const TFecha dPago = Dia_Habil_Siguiente(QStringLiteral("CL"), D);
     double fMonto_MC = 0;
@@ -544,7 +570,7 @@ void TCalculo_Vencimientos::Calcula_Tenencia(const TTenencia& t, const TParametr
 // ---------------------------------------------------------------------------------------------
 // The writer
 
-TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera) {
+TFecha TCalculo_Vencimientos::Limite_Cierre(const QString& sEmpresa, const QString& sCartera) {
   // A run's coupons come holding after holding of the same company and portfolio.
   if (usa_cache_ && cierre_leido_ && sEmpresa == cierre_empresa_ && sCartera == cierre_cartera_) return cierre_ultimo_;
   const QString clave = sEmpresa.trimmed() + QLatin1Char('|') + sCartera.trimmed();
@@ -557,21 +583,7 @@ TFecha TCalculo_Vencimientos::Cierre_Tesoreria(const QString& sEmpresa, const QS
       return *it;
     }
   }
-  // A valid close of the treasury, or of the accounting close after it in the chain, locks every
-  // date on or before it, whether it names the portfolio or the whole company (a blank
-  // portfolio: any close of the company): the latest of them, in one statement.
-  TQuery& q = Qry_Cierre_Tesoreria;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("SELECT MAX(Fecha_Cierre) AS Fecha_Cierre FROM KX_CON_CIERRE"));
-    q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Proceso IN ('TESORE', 'CONTAB') AND Estado = 'VIGENTE'"));
-    q.SQL.Add(QStringLiteral("  AND (:Cartera = '' OR Cartera = :Cartera OR Cartera IS NULL OR Cartera = ''"));
-    q.SQL.Add(QStringLiteral("    OR Cartera = ' ')"));
-  }
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());
-  q.Open();
-  const TFecha dLimite = q.Fields(0).AsDateTime();
-  q.Close();
+  const TFecha dLimite = Ultimo_Cierre(QStringLiteral("TESORE"), sEmpresa, sCartera);
   if (usa_cache_) {
     cierres_.insert(clave, dLimite);
     cierre_empresa_ = sEmpresa;
@@ -635,9 +647,13 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
   return del_cupon;
 }
 
+bool TCalculo_Vencimientos::Corrida_Perdida() const {
+  return usa_cache_ && dmBaseDatos && dmBaseDatos->Transaccion_Perdida();
+}
+
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
-  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento, &Qry_Marca_Punto,
-                             &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento,
+                             &Qry_Reescribe_Vencimiento, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
 }
 
@@ -647,87 +663,164 @@ void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sen
   q.Ejecuta();
 }
 
-namespace {
-// The "VCTO" counter of a company and its definition valid on :Fecha, as the folio routines
-// read it.
-const QString kClave_Folio = QStringLiteral(
-    "WHERE Codigo_Identidad = :Codigo_Identidad AND Codigo_Transaccion = 'VCTO' AND Inter_Preim = 'I'\n"
-    "AND Codigo_Entidad = ' '\n"
-    "AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde) FROM KX_SYS_FOLIOS_DET v\n"
-    "  WHERE v.Codigo_Identidad = :Codigo_Identidad AND v.Codigo_Transaccion = 'VCTO' AND v.Inter_Preim = 'I'\n"
-    "  AND v.Codigo_Entidad = ' ' AND v.Fecha_Desde <= :Fecha AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))");
-
-void Liga_Clave_Folio(TQuery& q, const QString& sEmpresa, TFecha dFecha) {
-  q.ParamByName(QStringLiteral("Codigo_Identidad")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha.Solo_Fecha());
-}
-}  // namespace
-
-bool TCalculo_Vencimientos::Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde) {
-  // The whole block within the counter's range, or nothing; the update takes the counter's
-  // lock until the run's transaction ends, so that no other copy moves it meanwhile.
-  TQuery& q = Qry_Reserva_Folios;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + :Cantidad"));
-    q.SQL.Add(kClave_Folio);
-    q.SQL.Add(QStringLiteral(
-        "AND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual + :Cantidad - 1 <= Folio_Hasta)"));
-  }
-  Liga_Clave_Folio(q, sEmpresa, dFecha);
-  q.ParamByName(QStringLiteral("Cantidad")).AsInteger(kFolios_Por_Bloque);
-  if (q.ExecSQL() != 1) return false;
-  TQuery& l = Qry_Lee_Reserva_Folios;
-  if (l.SQL.Vacio()) {
-    l.SQL.Add(QStringLiteral("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET"));
-    l.SQL.Add(kClave_Folio);
-  }
-  Liga_Clave_Folio(l, sEmpresa, dFecha);
-  l.Open();
-  iDesde = l.Fields(0).AsLargeInt() - kFolios_Por_Bloque;
-  l.Close();
-  return true;
-}
-
 bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio) {
-  TBloque_Folios& b = bloques_[sEmpresa];
-  if (b.iSiguiente >= b.iFin) {
-    if (b.bSin_Bloque) return false;
-    qint64 iDesde = 0;
-    bool bReservado = false;
-    try {
-      bReservado = Reserva_Folios(sEmpresa, dFecha, iDesde);
-    } catch (const EErrorBaseDatos&) {
-      bReservado = false;  // the counter's own routine retries and tells why
-    }
-    if (!bReservado) {
-      b.bSin_Bloque = true;
-      return false;
-    }
-    b.iSiguiente = iDesde;
-    b.iFin = iDesde + kFolios_Por_Bloque;
-    b.dFecha = dFecha;
-  }
-  iFolio = b.iSiguiente;
-  return true;
+  auto it = bloques_.find(sEmpresa);
+  if (it == bloques_.end())
+    it = bloques_.insert(sEmpresa, TBloque_Folios(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"),
+                                                  QStringLiteral("I"), kFolios_Por_Bloque));
+  return it->Siguiente(dFecha, iFolio);
 }
 
-void TCalculo_Vencimientos::Devuelve_Folios() {
-  for (auto it = bloques_.cbegin(); it != bloques_.cend(); ++it) {
-    const TBloque_Folios& b = it.value();
-    if (b.iSiguiente >= b.iFin) continue;
-    // Only a counter still at the block's end goes back; one that moved since keeps its value.
-    TQuery& q = Qry_Devuelve_Folios;
-    if (q.SQL.Vacio()) {
-      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = :Siguiente"));
-      q.SQL.Add(kClave_Folio);
-      q.SQL.Add(QStringLiteral("AND Folio_Actual = :Fin"));
-    }
-    Liga_Clave_Folio(q, it.key(), b.dFecha);
-    q.ParamByName(QStringLiteral("Siguiente")).AsInteger(b.iSiguiente);
-    q.ParamByName(QStringLiteral("Fin")).AsInteger(b.iFin);
-    q.ExecSQL();
-  }
+void TCalculo_Vencimientos::Devuelve_Bloques() {
+  for (auto it = bloques_.begin(); it != bloques_.end(); ++it) it->Devuelve();
   bloques_.clear();
+}
+
+void TCalculo_Vencimientos::Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera,
+                                                const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
+                                                TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
+                                                const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                                                double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                                                double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                                                const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
+                                                double fPagado_MC) {
+  TSentencia_Lote& q = Qry_Inserta_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(
+        QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
+                       "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
+                       "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
+                       "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
+                       "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+                       "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+                       "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+                       "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+                       "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+                       "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)"));
+    Verifica_Orden(q, {"EMPRESA",
+                       "FOLIO_INTERNO",
+                       "TIPO_MOVIMIENTO",
+                       "CARTERA",
+                       "MONEDA_CARTERA",
+                       "FECHA_MOV",
+                       "INTERESES_UM",
+                       "AMORTIZACION_UM",
+                       "SALDO_INSOLUTO",
+                       "VALOR_NOMINAL",
+                       "MONTO_UM_MOVIMIENTO",
+                       "MONTO_MC_MOVIMIENTO",
+                       "DIF_VENCIMIENTO_UM",
+                       "DIF_VENCIMIENTO_MC",
+                       "NEMOTECNICO",
+                       "TRANSACCION_OMD",
+                       "FOLIO_INTERNO_OMD",
+                       "ITEM_OMD",
+                       "NRO_CUPON",
+                       "FECHA_PAGO",
+                       "MONTO_UM_PAGADO",
+                       "MONTO_MC_PAGADO"});
+  }
+  q.Liga_Texto(0, sEmpresa);
+  q.Liga_Texto(1, sFolio);
+  q.Liga_Texto(2, sTipo_Movimiento);
+  q.Liga_Texto(3, sCartera);
+  q.Liga_Texto(4, sMoneda);
+  q.Liga_Fecha(5, D);
+  q.Liga_Numero(6, fIntereses);
+  q.Liga_Numero(7, fAmortizacion);
+  q.Liga_Numero(8, fSaldo_Insoluto);
+  q.Liga_Numero(9, fValor_Nominal);
+  q.Liga_Numero(10, fMonto_UM);
+  q.Liga_Numero(11, fMonto_MC);
+  q.Liga_Numero(12, fDif_UM);
+  q.Liga_Numero(13, fDif_MC);
+  q.Liga_Texto(14, sNemotecnico);
+  q.Liga_Texto(15, sTransaccion_Omd);
+  q.Liga_Numero(16, fFolio_Omd);
+  q.Liga_Entero(17, std::llround(fItem_Omd));
+  q.Liga_Entero(18, iNro_Cupon);
+  if (dFecha_Pago.Es_Nula())
+    q.Liga_Nulo(19);
+  else
+    q.Liga_Fecha(19, dFecha_Pago);
+  q.Liga_Numero(20, fPagado_UM);
+  q.Liga_Numero(21, fPagado_MC);
+  q.Ejecuta();
+}
+
+void TCalculo_Vencimientos::Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera,
+                                                  const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
+                                                  TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
+                                                  const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                                                  double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                                                  double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
+                                                  const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
+                                                  double fPagado_MC) {
+  // Every column as the insert writes it; the bank and account of a row that is replaced are
+  // empty, and the insert leaves them NULL.
+  TSentencia_Lote& q = Qry_Reescribe_Vencimiento;
+  if (q.Vacia()) {
+    q.Texto(QStringLiteral(
+        "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
+        "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
+        "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+        "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+        "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+        "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+        "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
+        "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
+        "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n"
+        "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
+        "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+    Verifica_Orden(q, {"FOLIO_INTERNO",
+                       "TIPO_MOVIMIENTO",
+                       "CARTERA",
+                       "MONEDA_CARTERA",
+                       "FECHA_MOV",
+                       "INTERESES_UM",
+                       "AMORTIZACION_UM",
+                       "SALDO_INSOLUTO",
+                       "VALOR_NOMINAL",
+                       "MONTO_UM_MOVIMIENTO",
+                       "MONTO_MC_MOVIMIENTO",
+                       "DIF_VENCIMIENTO_UM",
+                       "DIF_VENCIMIENTO_MC",
+                       "NEMOTECNICO",
+                       "FECHA_PAGO",
+                       "MONTO_UM_PAGADO",
+                       "MONTO_MC_PAGADO",
+                       "EMPRESA",
+                       "TRANSACCION_OMD",
+                       "FOLIO_INTERNO_OMD",
+                       "ITEM_OMD",
+                       "NRO_CUPON"});
+  }
+  q.Liga_Texto(0, sFolio);
+  q.Liga_Texto(1, sTipo_Movimiento);
+  q.Liga_Texto(2, sCartera);
+  q.Liga_Texto(3, sMoneda);
+  q.Liga_Fecha(4, D);
+  q.Liga_Numero(5, fIntereses);
+  q.Liga_Numero(6, fAmortizacion);
+  q.Liga_Numero(7, fSaldo_Insoluto);
+  q.Liga_Numero(8, fValor_Nominal);
+  q.Liga_Numero(9, fMonto_UM);
+  q.Liga_Numero(10, fMonto_MC);
+  q.Liga_Numero(11, fDif_UM);
+  q.Liga_Numero(12, fDif_MC);
+  q.Liga_Texto(13, sNemotecnico);
+  if (dFecha_Pago.Es_Nula())
+    q.Liga_Nulo(14);
+  else
+    q.Liga_Fecha(14, dFecha_Pago);
+  q.Liga_Numero(15, fPagado_UM);
+  q.Liga_Numero(16, fPagado_MC);
+  q.Liga_Texto(17, sEmpresa);
+  q.Liga_Texto(18, sTransaccion_Omd);
+  q.Liga_Numero(19, fFolio_Omd);
+  q.Liga_Entero(20, std::llround(fItem_Omd));
+  q.Liga_Entero(21, iNro_Cupon);
+  if (q.Ejecuta() != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }
 
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
@@ -749,6 +842,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
   };
   const TDialectoSQL& d = Dialecto();
   bool punto = false;
+  bool bAnotado = false;  // the coupon is in the list of the batch's coupons
   try {
     TTransaccion transaccion;
     const QVector<TFila_Existente> filas = Filas_Cupon(sEmpresa, sTransaccion_Omd, sFolio_Omd, fItem_Omd, iNro_Cupon);
@@ -768,7 +862,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       return;
     }
     // Nothing is written on or before a treasury close.
-    const TFecha dCierre = Cierre_Tesoreria(sEmpresa, sCartera);
+    const TFecha dCierre = Limite_Cierre(sEmpresa, sCartera);
     if (!dCierre.Es_Nula()) {
       bool bCerrado = D <= dCierre;
       for (const TFila_Existente& f : filas) bCerrado = bCerrado || f.dFecha_Mov.Solo_Fecha() <= dCierre;
@@ -781,11 +875,13 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     }
 
     // Folio, delete and insert stand or fall together. A folio of the run's block is only used
-    // once its row is written, so a lone insert needs no savepoint.
+    // once its row is written, so a lone insert needs no savepoint, and neither does the one
+    // row of a coupon rewritten in place (new folio and contents, one statement).
     const TFecha dFecha_Folio = dfecha_hora_Servidor.Es_Nula() ? TFecha::Hoy() : dfecha_hora_Servidor.Solo_Fecha();
     qint64 iFolio = 0;
     const bool bDel_Bloque = usa_cache_ && Folio_Del_Bloque(sEmpresa, dFecha_Folio, iFolio);
-    if (!bDel_Bloque || !filas.isEmpty()) {
+    const bool bEn_Sitio = bDel_Bloque && filas.size() == 1;
+    if (!bDel_Bloque || filas.size() > 1) {
       Ejecuta_Punto(Qry_Marca_Punto, d.Marca_Punto(kPunto));
       punto = true;
     }
@@ -806,16 +902,27 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     }
     sFolio = QString::number(iFolio);
 
-    // The payment of a row whose due date moved is carried to the new row.
+    // A new row is paid as due. A row whose due date moved carries its payment over: paid as
+    // due, it stays so at the new amounts; any other keeps its own payment date and amounts
+    // (unpaid stays unpaid).
     TFecha dFecha_Pago = D;
+    double fPagado_UM = fMonto_UM, fPagado_MC = fMonto_MC;
     if (!filas.isEmpty()) {
       const TFila_Existente& f = filas.front();
       const TPago_Egring pago{f.dFecha_Mov, f.dFecha_Pago, f.fMonto_UM_Movimiento, f.fMonto_UM_Pagado,
                               f.fMonto_MC_Pagado};
-      if (!Pagado_Al_Vencimiento(pago)) dFecha_Pago = f.dFecha_Pago;
+      if (!Pagado_Al_Vencimiento(pago)) {
+        dFecha_Pago = f.dFecha_Pago;
+        fPagado_UM = f.fMonto_UM_Pagado;
+        fPagado_MC = f.fMonto_MC_Pagado;
+      }
     }
     try {
-      if (!filas.isEmpty()) {
+      if (bEn_Sitio) {
+        Reescribe_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
+                              sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
+                              fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
+      } else if (!filas.isEmpty()) {
         TSentencia_Lote& b = Qry_Borra_Vencimiento;
         if (b.Vacia()) {
           b.Texto(
@@ -831,65 +938,16 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         b.Liga_Entero(4, iNro_Cupon);
         b.Ejecuta();
       }
-      TSentencia_Lote& q = Qry_Inserta_Vencimiento;
-      if (q.Vacia()) {
-        q.Texto(
-            QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
-                           "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
-                           "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
-                           "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
-                           "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
-                           "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
-                           "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
-                           "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
-                           "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
-                           "  :FECHA_PAGO, :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO)"));
-        Verifica_Orden(q, {"EMPRESA",
-                           "FOLIO_INTERNO",
-                           "TIPO_MOVIMIENTO",
-                           "CARTERA",
-                           "MONEDA_CARTERA",
-                           "FECHA_MOV",
-                           "INTERESES_UM",
-                           "AMORTIZACION_UM",
-                           "SALDO_INSOLUTO",
-                           "VALOR_NOMINAL",
-                           "MONTO_UM_MOVIMIENTO",
-                           "MONTO_MC_MOVIMIENTO",
-                           "DIF_VENCIMIENTO_UM",
-                           "DIF_VENCIMIENTO_MC",
-                           "NEMOTECNICO",
-                           "TRANSACCION_OMD",
-                           "FOLIO_INTERNO_OMD",
-                           "ITEM_OMD",
-                           "NRO_CUPON",
-                           "FECHA_PAGO"});
-      }
-      q.Liga_Texto(0, sEmpresa);
-      q.Liga_Texto(1, sFolio);
-      q.Liga_Texto(2, sTipo_Movimiento);
-      q.Liga_Texto(3, sCartera);
-      q.Liga_Texto(4, sMoneda);
-      q.Liga_Fecha(5, D);
-      q.Liga_Numero(6, fIntereses);
-      q.Liga_Numero(7, fAmortizacion);
-      q.Liga_Numero(8, fSaldo_Insoluto);
-      q.Liga_Numero(9, fValor_Nominal);
-      q.Liga_Numero(10, fMonto_UM);
-      q.Liga_Numero(11, fMonto_MC);
-      q.Liga_Numero(12, fDif_UM);
-      q.Liga_Numero(13, fDif_MC);
-      q.Liga_Texto(14, sNemotecnico);
-      q.Liga_Texto(15, sTransaccion_Omd);
-      q.Liga_Numero(16, fFolio_Omd);
-      q.Liga_Entero(17, std::llround(fItem_Omd));
-      q.Liga_Entero(18, iNro_Cupon);
-      if (dFecha_Pago.Es_Nula())
-        q.Liga_Nulo(19);
-      else
-        q.Liga_Fecha(19, dFecha_Pago);
-      q.Ejecuta();
+      if (!bEn_Sitio)
+        Inserta_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
+                            sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
+                            fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
     } catch (const EErrorBaseDatos& e) {
+      if (Corrida_Perdida()) {
+        escritos_.push_back({tenencia_, iNro_Cupon, sFolio});
+        bAnotado = true;
+        throw;
+      }
       Muestra_Error_SQL(e);
       if (punto) {
         Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
@@ -904,20 +962,26 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     if (punto) Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
     punto = false;
     if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el vencimiento"));
-    if (bDel_Bloque) ++bloques_[sEmpresa].iSiguiente;
+    if (bDel_Bloque) bloques_[sEmpresa].Usado();
     ++filas_escritas_;
     if (usa_cache_) {
+      escritos_.push_back({tenencia_, iNro_Cupon, sFolio});
       TFila_Existente nueva;
       nueva.iNro_Cupon = iNro_Cupon;
       nueva.sFolio = sFolio;
       nueva.dFecha_Mov = D;
       nueva.dFecha_Pago = dFecha_Pago;
       nueva.fMonto_UM_Movimiento = fMonto_UM;
-      nueva.fMonto_UM_Pagado = fMonto_UM;
-      nueva.fMonto_MC_Pagado = fMonto_MC;
+      nueva.fMonto_UM_Pagado = fPagado_UM;
+      nueva.fMonto_MC_Pagado = fPagado_MC;
       filas_item_[iNro_Cupon] = {nueva};
     }
   } catch (const EErrorBaseDatos& e) {
+    // The run's transaction is gone: the run ends there and tells why, once.
+    if (Corrida_Perdida()) {
+      if (!bAnotado) escritos_.push_back({tenencia_, iNro_Cupon, sFolio});
+      throw;
+    }
     Muestra_Error_SQL(e);
     // Inside the run's transaction the coupon's work is undone to its savepoint.
     if (punto && dmBaseDatos && dmBaseDatos->En_Transaccion() && !dmBaseDatos->Transaccion_Perdida()) {

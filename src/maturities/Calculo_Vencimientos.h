@@ -11,9 +11,11 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "Consulta.h"
 #include "Fecha.h"
+#include "Folios.h"
 #include "Registros_Valorizacion.h"
 #include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
@@ -85,8 +87,10 @@ class TCalculo_Vencimientos {
   TCalculo_Vencimientos& operator=(const TCalculo_Vencimientos&) = delete;
 
   static const QString kCaption;  // "Cálculo Vencimientos de Tesorería"
-  static constexpr int kFilas_Por_Confirmacion = 1000;
+  static constexpr int kFilas_Por_Confirmacion = 5000;
   static constexpr int kMilisegundos_Por_Confirmacion = 100;
+  // The rows of a batch (kFilas_Por_Confirmacion unless a test or benchmark asks otherwise).
+  int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;
 
   // ---- Lists and fields of the screen ----
   TTablaMemoria Lista_Carteras{nullptr, QStringLiteral("T_Cartera")};          // cod_cartera, descripcion
@@ -113,7 +117,7 @@ class TCalculo_Vencimientos {
   // Checks 1 to 5, in order; the failing one's box, and the field to focus.
   TCampo_Vencimientos Verifica(const TParametros_Vencimientos& p);
   // Selects, prepares and computes; its closing box; the run's own transaction is committed at
-  // the first holding boundary after kFilas_Por_Confirmacion rows (or, with a callback, after
+  // the first holding boundary after iFilas_Por_Confirmacion rows (or, with a callback, after
   // kMilisegundos_Por_Confirmacion ms), after an abort and at the end.
   TResultado_Vencimientos Ejecuta(const TParametros_Vencimientos& p, const TFuncion_Avance& avance = {});
   bool En_Proceso() const { return en_proceso_; }
@@ -155,26 +159,23 @@ class TCalculo_Vencimientos {
   // The rows of the coupon's key (read for the whole item while a run lasts).
   QVector<TFila_Existente> Filas_Cupon(const QString& sEmpresa, const QString& sTransaccion_Omd,
                                        const QString& sFolio_Omd, double fItem_Omd, qint32 iNro_Cupon);
-  // The latest date that a treasury close locks for the company and portfolio (zero: none).
-  TFecha Cierre_Tesoreria(const QString& sEmpresa, const QString& sCartera);
+  // The latest date that a treasury close locks for the company and portfolio (zero: none),
+  // read once per company and portfolio while a run lasts.
+  TFecha Limite_Cierre(const QString& sEmpresa, const QString& sCartera);
   void Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia);
   // The statements of every coupon; while a run lasts they may use the engine's own.
   void Sentencias_Directas(bool bDirectas);
   // While a run lasts its folios come from a block taken from the company's counter: the next
   // one, or false when no block can be taken (the counter's own routine then takes it).
   bool Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio);
-  bool Reserva_Folios(const QString& sEmpresa, TFecha dFecha, qint64& iDesde);
   // Gives the unused folios of the blocks back to their counters: before every commit of the
   // run, so that the counter stays where the folios written leave it.
-  void Devuelve_Folios();
+  void Devuelve_Bloques();
 
   TSentencia_Lote Qry_Filas_Vencimiento;
-  TQuery Qry_Cierre_Tesoreria;
-  TQuery Qry_Reserva_Folios;
-  TQuery Qry_Lee_Reserva_Folios;
-  TQuery Qry_Devuelve_Folios;
   TSentencia_Lote Qry_Borra_Vencimiento;
   TSentencia_Lote Qry_Inserta_Vencimiento;
+  TSentencia_Lote Qry_Reescribe_Vencimiento;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;
@@ -198,13 +199,32 @@ class TCalculo_Vencimientos {
   TFecha cierre_ultimo_;
   bool cierre_leido_ = false;
   // The blocks of folios of the run's open transaction, by company.
-  struct TBloque_Folios {
-    qint64 iSiguiente = 0, iFin = 0;  // folios iSiguiente .. iFin - 1 are free
-    TFecha dFecha;                    // the date of the counter's definition
-    bool bSin_Bloque = false;         // no block could be taken in this transaction
-  };
   static constexpr int kFolios_Por_Bloque = 256;
   static constexpr int kPaginas_WAL_Por_Copia = 16384;
   static constexpr int kCache_KiB = 262144;  // the page cache of a run, in KiB
   QHash<QString, TBloque_Folios> bloques_;
+  // The coupons written in the run's open transaction (and the one under way when it is lost):
+  // a rollback undoes them.
+  struct TCupon_Escrito {
+    const TTenencia* tenencia = nullptr;
+    qint32 iCupon = 0;
+    QString sFolio;
+  };
+  std::vector<TCupon_Escrito> escritos_;
+  // The coupon's new row, and the rewrite in place of its one earlier row (new folio and
+  // contents, in one statement).
+  void Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
+                           double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
+                           const QString& sMoneda, const QString& sNemotecnico, double fIntereses, double fAmortizacion,
+                           double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM, double fMonto_MC,
+                           double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio, TFecha dFecha_Pago,
+                           double fPagado_UM, double fPagado_MC);
+  void Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
+                             double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
+                             const QString& sMoneda, const QString& sNemotecnico, double fIntereses,
+                             double fAmortizacion, double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
+                             double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio,
+                             TFecha dFecha_Pago, double fPagado_UM, double fPagado_MC);
+  // Whether the database dropped the run's transaction.
+  bool Corrida_Perdida() const;
 };

@@ -123,6 +123,34 @@ bool Existe_Cierre(const QString& sProceso_Pedido, const QString& sEmpresa, cons
   return false;
 }
 
+TFecha Ultimo_Cierre(const QString& sProceso_Pedido, const QString& sEmpresa, const QString& sCartera) {
+  // The processes that Existe_Cierre walks from the one asked for.
+  QString sMensaje;
+  QString sProceso = sProceso_Pedido.trimmed();
+  int iNivel = Nivel_Proceso(sProceso, sMensaje);
+  QStringList procesos{sProceso};
+  while (iNivel > 1) {
+    const bool desde_parametros = iNivel == 5;
+    --iNivel;
+    if (desde_parametros && Empresa_Tiene_Implicancia(QStringLiteral("PARAMNBLOC"))) iNivel = 3;
+    procesos << Proceso_Cadena(iNivel, sMensaje);
+  }
+  QStringList marcas;
+  for (qsizetype i = 0; i < procesos.size(); ++i) marcas << QStringLiteral(":Proceso") + QString::number(i);
+  TQuery q;
+  q.SQL.Add(QStringLiteral("SELECT MAX(Fecha_Cierre) AS Fecha_Cierre FROM KX_CON_CIERRE"));
+  q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Proceso IN (") + marcas.join(QStringLiteral(", ")) +
+            QStringLiteral(") AND Estado = 'VIGENTE'"));
+  if (!En_Blanco(sCartera)) q.SQL.Add(QStringLiteral("AND (Cartera = :Cartera OR ") + kSin_Cartera.mid(5));
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+  for (qsizetype i = 0; i < procesos.size(); ++i) q.ParamByName(marcas[i].mid(1)).AsString(procesos[i]);
+  if (TParametro* p = q.FindParam(QStringLiteral("Cartera"))) p->AsString(sCartera.trimmed());
+  q.Open();
+  const TFecha dCierre = q.FieldByName(QStringLiteral("Fecha_Cierre")).AsDateTime();
+  q.Close();
+  return dCierre;
+}
+
 bool Existe_Cierre_Procesos(const QString& sProceso_Pedido, const QString& sEmpresa, const QString& sCartera,
                             const QString& sTipo_Contabilidad, TFecha dFecha) {
   static const QStringList cadena{QStringLiteral("PARAME"), QStringLiteral("OPERAC"), QStringLiteral("CIERVAL"),

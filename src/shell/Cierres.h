@@ -18,3 +18,9 @@ bool Existe_Cierre(const QString& sProceso, const QString& sEmpresa, const QStri
 // and counts as closed.
 bool Existe_Cierre_Procesos(const QString& sProceso, const QString& sEmpresa, const QString& sCartera,
                             const QString& sTipo_Contabilidad, TFecha dFecha);
+// The latest date that a "VIGENTE" close of the process, or of a later process of the chain,
+// locks for the company and portfolio: a close of that portfolio or of the whole company (blank
+// portfolio); without a portfolio, any close of the company. Every date on or before it is
+// closed, as Existe_Cierre says for it (whatever the accounting type). The zero date when none;
+// a database error raises EErrorBaseDatos, so that a batch ends its own way.
+TFecha Ultimo_Cierre(const QString& sProceso, const QString& sEmpresa, const QString& sCartera);

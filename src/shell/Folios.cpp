@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <memory>
 
+#include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
@@ -20,6 +21,8 @@ struct TConsultas_Folio {
   TQuery Qry_Definicion_Folio{kConexion, QStringLiteral("Qry_Definicion_Folio")};
   TQuery Qry_Incrementa_Folio{kConexion, QStringLiteral("Qry_Incrementa_Folio")};
   TQuery Qry_Lee_Folio{kConexion, QStringLiteral("Qry_Lee_Folio")};
+  TQuery Qry_Reserva_Folios{kConexion, QStringLiteral("Qry_Reserva_Folios")};
+  TQuery Qry_Devuelve_Folios{kConexion, QStringLiteral("Qry_Devuelve_Folios")};
 };
 
 std::unique_ptr<TConsultas_Folio> g_consultas;
@@ -162,6 +165,71 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
                        QStringLiteral("\nIntente nuevamente o avise al administrador del sistema"),
                    QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
   bOk = false;
+}
+
+TBloque_Folios::TBloque_Folios(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, int iTamano)
+    : empresa_(sEmpresa), entidad_(sEntidad), transaccion_(sTransaccion), tipo_(sTipo), tamano_(qMax(1, iTamano)) {}
+
+bool TBloque_Folios::Reserva(TFecha dFecha) {
+  TQuery& q = Consultas_Folio().Qry_Reserva_Folios;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + :Cantidad\n") + kClave +
+              QStringLiteral("\nAND Folio_Actual IS NOT NULL AND (Folio_Hasta IS NULL OR Folio_Actual + :Cantidad - 1 "
+                             "<= Folio_Hasta)\n") +
+              kDefinicion_Vigente);
+  }
+  Liga_Clave(q, empresa_, entidad_, transaccion_, tipo_, dFecha);
+  q.ParamByName(QStringLiteral("Cantidad")).AsInteger(tamano_);
+  if (q.ExecSQL() != 1) return false;
+  // The update holds the counter's lock until the caller's transaction ends.
+  fin_ = Lee_Folio(empresa_, entidad_, transaccion_, tipo_, dFecha);
+  siguiente_ = fin_ - tamano_;
+  fecha_ = dFecha.Solo_Fecha();
+  return true;
+}
+
+bool TBloque_Folios::Siguiente(TFecha dFecha, qint64& iFolio) {
+  if (siguiente_ < fin_ && dFecha.Solo_Fecha() != fecha_) Devuelve();
+  if (siguiente_ >= fin_) {
+    if (sin_bloque_) return false;
+    bool bReservado = false;
+    try {
+      TTransaccion transaccion;
+      bReservado = Reserva(dFecha);
+      if (!transaccion.Confirmar()) bReservado = false;
+    } catch (const EErrorBaseDatos&) {
+      if (dmBaseDatos && dmBaseDatos->Transaccion_Perdida()) throw;
+      bReservado = false;
+    }
+    if (!bReservado) {
+      siguiente_ = fin_ = 0;
+      sin_bloque_ = true;
+      return false;
+    }
+  }
+  iFolio = siguiente_;
+  return true;
+}
+
+void TBloque_Folios::Devuelve() {
+  if (siguiente_ < fin_) {
+    TQuery& q = Consultas_Folio().Qry_Devuelve_Folios;
+    if (q.SQL.Vacio()) {
+      q.SQL.Add(QStringLiteral("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = :Siguiente\n") + kClave +
+                QStringLiteral("\nAND Folio_Actual = :Fin\n") + kDefinicion_Vigente);
+    }
+    Liga_Clave(q, empresa_, entidad_, transaccion_, tipo_, fecha_);
+    q.ParamByName(QStringLiteral("Siguiente")).AsInteger(siguiente_);
+    q.ParamByName(QStringLiteral("Fin")).AsInteger(fin_);
+    q.ExecSQL();
+  }
+  Olvida();
+}
+
+void TBloque_Folios::Olvida() {
+  siguiente_ = fin_ = 0;
+  sin_bloque_ = false;
 }
 
 void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Contador, bool& bOk) {

@@ -19,5 +19,37 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk);
 
+// A block of folios of one counter, taken inside the caller's transaction so that no other
+// running copy moves the counter meanwhile: Siguiente reserves iTamano folios of the definition
+// valid on the date in one update (the whole block within Folio_Hasta, or none) and gives them
+// one at a time; Usado marks the folio given as written. Before the caller commits, Devuelve
+// gives the unused folios back, so that the counter ends right after the last folio written
+// (a counter moved since by someone else keeps its value). After a rollback, Olvida: the
+// reservation went with it.
+class TBloque_Folios {
+ public:
+  static constexpr int kTamano_Por_Defecto = 256;
+  TBloque_Folios() = default;
+  TBloque_Folios(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                 int iTamano = kTamano_Por_Defecto);
+  // The next free folio, without taking it; false when no block can be taken in this
+  // transaction (no valid definition, a range too short for a block, a busy counter): the
+  // caller then takes its folio with Obtiene_Folio, which tells why. A database error raises
+  // only once the caller's transaction is lost.
+  bool Siguiente(TFecha dFecha, qint64& iFolio);
+  void Usado() { ++siguiente_; }
+  void Devuelve();
+  void Olvida();
+  qint64 Libres() const { return fin_ - siguiente_; }
+
+ private:
+  bool Reserva(TFecha dFecha);
+  QString empresa_, entidad_, transaccion_, tipo_;
+  int tamano_ = kTamano_Por_Defecto;
+  qint64 siguiente_ = 0, fin_ = 0;  // folios siguiente_ .. fin_ - 1 are free
+  TFecha fecha_;                    // the date of the counter's definition
+  bool sin_bloque_ = false;         // no block could be taken in this transaction
+};
+
 // Appends the next number of the counter file "<temporary folder>/<name>.dat" to the text.
 void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Contador, bool& bOk);

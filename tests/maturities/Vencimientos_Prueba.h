@@ -90,7 +90,7 @@ class TPruebaCalculo : public TPruebaVencimientos {
       }
       const std::vector<TCupon_Prueba>& c = calendario[t.Nemotecnico];
       d.NRO_CUPONES = cupones_descriptor.value(t.Nemotecnico, c.size());
-      d.BASE_CONVERSION = 100;
+      d.BASE_CONVERSION = bases.value(t.Nemotecnico, 100);
       a.assign(c.size() + 1, {});
       for (size_t i = 0; i < c.size(); ++i) {
         a[i + 1].Fecha_Vcto = c[i].dFecha;
@@ -162,5 +162,6 @@ class TPruebaCalculo : public TPruebaVencimientos {
   TCalculo_Vencimientos calculo;
   QHash<QString, std::vector<TCupon_Prueba>> calendario;
   QHash<QString, int> cupones_descriptor;
+  QHash<QString, double> bases;  // the descriptor's conversion base (100 unless given)
   QStringList cargadas;
 };

@@ -234,6 +234,15 @@ void TFrmCalculoVctosTesoreria::Proceso() {
     case TCampo_Vencimientos::Ninguno: break;
   }
   Habilita(false);
+  // The controls come back however the run ends, an error that escapes it included.
+  struct TRestaura {
+    TFrmCalculoVctosTesoreria* f;
+    ~TRestaura() {
+      f->ProgressBar1->setValue(0);
+      f->Habilita(true);
+      f->Lbl_Mensaje->setText(QStringLiteral("..."));
+    }
+  };
   const auto avance = [this](const TAvance_Vencimientos& a) {
     ProgressBar1->setMaximum(a.iTotal);
     ProgressBar1->setValue(a.iTenencia);
@@ -242,11 +251,12 @@ void TFrmCalculoVctosTesoreria::Proceso() {
     if (a.bSin_Transaccion) QApplication::processEvents();
     return Calculo.bAbortar;
   };
-  Calculo.Ejecuta(p, avance);
-  ProgressBar1->setValue(0);
-  Habilita(true);
-  Lbl_Mensaje->setText(QStringLiteral("..."));
-  if (!Calculo.Errores().empty()) Errores();
+  TResultado_Vencimientos resultado = TResultado_Vencimientos::Error;
+  {
+    const TRestaura restaura{this};
+    resultado = Calculo.Ejecuta(p, avance);
+  }
+  if (resultado != TResultado_Vencimientos::Sin_Datos && !Calculo.Errores().empty()) Errores();
 }
 
 void TFrmCalculoVctosTesoreria::Errores() {

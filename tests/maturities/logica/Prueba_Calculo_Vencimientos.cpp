@@ -137,6 +137,37 @@ TEST_F(CalculoVencimientos, SegundaCorridaRespetaLasFilasConDiferencia) {
   EXPECT_EQ(Folio_Actual(), 6);
 }
 
+// A coupon's row rewritten by a second run is, but for its new folio, the row a first run
+// writes: every column, the bank and account included.
+TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
+  const auto contenido = [this] {
+    return Valor(
+        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
+        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
+        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
+        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || NEMOTECNICO || '|' "
+        "|| FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || COALESCE(FECHA_EMISION_PAGO, "
+        "'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || ITEM_OMD || '|' || NRO_CUPON || '|' "
+        "|| COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY "
+        "NRO_CUPON)");
+  };
+  Planta({"15"});
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  // Still paid as due, with other contents and blank bank and account.
+  Ejecuta(
+      "UPDATE KX_TES_EGRING SET CODIGO_BANCO = ' ', CUENTA_BANCO = '', MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1, "
+      "MONTO_MC_PAGADO = 2, INTERESES_UM = 0, FECHA_EMISION_PAGO = NULL, NEMOTECNICO = 'X', MONEDA_CARTERA = NULL, "
+      "CARTERA = 'OTRA'");
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
+            "4,5,6");
+  const QString reescritas = contenido();
+  Ejecuta("DELETE FROM KX_TES_EGRING");
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(reescritas, contenido());
+  EXPECT_EQ(Folio_Actual(), 10);
+}
+
 // A coupon whose insert fails gives its folio back: the next row takes it and the counter ends
 // right after the last folio written.
 TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
@@ -152,6 +183,26 @@ TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
   ASSERT_EQ(calculo.Errores().size(), 1u);
   EXPECT_EQ(calculo.Errores().front().Error,
             "ERROR AL INSERTAR FOLIO :2 MOVIMIENTO :I TABLA KX_TES_EGRING( Mov.Caja )");
+}
+
+// The same for a row rewritten in place: the refused coupon keeps its earlier row and folio.
+TEST_F(CalculoVencimientos, ReescrituraRechazadaDejaLaFilaYDevuelveElFolio) {
+  Planta({"15"});
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  Ejecuta(
+      "CREATE TRIGGER rechaza BEFORE UPDATE ON KX_TES_EGRING WHEN NEW.NRO_CUPON = 3 "
+      "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  Mensajes();
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Valor("SELECT group_concat(NRO_CUPON || '=' || FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING "
+                  "ORDER BY NRO_CUPON)"),
+            "2=4,3=2,4=5");
+  EXPECT_EQ(Folio_Actual(), 6);
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_TRUE(m[0].contains("rechazado")) << m[0].toStdString();
+  EXPECT_EQ(Errores(), QStringList{"BONO-A | Registro Caja : | ERROR AL INSERTAR FOLIO :5 MOVIMIENTO :I TABLA "
+                                   "KX_TES_EGRING( Mov.Caja )"});
 }
 
 // A counter whose range cannot hold a whole block still gives its last folios one by one; past
@@ -186,6 +237,116 @@ TEST_F(CalculoVencimientos, TransaccionPerdidaNoDejaFilas) {
   EXPECT_EQ(Folio_Actual(), 1);
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_FALSE(calculo.En_Proceso());
+}
+
+// A coupon whose due date moved keeps what was recorded of its payment; a partial payment is
+// not turned into a full one.
+TEST_F(CalculoVencimientos, FechaMovidaConservaElPagoParcial) {
+  Planta({"15"});
+  Planta_Fila("7", F(2025, 3, 10), F(2025, 3, 12), 50, 40, 3);
+  Planta_Fila("8", F(2025, 4, 10), "", 50, 0, 4);
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Filas_Clave(), QStringList({"1|2025-02-14|2025-02-14|110.0|4180000.0|110.0|4180000.0|",
+                                        "2|2025-03-14|2025-03-12|110.0|4191000.0|40.0|40.0|",
+                                        "3|2025-04-15|NULL|110.0|4202000.0|0.0|0.0|"}));
+  EXPECT_TRUE(calculo.Errores().empty());
+}
+
+// One descriptor version per serial holding: the one in force at the closing date, else the
+// latest of a series registered after it.
+TEST_F(CalculoVencimientos, VersionDelDescriptorPorTenencia) {
+  Planta({"15"});
+  Planta({"16", "BONO-B", "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N", "EMI2"});
+  calendario["BONO-B"] = calendario["BONO-A"];
+  Ejecuta({"UPDATE KX_FIN_DESCRIPTOR SET FECHA_VIG = '" + F(2025, 6, 1) + "' WHERE CODIGO_EMISOR = 'EMI2'",
+           "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_EMISION, "
+           "UNIDAD_MON, TIPO_NOMINALES, TASA_VALOR_PAR) VALUES ('EMI2', 'BONO', 'A', '" +
+               F(2025, 9, 1) + "', 7, 'UF', 'F', 'TPAR')",
+           "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_EMISION, "
+           "UNIDAD_MON, TIPO_NOMINALES, TASA_VALOR_PAR) VALUES ('EMI1', 'BONO', 'A', '" +
+               F(2025, 2, 1) + "', 6, 'UF', 'F', 'TPAR')"});
+  QStringList tasas;
+  const TCarga_Cupones carga = calculo.Carga_Cupones;
+  calculo.Carga_Cupones = [&](const TTenencia& t, TFecha c, TFecha d, TReg_descriptor& r, TArray_Mem_Desarr& a, int& u,
+                              QString& ti, QString& m) {
+    tasas << t.Nemotecnico + "=" + QString::number(t.Tasa_Emision);
+    return carga(t, c, d, r, a, u, ti, m);
+  };
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(tasas, QStringList({"BONO-A=5", "BONO-B=7"}));
+  EXPECT_EQ(Vencimientos().size(), 6);
+}
+
+TEST_F(CalculoVencimientos, BaseDeConversionCeroEsErrorDeLaTenencia) {
+  Planta({"15"});
+  Planta({"16", "BONO-B", "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N", "EMI2"});
+  calendario["BONO-B"] = calendario["BONO-A"];
+  bases["BONO-B"] = 0.4;  // rounds to 0
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Filas("KX_TES_EGRING", "FOLIO_INTERNO_OMD = 16"), 0);
+  EXPECT_EQ(Filas("KX_TES_EGRING", "FOLIO_INTERNO_OMD = 15"), 3);
+  EXPECT_EQ(Errores(), QStringList{"BONO-B | Valuación | Base Conversión de Instrumento no puede ser igual a cero"});
+}
+
+// The database drops the run's transaction: the run ends there with one box that gives the
+// cause, the batches committed before stay, and every coupon the rollback undid is listed.
+TEST_F(CalculoVencimientos, TransaccionPerdidaTerminaLaCorridaConUnaCaja) {
+  const char* nemos[] = {"BONO-A", "BONO-B", "BONO-C", "BONO-D", "BONO-E"};
+  for (int i = 0; i < 5; ++i) {
+    const QString n = QString::fromLatin1(nemos[i]);
+    Planta({QString::number(15 + i), n, "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N",
+            "EMI" + QString::number(i + 1)});
+    calendario[n] = calendario["BONO-A"];
+  }
+  // Holdings 15 and 16 are one batch; 17 is written in the next and undone with it.
+  calculo.iFilas_Por_Confirmacion = 4;
+  Ejecuta(
+      "CREATE TRIGGER lleno BEFORE INSERT ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO_OMD = 18 "
+      "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Error);
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 1) << m.join(" / ").toStdString();
+  EXPECT_TRUE(m[0].contains("database or disk is full")) << m[0].toStdString();
+  EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT CAST(FOLIO_INTERNO_OMD AS INT) || ':' || NRO_CUPON || "
+                  "'=' || FOLIO_INTERNO AS x FROM KX_TES_EGRING ORDER BY FOLIO_INTERNO_OMD, NRO_CUPON)"),
+            "15:2=1,15:3=2,15:4=3,16:2=4,16:3=5,16:4=6");
+  EXPECT_EQ(Folio_Actual(), 7);
+  const QString e = " | Registro Caja : | ERROR AL INSERTAR FOLIO :";
+  const QString t = " MOVIMIENTO :I TABLA KX_TES_EGRING( Mov.Caja )";
+  EXPECT_EQ(Errores(), QStringList({"BONO-D" + e + "10" + t, "BONO-C" + e + "9" + t, "BONO-C" + e + "8" + t,
+                                    "BONO-C" + e + "7" + t}));
+  EXPECT_EQ(cargadas, QStringList({"BONO-A", "BONO-B", "BONO-C", "BONO-D"}));
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(calculo.En_Proceso());
+  // The next run is a sound one.
+  Ejecuta("DROP TRIGGER lleno");
+  cargadas.clear();
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  EXPECT_EQ(Vencimientos().size(), 15);
+  EXPECT_TRUE(calculo.Errores().empty());
+}
+
+// A database error in the preload ends the run with its box; the screen's state is idle again.
+TEST_F(CalculoVencimientos, ErrorDeLaPrecargaTerminaLaCorrida) {
+  Planta({"15"});
+  Ejecuta("DROP TABLE KX_SYS_FERIADOS");
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Error);
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m[0].contains("KX_SYS_FERIADOS")) << m[0].toStdString();
+  EXPECT_FALSE(calculo.En_Proceso());
+  EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
+}
+
+// A run that selects nothing leaves no error of an earlier run in its list.
+TEST_F(CalculoVencimientos, SinTenenciasLaListaDeErroresQuedaVacia) {
+  Planta({"16", "SIN-TABLA"});
+  ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+  ASSERT_EQ(calculo.Errores().size(), 1u);
+  TParametros_Vencimientos p = Parametros();
+  p.dFecha_Cierre = TFecha::Desde(2024, 12, 31);
+  EXPECT_EQ(calculo.Ejecuta(p), TResultado_Vencimientos::Sin_Datos);
+  EXPECT_TRUE(calculo.Errores().empty());
 }
 
 TEST_F(CalculoVencimientos, VerificacionesEnOrden) {

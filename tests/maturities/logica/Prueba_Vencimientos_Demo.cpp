@@ -93,4 +93,37 @@ TEST_F(VencimientosDemo, CalculaLasTenenciasConLasTablasDelMotor) {
                                    "Folio: 900 Cupón: 8"});
 }
 
+// The demo book with a partially paid deposit whose due date moved, a mortgage-bond series whose
+// only descriptor version starts after the close, and a UF bond whose conversion base is 0.
+TEST_F(VencimientosDemo, PagoParcialVersionPosteriorYBaseCero) {
+  QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+  for (const char* sql :
+       {"INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
+        "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, FECHA_PAGO, TRANSACCION_OMD, "
+        "FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON) VALUES ('001', 'VCTO', '77', 'I', 'CUI', '2025-09-29 00:00:00.000', "
+        "53000000, 53000000, 40000000, 40000000, '2025-09-29 00:00:00.000', 'COMPRA', 502, 1, 1)",
+        "UPDATE KX_FIN_DESCRIPTOR SET FECHA_VIG = '2025-02-01 00:00:00.000' WHERE CODIGO_EMISOR = 'BST' AND "
+        "SERIE = 'A1'",
+        "UPDATE KX_FIN_DESCRIPTOR SET BASE_CONVERSION = 0 WHERE CODIGO_EMISOR = 'BCH' AND SERIE = 'F'"})
+    ASSERT_TRUE(q.exec(sql)) << sql;
+  TParametros_Vencimientos p;
+  p.sCartera = "CUI";
+  p.dFecha_Cierre = TFecha::Desde(2024, 12, 31);
+  p.dFecha_Desde = TFecha::Desde(2025, 1, 1);
+  p.dFecha_Hasta = TFecha::Desde(2025, 12, 31);
+  EXPECT_EQ(calculo.Ejecuta(p), TResultado_Vencimientos::Finalizado);
+  const QStringList v = Vencimientos();
+  bool deposito = false, hipotecario = false;
+  for (const QString& f : v) {
+    const QStringList c = f.split(':');
+    deposito = deposito || (c[0] == "FNBCH-0925" && c[2] == "2025-09-30" && c[8] == "2025-09-29");
+    hipotecario = hipotecario || (c[0] == "LHST-A1" && c[1] == "24");
+  }
+  EXPECT_TRUE(deposito) << v.join(" / ").toStdString();
+  EXPECT_TRUE(hipotecario) << v.join(" / ").toStdString();
+  EXPECT_EQ(Valor("SELECT MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = 502"),
+            "40000000.0|40000000.0");
+  EXPECT_EQ(Errores(), QStringList{"BCHIF0621 | Valuación | Base Conversión de Instrumento no puede ser igual a cero"});
+}
+
 }  // namespace

@@ -178,4 +178,37 @@ TEST_F(PantallaCalculo, CorridaConCierreRechazadoYInformeDeErrores) {
   EXPECT_TRUE(f->close());
 }
 
+// Runs that end early: the controls come back, and a run that selects nothing opens no report
+// of the run before it.
+TEST_F(PantallaCalculo, CorridasQueTerminanAntes) {
+  Planta({"16", "SIN-TABLA"});
+  TFrmCalculoVctosTesoreria* f = Abre();
+  const auto corre = [&](const char* cierre) {
+    Escribe(f, "Cbo_Cartera", "CUI");
+    Escribe(f, "Ed_FechaCierre", cierre);
+    Escribe(f, "Ed_fecha_Desde", "14/02/2025");
+    Escribe(f, "Ed_fecha_Hasta", "15/04/2025");
+    Mensajes();
+    Hijo<QPushButton>(f, "BTN_Proceso")->click();
+  };
+  corre("31/01/2025");
+  EXPECT_EQ(Mensajes(), QStringList{"Proceso Finalizado"});
+  EXPECT_EQ(informes.size(), 1);
+  corre("31/12/2024");
+  EXPECT_EQ(Mensajes(), QStringList{"No Existe Valorización Para Datos Ingresados"});
+  EXPECT_EQ(informes.size(), 1);
+  EXPECT_TRUE(f->BTN_Proceso->isEnabled());
+  // A database error in the preload.
+  Ejecuta("DROP TABLE KX_SYS_FERIADOS");
+  EXPECT_NO_THROW(corre("31/01/2025"));
+  EXPECT_EQ(Mensajes().size(), 1);
+  EXPECT_EQ(informes.size(), 1);
+  for (QWidget* w : {static_cast<QWidget*>(f->BTN_Proceso), static_cast<QWidget*>(f->Cbo_Cartera),
+                     static_cast<QWidget*>(f->Ed_FechaCierre), static_cast<QWidget*>(f->BtnErrores),
+                     static_cast<QWidget*>(f->Chk_Instrumentos), static_cast<QWidget*>(f->CheckBoxConsolida)})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(f->Lbl_Mensaje->text(), "...");
+  EXPECT_TRUE(f->close());
+}
+
 }  // namespace

@@ -2,13 +2,13 @@
 // value as the value rules read the driver's, also where a column repeats or changes its type.
 #include <gtest/gtest.h>
 
+#include "Base_Datos_Prueba.h"
 #include "Sentencia_Lote.h"
 #include "Valores.h"
-#include "Vencimientos_Prueba.h"
 
 namespace {
 
-class SentenciaLote : public TPruebaVencimientos {};
+class SentenciaLote : public TPruebaBaseDatos {};
 
 TEST_F(SentenciaLote, TextosYFechasComoLasReglasDeValoresFilaAFila) {
   TSentencia_Lote q;
