@@ -37,15 +37,6 @@ int Maximo(TQuery& q, const QString& sTipo_Unidad, const QString& sUnidad, const
   return m;
 }
 
-// Sets the inverse-lookup flag for the life of the guard.
-class TInversa {
- public:
-  TInversa() { bBusca_Inversa = true; }
-  ~TInversa() { bBusca_Inversa = false; }
-  TInversa(const TInversa&) = delete;
-  TInversa& operator=(const TInversa&) = delete;
-};
-
 struct TUnidad {
   QString Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion;
   bool Es_Moneda() const { return Tipo_Moneda == QLatin1String("M"); }

@@ -37,6 +37,14 @@ extern TDM_Leer_Valor_Cambio* DM_Leer_Valor_Cambio;
 extern TFecha dFecha_Ref_Paridad;
 // Set while a reader reads the inverse pair, so that no inverse lookup starts another.
 extern bool bBusca_Inversa;
+// Sets the inverse-lookup flag for the life of the guard, whatever path leaves the lookup.
+class TInversa {
+ public:
+  TInversa() { bBusca_Inversa = true; }
+  ~TInversa() { bBusca_Inversa = false; }
+  TInversa(const TInversa&) = delete;
+  TInversa& operator=(const TInversa&) = delete;
+};
 // The run cache of memory mode.
 extern TReg_Monedas Reg_Monedas;
 

@@ -268,14 +268,7 @@ void Calcula_Emision_Implicita(const QString& sNemotecnico, TReg_Fechas Reg_Fech
   q.SQL.Add(QStringLiteral("  FROM KX_FIN_NEM_EMI_DEF"));
   q.SQL.Add(QStringLiteral(" WHERE Codigo_Nemotecnico = :Codigo_Nemotecnico"));
   q.ParamByName(QStringLiteral("Codigo_Nemotecnico")).AsString(sNemotecnico);
-  try {
-    q.Open();
-  } catch (const EErrorBaseDatos&) {
-    sTitulo = QStringLiteral("Emisión Implicita");
-    sMensaje = QStringLiteral("Error en acceso a Base de Datos");
-    bOk = false;
-    return;
-  }
+  q.Open();
   TDefinicion_Emision d;
   if (!q.Eof()) {
     auto Fijo = [&q](const char* campo) -> std::optional<double> {
@@ -336,11 +329,7 @@ bool Fecha_Vencimiento_Implicita(const QString& sNemotecnico, const QString& sTi
                      ":Nemotecnico    AND Nro_Cupon = :Cupon"));
   q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
   q.ParamByName(QStringLiteral("Cupon")).AsInteger(iCupon);
-  try {
-    q.Open();
-  } catch (const EErrorBaseDatos&) {
-    return false;
-  }
+  q.Open();
   const bool hay = !q.Eof() && !q.FieldByName(QStringLiteral("Fecha_Vencimiento")).IsNull();
   if (hay) dFecha_Vencimiento = q.FieldByName(QStringLiteral("Fecha_Vencimiento")).AsDateTime();
   q.Close();

@@ -5,7 +5,6 @@
 #include "Calendario.h"
 #include "Consulta.h"
 #include "DM_ComunInversiones.h"
-#include "Error_Base_Datos.h"
 
 namespace {
 
@@ -95,47 +94,40 @@ void Lee_Instrumento_Tasas(const QString& sInstrumento, QString& sSi_No_Descript
                            bool& bOk) {
   bOk = false;
   if (Sin_Codigo(sInstrumento)) return;
-  try {
-    TQuery q;
-    q.SQL.Add(
-        QStringLiteral("SELECT Cod_instrumento      ,SI_NO_DESCRIPTOR      ,TIP_TAS_VALOR_PAR      ,TIP_TAS_VALOR_PTE "
-                       "     ,COD_CALC_PAR_INS       ,COD_CALC_PTE_INS   FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = "
-                       ":Cod_Instrumento"));
-    q.ParamByName(QStringLiteral("Cod_Instrumento")).AsString(sInstrumento.trimmed());
-    q.Open();
-    if (q.Eof()) return;
-    sSi_No_Descriptor = q.FieldByName(QStringLiteral("SI_NO_DESCRIPTOR")).AsString();
-    sTip_Tas_Valor_Par = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PAR")).AsString();
-    sTip_Tas_Valor_Pte = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PTE")).AsString();
-    sCod_Calc_Par_Ins = q.FieldByName(QStringLiteral("COD_CALC_PAR_INS")).AsString();
-    sCod_Calc_Pte_Ins = q.FieldByName(QStringLiteral("COD_CALC_PTE_INS")).AsString();
-    q.Close();
-    bOk = true;
-  } catch (const EErrorBaseDatos&) {
-    bOk = false;
-  }
+  // A database error reaches the caller: it is no missing definition.
+  TQuery q;
+  q.SQL.Add(
+      QStringLiteral("SELECT Cod_instrumento      ,SI_NO_DESCRIPTOR      ,TIP_TAS_VALOR_PAR      ,TIP_TAS_VALOR_PTE "
+                     "     ,COD_CALC_PAR_INS       ,COD_CALC_PTE_INS   FROM KX_FIN_INSTRUM WHERE Cod_Instrumento = "
+                     ":Cod_Instrumento"));
+  q.ParamByName(QStringLiteral("Cod_Instrumento")).AsString(sInstrumento.trimmed());
+  q.Open();
+  if (q.Eof()) return;
+  sSi_No_Descriptor = q.FieldByName(QStringLiteral("SI_NO_DESCRIPTOR")).AsString();
+  sTip_Tas_Valor_Par = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PAR")).AsString();
+  sTip_Tas_Valor_Pte = q.FieldByName(QStringLiteral("TIP_TAS_VALOR_PTE")).AsString();
+  sCod_Calc_Par_Ins = q.FieldByName(QStringLiteral("COD_CALC_PAR_INS")).AsString();
+  sCod_Calc_Pte_Ins = q.FieldByName(QStringLiteral("COD_CALC_PTE_INS")).AsString();
+  q.Close();
+  bOk = true;
 }
 
 void Lee_Nemotecnico_RVariable(const QString& sNemotecnico, QString& sTasa_Base, QString& sFormula,
                                TReg_descriptor& RegDes, bool& bOk) {
   bOk = false;
   if (Sin_Codigo(sNemotecnico)) return;
-  try {
-    TQuery q;
-    q.SQL.Add(
-        QStringLiteral("SELECT Codigo_Nemotecnico      ,Tasa_Base      ,Formula      ,Codigo_Identidad  FROM "
-                       "KX_FIN_NEM_RVARI WHERE Codigo_Nemotecnico = :Nemotecnico"));
-    q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico.trimmed());
-    q.Open();
-    if (q.Eof()) return;
-    sTasa_Base = q.FieldByName(QStringLiteral("Tasa_Base")).AsString();
-    sFormula = q.FieldByName(QStringLiteral("Formula")).AsString();
-    RegDes.CODIGO_EMISOR = q.FieldByName(QStringLiteral("Codigo_Identidad")).AsString();
-    q.Close();
-    bOk = true;
-  } catch (const EErrorBaseDatos&) {
-    bOk = false;
-  }
+  TQuery q;
+  q.SQL.Add(
+      QStringLiteral("SELECT Codigo_Nemotecnico      ,Tasa_Base      ,Formula      ,Codigo_Identidad  FROM "
+                     "KX_FIN_NEM_RVARI WHERE Codigo_Nemotecnico = :Nemotecnico"));
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico.trimmed());
+  q.Open();
+  if (q.Eof()) return;
+  sTasa_Base = q.FieldByName(QStringLiteral("Tasa_Base")).AsString();
+  sFormula = q.FieldByName(QStringLiteral("Formula")).AsString();
+  RegDes.CODIGO_EMISOR = q.FieldByName(QStringLiteral("Codigo_Identidad")).AsString();
+  q.Close();
+  bOk = true;
 }
 
 double Obtener_Cupones_Cortados(const QString& sNemotecnico) {

@@ -32,6 +32,11 @@ const TdmBaseDatos* base_publicada = nullptr;
 
 bool En_Memoria() { return sValoriza_Memoria == QLatin1String("SI"); }
 
+// Width of Codigo_Tasa in the last-rate table.
+constexpr int kLargo_Codigo_Tasa = 10;
+
+QString Titulo_Futuros() { return QStringLiteral("Metodo Obtención de Tasa \"Futuros Implicitos\""); }
+
 // Fields of the futures table, by position.
 enum { cItem, cDias_Desde, cDias_Hasta, cValor, cValor_Implicito, cBase_Porcentual };
 
@@ -110,7 +115,7 @@ bool Crea_Tablas_Tasas_Mem() {
     Libera_Tablas_Tasas_Mem();
     auto aux = std::make_unique<TTablaMemoria>(nullptr, ultima);
     aux->setObjectName(ultima);
-    aux->Agrega_Campo(QStringLiteral("Codigo_Tasa"), TTipoCampo::Texto, 10);
+    aux->Agrega_Campo(QStringLiteral("Codigo_Tasa"), TTipoCampo::Texto, kLargo_Codigo_Tasa);
     aux->Agrega_Campo(QStringLiteral("Fecha_Calculo"), TTipoCampo::Fecha);
     aux->Agrega_Campo(QStringLiteral("ValorTasa"), TTipoCampo::Flotante);
     aux->Agrega_Campo(QStringLiteral("Fecha_Inic_Periodo"), TTipoCampo::Fecha);
@@ -166,6 +171,24 @@ void Genera_Tabla_Futuros_Implicitos(const QString& sTabla, QString& sTitulo, QS
   Tabla_Futuros_Implicitos(sTabla, codigo, sTitulo, calculo, valor, inicio, fin, sMensaje, bOk);
 }
 
+void Genera_Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa, QString& sTitulo,
+                                     QString& sMensaje, bool& bOk) {
+  auto falla = [&](const QString& motivo) {
+    sTitulo = Titulo_Futuros();
+    sMensaje = motivo + QLatin1Char('\n') + QStringLiteral("Para tasa : ") + sCodigo_Tasa;
+    bOk = false;
+  };
+  if (sCodigo_Tasa.size() > kLargo_Codigo_Tasa)
+    return falla(QStringLiteral("Código de tasa excede largo de tabla de futuros (") +
+                 QString::number(kLargo_Codigo_Tasa) + QLatin1Char(')'));
+  // The row left by another rate (an earlier instrument of the run) is not this rate's last value.
+  TTablaMemoria& aux = Tabla_O_Error(sTabla + QStringLiteral("_Aux"));
+  aux.First();
+  if (aux.Eof() || aux.FieldByName(QStringLiteral("Codigo_Tasa")).AsString() != sCodigo_Tasa)
+    return falla(QStringLiteral("No existe último valor conocido"));
+  Genera_Tabla_Futuros_Implicitos(sTabla, sTitulo, sMensaje, bOk);
+}
+
 void Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa, QString& sTitulo,
                               TFecha dFecha_Calculo, double fValor, TFecha /*dFecha_Inic_Periodo*/,
                               TFecha /*dFecha_Vcto_Periodo*/, QString& sMensaje, bool& bOk) {
@@ -173,14 +196,17 @@ void Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa
     bOk = true;
     return;
   }
-  auto sin_vigencia = [&]() {
-    sTitulo = QStringLiteral("Metodo Obtención de Tasa \"Futuros Implicitos\"");
-    sMensaje = QStringLiteral("No existe definición de Vigencia") + QLatin1Char('\n') + QStringLiteral("Para tasa : ") +
-               sCodigo_Tasa;
+  auto falla = [&](const QString& motivo, const QString& codigo) {
+    sTitulo = Titulo_Futuros();
+    sMensaje = motivo + QLatin1Char('\n') + QStringLiteral("Para tasa : ") + codigo;
     bOk = false;
   };
+  auto sin_vigencia = [&]() { falla(QStringLiteral("No existe definición de Vigencia"), sCodigo_Tasa); };
+  // A negative validity would fill the gaps without end.
+  auto negativa = [&](const QString& codigo) { falla(QStringLiteral("Vigencia no puede ser negativa"), codigo); };
   TDef_Tasa def;
   if (!Lee_Definicion(sCodigo_Tasa, def)) return sin_vigencia();
+  if (def.Vigencia < 0) return negativa(sCodigo_Tasa);
   const double P = def.Vigencia, B0 = def.Base_Porcentual;
   TTablaMemoria& t = Tabla_O_Error(sTabla);
   t.EmptyTable();
@@ -194,6 +220,7 @@ void Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa
     vistos.insert(e);
     TDef_Tasa de;
     if (!Lee_Definicion(e, de)) return sin_vigencia();
+    if (de.Vigencia < 0) return negativa(e);
     base_ultima = de.Base_Porcentual;
     double valor = 0;
     bool hallado = false;
@@ -226,10 +253,7 @@ void Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa
   for (int i = 0; i < t.RecordCount(); ++i) {
     const double dias = Num(t, i, cDias_Hasta), valor = Num(t, i, cValor), base = Num(t, i, cBase_Porcentual);
     // A percentage base of 0 (of the reference rate or of a term) gives no implicit rate.
-    if (B0 == 0 || base == 0) {
-      bOk = false;
-      return;
-    }
+    if (B0 == 0 || base == 0) return falla(QStringLiteral("Base porcentual no puede ser cero"), sCodigo_Tasa);
     const double F = std::pow(1 + valor / base, dias / P);
     const double Fp = previo_base == 0 ? 1 : std::pow(1 + previo_valor / previo_base, previo_dias / P);
     t.Asigna(i, cValor_Implicito, (F / Fp - 1) * B0);
@@ -250,6 +274,8 @@ void Calculo_Futuros_Implicitos(const QString& sTabla, TReg_Fechas Reg_Fechas, i
   std::vector<TInterpolacion> tramos(static_cast<size_t>(std::max(ultimo, 0) + 1));
   bool interpola = true;
   if (sTabla.isEmpty()) {
+    sTitulo = QStringLiteral("Calculo de Futuros Implicitos");
+    sMensaje = QStringLiteral("No existe tabla de futuros implicitos");
     bOk = false;
     return;
   }

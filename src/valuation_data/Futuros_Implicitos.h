@@ -36,6 +36,10 @@ void Graba_Ultima_Tasa_Aux(const QString& sTabla, const QString& sCodigo_Tasa, T
                            TFecha dFecha_Inic_Periodo, TFecha dFecha_Vcto_Periodo);
 // Builds the futures table T from the row of T + "_Aux".
 void Genera_Tabla_Futuros_Implicitos(const QString& sTabla, QString& sTitulo, QString& sMensaje, bool& bOk);
+// The same for the rate code: fails with a message when the row of T + "_Aux" is missing or
+// belongs to another rate, or when the code does not fit its column.
+void Genera_Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa, QString& sTitulo,
+                                     QString& sMensaje, bool& bOk);
 // Builds the futures table T for the code from its last value R0 on the date: the term points
 // of the chain of equivalent rates, the gaps filled by halves, the implicit rate of each band.
 void Tabla_Futuros_Implicitos(const QString& sTabla, const QString& sCodigo_Tasa, QString& sTitulo,

@@ -132,9 +132,10 @@ void Valor_Tramo_Moneda_Mem(const QString& sCod_Moneda, const QString& sMoneda_P
   if (moneda && !bBusca_Inversa) {
     double inversa = 0;
     bool encontrada = false;
-    bBusca_Inversa = true;
-    Valor_Tramo_Moneda_Mem(sMoneda_Paridad, sCod_Moneda, sOrigen, sTipo_Paridad, dFecha, fDias, inversa, encontrada);
-    bBusca_Inversa = false;
+    {
+      TInversa guarda;
+      Valor_Tramo_Moneda_Mem(sMoneda_Paridad, sCod_Moneda, sOrigen, sTipo_Paridad, dFecha, fDias, inversa, encontrada);
+    }
     fParidad = inversa != 0 ? 1 / inversa : 0;
     bEncontrado = encontrada && inversa != 0;
     return;

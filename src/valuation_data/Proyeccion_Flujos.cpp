@@ -46,7 +46,9 @@ void Proyeccion_Flujos_Curvas(const TReg_descriptor& /*RegDes*/, TReg_Fechas Reg
     sMensaje = mensaje;
     bOk = false;
   };
-  if (iCupon < 1 || iCupon > ultimo) return falla(QStringLiteral("No se puede proyectar el primer flujo"));
+  if (iCupon < 1 || iCupon > ultimo)
+    return falla(QStringLiteral("No se puede proyectar cupon ") + QString::number(iCupon) +
+                 QStringLiteral(". No existe en la tabla de desarrollo"));
   const TFecha calculo = Reg_Fechas.Fecha_Calculo;
   TRegArrayMemDesarr& fila = Array_Mem_Desarr[static_cast<size_t>(iCupon)];
   const QString codigo = fila.Tipo_Tasa;
@@ -109,7 +111,14 @@ void Proyeccion_Flujos_Curvas(const TReg_descriptor& /*RegDes*/, TReg_Fechas Reg
       if (f.FD_Proyeccion_fin == 0)
         return falla(QStringLiteral("No se puede proyectar cupon ") + QString::number(k) +
                      QStringLiteral("Factor Descuento Final Proyeccion es cero"));
+      if (f.FD_Proyeccion_Inicio == 0)
+        return falla(QStringLiteral("No se puede proyectar cupon ") + QString::number(k) +
+                     QStringLiteral(". Factor Descuento Inicial Proyeccion es cero"));
       const double n = Dias_Entre(propia, f.Fecha_Vcto_Anterior, f.Fecha_Vcto);
+      // An empty or unknown day-count code counts no days.
+      if (n == 0)
+        return falla(QStringLiteral("No se puede proyectar cupon ") + QString::number(k) +
+                     QStringLiteral(". Días del cupón es cero (") + codigo + QStringLiteral(")"));
       f.Tasa_Flujo = (f.FD_Proyeccion_Inicio / f.FD_Proyeccion_fin - 1) / (n / propia.Dias_Base) * base_porcentual;
     } else {
       f.Tasa_Flujo = f.Tasa_Proyeccion;

@@ -197,7 +197,8 @@ void Obtener_Valor_Tasa_Flujo(TRegistro_TasFlot& Reg_TasFlot, TReg_descriptor Re
                                   Reg_Fechas.Fecha_Inicio_Periodo, Reg_Fechas.Fecha_Fin_Periodo);
           }
         }
-        Genera_Tabla_Futuros_Implicitos(sTabla_Futuros, sTitulo, sMensaje, bOk);
+        Genera_Tabla_Futuros_Implicitos(sTabla_Futuros, codigo, sTitulo, sMensaje, bOk);
+        if (!bOk) return;
         Calculo_Futuros_Implicitos(sTabla_Futuros, Reg_Fechas, iDias_Base, sTipo_Interes, RegDes, Array_Mem_Desarr,
                                    Reg_TasFlot, bTodos_Flujos, sTitulo, sMensaje, bOk);
         if (!bOk) return;

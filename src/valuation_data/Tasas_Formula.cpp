@@ -3,6 +3,7 @@
 #include <QDate>
 #include <exception>
 
+#include "Calendario.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
@@ -21,14 +22,25 @@ bool Es_Habil(const QString& sPais, TFecha dFecha) {
   return dia != Qt::Saturday && dia != Qt::Sunday && !Es_Feriado_Division_Mem(sPais, dFecha);
 }
 
-TFecha Habil_Siguiente(TFecha dFecha) {
-  while (!Es_Habil(sPais_Usuario, dFecha)) dFecha = dFecha.Suma_Dias(1);
-  return dFecha;
+// The first business day from the date in the step's direction, within iMaximo_Dias_Sin_Habil
+// days; false with the message when the holidays leave none.
+bool Habil_Desde(const QString& sPais, TFecha& dFecha, int iPaso, QString& sMensaje) {
+  const TFecha inicio = dFecha;
+  for (int i = 0; i < iMaximo_Dias_Sin_Habil; ++i) {
+    if (Es_Habil(sPais, dFecha)) return true;
+    dFecha = dFecha.Suma_Dias(iPaso);
+  }
+  if (Es_Habil(sPais, dFecha)) return true;
+  sMensaje = QStringLiteral("No se encontró día hábil en ") + QString::number(iMaximo_Dias_Sin_Habil) +
+             QStringLiteral(" días a partir del ") + inicio.Texto() + QStringLiteral("\nDivisión: ") + sPais.trimmed() +
+             QStringLiteral("\nRevise la definición de feriados");
+  return false;
 }
 
-TFecha Habil_Anterior(const QString& sPais, TFecha dFecha) {
-  while (!Es_Habil(sPais, dFecha)) dFecha = dFecha.Suma_Dias(-1);
-  return dFecha;
+bool Habil_Siguiente(TFecha& dFecha, QString& sMensaje) { return Habil_Desde(sPais_Usuario, dFecha, 1, sMensaje); }
+
+bool Habil_Anterior(const QString& sPais, TFecha& dFecha, QString& sMensaje) {
+  return Habil_Desde(sPais, dFecha, -1, sMensaje);
 }
 
 bool Lee_ICP(TFecha dFecha, double& fValor) {
@@ -71,7 +83,8 @@ bool Tasa_ICP(const QString& sCod_Tasa, const QString& sMetodo, TFecha dT0, TFec
       return false;
     }
   } else {
-    const TFecha d = Habil_Siguiente(dTc);
+    TFecha d = dTc;
+    if (!Habil_Siguiente(d, sMensaje)) return false;
     if (!Lee_ICP(d, i1)) {
       sMensaje = QStringLiteral("No se encontro valor para ICP con fecha :") + d.Texto();
       return false;
@@ -108,7 +121,8 @@ bool Tasa_ICP(const QString& sCod_Tasa, const QString& sMetodo, TFecha dT0, TFec
 bool Tasa_ICP2(const QString& sCod_Tasa, TFecha dT0, TFecha dTv, TFecha dTc, double& fTasa, QString& sTitulo,
                QString& sMensaje) {
   sTitulo = kTitulo;
-  const TFecha ti = Habil_Siguiente(dTc);
+  TFecha ti = dTc;
+  if (!Habil_Siguiente(ti, sMensaje)) return false;
   if (ti.Dia_Entero() == dT0.Dia_Entero()) {
     fTasa = 0;
     return true;
@@ -117,7 +131,8 @@ bool Tasa_ICP2(const QString& sCod_Tasa, TFecha dT0, TFecha dTv, TFecha dTc, dou
     fTasa = kSin_Tasa;
     return true;
   }
-  const TFecha tp = Habil_Anterior(sPais_Usuario, ti.Suma_Dias(-1));
+  TFecha tp = ti.Suma_Dias(-1);
+  if (!Habil_Anterior(sPais_Usuario, tp, sMensaje)) return false;
   if (dT0 > tp) {
     fTasa = kSin_Tasa;
     return true;
@@ -217,6 +232,11 @@ void Obtener_Valor_Tasa_Formula(const QString& sCod_Tasa, const QString& sMetodo
           sMensaje = QStringLiteral("No se encontro Valor para UF. Con Fecha :") + fecha.Texto();
           return;
         }
+        if (*valor == 0) {
+          sTitulo = QStringLiteral("Obtención de Valores Tasa");
+          sMensaje = QStringLiteral("Valor para UF no puede ser cero. Con Fecha: ") + fecha.Texto();
+          return;
+        }
       }
       const double q = u1 / u0;
       const double tasa = ((r * n / base) - (q - 1)) / q * (base / n);
@@ -247,8 +267,13 @@ void Determina_Tasa_SOFR_Comp(const QString& sCod_Tasa, const QString& sCod_Indi
     bEncontrado = false;
     return;
   }
-  s = Habil_Anterior(pais, s.Suma_Dias(-2));
-  e = Habil_Anterior(pais, e.Suma_Dias(-2));
+  s = s.Suma_Dias(-2);
+  e = e.Suma_Dias(-2);
+  if (!Habil_Anterior(pais, s, sMensaje) || !Habil_Anterior(pais, e, sMensaje)) {
+    sTitulo = titulo;
+    bEncontrado = false;
+    return;
+  }
   double x0 = 0, x1 = 0;
   Leer_Valor_Cambio(sCod_Indice, sCod_Indice, QStringLiteral("BC"), s, x0, hallado);
   if (!hallado) {
@@ -277,7 +302,23 @@ void Determina_Tasa_SOFR_Comp(const QString& sCod_Tasa, const QString& sCod_Indi
   QString tipo_interes, calculo_dias;
   bool ok = true;
   Tasa_Base_Memoria(sCod_Tasa, base, tipo_interes, base_mensual, calculo_dias, vigencia, vigencia_meses, t, m, ok);
+  if (base == 0) {
+    sTitulo = titulo;
+    sMensaje = QStringLiteral("No se encontro Definición Tasa Base para ") + sCod_Tasa;
+    bEncontrado = false;
+    return;
+  }
   double n = 0, anos = 0, fraccion = 0, meses = 0;
   Calcula_Dias_Base(calculo_dias, pais, n, s, e, anos, fraccion, meses);
+  // Start and end on the same business day (the first days of a period), or a day count that
+  // counts no days.
+  if (n <= 0) {
+    sTitulo = titulo;
+    sMensaje = QStringLiteral("No se puede calcular tasa para '") + sCod_Tasa + QStringLiteral("'") +
+               QStringLiteral(". Dias entre ") + s.Texto() + QStringLiteral(" y ") + e.Texto() +
+               QStringLiteral(" es cero");
+    bEncontrado = false;
+    return;
+  }
   fTasa = (x1 / x0 - 1) * 100 * base / n;
 }

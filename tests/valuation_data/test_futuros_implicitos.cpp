@@ -167,6 +167,14 @@ TEST_F(FuturosImplicitos, VigenciaCero) {
   Obtener_Valor_Tasa_Flujo(f, des, fechas, "FUTUROIMP", T, 365, "S", tabla, todos, tasa, titulo, mensaje, ok);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(todos);
+  // The futures table cannot be built without a validity, and that failure is the answer.
+  EXPECT_EQ(titulo, "Metodo Obtención de Tasa \"Futuros Implicitos\"");
+  EXPECT_EQ(mensaje, "No existe definición de Vigencia\nPara tasa : TAB");
+  // The coupons' calculation refuses it as well.
+  ok = true;
+  Calculo_Futuros_Implicitos(T, fechas, 365, "S", des, tabla, f, todos, titulo, mensaje, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(todos);
   EXPECT_EQ(titulo, "Calculo de Futuros Implicitos");
   EXPECT_EQ(mensaje, "Vigencia Tasa no puede ser cero (TAB).");
 }

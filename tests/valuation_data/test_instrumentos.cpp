@@ -190,12 +190,13 @@ TEST_F(Instrumentos, UnErrorDeLaBaseNoEsUnExito) {
   Demo({"070_series.sql", "072_instrumentos.sql"});
   Ejecuta({QStringLiteral("DROP TABLE KX_FIN_INSTRUM"), QStringLiteral("DROP TABLE KX_FIN_NEM_RVARI"),
            QStringLiteral("DROP TABLE KX_FIN_NEM_RFIJA"), QStringLiteral("DROP TABLE KX_FIN_INST_DURATION")});
-  EXPECT_FALSE(Lee_Base("BTP").ok);
+  // The database readers pass the error on: it is no missing definition.
+  EXPECT_THROW(Lee_Base("BTP"), EErrorBaseDatos);
   EXPECT_FALSE(Lee_Memoria("BTP").ok);
   TReg_descriptor des;
   QString tasa, formula;
   bool ok = true;
-  Lee_Nemotecnico_RVariable("ACCION-X", tasa, formula, des, ok);
+  EXPECT_THROW(Lee_Nemotecnico_RVariable("ACCION-X", tasa, formula, des, ok), EErrorBaseDatos);
   EXPECT_FALSE(ok);
   // The routines without an ok flag pass the error on.
   EXPECT_THROW(Obtener_Cupones_Cortados("BTP0600330"), EErrorBaseDatos);
