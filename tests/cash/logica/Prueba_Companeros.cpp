@@ -270,3 +270,33 @@ TEST_F(Detalle_Cuentas, MovimientoGuardadoCargaSusCuentasYSoloLasMuestra) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the line the dialog left unwritten goes: an accepted line stays whatever its key holds
+// (a movement whose working company is still empty writes an empty company into it).
+TEST_F(Detalle_Cuentas, SoloSeDescartaLaLineaQueElDialogoNoEscribio) {
+  auto m = Nuevo_Movimiento();
+  m->Inserta();
+  m->Asigna("monto_um_cartera", 1000.0);
+  ASSERT_TRUE(m->sEmpresa.isEmpty());
+  TDetalle_Cuentas d(*m);
+  d.Muestra();
+  d.Activa();
+
+  lineas = {{"BCH", "C-1", 600}};
+  EXPECT_TRUE(d.Inserta());
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(d.fSaldo, 400);
+  // A cancelled insert and a cancelled modify take nothing away.
+  EXPECT_FALSE(d.Inserta());
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_FALSE(d.Modifica(0));
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(m->T_Det_Ctas.Celda(0, m->T_Det_Ctas.Indice_Campo("Cta_Cte")).AsString(), "C-1");
+  d.Activa();
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(d.fTotal, 600);
+}
+
+}  // namespace
