@@ -1,7 +1,10 @@
 #include "Aplicacion.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+
+#include "Lector_Numero.h"
 
 TAplicacion::TAplicacion(int& argc, char** argv, TAviso_Error aviso)
     : QApplication(argc, argv), aviso_(std::move(aviso)) {}
@@ -25,4 +28,10 @@ QTranslator* Instala_Traduccion_Qt() {
     return nullptr;
   }
   return traductor;
+}
+
+void Establece_Idioma_Programa() {
+  Fija_Separadores_Regionales(Separadores_De_Locale(QLocale::system()));
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Chile));
+  Instala_Traduccion_Qt();
 }
