@@ -2,9 +2,13 @@
 // locale: amounts keep the regional separators, Qt's own widgets and texts are Spanish.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 
 #include "Aplicacion.h"
@@ -35,6 +39,17 @@ TEST(Idioma_Programa, DISABLED_Hijo) {
   EXPECT_EQ(calendario.locale().dayName(1, QLocale::ShortFormat).left(3).toLower(), QStringLiteral("lun"));
   EXPECT_EQ(QLocale().monthName(9), QStringLiteral("septiembre"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), QStringLiteral("Carpeta"));
+  // Left in English by Qt's Spanish catalog: the program's own complement.
+  EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Pages"), QStringLiteral("Páginas"));
+  QPrinter impresora;
+  QPrintDialog impresion(&impresora);
+  QStringList textos;
+  for (const QAbstractButton* b : impresion.findChildren<QAbstractButton*>()) textos << b->text();
+  for (const QLabel* l : impresion.findChildren<QLabel*>()) textos << l->text();
+  EXPECT_TRUE(textos.contains(QStringLiteral("Páginas"))) << textos.join(QStringLiteral(" | ")).toStdString();
+  for (const char* ingles : {"Pages", "Off", "Long side binding", "Short side binding", "Print", "Cancel"})
+    EXPECT_FALSE(textos.contains(QString::fromUtf8(ingles))) << ingles;
 }
 
 TEST(Idioma_Programa, SeparadoresDeLaConfiguracionRegionalYQtEnCastellano) {
