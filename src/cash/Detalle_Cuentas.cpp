@@ -3,7 +3,7 @@
 #include "Consulta.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
-#include "Formato.h"
+#include "Lector_Numero.h"
 #include "Mensajes.h"
 #include "Movimiento_Tesoreria.h"
 
@@ -174,6 +174,6 @@ bool TDetalle_Cuentas::Elimina(int iFila) {
 void TDetalle_Cuentas::Cierra() {
   if (fSaldo > 0)
     Mensaje_Opciones(QStringLiteral("Aun falta por distribuir un saldo de : \n") +
-                         Formatea_Numero(fSaldo, QStringLiteral("###,###,###,###,###,###.####")).trimmed(),
+                         Muestra_Numero_Mascara(fSaldo, QStringLiteral("###,###,###,###,###,###.####")),
                      QStringLiteral("ADVERTENCIA"), TTipoDialogo::Advertencia, {TBoton::Aceptar});
 }

@@ -4,6 +4,7 @@
 #include "DM_Global_Var.h"
 #include "Datos_Adicionales.h"
 #include "Detalle_Cuentas.h"
+#include "Lector_Numero.h"
 #include "Movimientos_Prueba.h"
 
 namespace {
@@ -168,10 +169,11 @@ TEST_F(Detalle_Cuentas, ValidacionDeLaLinea) {
     dialogos->mensajes.clear();
     EXPECT_EQ(Valida_Detalle_Cuenta(p, c.banco, c.cuenta, c.monto), c.mensaje.isEmpty()) << c.nombre;
     EXPECT_EQ(dialogos->Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje}) << c.nombre;
-    if (!c.mensaje.isEmpty())
+    if (!c.mensaje.isEmpty()) {
       EXPECT_EQ(dialogos->Ultimo().titulo,
                 c.mensaje.startsWith("Cuenta Banco") ? "Ingreso de Detalle de Cuentas" : "Ingreso de Detalle Cuenta")
           << c.nombre;
+    }
   }
 }
 
@@ -297,6 +299,21 @@ TEST_F(Detalle_Cuentas, SoloSeDescartaLaLineaQueElDialogoNoEscribio) {
   d.Activa();
   EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
   EXPECT_EQ(d.fTotal, 600);
+}
+
+// The balance left is shown with the run's regional separators.
+TEST_F(Detalle_Cuentas, ElSaldoSeMuestraConLosSeparadoresRegionales) {
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  auto m = Nuevo_Movimiento();
+  Ingresa(*m, {.fMonto = 1234567.5});
+  TDetalle_Cuentas d(*m);
+  d.Muestra();
+  d.Activa();
+  dialogos->mensajes.clear();
+  d.Cierra();
+  Libera_Separadores_Regionales();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().texto, "Aun falta por distribuir un saldo de : \n1.234.567,5");
 }
 
 }  // namespace
