@@ -5,6 +5,7 @@
 #include "Consulta.h"
 #include "DM_Global_Var.h"
 #include "Empresas_Permitidas.h"
+#include "Lector_Numero.h"
 #include "Parametros_Proceso.h"
 
 TDmAyuda_Movimientos* DmAyuda_Movimientos = nullptr;
@@ -112,10 +113,15 @@ void Ayuda_Movimientos(const QString& sLogin, const QString& sTransaccion, const
   for (int f = 0; f < t.RecordCount(); ++f) {
     QList<QVariant> fila;
     for (int c = 0; c < t.FieldCount(); ++c) {
-      const TTipoCampo tipo = t.Campo(c).Tipo;
-      // Dates and amounts as the list shows them; the folio stays a number.
-      fila << ((tipo == TTipoCampo::Fecha || !t.Campo(c).Mascara.isEmpty()) ? QVariant(t.Texto_Mostrar(f, c))
-                                                                            : t.Valor(f, c));
+      const TDefCampo& d = t.Campo(c);
+      // Dates and amounts as the list shows them (amounts with the run's regional separators); the
+      // folio stays a number.
+      if (d.Tipo == TTipoCampo::Fecha || (!d.Mascara.isEmpty() && t.Valor(f, c).isNull()))
+        fila << QVariant(t.Texto_Mostrar(f, c));
+      else if (!d.Mascara.isEmpty())
+        fila << QVariant(Muestra_Numero_Mascara(t.Valor(f, c).toDouble(), d.Mascara));
+      else
+        fila << t.Valor(f, c);
     }
     b.Agrega_Fila(fila);
   }

@@ -44,6 +44,9 @@ TFrmDetalleCuentas::TFrmDetalleCuentas(TMovimiento_Tesoreria& movimiento, QWidge
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Amounts in the grid with the separators they are typed with.
+  const int monto = movimiento.T_Det_Ctas.Indice_Campo(QStringLiteral("Monto"));
+  DBGrid1->setItemDelegateForColumn(monto, new TDelegado_Numero(movimiento.T_Det_Ctas.Campo(monto).Mascara, DBGrid1));
   raiz->addWidget(DBGrid1);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

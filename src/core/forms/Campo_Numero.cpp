@@ -60,3 +60,17 @@ void TCampo_Numero::keyPressEvent(QKeyEvent* evento) {
   }
   QLineEdit::keyPressEvent(evento);
 }
+
+TDelegado_Numero::TDelegado_Numero(const QString& sMascara, QObject* parent)
+    : QStyledItemDelegate(parent), mascara_(sMascara), sep_(Separadores_Regionales()) {}
+
+QString TDelegado_Numero::Texto(const QModelIndex& indice) const {
+  const QVariant v = indice.data(Qt::EditRole);
+  if (v.isNull() || !v.isValid()) return {};
+  return Muestra_Numero_Mascara(v.toDouble(), mascara_, sep_);
+}
+
+void TDelegado_Numero::initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const {
+  QStyledItemDelegate::initStyleOption(opcion, indice);
+  opcion->text = Texto(indice);
+}

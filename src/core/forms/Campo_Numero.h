@@ -4,6 +4,7 @@
 // "." or "," types the decimal separator. What it holds is read by the strict reader
 // (Lector_Numero.h) with the same picture and separators, and shown back with them.
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 #include "Lector_Numero.h"
@@ -34,6 +35,22 @@ class TCampo_Numero : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  QString mascara_;
+  TSeparadores sep_;
+};
+
+// A grid column of numbers shown in its picture with the run's regional separators: the cell's
+// value (its edit role) is formatted here, whatever text the model gives for display.
+class TDelegado_Numero final : public QStyledItemDelegate {
+ public:
+  TDelegado_Numero(const QString& sMascara, QObject* parent = nullptr);
+  // The text the cell shows; empty for a null value.
+  QString Texto(const QModelIndex& indice) const;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override;
 
  private:
   QString mascara_;

@@ -400,6 +400,49 @@ TEST_F(Pantalla_Movimiento, MontosConLosSeparadoresRegionales) {
   Libera_Separadores_Regionales();
 }
 
+// The grids of the account detail and the movement search show amounts with the run's
+// regional separators too.
+TEST_F(Pantalla_Movimiento, GrillasConLosSeparadoresRegionales) {
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TfrmMovimiento* f = Abre();
+  Llena(f);
+  Escribe(f, "Edit_Monto", "1234567,5");
+  QString celda, saldo;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* detalle = qobject_cast<TFrmDetalleCuentas*>(d)) {
+      d->show();
+      Hijo<QToolButton>(d, "Btn_Inserta")->click();
+      QTableView* grilla = detalle->DBGrid1;
+      const int monto = f->Movimiento.T_Det_Ctas.Indice_Campo("Monto");
+      auto* delegado = dynamic_cast<TDelegado_Numero*>(grilla->itemDelegateForColumn(monto));
+      if (delegado) celda = delegado->Texto(grilla->model()->index(0, monto));
+      saldo = Hijo<QLineEdit>(d, "Edit_Saldo")->text();
+      Hijo<QToolButton>(d, "Btn_Salir")->click();
+      return d->result();
+    }
+    Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+    Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("00-1");
+    Hijo<QLineEdit>(d, "Edit_Monto")->setText("1.000.000,25");
+    Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+    return d->result();
+  };
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(celda, "1.000.000,25");
+  EXPECT_EQ(saldo, "234.567,25");
+  dialogos->respuestas = {int(mrNo)};
+  Clic(f, "Btn_Confirma");
+  EXPECT_EQ(Valor("SELECT Monto FROM KX_TES_TRAN_DET_CTA"), "1000000.25");
+
+  QString listado;
+  dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+    listado = b.Valor(b.RecordCount() - 1, b.Indice_Campo("Monto_Um_Cartera")).toString();
+    return int(mrCancel);
+  });
+  Clic(f, "Btn_Movimientos");
+  EXPECT_EQ(listado, "1.234.567,50");
+  Libera_Separadores_Regionales();
+}
+
 // What the number field lets through while typing.
 TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
   struct TCaso {
@@ -446,9 +489,10 @@ TEST_F(Pantalla_Movimiento, ColumnasCompletasEnDetalleYBusqueda) {
       EXPECT_GE(grilla->columnWidth(c), cabecera->fontMetrics().horizontalAdvance(titulo)) << titulo.toStdString();
       EXPECT_GE(grilla->columnWidth(c), static_cast<QAbstractItemView*>(grilla)->sizeHintForColumn(c))
           << titulo.toStdString();
-      if (en_pantalla)
+      if (en_pantalla) {
         EXPECT_LE(grilla->columnViewportPosition(c) + grilla->columnWidth(c), grilla->viewport()->width())
             << titulo.toStdString();
+      }
     }
   };
   dialogos->al_modal = [&](QDialog* d) {
