@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[]) {
   TAplicacion app(argc, argv, Muestra_Error_SQL);
-  Instala_Traduccion_Qt();
+  Establece_Idioma_Programa();
   TDialogosQt dialogos;
   Establece_Dialogos(&dialogos);
   const QStringList argumentos = QApplication::arguments();

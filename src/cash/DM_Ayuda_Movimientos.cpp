@@ -5,6 +5,7 @@
 #include "Consulta.h"
 #include "DM_Global_Var.h"
 #include "Empresas_Permitidas.h"
+#include "Lector_Numero.h"
 #include "Parametros_Proceso.h"
 
 TDmAyuda_Movimientos* DmAyuda_Movimientos = nullptr;
@@ -96,25 +97,31 @@ void Ayuda_Movimientos(const QString& sLogin, const QString& sTransaccion, const
   TBusqueda& b = modulo->Search_Movimientos;
   b.Caption =
       QStringLiteral(" (") + sTransaccion.trimmed() + QStringLiteral(")") + QStringLiteral(" de: ") + sLogin.trimmed();
-  b.Columnas = {{QStringLiteral("Folio_Clave"), 10, QStringLiteral("Folio Interno")},
-                {QStringLiteral("tipo_movimiento"), 10, QStringLiteral("Tipo Movimiento")},
-                {QStringLiteral("Fecha_Movimiento"), 10, QStringLiteral("Fecha Movimiento")},
-                {QStringLiteral("motivo_operacion"), 10, QStringLiteral("Motivo Operación")},
-                {QStringLiteral("Empresa"), 8, QStringLiteral("Empresa")},
-                {QStringLiteral("Cartera"), 8, QStringLiteral("Cartera")},
-                {QStringLiteral("Monto_Um_Cartera"), 15, QStringLiteral("Monto Cartera")},
-                {QStringLiteral("Por_cuenta_de"), 10, QStringLiteral("Por cuenta de")},
-                {QStringLiteral("Estado"), 10, QStringLiteral("Estado")}};
+  // Widths hold the title and the widest value (amounts of 18 digits with their separators).
+  b.Columnas = {{QStringLiteral("Folio_Clave"), 15, QStringLiteral("Folio Interno")},
+                {QStringLiteral("tipo_movimiento"), 17, QStringLiteral("Tipo Movimiento")},
+                {QStringLiteral("Fecha_Movimiento"), 18, QStringLiteral("Fecha Movimiento")},
+                {QStringLiteral("motivo_operacion"), 18, QStringLiteral("Motivo Operación")},
+                {QStringLiteral("Empresa"), 11, QStringLiteral("Empresa")},
+                {QStringLiteral("Cartera"), 12, QStringLiteral("Cartera")},
+                {QStringLiteral("Monto_Um_Cartera"), 26, QStringLiteral("Monto Cartera")},
+                {QStringLiteral("Por_cuenta_de"), 15, QStringLiteral("Por cuenta de")},
+                {QStringLiteral("Estado"), 12, QStringLiteral("Estado")}};
   QStringList campos;
   for (int c = 0; c < t.FieldCount(); ++c) campos << t.Campo(c).Nombre;
   b.Define_Campos(campos);
   for (int f = 0; f < t.RecordCount(); ++f) {
     QList<QVariant> fila;
     for (int c = 0; c < t.FieldCount(); ++c) {
-      const TTipoCampo tipo = t.Campo(c).Tipo;
-      // Dates and amounts as the list shows them; the folio stays a number.
-      fila << ((tipo == TTipoCampo::Fecha || !t.Campo(c).Mascara.isEmpty()) ? QVariant(t.Texto_Mostrar(f, c))
-                                                                            : t.Valor(f, c));
+      const TDefCampo& d = t.Campo(c);
+      // Dates and amounts as the list shows them (amounts with the run's regional separators); the
+      // folio stays a number.
+      if (d.Tipo == TTipoCampo::Fecha || (!d.Mascara.isEmpty() && t.Valor(f, c).isNull()))
+        fila << QVariant(t.Texto_Mostrar(f, c));
+      else if (!d.Mascara.isEmpty())
+        fila << QVariant(Muestra_Numero_Mascara(t.Valor(f, c).toDouble(), d.Mascara));
+      else
+        fila << t.Valor(f, c);
     }
     b.Agrega_Fila(fila);
   }

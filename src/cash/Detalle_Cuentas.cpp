@@ -3,7 +3,7 @@
 #include "Consulta.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
-#include "Formato.h"
+#include "Lector_Numero.h"
 #include "Mensajes.h"
 #include "Movimiento_Tesoreria.h"
 
@@ -120,12 +120,6 @@ void TDetalle_Cuentas::Activa() {
 
 void TDetalle_Cuentas::Recalcula() {
   TTablaMemoria& t = m_.T_Det_Ctas;
-  // A line the dialog left without an account (an insert cancelled) is discarded.
-  for (int f = t.RecordCount() - 1; f >= 0; --f)
-    if (Texto_Fila(t, f, "Empresa").trimmed().isEmpty()) {
-      t.RecNo(f + 1);
-      t.Delete();
-    }
   fTotal = 0;
   const int monto = t.Indice_Campo(QStringLiteral("Monto"));
   for (int f = 0; f < t.RecordCount(); ++f) fTotal += t.Celda(f, monto).AsFloat();
@@ -137,9 +131,15 @@ bool TDetalle_Cuentas::Inserta() {
   if (!bBotones) return false;
   TTablaMemoria& t = m_.T_Det_Ctas;
   t.Append();
+  const int fila = t.RecordCount() - 1;
   const bool aceptada = Ingresa_Detalle_Cuenta(m_, m_.Texto(QStringLiteral("Empresa")).trimmed(),
                                                m_.Texto(QStringLiteral("Transaccion")).trimmed(), m_.Folio(), fSaldo,
                                                QString(), QString(), 0);
+  // Only the line the dialog left unwritten is discarded; an accepted one stays whatever it holds.
+  if (!aceptada) {
+    t.RecNo(fila + 1);
+    t.Delete();
+  }
   Recalcula();
   return aceptada;
 }
@@ -174,6 +174,6 @@ bool TDetalle_Cuentas::Elimina(int iFila) {
 void TDetalle_Cuentas::Cierra() {
   if (fSaldo > 0)
     Mensaje_Opciones(QStringLiteral("Aun falta por distribuir un saldo de : \n") +
-                         Formatea_Numero(fSaldo, QStringLiteral("###,###,###,###,###,###.####")).trimmed(),
+                         Muestra_Numero_Mascara(fSaldo, QStringLiteral("###,###,###,###,###,###.####")),
                      QStringLiteral("ADVERTENCIA"), TTipoDialogo::Advertencia, {TBoton::Aceptar});
 }

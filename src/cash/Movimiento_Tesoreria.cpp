@@ -8,6 +8,7 @@
 #include "DM_Ayuda_Monedas.h"
 #include "DM_Ayuda_Movimientos.h"
 #include "DM_Ayuda_Transacciones.h"
+#include "DM_Base_Datos.h"
 #include "DM_Carteras.h"
 #include "DM_Codigos_Generales.h"
 #include "DM_Comun.h"
@@ -51,6 +52,18 @@ bool Ejecuta_Paso(TQuery& q, const QString& sError) {
       Mensaje_Opciones(sError, QStringLiteral("Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
   }
+}
+
+// A commit that failed: the box says what was not confirmed; the database's cause is its detail.
+void Muestra_Confirmacion_Fallida(const QString& sTexto) {
+  TMensaje m;
+  m.texto = sTexto;
+  m.titulo = QStringLiteral("Base de Datos");
+  m.tipo = TTipoDialogo::Error;
+  m.defecto = TBoton::Aceptar;
+  m.botones << TBotonMensaje{TBoton::Aceptar, Caption_Boton(TBoton::Aceptar)};
+  m.detalle = dmBaseDatos ? dmBaseDatos->Error_Confirmacion() : QString();
+  Dialogos().Mostrar_Mensaje(m);
 }
 
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio) {
@@ -302,6 +315,20 @@ bool TMovimiento_Tesoreria::Valida_Movimiento() {
     Mensaje(sTexto, pcTitulo_Errores);
     ok = false;
   };
+  // The working company follows the portfolio in the field, however it was entered; in an entry
+  // state the portfolio must be one of the allowed companies' (its list).
+  bool bPermitida = true;
+  if (En_Edicion()) {
+    const QString sCartera = Texto(QStringLiteral("cartera")).trimmed();
+    bPermitida = false;
+    const int empresa = Lista_Carteras.Indice_Campo(QStringLiteral("COD_EMPRESA"));
+    for (int f = 0; f < Lista_Carteras.RecordCount() && !bPermitida; ++f)
+      if (Lista_Carteras.Valor(f, 0).toString().trimmed() == sCartera) {
+        bPermitida = true;
+        sEmpresa = Lista_Carteras.Valor(f, empresa).toString().trimmed();
+        Asigna(QStringLiteral("Empresa"), sEmpresa);
+      }
+  }
   // 1. The date, the zero date when there is none.
   const TFecha dFecha = Fecha_Movimiento();
   if (dFecha.Es_Nula()) falla(QStringLiteral("¡Fecha de Movimiento no es válida!"));
@@ -322,7 +349,7 @@ bool TMovimiento_Tesoreria::Valida_Movimiento() {
   bool bCartera = false;
   Leer_Cartera(sEmpresa, Texto(QStringLiteral("cartera")), sDescripcion_Cartera, sEntidad, sMoneda_Cartera, sProrrateo,
                bCartera);
-  if (!bCartera) falla(QStringLiteral("¡Código de Cartera no es válido!"));
+  if (!bCartera || !bPermitida) falla(QStringLiteral("¡Código de Cartera no es válido!"));
   if (Vacio(sMoneda_Cartera)) falla(QStringLiteral("¡Error en definición de cartera (No tiene moneda)!"));
   // 7. The amount; an opening movement may carry zero or less.
   if (Numero(QStringLiteral("monto_um_cartera")) <= 0 &&
@@ -531,8 +558,8 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     }
   }
   if (!transaccion.Confirmar()) {
-    Mensaje_Opciones(QStringLiteral("Error al Insertar Registro en Tabla KX_TES_TRANSACC"),
-                     QStringLiteral("Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
+    Muestra_Confirmacion_Fallida(QStringLiteral("No se pudo confirmar el movimiento ") + sFolio +
+                                 QStringLiteral("; no se grabó."));
     return false;
   }
   return true;
@@ -547,15 +574,31 @@ void TMovimiento_Tesoreria::Anula() {
   const QString sFolio = Folio();
   if (estado_ == TEstado_Registro::Cerrado || sFolio.isEmpty()) return;
   if (Existe_Cierre_Tesoreria(Fecha_Movimiento())) return;
-  if (Existe_Anulacion(sEmpresa.trimmed(), sTransaccion.trimmed(), sFolio, QStringLiteral("I"))) {
+  const QString sEmp = sEmpresa.trimmed();
+  const QString sTran = sTransaccion.trimmed();
+  if (Existe_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"))) {
     Mensaje(QStringLiteral("Transacción ya se encuentra anulada"), pcTitulo_Errores);
     return;
   }
-  TTransaccion transaccion;
-  if (!Registra_Anulacion(sEmpresa.trimmed(), sTransaccion.trimmed(), sFolio, sLogin_sistema, sEntidad_Fisica,
-                          sidentidad_usuario, QStringLiteral("I"))) {
+  // The reason is asked before the transaction: nothing is held open while the user answers.
+  TPedido_Motivo_Anulacion pedido;
+  pedido.sTransaccion = sTran + QStringLiteral(" - ") + Descripcion_Transaccion(sTran);
+  pedido.sFolio = sFolio;
+  if (Dialogos().Ejecutar_Formulario(pedido) != mrOk || pedido.sCodigo_Motivo.isEmpty()) {
     Mensaje(QStringLiteral("No se anuló el registro"), pcTitulo_Errores);
+    return;
+  }
+  TTransaccion transaccion;
+  // Another copy may have annulled it since: the write lock is held from here on.
+  if (Existe_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"))) {
     transaccion.Deshacer();
+    Mensaje(QStringLiteral("Transacción ya se encuentra anulada"), pcTitulo_Errores);
+    return;
+  }
+  if (!Graba_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"), sLogin_sistema, sEntidad_Fisica, sidentidad_usuario,
+                       pedido.sCodigo_Motivo, pedido.sObservacion)) {
+    transaccion.Deshacer();
+    Mensaje(QStringLiteral("No se anuló el registro"), pcTitulo_Errores);
     return;
   }
   TQuery q;
@@ -565,13 +608,15 @@ void TMovimiento_Tesoreria::Anula() {
   try {
     q.ExecSQL();
   } catch (const EErrorBaseDatos&) {
+    // The box comes once the cancellation row is withdrawn: nothing stays locked while it shows.
+    transaccion.Deshacer();
     Mensaje_Opciones(QStringLiteral("Error al Borrar Registro de Tabla KX_TES_EGRING"), QStringLiteral("BASE DE DATOS"),
                      TTipoDialogo::Error, {TBoton::Aceptar});
-    transaccion.Deshacer();
     return;
   }
   if (!transaccion.Confirmar()) {
-    Mensaje(QStringLiteral("No se anuló el registro"), pcTitulo_Errores);
+    Muestra_Confirmacion_Fallida(QStringLiteral("No se pudo confirmar la anulación del folio ") + sFolio +
+                                 QStringLiteral("; no se anuló el registro."));
     return;
   }
   Mensaje_Opciones(QStringLiteral("Registro Anulado"), pcTitulo_Errores, TTipoDialogo::Informacion, {TBoton::Aceptar});

@@ -53,7 +53,8 @@ class TMovimiento_Tesoreria {
   QString sParametro_Prg;    // handed on to the movements export
   QString sMoneda_Cartera;   // the portfolio's currency, refreshed by each validation
   // The company of the movement: every close, cancellation, folio and duplicate test and every
-  // read and write of the movement uses it.
+  // read and write of the movement uses it. Set from the portfolio whenever it is picked from
+  // its list, left or validated, and from the row chosen in a search.
   QString sEmpresa;
 
   QString sCaption;          // the screen's caption
@@ -109,7 +110,7 @@ class TMovimiento_Tesoreria {
 
   // Field events.
   void Cierra_Lista_Cartera();  // the portfolio's currency beside it
-  void Sale_Cartera();          // the working company from the portfolio
+  void Sale_Cartera();          // the working company from the portfolio (unchanged when unknown)
   // A non-empty code that is not in its list: the field's box, and the field is cleared.
   bool Verifica_Codigo(TLista lista);
   void Cambia_Tipo_Movimiento();

@@ -334,13 +334,21 @@ void TdmBaseDatos::Revisa_Transaccion() {
 }
 
 bool TdmBaseDatos::Confirma_Transaccion() {
+  error_confirmacion_.clear();
   if (!en_transaccion_) return false;
   const bool perdida = perdida_ || (Manejador_SQLite(Conexion_BaseDatos()) && Transaccion_Abierta_En_Motor() == 0);
   en_transaccion_ = false;
   perdida_ = false;
-  if (perdida) return false;
+  if (perdida) {
+    error_confirmacion_ = QStringLiteral("La base de datos deshizo la transacción antes de confirmarla.");
+    return false;
+  }
   QSqlDatabase db = Conexion_BaseDatos();
-  if (por_sentencias_ ? Ejecuta_Control(QStringLiteral("COMMIT")) : db.commit()) return true;
+  QString error;
+  const bool ok = por_sentencias_ ? Ejecuta_Control(QStringLiteral("COMMIT"), &error) : db.commit();
+  if (ok) return true;
+  if (!por_sentencias_) error = db.lastError().text();
+  error_confirmacion_ = Causa_Error_Base_Datos(error);
   // A failed commit leaves the engine's transaction open: end it, as the flag now says.
   if (por_sentencias_)
     Ejecuta_Control(QStringLiteral("ROLLBACK"));
@@ -357,4 +365,30 @@ bool TdmBaseDatos::Deshace_Transaccion() {
   // Nothing to undo when the database already did: reported as a failure.
   if (perdida) return false;
   return por_sentencias_ ? Ejecuta_Control(QStringLiteral("ROLLBACK")) : Conexion_BaseDatos().rollback();
+}
+
+QString Causa_Error_Base_Datos(const QString& sTexto) {
+  struct TCausa {
+    const char* clave;
+    const char* causa;
+  };
+  static const TCausa causas[] = {
+      {"disk is full", "El disco está lleno: la base de datos no puede crecer."},
+      {"disk full", "El disco está lleno: la base de datos no puede crecer."},
+      {"no space left", "El disco está lleno: la base de datos no puede crecer."},
+      {"database is locked", "La base de datos está bloqueada por otro proceso; intente nuevamente."},
+      {"table is locked", "Una tabla está bloqueada por otro proceso; intente nuevamente."},
+      {"deadlock", "La transacción se bloqueó con la de otro proceso y el servidor la deshizo; intente nuevamente."},
+      {"lock request time out", "La base de datos está bloqueada por otro proceso; intente nuevamente."},
+      {"readonly", "La base de datos es de solo lectura."},
+      {"read-only", "La base de datos es de solo lectura."},
+      {"disk i/o error", "Error de lectura o escritura en el disco de la base de datos."},
+  };
+  const QString texto = sTexto.trimmed();
+  const QString minusculas = texto.toLower();
+  for (const TCausa& c : causas)
+    if (minusculas.contains(QLatin1String(c.clave)))
+      return texto.isEmpty() ? QString::fromUtf8(c.causa)
+                             : QString::fromUtf8(c.causa) + QStringLiteral("\n(") + texto + QStringLiteral(")");
+  return texto;
 }

@@ -80,6 +80,10 @@ class TdmBaseDatos {
   // its helper ends it, no statement runs on the main connection.
   bool Transaccion_Perdida() const { return perdida_; }
 
+  // Why the last commit failed, for the box's detail: the cause in Spanish where the program
+  // knows it, then the database's own text. Empty after a commit that succeeded.
+  QString Error_Confirmacion() const { return error_confirmacion_; }
+
   // Opens an already built SQLite file as the main connection (tests, tools).
   bool Abre_Local(const QString& archivo, QString* error = nullptr);
 
@@ -109,6 +113,12 @@ class TdmBaseDatos {
   bool perdida_ = false;
   // How the open transaction was begun: by statements (SQLite, SQL Server) or by the driver.
   bool por_sentencias_ = false;
+  QString error_confirmacion_;
 };
 
 extern TdmBaseDatos* dmBaseDatos;
+
+// A database's error text with its cause in Spanish in front where the program knows it (a full
+// disk, a database or table locked by another process, a transaction rolled back by the server):
+// "cause\n(text)"; otherwise the text alone.
+QString Causa_Error_Base_Datos(const QString& sTexto);

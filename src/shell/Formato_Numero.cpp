@@ -1,18 +1,14 @@
 #include "Formato_Numero.h"
 
 #include <QByteArray>
-#include <QLocale>
 #include <cmath>
 
-QChar Separador_Decimal() {
-  const QString s = QLocale().decimalPoint();
-  return s.isEmpty() ? QLatin1Char('.') : s.front();
-}
+#include "Formato.h"
+#include "Lector_Numero.h"
 
-QChar fSepDecimal(QChar cTecla) {
-  if (Separador_Decimal() == QLatin1Char(',')) return cTecla == QLatin1Char('.') ? QLatin1Char(',') : cTecla;
-  return cTecla == QLatin1Char(',') ? QLatin1Char('.') : cTecla;
-}
+QChar Separador_Decimal() { return Separadores_Regionales().decimal; }
+
+QChar fSepDecimal(QChar cTecla) { return Tecla_Numero(cTecla); }
 
 bool Texto_A_Float(const QString& sTexto, double& fValor) { return Texto_A_Float(sTexto, Separador_Decimal(), fValor); }
 
@@ -53,20 +49,10 @@ bool Texto_A_Float(const QString& sTexto, QChar cSeparador, double& fValor) {
   return true;
 }
 
-QString Float_A_Texto(double fValor) {
-  QLocale loc;
-  loc.setNumberOptions(QLocale::OmitGroupSeparator);
-  return loc.toString(fValor, 'g', 15);
-}
+QString Float_A_Texto(double fValor) { return Formatea_Numero(fValor, QString(), Separadores_Regionales()); }
 
 QString Formato_Miles(double fValor) {
-  QString texto = QLocale().toString(fValor, 'f', 2);
-  const QString decimal = QLocale().decimalPoint();
-  if (texto.contains(decimal)) {
-    while (texto.endsWith(QLatin1Char('0'))) texto.chop(1);
-    if (texto.endsWith(decimal)) texto.chop(decimal.size());
-  }
-  return texto;
+  return Formatea_Numero(fValor, QStringLiteral("#,##0.##"), Separadores_Regionales());
 }
 
 QString Linea_Memoria_Fisica(double fKilobytes) {

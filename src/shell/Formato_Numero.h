@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-// The program's decimal separator.
+// The program's decimal separator: the regional one of the start of the run.
 QChar Separador_Decimal();
 // The character a typed key gives in a number field: "." and "," both type the program's
 // decimal separator; every other character passes unchanged.

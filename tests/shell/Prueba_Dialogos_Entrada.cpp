@@ -266,18 +266,21 @@ TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_
   EXPECT_EQ(campo.currentText(), QStringLiteral("01/01/2001"));
 }
 
-TEST(Calendario, Anio_Fuera_De_La_Lista_Queda_Sin_Seleccion_Y_Elegir_2005_Mueve_La_Grilla) {
+TEST(Calendario, Anio_De_Hoy_Esta_En_La_Lista_Y_Elegir_2005_Mueve_La_Grilla) {
   TMyCalendar cal;
   EXPECT_EQ(cal.windowTitle(), QStringLiteral("Seleccione Fecha"));
-  EXPECT_EQ(cal.YearCombo->count(), 12);
+  // From 1994 to well past today: today's year and the next decades can be chosen.
+  const int hoy = QDate::currentDate().year();
   EXPECT_EQ(cal.YearCombo->itemText(0), QStringLiteral("1994"));
+  EXPECT_GE(cal.YearCombo->findText(QString::number(hoy + 25)), 0);
+  EXPECT_EQ(cal.YearCombo->itemText(cal.YearCombo->count() - 1).toInt(), hoy + 30);
   EXPECT_EQ(cal.MonthCombo->itemText(8), QStringLiteral("Septiembre"));
   EXPECT_EQ(cal.Calendar1->firstDayOfWeek(), Qt::Sunday);
   cal.DateVal = QDate(2025, 7, 31);
   cal.resize(200, 170);
   cal.show();
   EXPECT_EQ(cal.size(), QSize(195, 165));
-  EXPECT_EQ(cal.YearCombo->currentIndex(), -1);
+  EXPECT_EQ(cal.YearCombo->currentText(), QStringLiteral("2025"));
   EXPECT_EQ(cal.MonthCombo->currentText(), QStringLiteral("Julio"));
   EXPECT_TRUE(cal.OkButton->text().isEmpty());
   cal.YearCombo->setCurrentIndex(cal.YearCombo->findText(QStringLiteral("2005")));

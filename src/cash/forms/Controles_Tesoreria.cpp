@@ -4,8 +4,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "Formato.h"
-#include "Formato_Numero.h"
+#include "Campo_Numero.h"
+#include "Mensajes.h"
 
 QToolButton* Boton(QToolBar* barra, const QString& sNombre, const QString& sTexto) {
   auto* b = new QToolButton(barra);
@@ -22,10 +22,20 @@ QLineEdit* Campo(QWidget* padre, const QString& sNombre) {
   return e;
 }
 
-double Lee_Numero(const QString& sTexto) {
-  QString t = sTexto.trimmed();
-  t.remove(Separador_Decimal() == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
-  double f = 0;
-  if (t.isEmpty() || !Texto_A_Float(t, f)) return 0;
-  return f;
+TCampo_Numero* Campo_Numero(QWidget* padre, const QString& sNombre, const QString& sMascara) {
+  auto* e = new TCampo_Numero(sMascara, padre);
+  e->setObjectName(sNombre);
+  return e;
+}
+
+bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fValor) {
+  const TLectura_Numero l = campo->Lectura();
+  if (l.bOk) {
+    fValor = l.fValor;
+    return true;
+  }
+  Mensaje_Opciones(l.sError, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  campo->setFocus();
+  campo->selectAll();
+  return false;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class TCampo_Numero;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -11,5 +12,8 @@ class QWidget;
 QToolButton* Boton(QToolBar* barra, const QString& sNombre, const QString& sTexto);
 // A line edit with its component name.
 QLineEdit* Campo(QWidget* padre, const QString& sNombre);
-// The amount shown in a masked field (group separators dropped); 0 when it is not a number.
-double Lee_Numero(const QString& sTexto);
+// A number field with its component name and picture.
+TCampo_Numero* Campo_Numero(QWidget* padre, const QString& sNombre, const QString& sMascara);
+// The number of a field, read strictly with its picture. Text it cannot read is refused: its
+// box (caption sCaption) says why, the focus goes to the field, and the result is false.
+bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fValor);

@@ -8,9 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
-#include "Formato.h"
-#include "Formato_Numero.h"
 #include "Movimiento_Tesoreria.h"
 
 namespace {
@@ -49,8 +48,8 @@ TFrmDatosAdicionales::TFrmDatosAdicionales(TMovimiento_Tesoreria& movimiento, QW
   fila->addWidget(Edit_Por_Cuenta_De, 1);
   fila->addWidget(Btn_Por_Cuenta_De);
   campos->addRow(QStringLiteral("Por Cuenta De :"), fila);
-  Edit_Valor_Cuota = Campo(this, QStringLiteral("Edit_Valor_Cuota"));
-  Edit_Nro_Cuotas = Campo(this, QStringLiteral("Edit_Nro_Cuotas"));
+  Edit_Valor_Cuota = Campo_Numero(this, QStringLiteral("Edit_Valor_Cuota"), kMascara);
+  Edit_Nro_Cuotas = Campo_Numero(this, QStringLiteral("Edit_Nro_Cuotas"), kMascara);
   campos->addRow(QStringLiteral("Valor Cuota :"), Edit_Valor_Cuota);
   campos->addRow(QStringLiteral("Nro. Cuotas :"), Edit_Nro_Cuotas);
   Label_Informacion = new QLabel(this);
@@ -59,7 +58,7 @@ TFrmDatosAdicionales::TFrmDatosAdicionales(TMovimiento_Tesoreria& movimiento, QW
 
   const auto accion = [this](QToolButton* b, void (TDatos_Adicionales::*a)()) {
     connect(b, &QToolButton::clicked, this, [this, a] {
-      Toma_Campos();
+      if (a != &TDatos_Adicionales::Cancela && !Toma_Campos()) return;
       (Datos.*a)();
       Muestra();
       if (Datos.Edicion)
@@ -74,7 +73,7 @@ TFrmDatosAdicionales::TFrmDatosAdicionales(TMovimiento_Tesoreria& movimiento, QW
   accion(Btn_Cancela, &TDatos_Adicionales::Cancela);
   accion(Btn_Por_Cuenta_De, &TDatos_Adicionales::Busca_Patrimonio);
   connect(Btn_Confirma, &QToolButton::clicked, this, [this] {
-    Toma_Campos();
+    if (!Toma_Campos()) return;
     const bool ok = Datos.Confirma();
     Muestra();
     if (!ok && Datos.Edicion) Edit_Por_Cuenta_De->setFocus();
@@ -90,11 +89,16 @@ void TFrmDatosAdicionales::showEvent(QShowEvent* evento) {
   Muestra();
 }
 
-void TFrmDatosAdicionales::Toma_Campos() {
-  if (!Datos.Edicion) return;
+bool TFrmDatosAdicionales::Toma_Campos() {
+  if (!Datos.Edicion) return true;
+  double fValor_Cuota = 0, fNro_Cuotas = 0;
+  if (!Lee_Campo_Numero(Edit_Valor_Cuota, windowTitle(), fValor_Cuota) ||
+      !Lee_Campo_Numero(Edit_Nro_Cuotas, windowTitle(), fNro_Cuotas))
+    return false;
   Datos.sPor_Cuenta_De = Edit_Por_Cuenta_De->text();
-  Datos.fValor_Cuota = Lee_Numero(Edit_Valor_Cuota->text());
-  Datos.fNro_Cuotas = Lee_Numero(Edit_Nro_Cuotas->text());
+  Datos.fValor_Cuota = fValor_Cuota;
+  Datos.fNro_Cuotas = fNro_Cuotas;
+  return true;
 }
 
 void TFrmDatosAdicionales::Muestra() {
@@ -102,8 +106,8 @@ void TFrmDatosAdicionales::Muestra() {
   Edit_Transaccion->setText(Datos.sTransaccion);
   Edit_Folio_Interno->setText(Datos.sFolio_Interno);
   Edit_Por_Cuenta_De->setText(Datos.sPor_Cuenta_De);
-  Edit_Valor_Cuota->setText(Formatea_Numero(Datos.fValor_Cuota, kMascara).trimmed());
-  Edit_Nro_Cuotas->setText(Formatea_Numero(Datos.fNro_Cuotas, kMascara).trimmed());
+  Edit_Valor_Cuota->Muestra(Datos.fValor_Cuota);
+  Edit_Nro_Cuotas->Muestra(Datos.fNro_Cuotas);
   Label_Informacion->setText(Datos.sInformacion);
   for (QWidget* w : {static_cast<QWidget*>(Edit_Por_Cuenta_De), static_cast<QWidget*>(Btn_Por_Cuenta_De),
                      static_cast<QWidget*>(Edit_Valor_Cuota), static_cast<QWidget*>(Edit_Nro_Cuotas)})

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TCampo_Numero;
 
 class TFrmDatosAdicionales : public QDialog {
   Q_OBJECT
@@ -27,8 +28,8 @@ class TFrmDatosAdicionales : public QDialog {
   QLineEdit* Edit_Folio_Interno;
   QLineEdit* Edit_Por_Cuenta_De;
   QToolButton* Btn_Por_Cuenta_De;
-  QLineEdit* Edit_Valor_Cuota;
-  QLineEdit* Edit_Nro_Cuotas;
+  TCampo_Numero* Edit_Valor_Cuota;
+  TCampo_Numero* Edit_Nro_Cuotas;
   QLabel* Label_Informacion;
 
   void Muestra();
@@ -37,6 +38,8 @@ class TFrmDatosAdicionales : public QDialog {
   void showEvent(QShowEvent* evento) override;
 
  private:
-  void Toma_Campos();
+  // Writes the fields typed into the data; false, after the box of the first number that cannot
+  // be read, changing nothing.
+  bool Toma_Campos();
   bool mostrado_ = false;
 };

@@ -8,15 +8,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Busqueda.h"
+#include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
-#include "Formato.h"
-#include "Formato_Numero.h"
 #include "Movimiento_Tesoreria.h"
 
 namespace {
@@ -43,6 +44,9 @@ TFrmDetalleCuentas::TFrmDetalleCuentas(TMovimiento_Tesoreria& movimiento, QWidge
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Amounts in the grid with the separators they are typed with.
+  const int monto = movimiento.T_Det_Ctas.Indice_Campo(QStringLiteral("Monto"));
+  DBGrid1->setItemDelegateForColumn(monto, new TDelegado_Numero(movimiento.T_Det_Ctas.Campo(monto).Mascara, DBGrid1));
   raiz->addWidget(DBGrid1);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -117,10 +121,15 @@ void TFrmDetalleCuentas::Modifica() {
 }
 
 void TFrmDetalleCuentas::Muestra() {
-  Edit_Total->setText(Formatea_Numero(Detalle.fTotal, QStringLiteral("###,###,###,###,###.####")).trimmed());
-  Edit_Saldo->setText(Formatea_Numero(Detalle.fSaldo, kMascara_Saldo).trimmed());
+  Edit_Total->setText(Muestra_Numero_Mascara(Detalle.fTotal, QStringLiteral("###,###,###,###,###.####")));
+  Edit_Saldo->setText(Muestra_Numero_Mascara(Detalle.fSaldo, kMascara_Saldo));
   for (QToolButton* b : {Btn_Inserta, Btn_Elimina, Btn_Modifica}) b->setEnabled(Detalle.bBotones);
   for (QAction* a : {Insertar1, Eliminar1, Modificar1}) a->setEnabled(Detalle.bBotones);
+  // Every column shows its title and values; the window opens wide enough for all six.
+  DBGrid1->resizeColumnsToContents();
+  const int ancho = DBGrid1->horizontalHeader()->length() + DBGrid1->verticalHeader()->sizeHint().width() +
+                    2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+  DBGrid1->setMinimumWidth(std::min(ancho, 1200));
 }
 
 TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* parent) : QDialog(parent), p_(pedido) {
@@ -157,8 +166,7 @@ TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* 
                QStringLiteral("Btn_Banco"));
   con_busqueda(QStringLiteral("Cuenta Cte. :"), Edit_Cta_Cte, Btn_Cta_Cte, QStringLiteral("Edit_Cta_Cte"),
                QStringLiteral("Btn_Cta_Cte"));
-  Edit_Monto = Campo(this, QStringLiteral("Edit_Monto"));
-  Edit_Monto->setAlignment(Qt::AlignRight);
+  Edit_Monto = Campo_Numero(this, QStringLiteral("Edit_Monto"), kMascara_Saldo);
   campos->addRow(QStringLiteral("Monto :"), Edit_Monto);
   auto* botones = new QHBoxLayout;
   raiz->addLayout(botones);
@@ -176,7 +184,7 @@ TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* 
   Edit_Folio_Interno->setText(p_.sFolio_Interno);
   Edit_Banco->setText(p_.sBanco);
   Edit_Cta_Cte->setText(p_.sCta_Cte);
-  Edit_Monto->setText(Formatea_Numero(p_.fMonto, kMascara_Saldo).trimmed());
+  Edit_Monto->Muestra(p_.fMonto);
   // A line being modified keeps its bank and account.
   const bool modifica = !p_.sBanco.trimmed().isEmpty();
   for (QWidget* w : {static_cast<QWidget*>(Edit_Banco), static_cast<QWidget*>(Edit_Cta_Cte),
@@ -201,7 +209,8 @@ void TFrmDetalleCtasDgl::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void TFrmDetalleCtasDgl::accept() {
-  const double fMonto = Lee_Numero(Edit_Monto->text());
+  double fMonto = 0;
+  if (!Lee_Campo_Numero(Edit_Monto, QStringLiteral("Ingreso de Detalle Cuenta"), fMonto)) return;
   if (!Valida_Detalle_Cuenta(p_, Edit_Banco->text(), Edit_Cta_Cte->text(), fMonto)) return;
   p_.sBanco = Edit_Banco->text().trimmed();
   p_.sCta_Cte = Edit_Cta_Cte->text().trimmed();

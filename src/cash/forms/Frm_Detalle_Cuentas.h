@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class TCampo_Numero;
 
 class TFrmDetalleCuentas : public QDialog {
   Q_OBJECT
@@ -57,7 +58,7 @@ class TFrmDetalleCtasDgl : public QDialog {
   QToolButton* Btn_Banco;
   QLineEdit* Edit_Cta_Cte;
   QToolButton* Btn_Cta_Cte;
-  QLineEdit* Edit_Monto;
+  TCampo_Numero* Edit_Monto;
   QPushButton* Btn_Aceptar;
   QPushButton* Btn_Cancelar;
 

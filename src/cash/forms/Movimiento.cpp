@@ -16,10 +16,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Campo_Numero.h"
+#include "Controles_Tesoreria.h"
 #include "DM_Comun.h"
 #include "Dialogos.h"
-#include "Formato.h"
-#include "Formato_Numero.h"
 #include "Frm_Calendario.h"
 #include "Frm_Datos_Adicionales.h"
 #include "Frm_Detalle_Cuentas.h"
@@ -37,15 +37,6 @@ QToolButton* Boton(QToolBar* barra, const QString& sNombre, const QString& sText
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   barra->addWidget(b);
   return b;
-}
-
-// A number typed with or without thousands separators.
-double Lee_Monto(const QString& sTexto) {
-  QString t = sTexto.trimmed();
-  t.remove(Separador_Decimal() == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
-  double f = 0;
-  if (t.isEmpty() || !Texto_A_Float(t, f)) return 0;
-  return f;
 }
 }  // namespace
 
@@ -93,9 +84,7 @@ TfrmMovimiento::TfrmMovimiento(QWidget* parent) : QWidget(parent) {
   campos->addRow(QStringLiteral("Motivo Operación :"), Combo_Motivo);
   Combo_Moneda = Crea_Lista(Movimiento.Lista_Monedas, QStringLiteral("Combo_Moneda"));
   campos->addRow(QStringLiteral("Moneda Movimiento :"), Combo_Moneda);
-  Edit_Monto = new QLineEdit(this);
-  Edit_Monto->setObjectName(QStringLiteral("Edit_Monto"));
-  Edit_Monto->setAlignment(Qt::AlignRight);
+  Edit_Monto = Campo_Numero(this, QStringLiteral("Edit_Monto"), kMascara_Monto);
   campos->addRow(QStringLiteral("Monto :"), Edit_Monto);
   Edit_Observacion = new QLineEdit(this);
   Edit_Observacion->setObjectName(QStringLiteral("Edit_Observacion"));
@@ -178,6 +167,9 @@ TfrmMovimiento::TfrmMovimiento(QWidget* parent) : QWidget(parent) {
   al_salir(Combo_Moneda, TLista::Moneda);
   for (QComboBox* combo : {Combo_Cartera, Combo_Motivo, Combo_Moneda})
     connect(combo, &QComboBox::activated, this, [this] { Cierra_Lista(); });
+  // Picking a portfolio from its list sets the company too (the tool buttons take no focus, so
+  // the field may never be left).
+  connect(Combo_Cartera, &QComboBox::activated, this, [this] { Sale_Lista(TLista::Cartera); });
   connect(Combo_Tipo, &QComboBox::activated, this, [this] { Sale_Lista(TLista::Tipo_Movimiento); });
   connect(Edit_Observacion, &QLineEdit::textEdited, this, [this](const QString& texto) {
     const int cursor = Edit_Observacion->cursorPosition();
@@ -224,8 +216,8 @@ bool TfrmMovimiento::Abre(const QString& sTransaccion) {
   return ok;
 }
 
-void TfrmMovimiento::Toma_Campos() {
-  if (!Movimiento.En_Edicion()) return;
+bool TfrmMovimiento::Toma_Campos() {
+  if (!Movimiento.En_Edicion()) return true;
   TMovimiento_Tesoreria& m = Movimiento;
   bool valida = false;
   const TFecha fecha = TFecha::Desde_Texto(Edit_Fecha->currentText().trimmed(), &valida);
@@ -234,8 +226,10 @@ void TfrmMovimiento::Toma_Campos() {
   m.Asigna(QStringLiteral("cartera"), Combo_Cartera->currentText().trimmed());
   m.Asigna(QStringLiteral("Motivo_Operacion"), Combo_Motivo->currentText().trimmed());
   m.Asigna(QStringLiteral("Moneda_Movimiento"), Combo_Moneda->currentText().trimmed());
-  m.Asigna(QStringLiteral("monto_um_cartera"), Lee_Monto(Edit_Monto->text()));
   m.Asigna(QStringLiteral("observacion"), Edit_Observacion->text().toUpper());
+  const TLectura_Numero monto = Edit_Monto->Lectura();
+  if (monto.bOk) m.Asigna(QStringLiteral("monto_um_cartera"), monto.fValor);
+  return monto.bOk;
 }
 
 void TfrmMovimiento::Muestra() {
@@ -258,13 +252,16 @@ void TfrmMovimiento::Muestra() {
   texto(Combo_Motivo, "Motivo_Operacion");
   texto(Combo_Moneda, "Moneda_Movimiento");
   Label_Moneda_Cartera->setText(m.sEtiqueta_Moneda);
-  Edit_Monto->setText(registro ? Formatea_Numero(m.Numero(QStringLiteral("monto_um_cartera")), kMascara_Monto).trimmed()
-                               : QString());
+  // An amount typed that cannot be read stays in the field until it is mended.
+  if (!registro)
+    Edit_Monto->clear();
+  else if (!m.En_Edicion() || Edit_Monto->Lectura().bOk)
+    Edit_Monto->Muestra(m.Numero(QStringLiteral("monto_um_cartera")));
   Edit_Observacion->setText(m.Texto(QStringLiteral("observacion")));
   Chk_Obliga_Omd->setChecked(m.Texto(QStringLiteral("Incluye_Omd")) == QLatin1String("S"));
   Edit_Folio_Transaccion->setText(m.Texto(QStringLiteral("Folio_Transaccion")));
   const double item = m.Numero(QStringLiteral("Item_Omd"));
-  Edit_Item->setText(item == 0 ? QString() : Formatea_Numero(item, QStringLiteral("######")));
+  Edit_Item->setText(item == 0 ? QString() : Muestra_Numero_Mascara(item, QStringLiteral("######")));
   (m.Calce == TCalce::En_Calce      ? Rb_En_Calce
    : m.Calce == TCalce::No_En_Calce ? Rb_No_En_Calce
                                     : Rb_Ambos)
@@ -297,7 +294,14 @@ void TfrmMovimiento::Muestra() {
 }
 
 void TfrmMovimiento::Accion(void (TfrmMovimiento::*accion)()) {
-  Toma_Campos();
+  const bool monto = Toma_Campos();
+  // What validates or saves the movement needs its amount: an unreadable one is refused.
+  if (!monto && (accion == &TfrmMovimiento::Confirma || accion == &TfrmMovimiento::Datos_Adicionales ||
+                 accion == &TfrmMovimiento::Detalle_Cuenta)) {
+    double fMonto = 0;
+    Lee_Campo_Numero(Edit_Monto, Movimiento.pcTitulo_Errores, fMonto);
+    return;
+  }
   (this->*accion)();
   Muestra();
 }

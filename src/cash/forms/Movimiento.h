@@ -15,6 +15,7 @@ class QLineEdit;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+class TCampo_Numero;
 class TEditFecha;
 
 class TfrmMovimiento : public QWidget {
@@ -44,7 +45,7 @@ class TfrmMovimiento : public QWidget {
   QLabel* Label_Moneda_Cartera;
   QComboBox* Combo_Motivo;
   QComboBox* Combo_Moneda;
-  QLineEdit* Edit_Monto;
+  TCampo_Numero* Edit_Monto;
   QLineEdit* Edit_Observacion;
   QGroupBox* RG_Calce;
   QRadioButton* Rb_Ambos;
@@ -63,8 +64,9 @@ class TfrmMovimiento : public QWidget {
 
   // Shows the record and the state of the logic.
   void Muestra();
-  // Writes the fields typed into the record (only in an entry state).
-  void Toma_Campos();
+  // Writes the fields typed into the record (only in an entry state). An amount that cannot be
+  // read is left out of the record; the result tells whether the amount was read.
+  bool Toma_Campos();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;

@@ -25,3 +25,8 @@ class TAplicacion final : public QApplication {
 // translations folder into the running application. The translator, owned by the
 // application, or null when the translation is not installed.
 QTranslator* Instala_Traduccion_Qt();
+
+// The program's language at start: the regional separators of the process's locale are fixed
+// for the run (amounts are read and shown with them), then Qt's own widgets and texts are set
+// to Spanish (calendar, file and print dialogs) whatever the process's locale.
+void Establece_Idioma_Programa();

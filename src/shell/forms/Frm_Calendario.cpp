@@ -22,7 +22,8 @@ const QStringList kMeses = {QStringLiteral("Enero"),   QStringLiteral("Febrero")
                             QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
                             QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
 constexpr int kPrimer_Anio = 1994;
-constexpr int kUltimo_Anio = 2005;
+// The list reaches this many years past today (it once ended at 2005).
+constexpr int kAnios_Futuros = 30;
 constexpr QSize kTamano_Calendario{200, 170};
 
 QDate Fecha_De_Texto(const QString& texto, bool* ok) {
@@ -53,7 +54,8 @@ TMyCalendar::TMyCalendar(QWidget* parent)
   MonthCombo->addItems(kMeses);
   YearCombo = new QComboBox(this);
   YearCombo->setObjectName(QStringLiteral("YearCombo"));
-  for (int anio = kPrimer_Anio; anio <= kUltimo_Anio; ++anio) YearCombo->addItem(QString::number(anio));
+  const int ultimo = QDate::currentDate().year() + kAnios_Futuros;
+  for (int anio = kPrimer_Anio; anio <= ultimo; ++anio) YearCombo->addItem(QString::number(anio));
   Calendar1 = new QCalendarWidget(this);
   Calendar1->setObjectName(QStringLiteral("Calendar1"));
   Calendar1->setFirstDayOfWeek(Qt::Sunday);

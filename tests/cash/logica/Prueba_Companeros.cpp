@@ -4,6 +4,7 @@
 #include "DM_Global_Var.h"
 #include "Datos_Adicionales.h"
 #include "Detalle_Cuentas.h"
+#include "Lector_Numero.h"
 #include "Movimientos_Prueba.h"
 
 namespace {
@@ -168,10 +169,11 @@ TEST_F(Detalle_Cuentas, ValidacionDeLaLinea) {
     dialogos->mensajes.clear();
     EXPECT_EQ(Valida_Detalle_Cuenta(p, c.banco, c.cuenta, c.monto), c.mensaje.isEmpty()) << c.nombre;
     EXPECT_EQ(dialogos->Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje}) << c.nombre;
-    if (!c.mensaje.isEmpty())
+    if (!c.mensaje.isEmpty()) {
       EXPECT_EQ(dialogos->Ultimo().titulo,
                 c.mensaje.startsWith("Cuenta Banco") ? "Ingreso de Detalle de Cuentas" : "Ingreso de Detalle Cuenta")
           << c.nombre;
+    }
   }
 }
 
@@ -267,6 +269,51 @@ TEST_F(Detalle_Cuentas, MovimientoGuardadoCargaSusCuentasYSoloLasMuestra) {
   EXPECT_FALSE(d.Modifica(0));
   EXPECT_FALSE(d.Elimina(0));
   EXPECT_TRUE(pedidos.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Only the line the dialog left unwritten goes: an accepted line stays whatever its key holds
+// (a movement whose working company is still empty writes an empty company into it).
+TEST_F(Detalle_Cuentas, SoloSeDescartaLaLineaQueElDialogoNoEscribio) {
+  auto m = Nuevo_Movimiento();
+  m->Inserta();
+  m->Asigna("monto_um_cartera", 1000.0);
+  ASSERT_TRUE(m->sEmpresa.isEmpty());
+  TDetalle_Cuentas d(*m);
+  d.Muestra();
+  d.Activa();
+
+  lineas = {{"BCH", "C-1", 600}};
+  EXPECT_TRUE(d.Inserta());
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(d.fSaldo, 400);
+  // A cancelled insert and a cancelled modify take nothing away.
+  EXPECT_FALSE(d.Inserta());
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_FALSE(d.Modifica(0));
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(m->T_Det_Ctas.Celda(0, m->T_Det_Ctas.Indice_Campo("Cta_Cte")).AsString(), "C-1");
+  d.Activa();
+  EXPECT_EQ(m->T_Det_Ctas.RecordCount(), 1);
+  EXPECT_EQ(d.fTotal, 600);
+}
+
+// The balance left is shown with the run's regional separators.
+TEST_F(Detalle_Cuentas, ElSaldoSeMuestraConLosSeparadoresRegionales) {
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  auto m = Nuevo_Movimiento();
+  Ingresa(*m, {.fMonto = 1234567.5});
+  TDetalle_Cuentas d(*m);
+  d.Muestra();
+  d.Activa();
+  dialogos->mensajes.clear();
+  d.Cierra();
+  Libera_Separadores_Regionales();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().texto, "Aun falta por distribuir un saldo de : \n1.234.567,5");
 }
 
 }  // namespace

@@ -742,3 +742,121 @@ TEST_F(Movimiento_Demo, RegistraConfirmaBuscaYAnula) {
 }
 
 }  // namespace
+
+namespace {
+
+// The portfolio entered without leaving its field (picked from its list, then a tool button):
+// the validation sets the working company from it, so the folio and every row use it. A
+// portfolio of a company the user may not work with is refused, whatever the working company.
+TEST_F(Movimiento, LaEmpresaSigueALaCarteraSinSalirDelCampo) {
+  struct TCaso {
+    const char* cartera;
+    const char* empresa;  // null: refused
+    const char* folio;
+  };
+  const TCaso casos[] = {{"CUI", "001", "1"}, {"FM1", nullptr, ""}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.cartera);
+    auto m = Nuevo_Movimiento();
+    m->Inserta();
+    m->Asigna("Fecha_Movimiento", TFecha::Desde(2024, 3, 15).A_QDateTime_Sin_Zona());
+    m->Asigna("Tipo_Movimiento", "I");
+    m->Asigna("cartera", c.cartera);
+    m->Asigna("Motivo_Operacion", "APORTE");
+    m->Asigna("Moneda_Movimiento", "CLP");
+    m->Asigna("monto_um_cartera", 100.0);
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {int(mrNo)};
+    if (!c.empresa) {
+      EXPECT_FALSE(m->Confirma());
+      EXPECT_TRUE(dialogos->Textos().contains("¡Código de Cartera no es válido!"));
+      EXPECT_EQ(m->sEmpresa, "");
+      EXPECT_EQ(Filas("KX_TES_TRANSACC", "cartera = 'FM1'"), 0);
+      continue;
+    }
+    EXPECT_TRUE(m->Confirma()) << dialogos->Textos().join(" | ").toStdString();
+    EXPECT_EQ(m->sEmpresa, c.empresa);
+    EXPECT_EQ(m->Folio(), c.folio);
+    EXPECT_EQ(Filas("KX_TES_TRANSACC", QString("empresa = '") + c.empresa + "' AND folio_interno = '" + c.folio +
+                                           "' AND cartera = '" + c.cartera + "'"),
+              1);
+  }
+}
+
+// Another copy annuls the movement while this one's user gives the reason: the check is made
+// again under the write lock, and the second annulment is refused.
+TEST_F(Movimiento, AnulacionDeOtraCopiaMientrasSePideElMotivo) {
+  auto m = Nuevo_Movimiento();
+  Ingresa(*m);
+  dialogos->respuestas = {int(mrYes)};
+  ASSERT_TRUE(m->Confirma());
+  bool transaccion_abierta = true;
+  dialogos->Guion<TPedido_Motivo_Anulacion>([&](TPedido_Motivo_Anulacion& p) {
+    // Nothing is held open while the user answers.
+    transaccion_abierta = dmBaseDatos->En_Transaccion();
+    Ejecuta(
+        "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Login_Sistema) "
+        "VALUES ('001', 'MOVTES', '1', 'I', 'OTRO')");
+    p.sCodigo_Motivo = QStringLiteral("ERROR");
+    p.sObservacion = QStringLiteral("MONTO ERRADO");
+    return int(mrOk);
+  });
+  dialogos->mensajes.clear();
+  m->Anula();
+  EXPECT_FALSE(transaccion_abierta);
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Transacción ya se encuentra anulada"});
+  EXPECT_EQ(Filas("KX_CTR_ANULACION"), 1);
+  EXPECT_EQ(Valor("SELECT Login_Sistema FROM KX_CTR_ANULACION"), "OTRO");
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_EQ(m->sCaption.contains("(ANULADO)"), false);
+}
+
+// A commit that the database refuses: the box says what was not confirmed and carries the
+// database's text as its detail; nothing of the work stays.
+TEST_F(Movimiento, ConfirmacionFallidaMuestraLaCausa) {
+  // A deferred foreign key fails only at the commit.
+  Ejecuta({"PRAGMA foreign_keys = ON", "CREATE TABLE padre_prueba (id INTEGER PRIMARY KEY)",
+           "CREATE TABLE hijo_prueba (id INTEGER REFERENCES padre_prueba (id) DEFERRABLE INITIALLY DEFERRED)"});
+  struct TCaso {
+    const char* nombre;
+    const char* tabla;  // its insert makes the commit fail
+    const char* texto;
+  };
+  const TCaso casos[] = {
+      {"grabar", "KX_TES_TRANSACC", "No se pudo confirmar el movimiento %1; no se grabó."},
+      {"anular", "KX_CTR_ANULACION", "No se pudo confirmar la anulación del folio %1; no se anuló el registro."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING", "DELETE FROM KX_CTR_ANULACION"});
+    auto m = Nuevo_Movimiento();
+    if (QLatin1String(c.tabla) != QLatin1String("KX_TES_TRANSACC")) {
+      Ingresa(*m);
+      dialogos->respuestas = {int(mrYes)};
+      ASSERT_TRUE(m->Confirma());
+      Responde_Anulacion(true);
+    }
+    Ejecuta(QString("CREATE TRIGGER falla_al_confirmar AFTER INSERT ON ") + c.tabla +
+            " BEGIN INSERT INTO hijo_prueba VALUES (1); END");
+    dialogos->mensajes.clear();
+    if (QLatin1String(c.tabla) == QLatin1String("KX_TES_TRANSACC")) {
+      Ingresa(*m);
+      dialogos->respuestas = {int(mrYes)};
+      EXPECT_FALSE(m->Confirma());
+      EXPECT_EQ(Filas("KX_TES_TRANSACC"), 0);
+    } else {
+      m->Anula();
+      EXPECT_EQ(Filas("KX_CTR_ANULACION"), 0);
+      EXPECT_EQ(Filas("KX_TES_EGRING"), 1);
+    }
+    ASSERT_FALSE(dialogos->mensajes.isEmpty());
+    EXPECT_EQ(dialogos->Ultimo().texto, QString::fromUtf8(c.texto).arg(m->Folio()));
+    EXPECT_EQ(dialogos->Ultimo().titulo, "Base de Datos");
+    EXPECT_TRUE(dialogos->Ultimo().detalle.contains("FOREIGN KEY", Qt::CaseInsensitive))
+        << dialogos->Ultimo().detalle.toStdString();
+    EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+    Ejecuta("DROP TRIGGER falla_al_confirmar");
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -16,6 +17,8 @@
 
 #include "Anulacion.h"
 #include "Busqueda.h"
+#include "Campo_Numero.h"
+#include "Dlg_Busqueda.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Frm_Datos_Adicionales.h"
@@ -75,7 +78,7 @@ class Pantalla_Movimiento : public TPruebaMovimientos {
     Escribe(f, "Combo_Cartera", "CUI");
     Escribe(f, "Combo_Motivo", "APORTE");
     Escribe(f, "Combo_Moneda", "CLP");
-    Escribe(f, "Edit_Monto", "1,500.5");
+    Escribe(f, "Edit_Monto", "1500.5");
     Escribe(f, "Edit_Observacion", "aporte de caja");
   }
   QList<QPointer<TfrmMovimiento>> pantallas;
@@ -289,6 +292,240 @@ TEST_F(Pantalla_Movimiento, ElMenuAbreUnaPantallaNuevaCadaVez) {
     frmTesoreria = nullptr;
   }
   EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->Textos().join("; ").toStdString();
+}
+
+// The portfolio picked from its list as the last field, and "Confirma" pressed at once (tool
+// buttons take no focus, so the field is never left): the company comes from the portfolio.
+// Amounts that cannot be read are refused with their box and the focus on the field.
+TEST_F(Pantalla_Movimiento, CarteraElegidaAlFinalYMontosIlegibles) {
+  TfrmMovimiento* f = Abre();
+  Clic(f, "Btn_Inserta");
+  Escribe(f, "Edit_Fecha", "15/03/2024");
+  Escribe(f, "Combo_Tipo", "I");
+  Escribe(f, "Combo_Motivo", "APORTE");
+  Escribe(f, "Combo_Moneda", "CLP");
+  Escribe(f, "Edit_Monto", "1000");
+  auto* cartera = Hijo<QComboBox>(f, "Combo_Cartera");
+  const int fila = cartera->findText("CUI");
+  ASSERT_GE(fila, 0);
+  cartera->setCurrentIndex(fila);
+  emit cartera->activated(fila);
+  EXPECT_EQ(f->Movimiento.sEmpresa, "001");
+  EXPECT_EQ(Hijo<QLabel>(f, "Label_Moneda_Cartera")->text(), "(CLP)");
+
+  // One account line, accepted in the line dialog.
+  dialogos->al_modal = [&](QDialog* d) {
+    if (qobject_cast<TFrmDetalleCuentas*>(d)) {
+      d->show();
+      Hijo<QToolButton>(d, "Btn_Inserta")->click();
+      Hijo<QToolButton>(d, "Btn_Salir")->click();
+      return d->result();
+    }
+    Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+    Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("00-1");
+    Hijo<QLineEdit>(d, "Edit_Monto")->setText("600");
+    Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+    return d->result();
+  };
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(f->Movimiento.T_Det_Ctas.RecordCount(), 1);
+
+  auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+  // Pasted texts: the field takes digits and separators, the reader refuses their places.
+  for (const char* malo : {"1,5", "12abc", "123456789012345678901234567890"}) {
+    SCOPED_TRACE(malo);
+    monto->setText(malo);
+    dialogos->mensajes.clear();
+    dialogos->respuestas.clear();
+    monto->clearFocus();
+    Clic(f, "Btn_Confirma");
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("; ").toStdString();
+    EXPECT_TRUE(dialogos->Ultimo().texto.contains(QString::fromUtf8(malo)));
+    EXPECT_TRUE(dialogos->Ultimo().texto.contains("1,234,567.89") ||
+                dialogos->Ultimo().texto.contains("dígitos enteros"))
+        << dialogos->Ultimo().texto.toStdString();
+    EXPECT_EQ(f->focusWidget(), monto);
+    EXPECT_EQ(monto->text(), QString::fromUtf8(malo));  // left for the user to mend
+    EXPECT_EQ(Filas("KX_TES_TRANSACC"), 0);
+    EXPECT_EQ(f->Movimiento.Estado(), TEstado_Registro::Inserta);
+  }
+
+  monto->setText("1,000");
+  dialogos->mensajes.clear();
+  dialogos->respuestas = {int(mrNo)};
+  Clic(f, "Btn_Confirma");
+  EXPECT_EQ(dialogos->Textos(), QStringList{"¡Desea Confirmar la operación!"});
+  EXPECT_EQ(Valor("SELECT empresa || '|' || folio_interno || '|' || monto_um_cartera FROM KX_TES_TRANSACC"),
+            "001|1|1000.0");
+  EXPECT_EQ(Valor("SELECT Empresa || '|' || Folio_Interno || '|' || Banco || '|' || Monto FROM KX_TES_TRAN_DET_CTA"),
+            "001|1|BCH|600.0");
+}
+
+// The same amount typed in each locale's own form is saved alike and shown back in that form.
+TEST_F(Pantalla_Movimiento, MontosConLosSeparadoresRegionales) {
+  struct TCaso {
+    const char* nombre;
+    TSeparadores sep;
+    const char* tecleado;  // keys: either decimal key types the decimal separator
+    const char* pegado;    // with thousands separators
+    const char* mostrado;
+  };
+  const TCaso casos[] = {
+      {"C", {QLatin1Char('.'), QLatin1Char(',')}, "1500000,5", "1,500,000.5", "1,500,000.5"},
+      {"es_CL", {QLatin1Char(','), QLatin1Char('.')}, "1500000.5", "1.500.000,5", "1.500.000,5"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Fija_Separadores_Regionales(c.sep);
+    for (bool pegar : {false, true}) {
+      Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING"});
+      TfrmMovimiento* f = Abre();
+      Llena(f);
+      auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+      if (pegar) {
+        monto->setText(c.pegado);
+      } else {
+        Escribe(f, "Edit_Monto", c.tecleado);
+        EXPECT_EQ(monto->text(), QString(c.tecleado).replace(QLatin1Char(c.sep.miles.toLatin1()), c.sep.decimal));
+      }
+      dialogos->mensajes.clear();
+      dialogos->respuestas = {int(mrNo)};
+      Clic(f, "Btn_Confirma");
+      EXPECT_EQ(dialogos->Textos(), QStringList{"¡Desea Confirmar la operación!"});
+      EXPECT_EQ(Valor("SELECT monto_um_cartera FROM KX_TES_TRANSACC"), "1500000.5");
+      EXPECT_EQ(monto->text(), c.mostrado);
+      Clic(f, "Btn_Cancela");
+    }
+  }
+  Libera_Separadores_Regionales();
+}
+
+// The grids of the account detail and the movement search show amounts with the run's
+// regional separators too.
+TEST_F(Pantalla_Movimiento, GrillasConLosSeparadoresRegionales) {
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TfrmMovimiento* f = Abre();
+  Llena(f);
+  Escribe(f, "Edit_Monto", "1234567,5");
+  QString celda, saldo;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* detalle = qobject_cast<TFrmDetalleCuentas*>(d)) {
+      d->show();
+      Hijo<QToolButton>(d, "Btn_Inserta")->click();
+      QTableView* grilla = detalle->DBGrid1;
+      const int monto = f->Movimiento.T_Det_Ctas.Indice_Campo("Monto");
+      auto* delegado = dynamic_cast<TDelegado_Numero*>(grilla->itemDelegateForColumn(monto));
+      if (delegado) celda = delegado->Texto(grilla->model()->index(0, monto));
+      saldo = Hijo<QLineEdit>(d, "Edit_Saldo")->text();
+      Hijo<QToolButton>(d, "Btn_Salir")->click();
+      return d->result();
+    }
+    Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+    Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("00-1");
+    Hijo<QLineEdit>(d, "Edit_Monto")->setText("1.000.000,25");
+    Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+    return d->result();
+  };
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(celda, "1.000.000,25");
+  EXPECT_EQ(saldo, "234.567,25");
+  dialogos->respuestas = {int(mrNo)};
+  Clic(f, "Btn_Confirma");
+  EXPECT_EQ(Valor("SELECT Monto FROM KX_TES_TRAN_DET_CTA"), "1000000.25");
+
+  QString listado;
+  dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+    listado = b.Valor(b.RecordCount() - 1, b.Indice_Campo("Monto_Um_Cartera")).toString();
+    return int(mrCancel);
+  });
+  Clic(f, "Btn_Movimientos");
+  EXPECT_EQ(listado, "1.234.567,50");
+  Libera_Separadores_Regionales();
+}
+
+// What the number field lets through while typing.
+TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
+  struct TCaso {
+    const char* teclas;
+    const char* queda;
+  };
+  const TCaso casos[] = {
+      {"12abc", "12"},
+      {"-1.5", "-1.5"},
+      {"1,5", "1.5"},                                    // "," types the decimal separator
+      {"1.2.3", "1.23"},                                 // one decimal mark
+      {"1.23456", "1.2345"},                             // four decimals
+      {"5-", "5"},                                       // a sign only in front
+      {"1234567890123456789012", "123456789012345678"},  // 18 integer digits
+  };
+  Fija_Separadores_Regionales({QLatin1Char('.'), QLatin1Char(',')});
+  TfrmMovimiento* f = Abre();
+  Clic(f, "Btn_Inserta");
+  auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.teclas);
+    monto->clear();
+    QTest::keyClicks(monto, c.teclas);
+    EXPECT_EQ(monto->text(), c.queda);
+  }
+  // Thousands separators pasted where they belong are kept.
+  monto->clear();
+  monto->insert("1,234,567.5");
+  EXPECT_EQ(monto->text(), "1,234,567.5");
+  Libera_Separadores_Regionales();
+}
+
+// The account-detail window opens with its six columns shown whole; the movement search list
+// shows every title and value whole.
+TEST_F(Pantalla_Movimiento, ColumnasCompletasEnDetalleYBusqueda) {
+  TfrmMovimiento* f = Abre();
+  Llena(f);
+  const auto completas = [](QTableView* grilla, bool en_pantalla) {
+    QHeaderView* cabecera = grilla->horizontalHeader();
+    for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      if (grilla->isColumnHidden(c)) continue;
+      const QString titulo = grilla->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(grilla->columnWidth(c), cabecera->fontMetrics().horizontalAdvance(titulo)) << titulo.toStdString();
+      EXPECT_GE(grilla->columnWidth(c), static_cast<QAbstractItemView*>(grilla)->sizeHintForColumn(c))
+          << titulo.toStdString();
+      if (en_pantalla) {
+        EXPECT_LE(grilla->columnViewportPosition(c) + grilla->columnWidth(c), grilla->viewport()->width())
+            << titulo.toStdString();
+      }
+    }
+  };
+  dialogos->al_modal = [&](QDialog* d) {
+    if (qobject_cast<TFrmDetalleCuentas*>(d)) {
+      d->show();
+      Hijo<QToolButton>(d, "Btn_Inserta")->click();
+      completas(Hijo<QTableView>(d, "DBGrid1"), true);
+      Hijo<QToolButton>(d, "Btn_Salir")->click();
+      return d->result();
+    }
+    Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+    Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("0000-1234567890");
+    Hijo<QLineEdit>(d, "Edit_Monto")->setText("1500.5");
+    Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+    return d->result();
+  };
+  Clic(f, "ZEV_TE_01_03");
+  dialogos->respuestas = {int(mrNo)};
+  Clic(f, "Btn_Confirma");
+
+  bool visto = false;
+  Instala_Dialogo_Busqueda();
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* busqueda = qobject_cast<TDlg_Busqueda*>(d);
+    if (!busqueda) return int(mrCancel);
+    visto = true;
+    d->show();
+    completas(busqueda->grdBusqueda, false);
+    return int(mrCancel);
+  };
+  Clic(f, "Btn_Movimientos");
+  Registra_Formulario<TBusqueda>({});
+  EXPECT_TRUE(visto);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "Lector_Numero.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace {
+std::optional<TSeparadores>& Fijados() {
+  static std::optional<TSeparadores> sep;
+  return sep;
+}
+
+bool Es_Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+QString Forma_Ejemplo(const QString& sMascara, const TSeparadores& sep) {
+  const TForma_Numero f = Forma_Mascara(sMascara);
+  QString s = f.bMiles ? QStringLiteral("1") + sep.miles + QStringLiteral("234") + sep.miles + QStringLiteral("567")
+                       : QStringLiteral("1234567");
+  if (f.iDecimales != 0) s += sep.decimal + QStringLiteral("89");
+  return s;
+}
+
+TLectura_Numero Rechazo(const QString& sError) {
+  TLectura_Numero r;
+  r.sError = sError;
+  return r;
+}
+}  // namespace
+
+TSeparadores Separadores_De_Locale(const QLocale& loc) {
+  TSeparadores sep;
+  const QString decimal = loc.decimalPoint();
+  const QString miles = loc.groupSeparator();
+  if (decimal.size() == 1) sep.decimal = decimal.front();
+  if (miles.size() == 1 && miles.front() != sep.decimal) sep.miles = miles.front();
+  if (sep.miles == sep.decimal) sep.miles = sep.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+  return sep;
+}
+
+TSeparadores Separadores_Regionales() {
+  if (Fijados()) return *Fijados();
+  return Separadores_De_Locale(QLocale());
+}
+
+void Fija_Separadores_Regionales(const TSeparadores& sep) { Fijados() = sep; }
+void Libera_Separadores_Regionales() { Fijados().reset(); }
+
+TForma_Numero Forma_Mascara(const QString& sMascara) {
+  TForma_Numero f;
+  if (sMascara.isEmpty()) return f;
+  // The positive section only; quoted text is no placeholder.
+  f = {0, 0, false};
+  bool punto = false;
+  QChar comilla;
+  for (const QChar c : sMascara) {
+    if (!comilla.isNull()) {
+      if (c == comilla) comilla = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+      comilla = c;
+    } else if (c == QLatin1Char(';')) {
+      break;
+    } else if (c == QLatin1Char('#') || c == QLatin1Char('0')) {
+      ++(punto ? f.iDecimales : f.iEnteros);
+    } else if (c == QLatin1Char('.')) {
+      punto = true;
+    } else if (c == QLatin1Char(',') && !punto) {
+      f.bMiles = true;
+    }
+  }
+  return f;
+}
+
+TLectura_Numero Lee_Numero_Mascara(const QString& sTexto, const QString& sMascara, const TSeparadores& sep) {
+  const QString t = sTexto.trimmed();
+  if (t.isEmpty()) {
+    TLectura_Numero r;
+    r.bOk = true;
+    return r;
+  }
+  const TForma_Numero forma = Forma_Mascara(sMascara);
+  const QString ejemplo = Forma_Ejemplo(sMascara, sep);
+  const QString citado = QStringLiteral("\"") + t + QStringLiteral("\"");
+  const auto ilegible = [&] {
+    return Rechazo(citado + QStringLiteral(" no es un número válido.\nEscríbalo en la forma ") + ejemplo);
+  };
+  const auto mal_agrupado = [&] {
+    return Rechazo(QStringLiteral("Los separadores de miles de ") + citado +
+                   QStringLiteral(" no están en su lugar.\nEscriba el número en la forma ") + ejemplo);
+  };
+
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  bool negativo = false;
+  if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+    negativo = t[0] == QLatin1Char('-');
+    ++i;
+  }
+  // Integer part: digits in groups.
+  QStringList grupos{QString()};
+  for (; i < n && t[i] != sep.decimal; ++i) {
+    const QChar c = t[i];
+    if (Es_Digito(c))
+      grupos.back().append(c);
+    else if (c == sep.miles)
+      grupos.append(QString());
+    else
+      return ilegible();
+  }
+  QString fraccion;
+  if (i < n) {
+    for (++i; i < n; ++i) {
+      const QChar c = t[i];
+      if (Es_Digito(c))
+        fraccion.append(c);
+      else if (c == sep.miles || c == sep.decimal)
+        return mal_agrupado();
+      else
+        return ilegible();
+    }
+  }
+  if (grupos.size() > 1) {
+    if (!forma.bMiles) return ilegible();
+    if (grupos.front().isEmpty() || grupos.front().size() > 3) return mal_agrupado();
+    for (qsizetype g = 1; g < grupos.size(); ++g)
+      if (grupos[g].size() != 3) return mal_agrupado();
+  }
+  QString entero = grupos.join(QString());
+  if (entero.isEmpty() && fraccion.isEmpty()) return ilegible();
+
+  while (entero.size() > 1 && entero.front() == QLatin1Char('0')) entero.remove(0, 1);
+  while (!fraccion.isEmpty() && fraccion.back() == QLatin1Char('0')) fraccion.chop(1);
+  const qsizetype significativos = entero == QLatin1String("0") ? 0 : entero.size();
+  if (forma.iEnteros >= 0 && significativos > forma.iEnteros)
+    return Rechazo(citado + QStringLiteral(" tiene más de ") + QString::number(forma.iEnteros) +
+                   QStringLiteral(" dígitos enteros."));
+  if (forma.iDecimales >= 0 && fraccion.size() > forma.iDecimales)
+    return Rechazo(forma.iDecimales == 0 ? citado + QStringLiteral(" no admite decimales.")
+                                         : citado + QStringLiteral(" tiene más de ") +
+                                               QString::number(forma.iDecimales) + QStringLiteral(" decimales."));
+
+  QByteArray normal = negativo ? QByteArrayLiteral("-") : QByteArray();
+  normal += entero.isEmpty() ? QByteArrayLiteral("0") : entero.toLatin1();
+  if (!fraccion.isEmpty()) normal += '.' + fraccion.toLatin1();
+  bool ok = false;
+  const double valor = normal.toDouble(&ok);
+  if (!ok || !std::isfinite(valor)) return ilegible();
+  TLectura_Numero r;
+  r.bOk = true;
+  r.fValor = valor == 0 ? 0.0 : valor;
+  return r;
+}
+
+QString Muestra_Numero_Mascara(double fValor, const QString& sMascara, const TSeparadores& sep) {
+  return Formatea_Numero(fValor, sMascara, sep).trimmed();
+}
+
+QChar Tecla_Numero(QChar cTecla, const TSeparadores& sep) {
+  return cTecla == QLatin1Char('.') || cTecla == QLatin1Char(',') ? sep.decimal : cTecla;
+}
