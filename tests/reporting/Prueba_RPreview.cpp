@@ -466,4 +466,32 @@ TEST_F(VistaPrevia, LaBusquedaMarcaElTextoEncontrado) {
   EXPECT_EQ(visor->Pagina_Marcada(), 0);
 }
 
+// A saved report whose last outline level was changed to 2^31-1: the preview refuses it with
+// the reason and keeps the pages and outline it showed.
+TEST_F(VistaPrevia, AbrirUnReporteDanadoLoRechaza) {
+  TGrupo grupo;
+  grupo.Clave = [](const TContexto_Reporte& c) { return QVariant((c.Campo("Linea").toInt() - 1) / 50); };
+  grupo.Encabezado.Alto = 6;
+  grupo.Encabezado.Texto(0, 0, 80, 6, "Bloque [Linea]");
+  reporte.Grupos = {grupo};
+  auto frm = Abre(0, reporte);
+  const int paginas = frm->PageCount();
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("r.trp");
+  dialogos->archivos = {archivo, archivo};
+  B(*frm, "saveB")->click();
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek(f.size() - 4));
+  f.write(QByteArray("\x7F\xFF\xFF\xFF", 4));
+  f.close();
+  B(*frm, "openB")->click();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().texto,
+            QString::fromUtf8("Reporte preparado dañado: nivel 2147483647 del esquema no válido"));
+  EXPECT_EQ(frm->PageCount(), paginas);
+  B(*frm, "OutLineB")->click();
+  EXPECT_EQ(C<QTreeWidget>(*frm, "Outline")->topLevelItemCount(), 2);
+}
+
 }  // namespace
