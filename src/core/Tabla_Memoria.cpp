@@ -232,9 +232,14 @@ TTipoCampo Tipo_Columna(const TQuery& q, int c) {
     std::optional<TTipoCampo> visto = Tipo_De(static_cast<QMetaType::Type>(v.typeId()));
     if (!visto) {
       const QString texto = v.toString();
-      bool es_numero = false;
-      if (numerico) texto.trimmed().toDouble(&es_numero);
-      if (es_numero)
+      bool entero = false, decimal = false;
+      if (numerico) {
+        texto.trimmed().toLongLong(&entero);
+        if (!entero) texto.trimmed().toDouble(&decimal);
+      }
+      if (entero)
+        visto = TTipoCampo::Entero;
+      else if (decimal)
         visto = TTipoCampo::Flotante;
       else
         visto = Es_Texto_Fecha_Almacen(texto) ? TTipoCampo::Fecha : TTipoCampo::Texto;

@@ -6,6 +6,7 @@
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "Tabla_Memoria.h"
+#include "Valores.h"
 
 namespace {
 
@@ -116,9 +117,10 @@ TEST_F(TablaMemoriaConsulta, LlenaDesdeConsulta) {
 
 // A column's kind: the declared type, widened by every value (integer, then float, then text).
 TEST_F(TablaMemoriaConsulta, TipoDeColumnaDeclaradoOElMasAnchoVisto) {
-  Ejecuta("CREATE TABLE T_TIPOS (Real_Nulo REAL, Texto_Fecha VARCHAR(30), Entero INTEGER)");
-  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, '2024-02-29 00:00:00.000', 1)");
-  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, 'sin fecha', 2)");
+  // Real_Texto: a decimal that comes as text first (as ODBC gives decimals), then as a number.
+  Ejecuta("CREATE TABLE T_TIPOS (Real_Nulo REAL, Texto_Fecha VARCHAR(30), Entero INTEGER, Real_Texto REAL)");
+  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, '2024-02-29 00:00:00.000', 1, x'31322E35')");
+  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, 'sin fecha', 2, 3.25)");
   struct TCaso {
     const char* nombre;
     const char* sql;
@@ -134,6 +136,7 @@ TEST_F(TablaMemoriaConsulta, TipoDeColumnaDeclaradoOElMasAnchoVisto) {
       {"fecha y luego nulo", "SELECT '2024-02-29 00:00:00.000' AS C UNION ALL SELECT NULL", TTipoCampo::Fecha},
       {"real declarado, todo nulo", "SELECT Real_Nulo AS C FROM T_TIPOS", TTipoCampo::Flotante},
       {"entero declarado", "SELECT Entero AS C FROM T_TIPOS", TTipoCampo::Entero},
+      {"real declarado que empieza como texto", "SELECT Real_Texto AS C FROM T_TIPOS", TTipoCampo::Flotante},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -148,7 +151,7 @@ TEST_F(TablaMemoriaConsulta, TipoDeColumnaDeclaradoOElMasAnchoVisto) {
     for (int f = 0; f < t.RecordCount(); ++f) {
       if (c.tipo == TTipoCampo::Flotante && !t.Valor(f, 0).isNull()) {
         EXPECT_EQ(t.Valor(f, 0).typeId(), QMetaType::Double);
-        EXPECT_EQ(t.Valor(f, 0).toDouble(), q.Valor(f, 0).toDouble());
+        EXPECT_EQ(t.Valor(f, 0).toDouble(), Valor_Numero(q.Valor(f, 0)));
       }
     }
   }
