@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
@@ -265,6 +266,8 @@ void TQuery::Prepara() {
 void TQuery::Toma_Columnas() {
   const QSqlRecord registro = consulta_->record();
   const int n = registro.count();
+  tipos_.resize(n);
+  for (int c = 0; c < n; ++c) tipos_[c] = static_cast<QMetaType::Type>(registro.field(c).metaType().id());
   bool iguales = n == campos_.size();
   for (int c = 0; c < n && iguales; ++c) iguales = registro.fieldName(c) == campos_[c];
   if (iguales) return;

@@ -134,6 +134,11 @@ class TQuery {
 
   int FieldCount() const { return activa_ ? static_cast<int>(campos_.size()) : 0; }
   const QString& FieldName(int i) const { return campos_[i]; }
+  // The column's type as the driver declares it (SQLite: by the declared type, for an
+  // expression by the first row's value); QMetaType::UnknownType when it gives none.
+  QMetaType::Type Tipo_Declarado(int i) const {
+    return static_cast<size_t>(i) < tipos_.size() ? tipos_[i] : QMetaType::UnknownType;
+  }
   bool FindField(const QString& nombre) const { return Indice_Campo(nombre) >= 0; }
   int Indice_Campo(const QString& nombre) const;
   // The field of the current row; raises EErrorBaseDatos for an unknown field.
@@ -179,6 +184,7 @@ class TQuery {
   int filas_ = 0;
   // Columns of the prepared statement, with an index by name that ignores letter case.
   QStringList campos_;
+  std::vector<QMetaType::Type> tipos_;
   std::vector<size_t> hash_campos_;
   std::vector<int> ranuras_;  // open addressing: column index or -1
   // Names given as literals (static text, no reference count) found lately, by their address.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 #include "Consulta.h"
@@ -129,13 +130,23 @@ QVariant TTablaMemoria::Convierte(int campo, const QVariant& v) const {
       if (d.Tamano > 0 && s.size() > d.Tamano) s.truncate(d.Tamano);
       return s;
     }
-    case TTipoCampo::Entero: return QVariant(Valor_Entero(v));
+    case TTipoCampo::Entero: {
+      // A number beyond the integers (or not finite) has no integer value: null.
+      const auto t = v.typeId();
+      if (t != QMetaType::Int && t != QMetaType::LongLong && t != QMetaType::UInt && t != QMetaType::ULongLong &&
+          t != QMetaType::Bool) {
+        const double d = Valor_Numero(v);
+        if (!(std::fabs(d) < 9.2e18)) return {};
+      }
+      return QVariant(Valor_Entero(v));
+    }
     case TTipoCampo::Flotante: return QVariant(Valor_Numero(v));
     case TTipoCampo::Fecha: {
       // Kept as the day and time in a QDateTime without time zone: no look-up per value.
       bool ok = false;
       const TFecha f = Valor_Fecha(v, &ok);
-      if (!ok) return {};
+      // Years 100 to 9999; any other day (or one that is not finite) is no date.
+      if (!ok || !(f.Dias() >= -657434 && f.Dias() < 2958466)) return {};
       return QVariant(f.A_QDateTime_Sin_Zona());
     }
     case TTipoCampo::Booleano: return QVariant(Valor_Booleano(v));
@@ -180,30 +191,73 @@ void TTablaMemoria::Ordena(const QString& campos, bool descendente) {
   endResetModel();
 }
 
+namespace {
+
+// A kind and the kinds it takes in: an integer column that meets a float becomes a float column,
+// any other mix becomes text.
+std::optional<TTipoCampo> Tipo_De(QMetaType::Type t) {
+  switch (t) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return TTipoCampo::Entero;
+    case QMetaType::Double:
+    case QMetaType::Float: return TTipoCampo::Flotante;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return TTipoCampo::Fecha;
+    case QMetaType::Bool: return TTipoCampo::Booleano;
+    default: return std::nullopt;
+  }
+}
+
+TTipoCampo Mas_Ancho(TTipoCampo a, TTipoCampo b) {
+  if (a == b) return a;
+  const auto numero = [](TTipoCampo t) { return t == TTipoCampo::Entero || t == TTipoCampo::Flotante; };
+  if (numero(a) && numero(b)) return TTipoCampo::Flotante;
+  return TTipoCampo::Texto;
+}
+
+// The kind of a result column: the declared type, widened by every value the column holds. A
+// text value counts as a date when it is a stored date, as a number when the column is
+// declared numeric and the text reads as one (ODBC decimals come as text).
+TTipoCampo Tipo_Columna(const TQuery& q, int c) {
+  const std::optional<TTipoCampo> declarado = Tipo_De(q.Tipo_Declarado(c));
+  std::optional<TTipoCampo> tipo = declarado;
+  const bool numerico = declarado == TTipoCampo::Entero || declarado == TTipoCampo::Flotante;
+  for (int f = 0; f < q.RecordCount() && tipo != TTipoCampo::Texto; ++f) {
+    const QVariant& v = q.Valor(f, c);
+    if (v.isNull()) continue;
+    std::optional<TTipoCampo> visto = Tipo_De(static_cast<QMetaType::Type>(v.typeId()));
+    if (!visto) {
+      const QString texto = v.toString();
+      bool entero = false, decimal = false;
+      if (numerico) {
+        texto.trimmed().toLongLong(&entero);
+        if (!entero) texto.trimmed().toDouble(&decimal);
+      }
+      if (entero)
+        visto = TTipoCampo::Entero;
+      else if (decimal)
+        visto = TTipoCampo::Flotante;
+      else
+        visto = Es_Texto_Fecha_Almacen(texto) ? TTipoCampo::Fecha : TTipoCampo::Texto;
+    }
+    tipo = tipo ? Mas_Ancho(*tipo, *visto) : *visto;
+  }
+  return tipo.value_or(TTipoCampo::Texto);
+}
+
+}  // namespace
+
 void TTablaMemoria::Llena_Desde(const TQuery& q) {
   const int n = q.RecordCount();
   if (campos_.empty()) {
     for (int c = 0; c < q.FieldCount(); ++c) {
-      TTipoCampo tipo = TTipoCampo::Texto;
-      for (int f = 0; f < n; ++f) {
-        const QVariant& v = q.Valor(f, c);
-        if (v.isNull()) continue;
-        switch (v.typeId()) {
-          case QMetaType::Int:
-          case QMetaType::LongLong:
-          case QMetaType::UInt:
-          case QMetaType::ULongLong: tipo = TTipoCampo::Entero; break;
-          case QMetaType::Double: tipo = TTipoCampo::Flotante; break;
-          case QMetaType::QDate:
-          case QMetaType::QDateTime: tipo = TTipoCampo::Fecha; break;
-          case QMetaType::Bool: tipo = TTipoCampo::Booleano; break;
-          default: tipo = Es_Texto_Fecha_Almacen(v.toString()) ? TTipoCampo::Fecha : TTipoCampo::Texto;
-        }
-        break;
-      }
       TDefCampo d;
       d.Nombre = q.FieldName(c);
-      d.Tipo = tipo;
+      d.Tipo = Tipo_Columna(q, c);
       campos_.push_back(d);
     }
   }

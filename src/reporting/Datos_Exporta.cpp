@@ -1,7 +1,14 @@
 #include "Datos_Exporta.h"
 
+#include <cmath>
+
 #include "Consulta.h"
 #include "Valores.h"
+
+bool Fecha_Valida(TFecha fecha) {
+  // From year 100 to 9999, as the spreadsheet and the date texts know them.
+  return std::isfinite(fecha.Dias()) && fecha.Dias() >= -657434 && fecha.Dias() < 2958466;
+}
 
 TClaseCampo TDatos_Exporta::Clase(int campo) const {
   switch (Campo(campo).Tipo) {
@@ -23,9 +30,24 @@ std::vector<int> TDatos_Exporta::Campos_Escritos(bool bTodos) const {
 QString TDatos_Exporta::Texto(const TDefCampo& def, const QVariant& valor) {
   if (valor.isNull() || !valor.isValid()) return {};
   switch (def.Tipo) {
-    case TTipoCampo::Entero: return QString::number(Valor_Entero(valor));
-    case TTipoCampo::Flotante: return QString::number(Valor_Numero(valor), 'g', 15);
-    case TTipoCampo::Fecha: return Valor_Fecha(valor).Texto();
+    case TTipoCampo::Entero: {
+      const auto t = valor.typeId();
+      if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong)
+        return QString::number(Valor_Entero(valor));
+      // A number beyond the integers in its general form; one that is not finite as nothing.
+      const double numero = Valor_Numero(valor);
+      if (!std::isfinite(numero)) return {};
+      if (std::fabs(numero) < 9.2e18) return QString::number(Valor_Entero(valor));
+      return QString::number(numero, 'g', 15);
+    }
+    case TTipoCampo::Flotante: {
+      const double numero = Valor_Numero(valor);
+      return std::isfinite(numero) ? QString::number(numero, 'g', 15) : QString();
+    }
+    case TTipoCampo::Fecha: {
+      const TFecha fecha = Valor_Fecha(valor);
+      return Fecha_Valida(fecha) ? fecha.Texto() : QString();
+    }
     case TTipoCampo::Booleano: return Valor_Booleano(valor) ? QStringLiteral("True") : QStringLiteral("False");
     case TTipoCampo::Texto: break;
   }

@@ -12,6 +12,9 @@
 
 class TQuery;
 
+// A date the writers can show: finite, from year 100 to 9999; any other is written as none.
+bool Fecha_Valida(TFecha fecha);
+
 // How a writer treats a field.
 enum class TClaseCampo { Numero, Fecha, Texto };
 

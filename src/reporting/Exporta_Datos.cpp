@@ -56,10 +56,7 @@ QString Archivo_Libro(const QString& sTemporal, TFecha ahora) {
 }
 
 QString Elige_Archivo_Texto(const QString& sTitulo, const QString& sFiltro, const QString& sExtension) {
-  QString archivo = Dialogos().Elegir_Archivo_Guardar(sTitulo, QString(), sFiltro);
-  if (!archivo.isEmpty() && !sExtension.isEmpty() && QFileInfo(archivo).suffix().isEmpty())
-    archivo += QLatin1Char('.') + sExtension;
-  return archivo;
+  return Elige_Archivo_Guardar(sTitulo, QString(), sFiltro, sExtension);
 }
 // SaveDialog2 of the preview window.
 QString SaveDialog2() {

@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Datos_Exporta.h"
+#include "Dialogos.h"
 #include "Formato.h"
 #include "Formato_Numero.h"
+#include "Mensajes.h"
 #include "Plataforma.h"
 #include "Texto_Ansi.h"
 #include "Valores.h"
@@ -49,10 +52,23 @@ class TArchivo_Ansi {
 
 void Deja_Correr_Mensajes() { QCoreApplication::processEvents(); }
 
+// A text field between quotes (its quotes doubled) when it holds the separator, a quote or a
+// line break; as it is otherwise.
+QString Campo_Texto(const QString& texto, const QString& sSeparador) {
+  const bool comillas = (!sSeparador.isEmpty() && texto.contains(sSeparador)) || texto.contains(QLatin1Char('"')) ||
+                        texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r'));
+  if (!comillas) return texto;
+  QString t = texto;
+  t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString Html(const QString& texto) { return texto.toHtmlEscaped(); }
+
 void Genera_Texto(TEscritor escritor, const QString& sArchivo, const QString& sSeparador, const TDatos_Exporta& datos) {
   TArchivo_Ansi archivo(sArchivo);
   QString linea;
-  for (int c = 0; c < datos.Campos(); ++c) linea += datos.Campo(c).Nombre + sSeparador;
+  for (int c = 0; c < datos.Campos(); ++c) linea += Campo_Texto(datos.Campo(c).Nombre, sSeparador) + sSeparador;
   archivo.Linea(linea);
   const int filas = datos.Filas();
   for (int f = 0; f < filas; ++f) {
@@ -60,6 +76,7 @@ void Genera_Texto(TEscritor escritor, const QString& sArchivo, const QString& sS
     for (int c = 0; c < datos.Campos(); ++c) {
       QString texto = datos.Texto(f, c);
       if (escritor == TEscritor::Query && texto == QLatin1String("30/12/1899")) texto = QStringLiteral("0");
+      if (datos.Clase(c) == TClaseCampo::Texto) texto = Campo_Texto(texto, sSeparador);
       linea += texto + sSeparador;
     }
     archivo.Linea(linea);
@@ -75,12 +92,12 @@ QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuest
   switch (datos.Clase(campo)) {
     case TClaseCampo::Numero: {
       const double numero = Valor_Numero(valor);
-      if (!bMuestra_Ceros && numero == 0) return QStringLiteral("<TD class=xl24>");
+      if ((!bMuestra_Ceros && numero == 0) || !std::isfinite(numero)) return QStringLiteral("<TD class=xl24>");
       return QStringLiteral("<TD class=xl24>") + Numero_Html(numero);
     }
     case TClaseCampo::Fecha: {
       const TFecha fecha = Valor_Fecha(valor);
-      if (fecha.Es_Nula()) return QStringLiteral("<TD class=\"text\">");
+      if (fecha.Es_Nula() || !Fecha_Valida(fecha)) return QStringLiteral("<TD class=\"text\">");
       return QStringLiteral("<TD class=xl25 x:num=\"") + QString::number(fecha.Dias(), 'g', 15) +
              QStringLiteral("\">") + fecha.Texto();
     }
@@ -92,7 +109,7 @@ QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuest
     if (Texto_A_Float(texto, QLatin1Char('.'), numero))
       return QStringLiteral("<TD class=xl24>") + Formatea_Numero(numero, QStringLiteral("#,##0"));
   }
-  return QStringLiteral("<TD class=\"text\">") + texto;
+  return QStringLiteral("<TD class=\"text\">") + Html(texto);
 }
 
 void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
@@ -148,21 +165,21 @@ void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Expor
   for (int i = 0; i < 3; ++i) {
     const QString blanco = i == 0 ? QStringLiteral(" ") : QString();
     if (escritor == TEscritor::Tabla) {
-      a.Linea(QStringLiteral("<h3 font color=\"#000080\" size=\"1\">") + blanco + encabezado[i]);
+      a.Linea(QStringLiteral("<h3 font color=\"#000080\" size=\"1\">") + blanco + Html(encabezado[i]));
     } else {
       a.Linea(QStringLiteral("<h3>"));
-      a.Linea(QStringLiteral("<font color=\"#000080\" size=\"1\">") + blanco + encabezado[i]);
+      a.Linea(QStringLiteral("<font color=\"#000080\" size=\"1\">") + blanco + Html(encabezado[i]));
     }
     a.Linea(QStringLiteral("</h3>"));
   }
   a.Linea(QStringLiteral("<TABLE u1:str BORDER = 1 width = 100% aling = center bordercolor =#00008B >"));
   const int columnas_titulo = escritor == TEscritor::Query ? static_cast<int>(campos.size()) : datos.Campos();
   a.Linea(QStringLiteral("<TH width=\"100%\" colspan=\"") + QString::number(columnas_titulo) +
-          QStringLiteral("\" bgcolor=\"#D3D3D3\">") + titulo);
+          QStringLiteral("\" bgcolor=\"#D3D3D3\">") + Html(titulo));
   a.Linea(QStringLiteral("</TH>"));
   a.Linea(QStringLiteral("<tr>"));
   for (int c : campos) {
-    a.Linea(QStringLiteral("<TH width=\"100%\" bgcolor=\"#D3D3D3\">") + datos.Campo(c).DisplayLabel());
+    a.Linea(QStringLiteral("<TH width=\"100%\" bgcolor=\"#D3D3D3\">") + Html(datos.Campo(c).DisplayLabel()));
     a.Linea(QStringLiteral("</TH>"));
   }
   a.Linea(QStringLiteral("</tr>"));
@@ -180,7 +197,7 @@ void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Expor
   if (hay_pie) {
     a.Linea(QStringLiteral("<TABLE u1:str BORDER = 1 width = 100% aling = left bordercolor =#00008B >"));
     a.Linea(QStringLiteral("<TH width=\"100%\" colspan=\"") + QString::number(datos.Campos()) +
-            QStringLiteral("\" bgcolor=\"#D3D3D3\">") + pie);
+            QStringLiteral("\" bgcolor=\"#D3D3D3\">") + Html(pie));
     a.Linea(QStringLiteral("</TH>"));
     a.Linea(QStringLiteral("</TABLE>"));
   }
@@ -212,4 +229,23 @@ void Genera_Html_Excel_Tabla(const QString& sArchivo, const TDatos_Exporta& dato
 void Genera_Html_Excel_MemTable(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                                 bool bMuestra_Ceros) {
   Genera_Html(TEscritor::MemTable, sArchivo, datos, sTitulo, bMuestra_Ceros);
+}
+
+QString Elige_Archivo_Guardar(const QString& sTitulo, const QString& sCarpeta, const QString& sFiltro,
+                              const QString& sExtension, const QString& sCompletar) {
+  for (;;) {
+    const QString elegido = Dialogos().Elegir_Archivo_Guardar(sTitulo, sCarpeta, sFiltro);
+    if (elegido.isEmpty()) return {};
+    QString archivo = elegido;
+    const QString sufijo = QFileInfo(archivo).suffix();
+    if (sufijo.isEmpty() && !sExtension.isEmpty())
+      archivo += QLatin1Char('.') + sExtension;
+    else if (!sCompletar.isEmpty() && sufijo.compare(sCompletar.chopped(1), Qt::CaseInsensitive) == 0)
+      archivo += sufijo.back().isUpper() ? sCompletar.back().toUpper() : sCompletar.back().toLower();
+    // The dialog asked about the name chosen; the name written is asked about here.
+    if (archivo == elegido || !QFileInfo::exists(archivo)) return archivo;
+    const int r = Mensaje_Opciones(QFileInfo(archivo).fileName() + QStringLiteral(" ya existe.\n¿Desea reemplazarlo?"),
+                                   sTitulo, TTipoDialogo::Confirmacion, {TBoton::Si, TBoton::No});
+    if (r == mrYes) return archivo;
+  }
 }

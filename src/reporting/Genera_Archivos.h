@@ -31,3 +31,10 @@ void Genera_Html_Excel_Tabla(const QString& sArchivo, const TDatos_Exporta& dato
                              bool bMuestra_Ceros);
 void Genera_Html_Excel_MemTable(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                                 bool bMuestra_Ceros);
+
+// The file a save dialog answered, with the extension added when it has none (sExtension,
+// empty for none; a name ending in "." + sCompletar gets sCompletar's last letter, as "xls"
+// becomes "xlsx"). When that adds to the name chosen and a file of the final name exists, the
+// user is asked whether to replace it: "No" asks for the name again. Empty when cancelled.
+QString Elige_Archivo_Guardar(const QString& sTitulo, const QString& sCarpeta, const QString& sFiltro,
+                              const QString& sExtension, const QString& sCompletar = {});

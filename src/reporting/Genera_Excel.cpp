@@ -41,6 +41,7 @@ double Serial_Excel(double dias) { return dias < 61 ? dias - 1 : dias; }
 
 // Width in characters of a number shown with thousands and two decimals.
 int Ancho_Numero(double valor) {
+  if (!std::isfinite(valor)) return 1;
   const double a = std::fabs(valor);
   const int digitos = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
   return digitos + (digitos - 1) / 3 + 3 + (valor < 0 ? 1 : 0);
@@ -112,7 +113,15 @@ QString Hora_Nombre(TFecha fecha) { return fecha.A_QDateTime_Sin_Zona().time().t
 
 void Escribe_Texto(lxw_worksheet* hoja, int fila, int col, const QString& texto, lxw_format* formato) {
   Verifica(worksheet_write_string(hoja, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
-                                  texto.toUtf8().constData(), formato));
+                                  Texto_Celda(texto).toUtf8().constData(), formato));
+}
+
+// A number cell, or a blank one for a value that is not finite (the file has no form for it).
+void Escribe_Numero(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, double numero, lxw_format* formato) {
+  if (std::isfinite(numero))
+    Verifica(worksheet_write_number(hoja, fila, col, numero, formato));
+  else
+    Verifica(worksheet_write_blank(hoja, fila, col, formato));
 }
 
 QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sTitulo, bool bBlanco_Ceros) {
@@ -126,14 +135,10 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
     archivo = sDirExcel + hoja_nombre.left(20) + Hora_Nombre(ahora) + QLatin1Char('.') + Extension_Libro();
   } else {
     sTitulo = Nombre_Archivo_Valido(sTitulo);
-    archivo = Dialogos().Elegir_Archivo_Guardar(QStringLiteral("Guardar como"), sDirExcel + sTitulo.left(60),
-                                                QStringLiteral("Archivos de EXCEL|*.XLSX|Archivos de EXCEL|*.XLS"));
+    archivo = Elige_Archivo_Guardar(QStringLiteral("Guardar como"), sDirExcel + sTitulo.left(60),
+                                    QStringLiteral("Archivos de EXCEL|*.XLSX|Archivos de EXCEL|*.XLS"),
+                                    QStringLiteral("XLSX"), QStringLiteral("xlsx"));
     if (archivo.isEmpty()) return {};
-    const QString sufijo = QFileInfo(archivo).suffix();
-    if (sufijo.isEmpty())
-      archivo += QStringLiteral(".XLSX");
-    else if (sufijo.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-      archivo += sufijo.back().isUpper() ? QStringLiteral("X") : QStringLiteral("x");
     hoja_nombre = Nombre_Archivo_Valido(QFileInfo(archivo).fileName());
   }
   const std::vector<int> campos = datos.Campos_Escritos(bExporta_Todos_Campos);
@@ -167,8 +172,8 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
   Escribe_Texto(hoja, 2, 0, encabezado.sDireccion, f_encabezado);
   Escribe_Texto(hoja, 4, 0, encabezado.sUbicacion, f_encabezado);
   if (n > 1)
-    Verifica(
-        worksheet_merge_range(hoja, 6, 0, 6, static_cast<lxw_col_t>(n - 1), sTitulo.toUtf8().constData(), f_titulo));
+    Verifica(worksheet_merge_range(hoja, 6, 0, 6, static_cast<lxw_col_t>(n - 1),
+                                   Texto_Celda(sTitulo).toUtf8().constData(), f_titulo));
   else
     Escribe_Texto(hoja, 6, 0, sTitulo, f_titulo);
   std::vector<int> anchos(n, 0);
@@ -210,7 +215,7 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
       switch (reglas[i]) {
         case TRegla::Numero: {
           const double numero = Valor_Numero(valor);
-          if (blanco_ceros && numero == 0) {
+          if ((blanco_ceros && numero == 0) || !std::isfinite(numero)) {
             Verifica(worksheet_write_blank(hoja, fila, col, f_numero));
           } else {
             Verifica(worksheet_write_number(hoja, fila, col, numero, f_numero));
@@ -219,8 +224,9 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
           continue;
         }
         case TRegla::Fecha: {
-          const bool nulo = valor.isNull() || !valor.isValid();
-          const TFecha fecha = nulo ? TFecha() : Valor_Fecha(valor);
+          const TFecha leida = Valor_Fecha(valor);
+          const bool nulo = valor.isNull() || !valor.isValid() || !Fecha_Valida(leida);
+          const TFecha fecha = nulo ? TFecha() : leida;
           if (fecha.Dias() >= kDia_1900) {
             Verifica(worksheet_write_number(hoja, fila, col, Serial_Excel(fecha.Dias()), f_fecha));
             anchos[i] = std::max(anchos[i], 10);
@@ -236,7 +242,7 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
           double numero = 0;
           if (valor.isNull() || !valor.isValid() ||
               Texto_A_Float(TDatos_Exporta::Texto(datos.Campo(c), valor).trimmed(), QLatin1Char('.'), numero)) {
-            Verifica(worksheet_write_number(hoja, fila, col, numero, f_numero));
+            Escribe_Numero(hoja, fila, col, numero, f_numero);
             anchos[i] = std::max(anchos[i], Ancho_Numero(numero));
             continue;
           }
@@ -244,7 +250,7 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
         }
         case TRegla::Portfolio:
         case TRegla::Texto:
-          texto = TDatos_Exporta::Texto(datos.Campo(c), valor);
+          texto = Texto_Celda(TDatos_Exporta::Texto(datos.Campo(c), valor));
           if (texto.isEmpty()) texto = QStringLiteral(" ");
           break;
       }
@@ -263,8 +269,31 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
 
 }  // namespace
 
+QString Texto_Celda(const QString& texto) {
+  constexpr qsizetype kLimite = 32767;  // characters a cell holds
+  QString t;
+  t.reserve(std::min(texto.size(), kLimite));
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar c = texto[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+      if (t.size() + 2 > kLimite) break;
+      t += c;
+      t += texto[++i];
+      continue;
+    }
+    // XML holds tab, line feed, carriage return and U+0020..U+FFFD, without lone surrogates.
+    const bool valido = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xFFFD && !c.isSurrogate());
+    if (!valido) continue;
+    if (t.size() + 1 > kLimite) break;
+    t += c;
+  }
+  return t;
+}
+
 QString Nombre_Hoja_Valido(const QString& sNombre) {
-  QString nombre = sNombre.left(31);
+  QString nombre = Texto_Celda(sNombre).left(31);
+  if (nombre.size() == 31 && nombre.back().isHighSurrogate()) nombre.chop(1);
   for (QChar& c : nombre) {
     if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char('_');
   }
@@ -330,12 +359,13 @@ void ExportToExcel(const QString& sArchivo, const TDatos_Exporta& Table_Genera, 
       switch (Table_Genera.Clase(c)) {
         case TClaseCampo::Numero: {
           const double numero = Valor_Numero(valor);
-          Verifica(worksheet_write_number(hoja, fila, col, numero, f_numero));
+          Escribe_Numero(hoja, fila, col, numero, f_numero);
           anchos[c] = std::max(anchos[c], Ancho_Numero(numero) + 6);
           continue;
         }
         case TClaseCampo::Fecha: {
-          const TFecha fecha = Valor_Fecha(valor);
+          const TFecha leida = Valor_Fecha(valor);
+          const TFecha fecha = Fecha_Valida(leida) ? leida : TFecha();
           if (origen == TOrigen_Exporta::Tabla_Memoria && fecha.Dias() < kDia_1900) break;
           if (fecha.Es_Nula()) {
             Verifica(worksheet_write_blank(hoja, fila, col, f_fecha));

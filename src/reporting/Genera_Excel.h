@@ -9,6 +9,10 @@
 
 class TDatos_Exporta;
 
+// The text a cell holds: without the characters XML cannot hold (NUL and the other control
+// characters but tab and line breaks, lone surrogates, U+FFFE, U+FFFF), cut at 32,767 characters.
+QString Texto_Celda(const QString& texto);
+
 // Sheet name the library accepts: at most 31 characters, []:*?/\ turned into "_", no
 // apostrophe at either end.
 QString Nombre_Hoja_Valido(const QString& sNombre);

@@ -49,6 +49,17 @@ void Abre_Datos_Cierres(TQuery& q, const TDatos_Informe_Cierres& d) {
   q.Open();
 }
 
+std::vector<TDefCampo> Columnas_Datos_Cierres() {
+  std::vector<TDefCampo> c;
+  for (const char* n : {"Fecha_Cierre", "Fecha_Hora", "FECHA_HORA_ANULAR"}) {
+    TDefCampo d;
+    d.Nombre = QLatin1String(n);
+    d.Tipo = TTipoCampo::Fecha;
+    c.push_back(d);
+  }
+  return c;
+}
+
 void Define_Reporte_Cierre_Ctble(TReporte& r) {
   r.Nombre = QStringLiteral("CIERRES CONTABLES");
   r.Papel = TPapel::Carta;

@@ -2,9 +2,11 @@
 // The report "CIERRES CONTABLES" (Informe Cierre Contable): the closes of the company between
 // two dates, grouped by company, with the company's name, address and location on top.
 #include <QString>
+#include <vector>
 
 #include "Fecha.h"
 #include "Reporte.h"
+#include "Tabla_Memoria.h"
 
 class TQuery;
 
@@ -21,6 +23,8 @@ struct TDatos_Informe_Cierres {
 // Opens the report's rows: every column of KX_CON_CIERRE and the description of its reason
 // ("MOTANULA"), by company, process, close date (newest first) and state.
 void Abre_Datos_Cierres(TQuery& q, const TDatos_Informe_Cierres& datos);
+// The kinds of those rows for an export: the three dates are dates, the rest text.
+std::vector<TDefCampo> Columnas_Datos_Cierres();
 // The layout: letter paper, 10 mm margins, the header texts Label_Razon_Social,
 // Label_Direccion and Label_Ubicacion, a group per company kept on one page where it fits.
 void Define_Reporte_Cierre_Ctble(TReporte& r);

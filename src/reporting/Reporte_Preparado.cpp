@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +76,20 @@ bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
   return true;
 }
 
+namespace {
+
+// Limits of what a report prepared by the program can hold; a file beyond them is damaged.
+constexpr qint32 kMax_Paginas = 1000000;
+constexpr qint32 kMax_Primitivas = 1000000;  // on one page
+constexpr double kMax_mm = 10000.0;          // a box's corner and size
+constexpr double kMax_Puntos = 1000.0;       // a font's size
+constexpr double kMax_Grosor = 100.0;        // a line's width, mm
+constexpr qint32 kMax_Nivel = 100;           // groups inside groups
+
+bool Medida_Valida(double v, double minimo, double maximo) { return std::isfinite(v) && v >= minimo && v <= maximo; }
+
+}  // namespace
+
 bool TReportePreparado::Carga(const QString& archivo, QString* error) {
   QFile f(archivo);
   if (!f.open(QIODevice::ReadOnly)) {
@@ -90,45 +105,73 @@ bool TReportePreparado::Carga(const QString& archivo, QString* error) {
     if (error) *error = QStringLiteral("El archivo no es un reporte preparado");
     return false;
   }
-  TReportePreparado r;
-  s >> r.Nombre >> papel >> orientacion >> paginas;
-  if (s.status() != QDataStream::Ok || paginas < 0) {
-    if (error) *error = QStringLiteral("Reporte preparado dañado");
+  // Every count and value is checked before it is used: the file may come from anywhere.
+  QString falla;
+  const auto danado = [&](const QString& detalle) {
+    if (falla.isEmpty()) falla = detalle;
     return false;
-  }
-  r.Papel = static_cast<TPapel>(papel);
-  r.Orientacion = static_cast<TOrientacion>(orientacion);
-  for (qint32 i = 0; i < paginas && s.status() == QDataStream::Ok; ++i) {
-    qint32 n = 0;
-    s >> n;
-    if (n < 0) break;
-    TPaginaPreparada p;
-    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
-      TPrimitiva x;
-      quint8 tipo = 0;
-      qint32 alineacion = 0;
-      s >> tipo >> x.Caja >> x.Cadena >> x.Fuente.Familia >> x.Fuente.Puntos >> x.Fuente.Negrita >> x.Fuente.Cursiva >>
-          alineacion >> x.Ajuste >> x.Grosor;
-      x.Tipo = static_cast<TPrimitiva::TTipo>(tipo);
-      x.Alineacion = alineacion;
-      p.Primitivas.push_back(std::move(x));
+  };
+  TReportePreparado r;
+  const auto lee = [&]() -> bool {
+    s >> r.Nombre >> papel >> orientacion >> paginas;
+    if (s.status() != QDataStream::Ok) return danado(QStringLiteral("el archivo termina antes de tiempo"));
+    if (papel < 0 || papel > 1) return danado(QStringLiteral("papel desconocido (%1)").arg(papel));
+    if (orientacion < 0 || orientacion > 1)
+      return danado(QStringLiteral("orientación desconocida (%1)").arg(orientacion));
+    if (paginas < 0 || paginas > kMax_Paginas)
+      return danado(QStringLiteral("número de páginas no válido (%1)").arg(paginas));
+    r.Papel = static_cast<TPapel>(papel);
+    r.Orientacion = static_cast<TOrientacion>(orientacion);
+    for (qint32 i = 0; i < paginas; ++i) {
+      qint32 n = 0;
+      s >> n;
+      if (s.status() != QDataStream::Ok) return danado(QStringLiteral("el archivo termina antes de tiempo"));
+      if (n < 0 || n > kMax_Primitivas)
+        return danado(QStringLiteral("número de elementos de la página %1 no válido (%2)").arg(i + 1).arg(n));
+      TPaginaPreparada p;
+      for (qint32 k = 0; k < n; ++k) {
+        TPrimitiva x;
+        quint8 tipo = 0;
+        qint32 alineacion = 0;
+        s >> tipo >> x.Caja >> x.Cadena >> x.Fuente.Familia >> x.Fuente.Puntos >> x.Fuente.Negrita >>
+            x.Fuente.Cursiva >> alineacion >> x.Ajuste >> x.Grosor;
+        if (s.status() != QDataStream::Ok) return danado(QStringLiteral("el archivo termina antes de tiempo"));
+        const QRectF& c = x.Caja;
+        if (tipo > TPrimitiva::Linea || !Medida_Valida(c.x(), -kMax_mm, kMax_mm) ||
+            !Medida_Valida(c.y(), -kMax_mm, kMax_mm) || !Medida_Valida(c.width(), -kMax_mm, kMax_mm) ||
+            !Medida_Valida(c.height(), -kMax_mm, kMax_mm) || !Medida_Valida(x.Fuente.Puntos, 0, kMax_Puntos) ||
+            !Medida_Valida(x.Grosor, 0, kMax_Grosor))
+          return danado(QStringLiteral("elemento %1 de la página %2 no válido").arg(k + 1).arg(i + 1));
+        x.Tipo = static_cast<TPrimitiva::TTipo>(tipo);
+        x.Alineacion = alineacion;
+        p.Primitivas.push_back(std::move(x));
+      }
+      r.Paginas.push_back(std::move(p));
     }
-    r.Paginas.push_back(std::move(p));
-  }
-  if (version >= 2 && s.status() == QDataStream::Ok) {
-    qint32 n = 0;
-    s >> n;
-    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
-      TEntrada_Esquema e;
-      qint32 pagina = 0, nivel = 0;
-      s >> e.Texto >> pagina >> nivel;
-      e.Pagina = pagina;
-      e.Nivel = nivel;
-      r.Esquema.push_back(std::move(e));
+    if (version >= 2) {
+      qint32 n = 0;
+      s >> n;
+      if (s.status() != QDataStream::Ok) return danado(QStringLiteral("el archivo termina antes de tiempo"));
+      if (n < 0 || n > kMax_Paginas * 16LL)
+        return danado(QStringLiteral("número de entradas del esquema no válido (%1)").arg(n));
+      for (qint32 i = 0; i < n; ++i) {
+        TEntrada_Esquema e;
+        qint32 pagina = 0, nivel = 0;
+        s >> e.Texto >> pagina >> nivel;
+        if (s.status() != QDataStream::Ok) return danado(QStringLiteral("el archivo termina antes de tiempo"));
+        if (pagina < 1 || pagina > paginas)
+          return danado(QStringLiteral("página %1 del esquema fuera del reporte").arg(pagina));
+        if (nivel < 0 || nivel > kMax_Nivel) return danado(QStringLiteral("nivel %1 del esquema no válido").arg(nivel));
+        e.Pagina = pagina;
+        e.Nivel = nivel;
+        r.Esquema.push_back(std::move(e));
+      }
     }
-  }
-  if (s.status() != QDataStream::Ok || r.PageCount() != paginas) {
-    if (error) *error = QStringLiteral("Reporte preparado dañado");
+    if (!s.atEnd()) return danado(QStringLiteral("datos de más al final"));
+    return true;
+  };
+  if (!lee()) {
+    if (error) *error = QStringLiteral("Reporte preparado dañado: ") + falla;
     return false;
   }
   *this = std::move(r);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <cmath>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "Tabla_Memoria.h"
+#include "Valores.h"
 
 namespace {
 
@@ -111,6 +113,63 @@ TEST_F(TablaMemoriaConsulta, LlenaDesdeConsulta) {
   EXPECT_EQ(d.FieldCount(), 2);
   EXPECT_EQ(d.Valor(0, 0).toDouble(), 12.5);
   EXPECT_TRUE(d.Valor(0, 1).isNull());
+}
+
+// A column's kind: the declared type, widened by every value (integer, then float, then text).
+TEST_F(TablaMemoriaConsulta, TipoDeColumnaDeclaradoOElMasAnchoVisto) {
+  // Real_Texto: a decimal that comes as text first (as ODBC gives decimals), then as a number.
+  Ejecuta("CREATE TABLE T_TIPOS (Real_Nulo REAL, Texto_Fecha VARCHAR(30), Entero INTEGER, Real_Texto REAL)");
+  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, '2024-02-29 00:00:00.000', 1, x'31322E35')");
+  Ejecuta("INSERT INTO T_TIPOS VALUES (NULL, 'sin fecha', 2, 3.25)");
+  struct TCaso {
+    const char* nombre;
+    const char* sql;
+    TTipoCampo tipo;
+  } casos[] = {
+      {"suma entera y luego decimal", "SELECT 3 AS C UNION ALL SELECT 2.5", TTipoCampo::Flotante},
+      {"nulo, entero, decimal", "SELECT NULL AS C UNION ALL SELECT 3 UNION ALL SELECT 2.5", TTipoCampo::Flotante},
+      {"decimal y luego entero", "SELECT 2.5 AS C UNION ALL SELECT 3", TTipoCampo::Flotante},
+      {"entero y luego texto", "SELECT 3 AS C UNION ALL SELECT 'x'", TTipoCampo::Texto},
+      {"texto y luego decimal", "SELECT '12,50' AS C UNION ALL SELECT 2.5", TTipoCampo::Texto},
+      {"solo enteros", "SELECT 3 AS C UNION ALL SELECT 4", TTipoCampo::Entero},
+      {"fecha y luego otro texto", "SELECT Texto_Fecha AS C FROM T_TIPOS", TTipoCampo::Texto},
+      {"fecha y luego nulo", "SELECT '2024-02-29 00:00:00.000' AS C UNION ALL SELECT NULL", TTipoCampo::Fecha},
+      {"real declarado, todo nulo", "SELECT Real_Nulo AS C FROM T_TIPOS", TTipoCampo::Flotante},
+      {"entero declarado", "SELECT Entero AS C FROM T_TIPOS", TTipoCampo::Entero},
+      {"real declarado que empieza como texto", "SELECT Real_Texto AS C FROM T_TIPOS", TTipoCampo::Flotante},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TQuery q;
+    q.SQL.Add(c.sql);
+    q.Open();
+    TTablaMemoria t;
+    t.Llena_Desde(q);
+    ASSERT_EQ(t.FieldCount(), 1);
+    EXPECT_EQ(t.Campo(0).Tipo, c.tipo);
+    // Every value kept in the column's kind.
+    for (int f = 0; f < t.RecordCount(); ++f) {
+      if (c.tipo == TTipoCampo::Flotante && !t.Valor(f, 0).isNull()) {
+        EXPECT_EQ(t.Valor(f, 0).typeId(), QMetaType::Double);
+        EXPECT_EQ(t.Valor(f, 0).toDouble(), Valor_Numero(q.Valor(f, 0)));
+      }
+    }
+  }
+}
+
+// An integer field given a number beyond the integers keeps no value (never an undefined cast).
+TEST(TablaMemoria, EnteroFueraDeRangoQuedaNulo) {
+  TTablaMemoria t;
+  t.Agrega_Campo("N", TTipoCampo::Entero);
+  t.Append();
+  for (const QVariant& v : {QVariant(1e300), QVariant(-1e19), QVariant(std::nan("")), QVariant(QString("1e300"))}) {
+    t.Fields(0).Value(v);
+    EXPECT_TRUE(t.Fields(0).IsNull()) << v.toString().toStdString();
+  }
+  t.Fields(0).Value(QVariant(4.9e18));
+  EXPECT_EQ(t.Fields(0).AsInteger(), qint64(4.9e18));
+  t.Fields(0).Value(QVariant(QString(" 12 ")));
+  EXPECT_EQ(t.Fields(0).AsInteger(), 12);
 }
 
 }  // namespace

@@ -176,4 +176,74 @@ TEST_F(PruebaArchivosExporta, DatasetVacioDejaSoloEncabezados) {
   EXPECT_EQ(Lee(archivo), QByteArray("A;B;\r\n"));
 }
 
+// Markup in a value, a label, the title or the company's header is written as text.
+TEST_F(PruebaArchivosExporta, HtmlEscapaTextosEtiquetasTituloYEncabezado) {
+  Ejecuta("UPDATE KX_SYS_IDENTIDAD SET Razon_Social_Pat = 'Pérez & Cía <Ltda>' WHERE Codigo_Identidad = 'EMP'");
+  TTablaMemoria tabla;
+  tabla.Agrega_Campo("Obs", TTipoCampo::Texto, 0, "Nota <interna>");
+  tabla.Agrega_Campo("Folio", TTipoCampo::Texto, 0, "Folio \"A&B\"");
+  for (const char* v : {"A&B", "<b>negrita</b>", "<td>celda</td>", "\"comillas\""}) {
+    tabla.Append();
+    tabla.Fields(0).AsString(v);
+    tabla.Fields(1).AsString("x<y");
+  }
+  const TDatos_Tabla_Memoria datos(tabla);
+  using TEscritor = void (*)(const QString&, const TDatos_Exporta&, const QString&, bool);
+  for (const auto& [nombre, escritor] : {std::pair<const char*, TEscritor>{"query", Genera_Html_Excel_Query},
+                                         {"tabla", Genera_Html_Excel_Tabla},
+                                         {"memoria", Genera_Html_Excel_MemTable}}) {
+    SCOPED_TRACE(nombre);
+    const QString archivo = dir_temporal + nombre + ".Html";
+    escritor(archivo, datos, "Título <i>&</i>|Pie <b>", true);
+    const QString html = QString::fromLatin1(Lee(archivo));
+    for (const char* t :
+         {"A&amp;B", "&lt;b&gt;negrita&lt;/b&gt;", "&lt;td&gt;celda&lt;/td&gt;", "&quot;comillas&quot;", "x&lt;y",
+          "Nota &lt;interna&gt;", "Folio &quot;A&amp;B&quot;", "T\xEDtulo &lt;i&gt;&amp;&lt;/i&gt;",
+          "P\xE9rez &amp; C\xED"
+          "a &lt;Ltda&gt;"})
+      EXPECT_TRUE(html.contains(QString::fromLatin1(t))) << t;
+    for (const char* t : {"<b>", "<td>", "<i>", "<Ltda>", "<interna>", "A&B"}) EXPECT_FALSE(html.contains(t)) << t;
+    if (QString(nombre) == "query") EXPECT_TRUE(html.contains("Pie &lt;b&gt;"));
+  }
+}
+
+// A text field is quoted only when it holds the separator, a quote or a line break.
+TEST_F(PruebaArchivosExporta, TextoEntreComillasSoloCuandoHaceFalta) {
+  TTablaMemoria tabla;
+  tabla.Agrega_Campo("Obs", TTipoCampo::Texto);
+  tabla.Agrega_Campo("Monto", TTipoCampo::Flotante);
+  tabla.Agrega_Campo("Fecha", TTipoCampo::Fecha);
+  struct TCaso {
+    const char* valor;
+    const char* escrito;
+  } casos[] = {
+      {"simple", "simple"},
+      {"a;b", "\"a;b\""},
+      {"dice \"hola\"", "\"dice \"\"hola\"\"\""},
+      {"linea\r\notra", "\"linea\r\notra\""},
+      {"solo\nsalto", "\"solo\nsalto\""},
+      {" espacios ", " espacios "},
+      {"a|b", "a|b"},
+  };
+  for (const TCaso& c : casos) {
+    tabla.Append();
+    tabla.Fields(0).AsString(c.valor);
+    tabla.Fields(1).AsFloat(1.5);
+    tabla.Fields(2).AsDateTime(TFecha::Desde(2024, 10, 3));
+  }
+  const TDatos_Tabla_Memoria datos(tabla);
+  const QString archivo = dir_temporal + "comillas.txt";
+  Genera_Texto_MemTable(archivo, ";", datos);
+  QStringList esperado{"Obs;Monto;Fecha;"};
+  for (const TCaso& c : casos) esperado << QString(c.escrito) + ";1.5;03/10/2024;";
+  EXPECT_EQ(Lee(archivo), Archivo_Esperado(esperado));
+  // Another separator: the fields that hold it, never the dates and numbers.
+  Genera_Texto_MemTable(archivo, "/", datos);
+  const QByteArray barra = Lee(archivo);
+  EXPECT_TRUE(barra.contains("\r\nsimple/1.5/03/10/2024/\r\n"));
+  EXPECT_TRUE(barra.contains("\r\na;b/1.5/"));
+  Genera_Texto_MemTable(archivo, "|", datos);
+  EXPECT_TRUE(Lee(archivo).contains("\r\n\"a|b\"|1.5|03/10/2024|\r\n"));
+}
+
 }  // namespace

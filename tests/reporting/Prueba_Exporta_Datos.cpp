@@ -270,4 +270,64 @@ TEST_F(PruebaExportaDatos, CarpetaSinEscrituraUnaCajaDeError) {
   QFile::setPermissions(solo_lectura, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The extension is added after the save dialog's own question: the name actually written is
+// asked about when a file of that name exists ("No" asks for the name again).
+TEST_F(PruebaExportaDatos, PreguntaPorElNombreQueSeEscribe) {
+  TTablaMemoria tabla;
+  Llena_Filas(tabla, 2);
+  const QString base = Carpeta() + "/salida";
+  struct TCaso {
+    const char* nombre;
+    bool libro;             // the workbook writer (sDesplegar "NO"), else the text file
+    const char* existente;  // the file already there
+    QStringList elegidos;   // the dialog's answers, in order
+    QList<int> respuestas;  // to the question
+    int preguntas;
+    const char* escrito;  // the file written; nullptr for none
+  } casos[] = {
+      {"texto nuevo", false, nullptr, {base}, {}, 0, ".txt"},
+      {"texto existente: si", false, ".txt", {base}, {mrYes}, 1, ".txt"},
+      {"texto existente: no y cancela", false, ".txt", {base, ""}, {mrNo}, 1, nullptr},
+      {"texto existente: no y otro nombre", false, ".txt", {base, base + "2.txt"}, {mrNo}, 1, "2.txt"},
+      {"texto con extension: lo pregunto el dialogo", false, ".txt", {base + ".txt"}, {}, 0, ".txt"},
+      {"libro existente: si", true, ".XLSX", {base}, {mrYes}, 1, ".XLSX"},
+      {"libro xls existente: no", true, ".xlsx", {base + ".xls", ""}, {mrNo}, 1, nullptr},
+      {"libro con extension", true, ".xlsx", {base + ".xlsx"}, {}, 0, ".xlsx"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const QString& a : QDir(Carpeta()).entryList({"salida*"}, QDir::Files)) QFile::remove(Carpeta() + "/" + a);
+    if (c.existente) {
+      QFile f(base + c.existente);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("antes");
+    }
+    dialogos->mensajes.clear();
+    dialogos->archivos = c.elegidos;
+    dialogos->respuestas = c.respuestas;
+    if (c.libro) {
+      sDesplegar = "NO";
+      Genera_Excel_MemTable(TDatos_Tabla_Memoria(tabla), "Libro");
+    } else {
+      Escribe_Ini("[Excel]\r\nConsulta=0\r\nGeneraExcel=0\r\n");
+      TFuente_Exporta fuente;
+      fuente.Table_Qry = 1;
+      fuente.Table_Excel = &tabla;
+      Btn_ExcelClick(fuente);
+    }
+    ASSERT_EQ(dialogos->mensajes.size(), c.preguntas) << dialogos->Textos().join("|").toStdString();
+    if (c.preguntas) {
+      EXPECT_TRUE(dialogos->Ultimo().texto.startsWith(QString("salida") + c.existente + " ya existe."))
+          << dialogos->Ultimo().texto.toStdString();
+    }
+    if (c.existente && (!c.escrito || QString(c.escrito) != c.existente)) {
+      EXPECT_EQ(Lee(base + c.existente), "antes");
+    }
+    if (c.escrito) {
+      EXPECT_NE(Lee(base + c.escrito), "antes");
+      EXPECT_FALSE(Lee(base + c.escrito).isEmpty());
+    }
+  }
+}
+
 }  // namespace

@@ -1,12 +1,18 @@
 // The closes report: its rows between two dates and its pages printed to PDF.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
 #include <QProcess>
+#include <QToolButton>
 
-#include "Base_Datos_Prueba.h"
+#include "Cierre_Contable.h"
 #include "Consulta.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Exporta_Prueba.h"
+#include "Informe_Cierres.h"
+#include "RPreview.h"
 #include "Reporte_Cierre_Ctble.h"
 
 namespace {
@@ -18,10 +24,11 @@ QString Pdf_A_Texto(const QString& pdf) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class PruebaInformeCierres : public TPruebaBaseDatos {
+class PruebaInformeCierres : public TPruebaExporta {
  protected:
   void SetUp() override {
-    TPruebaBaseDatos::SetUp();
+    TPruebaExporta::SetUp();
+    sempresa_usuario = QStringLiteral("001");
     identidad_ = std::make_unique<TdmIdentidad_Direccion>();
     dmIdentidad_Direccion = identidad_.get();
     fItem_Dir_Usuario = 1;
@@ -48,7 +55,22 @@ class PruebaInformeCierres : public TPruebaBaseDatos {
   void TearDown() override {
     dmIdentidad_Direccion = nullptr;
     identidad_.reset();
-    TPruebaBaseDatos::TearDown();
+    TPruebaExporta::TearDown();
+  }
+  // Shows the report of March's closes in its preview and presses the data export there.
+  void Exporta_Desde_La_Vista_Previa() {
+    dialogos->al_modal = [](QDialog* d) {
+      if (auto* frm = qobject_cast<TFrmRPreview*>(d)) {
+        if (QToolButton* b = frm->findChild<QToolButton*>("Btn_Excel")) b->click();
+        return int(mrCancel);
+      }
+      return int(mrCancel);
+    };
+    TPedido_Informe_Cierres p;
+    p.sEmpresa = "001";
+    p.dDesde = TFecha::Desde(2026, 3, 1);
+    p.dHasta = TFecha::Desde(2026, 3, 31);
+    Muestra_Informe_Cierres(p);
   }
   QStringList Logins(const TDatos_Informe_Cierres& d) {
     TQuery q;
@@ -108,6 +130,55 @@ TEST_F(PruebaInformeCierres, Determina_Cartera_Pid_Para_Los_Informes) {
   Ejecuta(QString("INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (%1, '001', 'C7')").arg(iClave_Ejecucion));
   EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion}).toString(), "C7");
   EXPECT_EQ(Funciones_Reporte().Llama("Determina_Cartera_Pid", {"001", iClave_Ejecucion + 1}).toString(), "");
+}
+
+TEST_F(PruebaInformeCierres, La_Vista_Previa_Exporta_Las_Fechas_Como_Fechas) {
+  // The close and annulment dates: a date cell in the workbook, dd/MM/yyyy in the text file.
+  Ejecuta(
+      "UPDATE KX_CON_CIERRE SET Fecha_Hora = '2026-03-15 10:30:00.000', "
+      "FECHA_HORA_ANULAR = '2026-03-16 08:00:00.000' WHERE Cartera = 'C1'");
+  Escribe_Ini("[Excel]\r\nConsulta=0\r\nGeneraExcel=1\r\n");
+  Exporta_Desde_La_Vista_Previa();
+  ASSERT_EQ(aperturas.size(), 1u) << dialogos->Textos().join("|").toStdString();
+  const QJsonObject celdas = Lee_Libro(aperturas[0].archivo)["celdas"].toObject();
+  // Row 8 holds the labels; the rows follow: 20/03 (CONTAB), 31/03, 15/03 annulled.
+  int fecha_cierre = -1, fecha_hora = -1, anulacion = -1;
+  for (auto it = celdas.begin(); it != celdas.end(); ++it) {
+    if (!it.key().endsWith("8") || it.key().size() != 2) continue;
+    const QString v = it.value().toObject()["v"].toString();
+    const int col = it.key()[0].unicode() - 'A';
+    if (v == "Fecha_Cierre") fecha_cierre = col;
+    if (v == "Fecha_Hora") fecha_hora = col;
+    if (v == "FECHA_HORA_ANULAR") anulacion = col;
+  }
+  ASSERT_GE(fecha_cierre, 0);
+  ASSERT_GE(fecha_hora, 0);
+  ASSERT_GE(anulacion, 0);
+  const auto celda = [&](int col, int fila) {
+    return celdas[QString(QChar('A' + col)) + QString::number(fila)].toObject();
+  };
+  for (const auto& [col, fila, valor] :
+       {std::tuple{fecha_cierre, 9, "2026-03-20T00:00:00"}, std::tuple{fecha_cierre, 11, "2026-03-15T00:00:00"},
+        std::tuple{fecha_hora, 11, "2026-03-15T10:30:00"}, std::tuple{anulacion, 11, "2026-03-16T08:00:00"}}) {
+    SCOPED_TRACE(QString("%1%2").arg(QChar('A' + col)).arg(fila).toStdString());
+    EXPECT_EQ(celda(col, fila)["t"].toString(), "d");
+    EXPECT_EQ(celda(col, fila)["v"].toString(), valor);
+  }
+
+  // The same rows to a text file.
+  const QString texto = Carpeta() + "/cierres.txt";
+  Escribe_Ini("[Excel]\r\nConsulta=0\r\nGeneraExcel=0\r\n");
+  dialogos->archivos = QStringList{texto};
+  Exporta_Desde_La_Vista_Previa();
+  const QStringList lineas = QString::fromLatin1(Lee(texto)).split("\r\n");
+  ASSERT_GE(lineas.size(), 4) << Lee(texto).toStdString();
+  const QStringList titulos = lineas[0].split(';');
+  const QStringList anulado = lineas[3].split(';');
+  ASSERT_EQ(anulado.size(), titulos.size());
+  EXPECT_EQ(anulado[titulos.indexOf("Fecha_Cierre")], "15/03/2026");
+  EXPECT_EQ(anulado[titulos.indexOf("Fecha_Hora")], "15/03/2026");
+  EXPECT_EQ(anulado[titulos.indexOf("FECHA_HORA_ANULAR")], "16/03/2026");
+  EXPECT_EQ(lineas[1].split(';')[titulos.indexOf("Fecha_Hora")], "");
 }
 
 }  // namespace

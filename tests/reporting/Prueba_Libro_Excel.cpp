@@ -2,6 +2,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "DM_Global_Var.h"
 #include "Datos_Exporta.h"
@@ -167,6 +171,101 @@ TEST_F(PruebaLibroExcel, SinDesplegarElUsuarioEligeYNadaSeAbre) {
   EXPECT_EQ(Archivos(dir_excel), QStringList{"elegido.xlsx"});
 }
 
+// Odd values in every writer: each workbook opens in openpyxl and holds what can be held.
+// Non-finite numbers are empty cells, characters XML cannot hold are dropped (a NUL no longer
+// cuts the text), a text is cut at the cell's 32,767 characters, impossible dates are empty.
+TEST_F(PruebaLibroExcel, ValoresExtremosSeLeenDeVuelta) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<QString> textos = {
+      QString("a") + QChar(0) + "b",
+      QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y",
+      QString("alto") + QChar(0xD800) + "bajo" + QChar(0xDC00),
+      QString("control") + QChar(1) + QChar(0x1F) + QChar(0x0B) + "fin",
+      QString("tab\tsalto\nfin"),
+      QString(40000, 'L'),
+      QString(32766, 'M') + QString::fromUtf8("\xF0\x9F\x98\x80"),  // the pair does not fit
+      QString::fromUtf8("\xF0\x9F\x98\x80 emoji"),
+      QString("_x0041_ & <tag> \"q\""),
+      QString(),
+  };
+  std::vector<double> numeros = {nan, inf, -inf, 1e308, -1e308, 4.9e-324, -0.0, 9.3e18, 0, 1};
+  std::vector<double> fechas = {nan, inf, 1e300, -1e300, 2958466, 2958465, -657435, -1, 2, 0};
+  // And pseudo-random ones from a fixed seed: any bit pattern for the numbers and dates, any
+  // mix of odd UTF-16 units for the texts.
+  std::mt19937_64 azar(20241003);
+  const char16_t piezas[] = {0,      1,      8,      0x1F,   0x7F, 0x85, 0xA0, 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF,
+                             0xE000, 0xFFFD, 0xFFFE, 0xFFFF, u'a', u'Ñ', u' ', u'\t',  u'\n',  u'<',   u'&'};
+  for (int i = 0; i < 60; ++i) {
+    QString t;
+    const int largo = int(azar() % 40);
+    for (int k = 0; k < largo; ++k) t += QChar(piezas[azar() % std::size(piezas)]);
+    textos.push_back(t);
+    const quint64 bits = azar();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    numeros.push_back(d);
+    fechas.push_back(i % 2 ? d : double(qint64(azar() % 6000000) - 3000000));
+  }
+  const size_t n = std::max({textos.size(), numeros.size(), fechas.size()});
+  TTablaMemoria t;
+  t.Agrega_Campo("Texto", TTipoCampo::Texto);
+  t.Agrega_Campo("Numero", TTipoCampo::Flotante);
+  t.Agrega_Campo("Entero", TTipoCampo::Entero);
+  t.Agrega_Campo("Fecha", TTipoCampo::Fecha);
+  for (size_t i = 0; i < n; ++i) {
+    t.Append();
+    t.Fields(0).AsString(textos[i % textos.size()]);
+    t.Fields(1).AsFloat(numeros[i % numeros.size()]);
+    t.Fields(2).Value(numeros[i % numeros.size()]);
+    t.Fields(3).Value(fechas[i % fechas.size()]);  // a number of days
+  }
+  const TDatos_Tabla_Memoria datos(t);
+  bExporta_Todos_Campos = true;
+  struct TLibro_Escrito {
+    const char* nombre;
+    QString archivo;
+    int primera_fila;  // 1-based row of the first value
+  };
+  std::vector<TLibro_Escrito> libros = {
+      {"query", Genera_Excel_Query(datos, QString("Título") + QChar(0) + QChar(0xFFFE) + QString(40000, 'T'), false),
+       9},
+      {"tabla", Genera_Excel_Tabla(datos, "Tabla"), 9},
+      {"memoria", Genera_Excel_MemTable(datos, "Memoria"), 9},
+  };
+  ExportToExcel(dir_excel + "vivo.xlsx", datos, QString("Vivo") + QChar(0xFFFF), TOrigen_Exporta::Tabla_Memoria);
+  libros.push_back({"en vivo", dir_excel + "vivo.xlsx", 7});
+  for (const TLibro_Escrito& l : libros) {
+    SCOPED_TRACE(l.nombre);
+    ASSERT_FALSE(l.archivo.isEmpty());
+    const QJsonObject celdas = Lee_Libro(l.archivo)["celdas"].toObject();
+    ASSERT_FALSE(celdas.isEmpty());
+    for (size_t i = 0; i < n; ++i) {
+      const QString fila = QString::number(l.primera_fila + int(i));
+      SCOPED_TRACE(fila.toStdString());
+      const QString texto = celdas["A" + fila].toObject()["v"].toString();
+      const QString esperado = Texto_Celda(textos[i % textos.size()]);
+      EXPECT_EQ(texto, esperado.isEmpty() && QString(l.nombre) != "en vivo" ? " " : esperado);
+      EXPECT_LE(texto.size(), 32767);
+      const double numero = numeros[i % numeros.size()];
+      const QJsonValue leido = celdas["B" + fila].toObject()["v"];
+      if (!std::isfinite(numero)) {
+        EXPECT_TRUE(leido.isNull()) << numero;
+      } else {
+        EXPECT_NEAR(leido.toDouble(), numero, std::fabs(numero) * 1e-15) << numero;
+      }
+      const double dias = fechas[i % fechas.size()];
+      const QJsonObject fecha = celdas["D" + fila].toObject();
+      if (!std::isfinite(dias) || dias < -657434 || dias >= 2958466) {
+        EXPECT_TRUE(fecha["v"].isNull() || fecha["v"].toString().trimmed().isEmpty() || fecha["v"] == "0") << dias;
+      } else if (dias >= 2) {
+        EXPECT_EQ(fecha["t"].toString(), "d") << dias;
+      }
+    }
+  }
+  EXPECT_EQ(Lee_Libro(libros[0].archivo)["celdas"].toObject()["A7"].toObject()["v"].toString().size(), 32767);
+}
+
 TEST(NombreHoja, SoloLoQueLaBibliotecaAcepta) {
   const struct {
     QString entrada;
@@ -177,6 +276,7 @@ TEST(NombreHoja, SoloLoQueLaBibliotecaAcepta) {
       {"Mitad'dentro", "Mitad'dentro"},
       {QString(40, 'x'), QString(31, 'x')},
       {QString(30, 'x') + "?y", QString(30, 'x') + "_"},
+      {QString("a") + QChar(0) + "b" + QChar(0xFFFE), "ab"},
   };
   for (const auto& c : casos) EXPECT_EQ(Nombre_Hoja_Valido(c.entrada), c.hoja) << c.entrada.toStdString();
 }

@@ -144,4 +144,15 @@ TEST_F(Muestra_Grilla_Prueba, TablaDeMemoriaConservaSusTitulos) {
   EXPECT_EQ(t.RecordCount(), 1);  // the caller's rows stay
 }
 
+// A float column whose first value comes as an integer (an integral sum) takes its mask.
+TEST_F(Muestra_Grilla_Prueba, MascaraSobreColumnaDecimalQueEmpiezaEntera) {
+  TQuery q;
+  q.SQL.Add("SELECT 'A' AS Emisor, 1500 AS Monto UNION ALL SELECT 'B', 0.25");
+  q.Open();
+  Muestra_Grilla(q, "Suma", 400, {{}, {"", "#,##0.00"}});
+  EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->Textos().join("|").toStdString();
+  ASSERT_EQ(abiertas, 1);
+  EXPECT_EQ(vista.fila, (QStringList{"A", "1,500.00"}));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -368,6 +369,129 @@ TEST_F(VistaPrevia, CorreoPorElProgramaDelEscritorio) {
   // Not in the save button's menu.
   for (QAction* a : C<QMenu>(*frm, "ExportPopup")->actions()) EXPECT_FALSE(a->text().contains("Correo"));
   QFile::remove(args[i + 1]);
+}
+
+// The audit's error box activates the window again: the audit is tried once per opening.
+TEST_F(VistaPrevia, LaDescargaFallidaSeIntentaUnaVezPorApertura) {
+  Ejecuta("DROP TABLE KX_SYS_LOG_DET");
+  auto frm = Abre(0, reporte);
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  frm->Activa();
+  frm->Activa();
+  EXPECT_EQ(dialogos->mensajes.size(), 1);
+  frm->reject();
+  frm->show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogos->mensajes.size(), 2);  // a new opening tries again
+}
+
+// Full screen, on and off, inside the modal loop: the window stays open until it is closed.
+TEST_F(VistaPrevia, PantallaCompletaDentroDelBucleModal) {
+  auto frm = std::make_unique<TFrmRPreview>();
+  frm->frxPreview1->Enlaza(&reporte);
+  frm->frxPreview1->Prepara_De_Nuevo();
+  TFrmRPreview* w = frm.get();
+  bool visible = false, completa = false, barra_oculta = false, cerrada_por_prueba = false;
+  QTimer::singleShot(0, w, [&] {
+    B(*w, "FullScreenBtn")->click();
+    QTimer::singleShot(20, w, [&] {
+      visible = w->isVisible();
+      completa = w->Pantalla_Completa() && w->windowState().testFlag(Qt::WindowFullScreen);
+      barra_oculta = !C<QToolBar>(*w, "ToolBar1")->isVisible();
+      QTest::keyClick(w->frxPreview1, Qt::Key_F11);
+      QTimer::singleShot(20, w, [&] {
+        visible = visible && w->isVisible();
+        cerrada_por_prueba = true;
+        w->accept();
+      });
+    });
+  });
+  EXPECT_EQ(w->exec(), QDialog::Accepted);
+  EXPECT_TRUE(cerrada_por_prueba);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(completa);
+  EXPECT_TRUE(barra_oculta);
+  EXPECT_FALSE(w->Pantalla_Completa());
+  EXPECT_FALSE(w->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+// No button shows its component name; the outline button has its own caption.
+TEST_F(VistaPrevia, LosBotonesMuestranTextosDelUsuario) {
+  auto frm = Abre(0, reporte);
+  for (QToolButton* b : C<QToolBar>(*frm, "ToolBar1")->findChildren<QToolButton*>()) {
+    if (b->objectName().isEmpty() || b->objectName().startsWith("qt_")) continue;
+    EXPECT_NE(b->text(), b->objectName());
+    EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+  }
+  EXPECT_EQ(B(*frm, "OutLineB")->text(), "Esquema");
+  EXPECT_TRUE(B(*frm, "OutLineB")->toolTip().isEmpty());
+}
+
+// The search marks the text it found on its page; a search that finds nothing removes the mark.
+TEST_F(VistaPrevia, LaBusquedaMarcaElTextoEncontrado) {
+  QString buscado = "Linea 57";
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* pedido = qobject_cast<QInputDialog*>(d)) {
+      pedido->setTextValue(buscado);
+      return int(mrOk);
+    }
+    return int(mrCancel);
+  };
+  auto frm = Abre(0, reporte);
+  TVisor_Reporte* visor = frm->frxPreview1;
+  const auto hallado = visor->Reporte().Busca(buscado);
+  ASSERT_TRUE(hallado.has_value());
+  visor->Pagina(hallado->Pagina);
+  const QImage sin_marca = visor->grab().toImage();
+  B(*frm, "findB")->click();
+  EXPECT_EQ(visor->Pagina(), hallado->Pagina);
+  EXPECT_EQ(visor->Pagina_Marcada(), hallado->Pagina);
+  EXPECT_EQ(visor->Caja_Marcada(), hallado->Caja);
+  const QImage con_marca = visor->grab().toImage();
+  EXPECT_NE(con_marca, sin_marca);
+  // The mark is inside the text's box (plus its outline), nowhere else.
+  const QRect caja = QRectF(hallado->Caja.topLeft() * visor->Escala(), hallado->Caja.size() * visor->Escala())
+                         .toAlignedRect()
+                         .adjusted(-3, -3, 3, 3);
+  int fuera = 0;
+  for (int y = 0; y < con_marca.height(); ++y)
+    for (int x = 0; x < con_marca.width(); ++x)
+      if (!caja.contains(x, y) && con_marca.pixel(x, y) != sin_marca.pixel(x, y)) ++fuera;
+  EXPECT_EQ(fuera, 0);
+  // Another page does not show it.
+  visor->Pagina(hallado->Pagina == 1 ? 2 : 1);
+  EXPECT_EQ(visor->Pagina_Marcada(), hallado->Pagina);
+  buscado = "no esta";
+  B(*frm, "findB")->click();
+  EXPECT_EQ(visor->Pagina_Marcada(), 0);
+}
+
+// A saved report whose last outline level was changed to 2^31-1: the preview refuses it with
+// the reason and keeps the pages and outline it showed.
+TEST_F(VistaPrevia, AbrirUnReporteDanadoLoRechaza) {
+  TGrupo grupo;
+  grupo.Clave = [](const TContexto_Reporte& c) { return QVariant((c.Campo("Linea").toInt() - 1) / 50); };
+  grupo.Encabezado.Alto = 6;
+  grupo.Encabezado.Texto(0, 0, 80, 6, "Bloque [Linea]");
+  reporte.Grupos = {grupo};
+  auto frm = Abre(0, reporte);
+  const int paginas = frm->PageCount();
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("r.trp");
+  dialogos->archivos = {archivo, archivo};
+  B(*frm, "saveB")->click();
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek(f.size() - 4));
+  f.write(QByteArray("\x7F\xFF\xFF\xFF", 4));
+  f.close();
+  B(*frm, "openB")->click();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().texto,
+            QString::fromUtf8("Reporte preparado dañado: nivel 2147483647 del esquema no válido"));
+  EXPECT_EQ(frm->PageCount(), paginas);
+  B(*frm, "OutLineB")->click();
+  EXPECT_EQ(C<QTreeWidget>(*frm, "Outline")->topLevelItemCount(), 2);
 }
 
 }  // namespace

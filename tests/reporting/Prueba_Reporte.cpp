@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
@@ -414,6 +418,92 @@ TEST_F(ReporteConsulta, LeeElResultadoDeUnaConsulta) {
   r.Datos(q);
   EXPECT_EQ(Textos(r.Prepara(), 1),
             QStringList({"A 31/01/2024", "A 01/02/2024", "TOTAL CARTERA : 12.50", "B ", "TOTAL CARTERA : 1.00"}));
+}
+
+// A prepared-report file written field by field, as the program writes it, with one part
+// changed by the case.
+struct TArchivo_Trp {
+  qint32 paginas = 1;
+  qint32 papel = 0, orientacion = 0;
+  qint32 primitivas = 1;
+  quint8 tipo = 0;
+  QRectF caja{10, 10, 50, 5};
+  double puntos = 8, grosor = 0.2;
+  qint32 entradas = 2;
+  qint32 pagina_esquema = 1, nivel_esquema = 1;
+  QByteArray cola;       // bytes after the end
+  bool cortado = false;  // the file ends after the page count
+};
+void Escribe_Trp(const QString& ruta, const TArchivo_Trp& a) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  QDataStream s(&f);
+  s.setVersion(QDataStream::Qt_6_0);
+  s << quint32(0x54525031) << qint32(2) << QString("DAÑADO") << a.papel << a.orientacion << a.paginas;
+  if (a.cortado) return;
+  for (qint32 p = 0; p < std::min(a.paginas, 3); ++p) {
+    s << a.primitivas;
+    for (qint32 k = 0; k < std::min(a.primitivas, 3); ++k)
+      s << a.tipo << a.caja << QString("Linea") << QString("Arial") << a.puntos << false << false << qint32(0) << false
+        << a.grosor;
+  }
+  s << a.entradas;
+  for (qint32 i = 0; i < std::min(a.entradas, 3); ++i)
+    s << QString("Grupo") << (i == 0 ? 1 : a.pagina_esquema) << (i == 0 ? 0 : a.nivel_esquema);
+  f.write(a.cola);
+}
+
+// Every count, level and measure of a file is checked on loading: a bad one refuses the file
+// with its reason and leaves the report as it was, never allocating what the file claims.
+TEST(Reporte, ArchivoPreparadoDanadoSeRechaza) {
+  QTemporaryDir dir;
+  const QString ruta = dir.filePath("r.trp");
+  Escribe_Trp(ruta, {});
+  TReportePreparado bueno;
+  QString error;
+  ASSERT_TRUE(bueno.Carga(ruta, &error)) << error.toStdString();
+  ASSERT_EQ(bueno.PageCount(), 1);
+  ASSERT_EQ(bueno.Esquema.size(), 2u);
+
+  const double nan = std::nan("");
+  struct TCaso {
+    const char* nombre;
+    std::function<void(TArchivo_Trp&)> cambio;
+    const char* motivo;
+  } casos[] = {
+      {"nivel 2^31-1", [](TArchivo_Trp& a) { a.nivel_esquema = 2147483647; }, "nivel 2147483647 del esquema"},
+      {"nivel negativo", [](TArchivo_Trp& a) { a.nivel_esquema = -1; }, "nivel -1 del esquema"},
+      {"página del esquema 0", [](TArchivo_Trp& a) { a.pagina_esquema = 0; }, "página 0 del esquema"},
+      {"página del esquema fuera", [](TArchivo_Trp& a) { a.pagina_esquema = 2; }, "página 2 del esquema"},
+      {"entradas del esquema 2^31-1", [](TArchivo_Trp& a) { a.entradas = 2147483647; }, "entradas del esquema"},
+      {"entradas negativas", [](TArchivo_Trp& a) { a.entradas = -5; }, "entradas del esquema"},
+      {"páginas 2^31-1", [](TArchivo_Trp& a) { a.paginas = 2147483647; }, "número de páginas"},
+      {"páginas negativas", [](TArchivo_Trp& a) { a.paginas = -1; }, "número de páginas"},
+      {"páginas que no están", [](TArchivo_Trp& a) { a.paginas = 900000; }, ""},
+      {"cortado", [](TArchivo_Trp& a) { a.cortado = true; }, "termina antes de tiempo"},
+      {"elementos 2^31-1", [](TArchivo_Trp& a) { a.primitivas = 2147483647; }, "elementos de la página 1"},
+      {"elementos negativos", [](TArchivo_Trp& a) { a.primitivas = -3; }, "elementos de la página 1"},
+      {"tipo desconocido", [](TArchivo_Trp& a) { a.tipo = 9; }, "elemento 1 de la página 1"},
+      {"caja NaN", [nan](TArchivo_Trp& a) { a.caja = QRectF(nan, 0, 1, 1); }, "elemento 1 de la página 1"},
+      {"caja enorme", [](TArchivo_Trp& a) { a.caja = QRectF(0, 0, 1e12, 1); }, "elemento 1 de la página 1"},
+      {"fuente enorme", [](TArchivo_Trp& a) { a.puntos = 1e9; }, "elemento 1 de la página 1"},
+      {"grosor infinito", [](TArchivo_Trp& a) { a.grosor = INFINITY; }, "elemento 1 de la página 1"},
+      {"papel", [](TArchivo_Trp& a) { a.papel = 7; }, "papel desconocido (7)"},
+      {"orientación", [](TArchivo_Trp& a) { a.orientacion = -2; }, "orientación desconocida (-2)"},
+      {"bytes de más", [](TArchivo_Trp& a) { a.cola = "xyz"; }, "datos de más"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TArchivo_Trp a;
+    c.cambio(a);
+    Escribe_Trp(ruta, a);
+    TReportePreparado r = bueno;
+    error.clear();
+    EXPECT_FALSE(r.Carga(ruta, &error));
+    EXPECT_TRUE(error.startsWith("Reporte preparado dañado: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo))) << error.toStdString();
+    EXPECT_EQ(r, bueno);
+  }
 }
 
 }  // namespace

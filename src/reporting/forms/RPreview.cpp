@@ -131,6 +131,8 @@ TFrmRPreview::TFrmRPreview(QWidget* owner) : QDialog(owner), Table_Excel(&tabla_
   Boton(QStringLiteral("ZoomPlusB"), S("Aumentar Pantalla"), &TFrmRPreview::ZoomPlusBClick);
   Boton(QStringLiteral("FullScreenBtn"), S("Full Screen"), &TFrmRPreview::Cambia_Pantalla_Completa);
   QToolButton* outline = Boton(QStringLiteral("OutLineB"), QString(), &TFrmRPreview::OutLineBClick);
+  outline->setText(S("Esquema"));
+  outline->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
   outline->setCheckable(true);
   separador(QStringLiteral("Sep2"));
   Boton(QStringLiteral("PageSettingsB"), S("Setear Pagina"), &TFrmRPreview::PageSettingsBClick);
@@ -267,7 +269,6 @@ void TFrmRPreview::changeEvent(QEvent* evento) {
 }
 
 void TFrmRPreview::Activa() {
-  if (cambiando_pantalla_) return;  // the window shown again with its new border
   static const TOpciones_Vista_Previa kSin_Reporte;
   const TReporte* r = Report();
   const TOpciones_Vista_Previa& o = r ? r->Vista_Previa : kSin_Reporte;
@@ -327,8 +328,9 @@ void TFrmRPreview::Activa() {
   if (!nombre.isEmpty()) setWindowTitle(nombre);
   Arma_RightMenu();
 
-  // 7. The download audit of the report's title and the source's rows (once for equal titles).
-  Registra_Descarga(nombre, Registros_Fuente(), true);
+  // 7. The download audit of the report's title and the source's rows (once for equal titles),
+  // tried once per opening: its error box re-activates the window.
+  if (!std::exchange(descarga_intentada_, true)) Registra_Descarga(nombre, Registros_Fuente(), true);
 }
 
 void TFrmRPreview::Arma_ExportPopup() {
@@ -378,7 +380,8 @@ void TFrmRPreview::Llena_Esquema() {
   esquema_->clear();
   std::vector<QTreeWidgetItem*> padres;
   for (const TEntrada_Esquema& e : frxPreview1->Reporte().Esquema) {
-    padres.resize(std::max(0, e.Nivel));
+    // A level deeper than the one before hangs from the last entry (a loaded file was checked).
+    padres.resize(std::min(padres.size(), static_cast<size_t>(std::max(0, e.Nivel))));
     auto* item = padres.empty() ? new QTreeWidgetItem(esquema_) : new QTreeWidgetItem(padres.back());
     item->setText(0, e.Texto);
     item->setData(0, Qt::UserRole, e.Pagina);
@@ -494,28 +497,24 @@ bool TFrmRPreview::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFrmRPreview::Cambia_Pantalla_Completa() {
-  const bool visible = isVisible();
+  // Through the window state only: new window flags hide the dialog, and hiding a modal dialog
+  // ends its modal loop. The activation the change brings keeps the mode (activating turns it off).
+  if (isVisible()) tras_dialogo_propio_ = true;
   if (!FFullScreen) {
     ToolBar1->hide();
     FOldBS = windowFlags();
     FOldState = windowState();
     FFullScreen = true;
-    setWindowFlags(FOldBS | Qt::FramelessWindowHint);
-    setWindowState(Qt::WindowMaximized);
+    setWindowState((FOldState & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
   } else {
     FFullScreen = false;
-    setWindowFlags(FOldBS);
     setWindowState(FOldState);
     ToolBar1->show();
-  }
-  if (visible) {
-    cambiando_pantalla_ = true;
-    show();  // new flags hide the window
-    cambiando_pantalla_ = false;
   }
 }
 
 void TFrmRPreview::done(int resultado) {
+  descarga_intentada_ = false;
   if (!cerrado_) {
     cerrado_ = true;
     if (TReporte* r = Report(); r && r->Al_Cerrar_Vista_Previa) r->Al_Cerrar_Vista_Previa(this);
@@ -618,6 +617,7 @@ void TFrmRPreview::FindBClick() {
   if (!c) {
     busqueda_pagina_ = 1;
     busqueda_primitiva_ = 0;
+    frxPreview1->Marca(0, {});
     Mensaje_Opciones(S("Texto no encontrado: ") + busqueda_, windowTitle(), TTipoDialogo::Informacion,
                      {TBoton::Aceptar});
     return;
@@ -625,6 +625,9 @@ void TFrmRPreview::FindBClick() {
   busqueda_pagina_ = c->Pagina;
   busqueda_primitiva_ = c->Primitiva + 1;
   frxPreview1->Pagina(c->Pagina);
+  frxPreview1->Marca(c->Pagina, c->Caja);
+  area_->ensureVisible(qRound(c->Caja.center().x() * frxPreview1->Escala()),
+                       qRound(c->Caja.center().y() * frxPreview1->Escala()));
   Actualiza_Pagina();
 }
 
@@ -667,10 +670,13 @@ int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuent
   TFrmRPreview frm(owner);
   frm.Table_Qry = fuente.Table_Qry;
   if (fuente.Tabla) frm.Table_Excel = fuente.Tabla;
-  if (fuente.Table_Qry == 3 || fuente.Table_Qry == 33)
+  if (fuente.Table_Qry == 3 || fuente.Table_Qry == 33) {
     frm.Table_ExcelFis = fuente.Consulta;
-  else
+    frm.Columnas_Tabla = fuente.Columnas;
+  } else {
     frm.Qry_excel = fuente.Consulta;
+    frm.Columnas_Qry = fuente.Columnas;
+  }
 
   QString sRazon_Social, sDireccion, sUbicacion;
   bool bOk = false;

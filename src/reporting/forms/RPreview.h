@@ -123,8 +123,8 @@ class TFrmRPreview : public QDialog {
   Qt::WindowFlags FOldBS;
   Qt::WindowStates FOldState;
   bool cerrado_ = false;
-  bool cambiando_pantalla_ = false;
   bool tras_dialogo_propio_ = false;  // the next activation returns from one of its dialogs
+  bool descarga_intentada_ = false;   // the download audit of this opening was tried
   QString busqueda_;
   int busqueda_pagina_ = 1, busqueda_primitiva_ = 0;
 };
@@ -138,6 +138,8 @@ struct TFuente_Vista_Previa {
   int Table_Qry = 0;
   TTablaMemoria* Tabla = nullptr;  // modes 1 and 11
   TQuery* Consulta = nullptr;      // modes 2 and 22 (and 3, 33 as the table)
+  // Kinds, labels and visibility of the query's fields (Columnas_Qry, or Columnas_Tabla for 3 and 33).
+  std::vector<TDefCampo> Columnas = {};
 };
 int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuente_Vista_Previa& fuente = {},
                          QWidget* owner = nullptr, const std::function<void(TFrmRPreview&)>& antes = {});

@@ -15,6 +15,7 @@ TVisor_Reporte::TVisor_Reporte(QWidget* padre) : QWidget(padre) {
 void TVisor_Reporte::Reporte(const TReportePreparado& reporte) {
   reporte_ = reporte;
   pagina_ = 1;
+  marca_pagina_ = 0;
   updateGeometry();
   update();
   emit Pagina_Cambiada(pagina_);
@@ -70,6 +71,12 @@ void TVisor_Reporte::mouseDoubleClickEvent(QMouseEvent* evento) {
   emit Doble_Click();
 }
 
+void TVisor_Reporte::Marca(int pagina, const QRectF& caja) {
+  marca_pagina_ = pagina;
+  marca_ = caja;
+  update();
+}
+
 double TVisor_Reporte::Escala() const { return logicalDpiX() / 25.4 * zoom_; }
 
 QSize TVisor_Reporte::sizeHint() const {
@@ -83,6 +90,12 @@ void TVisor_Reporte::paintEvent(QPaintEvent*) {
   const QSizeF s = reporte_.Tamano_Pagina() * Escala();
   p.fillRect(QRectF(QPointF(0, 0), s), Qt::white);
   reporte_.Dibuja_Pagina(p, pagina_, Escala());
+  if (marca_pagina_ == pagina_ && !marca_.isEmpty()) {
+    const QRectF caja(marca_.topLeft() * Escala(), marca_.size() * Escala());
+    p.setPen(QPen(QColor(255, 140, 0), 1.5));
+    p.setBrush(QColor(255, 230, 0, 90));
+    p.drawRect(caja.adjusted(-1, -1, 1, 1));
+  }
 }
 
 bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde, int hasta) {

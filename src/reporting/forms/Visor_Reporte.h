@@ -34,6 +34,12 @@ class TVisor_Reporte : public QWidget {
   // Prepares the bound report again and shows it at the same page; false without one.
   bool Prepara_De_Nuevo();
 
+  // Marks a search hit (a box in mm) on its page; page 0 removes the mark.
+  void Marca(int pagina, const QRectF& caja);
+  int Pagina_Marcada() const { return marca_pagina_; }
+  const QRectF& Caja_Marcada() const { return marca_; }
+  double Escala() const;  // pixels per millimetre at the current zoom
+
   QSize sizeHint() const override;
 
  signals:
@@ -45,12 +51,13 @@ class TVisor_Reporte : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
  private:
-  double Escala() const;  // pixels per millimetre at the current zoom
   TReportePreparado reporte_;
   int pagina_ = 1;
   double zoom_ = 1.0;
   TModo_Zoom modo_ = TModo_Zoom::Factor;
   TReporte* enlazado_ = nullptr;
+  int marca_pagina_ = 0;
+  QRectF marca_;
 };
 
 // Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page.
