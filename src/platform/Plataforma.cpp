@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace Plataforma {
 namespace {
@@ -93,6 +94,6 @@ namespace Plataforma {
 qint64 Sello_Fecha_Archivo(const QString& sArchivo) {
   const QFileInfo info(sArchivo);
   if (sArchivo.isEmpty() || !info.isFile()) return -1;
-  return info.lastModified().toSecsSinceEpoch();
+  return std::max<qint64>(0, info.lastModified().toSecsSinceEpoch());
 }
 }  // namespace Plataforma
