@@ -140,7 +140,8 @@ bool Graba_Evento(const TCambio_Cierre& c, TFecha dAhora) {
   fPid_Log = iClave_Ejecucion;
   dFecha_Hora_Log = dAhora;
   sProceso_Log = Proceso_Log_Cierre(c.Fila.Proceso);
-  sEvento_Log = c.sEvento;
+  // The event's name goes into its first item; the event text stays empty.
+  sEvento_Log.clear();
   RegArrayLog[1] = {fPid_Log, dAhora, 1, c.sEvento, c.sValor};
   return Graba_Registro_Log(false);
 }

@@ -65,7 +65,9 @@ TFecha Inserta_Evento_Log(const TEvento_Log& evento, const QList<TDetalle_Log>& 
   cabecera.ParamByName(QStringLiteral("Direccion_IP")).AsString(evento.Direccion_IP);
   cabecera.ParamByName(QStringLiteral("MAC")).AsString(evento.MAC);
   cabecera.ParamByName(QStringLiteral("Tipo")).AsString(evento.Tipo);
-  cabecera.ParamByName(QStringLiteral("Evento")).AsString(evento.Evento.left(100));
+  // No event text is written as an empty text, not as NULL.
+  const QString sEvento = evento.Evento.left(100);
+  cabecera.ParamByName(QStringLiteral("Evento")).AsString(sEvento.isNull() ? QStringLiteral("") : sEvento);
   cabecera.ExecSQL();
 
   TQuery linea;

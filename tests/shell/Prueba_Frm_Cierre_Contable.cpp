@@ -145,7 +145,9 @@ TEST_F(PruebaFrmCierre, Agrega_Rechaza_Duplicado_Y_Aceptar_Graba_En_Una_Transacc
   pantalla->Btn_Ok->click();
   EXPECT_FALSE(pantalla->Trabajo().Pendiente());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CON_CIERRE WHERE Fecha_Cierre LIKE '2026-10-31%'"), "1");
-  EXPECT_EQ(Valor("SELECT Evento FROM KX_SYS_LOG"), "Ingreso Cierre");
+  // The event's name is its first item's field; the event text is written empty.
+  EXPECT_EQ(Valor("SELECT Evento FROM KX_SYS_LOG"), "");
+  EXPECT_EQ(Valor("SELECT Campo FROM KX_SYS_LOG_DET WHERE Item = 1"), "Ingreso Cierre");
   EXPECT_TRUE(Existe_Cierre("TESORE", "001", "", "", fecha, sufijo));
   EXPECT_EQ(fecha, TFecha::Desde(2026, 10, 31));
   EXPECT_EQ(dialogos->mensajes.size(), 1);  // no question: nothing was left pending
