@@ -76,14 +76,13 @@ QString Nombre_Usuario_Sistema() {
 }
 
 quint64 Memoria_Fisica_Total() {
+  // A file of /proc tells no size, so atEnd() holds from the start: read it whole.
   QFile f(QStringLiteral("/proc/meminfo"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
-  while (!f.atEnd()) {
-    const QByteArray linea = f.readLine();
-    if (linea.startsWith("MemTotal:")) {
-      const QList<QByteArray> partes = linea.simplified().split(' ');
-      if (partes.size() >= 2) return partes[1].toULongLong() * 1024ULL;
-    }
+  for (const QByteArray& linea : f.readAll().split('\n')) {
+    if (!linea.startsWith("MemTotal:")) continue;
+    const QList<QByteArray> partes = linea.simplified().split(' ');
+    return partes.size() >= 2 ? partes[1].toULongLong() * 1024ULL : 0;
   }
   return 0;
 }

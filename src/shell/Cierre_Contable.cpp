@@ -322,7 +322,8 @@ bool Imprime_Cierres(const QString& sCaption, const QString& sTipo_Contabilidad,
   const TFecha dHoy = Obtiene_Fecha_Servidor().Solo_Fecha();
   TPedido_Informe_Cierres p;
   bool bAceptado = false;
-  Pide_Dos_Fechas(sCaption, QStringLiteral("Fecha Desde :"), QStringLiteral("Fecha Hasta :"), dHoy, dHoy, QString(),
+  // No line above the fields: each label stands beside its date.
+  Pide_Dos_Fechas(sCaption, QString(), QStringLiteral("Fecha Desde :"), dHoy, dHoy, QStringLiteral("Fecha Hasta :"),
                   p.dDesde, p.dHasta, bAceptado);
   if (!bAceptado) return false;
   p.sCaption = sCaption;
