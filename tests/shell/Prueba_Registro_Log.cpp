@@ -159,6 +159,12 @@ TEST_F(PruebaRegistroLog, FechaDelEjecutableLeidaPorLaBarraDeEstado) {
                             {2, "Modulo y Fecha Archivo", front + " " + fecha.toString("dd/MM/yyyy HH:mm")},
                             {3, "Empresa", "001"}}));
   }
+  // A file dated before 1970 still reads as existing, at the earliest date the stamp holds.
+  ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(archivo.setFileTime(QDateTime(QDate(1969, 7, 20), QTime(20, 17)), QFileDevice::FileModificationTime));
+  archivo.close();
+  Lee_Archivo_Front();
+  EXPECT_EQ(iFecha_Archivo_Front, 0);
 }
 
 TEST_F(PruebaRegistroLog, MilItems) {
