@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 
 #include "Combo_Arbol.h"
@@ -69,6 +70,17 @@ TEST(ComboArbol, EligeNodosDeCualquierNivel) {
   combo.Elige({});
   EXPECT_TRUE(combo.Codigo_Actual().isEmpty());
   EXPECT_FALSE(combo.Nodo_Actual().isValid());
+
+  // A click in the drop-down on a node under another one chooses it.
+  combo.show();
+  for (const char* codigo : {"3", "1"}) {
+    combo.showPopup();
+    QTreeView* arbol = combo.Arbol();
+    const QModelIndex nodo = combo.Busca_Nodo(codigo);
+    QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualRect(nodo).center());
+    EXPECT_EQ(combo.Codigo_Actual(), codigo);
+    EXPECT_EQ(combo.currentText(), nodo.data().toString());
+  }
 }
 
 }  // namespace
