@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "Archivo_Ini.h"
 #include "Base_Datos_Prueba.h"
 #include "Calendario.h"
 #include "DM_Base_Datos.h"
@@ -125,5 +127,29 @@ void BM_Suma_Dias_Habiles(benchmark::State& state) {
   state.counters["veces_mas_rapida"] = us_dia / us_tramo;
 }
 BENCHMARK(BM_Suma_Dias_Habiles)->Arg(20)->Arg(250)->Unit(benchmark::kMicrosecond);
+
+// A settings file with one section of n keys, loaded and read key by key, as the consolidated
+// selection reads its section.
+void BM_Lee_Seccion_Archivo_Ini(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString ruta = dir.filePath(QStringLiteral("SysZev.ini"));
+  QByteArray contenido = "[General]\r\nTEST=0\r\n[Parametros Empresa 001]\r\n";
+  for (int i = 0; i < n; ++i)
+    contenido += "Empresa" + QByteArray::number(i) + "=001 - C" + QByteArray::number(i) + "\r\n";
+  QFile archivo(ruta);
+  archivo.open(QIODevice::WriteOnly);
+  archivo.write(contenido);
+  archivo.close();
+  const QString seccion = QStringLiteral("Parametros Empresa 001");
+  for (auto _ : state) {
+    const TArchivoIni ini(ruta);
+    qsizetype largo = 0;
+    for (const QString& clave : ini.Claves_Seccion(seccion)) largo += ini.Lee_Texto(seccion, clave).size();
+    benchmark::DoNotOptimize(largo);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Lee_Seccion_Archivo_Ini)->Arg(1000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -251,10 +251,12 @@ CREATE TABLE KX_SYS_CLASIFICA (
   DESCRIPCION_OBJETO  VARCHAR(60)  NULL
 );
 
+-- The nodes of each classification as a tree: KX_NODO is the parent node (NULL at the top).
 CREATE TABLE KX_SYS_EST_CLA (
   CODIGO_OBJETO     VARCHAR(10)  NOT NULL,
   NODO              INT          NOT NULL,
   DESCRIPCION_NODO  VARCHAR(60)  NULL,
+  KX_NODO           INT          NULL,
   PRIMARY KEY (CODIGO_OBJETO, NODO)
 );
 

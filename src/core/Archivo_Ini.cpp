@@ -18,55 +18,107 @@ QString Valor_Limpio(QString valor) {
   }
   return valor;
 }
+
+QString Nombre(const QString& seccion) { return seccion.toCaseFolded(); }
+QString Nombre(const QString& seccion, const QString& clave) {
+  return seccion.toCaseFolded() + QLatin1Char('\n') + clave.toCaseFolded();
+}
+
+bool Es_Encabezado(const QString& texto) {
+  const QString t = texto.trimmed();
+  return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
+}
 }  // namespace
 
 TArchivoIni::TArchivoIni(QString ruta) : ruta_(std::move(ruta)) { Carga(); }
 
 void TArchivoIni::Carga() {
   lineas_.clear();
+  marca_.clear();
+  fin_.clear();
   QFile f(ruta_);
   existe_ = !ruta_.isEmpty() && f.open(QIODevice::ReadOnly);
-  if (!existe_) return;
-  const QByteArray bytes = f.readAll();
-  QString texto;
-  auto con_marca = [&bytes](const char* marca) { return bytes.startsWith(QByteArray(marca)); };
-  if (con_marca("\xFF\xFE") || con_marca("\xFE\xFF")) {
-    const bool le = con_marca("\xFF\xFE");
-    codificacion_ = le ? TCodificacion::Utf16_LE : TCodificacion::Utf16_BE;
-    QStringDecoder utf16(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-    texto = utf16.decode(bytes.mid(2));
-  } else if (con_marca("\xEF\xBB\xBF")) {
-    codificacion_ = TCodificacion::Utf8_Con_Marca;
-    texto = QString::fromUtf8(bytes.mid(3));
-  } else {
-    bool utf8 = false;
-    texto = Decodifica_Texto(bytes, &utf8);
-    codificacion_ = utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
-  }
-  QString seccion;
-  for (QString linea : texto.split(QLatin1Char('\n'))) {
-    if (linea.endsWith(QLatin1Char('\r'))) linea.chop(1);
-    Linea l{linea, seccion, {}};
-    const QString t = linea.trimmed();
-    if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
-      seccion = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
-      l.seccion = seccion;
-      l.clave.clear();
-    } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
-      l.clave = t.left(t.indexOf(QLatin1Char('='))).trimmed();
+  if (existe_) {
+    const QByteArray bytes = f.readAll();
+    auto con_marca = [&bytes](const char* marca) { return bytes.startsWith(QByteArray(marca)); };
+    if (con_marca("\xFF\xFE") || con_marca("\xFE\xFF")) {
+      codificacion_ = con_marca("\xFF\xFE") ? TCodificacion::Utf16_LE : TCodificacion::Utf16_BE;
+      marca_ = bytes.left(2);
+    } else if (con_marca("\xEF\xBB\xBF")) {
+      codificacion_ = TCodificacion::Utf8_Con_Marca;
+      marca_ = bytes.left(3);
+    } else {
+      bool utf8 = false;
+      Decodifica_Texto(bytes, &utf8);
+      codificacion_ = utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
     }
-    lineas_.push_back(std::move(l));
+    const bool utf16 = codificacion_ == TCodificacion::Utf16_LE || codificacion_ == TCodificacion::Utf16_BE;
+    const bool le = codificacion_ == TCodificacion::Utf16_LE;
+    const qsizetype ancho = utf16 ? 2 : 1;  // bytes per code unit
+    // Whether the code unit at i is the character c.
+    auto es = [&](qsizetype i, char c) {
+      if (!utf16) return bytes[i] == c;
+      return i + 1 < bytes.size() && bytes[le ? i : i + 1] == c && bytes[le ? i + 1 : i] == '\0';
+    };
+    auto decodifica = [&](const QByteArray& b) -> QString {
+      switch (codificacion_) {
+        case TCodificacion::Ansi: return Desde_Texto_Ansi(b);
+        case TCodificacion::Utf8:
+        case TCodificacion::Utf8_Con_Marca: return QString::fromUtf8(b);
+        default: {
+          QStringDecoder d(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+          return d.decode(b);
+        }
+      }
+    };
+    QString seccion;
+    qsizetype inicio = marca_.size();
+    while (inicio < bytes.size()) {
+      qsizetype i = inicio;
+      while (i < bytes.size() && !es(i, '\n')) i += ancho;
+      const qsizetype fin_linea = std::min(i + ancho, bytes.size());
+      qsizetype fin_texto = std::min(i, bytes.size());
+      if (fin_texto - ancho >= inicio && es(fin_texto - ancho, '\r')) fin_texto -= ancho;
+      Linea l;
+      l.bruto = bytes.mid(inicio, fin_texto - inicio);
+      l.fin = bytes.mid(fin_texto, fin_linea - fin_texto);
+      l.original = true;
+      l.texto = decodifica(l.bruto);
+      if (fin_.isEmpty() && !l.fin.isEmpty()) fin_ = l.fin;
+      const QString t = l.texto.trimmed();
+      if (Es_Encabezado(t)) {
+        seccion = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+      } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
+        l.clave = t.left(t.indexOf(QLatin1Char('='))).trimmed();
+      }
+      l.seccion = seccion;
+      lineas_.push_back(std::move(l));
+      inicio = fin_linea;
+    }
   }
-  // A trailing newline leaves one empty line that is not part of the file.
-  if (!lineas_.empty() && lineas_.back().texto.isEmpty()) lineas_.pop_back();
+  if (fin_.isEmpty()) fin_ = Codifica(QStringLiteral("\r\n"));
+  Indexa();
+}
+
+void TArchivoIni::Indexa() {
+  claves_.clear();
+  secciones_.clear();
+  claves_.reserve(static_cast<qsizetype>(lineas_.size()));
+  for (size_t i = 0; i < lineas_.size(); ++i) {
+    const Linea& l = lineas_[i];
+    if (!l.clave.isEmpty()) {
+      const QString nombre = Nombre(l.seccion, l.clave);
+      if (!claves_.contains(nombre)) claves_.insert(nombre, static_cast<int>(i));  // the first one counts
+    } else if (Es_Encabezado(l.texto)) {
+      secciones_.insert(Nombre(l.seccion), true);
+    }
+  }
 }
 
 int TArchivoIni::Busca_Clave(const QString& seccion, const QString& clave) const {
-  for (size_t i = 0; i < lineas_.size(); ++i) {
-    const Linea& l = lineas_[i];
-    if (!l.clave.isEmpty() && Igual(l.seccion, seccion) && Igual(l.clave, clave)) return static_cast<int>(i);
-  }
-  return -1;
+  ++examinadas_;
+  return claves_.value(Nombre(seccion, clave), -1);
 }
 
 QString TArchivoIni::Lee_Texto(const QString& seccion, const QString& clave, const QString& defecto) const {
@@ -90,37 +142,49 @@ int TArchivoIni::Lee_Entero(const QString& seccion, const QString& clave, int de
 }
 
 bool TArchivoIni::Existe_Seccion(const QString& seccion) const {
-  for (const Linea& l : lineas_)
-    if (l.clave.isEmpty() && Igual(l.seccion, seccion) && l.texto.trimmed().startsWith(QLatin1Char('['))) return true;
-  return false;
+  ++examinadas_;
+  return secciones_.contains(Nombre(seccion));
 }
 
 QStringList TArchivoIni::Claves_Seccion(const QString& seccion) const {
   QStringList claves;
+  examinadas_ += lineas_.size();
   for (const Linea& l : lineas_)
     if (!l.clave.isEmpty() && Igual(l.seccion, seccion)) claves << l.clave;
   return claves;
+}
+
+TArchivoIni::Linea TArchivoIni::Nueva_Linea(const QString& texto, const QString& seccion, const QString& clave) const {
+  Linea l;
+  l.texto = texto;
+  l.seccion = seccion;
+  l.clave = clave;
+  l.fin = fin_;
+  return l;
 }
 
 bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor) {
   const QString texto = clave + QLatin1Char('=') + valor;
   const int i = Busca_Clave(seccion, clave);
   if (i >= 0) {
-    lineas_[i].texto = texto;
+    Linea& l = lineas_[i];
+    l.texto = texto;
+    l.bruto.clear();
+    l.original = false;
   } else {
     // After the last line of the section, or a new section at the end.
     int ultimo = -1;
     for (size_t k = 0; k < lineas_.size(); ++k)
-      if (Igual(lineas_[k].seccion, seccion) &&
-          (!lineas_[k].clave.isEmpty() || lineas_[k].texto.trimmed().startsWith(QLatin1Char('['))))
+      if (Igual(lineas_[k].seccion, seccion) && (!lineas_[k].clave.isEmpty() || Es_Encabezado(lineas_[k].texto)))
         ultimo = static_cast<int>(k);
     if (ultimo < 0) {
-      lineas_.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}});
-      lineas_.push_back({texto, seccion, clave});
+      lineas_.push_back(Nueva_Linea(QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}));
+      lineas_.push_back(Nueva_Linea(texto, seccion, clave));
     } else {
-      lineas_.insert(lineas_.begin() + ultimo + 1, Linea{texto, seccion, clave});
+      lineas_.insert(lineas_.begin() + ultimo + 1, Nueva_Linea(texto, seccion, clave));
     }
   }
+  Indexa();
   if (!Guarda()) return false;
   existe_ = true;
   return true;
@@ -133,33 +197,43 @@ bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QS
     if (!Igual(l.seccion, seccion)) quedan.push_back(std::move(l));
   lineas_ = std::move(quedan);
   if (!claves.isEmpty()) {
-    lineas_.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}});
-    for (const auto& [clave, valor] : claves) lineas_.push_back({clave + QLatin1Char('=') + valor, seccion, clave});
+    lineas_.push_back(Nueva_Linea(QLatin1Char('[') + seccion + QLatin1Char(']'), seccion, {}));
+    for (const auto& [clave, valor] : claves)
+      lineas_.push_back(Nueva_Linea(clave + QLatin1Char('=') + valor, seccion, clave));
   }
+  Indexa();
   if (!Guarda()) return false;
   existe_ = true;
   return true;
 }
 
-bool TArchivoIni::Guarda() const {
-  QString texto;
-  for (const Linea& l : lineas_) texto += l.texto + QLatin1String("\r\n");
-  QSaveFile f(ruta_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  QByteArray bytes;
+QByteArray TArchivoIni::Codifica(const QString& texto) const {
   switch (codificacion_) {
-    case TCodificacion::Ansi: bytes = A_Texto_Ansi(texto); break;
-    case TCodificacion::Utf8: bytes = texto.toUtf8(); break;
-    case TCodificacion::Utf8_Con_Marca: bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8(); break;
+    case TCodificacion::Ansi: return A_Texto_Ansi(texto);
+    case TCodificacion::Utf8:
+    case TCodificacion::Utf8_Con_Marca: return texto.toUtf8();
     case TCodificacion::Utf16_LE:
     case TCodificacion::Utf16_BE: {
-      const bool le = codificacion_ == TCodificacion::Utf16_LE;
-      QStringEncoder utf16(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
-      bytes = QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(utf16.encode(texto));
-      break;
+      QStringEncoder utf16(
+          codificacion_ == TCodificacion::Utf16_LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+          QStringConverter::Flag::Stateless);
+      return utf16.encode(texto);
     }
   }
+  return {};
+}
+
+bool TArchivoIni::Guarda() const {
+  QByteArray bytes = marca_;
+  const QByteArray salto = Codifica(QStringLiteral("\n"));
+  for (size_t i = 0; i < lineas_.size(); ++i) {
+    const Linea& l = lineas_[i];
+    bytes += l.original ? l.bruto : Codifica(l.texto);
+    // A last line without a line break gets one when lines follow it now.
+    bytes += (!l.fin.endsWith(salto) && i + 1 < lineas_.size()) ? fin_ : l.fin;
+  }
+  QSaveFile f(ruta_);
+  if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(bytes);
   return f.commit();
 }

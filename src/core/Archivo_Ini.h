@@ -3,11 +3,15 @@
 // names without regard to letter case, values trimmed and unquoted, defaults for what is
 // missing, a missing file read as all defaults. Files are read as Windows reads them:
 // UTF-16 (little or big endian) when they start with its byte-order mark, otherwise UTF-8
-// or the ANSI code page. Writes replace the file as a whole, in the file's own encoding.
+// or the ANSI code page. Writes replace the file as a whole, in the file's own encoding;
+// every line the program did not change is written back byte for byte.
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <vector>
 
 class TArchivoIni {
@@ -28,14 +32,24 @@ class TArchivoIni {
   // in one write of the file. False when the file cannot be written.
   bool Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves);
 
+  // Lines of the file looked at by the reads since it was loaded: the cost of a caller's reads
+  // (a key costs one line, a section's key list the lines of the file).
+  std::size_t Lineas_Examinadas() const { return examinadas_; }
+
  private:
   struct Linea {
-    QString texto;    // the line as read
-    QString seccion;  // section it belongs to (as written)
-    QString clave;    // key name when it is a key line
+    QString texto;     // the line as read, without its line break
+    QString seccion;   // section it belongs to (as written)
+    QString clave;     // key name when it is a key line
+    QByteArray bruto;  // the bytes read, without the line break; empty once changed
+    QByteArray fin;    // the line break as read (empty on a last line without one)
+    bool original = false;
   };
   void Carga();
+  void Indexa();
   int Busca_Clave(const QString& seccion, const QString& clave) const;
+  Linea Nueva_Linea(const QString& texto, const QString& seccion, const QString& clave) const;
+  QByteArray Codifica(const QString& texto) const;
   bool Guarda() const;
 
   enum class TCodificacion { Ansi, Utf8, Utf8_Con_Marca, Utf16_LE, Utf16_BE };
@@ -43,5 +57,11 @@ class TArchivoIni {
   QString ruta_;
   bool existe_ = false;
   TCodificacion codificacion_ = TCodificacion::Ansi;
+  QByteArray marca_;  // byte-order mark as read
+  QByteArray fin_;    // line break of new lines: the file's first one, else CR LF
   std::vector<Linea> lineas_;
+  // Section and key (case folded) -> first line of that key; section -> it has a header.
+  QHash<QString, int> claves_;
+  QHash<QString, bool> secciones_;
+  mutable std::size_t examinadas_ = 0;
 };

@@ -56,8 +56,8 @@ extern QString sValoriza_Memoria;
 // The company of the row last chosen in a movement or operation search.
 extern QString sEmpresa_Ayuda;
 
-// The suite's front-office executable in the application folder and its date stamp (-1 when
-// it does not exist), as the status bar finds them.
+// The suite's front-office executable in the application folder and its last-modified time in
+// seconds since 1970 (-1 when it does not exist), as the status bar finds them.
 extern QString sArchivo_Front;
 extern qint64 iFecha_Archivo_Front;
 // How the lock screen checks the password (the settings file, section General). The key of

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace Plataforma {
 namespace {
@@ -75,14 +76,13 @@ QString Nombre_Usuario_Sistema() {
 }
 
 quint64 Memoria_Fisica_Total() {
+  // A file of /proc tells no size, so atEnd() holds from the start: read it whole.
   QFile f(QStringLiteral("/proc/meminfo"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
-  while (!f.atEnd()) {
-    const QByteArray linea = f.readLine();
-    if (linea.startsWith("MemTotal:")) {
-      const QList<QByteArray> partes = linea.simplified().split(' ');
-      if (partes.size() >= 2) return partes[1].toULongLong() * 1024ULL;
-    }
+  for (const QByteArray& linea : f.readAll().split('\n')) {
+    if (!linea.startsWith("MemTotal:")) continue;
+    const QList<QByteArray> partes = linea.simplified().split(' ');
+    return partes.size() >= 2 ? partes[1].toULongLong() * 1024ULL : 0;
   }
   return 0;
 }
@@ -93,6 +93,6 @@ namespace Plataforma {
 qint64 Sello_Fecha_Archivo(const QString& sArchivo) {
   const QFileInfo info(sArchivo);
   if (sArchivo.isEmpty() || !info.isFile()) return -1;
-  return info.lastModified().toSecsSinceEpoch();
+  return std::max<qint64>(0, info.lastModified().toSecsSinceEpoch());
 }
 }  // namespace Plataforma

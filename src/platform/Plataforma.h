@@ -42,6 +42,7 @@ quint64 Memoria_Fisica_Total();
 }  // namespace Plataforma
 
 namespace Plataforma {
-// A file's last-modified time in seconds since 1970 UTC; -1 when the file does not exist.
+// A file's last-modified time in seconds since 1970 UTC (0 for an earlier one); -1 when the
+// file does not exist.
 qint64 Sello_Fecha_Archivo(const QString& sArchivo);
 }  // namespace Plataforma

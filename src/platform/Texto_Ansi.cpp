@@ -20,6 +20,8 @@ QByteArray A_Texto_Ansi(const QString& texto) {
       continue;
     }
     char b = '?';
+    // The five bytes the code page leaves unassigned read as U+0081... and go back as they came.
+    if (u >= 0x80 && u < 0xA0 && kTabla80[u - 0x80] == 0) b = static_cast<char>(u);
     for (int i = 0; i < 32; ++i)
       if (kTabla80[i] != 0 && kTabla80[i] == u) b = static_cast<char>(0x80 + i);
     salida.append(b);

@@ -300,14 +300,15 @@ QList<TCodigo_Descripcion> Tipos_Clasificacion_Cartera() {
   return tipos;
 }
 
-QList<TCodigo_Descripcion> Nodos_Clasificacion(const QString& sTipo, bool bOrdenados) {
+QList<TNodo_Clasificacion> Nodos_Clasificacion(const QString& sTipo, bool bOrdenados) {
   TQuery q;
-  q.SQL.Add(QStringLiteral("SELECT NODO, DESCRIPCION_NODO FROM KX_SYS_EST_CLA WHERE CODIGO_OBJETO = :Tipo"));
+  q.SQL.Add(QStringLiteral("SELECT NODO, DESCRIPCION_NODO, KX_NODO FROM KX_SYS_EST_CLA WHERE CODIGO_OBJETO = :Tipo"));
   if (bOrdenados) q.SQL.Add(QStringLiteral("ORDER BY DESCRIPCION_NODO"));
   q.ParamByName(QStringLiteral("Tipo")).AsString(sTipo);
   q.Open();
-  QList<TCodigo_Descripcion> nodos;
-  for (q.First(); !q.Eof(); q.Next()) nodos.append({q.Fields(0).AsString(), q.Fields(1).AsString()});
+  QList<TNodo_Clasificacion> nodos;
+  for (q.First(); !q.Eof(); q.Next())
+    nodos.append({q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString()});
   return nodos;
 }
 

@@ -62,8 +62,14 @@ struct TCodigo_Descripcion {
 };
 // The classification types that classify portfolios, by code.
 QList<TCodigo_Descripcion> Tipos_Clasificacion_Cartera();
-// The nodes of a type (code = node number), by description when ordered, else as the server gives.
-QList<TCodigo_Descripcion> Nodos_Clasificacion(const QString& sTipo, bool bOrdenados);
+// A node of a classification: its number, description and parent node (empty at the top).
+struct TNodo_Clasificacion {
+  QString Codigo;
+  QString Descripcion;
+  QString Padre;
+};
+// The nodes of a type, by description when ordered, else as the server gives.
+QList<TNodo_Clasificacion> Nodos_Clasificacion(const QString& sTipo, bool bOrdenados);
 // The portfolio codes classified under the node shown as sNodo of the type. Outside "HOLDING"
 // only the company's portfolios; under it, portfolios of companies of some holding.
 QStringList Carteras_Clasificadas(const QString& sTipo, const QString& sNodo, const QString& sEmpresa,

@@ -140,7 +140,8 @@ bool Graba_Evento(const TCambio_Cierre& c, TFecha dAhora) {
   fPid_Log = iClave_Ejecucion;
   dFecha_Hora_Log = dAhora;
   sProceso_Log = Proceso_Log_Cierre(c.Fila.Proceso);
-  sEvento_Log = c.sEvento;
+  // The event's name goes into its first item; the event text stays empty.
+  sEvento_Log.clear();
   RegArrayLog[1] = {fPid_Log, dAhora, 1, c.sEvento, c.sValor};
   return Graba_Registro_Log(false);
 }
@@ -321,7 +322,8 @@ bool Imprime_Cierres(const QString& sCaption, const QString& sTipo_Contabilidad,
   const TFecha dHoy = Obtiene_Fecha_Servidor().Solo_Fecha();
   TPedido_Informe_Cierres p;
   bool bAceptado = false;
-  Pide_Dos_Fechas(sCaption, QStringLiteral("Fecha Desde :"), QStringLiteral("Fecha Hasta :"), dHoy, dHoy, QString(),
+  // No line above the fields: each label stands beside its date.
+  Pide_Dos_Fechas(sCaption, QString(), QStringLiteral("Fecha Desde :"), dHoy, dHoy, QStringLiteral("Fecha Hasta :"),
                   p.dDesde, p.dHasta, bAceptado);
   if (!bAceptado) return false;
   p.sCaption = sCaption;

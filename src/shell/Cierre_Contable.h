@@ -46,7 +46,7 @@ struct TCambio_Cierre {
   TTipo Tipo = Agrega;
   TFila_Cierre Fila;                // Agrega: the close; Anula: date, reason, remark, login, time
   TRestriccion_Cierre Restriccion;  // Anula: the closes it annuls from Fila.Fecha_Cierre on
-  QString sEvento;                  // "Ingreso Cierre" or "Anula Cierre"
+  QString sEvento;                  // "Ingreso Cierre" or "Anula Cierre": the field of item 1
   QString sValor;                   // the audit value
 };
 

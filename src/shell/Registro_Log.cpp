@@ -31,14 +31,9 @@ TFecha Hora_Libre(double fPid, TFecha propuesta) {
   if (Milisegundos(propuesta) >= minimo) return propuesta;
   return TFecha(static_cast<double>(minimo) / kMs_Dia);
 }
-// "dd/MM/yyyy HH:mm" of a file system date stamp: the date packed in the high 16 bits (years
-// from 1980, month, day), the time in the low 16 (hours, minutes, seconds / 2).
-QString Texto_Sello_Fecha(qint64 sello) {
-  const int fecha = static_cast<int>((sello >> 16) & 0xFFFF);
-  const int hora = static_cast<int>(sello & 0xFFFF);
-  const QDate dia(1980 + (fecha >> 9), (fecha >> 5) & 0x0F, fecha & 0x1F);
-  const QTime momento((hora >> 11) & 0x1F, (hora >> 5) & 0x3F);
-  return QDateTime(dia, momento).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+// "dd/MM/yyyy HH:mm" in local time of a file's date (Plataforma::Sello_Fecha_Archivo).
+QString Texto_Fecha_Archivo(qint64 iSegundos) {
+  return QDateTime::fromSecsSinceEpoch(iSegundos).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 }  // namespace
 
@@ -70,7 +65,9 @@ TFecha Inserta_Evento_Log(const TEvento_Log& evento, const QList<TDetalle_Log>& 
   cabecera.ParamByName(QStringLiteral("Direccion_IP")).AsString(evento.Direccion_IP);
   cabecera.ParamByName(QStringLiteral("MAC")).AsString(evento.MAC);
   cabecera.ParamByName(QStringLiteral("Tipo")).AsString(evento.Tipo);
-  cabecera.ParamByName(QStringLiteral("Evento")).AsString(evento.Evento.left(100));
+  // No event text is written as an empty text, not as NULL.
+  const QString sEvento = evento.Evento.left(100);
+  cabecera.ParamByName(QStringLiteral("Evento")).AsString(sEvento.isNull() ? QStringLiteral("") : sEvento);
   cabecera.ExecSQL();
 
   TQuery linea;
@@ -105,7 +102,7 @@ bool Graba_Registro_Log(bool /*bTransaccion_Propia*/) {
   }
   if (iFecha_Archivo_Front >= 0 && !sArchivo_Front.trimmed().isEmpty() && !detalle.isEmpty())
     detalle.append({QStringLiteral("Modulo y Fecha Archivo"),
-                    sArchivo_Front + QLatin1Char(' ') + Texto_Sello_Fecha(iFecha_Archivo_Front)});
+                    sArchivo_Front + QLatin1Char(' ') + Texto_Fecha_Archivo(iFecha_Archivo_Front)});
   detalle.append({QStringLiteral("Empresa"), sempresa_usuario});
 
   try {

@@ -98,3 +98,69 @@ TEST(ArchivoIni, CodificacionesConMarcaSeLeenYSeConservan) {
     EXPECT_EQ(TArchivoIni(ruta).Lee_Texto("GENERAL", "Pais"), "Perú") << c.nombre;
   }
 }
+
+// A write changes the key it writes and nothing else: the other lines keep their bytes (the
+// five bytes that the ANSI code page leaves unassigned, blanks, comments, unreadable UTF-16)
+// and their line breaks; new lines take the file's first line break.
+TEST(ArchivoIni, EscrituraConservaLosBytesDeLoQueNoCambia) {
+  const QByteArray indefinidos("\x81\x8D\x8F\x90\x9D", 5);
+  auto utf16 = [](const QString& t) { return QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(t)); };
+  struct Caso {
+    const char* nombre;
+    QByteArray antes;
+    const char* seccion;
+    const char* clave;
+    QString valor;
+    QByteArray despues;
+  };
+  const Caso casos[] = {
+      {"bytes sin asignar en ANSI", "; c" + indefinidos + "\r\n[General]\r\nA=" + indefinidos + "\xE9\x80\r\nB=1\r\n",
+       "General", "B", "2", "; c" + indefinidos + "\r\n[General]\r\nA=" + indefinidos + "\xE9\x80\r\nB=2\r\n"},
+      {"un valor escrito con esos caracteres", "; \xE9\r\n[General]\r\nB=1\r\n", "General", "B",
+       QString::fromUtf16(u"\u0081\u008D\u00E9"), "; \xE9\r\n[General]\r\nB=\x81\x8D\xE9\r\n"},
+      {"blancos y comentarios", "  [ General ]  \r\n  A =  x  ;nota\r\n\r\n;fin\r\n", "general", "B", "2",
+       "  [ General ]  \r\n  A =  x  ;nota\r\nB=2\r\n\r\n;fin\r\n"},
+      {"saltos de linea LF", "[General]\nA=1\nB=1\n", "General", "C", "3", "[General]\nA=1\nB=1\nC=3\n"},
+      {"ultima linea sin salto", "[General]\r\nA=1", "Otra", "C", "3", "[General]\r\nA=1\r\n[Otra]\r\nC=3\r\n"},
+      {"UTF-16 con un sustituto suelto",
+       "\xFF\xFE" + utf16(";") + QByteArray("\x00\xD8", 2) + utf16("\r\n[General]\r\nB=1\r\n"), "General", "B", "2",
+       "\xFF\xFE" + utf16(";") + QByteArray("\x00\xD8", 2) + utf16("\r\n[General]\r\nB=2\r\n")},
+  };
+  for (const Caso& c : casos) {
+    QTemporaryDir dir;
+    const QString ruta = Escribe(dir, c.antes);
+    TArchivoIni ini(ruta);
+    ASSERT_TRUE(ini.Escribe_Texto(c.seccion, c.clave, c.valor)) << c.nombre;
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(' '), c.despues.toHex(' ')) << c.nombre;
+    EXPECT_EQ(TArchivoIni(ruta).Lee_Texto(c.seccion, c.clave), c.valor) << c.nombre;
+  }
+}
+
+// Reading every key of a big section looks at each line a bounded number of times, and a
+// write keeps every key where it is found.
+TEST(ArchivoIni, LeerTodaUnaSeccionGrandeEsLineal) {
+  constexpr int n = 40000;
+  QByteArray contenido = "[Antes]\r\nX=0\r\n[Parametros Empresa 001]\r\n";
+  for (int i = 0; i < n; ++i) contenido += "Empresa" + QByteArray::number(i) + "=E" + QByteArray::number(i) + "\r\n";
+  contenido += "Empresa0=repetida\r\n[Despues]\r\nY=1\r\n";
+  QTemporaryDir dir;
+  TArchivoIni ini(Escribe(dir, contenido));
+  const QStringList claves = ini.Claves_Seccion("PARAMETROS EMPRESA 001");
+  ASSERT_EQ(claves.size(), n + 1);
+  int distintos = 0;
+  for (int i = 0; i < n; ++i)
+    distintos += ini.Lee_Texto("Parametros Empresa 001", claves[i]) == "E" + QString::number(i);
+  EXPECT_EQ(distintos, n);
+  // A repeated key reads as its first line.
+  EXPECT_EQ(ini.Lee_Texto("parametros empresa 001", "EMPRESA0"), "E0");
+  EXPECT_LE(ini.Lineas_Examinadas(), std::size_t(3) * (n + 8));
+
+  ASSERT_TRUE(ini.Escribe_Texto("Antes", "Z", "2"));
+  EXPECT_EQ(ini.Lee_Texto("Antes", "Z"), "2");
+  EXPECT_EQ(ini.Lee_Texto("Parametros Empresa 001", "Empresa39999"), "E39999");
+  EXPECT_EQ(ini.Lee_Texto("Despues", "Y"), "1");
+  EXPECT_TRUE(ini.Existe_Seccion("despues"));
+  EXPECT_FALSE(ini.Existe_Seccion("Empresa0"));
+}

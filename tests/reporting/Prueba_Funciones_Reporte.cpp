@@ -89,7 +89,7 @@ class Funciones_Script : public TPruebaBaseDatos {
         "Prorrateo_Valores) VALUES ('CUI', '001', 'CARTERA CUENTA UNICA DE INVERSION', '001', 'CLP', 'N')",
         "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('BONO', 'Bono bancario')",
         "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('DPF', 'Deposito a plazo')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('DISTCAR', 1, 'RENTA FIJA')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('DISTCAR', 1, 'RENTA FIJA')",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('INSTRUM', 'DISTCAR', 'BONO', 1)",
     });
   }
@@ -370,10 +370,12 @@ class Valor_Presente : public Funciones_Script {
   void SetUp() override {
     Funciones_Script::SetUp();
     if (HasFatalFailure()) return;
-    Ejecuta({"INSERT INTO KX_SYS_EST_CLA VALUES ('DISTCAR', 2, 'PACTOS DE RETROCOMPRA')",
-             "INSERT INTO KX_SYS_EST_CLA VALUES ('DISTCAR', 3, 'OTROS')",
-             "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('INSTRUM', 'DISTCAR', 'PAGARE', 3)",
-             "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('PEND', 'PENDIENTE')"});
+    Ejecuta(
+        {"INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('DISTCAR', 2, 'PACTOS DE "
+         "RETROCOMPRA')",
+         "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('DISTCAR', 3, 'OTROS')",
+         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('INSTRUM', 'DISTCAR', 'PAGARE', 3)",
+         "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('PEND', 'PENDIENTE')"});
   }
   int folio_ = 0;
   // A stock row of portfolio CUI (stock date 01/03/2024) with its valuation result when par > 0.

@@ -52,8 +52,8 @@ class FuncionesScript : public TPruebaBaseDatos {
         " Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia,"
         " Codigo_Transferencia, Referencia) VALUES ('001', 'BCO', 'BCH', 'USD-1', '" +
             d + "', NULL, 'CUENTA', 'USD', NULL, NULL, 'SWIFT', 'SW', 'REF')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 1, 'RENTA FIJA')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 2, 'RENTA VARIABLE')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 1, 'RENTA FIJA')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 2, 'RENTA VARIABLE')",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'CUI', 2)",
         "INSERT INTO KX_SYS_ID_CONTACTO VALUES ('BCH', 1, 1, 'PAP_FINANC', 'MARIA', 'EJECUTIVA', '" + d + "', NULL)",
     });

@@ -1,9 +1,11 @@
 // The About box.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Acerca_De.h"
@@ -70,6 +72,15 @@ TEST(AcercaDe, Abrir_Dos_Veces_Da_Dos_Ventanas_Liberadas_Al_Cerrar) {
   EXPECT_TRUE(creditos[1].isEmpty() && creditos[2].isEmpty() && creditos[7].isEmpty() && creditos[8].isEmpty());
   EXPECT_TRUE(creditos[9].startsWith(QStringLiteral("Memoria Fisica:        ")));
   EXPECT_TRUE(creditos[9].endsWith(QStringLiteral(" K")));
+  // The workstation's memory as /proc/meminfo gives it, not 0.
+  QFile meminfo(QStringLiteral("/proc/meminfo"));
+  ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch total =
+      QRegularExpression(QStringLiteral("MemTotal:\\s+(\\d+) kB")).match(QString::fromLatin1(meminfo.readAll()));
+  ASSERT_TRUE(total.hasMatch());
+  const double kb = total.captured(1).toDouble();
+  EXPECT_GT(kb, 0);
+  EXPECT_EQ(creditos[9], Linea_Memoria_Fisica(kb));
 }
 
 }  // namespace

@@ -367,6 +367,15 @@ TEST_F(PruebaPantallaBloqueo, LaBarraDeEstadoMuestraUsuarioFechaHoraYCompilacion
       << fecha.toStdString();
   EXPECT_TRUE(ventana->Estado->Paneles[3]->text().startsWith(QStringLiteral("Hora: ")));
   EXPECT_TRUE(ventana->Estado->Paneles[4]->text().startsWith(QStringLiteral("Fecha Compilacion: ")));
+  // Every text shows whole ("15/12/2026", not "15/12/202").
+  ventana->resize(1400, 700);
+  ventana->show();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < kPaneles_Estado - 1; ++i) {
+    const QLabel* panel = ventana->Estado->Paneles[i];
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+        << panel->text().toStdString();
+  }
 }
 
 TEST(TextoCompilacion, ProduccionSoloEnLaUnidadZ) {

@@ -4,7 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -15,6 +19,7 @@
 #include "Carteras_Consolidado.h"
 #include "Cierres.h"
 #include "DM_Global_Var.h"
+#include "Dlg_1_Date.h"
 #include "Frm_Calendario.h"
 #include "Frm_Cierre_Contable.h"
 
@@ -145,7 +150,9 @@ TEST_F(PruebaFrmCierre, Agrega_Rechaza_Duplicado_Y_Aceptar_Graba_En_Una_Transacc
   pantalla->Btn_Ok->click();
   EXPECT_FALSE(pantalla->Trabajo().Pendiente());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CON_CIERRE WHERE Fecha_Cierre LIKE '2026-10-31%'"), "1");
-  EXPECT_EQ(Valor("SELECT Evento FROM KX_SYS_LOG"), "Ingreso Cierre");
+  // The event's name is its first item's field; the event text is written empty.
+  EXPECT_EQ(Valor("SELECT Evento FROM KX_SYS_LOG"), "");
+  EXPECT_EQ(Valor("SELECT Campo FROM KX_SYS_LOG_DET WHERE Item = 1"), "Ingreso Cierre");
   EXPECT_TRUE(Existe_Cierre("TESORE", "001", "", "", fecha, sufijo));
   EXPECT_EQ(fecha, TFecha::Desde(2026, 10, 31));
   EXPECT_EQ(dialogos->mensajes.size(), 1);  // no question: nothing was left pending
@@ -271,6 +278,60 @@ TEST_F(PruebaFrmCierre, Busqueda_Restringe_A_La_Cartera_Del_Cierre_Elegido) {
   EXPECT_EQ(filas, 5);
   EXPECT_TRUE(pantalla->Trabajo().lCarteras.isEmpty());
   EXPECT_EQ(Grilla().size(), 3);
+}
+
+// Whether a date field shows its whole text (a clipped field scrolls its first digit away).
+void Fecha_Entera(const QComboBox* campo) {
+  const QLineEdit* texto = campo->lineEdit();
+  ASSERT_FALSE(texto->text().isEmpty()) << campo->objectName().toStdString();
+  // The line edit keeps a margin of 2 pixels on each side of its text.
+  EXPECT_GE(texto->contentsRect().width() - 4, texto->fontMetrics().horizontalAdvance(texto->text()))
+      << campo->objectName().toStdString() << " " << texto->text().toStdString();
+}
+
+// As the menu opens it: in the main window's area, at the size the screen asks for. Every
+// column of the list shows, each date field its whole date, and in the print dialog each
+// label stands beside its date.
+TEST_F(PruebaFrmCierre, Abre_Con_Las_Seis_Columnas_Y_Las_Fechas_Enteras) {
+  QMdiArea area;
+  area.resize(1024, 600);
+  auto* forma = new TfrmCierreContable;
+  forma->setWindowTitle("Cierre Tesoreria");
+  forma->Combo_Proceso->setCurrentText("TESORE");
+  QMdiSubWindow* sub = area.addSubWindow(forma);
+  area.show();
+  sub->show();
+  QCoreApplication::processEvents();
+  const QTableWidget* g = forma->GrillaDet;
+  ASSERT_EQ(g->columnCount(), 6);
+  for (int c = 0; c < g->columnCount(); ++c) {
+    EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << c;
+    EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+  }
+
+  QStringList etiquetas;
+  dialogos->al_modal = [&](QDialog* d) {
+    d->show();
+    QCoreApplication::processEvents();
+    if (auto* det = qobject_cast<TfrmCierre_Contable_Det*>(d)) {
+      det->EditFecha->setEditText("30/12/2026");
+      Fecha_Entera(det->EditFecha);
+    } else if (auto* fechas = qobject_cast<TFrmDlg1Date*>(d)) {
+      etiquetas << fechas->Label_Titulo_2->text() << fechas->Label_Titulo_3->text();
+      EXPECT_FALSE(fechas->Label_Titulo_1->isVisible());
+      // Each label on the row of its field.
+      EXPECT_EQ(fechas->Label_Titulo_2->geometry().center().y(), fechas->EditFecha1->geometry().center().y());
+      EXPECT_EQ(fechas->Label_Titulo_3->geometry().center().y(), fechas->EditFecha2->geometry().center().y());
+      Fecha_Entera(fechas->EditFecha1);
+      Fecha_Entera(fechas->EditFecha2);
+    } else {
+      ADD_FAILURE() << "modal inesperado " << d->objectName().toStdString();
+    }
+    return int(mrCancel);
+  };
+  forma->BTN_Agregar->click();
+  forma->BTN_Imprimir->click();
+  EXPECT_EQ(etiquetas, (QStringList{"Fecha Desde :", "Fecha Hasta :"}));
 }
 
 TEST_F(PruebaFrmCierre, Dialogo_De_Agregar_Cancelado_Descarta_Solo_Lo_Suyo) {

@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
 #include <QToolButton>
 
 #include "Base_Datos_Prueba.h"
 #include "Carteras_Consolidado.h"
+#include "Combo_Arbol.h"
 #include "DM_Global_Var.h"
 #include "FrmConsolidaEmp.h"
 #include "Frm_Seleccion_Datos.h"
@@ -38,8 +41,8 @@ class PruebaFrmSelecciones : public TPruebaBaseDatos {
         "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera) VALUES ('001', 'C2')",
         "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera) VALUES ('001', 'C3')",
         "INSERT INTO KX_SYS_CLASIFICA VALUES ('TIPCAR', 'Tipo de cartera')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 1, 'RENTA FIJA')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 2, 'ACCIONES')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 1, 'RENTA FIJA')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 2, 'ACCIONES')",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'C1', 1)",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'C3', 1)",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'C2', 2)",
@@ -95,6 +98,44 @@ TEST_F(PruebaFrmSelecciones, Consolidado_Mueve_Pares_Y_Marca_Por_Clasificacion) 
   };
   EXPECT_FALSE(Selecciona_Carteras_Consolidado("SUP", "001"));
   EXPECT_EQ(Filas_Run(), "001/C1,001/C3,TIPCAR/RENTA FIJA");
+}
+
+// The type is typed in upper case whatever the keys; the nodes come as a tree in which a
+// node under another can be chosen, and the marker row stores the type's code.
+TEST_F(PruebaFrmSelecciones, Consolidado_Tipo_En_Mayusculas_Y_Nodos_En_Arbol) {
+  Ejecuta({"INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 3, 'CORTO PLAZO', 1)",
+           "UPDATE KX_SYS_CLASIF_OBJ SET NODO = 3 WHERE ELEMENTO = 'C3'"});
+  dialogos->al_modal = [this](QDialog* d) {
+    auto* f = qobject_cast<TFrmConsolidaEmpresa*>(d);
+    if (!f) return int(mrCancel);
+    QTest::keyClicks(f->Ed_TipoClasif_Cartera->lineEdit(), "tipCar");
+    EXPECT_TRUE(f->Ed_TipoClasif_Cartera->currentText().startsWith("TIPCAR"))
+        << f->Ed_TipoClasif_Cartera->currentText().toStdString();
+    emit f->Ed_TipoClasif_Cartera->lineEdit()->editingFinished();
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    const QStandardItemModel* m = f->Ed_Clasificacion->Modelo();
+    EXPECT_EQ(m->rowCount(), 2);
+    const QModelIndex renta_fija = f->Ed_Clasificacion->Busca_Nodo("1");
+    const QModelIndex corto = f->Ed_Clasificacion->Busca_Nodo("3");
+    EXPECT_EQ(corto.parent(), renta_fija);
+    EXPECT_EQ(renta_fija.data().toString(), "RENTA FIJA");
+
+    f->Ed_Clasificacion->Elige(corto);
+    f->Chk_ClasifCarteras->click();
+    EXPECT_EQ(Textos(f->ListTarget), QStringList{"001 - C3"});
+    // The parent is chosen as a node of its own: the portfolios classified under it.
+    f->Ed_Clasificacion->Elige(renta_fija);
+    f->Chk_ClasifCarteras->click();
+    f->Chk_ClasifCarteras->click();
+    EXPECT_EQ(Textos(f->ListTarget), QStringList{"001 - C1"});
+    f->Ed_Clasificacion->Elige(corto);
+    f->Chk_ClasifCarteras->click();
+    f->Chk_ClasifCarteras->click();
+    f->BTN_Aceptar->click();
+    return f->result();
+  };
+  EXPECT_TRUE(Selecciona_Carteras_Consolidado("SUP", "001"));
+  EXPECT_EQ(Filas_Run(), "001/C3,TIPCAR/CORTO PLAZ");
 }
 
 TEST_F(PruebaFrmSelecciones, Consolidado_Tipo_Escrito_Que_No_Existe) {

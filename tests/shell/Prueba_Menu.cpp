@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -375,6 +376,30 @@ TEST_F(PruebaMenu, Cierre_Tesoreria_Fija_Programa_Caption_Y_Proceso) {
   Dispara("ZEV_TE_10_01");
   EXPECT_EQ(sNombre_Programa, QStringLiteral("ZEV_TE_10_01"));
   EXPECT_EQ(Hijos(), 1);
+}
+
+// A screen wider and taller than the window's area is reached with the area's scroll bars.
+TEST_F(PruebaMenu, Pantalla_Mayor_Que_El_Area_Se_Alcanza_Con_Barras) {
+  ventana->resize(800, 600);
+  ventana->show();
+  auto* ancha = new QWidget;
+  ancha->resize(2400, 1800);
+  QMdiSubWindow* sub = ventana->MDIClient->addSubWindow(ancha);
+  sub->move(0, 0);
+  sub->resize(2400, 1800);
+  sub->show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QMdiArea* area = ventana->MDIClient;
+  for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+    EXPECT_TRUE(barra->isVisible());
+    barra->setValue(barra->maximum());
+  }
+  QCoreApplication::processEvents();
+  // Scrolled to the end, the screen's far corner is inside the area.
+  const QRect marco = sub->geometry();
+  EXPECT_LE(marco.right(), area->viewport()->width());
+  EXPECT_LE(marco.bottom(), area->viewport()->height());
 }
 
 TEST_F(PruebaMenu, Logo_Abre_Drivers_Y_btnCC_Cierra) {

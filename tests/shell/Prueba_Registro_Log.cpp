@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "Archivo_Ini.h"
+#include "Barra_Estado.h"
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
 #include "Info_Equipo.h"
@@ -89,8 +93,8 @@ TEST_F(PruebaRegistroLog, CabeceraConUsuarioYEstacion) {
 
 TEST_F(PruebaRegistroLog, LineasDelEvento) {
   const QString largo(3000, 'v');
-  // The file system's stamp of 01/02/2024 08:05:58.
-  const qint64 sello_front = ((qint64((2024 - 1980) << 9 | 2 << 5 | 1)) << 16) | (8 << 11 | 5 << 5 | 29);
+  // The executable's date of 01/02/2024 08:05:58 (local time).
+  const qint64 sello_front = QDateTime(QDate(2024, 2, 1), QTime(8, 5, 58)).toSecsSinceEpoch();
   const QString modulo = "/opt/zev/ZEV_Front.exe 01/02/2024 08:05";
   const QString campo70 = QString(60, 'c') + QString(10, 'x');
   struct Caso {
@@ -125,6 +129,42 @@ TEST_F(PruebaRegistroLog, LineasDelEvento) {
     ASSERT_TRUE(Graba_Registro_Log(true));
     EXPECT_EQ(Detalle("2024-03-15 10:30:05.000"), c.lineas);
   }
+}
+
+// The date that the status bar reads from the executable is the one the log writes, at both
+// ends of the range of the old packed stamps and beyond them.
+TEST_F(PruebaRegistroLog, FechaDelEjecutableLeidaPorLaBarraDeEstado) {
+  const QString dir_app = Carpeta() + "/app";
+  ASSERT_TRUE(QDir().mkpath(dir_app));
+  sArchivo_Ini = Carpeta() + "/SysZev.ini";
+  ASSERT_TRUE(TArchivoIni(sArchivo_Ini).Escribe_Texto("General", "DirApp", dir_app));
+  const QString front = dir_app + "/" + kArchivo_Front;
+  QFile archivo(front);
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+  archivo.close();
+  const QDateTime fechas[] = {QDateTime(QDate(2025, 7, 14), QTime(16, 45, 31)),
+                              QDateTime(QDate(1979, 12, 31), QTime(23, 59, 1)),
+                              QDateTime(QDate(2110, 3, 2), QTime(0, 7))};
+  for (const QDateTime& fecha : fechas) {
+    SCOPED_TRACE(fecha.toString().toStdString());
+    Ejecuta({"DELETE FROM KX_SYS_LOG", "DELETE FROM KX_SYS_LOG_DET"});
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(archivo.setFileTime(fecha, QFileDevice::FileModificationTime));
+    archivo.close();
+    Lee_Archivo_Front();
+    Item(1, "Proceso", "A");
+    ASSERT_TRUE(Graba_Registro_Log(true));
+    EXPECT_EQ(Detalle("2024-03-15 10:30:05.000"),
+              (QList<Linea>{{1, "Proceso", "A"},
+                            {2, "Modulo y Fecha Archivo", front + " " + fecha.toString("dd/MM/yyyy HH:mm")},
+                            {3, "Empresa", "001"}}));
+  }
+  // A file dated before 1970 still reads as existing, at the earliest date the stamp holds.
+  ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(archivo.setFileTime(QDateTime(QDate(1969, 7, 20), QTime(20, 17)), QFileDevice::FileModificationTime));
+  archivo.close();
+  Lee_Archivo_Front();
+  EXPECT_EQ(iFecha_Archivo_Front, 0);
 }
 
 TEST_F(PruebaRegistroLog, MilItems) {

@@ -27,6 +27,8 @@ TFrmDlg1Date::TFrmDlg1Date(QWidget* parent) : QDialog(parent) {
   EditFecha1->setObjectName(QStringLiteral("EditFecha1"));
   EditFecha2 = new TEditFecha(this);
   EditFecha2->setObjectName(QStringLiteral("EditFecha2"));
+  // Wide enough for a whole date.
+  for (TEditFecha* f : {EditFecha1, EditFecha2}) f->setMinimumContentsLength(10);
   BTN_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
   BTN_Aceptar->setDefault(true);
@@ -75,6 +77,7 @@ void Registra_Dlg_1_Date() {
     dialogo->dFecha_2 = p.dFecha_2;
     dialogo->setWindowTitle(p.sCaption);
     dialogo->Label_Titulo_1->setText(p.sTitulo_1);
+    dialogo->Label_Titulo_1->setVisible(!p.sTitulo_1.isEmpty());
     dialogo->Label_Titulo_2->setText(p.sTitulo_2);
     dialogo->Label_Titulo_3->setText(p.sTitulo_3);
     dialogo->EditFecha1->Fecha(p.dFecha_1.Es_Nula() ? QDate() : p.dFecha_1.A_QDate());

@@ -4,12 +4,22 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "Frm_BloqueoPantalla.h"
 
 namespace {
 constexpr int kAncho_Panel[kPaneles_Estado] = {40, 390, 110, 300, 100};
+
+// A panel keeps its width unless its text needs more (a wider font than designed for).
+void Ajusta_Ancho(QLabel* panel, int i) {
+  const int ancho = std::max(kAncho_Panel[i], panel->sizeHint().width());
+  if (i + 1 < kPaneles_Estado)
+    panel->setFixedWidth(ancho);
+  else
+    panel->setMinimumWidth(ancho);
 }
+}  // namespace
 
 TEstado_Ventana::TEstado_Ventana(QWidget* ventana, QStatusBar* StatusBar1, QLabel* Label3)
     : QObject(ventana), ventana_(ventana), label3_(Label3) {
@@ -20,10 +30,7 @@ TEstado_Ventana::TEstado_Ventana(QWidget* ventana, QStatusBar* StatusBar1, QLabe
     Paneles[i]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
     Paneles[i]->setFrameShape(QFrame::StyledPanel);
     // The build panel is the last one: it takes the rest of the bar.
-    if (i + 1 < kPaneles_Estado)
-      Paneles[i]->setFixedWidth(kAncho_Panel[i]);
-    else
-      Paneles[i]->setMinimumWidth(kAncho_Panel[i]);
+    Ajusta_Ancho(Paneles[i], i);
     StatusBar1->addPermanentWidget(Paneles[i], i + 1 < kPaneles_Estado ? 0 : 1);
   }
   Timer1 = new QTimer(this);
@@ -48,7 +55,10 @@ void TEstado_Ventana::Instala_Vigilancia() {
 void TEstado_Ventana::Timer1Timer() {
   Inactividad.Cuenta_Segundo();
   const TTextos_Estado t = Textos_Estado(QDateTime::currentDateTime());
-  for (int i = 1; i < kPaneles_Estado; ++i) Paneles[i]->setText(t.Panel[i]);
+  for (int i = 1; i < kPaneles_Estado; ++i) {
+    Paneles[i]->setText(t.Panel[i]);
+    Ajusta_Ancho(Paneles[i], i);
+  }
   Lee_Archivo_Front();
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Busqueda.h"
+#include "Combo_Arbol.h"
 #include "Listas_Seleccion.h"
 #include "Mensajes.h"
 
@@ -45,7 +46,8 @@ TFrmConsolidaEmpresa::TFrmConsolidaEmpresa(TPedido_Consolida_Empresa& pedido, QW
   Ed_TipoClasif_Cartera->setEditable(true);
   Ed_TipoClasif_Cartera->setInsertPolicy(QComboBox::NoInsert);
   Ed_TipoClasif_Cartera->lineEdit()->setMaxLength(10);
-  Ed_Clasificacion = new QComboBox(this);
+  Mayusculas_Al_Escribir(Ed_TipoClasif_Cartera->lineEdit());
+  Ed_Clasificacion = new TCombo_Arbol(this);
   Ed_Clasificacion->setObjectName(QStringLiteral("Ed_Clasificacion"));
   Chk_ClasifCarteras = new QCheckBox(QStringLiteral("Clasificación Carteras"), this);
   Chk_ClasifCarteras->setObjectName(QStringLiteral("Chk_ClasifCarteras"));
@@ -120,15 +122,19 @@ void TFrmConsolidaEmpresa::Quita_Clasificacion() {
   reacciona_ = false;
   Ed_TipoClasif_Cartera->setCurrentIndex(-1);
   Ed_TipoClasif_Cartera->setEditText(QString());
-  Ed_Clasificacion->clear();
+  Ed_Clasificacion->Carga({});
   Chk_ClasifCarteras->setChecked(false);
   reacciona_ = true;
 }
 
+// The type's code: the text typed, or the code of the entry "code - description".
+QString TFrmConsolidaEmpresa::Tipo_Clasificacion() const {
+  return Ed_TipoClasif_Cartera->currentText().section(QLatin1Char('-'), 0, 0).trimmed().toUpper();
+}
+
 void TFrmConsolidaEmpresa::Cambio_Tipo(bool bEscrito) {
-  const QString texto = Ed_TipoClasif_Cartera->currentText().trimmed();
-  const QString sTipo = texto.section(QLatin1Char('-'), 0, 0).trimmed().toUpper();
-  Ed_Clasificacion->clear();
+  const QString sTipo = Tipo_Clasificacion();
+  Ed_Clasificacion->Carga({});
   if (sTipo.isEmpty()) return;
   if (Ed_TipoClasif_Cartera->findData(sTipo) < 0) {
     Mensaje_Opciones(QStringLiteral("¡Código Tipo Clasificación Incorrecto!"), QStringLiteral("Selección de Carteras"),
@@ -136,8 +142,10 @@ void TFrmConsolidaEmpresa::Cambio_Tipo(bool bEscrito) {
     Ed_TipoClasif_Cartera->setEditText(QString());
     return;
   }
-  for (const TCodigo_Descripcion& n : Nodos_Clasificacion(sTipo, bEscrito))
-    Ed_Clasificacion->addItem(n.Descripcion, n.Codigo);
+  QList<TNodo_Arbol> nodos;
+  for (const TNodo_Clasificacion& n : Nodos_Clasificacion(sTipo, bEscrito))
+    nodos.append({n.Codigo, n.Descripcion, n.Padre});
+  Ed_Clasificacion->Carga(nodos);
   Cursor_Por_Defecto();
 }
 
@@ -145,7 +153,7 @@ void TFrmConsolidaEmpresa::Chk_ClasifCarterasClick() {
   if (!reacciona_) return;
   while (ListTarget->count() > 0) ListSource->addItem(ListTarget->takeItem(0));
   if (!Chk_ClasifCarteras->isChecked()) return;
-  const QString sTipo = Ed_TipoClasif_Cartera->currentText().section(QLatin1Char('-'), 0, 0).trimmed().toUpper();
+  const QString sTipo = Tipo_Clasificacion();
   QStringList disponibles = Disponibles(), seleccionados;
   Marca_Carteras_Clasificadas(
       Carteras_Clasificadas(sTipo, Ed_Clasificacion->currentText(), pedido_.sEmpresa, pedido_.sConsolida), disponibles,
@@ -158,7 +166,7 @@ void TFrmConsolidaEmpresa::BTN_AceptarClick() {
   pedido_.lSeleccionados = Seleccionados();
   pedido_.lDisponibles = Disponibles();
   pedido_.bClasificacion = Chk_ClasifCarteras->isChecked();
-  pedido_.sTipo_Clasificacion = Ed_TipoClasif_Cartera->currentText().section(QLatin1Char('-'), 0, 0).trimmed();
+  pedido_.sTipo_Clasificacion = Tipo_Clasificacion();
   pedido_.sNodo = Ed_Clasificacion->currentText();
   done(mrOk);
 }

@@ -10,6 +10,7 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class TCombo_Arbol;
 
 class TFrmConsolidaEmpresa : public QDialog {
   Q_OBJECT
@@ -23,7 +24,7 @@ class TFrmConsolidaEmpresa : public QDialog {
   QToolButton* SpeedButton3;
   QToolButton* SpeedButton4;
   QComboBox* Ed_TipoClasif_Cartera;
-  QComboBox* Ed_Clasificacion;
+  TCombo_Arbol* Ed_Clasificacion;
   QCheckBox* Chk_ClasifCarteras;
   QPushButton* BTN_Aceptar;
   QPushButton* BTN_Cancelar;
@@ -38,6 +39,7 @@ class TFrmConsolidaEmpresa : public QDialog {
   void Cambio_Tipo(bool bEscrito);
   void Chk_ClasifCarterasClick();
   void BTN_AceptarClick();
+  QString Tipo_Clasificacion() const;
 
   TPedido_Consolida_Empresa& pedido_;
   bool reacciona_ = true;

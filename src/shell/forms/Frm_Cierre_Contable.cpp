@@ -16,10 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Busqueda.h"
 #include "DM_Comun.h"
@@ -75,6 +77,7 @@ TfrmCierre_Contable_Det::TfrmCierre_Contable_Det(TfrmCierreContable* pantalla, Q
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   EditFecha = new TEditFecha(this);
   EditFecha->setObjectName(QStringLiteral("EditFecha"));
+  EditFecha->setMinimumContentsLength(10);  // a whole date, its first digit too
   EditFecha->Fecha(QDate::currentDate());
   BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
@@ -243,6 +246,16 @@ void TfrmCierreContable::Crea_Componentes() {
   GrillaDet->setSelectionMode(QAbstractItemView::SingleSelection);
   GrillaDet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrillaDet->verticalHeader()->hide();
+  // Each column as wide as its title and its widest value, and the list wide enough for all six.
+  const QFontMetrics medidas(GrillaDet->font());
+  const QStringList muestras{
+      QStringLiteral("XXXXXXXXXX"), QStringLiteral("00/00/0000"),          QStringLiteral("VIGENTE"),
+      QStringLiteral("XXXXXXXXXX"), QStringLiteral("00/00/0000 00:00:00"), QStringLiteral("00/00/0000 00:00:00")};
+  for (int c = 0; c < muestras.size(); ++c)
+    GrillaDet->setColumnWidth(c, std::max(GrillaDet->horizontalHeader()->sectionSizeHint(c),
+                                          medidas.horizontalAdvance(muestras[c]) + 2 * medidas.averageCharWidth()));
+  GrillaDet->setMinimumWidth(GrillaDet->horizontalHeader()->length() + 2 * GrillaDet->frameWidth() +
+                             GrillaDet->verticalScrollBar()->sizeHint().width());
   GrillaDet->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

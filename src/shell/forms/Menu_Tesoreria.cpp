@@ -213,6 +213,9 @@ void TfrmTesoreria::Crea_Componentes() {
 
   MDIClient = new QMdiArea(centro);
   MDIClient->setObjectName(QStringLiteral("MDIClient"));
+  // A screen larger than the area stays reachable.
+  MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   vertical->addWidget(MDIClient, 1);
 
   // Thin bottom bar with the small area of the menu dump at its right end.

@@ -33,8 +33,8 @@ class PruebaConsolidado : public TPruebaBaseDatos {
         "INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad) VALUES ('TIPCAR')",
         "INSERT INTO KX_SYS_CLASIFICA VALUES ('TIPCAR', 'Tipo de cartera')",
         "INSERT INTO KX_SYS_CLASIFICA VALUES ('OTRA', 'No clasifica carteras')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 1, 'RENTA FIJA')",
-        "INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 2, 'ACCIONES')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 1, 'RENTA FIJA')",
+        "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO) VALUES ('TIPCAR', 2, 'ACCIONES')",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'C1', 1)",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'P1', 1)",
         "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('CARTERA', 'TIPCAR', 'X1', 1)",
@@ -209,9 +209,15 @@ TEST_F(PruebaConsolidado, Empresas_Del_Perfil) {
 TEST_F(PruebaConsolidado, Clasificacion_De_Carteras) {
   ASSERT_EQ(Tipos_Clasificacion_Cartera().size(), 1);
   EXPECT_EQ(Tipos_Clasificacion_Cartera().front().Codigo, "TIPCAR");
-  const QList<TCodigo_Descripcion> nodos = Nodos_Clasificacion("TIPCAR", true);
+  const QList<TNodo_Clasificacion> nodos = Nodos_Clasificacion("TIPCAR", true);
   ASSERT_EQ(nodos.size(), 2);
   EXPECT_EQ(nodos[0].Descripcion, "ACCIONES");
+  // Each node with its parent node.
+  Ejecuta("INSERT INTO KX_SYS_EST_CLA VALUES ('TIPCAR', 3, 'RENTA FIJA LARGA', 1)");
+  QStringList arbol;
+  for (const TNodo_Clasificacion& n : Nodos_Clasificacion("TIPCAR", true))
+    arbol << n.Codigo + ":" + n.Descripcion + "<" + n.Padre;
+  EXPECT_EQ(arbol, (QStringList{"2:ACCIONES<", "1:RENTA FIJA<", "3:RENTA FIJA LARGA<1"}));
   EXPECT_EQ(Carteras_Clasificadas("TIPCAR", "RENTA FIJA", "001", "EMPRESA"), QStringList{"C1"});
   // Under a holding, portfolios of any company in a holding; X1's company is in none.
   EXPECT_EQ(Carteras_Clasificadas("TIPCAR", "RENTA FIJA", "001", "HOLDING"), (QStringList{"C1", "P1"}));

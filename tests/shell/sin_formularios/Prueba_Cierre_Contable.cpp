@@ -188,7 +188,7 @@ TEST_F(PruebaCierreContable, Confirmar_Escribe_Los_Eventos_De_Auditoria_En_La_Mi
   EXPECT_EQ(Valor(QString("SELECT GROUP_CONCAT(Proceso || '|' || Evento, ',') FROM (SELECT * FROM KX_SYS_LOG "
                           "WHERE Pid = %1 ORDER BY Fecha_hora)")
                       .arg(iClave_Ejecucion)),
-            "CO - CIERRE -  TESORE|Ingreso Cierre,CO - CIERRE -  TESORE|Anula Cierre");
+            "CO - CIERRE -  TESORE|,CO - CIERRE -  TESORE|");
   EXPECT_EQ(Valor("SELECT GROUP_CONCAT(Campo || '=' || Valor, ',') FROM (SELECT * FROM KX_SYS_LOG_DET "
                   "WHERE Item = 1 ORDER BY Fecha_hora)"),
             "Ingreso Cierre=CO - CIERRE -  TESORE - 31/10/2026,Anula Cierre=CO - CIERRE -  TESORE - 01/10/2026");
