@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 #include "Carga_Cache.h"
 #include "Consulta.h"
@@ -198,7 +199,7 @@ void Busca_Mem(const QString& sEmisor, const QString& sInstrumento, const QStrin
             : Excepcion_Cambiaria_Mem(r.CODIGO_EMISOR[hallado], r.CODIGO_INSTRUMENTO[hallado], r.SERIE[hallado], 0, e);
     d.bSin_Tasa_en_Flujos = Sin_Tasa_En_Flujos(d, sEmisor, sInstrumento, sSerie, dFecha);
     Regla_Periodos_Mem(d);
-    RegDes = d;
+    RegDes = std::move(d);
     bOk = true;
   } catch (const EErrorBaseDatos& e) {
     Falla_Base(e, sTitulo, sMensaje, bOk);
