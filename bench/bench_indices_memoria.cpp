@@ -443,6 +443,18 @@ void BM_Excepcion_VarCam_Operacion_Mem(benchmark::State& state) {
       });
 }
 
+// The loads of the three tables above, their indexes included (milliseconds per load).
+void BM_Carga_Descriptores_Excepciones(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  for (auto _ : state) {
+    Carga_Descriptores_Mem(TFecha::Desde(2025, 6, 30));
+    Carga_Excepcion_Cambiaria_Mem();
+    Carga_VarCamb_Operacion_Mem();
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * n);
+}
+
 // Size by size, so that each size's database is generated once.
 const bool registrados = [] {
   for (const int n : kTamanos) {
@@ -453,6 +465,9 @@ const bool registrados = [] {
     benchmark::RegisterBenchmark("BM_Lectura_Descriptor_Mem", BM_Lectura_Descriptor_Mem)->Arg(n);
     benchmark::RegisterBenchmark("BM_Excepcion_Cambiaria_Cupon_Mem", BM_Excepcion_Cambiaria_Cupon_Mem)->Arg(n);
     benchmark::RegisterBenchmark("BM_Excepcion_VarCam_Operacion_Mem", BM_Excepcion_VarCam_Operacion_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Carga_Descriptores_Excepciones", BM_Carga_Descriptores_Excepciones)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();
