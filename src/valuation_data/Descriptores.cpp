@@ -24,6 +24,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Lectura de Descriptor");
 constexpr int kMax_Descriptores = 1000001;
 
+// The lines of a database reader's statement; the reader binds and opens it.
 void Abre(TQuery& q, const QStringList& lineas) {
   for (const QString& l : lineas) q.SQL.Add(l);
 }
@@ -306,15 +307,15 @@ void Lectura_Descriptor_Vigente(const QString& sEmisor, const QString& sInstrume
 
 void Carga_Descriptores_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral(" SELECT DISTINCT a.codigo_instrumento as instrumento, a.*              FROM KX_FIN_DESCRIPTOR "
-                       "a   ,kx_fin_nem_rfija b  WHERE b.Codigo_Identidad  = a.codigo_emisor   AND "
-                       "b.Codigo_Instrumento = a.codigo_instrumento   AND b.Serie    = a.serie   AND "
-                       "(b.fecha_vencimiento >= :Fecha     OR b.emision_implicita = 'S'     OR b.Codigo_Instrumento "
-                       "= 'CORA') UNION  SELECT a.codigo_instrumento as instrumento, a.*          FROM "
-                       "KX_FIN_DESCRIPTOR a   WHERE a.Serie = 'BR' ORDER BY INSTRUMENTO")});
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
-  q.Open();
+  Abre_Cache(
+      q,
+      {QStringLiteral(" SELECT DISTINCT a.codigo_instrumento as instrumento, a.*              FROM KX_FIN_DESCRIPTOR "
+                      "a   ,kx_fin_nem_rfija b  WHERE b.Codigo_Identidad  = a.codigo_emisor   AND "
+                      "b.Codigo_Instrumento = a.codigo_instrumento   AND b.Serie    = a.serie   AND "
+                      "(b.fecha_vencimiento >= :Fecha     OR b.emision_implicita = 'S'     OR b.Codigo_Instrumento "
+                      "= 'CORA') UNION  SELECT a.codigo_instrumento as instrumento, a.*          FROM "
+                      "KX_FIN_DESCRIPTOR a   WHERE a.Serie = 'BR' ORDER BY INSTRUMENTO")},
+      &dFecha);
   TOpciones_Carga<TReg_Descriptores> o;
   o.max_filas = kMax_Descriptores;
   Carga_Cache(Reg_Descriptores, q, o);
@@ -342,12 +343,10 @@ QString Grupos_Formula(const QString& tabla) {
 
 void Carga_Excepcion_Cambiaria_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_EXCP_VARCAM ORDER BY Codigo_Emisor, Fecha_Desde, Fecha_Hasta")});
-  q.Open();
+  Abre_Cache(q, {QStringLiteral("SELECT * FROM KX_FIN_EXCP_VARCAM ORDER BY Codigo_Emisor, Fecha_Desde, Fecha_Hasta")});
   TQuery g;
-  Abre(g, {Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_PAR")), QStringLiteral(" UNION "),
-           Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_TIR")), QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6")});
-  g.Open();
+  Abre_Cache(g, {Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_PAR")), QStringLiteral(" UNION "),
+                 Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_TIR")), QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6")});
   // One row per group after the table's rows: coupon 1 only, the whole readjustment, the
   // formula's index and treatments, no dates and no switches.
   TOpciones_Carga<TReg_Excepcion_Cambiaria> o;
@@ -473,13 +472,13 @@ bool Excepcion_Cambiaria_Cupon_Mem(const QString& sEmisor, const QString& sInstr
 
 void Carga_VarCamb_Operacion_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT DISTINCT a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE FROM KX_FIN_EXCP_VARCAM a"),
-           QStringLiteral(" WHERE a.COD_TRATAM_INICIO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
-                          "IN ('FECOPERAC', 'FECCOMP'))"),
-           QStringLiteral("    OR a.COD_TRATAM_TERMINO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
-                          "IN ('FECOPERAC', 'FECCOMP'))"),
-           QStringLiteral(" ORDER BY a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE")});
-  q.Open();
+  Abre_Cache(
+      q, {QStringLiteral("SELECT DISTINCT a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE FROM KX_FIN_EXCP_VARCAM a"),
+          QStringLiteral(" WHERE a.COD_TRATAM_INICIO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
+                         "IN ('FECOPERAC', 'FECCOMP'))"),
+          QStringLiteral("    OR a.COD_TRATAM_TERMINO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
+                         "IN ('FECOPERAC', 'FECCOMP'))"),
+          QStringLiteral(" ORDER BY a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE")});
   Carga_Cache(Reg_VarCamb_Operacion, q);
 }
 
