@@ -1,8 +1,10 @@
-// Lookups by key of the in-memory tables, at 100, 1,000, 10,000 and 100,000 rows, beside a
-// std::unordered_map holding the same rows and answering the same question. Each benchmark
-// times its lookups through the module's routine and then the same lookups through the map,
-// and prints both times per lookup and their ratio ("razon" = routine / map): the time per
-// lookup stays flat as the table grows and within twice the map's.
+// Lookups by key of the in-memory tables (implications, currencies, holidays, valuation methods,
+// descriptors, exchange-variation exceptions by coupon and at the operation date), at 100,
+// 1,000, 10,000 and 100,000 rows, beside a std::unordered_map holding the same rows and
+// answering the same question. Each benchmark times its lookups through the module's routine
+// and then the same lookups through the map, and prints both times per lookup and their ratio
+// ("razon" = routine / map): the time per lookup stays flat as the table grows and within twice
+// the map's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <unordered_set>
 
 #include "DM_FuncionesMemory.h"
+#include "Descriptores.h"
 #include "Entorno_Memoria.h"
 #include "Transaccion.h"
 
@@ -48,16 +51,33 @@ struct TEntorno : TEntorno_Memoria {
   }
 
   // Implications: four per transaction. Currencies: one period. Holidays: a hundred per
-  // division, one in three of every year. Methods: one per issuer, instrument and series.
+  // division, one in three of every year. Methods, descriptors (with their instrument codes)
+  // and exchange-variation exceptions (coupons 1 to 20, all of them "at the operation date"):
+  // one per issuer, instrument and series.
   void Genera(int n) {
     if (filas == n) return;
     filas = n;
     TTransaccion t;
     for (const char* tabla :
-         {"KX_SYS_TRAN_IMPLIC", "KX_SYS_MONEDAS", "KX_SYS_PERIODO", "KX_SYS_FERIADOS", "KX_FIN_MET_VALUAC"})
+         {"KX_SYS_TRAN_IMPLIC", "KX_SYS_MONEDAS", "KX_SYS_PERIODO", "KX_SYS_FERIADOS", "KX_FIN_MET_VALUAC",
+          "KX_FIN_DESCRIPTOR", "KX_FIN_NEM_RFIJA", "KX_FIN_EXCP_VARCAM", "KX_SYS_TRATAM", "KX_FIN_TASA_BASE_VARIABLE"})
       Ejecuta(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla));
     Ejecuta("INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')");
-    TQuery implic, moneda, feriado, metodo;
+    Ejecuta("INSERT INTO KX_SYS_TRATAM (Codigo_Tratam, Referencia) VALUES ('OPER', 'FECOPERAC')");
+    Ejecuta(
+        "INSERT INTO KX_FIN_TASA_BASE_VARIABLE (COD_TASA_BASE, FECHA_DESDE, TASA_DEPENDE_PERIODOS) VALUES ('TAB', "
+        "'2000-01-01 00:00:00.000', 'N')");
+    TQuery implic, moneda, feriado, metodo, descriptor, nemotecnico, excepcion;
+    descriptor.SQL.Add(
+        "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_VALOR_PAR, "
+        "NRO_CUPONES, PERIODO_PAGO, TASA_FLOTANTE) VALUES (:E, :I, :S, '2020-01-01 00:00:00.000', 'TAB', 20, 6, 'N')");
+    nemotecnico.SQL.Add(
+        "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
+        "Fecha_Vencimiento) VALUES (:N, :E, :I, :S, '2035-01-01 00:00:00.000')");
+    excepcion.SQL.Add(
+        "INSERT INTO KX_FIN_EXCP_VARCAM (Codigo_Emisor, Codigo_Instrumento, Serie, Cupon_Desde, Cupon_Hasta, "
+        "Fecha_Desde, COD_MONEDA_IND, Ptje_Aplica_Reajuste, COD_TRATAM_INICIO) VALUES (:E, :I, :S, 1, 20, "
+        "'2020-01-01 00:00:00.000', 'UF', 100, 'OPER')");
     implic.SQL.Add("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES (:T, :I)");
     moneda.SQL.Add("INSERT INTO KX_SYS_MONEDAS VALUES (:M, 'M', :D, 'CLP', 'CL', 'DIA', 'D')");
     feriado.SQL.Add("INSERT INTO KX_SYS_FERIADOS VALUES (:Div, :Ano, :Mes, :Dia, NULL)");
@@ -83,6 +103,13 @@ struct TEntorno : TEntorno_Memoria {
       metodo.ParamByName("F").AsDateTime(TFecha::Desde(2020, 1, 1));
       metodo.ParamByName("T").AsString(Codigo("MET", i));
       metodo.ExecSQL();
+      for (TQuery* q : {&descriptor, &nemotecnico, &excepcion}) {
+        q->ParamByName("E").AsString(Codigo("E", i / 100));
+        q->ParamByName("I").AsString(Codigo("I", i / 10 % 10));
+        q->ParamByName("S").AsString(Codigo("S", i % 10));
+      }
+      nemotecnico.ParamByName("N").AsString(Codigo("N", i));
+      for (TQuery* q : {&descriptor, &nemotecnico, &excepcion}) q->ExecSQL();
     }
     t.Confirmar();
     Libera_Memoria();
@@ -286,6 +313,148 @@ void BM_Busca_Metodo_Valuacion_Mem(benchmark::State& state) {
       });
 }
 
+// The key of row f of the descriptors and exceptions: issuer, instrument, series.
+struct TClave_Serie {
+  QString emisor, instrumento, serie;
+};
+std::vector<TClave_Serie> Claves_Serie(int n) {
+  std::vector<TClave_Serie> claves;
+  for (int f : Filas_Pedidas(n))
+    claves.push_back({Codigo("E", f / 100), Codigo("I", f / 10 % 10), Codigo("S", f % 10)});
+  return claves;
+}
+using TTres = std::tuple<QString, QString, QString>;
+
+void BM_Lectura_Descriptor_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  Carga_Descriptores_Mem(TFecha::Desde(2025, 6, 30));
+  Carga_Excepcion_Cambiaria_Mem();
+  Carga_Tasa_Base_Variable_Mem();
+  const std::vector<TClave_Serie> claves = Claves_Serie(n);
+  // The map answers the same question: the descriptor's record copied, its exception looked
+  // up, its base rate's periods rule looked up, a message for an absent series.
+  std::unordered_map<TTres, TReg_descriptor, THash_Tupla> mapa;
+  std::unordered_set<TTres, THash_Tupla> excepciones;
+  const std::unordered_map<QString, QString> periodos{{"TAB", "N"}};
+  for (int f = 0; f < n; ++f) {
+    TReg_descriptor d;
+    d.CODIGO_EMISOR = Codigo("E", f / 100);
+    d.CODIGO_INSTRUMENTO = Codigo("I", f / 10 % 10);
+    d.SERIE = Codigo("S", f % 10);
+    d.TASA_VALOR_PAR = "TAB";
+    d.NRO_CUPONES = 20;
+    d.PERIODO_PAGO = 6;
+    mapa.emplace(TTres(d.CODIGO_EMISOR, d.CODIGO_INSTRUMENTO, d.SERIE), d);
+    excepciones.emplace(d.CODIGO_EMISOR, d.CODIGO_INSTRUMENTO, d.SERIE);
+  }
+  TReg_descriptor des;
+  QString titulo, mensaje;
+  bool ok = false;
+  Lectura_Descriptor_Mem(claves[0].emisor, claves[0].instrumento, claves[0].serie, des, titulo, mensaje, ok);
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        Lectura_Descriptor_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie, des, titulo, mensaje, ok);
+        benchmark::DoNotOptimize(ok);
+      },
+      [&](int i) {
+        const TClave_Serie& c = claves[i];
+        const auto it = mapa.find(TTres(c.emisor, c.instrumento, c.serie));
+        ok = it != mapa.end();
+        if (!ok) {
+          titulo = "Lectura de Descriptor";
+          mensaje = QStringLiteral("No existe descriptor para: ") + c.emisor + " - " + c.instrumento + " - " + c.serie;
+        } else {
+          des = it->second;
+          des.Variacion_Cambiaria = excepciones.count(TTres(c.emisor, c.instrumento, c.serie)) > 0;
+          const auto p = periodos.find(des.TASA_VALOR_PAR);
+          if (p != periodos.end() && p->second == QLatin1String("S")) des.TASA_EFECTIVA /= 2;
+        }
+        benchmark::DoNotOptimize(ok);
+      });
+}
+
+void BM_Excepcion_Cambiaria_Cupon_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  Carga_Excepcion_Cambiaria_Mem();
+  const std::vector<TClave_Serie> claves = Claves_Serie(n);
+  struct TFila {
+    double desde, hasta;
+    TFecha fecha_desde, fecha_hasta;
+    TExcepcion_Cambiaria e;
+  };
+  std::unordered_map<TTres, std::vector<TFila>, THash_Tupla> mapa;
+  for (int f = 0; f < n; ++f) {
+    TFila fila{1, 20, TFecha::Desde(2020, 1, 1), TFecha{}, {}};
+    fila.e.COD_MONEDA_IND = "UF";
+    fila.e.Ptje_Aplica_Reajuste = 100;
+    fila.e.PAGA_REAJUSTE_CAPITAL = fila.e.NO_CONSIDERA_EN_INTERES = fila.e.SOLO_APLICA_EN_VCTOS =
+        fila.e.NO_CONSIDERA_NEGATIVOS = "NO";
+    mapa[TTres(Codigo("E", f / 100), Codigo("I", f / 10 % 10), Codigo("S", f % 10))].push_back(fila);
+  }
+  const TFecha fecha = TFecha::Desde(2025, 6, 30);
+  TExcepcion_Cambiaria e;
+  bool hay = false;
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        hay = Excepcion_Cambiaria_Cupon_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie, 1 + i % 25, fecha,
+                                            e);
+        benchmark::DoNotOptimize(hay);
+      },
+      [&](int i) {
+        // The coupon, then coupon 0 when it is not found.
+        hay = false;
+        const auto it = mapa.find(TTres(claves[i].emisor, claves[i].instrumento, claves[i].serie));
+        if (it != mapa.end())
+          for (const double cupon : {1.0 + i % 25, 0.0}) {
+            for (const TFila& f : it->second)
+              if (!(fecha < f.fecha_desde) && (f.fecha_hasta.Es_Nula() || !(f.fecha_hasta < fecha)) &&
+                  f.desde <= cupon && f.hasta >= cupon) {
+                e = f.e;
+                hay = true;
+                break;
+              }
+            if (hay) break;
+          }
+        benchmark::DoNotOptimize(hay);
+      });
+}
+
+void BM_Excepcion_VarCam_Operacion_Mem(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  Carga_VarCamb_Operacion_Mem();
+  const std::vector<TClave_Serie> claves = Claves_Serie(n);
+  std::unordered_set<TTres, THash_Tupla> mapa;
+  for (int f = 0; f < n; ++f) mapa.emplace(Codigo("E", f / 100), Codigo("I", f / 10 % 10), Codigo("S", f % 10));
+  bool hay = false;
+  Compara(
+      state, kClaves,
+      [&](int i) {
+        hay = Excepcion_VarCam_Operacion_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie);
+        benchmark::DoNotOptimize(hay);
+      },
+      [&](int i) {
+        hay = mapa.count(TTres(claves[i].emisor, claves[i].instrumento, claves[i].serie)) > 0;
+        benchmark::DoNotOptimize(hay);
+      });
+}
+
+// The loads of the three tables above, their indexes included (milliseconds per load).
+void BM_Carga_Descriptores_Excepciones(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Entorno().Genera(n);
+  for (auto _ : state) {
+    Carga_Descriptores_Mem(TFecha::Desde(2025, 6, 30));
+    Carga_Excepcion_Cambiaria_Mem();
+    Carga_VarCamb_Operacion_Mem();
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * n);
+}
+
 // Size by size, so that each size's database is generated once.
 const bool registrados = [] {
   for (const int n : kTamanos) {
@@ -293,6 +462,12 @@ const bool registrados = [] {
     benchmark::RegisterBenchmark("BM_Periodo_Moneda_Mem", BM_Periodo_Moneda_Mem)->Arg(n);
     benchmark::RegisterBenchmark("BM_Es_Feriado_Division_Mem", BM_Es_Feriado_Division_Mem)->Arg(n);
     benchmark::RegisterBenchmark("BM_Busca_Metodo_Valuacion_Mem", BM_Busca_Metodo_Valuacion_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Lectura_Descriptor_Mem", BM_Lectura_Descriptor_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Excepcion_Cambiaria_Cupon_Mem", BM_Excepcion_Cambiaria_Cupon_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Excepcion_VarCam_Operacion_Mem", BM_Excepcion_VarCam_Operacion_Mem)->Arg(n);
+    benchmark::RegisterBenchmark("BM_Carga_Descriptores_Excepciones", BM_Carga_Descriptores_Excepciones)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

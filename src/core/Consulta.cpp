@@ -385,6 +385,13 @@ int TQuery::Indice_Campo(const QString& nombre) const {
   return encontrado;
 }
 
+void TQuery::Fuera_Del_Resultado(int fila, int campo) const {
+  throw EErrorBaseDatos(campo < 0 || campo >= campos_.size()
+                            ? QStringLiteral("Campo no encontrado en la posición ") + QString::number(campo)
+                            : QStringLiteral("Fila fuera del resultado: ") + QString::number(fila),
+                        SQL.Lineas());
+}
+
 TCampo TQuery::FieldByName(const QString& nombre) const {
   const int c = Indice_Campo(nombre);
   if (c < 0) throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + nombre, SQL.Lineas());

@@ -144,8 +144,11 @@ class TQuery {
   // The field of the current row; raises EErrorBaseDatos for an unknown field.
   TCampo FieldByName(const QString& nombre) const;
   TCampo Fields(int i) const;
-  // Direct access for loaders that walk the whole result.
+  // Direct access for loaders that walk the whole result. A position outside it (an unknown
+  // column's -1, a row past the last) is a database error, never a read out of bounds.
   const QVariant& Valor(int fila, int campo) const {
+    if (campo < 0 || campo >= campos_.size() || fila < 0 || fila >= filas_) [[unlikely]]
+      Fuera_Del_Resultado(fila, campo);
     const size_t i = static_cast<size_t>(fila) * campos_.size() + campo;
     return bloques_[i >> kBitsBloque][i & (kValoresBloque - 1)];
   }
@@ -166,6 +169,7 @@ class TQuery {
   void Ejecuta(bool lee_resultado);
   void Toma_Columnas();
   [[noreturn]] void Lanza_Error(const class QSqlError& error);
+  [[noreturn]] void Fuera_Del_Resultado(int fila, int campo) const;
 
   QString conexion_;
   QString nombre_;

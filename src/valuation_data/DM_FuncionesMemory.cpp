@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "Carga_Cache.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
@@ -11,6 +12,7 @@
 #include "Futuros_Implicitos.h"
 #include "Nominales_Vendidos.h"
 #include "Redondeo.h"
+#include "Registro_Caches.h"
 #include "Tasas_Mercado.h"
 #include "Valores.h"
 
@@ -35,31 +37,6 @@ TReg_Valuacion Reg_Valuacion;
 
 namespace {
 
-// Each loader runs once per load on a query of its own (a local one): the whole result is
-// read when it opens.
-void Abre(TQuery& q, const QStringList& lineas, const TFecha* fecha = nullptr, const QString* proceso = nullptr) {
-  for (const QString& l : lineas) q.SQL.Add(l);
-  if (fecha) q.ParamByName(QStringLiteral("Fecha")).AsDateTime(*fecha);
-  if (proceso) q.ParamByName(QStringLiteral("Proceso")).AsString(*proceso);
-  q.Open();
-}
-
-// Reads the columns of a result by position, by the one set of value rules.
-struct TLector {
-  const TQuery& q;
-  int Campo(const char* nombre) const {
-    const int c = q.Indice_Campo(QString::fromLatin1(nombre));
-    if (c < 0)
-      throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + QString::fromLatin1(nombre), q.SQL.Lineas());
-    return c;
-  }
-  QString Texto(int f, int c) const { return Valor_Texto(q.Valor(f, c)); }
-  double Numero(int f, int c) const { return Valor_Numero(q.Valor(f, c)); }
-  TFecha Fecha(int f, int c) const { return Valor_Fecha(q.Valor(f, c)); }
-};
-
-void Cierra(TQuery& q) { q.Close(); }
-
 // Rows filled: every column has one spare element at the end.
 template <typename T>
 int Filas(const TColumna<T>& marcador) {
@@ -72,28 +49,10 @@ int Filas(const TColumna<T>& marcador) {
 
 void Carga_Carteras_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL,"),
-           QStringLiteral("       COD_ENT_CLI, Moneda_Cartera"), QStringLiteral("  FROM KX_FIN_CARTERAS"),
-           QStringLiteral(" ORDER BY Cod_Cartera")});
-  TLector l{q};
-  const int cEmp = l.Campo("COD_EMPRESA"), cCar = l.Campo("Cod_Cartera"), cDes = l.Campo("DESCRIPCION"),
-            cTip = l.Campo("TIPO_CARTERA"), cGru = l.Campo("GRUPO_CONSOL"), cEnt = l.Campo("COD_ENT_CLI"),
-            cMon = l.Campo("Moneda_Cartera");
-  const int n = q.RecordCount();
-  TReg_Carteras& r = Reg_Carteras;
-  Crea_Columnas(n, r.COD_EMPRESA, r.Cod_Cartera, r.DESCRIPCION, r.TIPO_CARTERA, r.GRUPO_CONSOL, r.COD_ENT_CLI,
-                r.Moneda_Cartera);
-  for (int i = 0; i < n; ++i) {
-    r.COD_EMPRESA[i] = l.Texto(i, cEmp);
-    r.Cod_Cartera[i] = l.Texto(i, cCar);
-    r.DESCRIPCION[i] = l.Texto(i, cDes);
-    r.TIPO_CARTERA[i] = l.Texto(i, cTip);
-    r.GRUPO_CONSOL[i] = l.Numero(i, cGru);
-    r.COD_ENT_CLI[i] = l.Texto(i, cEnt);
-    r.Moneda_Cartera[i] = l.Texto(i, cMon);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL,"),
+                 QStringLiteral("       COD_ENT_CLI, Moneda_Cartera"), QStringLiteral("  FROM KX_FIN_CARTERAS"),
+                 QStringLiteral(" ORDER BY Cod_Cartera")});
+  Carga_Cache(Reg_Carteras, q);
 }
 
 void Leer_Cartera_Mem(const QString& sCartera, QString& sDescripcion, QString& sCod_Ent_Cli, QString& sMoneda_Cartera,
@@ -114,27 +73,13 @@ void Leer_Cartera_Mem(const QString& sCartera, QString& sDescripcion, QString& s
 
 void Carga_Item_Direccion_Identidad_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo"),
-        QStringLiteral("  FROM KX_SYS_ID_DIR"), QStringLiteral(" WHERE Fecha_Desde <= :Fecha"),
-        QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"),
-        QStringLiteral(" ORDER BY Codigo_Identidad")},
-       &dFecha);
-  TLector l{q};
-  const int cIt = l.Campo("Item_Dir"), cId = l.Campo("Codigo_Identidad"), cDe = l.Campo("Fecha_Desde"),
-            cHa = l.Campo("Fecha_Hasta"), cGeo = l.Campo("Codigo_Geo");
-  const int n = q.RecordCount();
-  TReg_Item_Direccion_Identidad& r = Reg_Item_Direccion_Identidad;
-  Crea_Columnas(n, r.Item_Dir, r.Codigo_Identidad, r.Fecha_Desde, r.Fecha_Hasta, r.Codigo_Geo);
-  for (int i = 0; i < n; ++i) {
-    r.Item_Dir[i] = l.Numero(i, cIt);
-    r.Codigo_Identidad[i] = l.Texto(i, cId);
-    r.Fecha_Desde[i] = l.Fecha(i, cDe);
-    r.Fecha_Hasta[i] = l.Fecha(i, cHa);
-    r.Codigo_Geo[i] = l.Texto(i, cGeo);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q,
+             {QStringLiteral("SELECT Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo"),
+              QStringLiteral("  FROM KX_SYS_ID_DIR"), QStringLiteral(" WHERE Fecha_Desde <= :Fecha"),
+              QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"),
+              QStringLiteral(" ORDER BY Codigo_Identidad")},
+             &dFecha);
+  Carga_Cache(Reg_Item_Direccion_Identidad, q);
 }
 
 double Direccion_Default_Identidad_Mem(const QString& sCodigo_Identidad, TFecha dFecha) {
@@ -161,19 +106,9 @@ void Codigo_Geo_Direccion_Mem(const QString& sCodigo_Identidad, QString& sCodigo
 
 void Carga_Division_Geografica_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"), QStringLiteral("  FROM KX_SYS_DESC_GEO"),
-           QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
-  TLector l{q};
-  const int cDiv = l.Campo("COD_DESC_DIVISION"), cPad = l.Campo("IN__COD_DESC_DIVIS");
-  const int n = q.RecordCount();
-  TReg_Division_Geografica& r = Reg_Division_Geografica;
-  Crea_Columnas(n, r.COD_DESC_DIVISION, r.IN__COD_DESC_DIVIS);
-  for (int i = 0; i < n; ++i) {
-    r.COD_DESC_DIVISION[i] = l.Texto(i, cDiv);
-    r.IN__COD_DESC_DIVIS[i] = l.Texto(i, cPad);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT COD_DESC_DIVISION, IN__COD_DESC_DIVIS"),
+                 QStringLiteral("  FROM KX_SYS_DESC_GEO"), QStringLiteral(" ORDER BY COD_DESC_DIVISION")});
+  Carga_Cache(Reg_Division_Geografica, q);
 }
 
 void Division_Geografica_Padre_Mem(QString& sCodigo_Division, bool& bEncontrado) {
@@ -211,19 +146,9 @@ void Division_Geografica_Raiz_Mem(const QString& sCodigo_Division, QString& sCod
 
 void Carga_Tran_Implic_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT Codigo_Transaccion, Implicancia"), QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"),
-           QStringLiteral(" ORDER BY Codigo_Transaccion")});
-  TLector l{q};
-  const int cTr = l.Campo("Codigo_Transaccion"), cIm = l.Campo("Implicancia");
-  const int n = q.RecordCount();
-  TReg_Tran_Implic& r = Reg_Tran_Implic;
-  Crea_Columnas(n, r.Codigo_Transaccion, r.Implicancia);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Transaccion[i] = l.Texto(i, cTr).trimmed();
-    r.Implicancia[i] = l.Texto(i, cIm).trimmed();
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT Codigo_Transaccion, Implicancia"), QStringLiteral("  FROM KX_SYS_TRAN_IMPLIC"),
+                 QStringLiteral(" ORDER BY Codigo_Transaccion")});
+  Carga_Cache(Reg_Tran_Implic, q);
 }
 
 bool transaccion_implica_Mem(const QString& stransaccion, const QString& simplicancia) {
@@ -235,33 +160,24 @@ bool transaccion_implica_Mem(const QString& stransaccion, const QString& simplic
 
 void Carga_Equivalencias_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
-        QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
-        QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
-        QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
-        QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
-        QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
-        QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
-        QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
-        QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
-       &dFecha);
-  TLector l{q};
-  const int cPr = l.Campo("Codigo_Proceso"), cOb = l.Campo("Codigo_Objeto"), cSi = l.Campo("Codigo_Sistema"),
-            cEq = l.Campo("Codigo_Equiv");
-  const int n = q.RecordCount();
-  TReg_Equivalencia& r = Reg_Equivalencia_2;
-  // Two spare elements at the end.
-  Crea_Columnas(n + 1, r.Fecha_Calculo, r.Codigo_Proceso, r.Codigo_Objeto, r.Codigo_Sistema, r.Codigo_Equiv);
-  for (int i = 0; i < n; ++i) {
-    r.Fecha_Calculo[i] = dFecha;
-    r.Codigo_Proceso[i] = l.Texto(i, cPr).trimmed();
-    r.Codigo_Objeto[i] = l.Texto(i, cOb).trimmed();
-    r.Codigo_Sistema[i] = l.Texto(i, cSi).trimmed();
-    r.Codigo_Equiv[i] = l.Texto(i, cEq).trimmed();
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q,
+             {QStringLiteral("SELECT E.Codigo_Proceso, E.Codigo_Objeto, E.Codigo_Sistema, E.Codigo_Equiv"),
+              QStringLiteral("  FROM KX_SYS_EQUIVALEN E"),
+              QStringLiteral(" WHERE E.Fecha_Desde = (SELECT MAX(E2.Fecha_Desde) FROM KX_SYS_EQUIVALEN E2"),
+              QStringLiteral("                         WHERE E2.Codigo_Objeto = E.Codigo_Objeto"),
+              QStringLiteral("                           AND E2.Codigo_Proceso = E.Codigo_Proceso"),
+              QStringLiteral("                           AND E2.Codigo_Sistema = E.Codigo_Sistema"),
+              QStringLiteral("                           AND E2.Fecha_Desde <= :Fecha"),
+              QStringLiteral("                           AND (E2.Fecha_Hasta >= :Fecha OR E2.Fecha_Hasta IS NULL))"),
+              QStringLiteral(" ORDER BY E.Codigo_Proceso, E.Codigo_Sistema")},
+             &dFecha);
+  // Two spare elements at the end; every row keeps the date of the load.
+  TOpciones_Carga<TReg_Equivalencia> o;
+  o.repuesto = 1;
+  o.completa = [dFecha](TReg_Equivalencia& r, int n) {
+    for (int i = 0; i < n; ++i) r.Fecha_Calculo[i] = dFecha;
+  };
+  Carga_Cache(Reg_Equivalencia_2, q, o);
 }
 
 void Busca_Equivalencia_Mem(const QString& sCodigo_Proceso, const QString& sCodigo_Objeto,
@@ -282,22 +198,12 @@ void Busca_Equivalencia_Mem(const QString& sCodigo_Proceso, const QString& sCodi
 
 void Carga_Param_Proceso_Mem(const QString& sProceso) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT Proceso, Parametro, Valor"), QStringLiteral("  FROM KX_SYS_PARAM_PROCESO"),
-        QStringLiteral(" WHERE Proceso LIKE :Proceso")},
-       nullptr, &sProceso);
-  TLector l{q};
-  const int cPr = l.Campo("Proceso"), cPa = l.Campo("Parametro"), cVa = l.Campo("Valor");
-  const int n = q.RecordCount();
-  TReg_Param_proceso& r = Reg_Param_proceso;
-  Crea_Columnas(n, r.Proceso, r.Parametro, r.Valor);
-  for (int i = 0; i < n; ++i) {
-    r.Proceso[i] = l.Texto(i, cPr);
-    r.Parametro[i] = l.Texto(i, cPa);
-    r.Valor[i] = l.Texto(i, cVa);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  q.SQL.Add(QStringLiteral("SELECT Proceso, Parametro, Valor"));
+  q.SQL.Add(QStringLiteral("  FROM KX_SYS_PARAM_PROCESO"));
+  q.SQL.Add(QStringLiteral(" WHERE Proceso LIKE :Proceso"));
+  q.ParamByName(QStringLiteral("Proceso")).AsString(sProceso);
+  q.Open();
+  Carga_Cache(Reg_Param_proceso, q);
 }
 
 void Existe_Parametro_Proceso_Mem(const QString& sProceso, const QString& sParametro, const QString& sValor,
@@ -311,21 +217,8 @@ void Existe_Parametro_Proceso_Mem(const QString& sProceso, const QString& sParam
 
 void Carga_Feriados_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT *  FROM KX_SYS_FERIADOS ORDER BY CODIGO_DIVISION ")});
-  TLector l{q};
-  const int cDiv = l.Campo("Codigo_Division"), cAno = l.Campo("Ano_Feriado"), cMes = l.Campo("Mes_Feriado"),
-            cDia = l.Campo("Dia_Feriado");
-  const int n = q.RecordCount();
-  TReg_Feriados& r = Reg_Feriados_2;
-  Crea_Columnas(n, r.Codigo_Division, r.Ano_Feriado, r.Mes_Feriado, r.Dia_Feriado);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Division[i] = l.Texto(i, cDiv);
-    r.Ano_Feriado[i] = l.Numero(i, cAno);
-    r.Mes_Feriado[i] = l.Numero(i, cMes);
-    r.Dia_Feriado[i] = l.Numero(i, cDia);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT *  FROM KX_SYS_FERIADOS ORDER BY CODIGO_DIVISION ")});
+  Carga_Cache(Reg_Feriados_2, q);
 }
 
 bool Es_Feriado_Division_Mem(const QString& sDivision, TFecha dFecha) {
@@ -341,30 +234,13 @@ bool Es_Feriado_Division_Mem(const QString& sDivision, TFecha dFecha) {
 
 void Carga_Monedas_Periodo_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
-           QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS M"),
-           QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
-           QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
-           QStringLiteral(" ORDER BY M.Cod_Moneda")});
-  TLector l{q};
-  const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Unidad_Conversion"), c2 = l.Campo("Tipo_Moneda"),
-            c3 = l.Campo("Tipo_Unidad"), c4 = l.Campo("Unidad"), c5 = l.Campo("Tipo_Variacion"),
-            c6 = l.Campo("Descripcion_Moneda");
-  const int n = q.RecordCount();
-  TReg_Monedas_Periodo& r = Reg_Monedas_Periodo;
-  Crea_Columnas(n, r.Cod_Moneda, r.Unidad_Conversion, r.Tipo_Moneda, r.Tipo_Unidad, r.Unidad, r.Tipo_Variacion,
-                r.Descripcion_Moneda);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Moneda[i] = l.Texto(i, c0);
-    r.Unidad_Conversion[i] = l.Texto(i, c1);
-    r.Tipo_Moneda[i] = l.Texto(i, c2);
-    r.Tipo_Unidad[i] = l.Texto(i, c3);
-    r.Unidad[i] = l.Texto(i, c4);
-    r.Tipo_Variacion[i] = l.Texto(i, c5);
-    r.Descripcion_Moneda[i] = l.Texto(i, c6);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(
+      q, {QStringLiteral("SELECT M.Cod_Moneda, M.Unidad_Conversion, M.Tipo_Moneda, P.Tipo_Unidad, P.Unidad,"),
+          QStringLiteral("       P.Tipo_Variacion, M.Descripcion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS M"),
+          QStringLiteral(" INNER JOIN KX_SYS_PERIODO P ON M.Tipo_Uni_Variacion = P.Tipo_Unidad"),
+          QStringLiteral("                            AND M.Unidad_Medida_Mon = P.Unidad"),
+          QStringLiteral(" ORDER BY M.Cod_Moneda")});
+  Carga_Cache(Reg_Monedas_Periodo, q);
 }
 
 void Periodo_Moneda_Mem(const QString& sCod_Moneda, QString& sUnidad_Conversion, QString& sTipo_Moneda,
@@ -393,19 +269,9 @@ void Lee_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Moneda, QString& 
 
 void Carga_Monedas_Pais_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT Cod_Moneda, Nacion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS"),
-           QStringLiteral(" ORDER BY Cod_Moneda")});
-  TLector l{q};
-  const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Nacion_Moneda");
-  const int n = q.RecordCount();
-  TReg_Monedas_Pais& r = Reg_Monedas_Pais;
-  Crea_Columnas(n, r.Cod_Moneda, r.Nacion_Moneda);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Moneda[i] = l.Texto(i, c0);
-    r.Nacion_Moneda[i] = l.Texto(i, c1);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT Cod_Moneda, Nacion_Moneda"), QStringLiteral("  FROM KX_SYS_MONEDAS"),
+                 QStringLiteral(" ORDER BY Cod_Moneda")});
+  Carga_Cache(Reg_Monedas_Pais, q);
 }
 
 void Pais_Moneda_Mem(const QString& sCod_Moneda, QString& sNacion_Moneda, QString& sTitulo, QString& sMensaje,
@@ -426,26 +292,16 @@ void Pais_Moneda_Mem(const QString& sCod_Moneda, QString& sNacion_Moneda, QStrin
 
 void Carga_Redondeo_Monedas_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"),
-        QStringLiteral("  FROM KX_SYS_MON_REDON R"),
-        QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
-        QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
-        QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
-        QStringLiteral(" ORDER BY R.Cod_Moneda")},
-       &dFecha);
-  TLector l{q};
-  const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Decimal_Ajuste"), c2 = l.Campo("Tipo_Ajuste_Mon");
-  const int n = q.RecordCount();
-  TReg_Redondeo_Monedas& r = Reg_Redondeo_Monedas;
-  Crea_Columnas(n, r.Cod_Moneda, r.Decimal_Ajuste, r.Tipo_Ajuste_Mon);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Moneda[i] = l.Texto(i, c0);
-    r.Decimal_Ajuste[i] = l.Numero(i, c1);
-    r.Tipo_Ajuste_Mon[i] = l.Texto(i, c2);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(
+      q,
+      {QStringLiteral("SELECT R.Cod_Moneda, R.Decimal_Ajuste, R.Tipo_Ajuste_Mon"),
+       QStringLiteral("  FROM KX_SYS_MON_REDON R"),
+       QStringLiteral(" WHERE R.Fecha_Desde_Ajuste = (SELECT MAX(R2.Fecha_Desde_Ajuste) FROM KX_SYS_MON_REDON R2"),
+       QStringLiteral("                               WHERE R2.Cod_Moneda = R.Cod_Moneda"),
+       QStringLiteral("                                 AND R2.Fecha_Desde_Ajuste <= :Fecha)"),
+       QStringLiteral(" ORDER BY R.Cod_Moneda")},
+      &dFecha);
+  Carga_Cache(Reg_Redondeo_Monedas, q);
 }
 
 double Redondea_Moneda_Mem(const QString& sCod_Moneda, double fValor, TFecha dFecha) {
@@ -480,31 +336,19 @@ void Regla_Redondeo_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Ajuste
 // ---- Rate formulas ----
 
 void Carga_Formula_Tasas_Mem(TFecha dFecha) {
-  TReg_Formula_Tasas& r = Reg_Formula_Tasas;
   try {
     TQuery q;
-    Abre(q,
-         {QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"),
-          QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
-          QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
-          QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
-          QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
-         &dFecha);
-    TLector l{q};
-    const int c0 = l.Campo("Cod_Moneda"), c1 = l.Campo("Fecha_Desde"), c2 = l.Campo("Cod_Formula");
-    const int n = q.RecordCount();
-    Crea_Columnas(n, r.Cod_Moneda, r.Fecha_Desde, r.Cod_Formula);
-    for (int i = 0; i < n; ++i) {
-      r.Cod_Moneda[i] = l.Texto(i, c0);
-      r.Fecha_Desde[i] = l.Fecha(i, c1).Texto();
-      r.Cod_Formula[i] = l.Texto(i, c2);
-    }
-    r.Indexa(n);
-    Cierra(q);
+    Abre_Cache(q,
+               {QStringLiteral("SELECT F.Cod_Moneda, F.Fecha_Desde, F.Cod_Formula"),
+                QStringLiteral("  FROM KX_SYS_MON_FORMULA F"),
+                QStringLiteral(" WHERE F.Fecha_Desde = (SELECT MAX(F2.Fecha_Desde) FROM KX_SYS_MON_FORMULA F2"),
+                QStringLiteral("                        WHERE F2.Cod_Moneda = F.Cod_Moneda"),
+                QStringLiteral("                          AND F2.Fecha_Desde <= :Fecha)")},
+               &dFecha);
+    Carga_Cache(Reg_Formula_Tasas, q);
   } catch (const EErrorBaseDatos&) {
     // Counts as loaded and holds nothing for the rest of the run.
-    Crea_Columnas(1, r.Cod_Moneda, r.Fecha_Desde, r.Cod_Formula);
-    r.Indexa(0);
+    Crea_Cache_Vacio(Reg_Formula_Tasas, 1);
   }
 }
 
@@ -522,7 +366,8 @@ void Formula_Tasa_Moneda_Mem(const QString& sCod_Tasa, QString& sCod_Formula, bo
 
 namespace {
 
-void Carga_Serie(const QString& sCodigo, TFecha dHasta, TColumna_Fecha& fechas, TColumna_Numero& valores) {
+template <typename R>
+void Carga_Serie(R& r, const QString& sCodigo, TFecha dHasta) {
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Fecha_Paridad, Valor_Moneda"));
   q.SQL.Add(QStringLiteral("  FROM KX_SYS_VAL_CAMBIO"));
@@ -533,15 +378,7 @@ void Carga_Serie(const QString& sCodigo, TFecha dHasta, TColumna_Fecha& fechas, 
   q.ParamByName(QStringLiteral("Cod_Moneda")).AsString(sCodigo);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dHasta);
   q.Open();
-  TLector l{q};
-  const int c0 = l.Campo("Fecha_Paridad"), c1 = l.Campo("Valor_Moneda");
-  const int n = q.RecordCount();
-  Crea_Columnas(n, fechas, valores);
-  for (int i = 0; i < n; ++i) {
-    fechas[i] = l.Fecha(i, c0);
-    valores[i] = l.Numero(i, c1);
-  }
-  Cierra(q);
+  Carga_Cache(r, q);
 }
 
 }  // namespace
@@ -550,12 +387,10 @@ void Carga_IPC_Mem(TFecha dFecha) {
   // Last day of the month after the date's month.
   QDate siguiente = dFecha.A_QDate().addMonths(1);
   siguiente = QDate(siguiente.year(), siguiente.month(), siguiente.daysInMonth());
-  Carga_Serie(QStringLiteral("IPC"), TFecha::Desde(siguiente), Reg_IPC.Fecha_Paridad, Reg_IPC.Valor_Moneda);
+  Carga_Serie(Reg_IPC, QStringLiteral("IPC"), TFecha::Desde(siguiente));
 }
 
-void Carga_UF_Mem(TFecha dFecha) {
-  Carga_Serie(QStringLiteral("UF"), dFecha, Reg_UF.Fecha_Paridad, Reg_UF.Valor_Moneda);
-}
+void Carga_UF_Mem(TFecha dFecha) { Carga_Serie(Reg_UF, QStringLiteral("UF"), dFecha); }
 
 void Valor_IPC_Mem(double& fValor, bool& bEncontrado, TFecha dFecha) {
   bEncontrado = false;
@@ -593,74 +428,19 @@ void Tipo_Cambio_Fijo_Mem(const QString& sMon_Origen, const QString& sMon_Parida
 
 void Carga_Flujos_Flotantes_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
-                          ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
-                          ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
-                          "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
-  TLector l{q};
-  const int c0 = l.Campo("Codigo_Identidad"), c1 = l.Campo("Codigo_Instrumento"), c2 = l.Campo("Serie"),
-            c3 = l.Campo("Cupon_Desde"), c4 = l.Campo("Cupon_Hasta"), c5 = l.Campo("Tipo_Tasa"),
-            c6 = l.Campo("Tratamiento"), c7 = l.Campo("Operacion"), c8 = l.Campo("Factor"),
-            c9 = l.Campo("Amortizacion"), c10 = l.Campo("Factor_Cap");
-  const int n = q.RecordCount();
-  TReg_Flujos_Flot& r = Reg_Flujos_Flot;
-  Crea_Columnas(n, r.Emisor, r.Instrumento, r.Serie, r.Cupon_Desde, r.Cupon_Hasta, r.Tipo_Tasa, r.Tratamiento,
-                r.Operacion, r.Factor, r.Amortizacion, r.Factor_Cap);
-  for (int i = 0; i < n; ++i) {
-    r.Emisor[i] = l.Texto(i, c0);
-    r.Instrumento[i] = l.Texto(i, c1);
-    r.Serie[i] = l.Texto(i, c2);
-    r.Cupon_Desde[i] = l.Numero(i, c3);
-    r.Cupon_Hasta[i] = l.Numero(i, c4);
-    r.Tipo_Tasa[i] = l.Texto(i, c5);
-    r.Tratamiento[i] = l.Texto(i, c6);
-    r.Operacion[i] = l.Texto(i, c7);
-    r.Factor[i] = l.Numero(i, c8);
-    r.Amortizacion[i] = l.Numero(i, c9);
-    r.Factor_Cap[i] = l.Numero(i, c10);
-  }
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral("SELECT Codigo_Identidad      ,Codigo_Instrumento      ,Serie      ,Cupon_Desde      "
+                                ",Cupon_Hasta      ,Tipo_Tasa      ,Tratamiento      ,Operacion      ,Factor      "
+                                ",Amortizacion      ,Factor_Cap  FROM KX_FIN_DEF_DESFLOT ORDER BY Codigo_Identidad  "
+                                "       ,Codigo_Instrumento         ,Serie         ,Cupon_Desde")});
+  Carga_Cache(Reg_Flujos_Flot, q);
 }
 
 // ---- Valuation methods ----
 
 void Carga_Metodo_Valuacion_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral(" SELECT * FROM KX_FIN_MET_VALUAC ")});
-  TLector l{q};
-  const int cPro = l.Campo("PROCESO"), cCar = l.Campo("CARTERA"), cPai = l.Campo("PAIS"), cEmi = l.Campo("EMISOR"),
-            cIns = l.Campo("INSTRUMENTO"), cMon = l.Campo("MONEDA_INSTRUM"), cSer = l.Campo("SERIE"),
-            cMot = l.Campo("MOTIVO"), cTip = l.Campo("TIPO_VALUAC"), cFde = l.Campo("FECHA_DESDE"),
-            cFha = l.Campo("FECHA_HASTA"), cFor = l.Campo("FORMULA_PTE"), cBas = l.Campo("BASE_PRECIO"),
-            cMin = l.Campo("MON_IND"), cOri = l.Campo("ORIGEN"), cTra = l.Campo("TRANSACCION"),
-            cTbs = l.Campo("TASA_BASE_TABDESARR"), cCfo = l.Campo("CODIGO_FORMULA_TABDESARR");
-  const int n = q.RecordCount();
-  TReg_Valuacion& r = Reg_Valuacion;
-  Crea_Columnas(n, r.PROCESO, r.CARTERA, r.PAIS, r.EMISOR, r.INSTRUMENTO, r.MONEDA_INSTRUM, r.SERIE, r.MOTIVO,
-                r.TIPO_VALUAC, r.FECHA_DESDE, r.FECHA_HASTA, r.FORMULA_PTE, r.BASE_PRECIO, r.MON_IND, r.ORIGEN,
-                r.TRANSACCION, r.TASA_BASE, r.CODIGO_FORMULA);
-  for (int i = 0; i < n; ++i) {
-    r.PROCESO[i] = l.Texto(i, cPro);
-    r.CARTERA[i] = l.Texto(i, cCar);
-    r.PAIS[i] = l.Texto(i, cPai);
-    r.EMISOR[i] = l.Texto(i, cEmi);
-    r.INSTRUMENTO[i] = l.Texto(i, cIns);
-    r.MONEDA_INSTRUM[i] = l.Texto(i, cMon);
-    r.SERIE[i] = l.Texto(i, cSer);
-    r.MOTIVO[i] = l.Texto(i, cMot);
-    r.TIPO_VALUAC[i] = l.Texto(i, cTip);
-    r.FECHA_DESDE[i] = l.Fecha(i, cFde);
-    r.FECHA_HASTA[i] = l.Fecha(i, cFha);
-    r.FORMULA_PTE[i] = l.Texto(i, cFor);
-    r.BASE_PRECIO[i] = l.Numero(i, cBas);
-    r.MON_IND[i] = l.Texto(i, cMin);
-    r.ORIGEN[i] = l.Texto(i, cOri);
-    r.TRANSACCION[i] = l.Texto(i, cTra);
-    r.TASA_BASE[i] = l.Texto(i, cTbs);
-    r.CODIGO_FORMULA[i] = l.Texto(i, cCfo);
-  }
-  r.Indexa(n);
-  Cierra(q);
+  Abre_Cache(q, {QStringLiteral(" SELECT * FROM KX_FIN_MET_VALUAC ")});
+  Carga_Cache(Reg_Valuacion, q);
 }
 
 void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
@@ -736,39 +516,7 @@ void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString
 
 // ---- Release and preload ----
 
-void Libera_Memoria() {
-  Libera_Formulas_Mem();
-  Libera_Tasas_Mercado_Mem();
-  Libera_Instrumentos_Mem();
-  auto Libera = [](auto& reg, const auto& marcador) {
-    if (marcador.Es_Arreglo()) reg.Libera();
-  };
-  Libera(Reg_Carteras, Reg_Carteras.Cod_Cartera);
-  Libera(Reg_Item_Direccion_Identidad, Reg_Item_Direccion_Identidad.Codigo_Identidad);
-  Libera(Reg_Division_Geografica, Reg_Division_Geografica.COD_DESC_DIVISION);
-  Libera(Reg_Tran_Implic, Reg_Tran_Implic.Codigo_Transaccion);
-  Libera(Reg_Feriados_2, Reg_Feriados_2.Codigo_Division);
-  Libera(Reg_Monedas_Periodo, Reg_Monedas_Periodo.Cod_Moneda);
-  Libera(Reg_Monedas_Pais, Reg_Monedas_Pais.Cod_Moneda);
-  Libera(Reg_Redondeo_Monedas, Reg_Redondeo_Monedas.Cod_Moneda);
-  Libera(Reg_IPC, Reg_IPC.Fecha_Paridad);
-  Libera(Reg_UF, Reg_UF.Fecha_Paridad);
-  Libera(Reg_Valuacion, Reg_Valuacion.PROCESO);
-  Libera(Reg_Flujos_Flot, Reg_Flujos_Flot.Emisor);
-  Libera(Reg_Base_Conversion, Reg_Base_Conversion.Cod_Tasa_Base);
-  Libera(Reg_Tasa_Conver, Reg_Tasa_Conver.Cod_Tasa_Base);
-  Libera(Reg_Desagio, Reg_Desagio.SERIE);
-  Libera(Reg_Proyeccion_Precios, Reg_Proyeccion_Precios.Tipo_Proceso);
-  Libera(Reg_Tratam_Fechas, Reg_Tratam_Fechas.sCodigo_Tratam);
-  if (Reg_Monedas.Existe()) Reg_Monedas.Libera();
-  Libera(Reg_Emision_Implicita, Reg_Emision_Implicita.Codigo_Nemotecnico);
-  Libera(Reg_Nem_Fechas, Reg_Nem_Fechas.Codigo_Nemotecnico);
-  Libera_Nominales_Mem();
-  Libera(Reg_Descriptores, Reg_Descriptores.CODIGO_INSTRUMENTO);
-  Libera(Reg_Excepcion_Cambiaria, Reg_Excepcion_Cambiaria.Codigo_Emisor);
-  // Kept until the end of the run: Reg_Equivalencia_2, Reg_Param_proceso, Reg_Formula_Tasas,
-  // Reg_Base_Variable, Reg_Emisor_Pagador_Ins, Reg_Dias_Efec_Pago.
-}
+void Libera_Memoria() { Libera_Caches_Memoria(); }
 
 void Carga_Memoria_Calculo_Vencimientos(TFecha dFecha_Cierre) {
   sValoriza_Memoria = QStringLiteral("SI");

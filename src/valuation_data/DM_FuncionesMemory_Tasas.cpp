@@ -2,6 +2,7 @@
 // payment-day shifts, discount limits, paying issuers and spreads.
 #include <QStringList>
 
+#include "Carga_Cache.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 #include "Valores.h"
@@ -18,27 +19,6 @@ TReg_Spread_Emi_Inst Reg_Spread_Emi_Inst;
 
 namespace {
 
-// Each loader reads its whole result on a local query.
-void Abre(TQuery& q, const QStringList& lineas, const TFecha* fecha = nullptr) {
-  for (const QString& l : lineas) q.SQL.Add(l);
-  if (fecha) q.ParamByName(QStringLiteral("Fecha")).AsDateTime(*fecha);
-  q.Open();
-}
-
-struct TLector {
-  const TQuery& q;
-  int Campo(const char* nombre) const {
-    const int c = q.Indice_Campo(QString::fromLatin1(nombre));
-    if (c < 0)
-      throw EErrorBaseDatos(QStringLiteral("Campo no encontrado: ") + QString::fromLatin1(nombre), q.SQL.Lineas());
-    return c;
-  }
-  QString Texto(int f, int c) const { return Valor_Texto(q.Valor(f, c)); }
-  double Numero(int f, int c) const { return Valor_Numero(q.Valor(f, c)); }
-  double Entero(int f, int c) const { return static_cast<double>(Valor_Entero(q.Valor(f, c))); }
-  TFecha Fecha(int f, int c) const { return Valor_Fecha(q.Valor(f, c)); }
-};
-
 template <typename T>
 int Filas(const TColumna<T>& marcador) {
   return marcador.Alto() < 0 ? 0 : marcador.Alto();
@@ -49,26 +29,13 @@ int Filas(const TColumna<T>& marcador) {
 // ---- Price projections ----
 
 void Carga_Proyeccion_Precios_Mem() {
-  TReg_Proyeccion_Precios& r = Reg_Proyeccion_Precios;
   try {
     TQuery q;
-    Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_PROY_PRECIOS ORDER BY Tipo_Proceso ")});
-    TLector l{q};
-    const int c0 = l.Campo("Tipo_Proceso"), c1 = l.Campo("Cantidad"), c2 = l.Campo("Unidad"),
-              c3 = l.Campo("Antes_Despues");
-    const int n = q.RecordCount();
-    Crea_Columnas(n, r.Tipo_Proceso, r.Cantidad, r.Unidad, r.Antes_Despues);
-    for (int i = 0; i < n; ++i) {
-      r.Tipo_Proceso[i] = l.Texto(i, c0);
-      r.Cantidad[i] = l.Numero(i, c1);
-      r.Unidad[i] = l.Texto(i, c2);
-      r.Antes_Despues[i] = l.Texto(i, c3);
-    }
-    r.Indexa(n);
+    Abre_Cache(q, {QStringLiteral("SELECT * FROM KX_FIN_PROY_PRECIOS ORDER BY Tipo_Proceso ")});
+    Carga_Cache(Reg_Proyeccion_Precios, q);
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
-    Crea_Columnas(0, r.Tipo_Proceso, r.Cantidad, r.Unidad, r.Antes_Despues);
-    r.Indexa(0);
+    Crea_Cache_Vacio(Reg_Proyeccion_Precios, 0);
   }
 }
 
@@ -89,29 +56,12 @@ void Proyeccion_Precios_Mem(const QString& sTipo_Proceso, double& fCantidad, QSt
 
 void Carga_Tasa_Base_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT a.COD_TASA_BASE     ,a.DIAS_BASE_TASA As Dias_Base     ,a.TIPO_INTERES_TASA As "
-                          "Tipo_Interes     ,a.BASE_MENSUAL_TASA As Base_Mensual     ,a.VIGENCIA_VALOR     "
-                          ",a.VIGENCIA_MESES     ,a.TIPO_CALCULO_DIAS     ,b.Nacion_moneda  FROM kx_fin_tasa_base a "
-                          "     ,kx_sys_monedas b WHERE a.cod_tasa_base = b.cod_moneda ORDER BY COD_TASA_BASE")});
-  TLector l{q};
-  const int c0 = l.Campo("COD_TASA_BASE"), c1 = l.Campo("Dias_Base"), c2 = l.Campo("Tipo_Interes"),
-            c3 = l.Campo("Base_Mensual"), c4 = l.Campo("VIGENCIA_VALOR"), c5 = l.Campo("VIGENCIA_MESES"),
-            c6 = l.Campo("Nacion_moneda"), c7 = l.Campo("TIPO_CALCULO_DIAS");
-  const int n = q.RecordCount();
-  TReg_Base_Conversion& r = Reg_Base_Conversion;
-  Crea_Columnas(n, r.Cod_Tasa_Base, r.Dias_Base, r.Tipo_interes, r.Base_Mensual, r.Vigencia_Valor, r.Vigencia_Meses,
-                r.Pais_Tasa, r.Tipo_Calculo_Dias, r.Tipo, r.Periodo_Pago, r.Anualidad, r.Base_Porcentual);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Tasa_Base[i] = l.Texto(i, c0);
-    r.Dias_Base[i] = l.Entero(i, c1);
-    r.Tipo_interes[i] = l.Texto(i, c2);
-    r.Base_Mensual[i] = l.Entero(i, c3);
-    r.Vigencia_Valor[i] = l.Entero(i, c4);
-    r.Vigencia_Meses[i] = l.Entero(i, c5);
-    r.Pais_Tasa[i] = l.Texto(i, c6);
-    r.Tipo_Calculo_Dias[i] = l.Texto(i, c7);
-  }
-  r.Indexa(n);
+  Abre_Cache(q,
+             {QStringLiteral("SELECT a.COD_TASA_BASE     ,a.DIAS_BASE_TASA As Dias_Base     ,a.TIPO_INTERES_TASA As "
+                             "Tipo_Interes     ,a.BASE_MENSUAL_TASA As Base_Mensual     ,a.VIGENCIA_VALOR     "
+                             ",a.VIGENCIA_MESES     ,a.TIPO_CALCULO_DIAS     ,b.Nacion_moneda  FROM kx_fin_tasa_base a "
+                             "     ,kx_sys_monedas b WHERE a.cod_tasa_base = b.cod_moneda ORDER BY COD_TASA_BASE")});
+  Carga_Cache(Reg_Base_Conversion, q);
 }
 
 void Obtener_Tasa_Base_Mem(const QString& sCod_Tasa, int& iDias_Base, QString& sTipo_Interes, int& iBase_Mensual,
@@ -146,22 +96,10 @@ void Obtener_Tasa_Base_Mem(const QString& sCod_Tasa, int& iDias_Base, QString& s
 
 void Carga_Tasa_Conversion_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT Cod_Tasa_Base      ,Tipo      ,Periodo_Pago      ,Anualidad      ,Base_Porcentual  "
-                          "FROM KX_FIN_TASA_CONVER ORDER BY Cod_Tasa_Base")});
-  TLector l{q};
-  const int c0 = l.Campo("Cod_Tasa_Base"), c1 = l.Campo("Tipo"), c2 = l.Campo("Periodo_Pago"),
-            c3 = l.Campo("Anualidad"), c4 = l.Campo("Base_Porcentual");
-  const int n = q.RecordCount();
-  TReg_Tasa_Conver& r = Reg_Tasa_Conver;
-  Crea_Columnas(n, r.Cod_Tasa_Base, r.Tipo, r.Periodo_Pago, r.Anualidad, r.Base_Porcentual);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Tasa_Base[i] = l.Texto(i, c0);
-    r.Tipo[i] = l.Texto(i, c1);
-    r.Periodo_Pago[i] = l.Numero(i, c2);
-    r.Anualidad[i] = l.Texto(i, c3);
-    r.Base_Porcentual[i] = l.Numero(i, c4);
-  }
-  r.Indexa(n);
+  Abre_Cache(
+      q, {QStringLiteral("SELECT Cod_Tasa_Base      ,Tipo      ,Periodo_Pago      ,Anualidad      ,Base_Porcentual  "
+                         "FROM KX_FIN_TASA_CONVER ORDER BY Cod_Tasa_Base")});
+  Carga_Cache(Reg_Tasa_Conver, q);
 }
 
 void Lee_Base_Conversion_Tasa_Mem(const QString& sCod_Tasa, QString& sTipo, double& fPeriodo_Pago, QString& sAnualidad,
@@ -197,14 +135,10 @@ void Lee_Base_Conversion_Tasa_Mem(const QString& sCod_Tasa, QString& sTipo, doub
 
 void Carga_Tasa_Base_Variable_Mem() {
   TReg_Base_Variable& r = Reg_Base_Variable;
-  auto Vacia = [&r] {
-    Crea_Columnas(1, r.Cod_Tasa_Base, r.FECHA_DESDE, r.FECHA_HASTA, r.TIPO_CALCULO_DIAS, r.COD_TRATAM_INICIO,
-                  r.COD_TRATAM_TERMINO, r.TASA_DEPENDE_PERIODOS, r.BASE_SEGUN_ANO);
-    r.Indexa(0);
-  };
+  auto Vacia = [&r] { Crea_Cache_Vacio(r, 1); };
   TQuery q;
   try {
-    Abre(
+    Abre_Cache(
         q,
         {QStringLiteral("SELECT COD_TASA_BASE               "), QStringLiteral("      ,FECHA_DESDE                 "),
          QStringLiteral("      ,FECHA_HASTA                 "), QStringLiteral("      ,TIPO_CALCULO_DIAS           "),
@@ -220,23 +154,7 @@ void Carga_Tasa_Base_Variable_Mem() {
     Vacia();
     return;
   }
-  TLector l{q};
-  const int c0 = l.Campo("COD_TASA_BASE"), c1 = l.Campo("FECHA_DESDE"), c2 = l.Campo("FECHA_HASTA"),
-            c3 = l.Campo("TIPO_CALCULO_DIAS"), c4 = l.Campo("COD_TRATAM_INICIO"), c5 = l.Campo("COD_TRATAM_TERMINO"),
-            c6 = l.Campo("TASA_DEPENDE_PERIODOS"), c7 = l.Campo("BASE_SEGUN_ANO");
-  Crea_Columnas(n, r.Cod_Tasa_Base, r.FECHA_DESDE, r.FECHA_HASTA, r.TIPO_CALCULO_DIAS, r.COD_TRATAM_INICIO,
-                r.COD_TRATAM_TERMINO, r.TASA_DEPENDE_PERIODOS, r.BASE_SEGUN_ANO);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Tasa_Base[i] = l.Texto(i, c0);
-    r.FECHA_DESDE[i] = l.Fecha(i, c1);
-    r.FECHA_HASTA[i] = l.Fecha(i, c2);
-    r.TIPO_CALCULO_DIAS[i] = l.Texto(i, c3);
-    r.COD_TRATAM_INICIO[i] = l.Texto(i, c4);
-    r.COD_TRATAM_TERMINO[i] = l.Texto(i, c5);
-    r.TASA_DEPENDE_PERIODOS[i] = l.Texto(i, c6);
-    r.BASE_SEGUN_ANO[i] = l.Texto(i, c7);
-  }
-  r.Indexa(n);
+  Carga_Cache(r, q);
 }
 
 void Obtener_Tasa_Base_Variable_Mem(const QString& sCod_Tasa, TFecha& dFecha_Desde, TFecha& dFecha_Hasta,
@@ -272,29 +190,11 @@ void Existe_Tasa_Base_Variable_Mem(const QString& sCod_Tasa, bool& bExiste) {
 
 void Carga_Tratam_Fechas_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT Codigo_Tratam      ,Cantidad      ,Unidad      ,Habiles      ,Antes_Despues      "
-                          ",Referencia      ,Codigo_Pais      ,dia      ,Condicion_Mes_Siguiente  FROM KX_SYS_TRATAM "
-                          "ORDER BY Codigo_Tratam")});
-  TLector l{q};
-  const int c0 = l.Campo("Codigo_Tratam"), c1 = l.Campo("Cantidad"), c2 = l.Campo("Unidad"), c3 = l.Campo("Habiles"),
-            c4 = l.Campo("Antes_Despues"), c5 = l.Campo("Referencia"), c6 = l.Campo("Codigo_Pais"), c7 = l.Campo("dia"),
-            c8 = l.Campo("Condicion_Mes_Siguiente");
-  const int n = q.RecordCount();
-  TReg_Tratam_Fechas& r = Reg_Tratam_Fechas;
-  Crea_Columnas(n, r.sCodigo_Tratam, r.fCantidad, r.sUnidad, r.sHabiles, r.sAntes_Despues, r.sReferencia,
-                r.sCodigo_Pais, r.fDia, r.sCondicion_Mes_Siguiente);
-  for (int i = 0; i < n; ++i) {
-    r.sCodigo_Tratam[i] = l.Texto(i, c0);
-    r.fCantidad[i] = l.Numero(i, c1);
-    r.sUnidad[i] = l.Texto(i, c2);
-    r.sHabiles[i] = l.Texto(i, c3);
-    r.sAntes_Despues[i] = l.Texto(i, c4);
-    r.sReferencia[i] = l.Texto(i, c5);
-    r.sCodigo_Pais[i] = l.Texto(i, c6);
-    r.fDia[i] = l.Numero(i, c7);
-    r.sCondicion_Mes_Siguiente[i] = l.Texto(i, c8);
-  }
-  r.Indexa(n);
+  Abre_Cache(
+      q, {QStringLiteral("SELECT Codigo_Tratam      ,Cantidad      ,Unidad      ,Habiles      ,Antes_Despues      "
+                         ",Referencia      ,Codigo_Pais      ,dia      ,Condicion_Mes_Siguiente  FROM KX_SYS_TRATAM "
+                         "ORDER BY Codigo_Tratam")});
+  Carga_Cache(Reg_Tratam_Fechas, q);
 }
 
 void Definicion_Tratamiento_Mem(const QString& sCodigo, double& fCantidad, QString& sUnidad, QString& sHabiles,
@@ -318,31 +218,12 @@ void Definicion_Tratamiento_Mem(const QString& sCodigo, double& fCantidad, QStri
 
 void Carga_Dias_Efec_Pago_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT * FROM KX_FIN_DIF_PAGO WHERE Fecha_Desde  <= :Fecha   AND (Fecha_Hasta >= :Fecha OR "
-                       "Fecha_Hasta IS NULL)")},
-       &dFecha);
-  TLector l{q};
-  const int c0 = l.Campo("Pais_Emision"), c1 = l.Campo("Emisor"), c2 = l.Campo("Instrumento"), c3 = l.Campo("Serie"),
-            c4 = l.Campo("Nemotecnico"), c5 = l.Campo("Cantidad"), c6 = l.Campo("Unidad"), c7 = l.Campo("Habiles"),
-            c8 = l.Campo("Antes_Despues"), c9 = l.Campo("Afecta");
-  const int n = q.RecordCount();
-  TReg_Dias_Efec_Pago& r = Reg_Dias_Efec_Pago;
-  Crea_Columnas(n, r.Pais_Emision, r.Emisor, r.Instrumento, r.Serie, r.Nemotecnico, r.Cantidad, r.Unidad, r.Habiles,
-                r.Antes_Despues, r.Afecta);
-  for (int i = 0; i < n; ++i) {
-    r.Pais_Emision[i] = l.Texto(i, c0);
-    r.Emisor[i] = l.Texto(i, c1);
-    r.Instrumento[i] = l.Texto(i, c2);
-    r.Serie[i] = l.Texto(i, c3);
-    r.Nemotecnico[i] = l.Texto(i, c4);
-    r.Cantidad[i] = l.Numero(i, c5);
-    r.Unidad[i] = l.Texto(i, c6);
-    r.Habiles[i] = l.Texto(i, c7);
-    r.Antes_Despues[i] = l.Texto(i, c8);
-    r.Afecta[i] = l.Texto(i, c9);
-  }
-  r.Indexa(n);
+  Abre_Cache(
+      q,
+      {QStringLiteral("SELECT * FROM KX_FIN_DIF_PAGO WHERE Fecha_Desde  <= :Fecha   AND (Fecha_Hasta >= :Fecha OR "
+                      "Fecha_Hasta IS NULL)")},
+      &dFecha);
+  Carga_Cache(Reg_Dias_Efec_Pago, q);
 }
 
 void Dias_Efectivo_Pago_Mem(const QString& sPais, const QString& sEmisor, const QString& sInstrumento,
@@ -377,30 +258,13 @@ void Dias_Efectivo_Pago_Mem(const QString& sPais, const QString& sEmisor, const 
 
 void Carga_Desagio_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_DESAGIO")});
-  TLector l{q};
-  const int c0 = l.Campo("PAIS"), c1 = l.Campo("INSTRUMENTO"), c2 = l.Campo("EMISOR"), c3 = l.Campo("SERIE"),
-            c4 = l.Campo("FECHA_DESDE"), c5 = l.Campo("FECHA_HASTA"), c6 = l.Campo("CODIGO_TASA"),
-            c7 = l.Campo("VALOR_TASA"), c8 = l.Campo("OPERADOR_LOGICO");
-  // Sized by the rows read.
-  const int n = q.RecordCount();
-  TReg_Desagio& r = Reg_Desagio;
-  Crea_Columnas(n, r.PAIS, r.INSTRUMENTO, r.EMISOR, r.SERIE, r.FECHA_DESDE, r.FECHA_HASTA, r.CODIGO_TASA, r.VALOR_TASA,
-                r.OPERADOR_LOGICO);
-  const bool copia = n > 0 && !q.Valor(0, c0).isNull();
-  const int filas = copia ? n : 0;
-  for (int i = 0; i < filas; ++i) {
-    r.PAIS[i] = l.Texto(i, c0);
-    r.INSTRUMENTO[i] = l.Texto(i, c1);
-    r.EMISOR[i] = l.Texto(i, c2);
-    r.SERIE[i] = l.Texto(i, c3);
-    r.FECHA_DESDE[i] = l.Fecha(i, c4);
-    r.FECHA_HASTA[i] = l.Fecha(i, c5);
-    r.CODIGO_TASA[i] = l.Texto(i, c6);
-    r.VALOR_TASA[i] = l.Numero(i, c7);
-    r.OPERADOR_LOGICO[i] = l.Texto(i, c8);
-  }
-  r.Indexa(filas);
+  Abre_Cache(q, {QStringLiteral("SELECT * FROM KX_FIN_DESAGIO")});
+  // Sized by the rows read; a first row without a country leaves the table empty.
+  TOpciones_Carga<TReg_Desagio> o;
+  o.copia = [](const TQuery& r) {
+    return r.RecordCount() > 0 && !r.Valor(0, TLectura_Filas{r}.Campo("PAIS")).isNull();
+  };
+  Carga_Cache(Reg_Desagio, q, o);
 }
 
 void Desagio_Mem(const QString& sEmisor, const QString& sInstrumento, const QString& sSerie, TFecha dInicio,
@@ -440,26 +304,17 @@ void Desagio_Mem(const QString& sEmisor, const QString& sInstrumento, const QStr
 
 void Carga_Emisor_Pagador_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral(
-           "SELECT a.CODIGO_INSTRUMENTO      ,a.CODIGO_IDENTIDAD      ,a.EMISOR_PAGADOR  FROM KX_FIN_EMISOR_PAGO a "
-           "WHERE a.Fecha_Desde <= :Fecha   AND (a.Fecha_Hasta IS NULL OR a.Fecha_Hasta >= :Fecha)   AND "
-           "a.Fecha_Desde = ( SELECT MAX(b.Fecha_Desde)     FROM KX_FIN_EMISOR_PAGO  b    WHERE a.CODIGO_INSTRUMENTO "
-           "= b.CODIGO_INSTRUMENTO      AND a.CODIGO_IDENTIDAD   = b.CODIGO_IDENTIDAD      AND a.EMISOR_PAGADOR     = "
-           "b.EMISOR_PAGADOR      AND b.Fecha_Desde       <= :Fecha      AND (b.Fecha_Hasta      >= :Fecha OR "
-           "b.Fecha_Hasta IS NULL )      )")},
-       &dFecha);
-  TLector l{q};
-  const int c0 = l.Campo("CODIGO_INSTRUMENTO"), c1 = l.Campo("CODIGO_IDENTIDAD"), c2 = l.Campo("EMISOR_PAGADOR");
-  const int n = q.RecordCount();
-  TReg_Emisor_Pagador_Ins& r = Reg_Emisor_Pagador_Ins;
-  Crea_Columnas(n, r.Codigo_Instrumento, r.Codigo_Identidad, r.Emisor_Pagador);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Instrumento[i] = l.Texto(i, c0);
-    r.Codigo_Identidad[i] = l.Texto(i, c1);
-    r.Emisor_Pagador[i] = l.Texto(i, c2);
-  }
-  r.Indexa(n);
+  Abre_Cache(
+      q,
+      {QStringLiteral(
+          "SELECT a.CODIGO_INSTRUMENTO      ,a.CODIGO_IDENTIDAD      ,a.EMISOR_PAGADOR  FROM KX_FIN_EMISOR_PAGO a "
+          "WHERE a.Fecha_Desde <= :Fecha   AND (a.Fecha_Hasta IS NULL OR a.Fecha_Hasta >= :Fecha)   AND "
+          "a.Fecha_Desde = ( SELECT MAX(b.Fecha_Desde)     FROM KX_FIN_EMISOR_PAGO  b    WHERE a.CODIGO_INSTRUMENTO "
+          "= b.CODIGO_INSTRUMENTO      AND a.CODIGO_IDENTIDAD   = b.CODIGO_IDENTIDAD      AND a.EMISOR_PAGADOR     = "
+          "b.EMISOR_PAGADOR      AND b.Fecha_Desde       <= :Fecha      AND (b.Fecha_Hasta      >= :Fecha OR "
+          "b.Fecha_Hasta IS NULL )      )")},
+      &dFecha);
+  Carga_Cache(Reg_Emisor_Pagador_Ins, q);
 }
 
 void Emisor_Pagador_Mem(const QString& sInstrumento, const QString& sIdentidad, QString& sEmisor_Pagador,
@@ -488,29 +343,9 @@ TReg_Nem_Fechas Reg_Nem_Fechas;
 
 void Carga_Emision_Implicita_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT *                      "), QStringLiteral("  FROM KX_FIN_NEM_EMI_DEF     "),
-           QStringLiteral(" ORDER BY Codigo_Nemotecnico  ")});
-  TLector l{q};
-  const int c0 = l.Campo("Codigo_Nemotecnico"), c1 = l.Campo("Dia"), c2 = l.Campo("Dia_Refer"),
-            c3 = l.Campo("Dia_Ant_Des"), c4 = l.Campo("Mes"), c5 = l.Campo("Mes_Refer"), c6 = l.Campo("Mes_Ant_Des"),
-            c7 = l.Campo("Ano"), c8 = l.Campo("Ano_Refer"), c9 = l.Campo("Ano_Ant_Des");
-  const int n = q.RecordCount();
-  TReg_Emision_Implicita& r = Reg_Emision_Implicita;
-  Crea_Columnas(n, r.Codigo_Nemotecnico, r.Dia, r.Dia_Refer, r.Dia_Ant_Des, r.Mes, r.Mes_Refer, r.Mes_Ant_Des, r.Ano,
-                r.Ano_Refer, r.Ano_Ant_Des);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Nemotecnico[i] = l.Texto(i, c0);
-    r.Dia[i] = l.Numero(i, c1);
-    r.Dia_Refer[i] = l.Texto(i, c2);
-    r.Dia_Ant_Des[i] = l.Numero(i, c3);
-    r.Mes[i] = l.Numero(i, c4);
-    r.Mes_Refer[i] = l.Texto(i, c5);
-    r.Mes_Ant_Des[i] = l.Numero(i, c6);
-    r.Ano[i] = l.Numero(i, c7);
-    r.Ano_Refer[i] = l.Texto(i, c8);
-    r.Ano_Ant_Des[i] = l.Numero(i, c9);
-  }
-  r.Indexa(n);
+  Abre_Cache(q, {QStringLiteral("SELECT *                      "), QStringLiteral("  FROM KX_FIN_NEM_EMI_DEF     "),
+                 QStringLiteral(" ORDER BY Codigo_Nemotecnico  ")});
+  Carga_Cache(Reg_Emision_Implicita, q);
 }
 
 void Lee_Emision_Implicita_Mem(const QString& sNemotecnico, double& fDia, QString& sDia_Refer, double& fDia_Ant_Des,
@@ -540,15 +375,6 @@ void Lee_Emision_Implicita_Mem(const QString& sNemotecnico, double& fDia, QStrin
 
 void Carga_Nem_Fechas_Mem(TFecha /*dFecha*/) {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_NEM_FECHAS Order by Codigo_Nemotecnico         ,Nro_Cupon")});
-  TLector l{q};
-  const int c0 = l.Campo("Codigo_Nemotecnico"), c1 = l.Campo("Nro_Cupon"), c2 = l.Campo("Fecha_Vencimiento");
-  const int n = q.RecordCount();
-  TReg_Nem_Fechas& r = Reg_Nem_Fechas;
-  Crea_Columnas(n, r.Codigo_Nemotecnico, r.Cupon, r.Fecha);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Nemotecnico[i] = l.Texto(i, c0);
-    r.Cupon[i] = l.Numero(i, c1);
-    r.Fecha[i] = l.Fecha(i, c2);
-  }
+  Abre_Cache(q, {QStringLiteral("SELECT * FROM KX_FIN_NEM_FECHAS Order by Codigo_Nemotecnico         ,Nro_Cupon")});
+  Carga_Cache(Reg_Nem_Fechas, q);
 }

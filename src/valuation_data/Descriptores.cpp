@@ -1,9 +1,12 @@
 // Descriptors of fixed-income series and the exchange-variation exceptions.
 #include "Descriptores.h"
 
+#include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
+#include "Carga_Cache.h"
 #include "Consulta.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
@@ -21,6 +24,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Lectura de Descriptor");
 constexpr int kMax_Descriptores = 1000001;
 
+// The lines of a database reader's statement; the reader binds and opens it.
 void Abre(TQuery& q, const QStringList& lineas) {
   for (const QString& l : lineas) q.SQL.Add(l);
 }
@@ -174,17 +178,12 @@ void Busca_Mem(const QString& sEmisor, const QString& sInstrumento, const QStrin
   const QString inst = sInstrumento == QLatin1String("CBR") ? QStringLiteral("BR") : sInstrumento;
   const bool br = inst == QLatin1String("BR");
   const TReg_Descriptores& r = Reg_Descriptores;
-  const int ultimo = r.CODIGO_INSTRUMENTO.Alto();  // the empty slot
-  int i = 0;
-  while (i < ultimo && r.CODIGO_INSTRUMENTO[i] != inst) ++i;
+  // The first row of the instrument's first run with the series (and issuer and date).
   int hallado = -1;
-  for (; i < ultimo && r.CODIGO_INSTRUMENTO[i] == inst; ++i) {
-    if (r.SERIE[i] != sSerie) continue;
-    if (!br && r.CODIGO_EMISOR[i] != sEmisor) continue;
-    if (!br && dFecha && !(r.FECHA_VIG[i] == *dFecha)) continue;
-    hallado = i;
-    break;
-  }
+  if (r.CODIGO_INSTRUMENTO.Es_Arreglo())
+    hallado = br       ? r.Por_Serie.Busca(inst, sSerie)
+              : dFecha ? r.Por_Serie_Emisor_Vigencia.Busca(inst, sSerie, sEmisor, *dFecha)
+                       : r.Por_Serie_Emisor.Busca(inst, sSerie, sEmisor);
   if (hallado < 0) {
     sTitulo = kTitulo;
     sMensaje = QStringLiteral("No existe descriptor para: ") + sEmisor + " - " + inst + " - " + sSerie;
@@ -201,7 +200,7 @@ void Busca_Mem(const QString& sEmisor, const QString& sInstrumento, const QStrin
             : Excepcion_Cambiaria_Mem(r.CODIGO_EMISOR[hallado], r.CODIGO_INSTRUMENTO[hallado], r.SERIE[hallado], 0, e);
     d.bSin_Tasa_en_Flujos = Sin_Tasa_En_Flujos(d, sEmisor, sInstrumento, sSerie, dFecha);
     Regla_Periodos_Mem(d);
-    RegDes = d;
+    RegDes = std::move(d);
     bOk = true;
   } catch (const EErrorBaseDatos& e) {
     Falla_Base(e, sTitulo, sMensaje, bOk);
@@ -308,62 +307,18 @@ void Lectura_Descriptor_Vigente(const QString& sEmisor, const QString& sInstrume
 
 void Carga_Descriptores_Mem(TFecha dFecha) {
   TQuery q;
-  Abre(q,
-       {QStringLiteral(" SELECT DISTINCT a.codigo_instrumento as instrumento, a.*              FROM KX_FIN_DESCRIPTOR "
-                       "a   ,kx_fin_nem_rfija b  WHERE b.Codigo_Identidad  = a.codigo_emisor   AND "
-                       "b.Codigo_Instrumento = a.codigo_instrumento   AND b.Serie    = a.serie   AND "
-                       "(b.fecha_vencimiento >= :Fecha     OR b.emision_implicita = 'S'     OR b.Codigo_Instrumento "
-                       "= 'CORA') UNION  SELECT a.codigo_instrumento as instrumento, a.*          FROM "
-                       "KX_FIN_DESCRIPTOR a   WHERE a.Serie = 'BR' ORDER BY INSTRUMENTO")});
-  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
-  q.Open();
-  const int n = std::min(q.RecordCount(), kMax_Descriptores);
-  TReg_Descriptores& r = Reg_Descriptores;
-  r.Libera();
-  Crea_Columnas(n, r.CODIGO_EMISOR, r.CODIGO_INSTRUMENTO, r.SERIE, r.FECHA_VIG, r.SERIE_BOLSA, r.FECHA_EMISION,
-                r.TASA_EMISION, r.TASA_EFECTIVA, r.TASA_VALOR_PAR, r.TASA_VALOR_PTE, r.UNIDAD_MON, r.PLAZO_EN_ANOS,
-                r.TIPO_AMORTIZAC, r.NRO_CUPONES, r.PERIODO_PAGO, r.TIPO_VENCIMIENTO, r.DIA_VENCIMIENTO,
-                r.DECIMAL_AJUSTE, r.TIPO_AJUSTE, r.BASE_ORIGINAL, r.BASE_CONVERSION, r.COD_CALC_PAR_D, r.COD_CALC_TIR_D,
-                r.OPCION_PREPAGO, r.FECHA_PREPAGO, r.PRECIO_PREPAGO, r.TASA_FLOTANTE, r.TIPO_NOMINALES, r.FECHAS_SINO,
-                r.TIPO_PAGO, r.PERIODO_GRACIA, r.CODIGO_EMISOR_Old, r.CODIGO_INSTRUMENTO_Old, r.SERIE_Old);
-  auto C = [&](const char* nombre) { return q.Indice_Campo(QString::fromLatin1(nombre)); };
-  const int cPrecio = C("PRECIO_PREPAGO");
-  for (int i = 0; i < n; ++i) {
-    auto T = [&](const char* c) { return Valor_Texto(q.Valor(i, C(c))); };
-    auto N = [&](const char* c) { return Valor_Numero(q.Valor(i, C(c))); };
-    auto D = [&](const char* c) { return Valor_Fecha(q.Valor(i, C(c))); };
-    r.CODIGO_EMISOR[i] = T("CODIGO_EMISOR");
-    r.CODIGO_INSTRUMENTO[i] = T("CODIGO_INSTRUMENTO");
-    r.SERIE[i] = T("SERIE");
-    r.FECHA_VIG[i] = D("FECHA_VIG");
-    r.SERIE_BOLSA[i] = T("SERIE_BOLSA");
-    r.FECHA_EMISION[i] = D("FECHA_EMISION");
-    r.TASA_EMISION[i] = N("TASA_EMISION");
-    r.TASA_EFECTIVA[i] = N("TASA_EFECTIVA");
-    r.TASA_VALOR_PAR[i] = T("TASA_VALOR_PAR");
-    r.TASA_VALOR_PTE[i] = T("TASA_VALOR_PTE");
-    r.UNIDAD_MON[i] = T("UNIDAD_MON");
-    r.PLAZO_EN_ANOS[i] = N("PLAZO_EN_ANOS");
-    r.TIPO_AMORTIZAC[i] = T("TIPO_AMORTIZAC");
-    r.NRO_CUPONES[i] = N("NRO_CUPONES");
-    r.PERIODO_PAGO[i] = N("PERIODO_PAGO");
-    r.TIPO_VENCIMIENTO[i] = T("TIPO_VENCIMIENTO");
-    r.DIA_VENCIMIENTO[i] = N("DIA_VENCIMIENTO");
-    r.DECIMAL_AJUSTE[i] = N("DECIMAL_AJUSTE");
-    r.TIPO_AJUSTE[i] = T("TIPO_AJUSTE");
-    r.BASE_ORIGINAL[i] = N("BASE_ORIGINAL");
-    r.BASE_CONVERSION[i] = N("BASE_CONVERSION");
-    r.COD_CALC_PAR_D[i] = T("COD_CALC_PAR_D");
-    r.COD_CALC_TIR_D[i] = T("COD_CALC_TIR_D");
-    r.OPCION_PREPAGO[i] = T("OPCION_PREPAGO");
-    r.FECHA_PREPAGO[i] = D("FECHA_PREPAGO");
-    r.PRECIO_PREPAGO[i] = cPrecio < 0 ? 0 : Valor_Numero(q.Valor(i, cPrecio));
-    r.TASA_FLOTANTE[i] = T("TASA_FLOTANTE");
-    r.TIPO_NOMINALES[i] = T("TIPO_NOMINALES");
-    r.FECHAS_SINO[i] = T("FECHAS_SINO");
-    r.TIPO_PAGO[i] = T("TIPO_PAGO");
-    r.PERIODO_GRACIA[i] = N("PERIODO_GRACIA");
-  }
+  Abre_Cache(
+      q,
+      {QStringLiteral(" SELECT DISTINCT a.codigo_instrumento as instrumento, a.*              FROM KX_FIN_DESCRIPTOR "
+                      "a   ,kx_fin_nem_rfija b  WHERE b.Codigo_Identidad  = a.codigo_emisor   AND "
+                      "b.Codigo_Instrumento = a.codigo_instrumento   AND b.Serie    = a.serie   AND "
+                      "(b.fecha_vencimiento >= :Fecha     OR b.emision_implicita = 'S'     OR b.Codigo_Instrumento "
+                      "= 'CORA') UNION  SELECT a.codigo_instrumento as instrumento, a.*          FROM "
+                      "KX_FIN_DESCRIPTOR a   WHERE a.Serie = 'BR' ORDER BY INSTRUMENTO")},
+      &dFecha);
+  TOpciones_Carga<TReg_Descriptores> o;
+  o.max_filas = kMax_Descriptores;
+  Carga_Cache(Reg_Descriptores, q, o);
 }
 
 // ---- Exchange-variation exceptions ----
@@ -388,62 +343,65 @@ QString Grupos_Formula(const QString& tabla) {
 
 void Carga_Excepcion_Cambiaria_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT * FROM KX_FIN_EXCP_VARCAM ORDER BY Codigo_Emisor, Fecha_Desde, Fecha_Hasta")});
-  q.Open();
+  Abre_Cache(q, {QStringLiteral("SELECT * FROM KX_FIN_EXCP_VARCAM ORDER BY Codigo_Emisor, Fecha_Desde, Fecha_Hasta")});
   TQuery g;
-  Abre(g, {Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_PAR")), QStringLiteral(" UNION "),
-           Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_TIR")), QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6")});
-  g.Open();
-  const bool bVig = Transaccion_Implica(sempresa_usuario, QStringLiteral("FECHAVIG"));
-  TReg_Excepcion_Cambiaria& r = Reg_Excepcion_Cambiaria;
-  r.Libera();
-  const int nTabla = q.RecordCount();
-  const int n = nTabla + g.RecordCount();
-  Crea_Columnas(n, r.Fecha_Calculo, r.Codigo_Emisor, r.Codigo_Instrumento, r.Serie, r.Cupon_Desde, r.Cupon_Hasta,
-                r.Fecha_Desde, r.Fecha_Hasta, r.COD_MONEDA_IND, r.Ptje_Aplica_Reajuste, r.COD_TRATAM_INICIO,
-                r.COD_TRATAM_TERMINO, r.Fecha_Inicio_Tratam, r.Fecha_Termino_Tratam, r.PAGA_REAJUSTE_CAPITAL,
-                r.NO_CONSIDERA_EN_INTERES, r.SOLO_APLICA_EN_VCTOS, r.NO_CONSIDERA_NEGATIVOS);
-  if (bVig) r.Fecha_Vig.Crea(n);
-  auto C = [&](const char* nombre) { return q.Indice_Campo(QString::fromLatin1(nombre)); };
-  const int cDesde = C("Cupon_Desde"), cHasta = C("Cupon_Hasta");
-  for (int i = 0; i < nTabla; ++i) {
-    auto V = [&](const char* c) { return q.Valor(i, C(c)); };
-    auto SiNo = [&](const char* c) {
-      return Valor_Texto(V(c)) == QLatin1String("SI") ? QStringLiteral("SI") : QStringLiteral("NO");
-    };
-    r.Codigo_Emisor[i] = Valor_Texto(V("Codigo_Emisor")).trimmed();
-    r.Codigo_Instrumento[i] = Valor_Texto(V("Codigo_Instrumento")).trimmed();
-    r.Serie[i] = Valor_Texto(V("Serie")).trimmed();
-    if (bVig) r.Fecha_Vig[i] = Valor_Fecha(V("Fecha_Vig"));
-    if (cDesde >= 0 && !q.Valor(i, cDesde).isNull()) r.Cupon_Desde[i] = Valor_Numero(q.Valor(i, cDesde));
-    if (cHasta >= 0 && !q.Valor(i, cHasta).isNull()) r.Cupon_Hasta[i] = Valor_Numero(q.Valor(i, cHasta));
-    r.Fecha_Desde[i] = Valor_Fecha(V("Fecha_Desde"));
-    r.Fecha_Hasta[i] = Valor_Fecha(V("Fecha_Hasta"));
-    r.COD_MONEDA_IND[i] = Valor_Texto(V("COD_MONEDA_IND"));
-    r.Ptje_Aplica_Reajuste[i] = Valor_Numero(V("Ptje_Aplica_Reajuste"));
-    r.COD_TRATAM_INICIO[i] = Valor_Texto(V("COD_TRATAM_INICIO"));
-    r.COD_TRATAM_TERMINO[i] = Valor_Texto(V("COD_TRATAM_TERMINO"));
-    r.Fecha_Inicio_Tratam[i] = Valor_Fecha(V("Fecha_Inicio_Tratam"));
-    r.Fecha_Termino_Tratam[i] = Valor_Fecha(V("Fecha_Termino_Tratam"));
-    r.PAGA_REAJUSTE_CAPITAL[i] = SiNo("PAGA_REAJUSTE_CAPITAL");
-    r.NO_CONSIDERA_EN_INTERES[i] = SiNo("NO_CONSIDERA_EN_INTERES");
-    r.SOLO_APLICA_EN_VCTOS[i] = SiNo("SOLO_APLICA_EN_VCTOS");
-    r.NO_CONSIDERA_NEGATIVOS[i] = SiNo("NO_CONSIDERA_NEGATIVOS");
-  }
+  Abre_Cache(g, {Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_PAR")), QStringLiteral(" UNION "),
+                 Grupos_Formula(QStringLiteral("KX_FIN_FORMULA_TIR")), QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6")});
   // One row per group after the table's rows: coupon 1 only, the whole readjustment, the
   // formula's index and treatments, no dates and no switches.
-  for (int k = 0; k < n - nTabla; ++k) {
-    const int i = nTabla + k;
-    r.Codigo_Emisor[i] = Valor_Texto(g.Valor(k, 1)).trimmed();
-    r.Codigo_Instrumento[i] = Valor_Texto(g.Valor(k, 2)).trimmed();
-    r.Cupon_Desde[i] = 1;
-    r.Cupon_Hasta[i] = 1;
-    r.Ptje_Aplica_Reajuste[i] = 100;
-    r.COD_MONEDA_IND[i] = Valor_Texto(g.Valor(k, 3));
-    r.COD_TRATAM_INICIO[i] = Valor_Texto(g.Valor(k, 4));
-    r.COD_TRATAM_TERMINO[i] = Valor_Texto(g.Valor(k, 5));
+  TOpciones_Carga<TReg_Excepcion_Cambiaria> o;
+  o.agregadas = g.RecordCount();
+  o.completa = [&g](TReg_Excepcion_Cambiaria& r, int nTabla) {
+    for (int k = 0; k < g.RecordCount(); ++k) {
+      const int i = nTabla + k;
+      r.Codigo_Emisor[i] = Valor_Texto(g.Valor(k, 1)).trimmed();
+      r.Codigo_Instrumento[i] = Valor_Texto(g.Valor(k, 2)).trimmed();
+      r.Cupon_Desde[i] = 1;
+      r.Cupon_Hasta[i] = 1;
+      r.Ptje_Aplica_Reajuste[i] = 100;
+      r.COD_MONEDA_IND[i] = Valor_Texto(g.Valor(k, 3));
+      r.COD_TRATAM_INICIO[i] = Valor_Texto(g.Valor(k, 4));
+      r.COD_TRATAM_TERMINO[i] = Valor_Texto(g.Valor(k, 5));
+    }
+  };
+  Carga_Cache(Reg_Excepcion_Cambiaria, q, o);
+}
+
+bool Excepcion_Con_Fecha_Vig() { return Transaccion_Implica(sempresa_usuario, QStringLiteral("FECHAVIG")); }
+
+namespace {
+
+// Rows of each value's first run: the rows are ordered by that value, and a lookup searches the
+// first run of its value only (a value seen again after another is not searched there).
+std::vector<bool> Primera_Racha(const TColumna_Texto& c, int n) {
+  std::vector<bool> primera(static_cast<size_t>(n < 0 ? 0 : n));
+  QSet<QString> terminadas;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && c[i] != c[i - 1]) terminadas.insert(c[i - 1]);
+    primera[static_cast<size_t>(i)] = !terminadas.contains(c[i]);
   }
-  r.Filas = n;
+  return primera;
+}
+
+}  // namespace
+
+void TReg_Descriptores::Indexa(int n) {
+  const std::vector<bool> primera = Primera_Racha(CODIGO_INSTRUMENTO, n);
+  auto toma = [&primera](int i) { return primera[static_cast<size_t>(i)]; };
+  Por_Serie.Construye(
+      n, [this](int i) { return std::tie(CODIGO_INSTRUMENTO[i], SERIE[i]); }, toma);
+  Por_Serie_Emisor.Construye(
+      n, [this](int i) { return std::tie(CODIGO_INSTRUMENTO[i], SERIE[i], CODIGO_EMISOR[i]); }, toma);
+  Por_Serie_Emisor_Vigencia.Construye(
+      n, [this](int i) { return std::tie(CODIGO_INSTRUMENTO[i], SERIE[i], CODIGO_EMISOR[i], FECHA_VIG[i]); }, toma);
+}
+
+void TReg_Excepcion_Cambiaria::Indexa(int n) {
+  Filas = n;
+  const std::vector<bool> primera = Primera_Racha(Codigo_Emisor, n);
+  auto clave = [this](int i) { return std::tie(Codigo_Emisor[i], Codigo_Instrumento[i], Serie[i]); };
+  Por_Clave.Construye(n, clave);
+  Por_Clave_Primera_Racha.Construye(n, clave, [&primera](int i) { return primera[static_cast<size_t>(i)]; });
 }
 
 namespace {
@@ -472,10 +430,8 @@ bool Busca_Emisor(const QString& sEmisor, const QString& sInstrumento, const QSt
   if (!Reg_Excepcion_Cambiaria.Codigo_Emisor.Es_Arreglo()) Carga_Excepcion_Cambiaria_Mem();
   const TReg_Excepcion_Cambiaria& r = Reg_Excepcion_Cambiaria;
   if (dFecha_Vig && !r.Fecha_Vig.Es_Arreglo()) return false;
-  int i = 0;
-  while (i < r.Filas && r.Codigo_Emisor[i] != sEmisor) ++i;
-  for (; i < r.Filas && r.Codigo_Emisor[i] == sEmisor; ++i) {
-    if (r.Codigo_Instrumento[i] != sInstrumento || r.Serie[i] != sSerie || !En_Rango(i, fCupon)) continue;
+  for (const int i : r.Por_Clave_Primera_Racha.Busca(sEmisor, sInstrumento, sSerie)) {
+    if (!En_Rango(i, fCupon)) continue;
     if (dFecha_Vig && !(r.Fecha_Vig[i] == *dFecha_Vig)) continue;
     Resultado(i, e);
     return true;
@@ -499,41 +455,34 @@ bool Excepcion_Cambiaria_Cupon_Mem(const QString& sEmisor, const QString& sInstr
                                    double fCupon, TFecha dFecha, TExcepcion_Cambiaria& Excepcion) {
   if (!Reg_Excepcion_Cambiaria.Codigo_Emisor.Es_Arreglo()) Carga_Excepcion_Cambiaria_Mem();
   const TReg_Excepcion_Cambiaria& r = Reg_Excepcion_Cambiaria;
-  for (int i = 0; i < r.Filas; ++i) {
-    if (r.Codigo_Emisor[i] != sEmisor || r.Codigo_Instrumento[i] != sInstrumento || r.Serie[i] != sSerie) continue;
-    if (dFecha < r.Fecha_Desde[i]) continue;
-    if (!r.Fecha_Hasta[i].Es_Nula() && r.Fecha_Hasta[i] < dFecha) continue;
-    if (!En_Rango(i, fCupon)) continue;
-    Resultado(i, Excepcion);
-    return true;
+  // The rows of the key in row order; a coupon other than 0 not found is tried once as 0.
+  const std::vector<int>& filas = r.Por_Clave.Busca(sEmisor, sInstrumento, sSerie);
+  for (const double cupon : {fCupon, 0.0}) {
+    for (const int i : filas) {
+      if (dFecha < r.Fecha_Desde[i]) continue;
+      if (!r.Fecha_Hasta[i].Es_Nula() && r.Fecha_Hasta[i] < dFecha) continue;
+      if (!En_Rango(i, cupon)) continue;
+      Resultado(i, Excepcion);
+      return true;
+    }
+    if (fCupon == 0) break;
   }
-  if (fCupon != 0) return Excepcion_Cambiaria_Cupon_Mem(sEmisor, sInstrumento, sSerie, 0, dFecha, Excepcion);
   return false;
 }
 
 void Carga_VarCamb_Operacion_Mem() {
   TQuery q;
-  Abre(q, {QStringLiteral("SELECT DISTINCT a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE FROM KX_FIN_EXCP_VARCAM a"),
-           QStringLiteral(" WHERE a.COD_TRATAM_INICIO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
-                          "IN ('FECOPERAC', 'FECCOMP'))"),
-           QStringLiteral("    OR a.COD_TRATAM_TERMINO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
-                          "IN ('FECOPERAC', 'FECCOMP'))"),
-           QStringLiteral(" ORDER BY a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE")});
-  q.Open();
-  const int n = q.RecordCount();
-  TReg_VarCamb_Operacion& r = Reg_VarCamb_Operacion;
-  Crea_Columnas(n, r.Codigo_Emisor, r.Codigo_Instrumento, r.Serie);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Emisor[i] = Valor_Texto(q.Valor(i, 0));
-    r.Codigo_Instrumento[i] = Valor_Texto(q.Valor(i, 1));
-    r.Serie[i] = Valor_Texto(q.Valor(i, 2));
-  }
+  Abre_Cache(
+      q, {QStringLiteral("SELECT DISTINCT a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE FROM KX_FIN_EXCP_VARCAM a"),
+          QStringLiteral(" WHERE a.COD_TRATAM_INICIO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
+                         "IN ('FECOPERAC', 'FECCOMP'))"),
+          QStringLiteral("    OR a.COD_TRATAM_TERMINO IN (SELECT CODIGO_TRATAM FROM KX_SYS_TRATAM WHERE REFERENCIA "
+                         "IN ('FECOPERAC', 'FECCOMP'))"),
+          QStringLiteral(" ORDER BY a.CODIGO_EMISOR, a.CODIGO_INSTRUMENTO, a.SERIE")});
+  Carga_Cache(Reg_VarCamb_Operacion, q);
 }
 
 bool Excepcion_VarCam_Operacion_Mem(const QString& sEmisor, const QString& sInstrumento, const QString& sSerie) {
   if (!Reg_VarCamb_Operacion.Codigo_Emisor.Es_Arreglo()) Carga_VarCamb_Operacion_Mem();
-  const TReg_VarCamb_Operacion& r = Reg_VarCamb_Operacion;
-  for (int i = 0; i < r.Codigo_Emisor.Alto(); ++i)
-    if (r.Codigo_Emisor[i] == sEmisor && r.Codigo_Instrumento[i] == sInstrumento && r.Serie[i] == sSerie) return true;
-  return false;
+  return Reg_VarCamb_Operacion.Por_Clave.Busca(sEmisor, sInstrumento, sSerie) >= 0;
 }

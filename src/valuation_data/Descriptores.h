@@ -28,17 +28,59 @@ struct TReg_Descriptores {
   TColumna_Texto TASA_FLOTANTE, TIPO_NOMINALES, FECHAS_SINO, TIPO_PAGO;
   TColumna_Numero PERIODO_GRACIA;
   TColumna_Texto CODIGO_EMISOR_Old, CODIGO_INSTRUMENTO_Old, SERIE_Old;
-  void Libera() {
-    Libera_Columnas(CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, SERIE_BOLSA, FECHA_EMISION, TASA_EMISION,
-                    TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, PLAZO_EN_ANOS, TIPO_AMORTIZAC,
-                    NRO_CUPONES, PERIODO_PAGO, TIPO_VENCIMIENTO, DIA_VENCIMIENTO, DECIMAL_AJUSTE, TIPO_AJUSTE,
-                    BASE_ORIGINAL, BASE_CONVERSION, COD_CALC_PAR_D, COD_CALC_TIR_D, OPCION_PREPAGO, FECHA_PREPAGO,
-                    PRECIO_PREPAGO, TASA_FLOTANTE, TIPO_NOMINALES, FECHAS_SINO, TIPO_PAGO, PERIODO_GRACIA,
-                    CODIGO_EMISOR_Old, CODIGO_INSTRUMENTO_Old, SERIE_Old);
+  // A lookup searches the first run of rows of its instrument only: the first row there of the
+  // series (any issuer: the "BR" lookups), of series and issuer, and of series, issuer and date.
+  TIndice<QString, QString> Por_Serie;
+  TIndice<QString, QString, QString> Por_Serie_Emisor;
+  TIndice<QString, QString, QString, TFecha> Por_Serie_Emisor_Vigencia;
+  void Indexa(int n);
+  static const TColumnas_Cache<TReg_Descriptores>& Columnas() {
+    using R = TReg_Descriptores;
+    static const TColumnas_Cache<R> c{"KX_FIN_DESCRIPTOR",
+                                      {{"CODIGO_EMISOR", &R::CODIGO_EMISOR},
+                                       {"CODIGO_INSTRUMENTO", &R::CODIGO_INSTRUMENTO},
+                                       {"SERIE", &R::SERIE},
+                                       {"FECHA_VIG", &R::FECHA_VIG},
+                                       {"SERIE_BOLSA", &R::SERIE_BOLSA},
+                                       {"FECHA_EMISION", &R::FECHA_EMISION},
+                                       {"TASA_EMISION", &R::TASA_EMISION},
+                                       {"TASA_EFECTIVA", &R::TASA_EFECTIVA},
+                                       {"TASA_VALOR_PAR", &R::TASA_VALOR_PAR},
+                                       {"TASA_VALOR_PTE", &R::TASA_VALOR_PTE},
+                                       {"UNIDAD_MON", &R::UNIDAD_MON},
+                                       {"PLAZO_EN_ANOS", &R::PLAZO_EN_ANOS},
+                                       {"TIPO_AMORTIZAC", &R::TIPO_AMORTIZAC},
+                                       {"NRO_CUPONES", &R::NRO_CUPONES},
+                                       {"PERIODO_PAGO", &R::PERIODO_PAGO},
+                                       {"TIPO_VENCIMIENTO", &R::TIPO_VENCIMIENTO},
+                                       {"DIA_VENCIMIENTO", &R::DIA_VENCIMIENTO},
+                                       {"DECIMAL_AJUSTE", &R::DECIMAL_AJUSTE},
+                                       {"TIPO_AJUSTE", &R::TIPO_AJUSTE},
+                                       {"BASE_ORIGINAL", &R::BASE_ORIGINAL},
+                                       {"BASE_CONVERSION", &R::BASE_CONVERSION},
+                                       {"COD_CALC_PAR_D", &R::COD_CALC_PAR_D},
+                                       {"COD_CALC_TIR_D", &R::COD_CALC_TIR_D},
+                                       {"OPCION_PREPAGO", &R::OPCION_PREPAGO},
+                                       {"FECHA_PREPAGO", &R::FECHA_PREPAGO},
+                                       {"PRECIO_PREPAGO", &R::PRECIO_PREPAGO, TRegla_Campo::Opcional},
+                                       {"TASA_FLOTANTE", &R::TASA_FLOTANTE},
+                                       {"TIPO_NOMINALES", &R::TIPO_NOMINALES},
+                                       {"FECHAS_SINO", &R::FECHAS_SINO},
+                                       {"TIPO_PAGO", &R::TIPO_PAGO},
+                                       {"PERIODO_GRACIA", &R::PERIODO_GRACIA},
+                                       {nullptr, &R::CODIGO_EMISOR_Old},
+                                       {nullptr, &R::CODIGO_INSTRUMENTO_Old},
+                                       {nullptr, &R::SERIE_Old}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
+// The company flag "FECHAVIG": the exceptions then have a Fecha_Vig column.
+bool Excepcion_Con_Fecha_Vig();
+
 // Exchange-variation exceptions; Fecha_Vig exists only under the company flag "FECHAVIG".
+// The table's rows ordered by issuer, then one row per correction-factor group.
 struct TReg_Excepcion_Cambiaria {
   TColumna_Fecha Fecha_Calculo;
   TColumna_Texto Codigo_Emisor, Codigo_Instrumento, Serie;
@@ -51,18 +93,51 @@ struct TReg_Excepcion_Cambiaria {
   TColumna_Fecha Fecha_Inicio_Tratam, Fecha_Termino_Tratam;
   TColumna_Texto PAGA_REAJUSTE_CAPITAL, NO_CONSIDERA_EN_INTERES, SOLO_APLICA_EN_VCTOS, NO_CONSIDERA_NEGATIVOS;
   int Filas = 0;
-  void Libera() {
-    Libera_Columnas(Fecha_Calculo, Codigo_Emisor, Codigo_Instrumento, Serie, Fecha_Vig, Cupon_Desde, Cupon_Hasta,
-                    Fecha_Desde, Fecha_Hasta, COD_MONEDA_IND, Ptje_Aplica_Reajuste, COD_TRATAM_INICIO,
-                    COD_TRATAM_TERMINO, Fecha_Inicio_Tratam, Fecha_Termino_Tratam, PAGA_REAJUSTE_CAPITAL,
-                    NO_CONSIDERA_EN_INTERES, SOLO_APLICA_EN_VCTOS, NO_CONSIDERA_NEGATIVOS);
-    Filas = 0;
+  // The rows of each issuer, instrument and series in row order: all of them, and those of the
+  // issuer's first run of rows (the only rows the lookups without a date search).
+  TIndice_Filas<QString, QString, QString> Por_Clave, Por_Clave_Primera_Racha;
+  void Indexa(int n);
+  static const TColumnas_Cache<TReg_Excepcion_Cambiaria>& Columnas() {
+    using R = TReg_Excepcion_Cambiaria;
+    static const TColumnas_Cache<R> c{"KX_FIN_EXCP_VARCAM",
+                                      {{nullptr, &R::Fecha_Calculo},
+                                       {"Codigo_Emisor", &R::Codigo_Emisor, TRegla_Campo::Recortado},
+                                       {"Codigo_Instrumento", &R::Codigo_Instrumento, TRegla_Campo::Recortado},
+                                       {"Serie", &R::Serie, TRegla_Campo::Recortado},
+                                       {"Fecha_Vig", &R::Fecha_Vig, TRegla_Campo::Tal_Cual, &Excepcion_Con_Fecha_Vig},
+                                       {"Cupon_Desde", &R::Cupon_Desde, TRegla_Campo::Opcional},
+                                       {"Cupon_Hasta", &R::Cupon_Hasta, TRegla_Campo::Opcional},
+                                       {"Fecha_Desde", &R::Fecha_Desde},
+                                       {"Fecha_Hasta", &R::Fecha_Hasta},
+                                       {"COD_MONEDA_IND", &R::COD_MONEDA_IND},
+                                       {"Ptje_Aplica_Reajuste", &R::Ptje_Aplica_Reajuste},
+                                       {"COD_TRATAM_INICIO", &R::COD_TRATAM_INICIO},
+                                       {"COD_TRATAM_TERMINO", &R::COD_TRATAM_TERMINO},
+                                       {"Fecha_Inicio_Tratam", &R::Fecha_Inicio_Tratam},
+                                       {"Fecha_Termino_Tratam", &R::Fecha_Termino_Tratam},
+                                       {"PAGA_REAJUSTE_CAPITAL", &R::PAGA_REAJUSTE_CAPITAL, TRegla_Campo::Si_No},
+                                       {"NO_CONSIDERA_EN_INTERES", &R::NO_CONSIDERA_EN_INTERES, TRegla_Campo::Si_No},
+                                       {"SOLO_APLICA_EN_VCTOS", &R::SOLO_APLICA_EN_VCTOS, TRegla_Campo::Si_No},
+                                       {"NO_CONSIDERA_NEGATIVOS", &R::NO_CONSIDERA_NEGATIVOS, TRegla_Campo::Si_No}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_VarCamb_Operacion {
   TColumna_Texto Codigo_Emisor, Codigo_Instrumento, Serie;
-  void Libera() { Libera_Columnas(Codigo_Emisor, Codigo_Instrumento, Serie); }
+  TIndice<QString, QString, QString> Por_Clave;
+  void Indexa(int n) {
+    Por_Clave.Construye(n, [this](int i) { return std::tie(Codigo_Emisor[i], Codigo_Instrumento[i], Serie[i]); });
+  }
+  static const TColumnas_Cache<TReg_VarCamb_Operacion>& Columnas() {
+    using R = TReg_VarCamb_Operacion;
+    static const TColumnas_Cache<R> c{
+        "KX_FIN_EXCP_VARCAM",
+        {{"CODIGO_EMISOR", &R::Codigo_Emisor}, {"CODIGO_INSTRUMENTO", &R::Codigo_Instrumento}, {"SERIE", &R::Serie}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 extern TReg_Descriptores Reg_Descriptores;

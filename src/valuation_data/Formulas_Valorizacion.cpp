@@ -1,20 +1,13 @@
 #include "Formulas_Valorizacion.h"
 
+#include "Carga_Cache.h"
 #include "Consulta.h"
-#include "Lectura_Filas.h"
 
 TReg_Formulas Reg_Formulas;
 TReg_Metodo_Sin_Tasa_Referencia Reg_Metodo_Sin_Tasa_Referencia;
 TReg_Metodo_Tasa_Basica Reg_Metodo_Tasa_Basica;
 TReg_MET_PMARGEN Reg_MET_PMARGEN;
 TReg_Met_PRangoCupon Reg_Met_PRangoCupon;
-
-namespace {
-
-// Text of a column, "N" when it is NULL.
-QString Texto_O_N(const TLectura_Filas& l, int f, int c) { return l.Nulo(f, c) ? QStringLiteral("N") : l.Texto(f, c); }
-
-}  // namespace
 
 // ---- PAR and TIR formulas ----
 
@@ -32,57 +25,7 @@ void Carga_Formulas_Mem() {
             QStringLiteral(", ' ' AS AJUSTE_CALCULO_INTERESES"));
   q.SQL.Add(QStringLiteral("  FROM KX_FIN_FORMULA_TIR"));
   q.Open();
-  const TLectura_Filas l{q};
-  const int c[20] = {l.Campo("Par_Pte"),
-                     l.Campo("Codigo_Formula"),
-                     l.Campo("Cod_Utiliza_tasa"),
-                     l.Campo("Codigo_Tasa"),
-                     l.Campo("Cod_Utiliza_Precio"),
-                     l.Campo("Tratamiento"),
-                     l.Campo("Spread_Operacion"),
-                     l.Campo("Spread_Factor"),
-                     l.Campo("Spread_Variable"),
-                     l.Campo("Valoriza_Acumulado"),
-                     l.Campo("Dias_Habiles"),
-                     l.Campo("Valoriza_Sobre"),
-                     l.Campo("Aplica_Factor_Correccion"),
-                     l.Campo("Mon_Ind_Correccion"),
-                     l.Campo("Fecha_Desde_Corr"),
-                     l.Campo("Fecha_Hasta_Corr"),
-                     l.Campo("Aplica_Devengamiento"),
-                     l.Campo("Tratam_Devengamiento"),
-                     l.Campo("REDONDEA_UM"),
-                     l.Campo("AJUSTE_CALCULO_INTERESES")};
-  const int n = q.RecordCount();
-  TReg_Formulas& r = Reg_Formulas;
-  Crea_Columnas(n, r.Par_Pte, r.Codigo_Formula, r.Cod_Utiliza_tasa, r.Codigo_Tasa, r.Cod_Utiliza_Precio, r.Tratamiento,
-                r.Spread_Operacion, r.Spread_Factor, r.Spread_Variable, r.Valoriza_Acumulado, r.Dias_Habiles,
-                r.Valoriza_Sobre, r.Aplica_Factor_Correccion, r.Mon_Ind_Correccion, r.Fecha_Desde_Corr,
-                r.Fecha_Hasta_Corr, r.Aplica_Devengamiento, r.Tratam_Devengamiento, r.Aplica_Redondeo_UM,
-                r.Ajuste_Calculo_Intereses);
-  for (int i = 0; i < n; ++i) {
-    r.Par_Pte[i] = l.Texto(i, c[0]).trimmed();
-    r.Codigo_Formula[i] = l.Texto(i, c[1]).trimmed();
-    r.Cod_Utiliza_tasa[i] = l.Texto(i, c[2]);
-    r.Codigo_Tasa[i] = l.Texto(i, c[3]);
-    r.Cod_Utiliza_Precio[i] = l.Texto(i, c[4]);
-    r.Tratamiento[i] = l.Texto(i, c[5]);
-    r.Spread_Operacion[i] = l.Texto(i, c[6]);
-    r.Spread_Factor[i] = l.Numero(i, c[7]);
-    r.Spread_Variable[i] = l.Texto(i, c[8]);
-    r.Valoriza_Acumulado[i] = l.Texto(i, c[9]);
-    r.Dias_Habiles[i] = l.Texto(i, c[10]);
-    r.Valoriza_Sobre[i] = l.Texto(i, c[11]);
-    r.Aplica_Factor_Correccion[i] = l.Texto(i, c[12]);
-    r.Mon_Ind_Correccion[i] = l.Texto(i, c[13]);
-    r.Fecha_Desde_Corr[i] = l.Texto(i, c[14]);
-    r.Fecha_Hasta_Corr[i] = l.Texto(i, c[15]);
-    r.Aplica_Devengamiento[i] = l.Texto(i, c[16]);
-    r.Tratam_Devengamiento[i] = l.Texto(i, c[17]);
-    r.Aplica_Redondeo_UM[i] = Texto_O_N(l, i, c[18]);
-    r.Ajuste_Calculo_Intereses[i] = Texto_O_N(l, i, c[19]);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Formulas, q);
   q.Close();
 }
 
@@ -156,19 +99,7 @@ void Carga_Metodo_Sin_Tasa_Ref_Mem() {
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT * FROM Kx_Fin_Met_SinTRef ORDER BY Cod_Formula "));
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Cod_Formula"), c1 = l.Campo("Fecha_Desde"), c2 = l.Campo("Fecha_Hasta"),
-            c3 = l.Campo("Metodo_Sin_T_Ref");
-  const int n = q.RecordCount();
-  TReg_Metodo_Sin_Tasa_Referencia& r = Reg_Metodo_Sin_Tasa_Referencia;
-  Crea_Columnas(n, r.Cod_Formula, r.Fecha_Desde, r.Fecha_Hasta, r.Metodo_Sin_T_Ref);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Formula[i] = l.Texto(i, c0);
-    r.Fecha_Desde[i] = l.Fecha(i, c1);
-    r.Fecha_Hasta[i] = l.Fecha(i, c2);
-    r.Metodo_Sin_T_Ref[i] = l.Texto(i, c3);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Metodo_Sin_Tasa_Referencia, q);
   q.Close();
 }
 
@@ -196,20 +127,7 @@ void Carga_Metodo_Tasa_Basica_Mem(TFecha dFecha) {
   q.SQL.Add(QStringLiteral(" ORDER BY Cod_Formula"));
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Cod_Formula"), c1 = l.Campo("METODO"), c2 = l.Campo("Dias_Promedio"),
-            c3 = l.Campo("Codigo_Tasa"), c4 = l.Campo("Mon_Nac_Ext");
-  const int n = q.RecordCount();
-  TReg_Metodo_Tasa_Basica& r = Reg_Metodo_Tasa_Basica;
-  Crea_Columnas(n, r.Cod_Formula, r.METODO, r.Dias_Promedio, r.Codigo_Tasa, r.Mon_Nac_Ext);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Formula[i] = l.Texto(i, c0);
-    r.METODO[i] = l.Texto(i, c1);
-    r.Dias_Promedio[i] = l.Numero(i, c2);
-    r.Codigo_Tasa[i] = l.Texto(i, c3);
-    r.Mon_Nac_Ext[i] = l.Texto(i, c4);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Metodo_Tasa_Basica, q);
   q.Close();
 }
 
@@ -228,39 +146,7 @@ void Carga_Param_Margen_Mem() {
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT *   FROM KX_FIN_MET_PMARGEN   ORDER BY Cod_Formula,Fecha_desde DESC"));
   q.Open();
-  const TLectura_Filas l{q};
-  const int c[26] = {l.Campo("Cod_Formula"),        l.Campo("Fecha_Aplica_1"),     l.Campo("Cod_Valor1"),
-                     l.Campo("Tasa_Base_1"),        l.Campo("Interpolacion_1"),    l.Campo("Periodo_Aplica_D_1"),
-                     l.Campo("Periodo_Aplica_H_1"), l.Campo("Aplica_Flujo_1"),     l.Campo("Fecha_Aplica_2"),
-                     l.Campo("Cod_Valor2"),         l.Campo("Tasa_Base_2"),        l.Campo("Interpolacion_2"),
-                     l.Campo("Periodo_Aplica_D_2"), l.Campo("Periodo_Aplica_H_2"), l.Campo("Aplica_Flujo_2"),
-                     l.Campo("Operacion"),          l.Campo("Operacion_1"),        l.Campo("Operacion_2"),
-                     l.Campo("Redondeo_Truncado"),  l.Campo("Numero_Decimales"),   l.Campo("Constante_1"),
-                     l.Campo("Constante_2"),        l.Campo("Tasa_Conversion_1"),  l.Campo("Tasa_Conversion_2"),
-                     l.Campo("Fecha_Desde"),        l.Campo("Fecha_Hasta")};
-  const int n = q.RecordCount();
-  TReg_MET_PMARGEN& r = Reg_MET_PMARGEN;
-  Crea_Columnas(n, r.Cod_Formula, r.Fecha_Aplica_1, r.Cod_Valor1, r.Tasa_Base_1, r.Interpolacion_1,
-                r.Periodo_Aplica_D_1, r.Periodo_Aplica_H_1, r.Aplica_Flujo_1, r.Fecha_Aplica_2, r.Cod_Valor2,
-                r.Tasa_Base_2, r.Interpolacion_2, r.Periodo_Aplica_D_2, r.Periodo_Aplica_H_2, r.Aplica_Flujo_2,
-                r.Operacion, r.Operacion_1, r.Operacion_2, r.Redondeo_Truncado, r.Numero_Decimales, r.factor,
-                r.Constante_1, r.Constante_2, r.Tasa_Conversion_1, r.Tasa_Conversion_2, r.Fecha_Desde, r.Fecha_Hasta);
-  TColumna_Texto* textos[19] = {&r.Cod_Formula,        &r.Fecha_Aplica_1,     &r.Cod_Valor1,         &r.Tasa_Base_1,
-                                &r.Interpolacion_1,    &r.Periodo_Aplica_D_1, &r.Periodo_Aplica_H_1, &r.Aplica_Flujo_1,
-                                &r.Fecha_Aplica_2,     &r.Cod_Valor2,         &r.Tasa_Base_2,        &r.Interpolacion_2,
-                                &r.Periodo_Aplica_D_2, &r.Periodo_Aplica_H_2, &r.Aplica_Flujo_2,     &r.Operacion,
-                                &r.Operacion_1,        &r.Operacion_2,        &r.Redondeo_Truncado};
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 19; ++k) (*textos[k])[i] = l.Texto(i, c[k]);
-    r.Numero_Decimales[i] = l.Numero(i, c[19]);
-    r.Constante_1[i] = l.Numero(i, c[20]);
-    r.Constante_2[i] = l.Numero(i, c[21]);
-    r.Tasa_Conversion_1[i] = l.Texto(i, c[22]);
-    r.Tasa_Conversion_2[i] = l.Texto(i, c[23]);
-    r.Fecha_Desde[i] = l.Fecha(i, c[24]);
-    r.Fecha_Hasta[i] = l.Fecha(i, c[25]);  // NULL: the zero date, no end
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_MET_PMARGEN, q);
   q.Close();
 }
 
@@ -308,17 +194,7 @@ void Carga_Rango_Cupones_Mem() {
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT *   FROM KX_FIN_RANGO_CUPONES   ORDER BY Codigo_Formula,Fecha_desde DESC "));
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Codigo_Formula"), c1 = l.Campo("Fecha_Desde"), c2 = l.Campo("Fecha_Hasta");
-  const int n = q.RecordCount();
-  TReg_Met_PRangoCupon& r = Reg_Met_PRangoCupon;
-  Crea_Columnas(n, r.Cod_Formula, r.Fecha_Desde, r.Fecha_Hasta);
-  for (int i = 0; i < n; ++i) {
-    r.Cod_Formula[i] = l.Texto(i, c0);
-    r.Fecha_Desde[i] = l.Texto(i, c1);
-    r.Fecha_Hasta[i] = l.Texto(i, c2);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Met_PRangoCupon, q);
   q.Close();
 }
 

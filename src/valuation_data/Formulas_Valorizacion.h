@@ -19,13 +19,33 @@ struct TReg_Formulas {
   void Indexa(int n) {
     Por_Tipo_Codigo.Construye(n, [this](int i) { return std::tie(Par_Pte[i], Codigo_Formula[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Par_Pte, Codigo_Formula, Cod_Utiliza_tasa, Codigo_Tasa, Cod_Utiliza_Precio, Tratamiento,
-                    Spread_Operacion, Spread_Factor, Spread_Variable, Valoriza_Acumulado, Dias_Habiles, Valoriza_Sobre,
-                    Aplica_Factor_Correccion, Mon_Ind_Correccion, Fecha_Desde_Corr, Fecha_Hasta_Corr,
-                    Aplica_Devengamiento, Tratam_Devengamiento, Aplica_Redondeo_UM, Ajuste_Calculo_Intereses);
-    Por_Tipo_Codigo.Libera();
+  static const TColumnas_Cache<TReg_Formulas>& Columnas() {
+    using R = TReg_Formulas;
+    static const TColumnas_Cache<R> c{
+        "KX_FIN_FORMULA_PAR",
+        {{"Par_Pte", &R::Par_Pte, TRegla_Campo::Recortado},
+         {"Codigo_Formula", &R::Codigo_Formula, TRegla_Campo::Recortado},
+         {"Cod_Utiliza_tasa", &R::Cod_Utiliza_tasa},
+         {"Codigo_Tasa", &R::Codigo_Tasa},
+         {"Cod_Utiliza_Precio", &R::Cod_Utiliza_Precio},
+         {"Tratamiento", &R::Tratamiento},
+         {"Spread_Operacion", &R::Spread_Operacion},
+         {"Spread_Factor", &R::Spread_Factor},
+         {"Spread_Variable", &R::Spread_Variable},
+         {"Valoriza_Acumulado", &R::Valoriza_Acumulado},
+         {"Dias_Habiles", &R::Dias_Habiles},
+         {"Valoriza_Sobre", &R::Valoriza_Sobre},
+         {"Aplica_Factor_Correccion", &R::Aplica_Factor_Correccion},
+         {"Mon_Ind_Correccion", &R::Mon_Ind_Correccion},
+         {"Fecha_Desde_Corr", &R::Fecha_Desde_Corr},
+         {"Fecha_Hasta_Corr", &R::Fecha_Hasta_Corr},
+         {"Aplica_Devengamiento", &R::Aplica_Devengamiento},
+         {"Tratam_Devengamiento", &R::Tratam_Devengamiento},
+         {"REDONDEA_UM", &R::Aplica_Redondeo_UM, TRegla_Campo::N_Si_Nulo},
+         {"AJUSTE_CALCULO_INTERESES", &R::Ajuste_Calculo_Intereses, TRegla_Campo::N_Si_Nulo}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Metodo_Sin_Tasa_Referencia {
@@ -36,10 +56,16 @@ struct TReg_Metodo_Sin_Tasa_Referencia {
   void Indexa(int n) {
     Por_Formula.Construye(n, [this](int i) { return Cod_Formula[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Formula, Fecha_Desde, Fecha_Hasta, Metodo_Sin_T_Ref);
-    Por_Formula.Libera();
+  static const TColumnas_Cache<TReg_Metodo_Sin_Tasa_Referencia>& Columnas() {
+    using R = TReg_Metodo_Sin_Tasa_Referencia;
+    static const TColumnas_Cache<R> c{"Kx_Fin_Met_SinTRef",
+                                      {{"Cod_Formula", &R::Cod_Formula},
+                                       {"Fecha_Desde", &R::Fecha_Desde},
+                                       {"Fecha_Hasta", &R::Fecha_Hasta},
+                                       {"Metodo_Sin_T_Ref", &R::Metodo_Sin_T_Ref}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Metodo_Tasa_Basica {
@@ -50,10 +76,17 @@ struct TReg_Metodo_Tasa_Basica {
   void Indexa(int n) {
     Por_Formula.Construye(n, [this](int i) { return Cod_Formula[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Formula, METODO, Dias_Promedio, Codigo_Tasa, Mon_Nac_Ext);
-    Por_Formula.Libera();
+  static const TColumnas_Cache<TReg_Metodo_Tasa_Basica>& Columnas() {
+    using R = TReg_Metodo_Tasa_Basica;
+    static const TColumnas_Cache<R> c{"Kx_Fin_Met_TBasica",
+                                      {{"Cod_Formula", &R::Cod_Formula},
+                                       {"METODO", &R::METODO},
+                                       {"Dias_Promedio", &R::Dias_Promedio},
+                                       {"Codigo_Tasa", &R::Codigo_Tasa},
+                                       {"Mon_Nac_Ext", &R::Mon_Nac_Ext}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Versions of each formula, latest Fecha_Desde first. A NULL Fecha_Hasta is the zero date (the
@@ -69,14 +102,39 @@ struct TReg_MET_PMARGEN {
   void Indexa(int n) {
     Por_Formula.Construye(n, [this](int i) { return Cod_Formula[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Formula, Fecha_Aplica_1, Cod_Valor1, Tasa_Base_1, Interpolacion_1, Periodo_Aplica_D_1,
-                    Periodo_Aplica_H_1, Aplica_Flujo_1, Fecha_Aplica_2, Cod_Valor2, Tasa_Base_2, Interpolacion_2,
-                    Periodo_Aplica_D_2, Periodo_Aplica_H_2, Aplica_Flujo_2, Operacion, Operacion_1, Operacion_2,
-                    Redondeo_Truncado, Numero_Decimales, factor, Constante_1, Constante_2, Tasa_Conversion_1,
-                    Tasa_Conversion_2, Fecha_Desde, Fecha_Hasta);
-    Por_Formula.Libera();
+  static const TColumnas_Cache<TReg_MET_PMARGEN>& Columnas() {
+    using R = TReg_MET_PMARGEN;
+    static const TColumnas_Cache<R> c{"KX_FIN_MET_PMARGEN",
+                                      {{"Cod_Formula", &R::Cod_Formula},
+                                       {"Fecha_Aplica_1", &R::Fecha_Aplica_1},
+                                       {"Cod_Valor1", &R::Cod_Valor1},
+                                       {"Tasa_Base_1", &R::Tasa_Base_1},
+                                       {"Interpolacion_1", &R::Interpolacion_1},
+                                       {"Periodo_Aplica_D_1", &R::Periodo_Aplica_D_1},
+                                       {"Periodo_Aplica_H_1", &R::Periodo_Aplica_H_1},
+                                       {"Aplica_Flujo_1", &R::Aplica_Flujo_1},
+                                       {"Fecha_Aplica_2", &R::Fecha_Aplica_2},
+                                       {"Cod_Valor2", &R::Cod_Valor2},
+                                       {"Tasa_Base_2", &R::Tasa_Base_2},
+                                       {"Interpolacion_2", &R::Interpolacion_2},
+                                       {"Periodo_Aplica_D_2", &R::Periodo_Aplica_D_2},
+                                       {"Periodo_Aplica_H_2", &R::Periodo_Aplica_H_2},
+                                       {"Aplica_Flujo_2", &R::Aplica_Flujo_2},
+                                       {"Operacion", &R::Operacion},
+                                       {"Operacion_1", &R::Operacion_1},
+                                       {"Operacion_2", &R::Operacion_2},
+                                       {"Redondeo_Truncado", &R::Redondeo_Truncado},
+                                       {"Numero_Decimales", &R::Numero_Decimales},
+                                       {nullptr, &R::factor},
+                                       {"Constante_1", &R::Constante_1},
+                                       {"Constante_2", &R::Constante_2},
+                                       {"Tasa_Conversion_1", &R::Tasa_Conversion_1},
+                                       {"Tasa_Conversion_2", &R::Tasa_Conversion_2},
+                                       {"Fecha_Desde", &R::Fecha_Desde},
+                                       {"Fecha_Hasta", &R::Fecha_Hasta}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Fecha_Desde and Fecha_Hasta hold date-treatment codes.
@@ -86,10 +144,14 @@ struct TReg_Met_PRangoCupon {
   void Indexa(int n) {
     Por_Formula.Construye(n, [this](int i) { return Cod_Formula[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Formula, Fecha_Desde, Fecha_Hasta);
-    Por_Formula.Libera();
+  static const TColumnas_Cache<TReg_Met_PRangoCupon>& Columnas() {
+    using R = TReg_Met_PRangoCupon;
+    static const TColumnas_Cache<R> c{
+        "KX_FIN_RANGO_CUPONES",
+        {{"Codigo_Formula", &R::Cod_Formula}, {"Fecha_Desde", &R::Fecha_Desde}, {"Fecha_Hasta", &R::Fecha_Hasta}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 extern TReg_Formulas Reg_Formulas;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Carga_Cache.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
@@ -157,23 +158,10 @@ void Carga_Nominales_Vendidos_Mem(const QString& sEmpresa, TFecha dFecha) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  // Sized by the rows read: rows added after a count could not overflow the columns.
-  const int n = q.RecordCount();
-  const int c0 = q.Indice_Campo(QStringLiteral("Valor_Nominal")),
-            c1 = q.Indice_Campo(QStringLiteral("Folio_Interno_Rel")),
-            c2 = q.Indice_Campo(QStringLiteral("Transaccion_Rel")), c3 = q.Indice_Campo(QStringLiteral("Item_Omd_Rel")),
-            c4 = q.Indice_Campo(QStringLiteral("Fecha_Operacion")),
-            c5 = q.Indice_Campo(QStringLiteral("Fecha_De_Pago"));
-  Crea_Columnas(n - 1, r.Valor_Nominal, r.Folio_Interno_Rel, r.Transaccion_Rel, r.Item_Omd_Rel, r.Fecha_Operacion,
-                r.Fecha_De_Pago);
-  for (int i = 0; i < n; ++i) {
-    r.Valor_Nominal[i] = Valor_Numero(q.Valor(i, c0));
-    r.Folio_Interno_Rel[i] = Valor_Numero(q.Valor(i, c1));
-    r.Transaccion_Rel[i] = Valor_Texto(q.Valor(i, c2));
-    r.Item_Omd_Rel[i] = Valor_Numero(q.Valor(i, c3));
-    r.Fecha_Operacion[i] = Valor_Fecha(q.Valor(i, c4));
-    r.Fecha_De_Pago[i] = Valor_Fecha(q.Valor(i, c5));
-  }
+  // Sized by the rows read (no spare element): rows added after a count could not overflow.
+  TOpciones_Carga<TReg_Nominales_Vendidos> o;
+  o.repuesto = -1;
+  const int n = Carga_Cache(r, q, o);
   q.Close();
   if (n > 0) Ordena_Nominales_Vendidos_Mem(0, n - 1);
 }
@@ -217,27 +205,21 @@ void Carga_Nominales_Pactados_Mem(const QString& sEmpresa, TFecha dFecha) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  const int n = q.RecordCount();
-  Crea_Columnas(n, r.Cartera, r.Valor_Nominal, r.Folio_Interno_Rel, r.Transaccion_Rel, r.Item_Omd_Rel,
-                r.Fecha_Operacion, r.Fecha_Vcto_Pacto, r.Valor_Pactado_UM, r.Valor_Pactado_MC, r.Transaccion,
-                r.Folio_Interno, r.Item_Omd);
-  for (int i = 0; i < n; ++i) {
-    r.Cartera[i] = Valor_Texto(q.Valor(i, 0));
-    r.Valor_Nominal[i] = Valor_Numero(q.Valor(i, 1));
-    r.Fecha_Operacion[i] = Valor_Fecha(q.Valor(i, 5));
-    r.Fecha_Vcto_Pacto[i] = Valor_Fecha(q.Valor(i, 6));
-    r.Valor_Pactado_UM[i] = Valor_Numero(q.Valor(i, 7));
-    r.Valor_Pactado_MC[i] = Valor_Numero(q.Valor(i, 8));
-    r.Transaccion[i] = Valor_Texto(q.Valor(i, 9));
-    r.Folio_Interno[i] = Valor_Numero(q.Valor(i, 10));
-    r.Item_Omd[i] = Valor_Numero(q.Valor(i, 11));
-    const QString t = r.Transaccion[i].trimmed();
-    if (t == QLatin1String("VRCNC") || t == QLatin1String("FWDV") || t == QLatin1String("S")) {
-      r.Folio_Interno_Rel[i] = Valor_Numero(q.Valor(i, 2));
-      r.Transaccion_Rel[i] = Valor_Texto(q.Valor(i, 3));
-      r.Item_Omd_Rel[i] = Valor_Numero(q.Valor(i, 4));
+  // The related operation only for the kinds that name one.
+  TOpciones_Carga<TReg_Nominales_Pactados> o;
+  o.completa = [&q](TReg_Nominales_Pactados& r, int n) {
+    const TLectura_Filas l{q, "KX_TRA_OMD_DET_RF"};
+    const int c0 = l.Campo("Folio_Interno_Rel"), c1 = l.Campo("Transaccion_Rel"), c2 = l.Campo("Item_Omd_Rel");
+    for (int i = 0; i < n; ++i) {
+      const QString t = r.Transaccion[i].trimmed();
+      if (t == QLatin1String("VRCNC") || t == QLatin1String("FWDV") || t == QLatin1String("S")) {
+        r.Folio_Interno_Rel[i] = l.Numero(i, c0);
+        r.Transaccion_Rel[i] = l.Texto(i, c1);
+        r.Item_Omd_Rel[i] = l.Numero(i, c2);
+      }
     }
-  }
+  };
+  const int n = Carga_Cache(r, q, o);
   q.Close();
   if (n > 0) Ordena_Nominales_Pactados_Mem(0, n - 1);
 }
@@ -320,12 +302,6 @@ void Nominal_Pactado_Mem(const QString& sEmpresa, const QString& sTransaccion_Re
 }
 
 void Libera_Nominales_Mem() {
-  TReg_Nominales_Vendidos& v = Reg_Nominales_Vendidos;
-  Libera_Columnas(v.Valor_Nominal, v.Folio_Interno_Rel, v.Transaccion_Rel, v.Item_Omd_Rel, v.Fecha_Operacion,
-                  v.Fecha_De_Pago);
-  TReg_Nominales_Pactados& p = Reg_Nominales_Pactados;
-  Libera_Columnas(p.Empresa, p.Cartera, p.Valor_Nominal, p.Folio_Interno_Rel, p.Transaccion_Rel, p.Item_Omd_Rel,
-                  p.Fecha_Operacion, p.Fecha_Vcto_Pacto, p.Valor_Pactado_UM, p.Valor_Pactado_MC, p.Transaccion,
-                  p.Folio_Interno, p.Item_Omd, p.Transaccion_Tes, p.Folio_Interno_Tes, p.Moneda_Contrato,
-                  p.Moneda_Nocional, p.Motivo, p.Fecha_Tipo_Cambio);
+  Reg_Nominales_Vendidos.Libera();
+  Reg_Nominales_Pactados.Libera();
 }

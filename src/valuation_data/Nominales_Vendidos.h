@@ -12,6 +12,18 @@ struct TReg_Nominales_Vendidos {
   TColumna_Texto Transaccion_Rel;
   TColumna_Numero Item_Omd_Rel;
   TColumna_Fecha Fecha_Operacion, Fecha_De_Pago;
+  static const TColumnas_Cache<TReg_Nominales_Vendidos>& Columnas() {
+    using R = TReg_Nominales_Vendidos;
+    static const TColumnas_Cache<R> c{"KX_TRA_OMD_DET_RF",
+                                      {{"Valor_Nominal", &R::Valor_Nominal},
+                                       {"Folio_Interno_Rel", &R::Folio_Interno_Rel},
+                                       {"Transaccion_Rel", &R::Transaccion_Rel},
+                                       {"Item_Omd_Rel", &R::Item_Omd_Rel},
+                                       {"Fecha_Operacion", &R::Fecha_Operacion},
+                                       {"Fecha_De_Pago", &R::Fecha_De_Pago}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Nominales_Pactados {
@@ -27,6 +39,31 @@ struct TReg_Nominales_Pactados {
   TColumna_Numero Folio_Interno_Tes;
   TColumna_Texto Moneda_Contrato, Moneda_Nocional, Motivo;
   TColumna_Fecha Fecha_Tipo_Cambio;
+  static const TColumnas_Cache<TReg_Nominales_Pactados>& Columnas() {
+    using R = TReg_Nominales_Pactados;
+    static const TColumnas_Cache<R> c{"KX_TRA_OMD_DET_RF",
+                                      {{nullptr, &R::Empresa, TRegla_Campo::Aparte},
+                                       {"Cartera", &R::Cartera},
+                                       {"Valor_Nominal", &R::Valor_Nominal},
+                                       {nullptr, &R::Folio_Interno_Rel},
+                                       {nullptr, &R::Transaccion_Rel},
+                                       {nullptr, &R::Item_Omd_Rel},
+                                       {"Fecha_Operacion", &R::Fecha_Operacion},
+                                       {"Fecha_Vcto_Pacto", &R::Fecha_Vcto_Pacto},
+                                       {"Valor_Pactado_UM", &R::Valor_Pactado_UM},
+                                       {"Valor_Pactado_MC", &R::Valor_Pactado_MC},
+                                       {"Transaccion", &R::Transaccion},
+                                       {"Folio_Interno", &R::Folio_Interno},
+                                       {"Item_Omd", &R::Item_Omd},
+                                       {nullptr, &R::Transaccion_Tes, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Folio_Interno_Tes, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Moneda_Contrato, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Moneda_Nocional, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Motivo, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Fecha_Tipo_Cambio, TRegla_Campo::Aparte}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Rows 0 to N-1, one per sale (no spare element).

@@ -1,12 +1,12 @@
 #include "Paridades.h"
 
 #include "Calendario.h"
+#include "Carga_Cache.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Codigos_Generales.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "Instancia.h"
-#include "Lectura_Filas.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 
@@ -22,24 +22,7 @@ const char* const kDiarias =
 
 void Llena(TReg_Monedas_Tramo& r, TQuery& q) {
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("COD_MONEDA"), c1 = l.Campo("ORIGEN"), c2 = l.Campo("TIPO_PARIDAD"),
-            c3 = l.Campo("MONEDA_PARIDAD"), c4 = l.Campo("FECHA"), c5 = l.Campo("DIAS_DESDE"),
-            c6 = l.Campo("DIAS_HASTA"), c7 = l.Campo("VALOR");
-  const int n = q.RecordCount();
-  Crea_Columnas(n, r.COD_MONEDA, r.ORIGEN, r.TIPO_DE_PARIDAD, r.MONEDA_PARIDAD, r.FECHA_PARIDAD, r.DIAS_DESDE,
-                r.DIAS_HASTA, r.VALOR_MONEDA);
-  for (int i = 0; i < n; ++i) {
-    r.COD_MONEDA[i] = l.Texto(i, c0);
-    r.ORIGEN[i] = l.Texto(i, c1);
-    r.TIPO_DE_PARIDAD[i] = l.Texto(i, c2);
-    r.MONEDA_PARIDAD[i] = l.Texto(i, c3);
-    r.FECHA_PARIDAD[i] = l.Fecha(i, c4);
-    r.DIAS_DESDE[i] = l.Numero(i, c5);
-    r.DIAS_HASTA[i] = l.Numero(i, c6);
-    r.VALOR_MONEDA[i] = l.Numero(i, c7);
-  }
-  r.Indexa(n);
+  Carga_Cache(r, q);
   q.Close();
 }
 

@@ -18,12 +18,20 @@ struct TReg_Monedas_Tramo {
         n, [this](int i) { return std::tie(COD_MONEDA[i], ORIGEN[i], TIPO_DE_PARIDAD[i], FECHA_PARIDAD[i]); });
     Por_Moneda_Tipo.Construye(n, [this](int i) { return std::tie(COD_MONEDA[i], TIPO_DE_PARIDAD[i]); });
   }
-  void Libera() {
-    Libera_Columnas(COD_MONEDA, ORIGEN, TIPO_DE_PARIDAD, MONEDA_PARIDAD, FECHA_PARIDAD, DIAS_DESDE, DIAS_HASTA,
-                    VALOR_MONEDA);
-    Por_Moneda_Origen_Tipo_Fecha.Libera();
-    Por_Moneda_Tipo.Libera();
+  static const TColumnas_Cache<TReg_Monedas_Tramo>& Columnas() {
+    using R = TReg_Monedas_Tramo;
+    static const TColumnas_Cache<R> c{"KX_SYS_VAL_TRAMO",
+                                      {{"COD_MONEDA", &R::COD_MONEDA},
+                                       {"ORIGEN", &R::ORIGEN},
+                                       {"TIPO_PARIDAD", &R::TIPO_DE_PARIDAD},
+                                       {"MONEDA_PARIDAD", &R::MONEDA_PARIDAD},
+                                       {"FECHA", &R::FECHA_PARIDAD},
+                                       {"DIAS_DESDE", &R::DIAS_DESDE},
+                                       {"DIAS_HASTA", &R::DIAS_HASTA},
+                                       {"VALOR", &R::VALOR_MONEDA}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Loaded at first use and kept until the end of the run (no release empties them).

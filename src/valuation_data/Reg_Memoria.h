@@ -11,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "Fecha.h"
@@ -152,7 +153,46 @@ void Libera_Columnas(C&... c) {
   (c.Libera(), ...);
 }
 
-// Every record indexes rows 0 to n - 1, n being the filled rows its loader read.
+// How a column of the result is read into its member.
+enum class TRegla_Campo {
+  Tal_Cual,     // by the value rules of the member's kind
+  Recortado,    // text without blanks at either end
+  N_Si_Nulo,    // text; "N" for a null
+  Si_No,        // "SI" when the text is "SI", else "NO"
+  Fecha_Texto,  // a date kept as its text
+  Opcional,     // a column that some sites' tables lack: then the elements stay empty
+  Entero,       // a number read as a whole number
+  Aparte,       // not sized nor read by the load: its own code fills it (still released)
+};
+
+// One column of a record: the result column it reads (nullptr: filled by its loader's own
+// code), the member and the rule. A column with a condition exists only when the condition
+// holds at the load (asked once, after the statement ran); otherwise it stays unassigned.
+template <typename R>
+struct TCampo_Cache {
+  const char* sql;
+  std::variant<TColumna_Texto R::*, TColumna_Numero R::*, TColumna_Fecha R::*> miembro;
+  TRegla_Campo regla = TRegla_Campo::Tal_Cual;
+  bool (*condicion)() = nullptr;
+};
+
+// The columns of a record, declared once by its static Columnas(); tabla names the table in
+// the errors of its load.
+template <typename R>
+struct TColumnas_Cache {
+  const char* tabla;
+  std::vector<TCampo_Cache<R>> campos;
+};
+
+// Every column of the record back to unassigned and its indexes emptied (Indexa(0)).
+template <typename R>
+void Libera_Cache(R& r) {
+  for (const TCampo_Cache<R>& c : R::Columnas().campos) std::visit([&](auto m) { (r.*m).Libera(); }, c.miembro);
+  if constexpr (requires { r.Indexa(0); }) r.Indexa(0);
+}
+
+// Every record indexes rows 0 to n - 1, n being the filled rows its loader read; Indexa(0)
+// empties its indexes.
 
 struct TReg_Carteras {
   TColumna_Texto COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA;
@@ -162,10 +202,19 @@ struct TReg_Carteras {
   void Indexa(int n) {
     Por_Cartera.Construye(n, [this](int i) { return Cod_Cartera[i].trimmed(); });
   }
-  void Libera() {
-    Libera_Columnas(COD_EMPRESA, Cod_Cartera, DESCRIPCION, TIPO_CARTERA, GRUPO_CONSOL, COD_ENT_CLI, Moneda_Cartera);
-    Por_Cartera.Libera();
+  static const TColumnas_Cache<TReg_Carteras>& Columnas() {
+    using R = TReg_Carteras;
+    static const TColumnas_Cache<R> c{"KX_FIN_CARTERAS",
+                                      {{"COD_EMPRESA", &R::COD_EMPRESA},
+                                       {"Cod_Cartera", &R::Cod_Cartera},
+                                       {"DESCRIPCION", &R::DESCRIPCION},
+                                       {"TIPO_CARTERA", &R::TIPO_CARTERA},
+                                       {"GRUPO_CONSOL", &R::GRUPO_CONSOL},
+                                       {"COD_ENT_CLI", &R::COD_ENT_CLI},
+                                       {"Moneda_Cartera", &R::Moneda_Cartera}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Item_Direccion_Identidad {
@@ -179,11 +228,17 @@ struct TReg_Item_Direccion_Identidad {
     Por_Identidad.Construye(n, [this](int i) { return Codigo_Identidad[i]; });
     Por_Identidad_Item.Construye(n, [this](int i) { return std::tie(Codigo_Identidad[i], Item_Dir[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Item_Dir, Codigo_Identidad, Fecha_Desde, Fecha_Hasta, Codigo_Geo);
-    Por_Identidad.Libera();
-    Por_Identidad_Item.Libera();
+  static const TColumnas_Cache<TReg_Item_Direccion_Identidad>& Columnas() {
+    using R = TReg_Item_Direccion_Identidad;
+    static const TColumnas_Cache<R> c{"KX_SYS_ID_DIR",
+                                      {{"Item_Dir", &R::Item_Dir},
+                                       {"Codigo_Identidad", &R::Codigo_Identidad},
+                                       {"Fecha_Desde", &R::Fecha_Desde},
+                                       {"Fecha_Hasta", &R::Fecha_Hasta},
+                                       {"Codigo_Geo", &R::Codigo_Geo}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Division_Geografica {
@@ -192,10 +247,14 @@ struct TReg_Division_Geografica {
   void Indexa(int n) {
     Por_Division.Construye(n, [this](int i) { return COD_DESC_DIVISION[i]; });
   }
-  void Libera() {
-    Libera_Columnas(COD_DESC_DIVISION, IN__COD_DESC_DIVIS);
-    Por_Division.Libera();
+  static const TColumnas_Cache<TReg_Division_Geografica>& Columnas() {
+    using R = TReg_Division_Geografica;
+    static const TColumnas_Cache<R> c{
+        "KX_SYS_DESC_GEO",
+        {{"COD_DESC_DIVISION", &R::COD_DESC_DIVISION}, {"IN__COD_DESC_DIVIS", &R::IN__COD_DESC_DIVIS}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Tran_Implic {
@@ -204,10 +263,14 @@ struct TReg_Tran_Implic {
   void Indexa(int n) {
     Por_Transaccion_Implicancia.Construye(n, [this](int i) { return std::tie(Codigo_Transaccion[i], Implicancia[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Codigo_Transaccion, Implicancia);
-    Por_Transaccion_Implicancia.Libera();
+  static const TColumnas_Cache<TReg_Tran_Implic>& Columnas() {
+    using R = TReg_Tran_Implic;
+    static const TColumnas_Cache<R> c{"KX_SYS_TRAN_IMPLIC",
+                                      {{"Codigo_Transaccion", &R::Codigo_Transaccion, TRegla_Campo::Recortado},
+                                       {"Implicancia", &R::Implicancia, TRegla_Campo::Recortado}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Equivalencia {
@@ -220,10 +283,17 @@ struct TReg_Equivalencia {
         n, [this](int i) { return std::tie(Codigo_Proceso[i], Codigo_Objeto[i], Codigo_Sistema[i]); },
         [this](int i) { return !Codigo_Equiv[i].isEmpty(); });
   }
-  void Libera() {
-    Libera_Columnas(Fecha_Calculo, Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Codigo_Equiv);
-    Por_Proceso_Objeto_Sistema.Libera();
+  static const TColumnas_Cache<TReg_Equivalencia>& Columnas() {
+    using R = TReg_Equivalencia;
+    static const TColumnas_Cache<R> c{"KX_SYS_EQUIVALEN",
+                                      {{nullptr, &R::Fecha_Calculo},
+                                       {"Codigo_Proceso", &R::Codigo_Proceso, TRegla_Campo::Recortado},
+                                       {"Codigo_Objeto", &R::Codigo_Objeto, TRegla_Campo::Recortado},
+                                       {"Codigo_Sistema", &R::Codigo_Sistema, TRegla_Campo::Recortado},
+                                       {"Codigo_Equiv", &R::Codigo_Equiv, TRegla_Campo::Recortado}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Param_proceso {
@@ -232,10 +302,13 @@ struct TReg_Param_proceso {
   void Indexa(int n) {
     Por_Proceso_Parametro_Valor.Construye(n, [this](int i) { return std::tie(Proceso[i], Parametro[i], Valor[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Proceso, Parametro, Valor);
-    Por_Proceso_Parametro_Valor.Libera();
+  static const TColumnas_Cache<TReg_Param_proceso>& Columnas() {
+    using R = TReg_Param_proceso;
+    static const TColumnas_Cache<R> c{"KX_SYS_PARAM_PROCESO",
+                                      {{"Proceso", &R::Proceso}, {"Parametro", &R::Parametro}, {"Valor", &R::Valor}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Feriados {
@@ -246,10 +319,16 @@ struct TReg_Feriados {
     Por_Division_Fecha.Construye(
         n, [this](int i) { return std::tie(Codigo_Division[i], Ano_Feriado[i], Mes_Feriado[i], Dia_Feriado[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Codigo_Division, Ano_Feriado, Mes_Feriado, Dia_Feriado);
-    Por_Division_Fecha.Libera();
+  static const TColumnas_Cache<TReg_Feriados>& Columnas() {
+    using R = TReg_Feriados;
+    static const TColumnas_Cache<R> c{"KX_SYS_FERIADOS",
+                                      {{"Codigo_Division", &R::Codigo_Division},
+                                       {"Ano_Feriado", &R::Ano_Feriado},
+                                       {"Mes_Feriado", &R::Mes_Feriado},
+                                       {"Dia_Feriado", &R::Dia_Feriado}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Monedas_Periodo {
@@ -258,11 +337,19 @@ struct TReg_Monedas_Periodo {
   void Indexa(int n) {
     Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion,
-                    Descripcion_Moneda);
-    Por_Moneda.Libera();
+  static const TColumnas_Cache<TReg_Monedas_Periodo>& Columnas() {
+    using R = TReg_Monedas_Periodo;
+    static const TColumnas_Cache<R> c{"KX_SYS_MONEDAS",
+                                      {{"Cod_Moneda", &R::Cod_Moneda},
+                                       {"Unidad_Conversion", &R::Unidad_Conversion},
+                                       {"Tipo_Moneda", &R::Tipo_Moneda},
+                                       {"Tipo_Unidad", &R::Tipo_Unidad},
+                                       {"Unidad", &R::Unidad},
+                                       {"Tipo_Variacion", &R::Tipo_Variacion},
+                                       {"Descripcion_Moneda", &R::Descripcion_Moneda}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Monedas_Pais {
@@ -271,10 +358,13 @@ struct TReg_Monedas_Pais {
   void Indexa(int n) {
     Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Moneda, Nacion_Moneda);
-    Por_Moneda.Libera();
+  static const TColumnas_Cache<TReg_Monedas_Pais>& Columnas() {
+    using R = TReg_Monedas_Pais;
+    static const TColumnas_Cache<R> c{"KX_SYS_MONEDAS",
+                                      {{"Cod_Moneda", &R::Cod_Moneda}, {"Nacion_Moneda", &R::Nacion_Moneda}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Searched by halving on its ordered codes, as the rounding rule asks, and by the index for the
@@ -287,10 +377,15 @@ struct TReg_Redondeo_Monedas {
   void Indexa(int n) {
     Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Moneda, Decimal_Ajuste, Tipo_Ajuste_Mon);
-    Por_Moneda.Libera();
+  static const TColumnas_Cache<TReg_Redondeo_Monedas>& Columnas() {
+    using R = TReg_Redondeo_Monedas;
+    static const TColumnas_Cache<R> c{"KX_SYS_MON_REDON",
+                                      {{"Cod_Moneda", &R::Cod_Moneda},
+                                       {"Decimal_Ajuste", &R::Decimal_Ajuste},
+                                       {"Tipo_Ajuste_Mon", &R::Tipo_Ajuste_Mon}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Formula_Tasas {
@@ -300,23 +395,40 @@ struct TReg_Formula_Tasas {
     Por_Moneda.Construye(
         n, [this](int i) { return Cod_Moneda[i]; }, [this](int i) { return !Cod_Moneda[i].isEmpty(); });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Moneda, Fecha_Desde, Cod_Formula);
-    Por_Moneda.Libera();
+  static const TColumnas_Cache<TReg_Formula_Tasas>& Columnas() {
+    using R = TReg_Formula_Tasas;
+    static const TColumnas_Cache<R> c{"KX_SYS_MON_FORMULA",
+                                      {{"Cod_Moneda", &R::Cod_Moneda},
+                                       {"Fecha_Desde", &R::Fecha_Desde, TRegla_Campo::Fecha_Texto},
+                                       {"Cod_Formula", &R::Cod_Formula}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // The value series are ordered by date and searched by halving.
 struct TReg_IPC {
   TColumna_Fecha Fecha_Paridad;
   TColumna_Numero Valor_Moneda;
-  void Libera() { Libera_Columnas(Fecha_Paridad, Valor_Moneda); }
+  static const TColumnas_Cache<TReg_IPC>& Columnas() {
+    using R = TReg_IPC;
+    static const TColumnas_Cache<R> c{"KX_SYS_VAL_CAMBIO",
+                                      {{"Fecha_Paridad", &R::Fecha_Paridad}, {"Valor_Moneda", &R::Valor_Moneda}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_UF {
   TColumna_Fecha Fecha_Paridad;
   TColumna_Numero Valor_Moneda;
-  void Libera() { Libera_Columnas(Fecha_Paridad, Valor_Moneda); }
+  static const TColumnas_Cache<TReg_UF>& Columnas() {
+    using R = TReg_UF;
+    static const TColumnas_Cache<R> c{"KX_SYS_VAL_CAMBIO",
+                                      {{"Fecha_Paridad", &R::Fecha_Paridad}, {"Valor_Moneda", &R::Valor_Moneda}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // No loader fills it; whoever fills the columns indexes them.
@@ -328,10 +440,16 @@ struct TReg_Tipo_Cambio_Fijo {
   void Indexa(int n) {
     Por_Monedas_Fecha.Construye(n, [this](int i) { return std::tie(Mon_Origen[i], Mon_Paridad[i], Fecha[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Mon_Origen, Mon_Paridad, Fecha, Tipo_Cambio);
-    Por_Monedas_Fecha.Libera();
+  static const TColumnas_Cache<TReg_Tipo_Cambio_Fijo>& Columnas() {
+    using R = TReg_Tipo_Cambio_Fijo;
+    static const TColumnas_Cache<R> c{"",
+                                      {{nullptr, &R::Mon_Origen, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Mon_Paridad, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Fecha, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Tipo_Cambio, TRegla_Campo::Aparte}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Flujos_Flot {
@@ -339,10 +457,23 @@ struct TReg_Flujos_Flot {
   TColumna_Numero Cupon_Desde, Cupon_Hasta;
   TColumna_Texto Tipo_Tasa, Tratamiento, Operacion;
   TColumna_Numero Factor, Amortizacion, Factor_Cap;
-  void Libera() {
-    Libera_Columnas(Emisor, Instrumento, Serie, Cupon_Desde, Cupon_Hasta, Tipo_Tasa, Tratamiento, Operacion, Factor,
-                    Amortizacion, Factor_Cap);
+  static const TColumnas_Cache<TReg_Flujos_Flot>& Columnas() {
+    using R = TReg_Flujos_Flot;
+    static const TColumnas_Cache<R> c{"KX_FIN_DEF_DESFLOT",
+                                      {{"Codigo_Identidad", &R::Emisor},
+                                       {"Codigo_Instrumento", &R::Instrumento},
+                                       {"Serie", &R::Serie},
+                                       {"Cupon_Desde", &R::Cupon_Desde},
+                                       {"Cupon_Hasta", &R::Cupon_Hasta},
+                                       {"Tipo_Tasa", &R::Tipo_Tasa},
+                                       {"Tratamiento", &R::Tratamiento},
+                                       {"Operacion", &R::Operacion},
+                                       {"Factor", &R::Factor},
+                                       {"Amortizacion", &R::Amortizacion},
+                                       {"Factor_Cap", &R::Factor_Cap}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Valuacion {
@@ -374,10 +505,28 @@ struct TReg_Valuacion {
     Por_Proceso_Pais.Libera();
     Por_Clave.Libera();
   }
-  void Libera() {
-    Libera_Columnas(PROCESO, CARTERA, PAIS, EMISOR, INSTRUMENTO, MONEDA_INSTRUM, SERIE, MOTIVO, TIPO_VALUAC,
-                    FECHA_DESDE, FECHA_HASTA, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TRANSACCION, TASA_BASE,
-                    CODIGO_FORMULA);
-    Libera_Indices();
+  static const TColumnas_Cache<TReg_Valuacion>& Columnas() {
+    using R = TReg_Valuacion;
+    static const TColumnas_Cache<R> c{"KX_FIN_MET_VALUAC",
+                                      {{"PROCESO", &R::PROCESO},
+                                       {"CARTERA", &R::CARTERA},
+                                       {"PAIS", &R::PAIS},
+                                       {"EMISOR", &R::EMISOR},
+                                       {"INSTRUMENTO", &R::INSTRUMENTO},
+                                       {"MONEDA_INSTRUM", &R::MONEDA_INSTRUM},
+                                       {"SERIE", &R::SERIE},
+                                       {"MOTIVO", &R::MOTIVO},
+                                       {"TIPO_VALUAC", &R::TIPO_VALUAC},
+                                       {"FECHA_DESDE", &R::FECHA_DESDE},
+                                       {"FECHA_HASTA", &R::FECHA_HASTA},
+                                       {"FORMULA_PTE", &R::FORMULA_PTE},
+                                       {"BASE_PRECIO", &R::BASE_PRECIO},
+                                       {"MON_IND", &R::MON_IND},
+                                       {"ORIGEN", &R::ORIGEN},
+                                       {"TRANSACCION", &R::TRANSACCION},
+                                       {"TASA_BASE_TABDESARR", &R::TASA_BASE},
+                                       {"CODIGO_FORMULA_TABDESARR", &R::CODIGO_FORMULA}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };

@@ -60,10 +60,16 @@ struct TReg_Proyeccion_Precios {
   void Indexa(int n) {
     Por_Proceso.Construye(n, [this](int i) { return Tipo_Proceso[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Tipo_Proceso, Cantidad, Unidad, Antes_Despues);
-    Por_Proceso.Libera();
+  static const TColumnas_Cache<TReg_Proyeccion_Precios>& Columnas() {
+    using R = TReg_Proyeccion_Precios;
+    static const TColumnas_Cache<R> c{"KX_FIN_PROY_PRECIOS",
+                                      {{"Tipo_Proceso", &R::Tipo_Proceso},
+                                       {"Cantidad", &R::Cantidad},
+                                       {"Unidad", &R::Unidad},
+                                       {"Antes_Despues", &R::Antes_Despues}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Base-rate definitions; the conversion columns stay empty.
@@ -83,12 +89,24 @@ struct TReg_Base_Conversion {
     Por_Codigo_Recortado.Construye(n, [this](int i) { return Cod_Tasa_Base[i].trimmed(); });
     Por_Codigo.Construye(n, [this](int i) { return Cod_Tasa_Base[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Tasa_Base, Dias_Base, Tipo_interes, Base_Mensual, Vigencia_Valor, Vigencia_Meses, Pais_Tasa,
-                    Tipo_Calculo_Dias, Tipo, Periodo_Pago, Anualidad, Base_Porcentual);
-    Por_Codigo_Recortado.Libera();
-    Por_Codigo.Libera();
+  static const TColumnas_Cache<TReg_Base_Conversion>& Columnas() {
+    using R = TReg_Base_Conversion;
+    static const TColumnas_Cache<R> c{"KX_FIN_TASA_BASE",
+                                      {{"COD_TASA_BASE", &R::Cod_Tasa_Base},
+                                       {"Dias_Base", &R::Dias_Base, TRegla_Campo::Entero},
+                                       {"Tipo_Interes", &R::Tipo_interes},
+                                       {"Base_Mensual", &R::Base_Mensual, TRegla_Campo::Entero},
+                                       {"VIGENCIA_VALOR", &R::Vigencia_Valor, TRegla_Campo::Entero},
+                                       {"VIGENCIA_MESES", &R::Vigencia_Meses, TRegla_Campo::Entero},
+                                       {"Nacion_moneda", &R::Pais_Tasa},
+                                       {"TIPO_CALCULO_DIAS", &R::Tipo_Calculo_Dias},
+                                       {nullptr, &R::Tipo},
+                                       {nullptr, &R::Periodo_Pago},
+                                       {nullptr, &R::Anualidad},
+                                       {nullptr, &R::Base_Porcentual}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Tasa_Conver {
@@ -100,10 +118,17 @@ struct TReg_Tasa_Conver {
   void Indexa(int n) {
     Por_Codigo.Construye(n, [this](int i) { return Cod_Tasa_Base[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Tasa_Base, Tipo, Periodo_Pago, Anualidad, Base_Porcentual);
-    Por_Codigo.Libera();
+  static const TColumnas_Cache<TReg_Tasa_Conver>& Columnas() {
+    using R = TReg_Tasa_Conver;
+    static const TColumnas_Cache<R> c{"KX_FIN_TASA_CONVER",
+                                      {{"Cod_Tasa_Base", &R::Cod_Tasa_Base},
+                                       {"Tipo", &R::Tipo},
+                                       {"Periodo_Pago", &R::Periodo_Pago},
+                                       {"Anualidad", &R::Anualidad},
+                                       {"Base_Porcentual", &R::Base_Porcentual}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Base_Variable {
@@ -114,11 +139,20 @@ struct TReg_Base_Variable {
   void Indexa(int n) {
     Por_Codigo_Recortado.Construye(n, [this](int i) { return Cod_Tasa_Base[i].trimmed(); });
   }
-  void Libera() {
-    Libera_Columnas(Cod_Tasa_Base, FECHA_DESDE, FECHA_HASTA, TIPO_CALCULO_DIAS, COD_TRATAM_INICIO, COD_TRATAM_TERMINO,
-                    TASA_DEPENDE_PERIODOS, BASE_SEGUN_ANO);
-    Por_Codigo_Recortado.Libera();
+  static const TColumnas_Cache<TReg_Base_Variable>& Columnas() {
+    using R = TReg_Base_Variable;
+    static const TColumnas_Cache<R> c{"KX_FIN_TASA_BASE_VARIABLE",
+                                      {{"COD_TASA_BASE", &R::Cod_Tasa_Base},
+                                       {"FECHA_DESDE", &R::FECHA_DESDE},
+                                       {"FECHA_HASTA", &R::FECHA_HASTA},
+                                       {"TIPO_CALCULO_DIAS", &R::TIPO_CALCULO_DIAS},
+                                       {"COD_TRATAM_INICIO", &R::COD_TRATAM_INICIO},
+                                       {"COD_TRATAM_TERMINO", &R::COD_TRATAM_TERMINO},
+                                       {"TASA_DEPENDE_PERIODOS", &R::TASA_DEPENDE_PERIODOS},
+                                       {"BASE_SEGUN_ANO", &R::BASE_SEGUN_ANO}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Tratam_Fechas {
@@ -131,11 +165,21 @@ struct TReg_Tratam_Fechas {
   void Indexa(int n) {
     Por_Codigo.Construye(n, [this](int i) { return sCodigo_Tratam[i]; });
   }
-  void Libera() {
-    Libera_Columnas(sCodigo_Tratam, fCantidad, sUnidad, sHabiles, sAntes_Despues, sReferencia, sCodigo_Pais, fDia,
-                    sCondicion_Mes_Siguiente);
-    Por_Codigo.Libera();
+  static const TColumnas_Cache<TReg_Tratam_Fechas>& Columnas() {
+    using R = TReg_Tratam_Fechas;
+    static const TColumnas_Cache<R> c{"KX_SYS_TRATAM",
+                                      {{"Codigo_Tratam", &R::sCodigo_Tratam},
+                                       {"Cantidad", &R::fCantidad},
+                                       {"Unidad", &R::sUnidad},
+                                       {"Habiles", &R::sHabiles},
+                                       {"Antes_Despues", &R::sAntes_Despues},
+                                       {"Referencia", &R::sReferencia},
+                                       {"Codigo_Pais", &R::sCodigo_Pais},
+                                       {"dia", &R::fDia},
+                                       {"Condicion_Mes_Siguiente", &R::sCondicion_Mes_Siguiente}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Payment-day shift rules. Every level of the cascade compares Pais_Emision with the one
@@ -177,19 +221,22 @@ struct TReg_Dias_Efec_Pago {
           return vacio(Emisor[i]) && vacio(Instrumento[i]) && vacio(Serie[i]) && vacio(Nemotecnico[i]);
         });
   }
-  void Libera() {
-    Libera_Columnas(Pais_Emision, Emisor, Instrumento, Serie, Nemotecnico, Cantidad, Unidad, Habiles, Antes_Despues,
-                    Afecta);
-    Por_Pais.Libera();
-    Nivel_1.Libera();
-    Nivel_2.Libera();
-    Nivel_3.Libera();
-    Nivel_4.Libera();
-    Nivel_5.Libera();
-    Nivel_6.Libera();
-    Nivel_7.Libera();
-    Nivel_8.Libera();
+  static const TColumnas_Cache<TReg_Dias_Efec_Pago>& Columnas() {
+    using R = TReg_Dias_Efec_Pago;
+    static const TColumnas_Cache<R> c{"KX_FIN_DIF_PAGO",
+                                      {{"Pais_Emision", &R::Pais_Emision},
+                                       {"Emisor", &R::Emisor},
+                                       {"Instrumento", &R::Instrumento},
+                                       {"Serie", &R::Serie},
+                                       {"Nemotecnico", &R::Nemotecnico},
+                                       {"Cantidad", &R::Cantidad},
+                                       {"Unidad", &R::Unidad},
+                                       {"Habiles", &R::Habiles},
+                                       {"Antes_Despues", &R::Antes_Despues},
+                                       {"Afecta", &R::Afecta}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // Discount-limit definitions: the rows of each series, country, issuer and instrument, whose
@@ -205,11 +252,21 @@ struct TReg_Desagio {
     Por_Serie_Pais_Emisor_Instrumento.Construye(
         n, [this](int i) { return std::tie(SERIE[i], PAIS[i], EMISOR[i], INSTRUMENTO[i]); });
   }
-  void Libera() {
-    Libera_Columnas(PAIS, INSTRUMENTO, EMISOR, SERIE, FECHA_DESDE, FECHA_HASTA, CODIGO_TASA, VALOR_TASA,
-                    OPERADOR_LOGICO);
-    Por_Serie_Pais_Emisor_Instrumento.Libera();
+  static const TColumnas_Cache<TReg_Desagio>& Columnas() {
+    using R = TReg_Desagio;
+    static const TColumnas_Cache<R> c{"KX_FIN_DESAGIO",
+                                      {{"PAIS", &R::PAIS},
+                                       {"INSTRUMENTO", &R::INSTRUMENTO},
+                                       {"EMISOR", &R::EMISOR},
+                                       {"SERIE", &R::SERIE},
+                                       {"FECHA_DESDE", &R::FECHA_DESDE},
+                                       {"FECHA_HASTA", &R::FECHA_HASTA},
+                                       {"CODIGO_TASA", &R::CODIGO_TASA},
+                                       {"VALOR_TASA", &R::VALOR_TASA},
+                                       {"OPERADOR_LOGICO", &R::OPERADOR_LOGICO}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Emisor_Pagador_Ins {
@@ -219,10 +276,15 @@ struct TReg_Emisor_Pagador_Ins {
     Por_Identidad_Instrumento.Construye(
         n, [this](int i) { return std::make_tuple(Codigo_Identidad[i].trimmed(), Codigo_Instrumento[i].trimmed()); });
   }
-  void Libera() {
-    Libera_Columnas(Codigo_Instrumento, Codigo_Identidad, Emisor_Pagador);
-    Por_Identidad_Instrumento.Libera();
+  static const TColumnas_Cache<TReg_Emisor_Pagador_Ins>& Columnas() {
+    using R = TReg_Emisor_Pagador_Ins;
+    static const TColumnas_Cache<R> c{"KX_FIN_EMISOR_PAGO",
+                                      {{"CODIGO_INSTRUMENTO", &R::Codigo_Instrumento},
+                                       {"CODIGO_IDENTIDAD", &R::Codigo_Identidad},
+                                       {"EMISOR_PAGADOR", &R::Emisor_Pagador}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // No routine fills it; whoever fills the columns indexes them.
@@ -234,11 +296,16 @@ struct TReg_Spread_Emi_Inst {
     Por_Emisor.Construye(n, [this](int i) { return Emisor[i]; });
     Por_Instrumento.Construye(n, [this](int i) { return Instrumento[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Emisor, Instrumento, Operacion, Spread);
-    Por_Emisor.Libera();
-    Por_Instrumento.Libera();
+  static const TColumnas_Cache<TReg_Spread_Emi_Inst>& Columnas() {
+    using R = TReg_Spread_Emi_Inst;
+    static const TColumnas_Cache<R> c{"",
+                                      {{nullptr, &R::Emisor, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Instrumento, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Operacion, TRegla_Campo::Aparte},
+                                       {nullptr, &R::Spread, TRegla_Campo::Aparte}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Emision_Implicita {
@@ -254,16 +321,34 @@ struct TReg_Emision_Implicita {
   void Indexa(int n) {
     Por_Nemotecnico.Construye(n, [this](int i) { return Codigo_Nemotecnico[i].trimmed(); });
   }
-  void Libera() {
-    Libera_Columnas(Codigo_Nemotecnico, Dia, Dia_Refer, Dia_Ant_Des, Mes, Mes_Refer, Mes_Ant_Des, Ano, Ano_Refer,
-                    Ano_Ant_Des);
-    Por_Nemotecnico.Libera();
+  static const TColumnas_Cache<TReg_Emision_Implicita>& Columnas() {
+    using R = TReg_Emision_Implicita;
+    static const TColumnas_Cache<R> c{"KX_FIN_NEM_EMI_DEF",
+                                      {{"Codigo_Nemotecnico", &R::Codigo_Nemotecnico},
+                                       {"Dia", &R::Dia},
+                                       {"Dia_Refer", &R::Dia_Refer},
+                                       {"Dia_Ant_Des", &R::Dia_Ant_Des},
+                                       {"Mes", &R::Mes},
+                                       {"Mes_Refer", &R::Mes_Refer},
+                                       {"Mes_Ant_Des", &R::Mes_Ant_Des},
+                                       {"Ano", &R::Ano},
+                                       {"Ano_Refer", &R::Ano_Refer},
+                                       {"Ano_Ant_Des", &R::Ano_Ant_Des}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Nem_Fechas {
   TColumna_Texto Codigo_Nemotecnico;
   TColumna_Numero Cupon;
   TColumna_Fecha Fecha;
-  void Libera() { Libera_Columnas(Codigo_Nemotecnico, Cupon, Fecha); }
+  static const TColumnas_Cache<TReg_Nem_Fechas>& Columnas() {
+    using R = TReg_Nem_Fechas;
+    static const TColumnas_Cache<R> c{
+        "KX_FIN_NEM_FECHAS",
+        {{"Codigo_Nemotecnico", &R::Codigo_Nemotecnico}, {"Nro_Cupon", &R::Cupon}, {"Fecha_Vencimiento", &R::Fecha}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };

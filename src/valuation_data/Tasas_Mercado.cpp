@@ -1,11 +1,11 @@
 #include "Tasas_Mercado.h"
 
 #include "Calendario.h"
+#include "Carga_Cache.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Instancia.h"
-#include "Lectura_Filas.h"
 
 TReg_Tasas_Mercado Reg_Tasas_Mercado;
 TReg_Tasas_Mercado Reg_Tasas_Mercado_2;
@@ -136,21 +136,13 @@ void Carga_Tasas_Mercado_Mem(TFecha dFecha) {
       "= :Fecha ORDER BY Codigo_Nemotecnico"));
   Liga_Fecha(q, "Fecha", dFecha);
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Codigo_Nemotecnico"), c1 = l.Campo("Valor"), c2 = l.Campo("Origen"), c3 = l.Campo("Tipo");
-  const int n = q.RecordCount();
-  TReg_Tasas_Mercado& r = Reg_Tasas_Mercado;
-  Crea_Columnas(n, r.Codigo_Nemotecnico, r.Fecha, r.Valor, r.Origen, r.Tipo);
-  for (int i = 0; i < n; ++i) {
-    r.Codigo_Nemotecnico[i] = l.Texto(i, c0);
-    r.Fecha[i] = dFecha;
-    r.Valor[i] = l.Numero(i, c1);
-    r.Origen[i] = l.Texto(i, c2);
-    r.Tipo[i] = l.Texto(i, c3);
-  }
-  // The spare slot carries the date too, so that an empty load still tells its date.
-  r.Fecha[n] = dFecha;
-  r.Indexa(n);
+  // Every row carries the date of the load, the spare slot too, so that an empty load still
+  // tells its date.
+  TOpciones_Carga<TReg_Tasas_Mercado> o;
+  o.completa = [dFecha](TReg_Tasas_Mercado& r, int n) {
+    for (int i = 0; i <= n; ++i) r.Fecha[i] = dFecha;
+  };
+  Carga_Cache(Reg_Tasas_Mercado, q, o);
   q.Close();
 }
 

@@ -20,11 +20,17 @@ struct TReg_Tasas_Mercado {
     Por_Nemotecnico.Construye(n, [this](int i) { return Codigo_Nemotecnico[i]; });
     Por_Nemotecnico_Origen.Construye(n, [this](int i) { return std::tie(Codigo_Nemotecnico[i], Origen[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Codigo_Nemotecnico, Fecha, Valor, Origen, Tipo);
-    Por_Nemotecnico.Libera();
-    Por_Nemotecnico_Origen.Libera();
+  static const TColumnas_Cache<TReg_Tasas_Mercado>& Columnas() {
+    using R = TReg_Tasas_Mercado;
+    static const TColumnas_Cache<R> c{"KX_FIN_TASA_MERCAD",
+                                      {{"Codigo_Nemotecnico", &R::Codigo_Nemotecnico},
+                                       {nullptr, &R::Fecha},
+                                       {"Valor", &R::Valor},
+                                       {"Origen", &R::Origen},
+                                       {"Tipo", &R::Tipo}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 // The "TIRMRA" bands of each origin's latest table not after the load date (slot 0 of
@@ -33,7 +39,18 @@ struct TReg_Valores_Tirmra {
   TColumna_Fecha Fecha_Calculo;
   TColumna_Numero Dias_Desde, Dias_Hasta, Valor;
   TColumna_Texto Origen, Tipo;
-  void Libera() { Libera_Columnas(Fecha_Calculo, Dias_Desde, Dias_Hasta, Valor, Origen, Tipo); }
+  static const TColumnas_Cache<TReg_Valores_Tirmra>& Columnas() {
+    using R = TReg_Valores_Tirmra;
+    static const TColumnas_Cache<R> c{"KX_FIN_VALOR_TRAMO",
+                                      {{nullptr, &R::Fecha_Calculo},
+                                       {"Dias_Desde", &R::Dias_Desde},
+                                       {"Dias_Hasta", &R::Dias_Hasta},
+                                       {"Valor", &R::Valor},
+                                       {"Origen", &R::Origen},
+                                       {"Tipo", &R::Tipo}}};
+    return c;
+  }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Valores_Tasas_Instrumento {
@@ -44,10 +61,19 @@ struct TReg_Valores_Tasas_Instrumento {
   void Indexa(int n) {
     Por_Instrumento.Construye(n, [this](int i) { return Instrumento[i]; });
   }
-  void Libera() {
-    Libera_Columnas(Unidad, Instrumento, Dias_Desde, Dias_Hasta, Valor, Origen, Tipo);
-    Por_Instrumento.Libera();
+  static const TColumnas_Cache<TReg_Valores_Tasas_Instrumento>& Columnas() {
+    using R = TReg_Valores_Tasas_Instrumento;
+    static const TColumnas_Cache<R> c{"KX_FIN_VALOR_TRAMO",
+                                      {{"Unidad_Medida", &R::Unidad},
+                                       {"Codigo", &R::Instrumento},
+                                       {"Dias_Desde", &R::Dias_Desde},
+                                       {"Dias_hasta", &R::Dias_Hasta},
+                                       {"Valor", &R::Valor},
+                                       {"Origen", &R::Origen},
+                                       {"Tipo", &R::Tipo}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 struct TReg_Rango_Tasas {
@@ -57,10 +83,16 @@ struct TReg_Rango_Tasas {
   void Indexa(int n) {
     Por_Instrumento_Nemotecnico.Construye(n, [this](int i) { return std::tie(Instrumento[i], Nemotecnico[i]); });
   }
-  void Libera() {
-    Libera_Columnas(Instrumento, Nemotecnico, Valor_Inicial, Valor_Final);
-    Por_Instrumento_Nemotecnico.Libera();
+  static const TColumnas_Cache<TReg_Rango_Tasas>& Columnas() {
+    using R = TReg_Rango_Tasas;
+    static const TColumnas_Cache<R> c{"KX_FIN_RANGO_TASA",
+                                      {{"Instrumento", &R::Instrumento},
+                                       {"Nemotecnico", &R::Nemotecnico},
+                                       {"Valor_Inicial", &R::Valor_Inicial},
+                                       {"Valor_Final", &R::Valor_Final}}};
+    return c;
   }
+  void Libera() { Libera_Cache(*this); }
 };
 
 extern TReg_Tasas_Mercado Reg_Tasas_Mercado;

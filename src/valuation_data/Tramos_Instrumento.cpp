@@ -1,10 +1,10 @@
 #include <QDate>
 
 #include "Calendario.h"
+#include "Carga_Cache.h"
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "Instancia.h"
-#include "Lectura_Filas.h"
 #include "Tasas_Mercado.h"
 
 TReg_Valores_Tirmra Reg_Valores_Tirmra;
@@ -89,20 +89,10 @@ void Carga_Valores_Tirmra_Mem(TFecha dFecha) {
                      "b.Origen = a.Origen) AND a.Codigo = 'TIRMRA'"));
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Dias_Desde"), c1 = l.Campo("Dias_Hasta"), c2 = l.Campo("Valor"), c3 = l.Campo("Origen"),
-            c4 = l.Campo("Tipo");
-  const int n = q.RecordCount();
-  TReg_Valores_Tirmra& r = Reg_Valores_Tirmra;
-  Crea_Columnas(n, r.Fecha_Calculo, r.Dias_Desde, r.Dias_Hasta, r.Valor, r.Origen, r.Tipo);
-  r.Fecha_Calculo[0] = dFecha;
-  for (int i = 0; i < n; ++i) {
-    r.Dias_Desde[i] = l.Numero(i, c0);
-    r.Dias_Hasta[i] = l.Numero(i, c1);
-    r.Valor[i] = l.Numero(i, c2);
-    r.Origen[i] = l.Texto(i, c3);
-    r.Tipo[i] = l.Texto(i, c4);
-  }
+  // Slot 0 of Fecha_Calculo holds the date of the load.
+  TOpciones_Carga<TReg_Valores_Tirmra> o;
+  o.completa = [dFecha](TReg_Valores_Tirmra& r, int) { r.Fecha_Calculo[0] = dFecha; };
+  Carga_Cache(Reg_Valores_Tirmra, q, o);
   q.Close();
 }
 
@@ -208,22 +198,7 @@ void Carga_Valores_Tasas_Instrumento_Mem(TFecha dFecha) {
   q.ParamByName(QStringLiteral("Fecha_inicial")).AsDateTime(inicio);
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Unidad_Medida"), c1 = l.Campo("Codigo"), c2 = l.Campo("Dias_Desde"),
-            c3 = l.Campo("Dias_hasta"), c4 = l.Campo("Valor"), c5 = l.Campo("Origen"), c6 = l.Campo("Tipo");
-  const int n = q.RecordCount();
-  TReg_Valores_Tasas_Instrumento& r = Reg_Valores_Tasas_Instrumento;
-  Crea_Columnas(n, r.Unidad, r.Instrumento, r.Dias_Desde, r.Dias_Hasta, r.Valor, r.Origen, r.Tipo);
-  for (int i = 0; i < n; ++i) {
-    r.Unidad[i] = l.Texto(i, c0);
-    r.Instrumento[i] = l.Texto(i, c1);
-    r.Dias_Desde[i] = l.Numero(i, c2);
-    r.Dias_Hasta[i] = l.Numero(i, c3);
-    r.Valor[i] = l.Numero(i, c4);
-    r.Origen[i] = l.Texto(i, c5);
-    r.Tipo[i] = l.Texto(i, c6);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Valores_Tasas_Instrumento, q);
   q.Close();
 }
 
@@ -304,19 +279,7 @@ void Carga_Rango_Tasas_Mem(TFecha dFecha) {
       "Fecha_Desde  <= :Fecha   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)"));
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
   q.Open();
-  const TLectura_Filas l{q};
-  const int c0 = l.Campo("Instrumento"), c1 = l.Campo("Nemotecnico"), c2 = l.Campo("Valor_Inicial"),
-            c3 = l.Campo("Valor_Final");
-  const int n = q.RecordCount();
-  TReg_Rango_Tasas& r = Reg_Rango_Tasas;
-  Crea_Columnas(n, r.Instrumento, r.Nemotecnico, r.Valor_Inicial, r.Valor_Final);
-  for (int i = 0; i < n; ++i) {
-    r.Instrumento[i] = l.Texto(i, c0);
-    r.Nemotecnico[i] = l.Texto(i, c1);
-    r.Valor_Inicial[i] = l.Numero(i, c2);
-    r.Valor_Final[i] = l.Numero(i, c3);
-  }
-  r.Indexa(n);
+  Carga_Cache(Reg_Rango_Tasas, q);
   q.Close();
 }
 

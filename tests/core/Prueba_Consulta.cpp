@@ -175,6 +175,20 @@ TEST_F(PruebaConsulta, LosParametrosSeLeenDelTextoAlPedirlos) {
   EXPECT_EQ(q.ParamCount(), 0);
 }
 
+// A loader that reads by position: a column the result lacks (Indice_Campo's -1) or a row past
+// the last is a database error, never a read outside the result.
+TEST_F(PruebaConsulta, ValorFueraDelResultadoEsErrorDeBaseDeDatos) {
+  TQuery q;
+  q.SQL.Add("SELECT Codigo, Monto FROM T ORDER BY Codigo");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.Valor(2, 1).isNull(), true);
+  const struct { int fila, campo; } fuera[] = {{0, q.Indice_Campo("NoExiste")}, {0, 2}, {3, 0}, {-1, 0}};
+  for (const auto& f : fuera) EXPECT_THROW(q.Valor(f.fila, f.campo), EErrorBaseDatos) << f.fila << "," << f.campo;
+  q.Close();
+  EXPECT_THROW(q.Valor(0, 0), EErrorBaseDatos);
+}
+
 TEST_F(PruebaConsulta, CamposPorNombreSinDistinguirMayusculas) {
   TQuery q;
   q.SQL.Add("SELECT Codigo, Monto AS Importe_Total, Nota AS \"Año\" FROM T ORDER BY Codigo");

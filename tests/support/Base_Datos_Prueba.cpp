@@ -14,6 +14,7 @@
 #include "Formulas_Valorizacion.h"
 #include "Paridades.h"
 #include "Plataforma.h"
+#include "Registro_Caches.h"
 #include "Registro_Log.h"
 #include "Tasas_Mercado.h"
 
@@ -67,39 +68,7 @@ QStringList Argumentos_Demo(const QString& base, const QString& ini) {
 }
 
 void Descarga_Todas_Las_Tablas() {
-  Libera_Formulas_Mem();
-  Libera_Tasas_Mercado_Mem();
-  Reg_Met_PRangoCupon.Libera();
-  Reg_Monedas_Tramo.Libera();
-  Reg_Monedas_Tramo_2.Libera();
-  Reg_Carteras.Libera();
-  Reg_Item_Direccion_Identidad.Libera();
-  Reg_Division_Geografica.Libera();
-  Reg_Tran_Implic.Libera();
-  Reg_Equivalencia_2.Libera();
-  Reg_Param_proceso.Libera();
-  Reg_Feriados_2.Libera();
-  Reg_Monedas_Periodo.Libera();
-  Reg_Monedas_Pais.Libera();
-  Reg_Redondeo_Monedas.Libera();
-  Reg_Formula_Tasas.Libera();
-  Reg_IPC.Libera();
-  Reg_UF.Libera();
-  Reg_Tipo_Cambio_Fijo.Libera();
-  Reg_Flujos_Flot.Libera();
-  Reg_Valuacion.Libera();
-  Reg_Proyeccion_Precios.Libera();
-  Reg_Base_Conversion.Libera();
-  Reg_Tasa_Conver.Libera();
-  Reg_Base_Variable.Libera();
-  Reg_Tratam_Fechas.Libera();
-  Reg_Dias_Efec_Pago.Libera();
-  Reg_Desagio.Libera();
-  Reg_Emisor_Pagador_Ins.Libera();
-  Reg_Spread_Emi_Inst.Libera();
-  Reg_Emision_Implicita.Libera();
-  Reg_Nem_Fechas.Libera();
-  Reg_Monedas.Libera();
+  Libera_Todas_Las_Caches();
   bBusca_Inversa = false;
   dFecha_Ref_Paridad = Fecha_Nula;
 }

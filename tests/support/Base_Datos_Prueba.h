@@ -16,7 +16,7 @@
 #include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
 
-// Empties every in-memory parameter table.
+// Empties every in-memory table of the registry (Registro_Caches.h) and the run caches.
 void Descarga_Todas_Las_Tablas();
 
 // Builds a database file from the schema, the commands and extra statements.

@@ -12,7 +12,6 @@
 #include "Formulas_Valorizacion.h"
 #include "Futuros_Implicitos.h"
 #include "Memoria_Prueba.h"
-#include "Precarga_Prueba.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ class CargaVencimientos : public TPruebaMemoria {
     ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
   }
   void TearDown() override {
-    Libera_Precarga_Vencimientos();
+    Descarga_Todas_Las_Tablas();
     TPruebaMemoria::TearDown();
   }
   static sqlite3* Manejador() {

@@ -7,7 +7,6 @@
 #include "Descriptores.h"
 #include "Formulas_Valorizacion.h"
 #include "Futuros_Implicitos.h"
-#include "Precarga_Prueba.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
@@ -23,7 +22,7 @@ class VencimientosDemo : public TPruebaVencimientos {
     ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
   }
   void TearDown() override {
-    Libera_Precarga_Vencimientos();
+    Descarga_Todas_Las_Tablas();
     TPruebaVencimientos::TearDown();
   }
   // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row.
