@@ -1,7 +1,7 @@
 #pragma once
 // The flat reference of the valuation benchmarks: a position's flows as plain arrays (years to
-// each flow and its amount), priced at an annual compound yield and solved by Newton's method,
-// and the processor-time clock they are measured with.
+// each flow and its amount), priced at an annual compound yield and solved by Newton's method or
+// by the engine's bisection, and the processor-time clock they are measured with.
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -42,6 +42,22 @@ inline double Tir_Newton(const TFlujos_Planos& f, double valor, double toleranci
     y -= diferencia / dp;
   }
   return y;
+}
+
+// The yield (percent) at which the flows are worth the value, by the engine's bisection: the
+// midpoint of [-29, 50], at most 100 trials, until the value x 10000 rounded (ties to even)
+// meets the target's, the upper limit moving down while the value is not above the target;
+// iteraciones receives the trials taken.
+inline double Tir_Biseccion(const TFlujos_Planos& f, double valor, int& iteraciones) {
+  double inferior = -29, superior = 50, tasa = 0, clave = 0;
+  const double objetivo = std::nearbyint(valor * 1e4);
+  for (iteraciones = 0; iteraciones < 100 && clave != objetivo; ++iteraciones) {
+    tasa = (inferior + superior) / 2;
+    const double v = Precio_Plano(f, tasa / 100, nullptr);
+    clave = std::nearbyint(v * 1e4);
+    (v <= valor ? superior : inferior) = tasa;
+  }
+  return tasa;
 }
 
 // Price at the rate (percent), then the flat yield of that price; the sum keeps both alive. The

@@ -8,6 +8,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Formato_Numero.h"
+#include "Funciones_Valorizacion.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Valor_Par_Presente.h"
 
@@ -112,6 +113,8 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
       Factores_Simples(Array_Mem_Desarr, RegDes, Reg_Fechas, sTipo_Instrumento == QLatin1String("S"), saldo, bCon_Cupon,
                        bEncadenado, base_simple);
   double impuestos = 0;
+  // The trials change only the rate: each discounts the same flows over the same days.
+  const TReuso_Descuento reuso;
   while (iteraciones < 100 && clave != clave_objetivo) {
     fTasa = (inferior + superior) / 2;
     // A trial that zeroes a simple factor, or turns it negative, counts as a value too high:

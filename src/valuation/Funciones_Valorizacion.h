@@ -10,6 +10,19 @@
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 
+// While one lives on a thread, Descuento_Flujos keeps from its last complete discount what a
+// discount of the same flows at another rate does not change (the rate definition, the current
+// coupon, the coupon range, each row's days and day base) and reuses it for a call on the same
+// table, descriptor, date and switches. For callers that discount one table many times with
+// nothing else changing it, as the yield search does; results are the same as without it.
+class TReuso_Descuento {
+ public:
+  TReuso_Descuento();
+  ~TReuso_Descuento();
+  TReuso_Descuento(const TReuso_Descuento&) = delete;
+  TReuso_Descuento& operator=(const TReuso_Descuento&) = delete;
+};
+
 // The discounted capital of one coupon.
 struct TArrayMemAmortizacionActualCost {
   double Nro_Cupon = 0;

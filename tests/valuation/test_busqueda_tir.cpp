@@ -7,6 +7,7 @@
 #include "DM_ComunInversiones.h"
 #include "DM_Variables_Valorizacion.h"
 #include "Formato_Numero.h"
+#include "Funciones_Valorizacion.h"
 #include "Maneja_Excepcion.h"
 #include "Valor_Par_Presente.h"
 
@@ -265,6 +266,48 @@ TEST_F(BusquedaTIR, TasaSimpleSigueLaBiseccionDondeLosFactoresSonPositivos) {
     ASSERT_TRUE(r.ok) << encadenado << " " << r.mensaje.toStdString();
     EXPECT_NEAR(r.tasa, -0.5, 1e-4) << encadenado;
     EXPECT_EQ(std::nearbyint(r.valor * 1e4), std::nearbyint(negativo * 1e4)) << encadenado;
+  }
+}
+
+// Discounts kept for reuse give, bit for bit, what a fresh discount gives, also after the date,
+// the chaining, the table or the rate code of the call change in between.
+TEST_F(BusquedaTIR, DescuentoReusadoIgualAlNuevo) {
+  TArray_Mem_Desarr bala = Bala(), anual = Bala_Anual(4);
+  const TReg_descriptor compuesta = Descriptor(QStringLiteral("TC365")), simple = Descriptor(QStringLiteral("TS365"));
+  struct TLlamada {
+    TArray_Mem_Desarr* tabla;
+    const TReg_descriptor* d;
+    TFecha fecha;
+    bool encadenado;
+    double tasa;
+  };
+  const TLlamada llamadas[] = {
+      {&bala, &compuesta, D(2024, 3, 1), false, 6},   {&bala, &compuesta, D(2024, 3, 1), false, 2.5},
+      {&bala, &compuesta, D(2024, 9, 1), false, 2.5}, {&bala, &compuesta, D(2024, 9, 1), true, 2.5},
+      {&anual, &compuesta, D(2024, 9, 1), true, 2.5}, {&anual, &simple, D(2024, 9, 1), true, -1.5},
+      {&anual, &simple, D(2024, 9, 1), true, 7},      {&bala, &compuesta, D(2024, 3, 1), false, 6},
+  };
+  auto Descuenta = [](const TLlamada& c, std::vector<double>& filas) {
+    double valor = 0;
+    bool ok = false;
+    QString m, ti;
+    Descuento_Flujos(*c.tabla, *c.d, c.d->TASA_VALOR_PTE, QString(), QStringLiteral("N"), false, c.encadenado, true,
+                     c.fecha, c.tasa, valor, ok, m, ti);
+    EXPECT_TRUE(ok) << m.toStdString();
+    filas.clear();
+    for (const TRegArrayMemDesarr& r : *c.tabla) filas.push_back(r.Factor_Descuento);
+    return valor;
+  };
+  // The same calls in the same order, fresh and then with reuse (the rows that one call leaves
+  // out keep what the one before wrote, in both passes alike).
+  std::vector<double> nuevos;
+  std::vector<std::vector<double>> filas_nuevas(std::size(llamadas));
+  for (size_t i = 0; i < std::size(llamadas); ++i) nuevos.push_back(Descuenta(llamadas[i], filas_nuevas[i]));
+  const TReuso_Descuento reuso;
+  std::vector<double> filas;
+  for (size_t i = 0; i < std::size(llamadas); ++i) {
+    EXPECT_EQ(Descuenta(llamadas[i], filas), nuevos[i]) << i;
+    EXPECT_EQ(filas, filas_nuevas[i]) << i;
   }
 }
 
