@@ -19,6 +19,14 @@ inline double Us_CPU() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// Clears the upper halves of the AVX registers that a QHash lookup with a QString key leaves in
+// use (Qt 6.4): the flat loops are timed as plain code runs, not behind that dependency.
+inline void Limpia_Registros_AVX() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
+#endif
+}
+
 // The flows' value at the yield y (a fraction) and, when asked, its derivative.
 inline double Precio_Plano(const TFlujos_Planos& f, double y, double* derivada) {
   double p = 0, dp = 0;

@@ -118,10 +118,22 @@ bool Devenga(double fSaldo, const TDefinicion_Tasa& d, TFecha dInicio, TFecha dF
   return true;
 }
 
+// A lookup in a QHash with a QString key (Qt 6.4, the in-memory tables) leaves the upper halves
+// of the AVX registers in use: every later SSE instruction then depends on them and the powers
+// of a discount run about ten times slower (measured: 15 against 145 ns a power). They are
+// cleared before each factor; this code uses no AVX register itself, so nothing live is lost.
+void Limpia_Registros_AVX() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
+
 bool Es_Compuesto(const QString& sTipo_Interes) { return sTipo_Interes.trimmed() == QLatin1String("C"); }
 
 double Factor_Por_Tipo(bool bCompuesto, double fTasa, double fBase_Porcentual, double fDias, double fDias_Base,
                        bool& bOk, QString& sMensaje, QString& sTitulo) {
+  Limpia_Registros_AVX();
   const double f = bCompuesto ? Factor_Interes_Compuesto(fTasa, fBase_Porcentual, fDias, fDias_Base)
                               : Factor_Interes_Simple(fTasa, fBase_Porcentual, fDias, fDias_Base);
   if (f == 0 || !std::isfinite(f)) {
@@ -498,6 +510,7 @@ void Factor_Devengo_Flotante(const TReg_descriptor& RegDes, TRegistro_TasFlot& R
       }
     }
     const double dias = Dias(d, p.Inicio, p.Fin);
+    Limpia_Registros_AVX();
     const double f = sTipo_Interes == QLatin1String("S")
                          ? Factor_Interes_Simple(p.Tasa, fBase_Porcentual, dias, iDias_Base)
                          : Factor_Interes_Compuesto(p.Tasa, fBase_Porcentual, dias, iDias_Base);
