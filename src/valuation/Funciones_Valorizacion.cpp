@@ -153,6 +153,7 @@ struct TFila_Plan {
   double Dias = 0;
   int Dias_Base = 0;
   double Periodos = 1;
+  double Flujo = 0, Tasa_Propia = 0;  // the row's flow and its own discount rate
 };
 
 struct TPlan_Descuento {
@@ -224,20 +225,17 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
     for (qint32 q = plan->Actual; q <= plan->Ultima; ++q) {
       const TFila_Plan& x = plan->Filas[static_cast<size_t>(q - plan->Actual)];
       if (!x.Incluida) continue;
-      TRegArrayMemDesarr& r = t[static_cast<size_t>(q)];
-      const double flujo = capital ? (original ? r.Amortizaciones_Segun_Fecha_de_Compra : r.Amortizacion)
-                                   : (original ? r.Valor_Cupon_Original : r.Valor_Cupon);
       double tasa = fTasa;
-      if (r.Tasa_de_Descuento != 0) tasa += r.Tasa_de_Descuento;
+      if (x.Tasa_Propia != 0) tasa += x.Tasa_Propia;
       if (plan->Variable) tasa /= x.Periodos;
       if (tasa < -99) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
       const double factor =
           Factor_Por_Tipo(plan->Compuesto, tasa, d.Base_Porcentual, x.Dias, x.Dias_Base, bOk, sMensaje, sTitulo);
       if (!bOk) return;
       acumulado = bEncadenado ? factor * acumulado : factor;
-      const double valor = flujo / acumulado;
+      const double valor = x.Flujo / acumulado;
       if (!std::isfinite(valor)) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
-      r.Factor_Descuento = valor;
+      t[static_cast<size_t>(q)].Factor_Descuento = valor;
       suma += valor;
       if (tirk) costo[static_cast<size_t>(q)] = {static_cast<double>(q), valor};
       if (bSolo_Primer_Flujo) break;
@@ -297,7 +295,7 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
       if (!(periodos > 0) || !std::isfinite(periodos)) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
       tasa /= periodos;
     }
-    if (plan) filas[static_cast<size_t>(q - actual)] = {true, dias, dias_base, periodos};
+    if (plan) filas[static_cast<size_t>(q - actual)] = {true, dias, dias_base, periodos, flujo, r.Tasa_de_Descuento};
     if (tasa < -99) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
     const double factor = Factor_Por_Tipo(compuesto, tasa, d.Base_Porcentual, dias, dias_base, bOk, sMensaje, sTitulo);
     if (!bOk) return;

@@ -12,9 +12,10 @@
 
 // While one lives on a thread, Descuento_Flujos keeps from its last complete discount what a
 // discount of the same flows at another rate does not change (the rate definition, the current
-// coupon, the coupon range, each row's days and day base) and reuses it for a call on the same
-// table, descriptor, date and switches. For callers that discount one table many times with
-// nothing else changing it, as the yield search does; results are the same as without it.
+// coupon, the coupon range, each row's days, day base, flow and own discount rate) and reuses
+// it for a call on the same table, descriptor, date and switches. For callers that discount one
+// table many times with nothing else changing its rows, as the yield search does; results are
+// the same as without it.
 class TReuso_Descuento {
  public:
   TReuso_Descuento();
