@@ -21,7 +21,7 @@ inline double Us_CPU() {
 
 // Clears the upper halves of the AVX registers that a QHash lookup with a QString key leaves in
 // use (Qt 6.4): the flat loops are timed as plain code runs, not behind that dependency.
-inline void Limpia_Registros_AVX() {
+inline void Limpia_AVX_Planos() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   if (__builtin_cpu_supports("avx")) asm volatile("vzeroupper");
 #endif

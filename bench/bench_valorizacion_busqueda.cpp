@@ -167,14 +167,14 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
     segundos += (Us_CPU() / 1e6) - inicio;
     sentencias += static_cast<double>(TQuery::Sentencias_Ejecutadas() - sentencias_antes);
     state.PauseTiming();
-    Limpia_Registros_AVX();
+    Limpia_AVX_Planos();
     const double inicio_newton = (Us_CPU() / 1e6);
     double total = 0;
     int n = 0;
     for (size_t i = 0; i < planos.size(); ++i) total += Tir_Newton(planos[i], b.bonos[i].valor, 0.5e-4, n) * 100;
     benchmark::DoNotOptimize(total);
     segundos_newton += (Us_CPU() / 1e6) - inicio_newton;
-    Limpia_Registros_AVX();
+    Limpia_AVX_Planos();
     const double inicio_biseccion = (Us_CPU() / 1e6);
     double suma = 0;
     for (size_t i = 0; i < planos.size(); ++i) {

@@ -118,17 +118,6 @@ bool Devenga(double fSaldo, const TDefinicion_Tasa& d, TFecha dInicio, TFecha dF
   return true;
 }
 
-// A lookup in a QHash with a QString key (Qt 6.4, the in-memory tables) leaves the upper halves
-// of the AVX registers in use: every later SSE instruction then depends on them and the powers
-// of a discount run about ten times slower (measured: 15 against 145 ns a power). They are
-// cleared before each factor; this code uses no AVX register itself, so nothing live is lost.
-void Limpia_Registros_AVX() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  static const bool avx = __builtin_cpu_supports("avx");
-  if (avx) asm volatile("vzeroupper");
-#endif
-}
-
 bool Es_Compuesto(const QString& sTipo_Interes) { return sTipo_Interes.trimmed() == QLatin1String("C"); }
 
 double Factor_Por_Tipo(bool bCompuesto, double fTasa, double fBase_Porcentual, double fDias, double fDias_Base,
@@ -187,6 +176,13 @@ thread_local TPlan_Descuento tPlan_Descuento;
 thread_local int tReusos_Abiertos = 0;
 
 }  // namespace
+
+void Limpia_Registros_AVX() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
 
 TReuso_Descuento::TReuso_Descuento() {
   if (tReusos_Abiertos++ == 0) tPlan_Descuento.Valido = false;

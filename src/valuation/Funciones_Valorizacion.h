@@ -10,6 +10,12 @@
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 
+// A lookup in a QHash with a QString key (Qt 6.4, the in-memory tables) leaves the upper halves
+// of the AVX registers in use: every later SSE instruction then depends on them and a power
+// runs about ten times slower (measured: 15 against 145 ns). The formulas clear them before
+// their powers; the engine's code uses no AVX register itself, so nothing live is lost.
+void Limpia_Registros_AVX();
+
 // While one lives on a thread, Descuento_Flujos keeps from its last complete discount what a
 // discount of the same flows at another rate does not change (the rate definition, the current
 // coupon, the coupon range, each row's days, day base, flow and own discount rate) and reuses
