@@ -1,6 +1,7 @@
 // The purchase yield search over 100,000 generated 20-coupon bullets (positions over 2,000
-// series tables in memory, each with its own date, nominal and rate), beside a flat-array
-// Newton loop that solves the yield of the same flows for the same values in the same run.
+// series tables in memory, each with its own date, nominal and rate), beside two flat-array
+// loops that solve the yield of the same flows for the same values in the same run: the same
+// bisection (same limits, trials and key rule; goal: the search within 2x of it) and Newton.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -136,12 +137,14 @@ std::vector<TFlujos_Planos> Flujos_Planos(const TBalas& b) {
 }
 
 // Counters: microseconds per bond, mean trials, failures, the largest distance to the rate
-// the value was computed at, and the ratio of the search's time to the Newton loop's.
+// the value was computed at, and the ratios of the search's time to the flat bisection's and to
+// the Newton loop's.
 void BM_Busqueda_TIR_Balas(benchmark::State& state) {
   TBalas& b = Balas();
   const std::vector<TFlujos_Planos> planos = Flujos_Planos(b);
   std::vector<double> tasas(b.bonos.size());
-  double segundos = 0, segundos_newton = 0, iteraciones = 0, fallas = 0, sentencias = 0;
+  double segundos = 0, segundos_newton = 0, segundos_biseccion = 0, iteraciones = 0, iteraciones_planas = 0;
+  double fallas = 0, sentencias = 0;
   int vueltas = 0;
   for (auto _ : state) {
     iUltimo_Cupon = kCupones;
@@ -164,12 +167,22 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
     segundos += (Us_CPU() / 1e6) - inicio;
     sentencias += static_cast<double>(TQuery::Sentencias_Ejecutadas() - sentencias_antes);
     state.PauseTiming();
+    Limpia_AVX_Planos();
     const double inicio_newton = (Us_CPU() / 1e6);
     double total = 0;
     int n = 0;
     for (size_t i = 0; i < planos.size(); ++i) total += Tir_Newton(planos[i], b.bonos[i].valor, 0.5e-4, n) * 100;
     benchmark::DoNotOptimize(total);
     segundos_newton += (Us_CPU() / 1e6) - inicio_newton;
+    Limpia_AVX_Planos();
+    const double inicio_biseccion = (Us_CPU() / 1e6);
+    double suma = 0;
+    for (size_t i = 0; i < planos.size(); ++i) {
+      suma += Tir_Biseccion(planos[i], b.bonos[i].valor, n);
+      iteraciones_planas += n;
+    }
+    benchmark::DoNotOptimize(suma);
+    segundos_biseccion += (Us_CPU() / 1e6) - inicio_biseccion;
     state.ResumeTiming();
     ++vueltas;
   }
@@ -184,10 +197,15 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
   state.counters["s_busqueda"] = segundos / vueltas;
   state.counters["s_newton"] = segundos_newton / vueltas;
   state.counters["razon_newton"] = segundos / segundos_newton;
+  state.counters["s_biseccion"] = segundos_biseccion / vueltas;
+  state.counters["iteraciones_planas"] = iteraciones_planas / bonos;
+  state.counters["razon_biseccion"] = segundos / segundos_biseccion;
   std::printf(
       "busqueda de TIR, %d balas de %d cupones: %.3f s por vuelta (meta < 8 s), %.2f us por bono, %.1f iteraciones, "
-      "%.0f fallas; Newton plano %.3f s, razon %.1f\n",
+      "%.0f fallas; biseccion plana %.3f s, %.1f iteraciones, razon %.2f (meta < 2); Newton plano %.3f s, razon "
+      "%.1f\n",
       kBonos, kCupones, segundos / vueltas, segundos / bonos * 1e6, iteraciones / bonos, fallas / vueltas,
+      segundos_biseccion / vueltas, iteraciones_planas / bonos, segundos / segundos_biseccion,
       segundos_newton / vueltas, segundos / segundos_newton);
 }
 BENCHMARK(BM_Busqueda_TIR_Balas)->Unit(benchmark::kMillisecond)->Iterations(1);

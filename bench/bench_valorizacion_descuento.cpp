@@ -142,6 +142,7 @@ std::vector<TFlujos_Planos> Flujos_Planos(TCartera& c) {
 }
 
 double Segundos_Planos(const std::vector<TFlujos_Planos>& planos, const std::vector<TPosicion>& posiciones) {
+  Limpia_AVX_Planos();
   const auto inicio = std::chrono::steady_clock::now();
   double total = 0;
   for (size_t i = 0; i < planos.size(); ++i) total += Precio_Y_Tir(planos[i], posiciones[i].tasa, 1e-10);

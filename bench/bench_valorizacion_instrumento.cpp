@@ -262,6 +262,7 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
     benchmark::DoNotOptimize(s.total);
     fallas = s.fallas;
     state.PauseTiming();
+    Limpia_AVX_Planos();
     const double t1 = Us_CPU();
     double total = 0;
     for (const TFlujos_Planos& f : planos) total += Precio_Y_Tir(f, f.tasa, 1e-10, true);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Formato_Numero.h"
+#include "Funciones_Valorizacion.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Valor_Par_Presente.h"
 
@@ -27,14 +29,18 @@ void Falla_Tasa(int iIteraciones, double fBuscado, double fCalculado, bool& bOk,
              Float_A_Texto(fCalculado / 10000.0);
 }
 
-// Under simple interest a trial rate at or below -B x D / d (less the row's own discount rate)
-// zeroes or turns negative the factor 1 + r / B x d / D of a flow: the lowest rate the search
-// may try lies above the greatest of those rates, over the factors the present value computes.
-// With a descriptor every flow from the current coupon, as received (coupon on the date,
-// chained); without one every future flow from the date, unchained, or under "SALINSOL" the
-// accrual of the current coupon up to the date. Compound rates need no bound here.
-double Limite_Inferior_Simple(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes, const TRegistro_Fechas& f,
-                              bool bCon_Descriptor, bool bSaldo, bool bCon_Cupon, bool bEncadenado, double fInferior) {
+// The simple-interest factors 1 + (r + own rate) / B x d / D that the present value computes
+// at a trial rate r: with a descriptor every flow from the current coupon, as received (coupon
+// on the date, chained); without one every future flow from the date, unchained, or under
+// "SALINSOL" the accrual of the current coupon up to the date. Compound rates give none.
+struct TFactor_Simple {
+  double Dias, Dias_Base, Tasa_Propia;
+};
+
+std::vector<TFactor_Simple> Factores_Simples(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes,
+                                             const TRegistro_Fechas& f, bool bCon_Descriptor, bool bSaldo,
+                                             bool bCon_Cupon, bool bEncadenado, double& fBase) {
+  std::vector<TFactor_Simple> factores;
   int dias_base = 0, base_mensual = 0, vigencia = 0, vigencia_meses = 0;
   QString tipo, calculo, pais, titulo, mensaje;
   bool ok = false;
@@ -44,40 +50,42 @@ double Limite_Inferior_Simple(const TArray_Mem_Desarr& t, const TReg_descriptor&
   else
     Obtener_Tasa_Base(RegDes.TASA_VALOR_PTE, dias_base, tipo, base_mensual, calculo, vigencia, vigencia_meses, pais,
                       titulo, mensaje, ok);
-  if (!ok || tipo.trimmed() == QLatin1String("C")) return fInferior;
+  if (!ok || tipo.trimmed() == QLatin1String("C")) return factores;
   QString tipo_c, anualidad;
-  double periodo = 0, base = 0;
-  Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo_c, periodo, anualidad, base, titulo, mensaje, ok);
-  if (!ok || base <= 0) return fInferior;
+  double periodo = 0;
+  Lee_Base_Conversion_Tasa(RegDes.TASA_VALOR_PTE, tipo_c, periodo, anualidad, fBase, titulo, mensaje, ok);
+  if (!ok) return factores;
   const bool saldo = bSaldo && !bCon_Descriptor;
   const bool con_cupon = bCon_Descriptor ? bCon_Cupon : true;
   const bool encadenado = bCon_Descriptor && bEncadenado;
   qint32 actual = 1;
   Cupon_Vigente_Tabla_Desarrollo(t, RegDes, con_cupon, ok, mensaje, titulo, actual, f.Fecha_Calculo);
-  if (!ok) return fInferior;
+  if (!ok) return factores;
   const int ultima = std::min(static_cast<int>(std::lround(RegDes.NRO_CUPONES)), static_cast<int>(t.size()) - 1);
-  auto dias = [&](TFecha inicio, TFecha fin) {
-    double d = 0, anos = 0, fraccion = 0, meses = 0;
-    Calcula_Dias_Base(calculo, pais, d, inicio, fin, anos, fraccion, meses);
-    return d;
-  };
+  auto dias = [&](TFecha inicio, TFecha fin) { return Calcula_Dias(calculo, pais, inicio, fin); };
   if (saldo) {
-    if (actual < 1 || actual > ultima) return fInferior;
+    if (actual < 1 || actual > ultima) return factores;
     const TFecha inicio = actual > 1 ? t[static_cast<size_t>(actual) - 1].Fecha_Vcto : f.Fecha_Emision;
-    const double d = f.Fecha_Calculo >= inicio ? dias(inicio, f.Fecha_Calculo) : 0;
-    const int dias_par = t[static_cast<size_t>(actual)].Dias_Base_PAR;
-    return d > 0 && dias_par > 0 ? std::max(fInferior, -base * dias_par / d) : fInferior;
+    if (f.Fecha_Calculo >= inicio)
+      factores.push_back({dias(inicio, f.Fecha_Calculo), double(t[static_cast<size_t>(actual)].Dias_Base_PAR), 0});
+    return factores;
   }
-  if (dias_base <= 0) return fInferior;
-  double limite = fInferior;
   TFecha inicio = f.Fecha_Calculo;
   for (int q = std::max(actual, 1); q <= ultima; ++q) {
     const TRegArrayMemDesarr& r = t[static_cast<size_t>(q)];
-    const double d = dias(inicio, r.Fecha_Vcto);
+    factores.push_back({dias(inicio, r.Fecha_Vcto), double(dias_base), r.Tasa_de_Descuento});
     if (encadenado) inicio = r.Fecha_Vcto;
-    if (d > 0) limite = std::max(limite, -base * dias_base / d - r.Tasa_de_Descuento);
   }
-  return limite;
+  return factores;
+}
+
+// Whether the trial rate zeroes or turns negative one of the factors.
+bool Anula_Factor(const std::vector<TFactor_Simple>& factores, double fBase, double fTasa) {
+  for (const TFactor_Simple& x : factores) {
+    const double tasa = x.Tasa_Propia != 0 ? fTasa + x.Tasa_Propia : fTasa;
+    if (Factor_Interes_Simple(tasa, fBase, x.Dias, x.Dias_Base) <= 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -100,12 +108,22 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   // the initial key and hand back the caller's rate as if found.
   if (!(clave_objetivo > 0)) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
   const bool saldo = RegFormulaTIR.Valoriza_Sobre == QLatin1String("SALINSOL");
-  inferior = Limite_Inferior_Simple(Array_Mem_Desarr, RegDes, Reg_Fechas, sTipo_Instrumento == QLatin1String("S"),
-                                    saldo, bCon_Cupon, bEncadenado, inferior);
-  if (inferior >= superior) return Falla_Tasa(0, clave_objetivo, clave, bOk, sMensaje, sTitulo);
+  double base_simple = 0;
+  const std::vector<TFactor_Simple> simples =
+      Factores_Simples(Array_Mem_Desarr, RegDes, Reg_Fechas, sTipo_Instrumento == QLatin1String("S"), saldo, bCon_Cupon,
+                       bEncadenado, base_simple);
   double impuestos = 0;
+  // The trials change only the rate: each discounts the same flows over the same days.
+  const TReuso_Descuento reuso;
   while (iteraciones < 100 && clave != clave_objetivo) {
     fTasa = (inferior + superior) / 2;
+    // A trial that zeroes a simple factor, or turns it negative, counts as a value too high:
+    // its present value would have no meaning.
+    if (!simples.empty() && Anula_Factor(simples, base_simple, fTasa)) {
+      inferior = fTasa;
+      ++iteraciones;
+      continue;
+    }
     double valor = 0;
     Calcula_Valor_Presente(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes,
                            fTasa, 0, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon, bEncadenado,

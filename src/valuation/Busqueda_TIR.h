@@ -6,8 +6,9 @@
 #include "Registros_Valorizacion.h"
 
 // Bisection on [-29, 50] percent, at most 100 trials, until the value x 10000 rounded (ties to
-// even) meets the target's; under simple interest the lower limit is raised above the rates
-// that zero a discount factor, and a target of 0 or below fails. fValor: the target in, the
+// even) meets the target's; under simple interest a trial that zeroes or turns negative a
+// discount factor counts as a value too high (the lower limit moves to it), and a target of 0
+// or below fails. fValor: the target in, the
 // last trial's value out; fTasa: the rate found, converted from the effective form to that of
 // the descriptor's TASA_VALOR_PTE.
 // iIteraciones, when given, receives the number of trials; fTasa_Ensayo, the rate found before

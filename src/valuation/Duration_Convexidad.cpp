@@ -7,6 +7,7 @@
 #include "DM_FuncionesMemory.h"
 #include "Formato_Numero.h"
 #include "Formulas_Valorizacion.h"
+#include "Funciones_Valorizacion.h"
 #include "Preparacion_Valorizacion.h"
 #include "Tabla_Mem_Desarr.h"
 
@@ -60,6 +61,7 @@ void Calcula_Duration_Convexidad_Tabla(const TArray_Mem_Desarr& Array_Mem_Desarr
       double dias = 0, anos = 0, fraccion = 0, meses = 0;
       Calcula_Dias_Base(sTipo_Calculo_Dias, sPais, dias, dFecha_Calculo, r.Fecha_Vcto, anos, fraccion, meses);
       const double t = dias / iDias_Base;
+      Limpia_Registros_AVX();
       const double p = flujo / std::pow(base, t);
       suma += p;
       suma_t += p * t;

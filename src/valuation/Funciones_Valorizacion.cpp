@@ -118,19 +118,84 @@ bool Devenga(double fSaldo, const TDefinicion_Tasa& d, TFecha dInicio, TFecha dF
   return true;
 }
 
-}  // namespace
+bool Es_Compuesto(const QString& sTipo_Interes) { return sTipo_Interes.trimmed() == QLatin1String("C"); }
 
-double Factor_Descuento(const QString& sTipo_Interes, double fTasa, double fBase_Porcentual, double fDias,
-                        double fDias_Base, bool& bOk, QString& sMensaje, QString& sTitulo) {
-  const double f = sTipo_Interes.trimmed() == QLatin1String("C")
-                       ? Factor_Interes_Compuesto(fTasa, fBase_Porcentual, fDias, fDias_Base)
-                       : Factor_Interes_Simple(fTasa, fBase_Porcentual, fDias, fDias_Base);
+double Factor_Por_Tipo(bool bCompuesto, double fTasa, double fBase_Porcentual, double fDias, double fDias_Base,
+                       bool& bOk, QString& sMensaje, QString& sTitulo) {
+  Limpia_Registros_AVX();
+  const double f = bCompuesto ? Factor_Interes_Compuesto(fTasa, fBase_Porcentual, fDias, fDias_Base)
+                              : Factor_Interes_Simple(fTasa, fBase_Porcentual, fDias, fDias_Base);
   if (f == 0 || !std::isfinite(f)) {
     Falla_Tasa(fTasa, bOk, sMensaje, sTitulo);
     return 0;
   }
   bOk = true;
   return f;
+}
+
+// What a discount of the same flows at another rate does not change: the rate definition, the
+// current coupon and, for each row walked, whether it lies in the coupon range, its days and its
+// day base. Kept from a complete discount while a TReuso_Descuento lives; the key is the table,
+// the descriptor, the date and the switches of the call.
+struct TFila_Plan {
+  bool Incluida = false;
+  double Dias = 0;
+  int Dias_Base = 0;
+  double Periodos = 1;
+  double Flujo = 0, Tasa_Propia = 0;  // the row's flow and its own discount rate
+};
+
+struct TPlan_Descuento {
+  bool Valido = false;
+  const TArray_Mem_Desarr* Tabla = nullptr;
+  const TRegArrayMemDesarr* Datos = nullptr;
+  size_t Tamano = 0;
+  const TReg_descriptor* Descriptor = nullptr;
+  QString Cod_Tasa, Componentes, Original, Formula;
+  TFecha Fecha;
+  bool Solo_Primer = false, Encadenado = false, Con_Cupon = false;
+
+  TDefinicion_Tasa Def;
+  bool Compuesto = false, Variable = false;
+  qint32 Actual = 1;
+  int Ultima = 0;
+  std::vector<TFila_Plan> Filas;
+
+  bool Sirve(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes, const QString& sCod_Tasa,
+             const QString& sComponentes, const QString& sOriginal, bool bSolo_Primer, bool bEncadenado,
+             bool bCon_Cupon, TFecha dFecha) const {
+    return Valido && Tabla == &t && Datos == t.data() && Tamano == t.size() && Descriptor == &RegDes &&
+           Fecha == dFecha && Solo_Primer == bSolo_Primer && Encadenado == bEncadenado && Con_Cupon == bCon_Cupon &&
+           Cod_Tasa == sCod_Tasa && Componentes == sComponentes && Original == sOriginal &&
+           Formula == RegDes.COD_CALC_TIR_D;
+  }
+};
+
+// The plan of this thread and how many TReuso_Descuento are alive on it.
+thread_local TPlan_Descuento tPlan_Descuento;
+thread_local int tReusos_Abiertos = 0;
+
+}  // namespace
+
+void Limpia_Registros_AVX() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
+
+TReuso_Descuento::TReuso_Descuento() {
+  if (tReusos_Abiertos++ == 0) tPlan_Descuento.Valido = false;
+}
+
+TReuso_Descuento::~TReuso_Descuento() {
+  if (--tReusos_Abiertos == 0) tPlan_Descuento.Valido = false;
+}
+
+double Factor_Descuento(const QString& sTipo_Interes, double fTasa, double fBase_Porcentual, double fDias,
+                        double fDias_Base, bool& bOk, QString& sMensaje, QString& sTitulo) {
+  return Factor_Por_Tipo(Es_Compuesto(sTipo_Interes), fTasa, fBase_Porcentual, fDias, fDias_Base, bOk, sMensaje,
+                         sTitulo);
 }
 
 void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor& RegDes, const QString& sCod_Tasa,
@@ -145,6 +210,39 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
     if (costo.size() < filas) costo.resize(filas);
     for (size_t k = 1; k < filas; ++k) costo[k] = {};
   }
+  const bool capital = Solo_Capital(sComponentes_Descuento);
+  const bool original = sValor_Cupon_Original == QLatin1String("S");
+  TPlan_Descuento* plan = tReusos_Abiertos > 0 ? &tPlan_Descuento : nullptr;
+  if (plan && plan->Sirve(t, RegDes, sCod_Tasa, sComponentes_Descuento, sValor_Cupon_Original, bSolo_Primer_Flujo,
+                          bEncadenado, bCon_Cupon, dFecha)) {
+    // The same walk at another rate: the rows' days and bases as the complete discount found them.
+    const TDefinicion_Tasa& d = plan->Def;
+    double suma = 0, acumulado = 1;
+    for (qint32 q = plan->Actual; q <= plan->Ultima; ++q) {
+      const TFila_Plan& x = plan->Filas[static_cast<size_t>(q - plan->Actual)];
+      if (!x.Incluida) continue;
+      double tasa = fTasa;
+      if (x.Tasa_Propia != 0) tasa += x.Tasa_Propia;
+      if (plan->Variable) tasa /= x.Periodos;
+      if (tasa < -99) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
+      const double factor =
+          Factor_Por_Tipo(plan->Compuesto, tasa, d.Base_Porcentual, x.Dias, x.Dias_Base, bOk, sMensaje, sTitulo);
+      if (!bOk) return;
+      acumulado = bEncadenado ? factor * acumulado : factor;
+      const double valor = x.Flujo / acumulado;
+      if (!std::isfinite(valor)) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
+      t[static_cast<size_t>(q)].Factor_Descuento = valor;
+      suma += valor;
+      if (tirk) costo[static_cast<size_t>(q)] = {static_cast<double>(q), valor};
+      if (bSolo_Primer_Flujo) break;
+    }
+    if (!std::isfinite(suma)) return Falla_Tasa(fTasa, bOk, sMensaje, sTitulo);
+    fResultado = suma;
+    bOk = true;
+    return;
+  }
+  if (plan) plan->Valido = false;
+
   TDefinicion_Tasa d;
   Lee_Definicion_Tasa(sCod_Tasa, d, bOk, sMensaje, sTitulo);
   if (!bOk) return;
@@ -169,8 +267,9 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
 
   bool variable = false;
   Existe_Tasa_Base_Variable_Mem(sCod_Tasa.trimmed(), variable);
-  const bool capital = Solo_Capital(sComponentes_Descuento);
-  const bool original = sValor_Cupon_Original == QLatin1String("S");
+  const bool compuesto = Es_Compuesto(d.Tipo_Interes);
+  std::vector<TFila_Plan> filas;
+  if (plan && ultima >= actual) filas.resize(static_cast<size_t>(ultima - actual + 1));
   double suma = 0, acumulado = 1;
   TFecha inicio = dFecha;
   for (qint32 q = actual; q <= ultima; ++q) {
@@ -183,18 +282,18 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
     double tasa = fTasa;
     if (r.Tasa_de_Descuento != 0) tasa += r.Tasa_de_Descuento;
     int dias_base = d.Dias_Base;
+    double periodos = 1;
     if (variable) {
       TRegistro_Fechas fechas;
       fechas.Fecha_Calculo = r.Fecha_Vcto_Anterior;
-      double periodos = 0;
       Obtener_Tasa_Base_Variable(sCod_Tasa, fechas, RegDes, t, d.Pais, dias_base, periodos, sTitulo, sMensaje, bOk);
       if (!bOk) return;
       if (!(periodos > 0) || !std::isfinite(periodos)) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
       tasa /= periodos;
     }
+    if (plan) filas[static_cast<size_t>(q - actual)] = {true, dias, dias_base, periodos, flujo, r.Tasa_de_Descuento};
     if (tasa < -99) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
-    const double factor =
-        Factor_Descuento(d.Tipo_Interes, tasa, d.Base_Porcentual, dias, dias_base, bOk, sMensaje, sTitulo);
+    const double factor = Factor_Por_Tipo(compuesto, tasa, d.Base_Porcentual, dias, dias_base, bOk, sMensaje, sTitulo);
     if (!bOk) return;
     acumulado = bEncadenado ? factor * acumulado : factor;
     const double valor = flujo / acumulado;
@@ -207,6 +306,27 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
   if (!std::isfinite(suma)) return Falla_Tasa(fTasa, bOk, sMensaje, sTitulo);
   fResultado = suma;
   bOk = true;
+  if (plan) {
+    plan->Valido = true;
+    plan->Tabla = &t;
+    plan->Datos = t.data();
+    plan->Tamano = t.size();
+    plan->Descriptor = &RegDes;
+    plan->Cod_Tasa = sCod_Tasa;
+    plan->Componentes = sComponentes_Descuento;
+    plan->Original = sValor_Cupon_Original;
+    plan->Formula = RegDes.COD_CALC_TIR_D;
+    plan->Fecha = dFecha;
+    plan->Solo_Primer = bSolo_Primer_Flujo;
+    plan->Encadenado = bEncadenado;
+    plan->Con_Cupon = bCon_Cupon;
+    plan->Def = d;
+    plan->Compuesto = compuesto;
+    plan->Variable = variable;
+    plan->Actual = actual;
+    plan->Ultima = ultima;
+    plan->Filas = std::move(filas);
+  }
 }
 
 void Descuenta_Flujos_Futuros(const QString& sCod_Tasa, TArray_Mem_Desarr& Array_Mem_Desarr,
@@ -384,6 +504,7 @@ void Factor_Devengo_Flotante(const TReg_descriptor& RegDes, TRegistro_TasFlot& R
       }
     }
     const double dias = Dias(d, p.Inicio, p.Fin);
+    Limpia_Registros_AVX();
     const double f = sTipo_Interes == QLatin1String("S")
                          ? Factor_Interes_Simple(p.Tasa, fBase_Porcentual, dias, iDias_Base)
                          : Factor_Interes_Compuesto(p.Tasa, fBase_Porcentual, dias, iDias_Base);

@@ -10,6 +10,26 @@
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 
+// A lookup in a QHash with a QString key (Qt 6.4, the in-memory tables) leaves the upper halves
+// of the AVX registers in use: every later SSE instruction then depends on them and a power
+// runs about ten times slower (measured: 15 against 145 ns). The formulas clear them before
+// their powers; the engine's code uses no AVX register itself, so nothing live is lost.
+void Limpia_Registros_AVX();
+
+// While one lives on a thread, Descuento_Flujos keeps from its last complete discount what a
+// discount of the same flows at another rate does not change (the rate definition, the current
+// coupon, the coupon range, each row's days, day base, flow and own discount rate) and reuses
+// it for a call on the same table, descriptor, date and switches. For callers that discount one
+// table many times with nothing else changing its rows, as the yield search does; results are
+// the same as without it.
+class TReuso_Descuento {
+ public:
+  TReuso_Descuento();
+  ~TReuso_Descuento();
+  TReuso_Descuento(const TReuso_Descuento&) = delete;
+  TReuso_Descuento& operator=(const TReuso_Descuento&) = delete;
+};
+
 // The discounted capital of one coupon.
 struct TArrayMemAmortizacionActualCost {
   double Nro_Cupon = 0;

@@ -133,7 +133,7 @@ void Valoriza_Pacto_Forma(TForma_Pacto Forma, double& Valor_Par_UM, double& Valo
   if (Valor_Par_UM != 0) {
     double fMC = 0;
     if (!Convierte_Monto(sUM, sMC, dFecha_Calculo, Valor_Par_UM, fMC, sMensaje, sTitulo, bOk)) return;
-    Valor_Par_MC = Redondea_Pacto(Forma, sUM, dFecha_Calculo, fMC);
+    Valor_Par_MC = Redondea_Pacto(Forma, sMC, dFecha_Calculo, fMC);
   } else if (Valor_Par_MC != 0) {
     double fUM = 0;
     if (!Convierte_Monto(sMC, sUM, dFecha_Calculo, Valor_Par_MC, fUM, sMensaje, sTitulo, bOk)) return;

@@ -67,7 +67,8 @@ bool Lee_Parametros_Margen(const QString& sFormula, bool bMemoria, TRegistro_Fec
 
 double Porcentaje_Par(double fValorInvertidoUM, double fValor_Par_UM, TFecha dFecha_Calculo) {
   if (fValor_Par_UM == 0) return 0;
-  const int n = dFecha_Calculo < TFecha::Desde(2021, 9, 27) ? 4 : 6;
+  static const TFecha corte = TFecha::Desde(2021, 9, 27);
+  const int n = dFecha_Calculo < corte ? 4 : 6;
   return Redondea(n, fValorInvertidoUM / fValor_Par_UM) * 100;
 }
 

@@ -68,6 +68,13 @@ void Carga_Tabla(TRegistro_Valoriza_In& In, TRegistro_Valoriza_Out& Out, const T
                                     metodo, Fechas, Out.RegDes, Out.Array_Mem_Desarr, In.Con_Cupon,
                                     Out.RegDes.TASA_VALOR_PAR, In.dFechaCalculo, In.dFechaVencimiento, In.dFechaEmision,
                                     In.dTasaEmision, Out.Nominales, In.sTipoNominales, In.Nemotecnico, In.sSerie);
+  if (bOk) Out.Ultimo_Cupon = iUltimo_Cupon;
+}
+
+// A table reused from the result record is read with its own row count, not with the one the
+// last load of another table left.
+void Reusa_Tabla(const TRegistro_Valoriza_Out& Out) {
+  if (Out.Ultimo_Cupon > 0) iUltimo_Cupon = Out.Ultimo_Cupon;
 }
 
 // Par value and present value converted from UM to MC on the date.
@@ -190,6 +197,8 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
       Carga_Tabla(In, Out, par, f, false, bOk, sMensaje, sTitulo);
       if (!bOk) return;
       In.Tabla_Desarr_Cargada = QStringLiteral("SI");
+    } else {
+      Reusa_Tabla(Out);
     }
     Nemotecnico_Cupon_Vigente(Out.Array_Mem_Desarr, false, D, In.dFechaCalculo, In.dFechaEmision, In.Nemotecnico,
                               sTitulo, sMensaje, bOk);
@@ -230,6 +239,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
     if (In.Tabla_Desarr_Cargada != QLatin1String("SI")) {
       Carga_Tabla(In, Out, par, f, vigente, bOk, sMensaje, sTitulo);
     } else {
+      Reusa_Tabla(Out);
       const size_t n = static_cast<size_t>(std::max(0L, std::lround(D.NRO_CUPONES)));
       if (n < Out.Array_Mem_Desarr.size())
         In.dFechaVencimiento = TFecha(std::round(Out.Array_Mem_Desarr[n].Fecha_Vcto.Dias()));
@@ -248,7 +258,12 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
       qint32 k = 0;
       Cupon_Vigente_Tabla_Desarrollo(Out.Array_Mem_Desarr, D, false, bOk, sMensaje, sTitulo, k, In.dFechaCompra);
       if (!bOk) return;
-      const double futuros = static_cast<double>(std::lround(D.NRO_CUPONES) - k);
+      // The current coupon lies past the rows cut after the purchase: they are future coupons
+      // already, counted once.
+      qint32 cortados = 0;
+      for (qint32 q = 1; q < k && q < static_cast<qint32>(Out.Array_Mem_Desarr.size()); ++q)
+        if (Out.Array_Mem_Desarr[static_cast<size_t>(q)].Cupon_Cortado) ++cortados;
+      const double futuros = static_cast<double>(std::lround(D.NRO_CUPONES) - k + cortados);
       if (D.fCupones_Cortados > futuros) {
         sTitulo = QStringLiteral("Cupones cortados ");
         sMensaje = QStringLiteral(" Cupones Cortados Exceden a Cupones Futuros Nemotécnico ") + In.Nemotecnico;
@@ -310,6 +325,7 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
       Out.Valor_Par_UM = Out.Nominales;
       Out.ValorInvertidoUM = Out.Valor_Par_MC = Out.ValorInvertidoMC = Out.Nominales * factor_precio;
       bOk = true;
+      Redondeo_Final(In, Out, indexada);
       return;
     }
     if (tir.Aplica_Redondeo_UM == QLatin1String("S")) {
@@ -406,6 +422,8 @@ void Valoriza_Instrumento(TRegistro_Valoriza_In& Reg_Valoriza_In, TRegistro_Valo
   if (In.Tabla_Desarr_Cargada != QLatin1String("SI")) {
     Carga_Tabla(In, Out, par, f, vigente, bOk, sMensaje, sTitulo);
     if (!bOk) return;
+  } else {
+    Reusa_Tabla(Out);
   }
   TRegParamMargen margen;
   bool con_margen = false;

@@ -194,6 +194,8 @@ struct TRegistro_Valoriza_Out {
   double fValor_Final_UM = 0;
   double Valor_Par_Base = 0;
   TArray_Mem_Desarr Array_Mem_Desarr;
+  // The row count of Array_Mem_Desarr when the entry point loaded it (0: not loaded there).
+  int Ultimo_Cupon = 0;
   double Precio_Titulo = 0;
   double TIR_Desarr = 0;
   TReg_descriptor RegDes;

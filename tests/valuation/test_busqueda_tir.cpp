@@ -7,6 +7,7 @@
 #include "DM_ComunInversiones.h"
 #include "DM_Variables_Valorizacion.h"
 #include "Formato_Numero.h"
+#include "Funciones_Valorizacion.h"
 #include "Maneja_Excepcion.h"
 #include "Valor_Par_Presente.h"
 
@@ -46,6 +47,27 @@ TArray_Mem_Desarr Bala_Anual(int n) {
     r.Fecha_Vcto_Anterior = anterior;
     r.Fecha_Vcto = anterior = D(2024 + k, 1, 15);
     r.Interes = r.Interes_Original = 5;
+    r.Amortizacion = r.Amortizacion_Original = k == n ? 100 : 0;
+    r.Valor_Cupon = r.Valor_Cupon_Original = r.Interes + r.Amortizacion;
+    r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == n ? 0 : 100;
+    r.Factor_Varcam = 1;
+    r.Dias_Base_PAR = 365;
+  }
+  iUltimo_Cupon = n;
+  return t;
+}
+
+// 5 %, n quarterly coupons from 2024-01-15, base 100.
+TArray_Mem_Desarr Bala_Trimestral(int n) {
+  TArray_Mem_Desarr t(static_cast<size_t>(n) + 1);
+  TFecha anterior = D(2024, 1, 15);
+  for (int k = 1; k <= n; ++k) {
+    TRegArrayMemDesarr& r = t[static_cast<size_t>(k)];
+    const int mes = 3 * k;  // months after January 2024
+    r.Nro_Cupon = k;
+    r.Fecha_Vcto_Anterior = anterior;
+    r.Fecha_Vcto = anterior = D(2024 + mes / 12, mes % 12 + 1, 15);
+    r.Interes = r.Interes_Original = 1.25;
     r.Amortizacion = r.Amortizacion_Original = k == n ? 100 : 0;
     r.Valor_Cupon = r.Valor_Cupon_Original = r.Interes + r.Amortizacion;
     r.Saldo_Insoluto = r.Saldo_Insoluto_Original = k == n ? 0 : 100;
@@ -114,7 +136,7 @@ class BusquedaTIR : public TPruebaBaseDatos {
     return um;
   }
   struct TResultado {
-    double tasa = 0, valor = 0;
+    double tasa = 0, valor = 0, ensayo = 0;  // ensayo: the trial rate found, before its conversion
     int iteraciones = -1;
     bool ok = false;
     QString mensaje, titulo;
@@ -126,7 +148,7 @@ class BusquedaTIR : public TPruebaBaseDatos {
     r.tasa = tasa_inicial;
     double pct = 0, base = 0;
     Busqueda_TIR_Compra({}, tir, tipo, t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, encadenado, QString(),
-                        QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones);
+                        QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones, &r.ensayo);
     return r;
   }
   std::unique_ptr<TdmComunInversiones> inversiones;
@@ -206,6 +228,87 @@ TEST_F(BusquedaTIR, TasaSimpleNegativaNoAnulaFactores) {
   const TResultado r = Busca(t, d, objetivo);
   ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
   EXPECT_NEAR(r.tasa, -0.37, 1e-3);
+}
+
+TEST_F(BusquedaTIR, TasaSimpleSigueLaBiseccionDondeLosFactoresSonPositivos) {
+  // Ten annual coupons under simple interest at 6 %: no trial of the plain bisection on
+  // [-29, 50] zeroes a factor (the lowest, -9.25, leaves the ten-year factor at about 0.09), so
+  // the search takes its trials one by one and ends with its count and its rate.
+  TArray_Mem_Desarr t = Bala_Anual(10);
+  TReg_descriptor d = Descriptor(QStringLiteral("TS365"));
+  d.NRO_CUPONES = 10;
+  f.Fecha_Vencimiento = D(2034, 1, 15);
+  const double objetivo = Valor(t, d, 6);
+  double inferior = -29, superior = 50, tasa = 0, clave = 0;
+  int iteraciones = 0;
+  while (iteraciones < 100 && clave != std::nearbyint(objetivo * 1e4)) {
+    tasa = (inferior + superior) / 2;
+    const double valor = Valor(t, d, tasa);
+    clave = std::nearbyint(valor * 1e4);
+    (valor <= objetivo ? superior : inferior) = tasa;
+    ++iteraciones;
+  }
+  ASSERT_LT(iteraciones, 100);
+  TResultado r = Busca(t, d, objetivo);
+  ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+  EXPECT_EQ(r.iteraciones, iteraciones);
+  EXPECT_EQ(r.ensayo, tasa);
+
+  // Thirty years of quarterly coupons at -0.5 %: unchained, the second trial, -9.25, turns the
+  // factors beyond about 10.8 years negative; it counts as a value too high and the search goes
+  // on to the yield. Chained, every factor spans a quarter and stays positive.
+  t = Bala_Trimestral(120);
+  d.NRO_CUPONES = 120;
+  f.Fecha_Vencimiento = D(2054, 1, 15);
+  for (const bool encadenado : {false, true}) {
+    const double negativo = Valor(t, d, -0.5, {}, QStringLiteral("S"), encadenado);
+    r = Busca(t, d, negativo, 0, {}, QStringLiteral("S"), encadenado);
+    ASSERT_TRUE(r.ok) << encadenado << " " << r.mensaje.toStdString();
+    EXPECT_NEAR(r.tasa, -0.5, 1e-4) << encadenado;
+    EXPECT_EQ(std::nearbyint(r.valor * 1e4), std::nearbyint(negativo * 1e4)) << encadenado;
+  }
+}
+
+// Discounts kept for reuse give, bit for bit, what a fresh discount gives, also after the date,
+// the chaining, the table or the rate code of the call change in between.
+TEST_F(BusquedaTIR, DescuentoReusadoIgualAlNuevo) {
+  TArray_Mem_Desarr bala = Bala(), anual = Bala_Anual(4);
+  const TReg_descriptor compuesta = Descriptor(QStringLiteral("TC365")), simple = Descriptor(QStringLiteral("TS365"));
+  struct TLlamada {
+    TArray_Mem_Desarr* tabla;
+    const TReg_descriptor* d;
+    TFecha fecha;
+    bool encadenado;
+    double tasa;
+  };
+  const TLlamada llamadas[] = {
+      {&bala, &compuesta, D(2024, 3, 1), false, 6},   {&bala, &compuesta, D(2024, 3, 1), false, 2.5},
+      {&bala, &compuesta, D(2024, 9, 1), false, 2.5}, {&bala, &compuesta, D(2024, 9, 1), true, 2.5},
+      {&anual, &compuesta, D(2024, 9, 1), true, 2.5}, {&anual, &simple, D(2024, 9, 1), true, -1.5},
+      {&anual, &simple, D(2024, 9, 1), true, 7},      {&bala, &compuesta, D(2024, 3, 1), false, 6},
+  };
+  auto Descuenta = [](const TLlamada& c, std::vector<double>& filas) {
+    double valor = 0;
+    bool ok = false;
+    QString m, ti;
+    Descuento_Flujos(*c.tabla, *c.d, c.d->TASA_VALOR_PTE, QString(), QStringLiteral("N"), false, c.encadenado, true,
+                     c.fecha, c.tasa, valor, ok, m, ti);
+    EXPECT_TRUE(ok) << m.toStdString();
+    filas.clear();
+    for (const TRegArrayMemDesarr& r : *c.tabla) filas.push_back(r.Factor_Descuento);
+    return valor;
+  };
+  // The same calls in the same order, fresh and then with reuse (the rows that one call leaves
+  // out keep what the one before wrote, in both passes alike).
+  std::vector<double> nuevos;
+  std::vector<std::vector<double>> filas_nuevas(std::size(llamadas));
+  for (size_t i = 0; i < std::size(llamadas); ++i) nuevos.push_back(Descuenta(llamadas[i], filas_nuevas[i]));
+  const TReuso_Descuento reuso;
+  std::vector<double> filas;
+  for (size_t i = 0; i < std::size(llamadas); ++i) {
+    EXPECT_EQ(Descuenta(llamadas[i], filas), nuevos[i]) << i;
+    EXPECT_EQ(filas, filas_nuevas[i]) << i;
+  }
 }
 
 TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {

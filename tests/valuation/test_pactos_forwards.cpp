@@ -133,6 +133,30 @@ TEST_F(PactosForwards, PactoEnUfConvierteYCompletaElPar) {
   EXPECT_NEAR(p.inv_um, 1000000 * std::pow(1.06, 30.0 / 360), 1e-6);
 }
 
+// The par pair is completed in each currency's own rule: a CLP repo in a USD portfolio keeps
+// the cents of its USD par, as of its USD value; the "R" form keeps 3 decimals of both.
+TEST_F(PactosForwards, ParCompletadoConLaReglaDeSuMoneda) {
+  const struct {
+    TRutina rutina;
+    const char* nombre;
+    double par_mc, inv_mc;
+  } casos[] = {
+      {&Valoriza_Pacto, "Valoriza_Pacto", 1052.63, 1057.89},
+      {&Valoriza_Pacto_R, "Valoriza_Pacto_R", 1052.632, 1057.895},
+  };
+  for (const auto& c : casos) {
+    const TPacto p = Pacto(c.rutina, "", "CLP", "USD");
+    ASSERT_TRUE(p.ok) << c.nombre << " " << p.mensaje.toStdString();
+    EXPECT_DOUBLE_EQ(p.par_mc, c.par_mc) << c.nombre;
+    EXPECT_DOUBLE_EQ(p.inv_mc, c.inv_mc) << c.nombre;
+    EXPECT_DOUBLE_EQ(p.inv_um, 1005000) << c.nombre;
+  }
+  // The par in USD only: the CLP par takes the peso rule.
+  const TPacto p = Pacto(&Valoriza_Pacto, "", "CLP", "USD", "PAC30", 0.5, 0, 1052.631);
+  ASSERT_TRUE(p.ok) << p.mensaje.toStdString();
+  EXPECT_DOUBLE_EQ(p.par_um, 999999);
+}
+
 TEST_F(PactosForwards, PactoMensajes) {
   // A blank currency fails before anything else, amounts cleared.
   TPacto p = Pacto(&Valoriza_Pacto, "B", "  ");

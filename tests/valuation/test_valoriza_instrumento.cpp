@@ -284,6 +284,15 @@ TEST_F(ValorizaInstrumento, CompraDelDiaAPrecio) {
   EXPECT_EQ(r.out.ValorInvertidoMC, 990000);
 
   auto V = [](double dias) { return std::pow(1.06, dias / 365.0); };
+  // The price factor's decimals go through the final rounding of each currency.
+  p.factor_precio = 0.987654321;
+  const TResultado decimales = Informe(p, p.compra, Precio);
+  ASSERT_TRUE(decimales.ok) << Motivo(decimales);
+  EXPECT_EQ(decimales.out.Valor_Par_UM, 1e6);
+  EXPECT_EQ(decimales.out.ValorInvertidoUM, 987654);
+  EXPECT_EQ(decimales.out.Valor_Par_MC, 987654);
+  EXPECT_EQ(decimales.out.ValorInvertidoMC, 987654);
+
   const TResultado despues = Informe(p, F(2024, 3, 4), Precio);
   ASSERT_TRUE(despues.ok) << Motivo(despues);
   Espera_CLP(despues.out, 1e6 * std::pow(1.05, 49 / 365.0),
@@ -647,6 +656,48 @@ TEST_F(ValorizaInstrumento, FallasConSuTitulo) {
   ASSERT_TRUE(r.ok) << Motivo(r);
   auto V = [](double dias) { return std::pow(1.06, dias / 365.0); };
   EXPECT_EQ(r.out.ValorInvertidoUM, std::round(1e4 * (2.5 / V(320) + 2.5 / V(501) + 102.5 / V(685))));
+}
+
+// Coupons detached after the purchase are future coupons: the check counts them once, so two
+// or three of the bullet's four are honoured and their flows left out.
+TEST_F(ValorizaInstrumento, CuponesCortadosSeCuentanUnaVez) {
+  Ejecuta(
+      QStringLiteral("INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('BTP0500126', 'CC')"));
+  auto V = [](double dias) { return std::pow(1.06, dias / 365.0); };
+  const struct {
+    double cortados, pte;
+  } casos[] = {
+      {2, 1e4 * (2.5 / V(501) + 102.5 / V(685))},
+      {3, 1e4 * (102.5 / V(685))},
+  };
+  for (const auto& c : casos) {
+    TPosicion p = Bala();
+    p.cupones_cortados = c.cortados;
+    const TResultado r = Informe(p, F(2024, 3, 1));
+    ASSERT_TRUE(r.ok) << c.cortados << " " << Motivo(r);
+    EXPECT_EQ(r.out.ValorInvertidoUM, std::round(c.pte)) << c.cortados;
+  }
+}
+
+// A result record reused with its "SI" flags after another instrument's table was loaded is
+// read with its own row count: the bullet past its second coupon, after the two-row UF series.
+TEST_F(ValorizaInstrumento, TablaReusadaConSuPropiaCuenta) {
+  const TResultado bala = Informe(Bala(), F(2025, 3, 1));
+  ASSERT_TRUE(bala.ok) << Motivo(bala);
+  const TResultado uf = Informe(Bala_UF(), F(2025, 3, 3));
+  ASSERT_TRUE(uf.ok) << Motivo(uf);
+  ASSERT_EQ(iUltimo_Cupon, 2);
+  TResultado otra = bala;
+  otra.in.Descriptor_Cargado = otra.in.Tabla_Desarr_Cargada = QStringLiteral("SI");
+  otra.out.Valor_Par_UM = otra.out.Valor_Par_MC = otra.out.ValorInvertidoUM = otra.out.ValorInvertidoMC = 0;
+  otra.out.PorcentajePar = otra.out.Valor_Par_UM_Sin_Reajuste = 0;
+  otra.out.TasaCalculo = 6;
+  Valoriza_Instrumento(otra.in, otra.out, otra.titulo, otra.ok, otra.mensaje);
+  ASSERT_TRUE(otra.ok) << Motivo(otra);
+  EXPECT_EQ(otra.out.Valor_Par_UM, bala.out.Valor_Par_UM);
+  EXPECT_EQ(otra.out.ValorInvertidoUM, bala.out.ValorInvertidoUM);
+  EXPECT_EQ(otra.out.ValorInvertidoMC, bala.out.ValorInvertidoMC);
+  EXPECT_EQ(iUltimo_Cupon, 4);
 }
 
 }  // namespace
