@@ -100,7 +100,8 @@ TLectura_Dividendo Lee_Linea_Dividendo(TCarga_Por carga, QChar cSeparador, const
     r.sError = Mensaje_Linea(kError_Cupon, iLinea);
   } else if (!Fecha_Partes(sDia, sMes, sAnio, l.dFecha_Pago)) {
     r.sError = Mensaje_Linea(kError_Fecha, iLinea);
-  } else if (!Numero_Texto(l.sMonto_Texto, l.fMonto_Pagado)) {
+  } else if (l.sMonto_Texto.trimmed().isEmpty() || !Numero_Texto(l.sMonto_Texto, l.fMonto_Pagado)) {
+    // A missing amount is refused, never taken as 0.
     r.sError = Mensaje_Linea(kError_Monto, iLinea);
   }
   return r;
@@ -133,7 +134,7 @@ QString Nombre_Estructura_Dividendos(TCarga_Por carga) {
                                          : QStringLiteral("Estructura Carga Dividendos.txt");
 }
 
-TLectura_Dividendo_Fecha Lee_Linea_Dividendo_Fecha(TTipo_Archivo_Fecha tipo, const QString& sLinea, int iPosicion,
+TLectura_Dividendo_Fecha Lee_Linea_Dividendo_Fecha(TTipo_Archivo_Fecha tipo, const QString& sLinea, qint64 iPosicion,
                                                    int iRegistro) {
   TLectura_Dividendo_Fecha r;
   TLinea_Dividendo_Fecha& l = r.linea;
@@ -207,6 +208,17 @@ TArchivo_Dividendos Lee_Archivo_Dividendos(const QByteArray& bytes, TCarga_Por c
     if (Es_Linea_Blanca(linea)) continue;
     ++numero;
     r.lineas.append({numero, Lee_Linea_Dividendo(carga, cSeparador, linea, numero)});
+  }
+  return r;
+}
+
+TArchivo_Dividendos_Fecha Lee_Archivo_Dividendos_Fecha(const QByteArray& bytes, TTipo_Archivo_Fecha tipo,
+                                                       qint64 iPosicion) {
+  TArchivo_Dividendos_Fecha r;
+  for (const QString& linea : Lineas_Archivo_Dividendos(bytes)) {
+    if (Es_Linea_Blanca(linea)) continue;
+    const int registro = r.lineas.size() + 1;
+    r.lineas.append(Lee_Linea_Dividendo_Fecha(tipo, linea, iPosicion, registro));
   }
   return r;
 }

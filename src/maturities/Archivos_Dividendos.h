@@ -79,7 +79,7 @@ inline constexpr int iCampos_CSV = 13;
 
 // Reads a non-blank line; iRegistro is its number among the non-blank lines (the "registro Nº"
 // of the messages); iPosicion is the position of the code's character to remove (0: none).
-TLectura_Dividendo_Fecha Lee_Linea_Dividendo_Fecha(TTipo_Archivo_Fecha tipo, const QString& sLinea, int iPosicion,
+TLectura_Dividendo_Fecha Lee_Linea_Dividendo_Fecha(TTipo_Archivo_Fecha tipo, const QString& sLinea, qint64 iPosicion,
                                                    int iRegistro);
 
 // The code less its iPosicion-th character (from 1); 0 or a position beyond the code keeps it.
@@ -108,3 +108,10 @@ struct TArchivo_Dividendos {
   QList<TLinea_Leida> lineas;
 };
 TArchivo_Dividendos Lee_Archivo_Dividendos(const QByteArray& bytes, TCarga_Por carga, QChar cSeparador);
+// A whole file read through the readers of the load with payment date: the blank lines are
+// skipped, the others numbered from 1 (element i is record i + 1).
+struct TArchivo_Dividendos_Fecha {
+  QList<TLectura_Dividendo_Fecha> lineas;
+};
+TArchivo_Dividendos_Fecha Lee_Archivo_Dividendos_Fecha(const QByteArray& bytes, TTipo_Archivo_Fecha tipo,
+                                                       qint64 iPosicion);
