@@ -10,6 +10,7 @@
 #include "Archivo_Estructura.h"
 #include "Archivos_Dividendos.h"
 #include "Dialogos_Prueba.h"
+#include "Esquema.h"
 
 namespace {
 
@@ -456,6 +457,50 @@ TEST_F(ArchivoEstructura, ReemplazoCancelacionYArchivoInaccesible) {
   EXPECT_EQ(dialogos.Ultimo().tipo, TTipoDialogo::Advertencia);
   EXPECT_TRUE(abiertos.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("no-existe")));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's input files read as the demo's rows expect them.
+TEST(LecturaDividendos, LosArchivosDeLaDemostracion) {
+  const QDir dir(Directorio_Scripts_BD() + QStringLiteral("/demo/archivos"));
+  const auto Bytes = [&](const char* nombre) {
+    QFile f(dir.filePath(nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
+    return f.readAll();
+  };
+  const TArchivo_Dividendos fija =
+      Lee_Archivo_Dividendos(Bytes("Dividendos_Nemotecnico.txt"), TCarga_Por::Nemotecnico, QLatin1Char(';'));
+  ASSERT_EQ(fija.lineas.size(), 3);
+  const TLectura_Dividendo& buena = fija.lineas[0].lectura;
+  ASSERT_TRUE(buena.Ok()) << buena.sError.toStdString();
+  EXPECT_EQ(buena.linea.sReferencia, "LHST-A1");
+  EXPECT_EQ(buena.linea.fNumero_Cupon, 22);
+  EXPECT_EQ(buena.linea.dFecha_Pago, TFecha::Desde(2025, 1, 6));
+  EXPECT_DOUBLE_EQ(buena.linea.fMonto_Pagado, 218.9094);
+  EXPECT_EQ(fija.lineas[1].lectura.sError, kFecha + "2");
+  ASSERT_TRUE(fija.lineas[2].lectura.Ok());
+  EXPECT_EQ(fija.lineas[2].lectura.linea.dFecha_Pago, Fecha_Nula);
+
+  const TArchivo_Dividendos separado =
+      Lee_Archivo_Dividendos(Bytes("Dividendos_Folio_Item.csv"), TCarga_Por::Folio_Item, QLatin1Char(';'));
+  ASSERT_EQ(separado.lineas.size(), 1);
+  EXPECT_EQ(separado.lineas[0].lectura.linea.sFolio, "503");
+  EXPECT_EQ(separado.lineas[0].lectura.linea.fItem, 1);
+  EXPECT_EQ(separado.lineas[0].lectura.linea.fNumero_Cupon, 22);
+
+  const TArchivo_Dividendos_Fecha plano =
+      Lee_Archivo_Dividendos_Fecha(Bytes("Dividendos_Fecha_Plano.txt"), TTipo_Archivo_Fecha::Plano, 0);
+  ASSERT_EQ(plano.lineas.size(), 1);
+  const TLectura_Dividendo_Fecha& p = plano.lineas[0];
+  ASSERT_TRUE(p.Ok()) << p.sError.toStdString();
+  EXPECT_EQ(p.linea.sNemotecnico, "LHST-A1");
+  EXPECT_EQ(p.linea.iNumero_Cupon, 23);
+  EXPECT_EQ(p.linea.dFecha_Vencimiento, TFecha::Desde(2024, 12, 1));
+  EXPECT_DOUBLE_EQ(p.linea.fInteres + p.linea.fAmortizacion, p.linea.fValor_Cupon_UM);
+  EXPECT_DOUBLE_EQ(p.linea.fValor_Cupon_Pesos, 8378096);
 }
 
 }  // namespace
