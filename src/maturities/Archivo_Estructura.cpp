@@ -28,8 +28,8 @@ TResultado_Estructura Genera_Archivo_Estructura(const TArchivo_Estructura& e) {
     return TResultado_Estructura::Conservado;
 
   QSaveFile salida(archivo);
-  const bool escrito =
-      salida.open(QIODevice::WriteOnly) && salida.write(Bytes_Archivo_Estructura(e.lineas)) >= 0 && salida.commit();
+  const QByteArray bytes = Bytes_Archivo_Estructura(e.lineas);
+  const bool escrito = salida.open(QIODevice::WriteOnly) && salida.write(bytes) == bytes.size() && salida.commit();
   if (!escrito) {
     salida.cancelWriting();
     Mensaje_Opciones(QStringLiteral("No se Puede accesar el archivo"), e.sCaption, TTipoDialogo::Advertencia,
