@@ -971,9 +971,12 @@ CREATE TABLE KX_TRA_OMD_DAT_BRAIZ (
   Empresa        VARCHAR(10)  NOT NULL,
   Transaccion    VARCHAR(15)  NOT NULL,
   Folio_Interno  FLOAT        NOT NULL,
-  Item_Omd       INT          NOT NULL
+  Item_Omd       INT          NOT NULL,
+  CODIGO_EXTERNO VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TRA_OMD_DAT_BRAIZ_OPERACION ON KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);
+-- The loan's external code, by which the dividend files name a holding.
+CREATE INDEX IX_TRA_OMD_DAT_BRAIZ_CODIGO_EXTERNO ON KX_TRA_OMD_DAT_BRAIZ (CODIGO_EXTERNO);
 -- ===== Formula parameters, market rates and prices, term structures, taxes, parities =====
 
 -- PAR and TIR formulas of the instrument descriptors.

@@ -481,7 +481,9 @@ TEST_F(Funciones_Script, ViviendasVigentesEnLaFechaYUnoSinNinguna) {
                  "moneda_instrum, fecha_cierre, Valor_Par_mc) VALUES ('001', 'CUI', 'MH', %1, 1, 'MH', 'UF', '%2', 1)")
              .arg(folio)
              .arg(cierre),
-         QString("INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'MH', %1, 1)").arg(folio)});
+         QString("INSERT INTO KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd) VALUES ('001', "
+                 "'MH', %1, 1)")
+             .arg(folio)});
   }
   Ejecuta({"INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 1, 1, '" + F(2020, 1, 1) + "', NULL)",
            "INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 2, 1, '" + F(2020, 1, 1) + "', '" + cierre + "')",

@@ -25,14 +25,15 @@ class VencimientosDemo : public TPruebaVencimientos {
     Descarga_Todas_Las_Tablas();
     TPruebaVencimientos::TearDown();
   }
-  // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row.
+  // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row
+  // due from 2025 on (the run's period).
   QStringList Vencimientos() {
     QStringList r;
     QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
     q.exec(
         "SELECT NEMOTECNICO, NRO_CUPON, substr(FECHA_MOV, 1, 10), INTERESES_UM, AMORTIZACION_UM, "
         "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, FOLIO_INTERNO, COALESCE(substr(FECHA_PAGO, 1, 10), '') FROM "
-        "KX_TES_EGRING WHERE TRANSACCION = 'VCTO' ORDER BY NEMOTECNICO, NRO_CUPON");
+        "KX_TES_EGRING WHERE TRANSACCION = 'VCTO' AND FECHA_MOV >= '2025-01-01' ORDER BY NEMOTECNICO, NRO_CUPON");
     while (q.next()) {
       QStringList c;
       for (int i = 0; i < 9; ++i) c << q.value(i).toString();
