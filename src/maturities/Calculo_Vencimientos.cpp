@@ -652,8 +652,8 @@ bool TCalculo_Vencimientos::Corrida_Perdida() const {
 }
 
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
-  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento,
-                             &Qry_Reescribe_Vencimiento, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q,
+                             &Qry_Reescribe_Vencimiento.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
 }
 
@@ -676,17 +676,74 @@ void TCalculo_Vencimientos::Devuelve_Bloques() {
   bloques_.clear();
 }
 
-void TCalculo_Vencimientos::Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera,
-                                                const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
-                                                TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
-                                                const QString& sNemotecnico, double fIntereses, double fAmortizacion,
-                                                double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
-                                                double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
-                                                const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
-                                                double fPagado_MC) {
-  TSentencia_Lote& q = Qry_Inserta_Vencimiento;
-  if (q.Vacia()) {
-    q.Texto(
+namespace {
+// The names of a coupon row's values, in the order of TFila_Vencimiento::Campo.
+constexpr const char* kCampos_Fila[] = {"EMPRESA",
+                                        "FOLIO_INTERNO",
+                                        "TIPO_MOVIMIENTO",
+                                        "CARTERA",
+                                        "MONEDA_CARTERA",
+                                        "FECHA_MOV",
+                                        "INTERESES_UM",
+                                        "AMORTIZACION_UM",
+                                        "SALDO_INSOLUTO",
+                                        "VALOR_NOMINAL",
+                                        "MONTO_UM_MOVIMIENTO",
+                                        "MONTO_MC_MOVIMIENTO",
+                                        "DIF_VENCIMIENTO_UM",
+                                        "DIF_VENCIMIENTO_MC",
+                                        "NEMOTECNICO",
+                                        "TRANSACCION_OMD",
+                                        "FOLIO_INTERNO_OMD",
+                                        "ITEM_OMD",
+                                        "NRO_CUPON",
+                                        "FECHA_PAGO",
+                                        "MONTO_UM_PAGADO",
+                                        "MONTO_MC_PAGADO"};
+}  // namespace
+
+void TCalculo_Vencimientos::Prepara_Sentencia_Fila(TSentencia_Fila& s, const QString& sql) {
+  static_assert(std::size(kCampos_Fila) == TFila_Vencimiento::kNro_Campos);
+  s.q.Texto(sql);
+  for (int c = 0; c < TFila_Vencimiento::kNro_Campos; ++c) s.pos[c] = s.q.Indice(QLatin1String(kCampos_Fila[c]));
+}
+
+int TCalculo_Vencimientos::Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimiento& f) {
+  using C = TFila_Vencimiento;
+  TSentencia_Lote& q = s.q;
+  const auto& p = s.pos;
+  q.Liga_Texto(p[C::Empresa], f.sEmpresa);
+  q.Liga_Texto(p[C::Folio], f.sFolio);
+  q.Liga_Texto(p[C::Tipo_Movimiento], f.sTipo_Movimiento);
+  q.Liga_Texto(p[C::Cartera], f.sCartera);
+  q.Liga_Texto(p[C::Moneda], f.sMoneda);
+  q.Liga_Fecha(p[C::Fecha_Mov], f.D);
+  q.Liga_Numero(p[C::Intereses], f.fIntereses);
+  q.Liga_Numero(p[C::Amortizacion], f.fAmortizacion);
+  q.Liga_Numero(p[C::Saldo_Insoluto], f.fSaldo_Insoluto);
+  q.Liga_Numero(p[C::Valor_Nominal], f.fValor_Nominal);
+  q.Liga_Numero(p[C::Monto_UM], f.fMonto_UM);
+  q.Liga_Numero(p[C::Monto_MC], f.fMonto_MC);
+  q.Liga_Numero(p[C::Dif_UM], f.fDif_UM);
+  q.Liga_Numero(p[C::Dif_MC], f.fDif_MC);
+  q.Liga_Texto(p[C::Nemotecnico], f.sNemotecnico);
+  q.Liga_Texto(p[C::Transaccion_Omd], f.sTransaccion_Omd);
+  q.Liga_Numero(p[C::Folio_Omd], f.fFolio_Omd);
+  q.Liga_Entero(p[C::Item_Omd], std::llround(f.fItem_Omd));
+  q.Liga_Entero(p[C::Nro_Cupon], f.iNro_Cupon);
+  if (f.dFecha_Pago.Es_Nula())
+    q.Liga_Nulo(p[C::Fecha_Pago]);
+  else
+    q.Liga_Fecha(p[C::Fecha_Pago], f.dFecha_Pago);
+  q.Liga_Numero(p[C::Pagado_UM], f.fPagado_UM);
+  q.Liga_Numero(p[C::Pagado_MC], f.fPagado_MC);
+  return q.Ejecuta();
+}
+
+void TCalculo_Vencimientos::Inserta_Vencimiento(const TFila_Vencimiento& f) {
+  if (Qry_Inserta_Vencimiento.q.Vacia())
+    Prepara_Sentencia_Fila(
+        Qry_Inserta_Vencimiento,
         QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
                        "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
                        "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
@@ -697,130 +754,29 @@ void TCalculo_Vencimientos::Inserta_Vencimiento(const QString& sEmpresa, const Q
                        "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
                        "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
                        "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)"));
-    Verifica_Orden(q, {"EMPRESA",
-                       "FOLIO_INTERNO",
-                       "TIPO_MOVIMIENTO",
-                       "CARTERA",
-                       "MONEDA_CARTERA",
-                       "FECHA_MOV",
-                       "INTERESES_UM",
-                       "AMORTIZACION_UM",
-                       "SALDO_INSOLUTO",
-                       "VALOR_NOMINAL",
-                       "MONTO_UM_MOVIMIENTO",
-                       "MONTO_MC_MOVIMIENTO",
-                       "DIF_VENCIMIENTO_UM",
-                       "DIF_VENCIMIENTO_MC",
-                       "NEMOTECNICO",
-                       "TRANSACCION_OMD",
-                       "FOLIO_INTERNO_OMD",
-                       "ITEM_OMD",
-                       "NRO_CUPON",
-                       "FECHA_PAGO",
-                       "MONTO_UM_PAGADO",
-                       "MONTO_MC_PAGADO"});
-  }
-  q.Liga_Texto(0, sEmpresa);
-  q.Liga_Texto(1, sFolio);
-  q.Liga_Texto(2, sTipo_Movimiento);
-  q.Liga_Texto(3, sCartera);
-  q.Liga_Texto(4, sMoneda);
-  q.Liga_Fecha(5, D);
-  q.Liga_Numero(6, fIntereses);
-  q.Liga_Numero(7, fAmortizacion);
-  q.Liga_Numero(8, fSaldo_Insoluto);
-  q.Liga_Numero(9, fValor_Nominal);
-  q.Liga_Numero(10, fMonto_UM);
-  q.Liga_Numero(11, fMonto_MC);
-  q.Liga_Numero(12, fDif_UM);
-  q.Liga_Numero(13, fDif_MC);
-  q.Liga_Texto(14, sNemotecnico);
-  q.Liga_Texto(15, sTransaccion_Omd);
-  q.Liga_Numero(16, fFolio_Omd);
-  q.Liga_Entero(17, std::llround(fItem_Omd));
-  q.Liga_Entero(18, iNro_Cupon);
-  if (dFecha_Pago.Es_Nula())
-    q.Liga_Nulo(19);
-  else
-    q.Liga_Fecha(19, dFecha_Pago);
-  q.Liga_Numero(20, fPagado_UM);
-  q.Liga_Numero(21, fPagado_MC);
-  q.Ejecuta();
+  Ejecuta_Fila(Qry_Inserta_Vencimiento, f);
 }
 
-void TCalculo_Vencimientos::Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera,
-                                                  const QString& sTransaccion_Omd, double fFolio_Omd, double fItem_Omd,
-                                                  TFecha D, const QString& sTipo_Movimiento, const QString& sMoneda,
-                                                  const QString& sNemotecnico, double fIntereses, double fAmortizacion,
-                                                  double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
-                                                  double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon,
-                                                  const QString& sFolio, TFecha dFecha_Pago, double fPagado_UM,
-                                                  double fPagado_MC) {
+void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f) {
   // Every column as the insert writes it; the bank and account of a row that is replaced are
   // empty, and the insert leaves them NULL.
-  TSentencia_Lote& q = Qry_Reescribe_Vencimiento;
-  if (q.Vacia()) {
-    q.Texto(QStringLiteral(
-        "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
-        "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
-        "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
-        "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
-        "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
-        "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-        "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
-        "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
-        "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n"
-        "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
-        "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
-    Verifica_Orden(q, {"FOLIO_INTERNO",
-                       "TIPO_MOVIMIENTO",
-                       "CARTERA",
-                       "MONEDA_CARTERA",
-                       "FECHA_MOV",
-                       "INTERESES_UM",
-                       "AMORTIZACION_UM",
-                       "SALDO_INSOLUTO",
-                       "VALOR_NOMINAL",
-                       "MONTO_UM_MOVIMIENTO",
-                       "MONTO_MC_MOVIMIENTO",
-                       "DIF_VENCIMIENTO_UM",
-                       "DIF_VENCIMIENTO_MC",
-                       "NEMOTECNICO",
-                       "FECHA_PAGO",
-                       "MONTO_UM_PAGADO",
-                       "MONTO_MC_PAGADO",
-                       "EMPRESA",
-                       "TRANSACCION_OMD",
-                       "FOLIO_INTERNO_OMD",
-                       "ITEM_OMD",
-                       "NRO_CUPON"});
-  }
-  q.Liga_Texto(0, sFolio);
-  q.Liga_Texto(1, sTipo_Movimiento);
-  q.Liga_Texto(2, sCartera);
-  q.Liga_Texto(3, sMoneda);
-  q.Liga_Fecha(4, D);
-  q.Liga_Numero(5, fIntereses);
-  q.Liga_Numero(6, fAmortizacion);
-  q.Liga_Numero(7, fSaldo_Insoluto);
-  q.Liga_Numero(8, fValor_Nominal);
-  q.Liga_Numero(9, fMonto_UM);
-  q.Liga_Numero(10, fMonto_MC);
-  q.Liga_Numero(11, fDif_UM);
-  q.Liga_Numero(12, fDif_MC);
-  q.Liga_Texto(13, sNemotecnico);
-  if (dFecha_Pago.Es_Nula())
-    q.Liga_Nulo(14);
-  else
-    q.Liga_Fecha(14, dFecha_Pago);
-  q.Liga_Numero(15, fPagado_UM);
-  q.Liga_Numero(16, fPagado_MC);
-  q.Liga_Texto(17, sEmpresa);
-  q.Liga_Texto(18, sTransaccion_Omd);
-  q.Liga_Numero(19, fFolio_Omd);
-  q.Liga_Entero(20, std::llround(fItem_Omd));
-  q.Liga_Entero(21, iNro_Cupon);
-  if (q.Ejecuta() != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
+  if (Qry_Reescribe_Vencimiento.q.Vacia())
+    Prepara_Sentencia_Fila(
+        Qry_Reescribe_Vencimiento,
+        QStringLiteral(
+            "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
+            "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
+            "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+            "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+            "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+            "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+            "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
+            "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
+            "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n"
+            "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
+            "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
+  if (Ejecuta_Fila(Qry_Reescribe_Vencimiento, f) != 1)
+    throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }
 
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
@@ -917,11 +873,14 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         fPagado_MC = f.fMonto_MC_Pagado;
       }
     }
+    const TFila_Vencimiento fila{
+        sEmpresa,         sCartera,    sTransaccion_Omd, fFolio_Omd, fItem_Omd,     D,
+        sTipo_Movimiento, sMoneda,     sNemotecnico,     fIntereses, fAmortizacion, fSaldo_Insoluto,
+        fValor_Nominal,   fMonto_UM,   fMonto_MC,        fDif_UM,    fDif_MC,       iNro_Cupon,
+        sFolio,           dFecha_Pago, fPagado_UM,       fPagado_MC};
     try {
       if (bEn_Sitio) {
-        Reescribe_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
-                              sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
-                              fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
+        Reescribe_Vencimiento(fila);
       } else if (!filas.isEmpty()) {
         TSentencia_Lote& b = Qry_Borra_Vencimiento;
         if (b.Vacia()) {
@@ -938,10 +897,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         b.Liga_Entero(4, iNro_Cupon);
         b.Ejecuta();
       }
-      if (!bEn_Sitio)
-        Inserta_Vencimiento(sEmpresa, sCartera, sTransaccion_Omd, fFolio_Omd, fItem_Omd, D, sTipo_Movimiento, sMoneda,
-                            sNemotecnico, fIntereses, fAmortizacion, fSaldo_Insoluto, fValor_Nominal, fMonto_UM,
-                            fMonto_MC, fDif_UM, fDif_MC, iNro_Cupon, sFolio, dFecha_Pago, fPagado_UM, fPagado_MC);
+      if (!bEn_Sitio) Inserta_Vencimiento(fila);
     } catch (const EErrorBaseDatos& e) {
       if (Corrida_Perdida()) {
         escritos_.push_back({tenencia_, iNro_Cupon, sFolio});

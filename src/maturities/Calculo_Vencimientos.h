@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <array>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -174,8 +175,53 @@ class TCalculo_Vencimientos {
 
   TSentencia_Lote Qry_Filas_Vencimiento;
   TSentencia_Lote Qry_Borra_Vencimiento;
-  TSentencia_Lote Qry_Inserta_Vencimiento;
-  TSentencia_Lote Qry_Reescribe_Vencimiento;
+  // The values of a coupon's row, as the insert and the rewrite in place write them.
+  struct TFila_Vencimiento {
+    enum Campo {
+      Empresa,
+      Folio,
+      Tipo_Movimiento,
+      Cartera,
+      Moneda,
+      Fecha_Mov,
+      Intereses,
+      Amortizacion,
+      Saldo_Insoluto,
+      Valor_Nominal,
+      Monto_UM,
+      Monto_MC,
+      Dif_UM,
+      Dif_MC,
+      Nemotecnico,
+      Transaccion_Omd,
+      Folio_Omd,
+      Item_Omd,
+      Nro_Cupon,
+      Fecha_Pago,
+      Pagado_UM,
+      Pagado_MC,
+      kNro_Campos
+    };
+    QString sEmpresa, sCartera, sTransaccion_Omd;
+    double fFolio_Omd = 0, fItem_Omd = 0;
+    TFecha D;
+    QString sTipo_Movimiento, sMoneda, sNemotecnico;
+    double fIntereses = 0, fAmortizacion = 0, fSaldo_Insoluto = 0, fValor_Nominal = 0, fMonto_UM = 0, fMonto_MC = 0,
+           fDif_UM = 0, fDif_MC = 0;
+    qint32 iNro_Cupon = 0;
+    QString sFolio;
+    TFecha dFecha_Pago;
+    double fPagado_UM = 0, fPagado_MC = 0;
+  };
+  // A statement that writes a coupon's row, with the position of each of its values.
+  struct TSentencia_Fila {
+    TSentencia_Lote q;
+    std::array<int, TFila_Vencimiento::kNro_Campos> pos{};
+  };
+  static void Prepara_Sentencia_Fila(TSentencia_Fila& s, const QString& sql);
+  static int Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimiento& f);
+  TSentencia_Fila Qry_Inserta_Vencimiento;
+  TSentencia_Fila Qry_Reescribe_Vencimiento;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;
@@ -213,18 +259,8 @@ class TCalculo_Vencimientos {
   std::vector<TCupon_Escrito> escritos_;
   // The coupon's new row, and the rewrite in place of its one earlier row (new folio and
   // contents, in one statement).
-  void Inserta_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
-                           double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
-                           const QString& sMoneda, const QString& sNemotecnico, double fIntereses, double fAmortizacion,
-                           double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM, double fMonto_MC,
-                           double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio, TFecha dFecha_Pago,
-                           double fPagado_UM, double fPagado_MC);
-  void Reescribe_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
-                             double fFolio_Omd, double fItem_Omd, TFecha D, const QString& sTipo_Movimiento,
-                             const QString& sMoneda, const QString& sNemotecnico, double fIntereses,
-                             double fAmortizacion, double fSaldo_Insoluto, double fValor_Nominal, double fMonto_UM,
-                             double fMonto_MC, double fDif_UM, double fDif_MC, qint32 iNro_Cupon, const QString& sFolio,
-                             TFecha dFecha_Pago, double fPagado_UM, double fPagado_MC);
+  void Inserta_Vencimiento(const TFila_Vencimiento& f);
+  void Reescribe_Vencimiento(const TFila_Vencimiento& f);
   // Whether the database dropped the run's transaction.
   bool Corrida_Perdida() const;
 };
