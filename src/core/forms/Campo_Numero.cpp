@@ -45,18 +45,21 @@ TLectura_Numero TCampo_Numero::Lectura() const { return Lee_Numero_Mascara(text(
 
 void TCampo_Numero::Muestra(double fValor) { setText(Muestra_Numero_Mascara(fValor, mascara_, sep_)); }
 
+std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparadores& sep) {
+  const QString texto = evento.text();
+  if (texto.size() != 1) return nullptr;
+  const QChar c = Tecla_Numero(texto.front(), sep);
+  if (c == texto.front()) return nullptr;
+  const int tecla = c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period;
+  return std::make_unique<QKeyEvent>(evento.type(), tecla, evento.modifiers(), QString(c), evento.isAutoRepeat(),
+                                     static_cast<quint16>(evento.count()));
+}
+
 void TCampo_Numero::keyPressEvent(QKeyEvent* evento) {
-  const QString texto = evento->text();
-  if (texto.size() == 1) {
-    const QChar c = Tecla_Numero(texto.front(), sep_);
-    if (c != texto.front()) {
-      const int tecla = c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period;
-      QKeyEvent cambiado(evento->type(), tecla, evento->modifiers(), QString(c), evento->isAutoRepeat(),
-                         static_cast<quint16>(evento->count()));
-      QLineEdit::keyPressEvent(&cambiado);
-      evento->setAccepted(cambiado.isAccepted());
-      return;
-    }
+  if (const auto cambiado = Tecla_Decimal(*evento, sep_)) {
+    QLineEdit::keyPressEvent(cambiado.get());
+    evento->setAccepted(cambiado->isAccepted());
+    return;
   }
   QLineEdit::keyPressEvent(evento);
 }

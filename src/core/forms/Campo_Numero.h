@@ -3,11 +3,17 @@
 // only digits, one decimal mark, a sign in front and thousands separators, and in which either
 // "." or "," types the decimal separator. What it holds is read by the strict reader
 // (Lector_Numero.h) with the same picture and separators, and shown back with them.
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <memory>
 
 #include "Lector_Numero.h"
+
+// The key event that types the decimal separator in place of a "." or "," key, or nothing when the
+// key types what it says.
+std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparadores& sep);
 
 class TValidador_Numero final : public QValidator {
  public:

@@ -8,24 +8,19 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "Campo_Numero.h"
 #include "Dialogos.h"
 #include "Formato_Numero.h"
 #include "Mensajes.h"
 
 TDBEditNumber::TDBEditNumber(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
 
+// Either "." or "," types the decimal separator (fSepDecimal).
 void TDBEditNumber::keyPressEvent(QKeyEvent* evento) {
-  const QString texto = evento->text();
-  if (texto.size() == 1) {
-    const QChar c = fSepDecimal(texto.front());
-    if (c != texto.front()) {
-      const int tecla = c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_Period;
-      QKeyEvent cambiado(evento->type(), tecla, evento->modifiers(), QString(c), evento->isAutoRepeat(),
-                         static_cast<quint16>(evento->count()));
-      QLineEdit::keyPressEvent(&cambiado);
-      evento->setAccepted(cambiado.isAccepted());
-      return;
-    }
+  if (const auto cambiado = Tecla_Decimal(*evento, Separadores_Regionales())) {
+    QLineEdit::keyPressEvent(cambiado.get());
+    evento->setAccepted(cambiado->isAccepted());
+    return;
   }
   QLineEdit::keyPressEvent(evento);
 }
