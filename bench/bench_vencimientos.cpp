@@ -274,18 +274,24 @@ void BM_Grabador_Solo(benchmark::State& state) {
   }
 }
 
+// A fresh copy of the generated portfolio, opened by SQLite itself.
+sqlite3* Abre_Copia_Plantilla(const char* nombre) {
+  const QString archivo = QDir(Carpeta().path()).filePath(QLatin1String(nombre));
+  QFile::remove(archivo);
+  QFile::copy(Plantilla(), archivo);
+  sqlite3* db = nullptr;
+  sqlite3_open(archivo.toUtf8().constData(), &db);
+  return db;
+}
+
 void BM_SQLite_Directo(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
-  const QString archivo = QDir(Carpeta().path()).filePath("directo.db");
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(archivo);
-    QFile::copy(Plantilla(), archivo);
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3* db = Abre_Copia_Plantilla("directo.db");
     const int n = Tenencias();
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -329,13 +335,9 @@ void BM_SQLite_Igual_Trabajo(benchmark::State& state) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
-  const QString archivo = QDir(Carpeta().path()).filePath("igual.db");
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(archivo);
-    QFile::copy(Plantilla(), archivo);
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3* db = Abre_Copia_Plantilla("igual.db");
     const int n = Tenencias();
     state.ResumeTiming();
     sqlite3_stmt *lee = nullptr, *borra = nullptr, *inserta = nullptr;
