@@ -104,6 +104,13 @@ void TPruebaBaseDatos::SetUp() {
   Genera_Clave_Ejecucion();
 }
 
+void TPruebaBaseDatos::Abre_Base_Demo() {
+  QString error;
+  const QString demo = Carpeta() + QStringLiteral("/demo.db");
+  ASSERT_TRUE(Crea_Base_Demo(demo, &error)) << error.toStdString();
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
+}
+
 void TPruebaBaseDatos::TearDown() {
   Descarga_Todas_Las_Tablas();
   comun_.reset();

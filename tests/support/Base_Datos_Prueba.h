@@ -40,6 +40,8 @@ class TPruebaBaseDatos : public ::testing::Test {
 
   QString Archivo_BD() const { return archivo_; }
   QString Carpeta() const { return dir_.path(); }
+  // Builds the demo database in the test's folder and opens it as the main connection.
+  void Abre_Base_Demo();
 
   std::unique_ptr<TDialogosPrueba> dialogos;
   std::unique_ptr<TSalidaPrueba> salida;

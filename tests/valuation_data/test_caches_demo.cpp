@@ -48,14 +48,7 @@ class CachesDemo : public TPruebaMemoria {
  protected:
   void SetUp() override {
     TPruebaMemoria::SetUp();
-    QString error;
-    const QString demo = Carpeta() + QStringLiteral("/demo.db");
-    ASSERT_TRUE(Crea_Base_Demo(demo, &error)) << error.toStdString();
-    ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
-  }
-  void TearDown() override {
-    Descarga_Todas_Las_Tablas();
-    TPruebaMemoria::TearDown();
+    ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
   }
 };
 

@@ -16,14 +16,7 @@ class VencimientosDemo : public TPruebaVencimientos {
   void SetUp() override {
     TPruebaVencimientos::SetUp();
     if (HasFatalFailure()) return;
-    QString error;
-    const QString demo = Carpeta() + QStringLiteral("/demo.db");
-    ASSERT_TRUE(Crea_Base_Demo(demo, &error)) << error.toStdString();
-    ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
-  }
-  void TearDown() override {
-    Descarga_Todas_Las_Tablas();
-    TPruebaVencimientos::TearDown();
+    ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
   }
   // nemotecnico:coupon:due date:interest:amortization:UM:MC:folio:payment date of every "VCTO" row
   // due from 2025 on (the run's period).
