@@ -1,11 +1,14 @@
 // The dividend load with payment date without its window: validation, control rows and load.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
 #include "Carga_Dividendo_Fecha.h"
+#include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
+#include "Esquema.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
@@ -399,6 +402,28 @@ TEST_F(CargaDividendoFecha, PosicionYPlano) {
   ASSERT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores) << Errores_Lineas().join('\n').toStdString();
   EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Cargado);
   EXPECT_EQ(Pagos(), (QStringList{"001|2025-01-10|5.0|190000.0", "002|NULL|0.0|0.0"}));
+}
+
+// The demo's "Plano" file pays instalment 23 of LHST-A1 on the demo database.
+TEST_F(CargaDividendoFecha, ArchivoPlanoDeLaDemostracion) {
+  QString error;
+  const QString demo = Carpeta() + QStringLiteral("/demo.db");
+  ASSERT_TRUE(Crea_Base_Demo(demo, &error)) << error.toStdString();
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(demo, &error)) << error.toStdString();
+  TParametros_Carga_Fecha plano{Directorio_Scripts_BD() + "/demo/archivos/Dividendos_Fecha_Plano.txt", "",
+                                TTipo_Archivo_Fecha::Plano};
+  ASSERT_EQ(carga.Validar(plano), TResultado_Carga_Fecha::Sin_Errores) << Errores_Lineas().join('\n').toStdString();
+  EXPECT_EQ(carga.Errores().last().Error, "Fecha Remesa                               : 07/01/2025");
+  const QString pago =
+      "SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '001' AND TRANSACCION = 'VCTO' AND NEMOTECNICO = "
+      "'LHST-A1' AND NRO_CUPON = 23 AND substr(FECHA_PAGO, 1, 10) = '2025-01-07' AND MONTO_MC_PAGADO = 8378096";
+  EXPECT_EQ(Valor(pago), "0");
+  EXPECT_EQ(carga.Cargar(plano), TResultado_Carga_Fecha::Cargado);
+  EXPECT_EQ(carga.Registro(), "Se han Cargados 1 Registros");
+  EXPECT_EQ(Valor(pago), "1");
+  // Paid now, the same file no longer validates.
+  EXPECT_EQ(carga.Validar(plano), TResultado_Carga_Fecha::Con_Errores);
+  EXPECT_TRUE(Mensajes().isEmpty());
 }
 
 }  // namespace
