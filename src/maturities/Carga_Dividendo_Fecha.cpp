@@ -278,6 +278,7 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
           QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM,"));
       Qry_Actualiza.SQL.Add(QStringLiteral("MONTO_MC_PAGADO = :Monto_MC"));
       Qry_Actualiza.SQL.Add(kClave);
+      Qry_Actualiza.SQL.Add(QStringLiteral("AND COALESCE(MONTO_UM_PAGADO, 0) <= 0"));
     }
     if (Qry_Filas_Carga.SQL.Vacio()) {
       Qry_Filas_Carga.SQL.Add(QStringLiteral("SELECT CARTERA, FECHA_MOV FROM KX_TES_EGRING"));
@@ -315,7 +316,13 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
       Qry_Actualiza.ParamByName(QStringLiteral("Monto_UM")).AsFloat(l.fValor_Cupon_UM);
       Qry_Actualiza.ParamByName(QStringLiteral("Monto_MC")).AsFloat(l.fValor_Cupon_Pesos);
       Liga_Clave(Qry_Actualiza, l.sNemotecnico, l.iNumero_Cupon);
-      Qry_Actualiza.ExecSQL();
+      // The validation found unpaid rows: none left means they were paid (or removed) since.
+      if (Qry_Actualiza.ExecSQL() == 0) {
+        sFallo = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon) +
+                 QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico +
+                 QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+        break;
+      }
     }
     if (sFallo.isEmpty() && !t.Confirmar())
       throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));

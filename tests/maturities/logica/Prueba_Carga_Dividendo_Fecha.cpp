@@ -328,6 +328,16 @@ TEST_F(CargaDividendoFecha, LaCargaDeshaceTodoAnteUnError) {
     Ejecuta("DELETE FROM KX_CON_CIERRE");
   }
   {
+    SCOPED_TRACE("cuota pagada después de validar");
+    Ejecuta("UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 6 WHERE NRO_CUPON = 22");
+    EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Fallido);
+    EXPECT_EQ(Mensajes(), QStringList{"Nro Cupon : 22 Ya se Encuentra pagado para Nemotecnico : LHST-A1 al "
+                                      "procesar registro Nº 2"});
+    // Line 1 is undone too.
+    EXPECT_EQ(Pagos(), (QStringList{"001|NULL|0.0|0.0", "001|NULL|6.0|0.0", "002|NULL|0.0|0.0"}));
+    Ejecuta("UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0 WHERE NRO_CUPON = 22");
+  }
+  {
     SCOPED_TRACE("la segunda actualización falla");
     Ejecuta(
         "CREATE TRIGGER falla BEFORE UPDATE ON KX_TES_EGRING WHEN NEW.NRO_CUPON = 22 BEGIN SELECT RAISE(ABORT, "
