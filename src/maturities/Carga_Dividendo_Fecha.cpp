@@ -1,0 +1,345 @@
+#include "Carga_Dividendo_Fecha.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <optional>
+
+#include "Calendario.h"
+#include "Cierres.h"
+#include "DM_Comun.h"
+#include "DM_Global_Var.h"
+#include "Formato.h"
+#include "Mensajes.h"
+#include "Rutinas_Texto.h"
+#include "Transaccion.h"
+
+namespace {
+
+const QString kCaption_Error = QStringLiteral("ERROR");
+const QString kProceso_Cierre = QStringLiteral("TESORE");
+
+void Muestra_Error(const QString& sMensaje) {
+  Mensaje_Opciones(sMensaje, kCaption_Error, TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
+QString Texto_Cierre(TFecha dCierre) {
+  return QStringLiteral("Cierre Contable detectado a fecha: ") + dCierre.Texto() +
+         QStringLiteral(", avisar al administrador del sistema ");
+}
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<QByteArray> Lee_Archivo(const QString& sArchivo) {
+  QFile f(sArchivo);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+QString Fin_Registro(const QString& sNemotecnico, int iRegistro) {
+  return QStringLiteral(" en el Codigo de Nemotecnico : ") + sNemotecnico +
+         QStringLiteral(" al procesar registro Nº ") + QString::number(iRegistro);
+}
+
+// The rows of the key, in the user's company.
+void Liga_Clave(TQuery& q, const QString& sNemotecnico, int iCupon) {
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
+  q.ParamByName(QStringLiteral("Cupon")).AsInteger(iCupon);
+}
+
+const QString kClave = QStringLiteral(
+    "WHERE EMPRESA = :Empresa AND TRANSACCION = 'VCTO' AND NEMOTECNICO = :Nemotecnico AND NRO_CUPON = :Cupon");
+
+}  // namespace
+
+void TCarga_Dividendo_Fecha::Registro(const QString& s) {
+  registro_ = s;
+  if (Muestra_Registro) Muestra_Registro(s);
+}
+
+void TCarga_Dividendo_Fecha::Inserta_Errores(const QString& sModulo, const QString& sTexto) {
+  QString t = Reemplaza_Caracter(sTexto, QStringLiteral("\r\n"), QStringLiteral(" "));
+  t = Reemplaza_Caracter(t, QStringLiteral("\n"), QStringLiteral(" "));
+  t = Reemplaza_Caracter(t, QStringLiteral("\r"), QStringLiteral(" "));
+  errores_.append({sModulo, t});
+}
+
+bool TCarga_Dividendo_Fecha::Existe_Nemotecnico(const QString& sNemotecnico) {
+  try {
+    if (Qry_Nemotecnico.SQL.Vacio())
+      Qry_Nemotecnico.SQL.Add(
+          QStringLiteral("SELECT COUNT(*) AS Cuenta FROM KX_FIN_NEM_RFIJA WHERE Codigo_Nemotecnico = :Nemotecnico"));
+    Qry_Nemotecnico.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
+    Qry_Nemotecnico.Open();
+    const bool hay = Qry_Nemotecnico.FieldByName(QStringLiteral("Cuenta")).AsInteger() > 0;
+    Qry_Nemotecnico.Close();
+    return hay;
+  } catch (const EErrorBaseDatos&) {
+    return false;
+  }
+}
+
+bool TCarga_Dividendo_Fecha::Existe_Cupon(const QString& sNemotecnico, int iCupon) {
+  try {
+    if (Qry_Cupon.SQL.Vacio()) {
+      Qry_Cupon.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Cuenta FROM KX_TES_EGRING"));
+      Qry_Cupon.SQL.Add(kClave);
+    }
+    Liga_Clave(Qry_Cupon, sNemotecnico, iCupon);
+    Qry_Cupon.Open();
+    const bool hay = Qry_Cupon.FieldByName(QStringLiteral("Cuenta")).AsInteger() > 0;
+    Qry_Cupon.Close();
+    return hay;
+  } catch (const EErrorBaseDatos&) {
+    return false;
+  }
+}
+
+bool TCarga_Dividendo_Fecha::Cupon_No_Pagado(const QString& sNemotecnico, int iCupon) {
+  // The load writes every row of the key: one paid row already makes the coupon paid.
+  try {
+    if (Qry_No_Pagado.SQL.Vacio()) {
+      Qry_No_Pagado.SQL.Add(QStringLiteral("SELECT MAX(MONTO_UM_PAGADO) AS Pagado FROM KX_TES_EGRING"));
+      Qry_No_Pagado.SQL.Add(kClave);
+    }
+    Liga_Clave(Qry_No_Pagado, sNemotecnico, iCupon);
+    Qry_No_Pagado.Open();
+    const double fPagado = Qry_No_Pagado.FieldByName(QStringLiteral("Pagado")).AsFloat();
+    Qry_No_Pagado.Close();
+    return fPagado <= 0;
+  } catch (const EErrorBaseDatos&) {
+    return false;
+  }
+}
+
+bool TCarga_Dividendo_Fecha::valida_Cupon_Fecha(const QString& sNemotecnico, int iCupon, TFecha dVencimiento) {
+  // Every row of the key must be due in the month of the date; without rows the stored date is
+  // the zero date.
+  try {
+    if (Qry_Cupon_Fecha.SQL.Vacio()) {
+      Qry_Cupon_Fecha.SQL.Add(
+          QStringLiteral("SELECT MIN(FECHA_MOV) AS Desde, MAX(FECHA_MOV) AS Hasta FROM KX_TES_EGRING"));
+      Qry_Cupon_Fecha.SQL.Add(kClave);
+    }
+    Liga_Clave(Qry_Cupon_Fecha, sNemotecnico, iCupon);
+    Qry_Cupon_Fecha.Open();
+    const TFecha dDesde = Qry_Cupon_Fecha.FieldByName(QStringLiteral("Desde")).AsDateTime();
+    const TFecha dHasta = Qry_Cupon_Fecha.FieldByName(QStringLiteral("Hasta")).AsDateTime();
+    Qry_Cupon_Fecha.Close();
+    const TFecha d = dVencimiento.Solo_Fecha();
+    for (const TFecha& f : {dDesde, dHasta})
+      if (d < Primer_Dia_Mes(f.Solo_Fecha()) || d > Ultimo_Dia_Mes(f.Solo_Fecha())) return false;
+    return true;
+  } catch (const EErrorBaseDatos&) {
+    return false;
+  }
+}
+
+QString TCarga_Dividendo_Fecha::Cierre_Bloquea(const TLinea_Dividendo_Fecha& l) {
+  // The date each row takes: the line's payment date, or its due date when it has none.
+  QList<std::pair<QString, TFecha>> filas;
+  try {
+    if (Qry_Filas_Cierre.SQL.Vacio()) {
+      Qry_Filas_Cierre.SQL.Add(QStringLiteral("SELECT CARTERA, FECHA_MOV FROM KX_TES_EGRING"));
+      Qry_Filas_Cierre.SQL.Add(kClave);
+    }
+    Liga_Clave(Qry_Filas_Cierre, l.sNemotecnico, l.iNumero_Cupon);
+    Qry_Filas_Cierre.Open();
+    for (Qry_Filas_Cierre.First(); !Qry_Filas_Cierre.Eof(); Qry_Filas_Cierre.Next())
+      filas.append({Qry_Filas_Cierre.FieldByName(QStringLiteral("CARTERA")).AsString(),
+                    Qry_Filas_Cierre.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime()});
+    Qry_Filas_Cierre.Close();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return Texto_Cierre(l.dFecha_Pago);
+  }
+  for (const auto& [sCartera, dMov] : filas) {
+    TFecha d = l.dFecha_Pago.Es_Nula() ? dMov.Solo_Fecha() : l.dFecha_Pago.Solo_Fecha();
+    QString sMensaje;
+    if (Existe_Cierre(kProceso_Cierre, sempresa_usuario, sCartera, QString(), d, sMensaje)) return Texto_Cierre(d);
+  }
+  return {};
+}
+
+bool TCarga_Dividendo_Fecha::Revisa_Campos(TParametros_Carga_Fecha& p, qint64& iPosicion) {
+  if (!Lee_Posicion_Eliminar(p.sPosicion, iPosicion)) {
+    Muestra_Error(QStringLiteral("Posición a Eliminar en Nemotecnico, No es un Numero"));
+    return false;
+  }
+  if (p.tipo == TTipo_Archivo_Fecha::Plano) p.sArchivo = Quita_Caracter(p.sArchivo, QStringLiteral("\""));
+  const QFileInfo fi(p.sArchivo);
+  if (p.sArchivo.isEmpty() || !fi.exists() || !fi.isFile()) {
+    Muestra_Error(QStringLiteral("Archivo de Lectura no Existe"));
+    return false;
+  }
+  return true;
+}
+
+TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Validar(TParametros_Carga_Fecha& p) {
+  validado_ = false;
+  qint64 iPosicion = 0;
+  if (!Revisa_Campos(p, iPosicion)) return TResultado_Carga_Fecha::Rechazado;
+  const std::optional<QByteArray> bytes = Lee_Archivo(p.sArchivo);
+  if (!bytes) {
+    Muestra_Error(QStringLiteral("Archivo de Lectura no Existe"));
+    return TResultado_Carga_Fecha::Rechazado;
+  }
+
+  double fPesos = 0, fComision = 0;
+  int iCuenta = 0;
+  bool bError = false;
+  TFecha dRemesa;
+  const TArchivo_Dividendos_Fecha archivo = Lee_Archivo_Dividendos_Fecha(*bytes, p.tipo, iPosicion);
+  auto error = [&](const QString& s) {
+    Inserta_Errores(kModulo_Carga_Dividendos, s);
+    bError = true;
+  };
+  for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
+    ++iCuenta;
+    Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
+    if (!r.Ok()) {
+      error(r.sError);
+      continue;
+    }
+    const TLinea_Dividendo_Fecha& l = r.linea;
+    dRemesa = l.dFecha_Pago;
+    const QString sRegistro = QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+    if (!Existe_Nemotecnico(l.sNemotecnico)) {
+      error(QStringLiteral("No existe Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
+      continue;
+    }
+    const QString sCupon = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon);
+    if (!Existe_Cupon(l.sNemotecnico, l.iNumero_Cupon))
+      error(sCupon + QStringLiteral(" No Existe para Nemotecnico : ") + l.sNemotecnico + sRegistro);
+    if (!Cupon_No_Pagado(l.sNemotecnico, l.iNumero_Cupon))
+      error(sCupon + QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico + sRegistro);
+    if (!valida_Cupon_Fecha(l.sNemotecnico, l.iNumero_Cupon, l.dFecha_Vencimiento))
+      error(QStringLiteral(" Fecha Vcto : ") + l.dFecha_Vencimiento.Texto() +
+            QStringLiteral(" No Coincide con Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
+    fPesos += l.fValor_Cupon_Pesos;
+    fComision += l.fComision;
+    const QString sFin = Fin_Registro(l.sNemotecnico, iCuenta);
+    if (l.fMonto_Credito < 0) error(QStringLiteral("Monto Credito es menor o igual a cero") + sFin);
+    if (l.fAmortizacion <= 0) error(QStringLiteral("Amortizacion Cupón es menor o igual a cero") + sFin);
+    if (l.fInteres <= 0) error(QStringLiteral("Interes Cupón es menor o igual a cero") + sFin);
+    if (l.fValor_Cupon_UM <= 0) error(QStringLiteral("Valor Cupon es menor o igual a cero") + sFin);
+    if (l.fValor_Cupon_Pesos <= 0) error(QStringLiteral("Valor Cupon en pesos es menor o igual a cero") + sFin);
+    const QString sCierre = Cierre_Bloquea(l);
+    if (!sCierre.isEmpty()) error(sCierre);
+  }
+
+  Inserta_Errores(QStringLiteral(" "), QStringLiteral("Diferencia de los Valores Anteriores : ") +
+                                           Formatea_Numero(fPesos - fComision, kMascara_Control));
+  Inserta_Errores(QStringLiteral(" "), QStringLiteral("Suma Valor Comision                      : ") +
+                                           Formatea_Numero(fComision, kMascara_Control));
+  Inserta_Errores(QStringLiteral("Cantidad Registros : ") + QString::number(iCuenta),
+                  QStringLiteral("Suma Valor Cupones en Pesos       : ") + Formatea_Numero(fPesos, kMascara_Control));
+  Inserta_Errores(kModulo_Carga_Dividendos,
+                  QStringLiteral("Fecha Remesa                               : ") + dRemesa.Texto());
+
+  if (bError) return TResultado_Carga_Fecha::Con_Errores;
+  validado_ = true;
+  validacion_ = {p.sArchivo, iPosicion, p.tipo, bytes->size(),
+                 QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)};
+  return TResultado_Carga_Fecha::Sin_Errores;
+}
+
+bool TCarga_Dividendo_Fecha::Carga_Habilitada(const TParametros_Carga_Fecha& p) const {
+  if (!validado_ || p.tipo != validacion_.tipo) return false;
+  qint64 iPosicion = 0;
+  if (!Lee_Posicion_Eliminar(p.sPosicion, iPosicion) || iPosicion != validacion_.iPosicion) return false;
+  const QString sArchivo =
+      p.tipo == TTipo_Archivo_Fecha::Plano ? Quita_Caracter(p.sArchivo, QStringLiteral("\"")) : p.sArchivo;
+  return sArchivo == validacion_.sArchivo;
+}
+
+TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p) {
+  qint64 iPosicion = 0;
+  if (!Revisa_Campos(p, iPosicion)) return TResultado_Carga_Fecha::Rechazado;
+  if (!Carga_Habilitada(p)) return TResultado_Carga_Fecha::No_Validado;
+  const std::optional<QByteArray> bytes = Lee_Archivo(p.sArchivo);
+  if (!bytes || bytes->size() != validacion_.iTamano ||
+      QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256) != validacion_.sha256) {
+    validado_ = false;
+    Muestra_Error(QStringLiteral("El archivo cambió desde su validación, debe validarlo nuevamente"));
+    return TResultado_Carga_Fecha::Archivo_Cambio;
+  }
+  const TArchivo_Dividendos_Fecha archivo = Lee_Archivo_Dividendos_Fecha(*bytes, p.tipo, iPosicion);
+
+  // Every box waits until the transaction has ended.
+  int iCuenta = 0;
+  QString sFallo;
+  std::optional<EErrorBaseDatos> error_bd;
+  try {
+    TTransaccion t;
+    if (Qry_Actualiza.SQL.Vacio()) {
+      Qry_Actualiza.SQL.Add(
+          QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM,"));
+      Qry_Actualiza.SQL.Add(QStringLiteral("MONTO_MC_PAGADO = :Monto_MC"));
+      Qry_Actualiza.SQL.Add(kClave);
+      Qry_Actualiza.SQL.Add(QStringLiteral("AND COALESCE(MONTO_UM_PAGADO, 0) <= 0"));
+    }
+    if (Qry_Filas_Carga.SQL.Vacio()) {
+      Qry_Filas_Carga.SQL.Add(QStringLiteral("SELECT CARTERA, FECHA_MOV FROM KX_TES_EGRING"));
+      Qry_Filas_Carga.SQL.Add(kClave);
+    }
+    QHash<QString, TFecha> cierres;  // latest locked date per portfolio
+    // No close of the company reaches a later date: those lines need no look at their rows.
+    const TFecha dTope = Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, QString());
+    for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
+      ++iCuenta;
+      if (!r.Ok()) {
+        sFallo = r.sError;
+        break;
+      }
+      const TLinea_Dividendo_Fecha& l = r.linea;
+      // A close made since the validation.
+      const bool bRevisa = !dTope.Es_Nula() && (l.dFecha_Pago.Es_Nula() || l.dFecha_Pago.Solo_Fecha() <= dTope);
+      if (bRevisa) {
+        Liga_Clave(Qry_Filas_Carga, l.sNemotecnico, l.iNumero_Cupon);
+        Qry_Filas_Carga.Open();
+      }
+      for (Qry_Filas_Carga.First(); bRevisa && !Qry_Filas_Carga.Eof() && sFallo.isEmpty(); Qry_Filas_Carga.Next()) {
+        const QString sCartera = Qry_Filas_Carga.FieldByName(QStringLiteral("CARTERA")).AsString();
+        if (!cierres.contains(sCartera))
+          cierres.insert(sCartera, Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, sCartera));
+        const TFecha dCierre = cierres.value(sCartera);
+        const TFecha d = l.dFecha_Pago.Es_Nula()
+                             ? Qry_Filas_Carga.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime().Solo_Fecha()
+                             : l.dFecha_Pago.Solo_Fecha();
+        if (!dCierre.Es_Nula() && d <= dCierre) sFallo = Texto_Cierre(dCierre);
+      }
+      if (bRevisa) Qry_Filas_Carga.Close();
+      if (!sFallo.isEmpty()) break;
+      Qry_Actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsFecha_O_Nulo(l.dFecha_Pago);
+      Qry_Actualiza.ParamByName(QStringLiteral("Monto_UM")).AsFloat(l.fValor_Cupon_UM);
+      Qry_Actualiza.ParamByName(QStringLiteral("Monto_MC")).AsFloat(l.fValor_Cupon_Pesos);
+      Liga_Clave(Qry_Actualiza, l.sNemotecnico, l.iNumero_Cupon);
+      // The validation found unpaid rows: none left means they were paid (or removed) since.
+      if (Qry_Actualiza.ExecSQL() == 0) {
+        sFallo = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon) +
+                 QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico +
+                 QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+        break;
+      }
+    }
+    if (sFallo.isEmpty() && !t.Confirmar())
+      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+  } catch (const EErrorBaseDatos& e) {
+    error_bd = e;
+  }
+
+  if (error_bd || !sFallo.isEmpty()) {
+    Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
+    if (error_bd)
+      Muestra_Error_SQL(*error_bd);
+    else
+      Muestra_Error(sFallo);
+    return TResultado_Carga_Fecha::Fallido;
+  }
+  // The rows are paid now: a further load needs a new validation.
+  validado_ = false;
+  Registro(QStringLiteral("Se han Cargados ") + QString::number(iCuenta) + QStringLiteral(" Registros"));
+  return TResultado_Carga_Fecha::Cargado;
+}
