@@ -54,18 +54,6 @@ bool Ejecuta_Paso(TQuery& q, const QString& sError) {
   }
 }
 
-// A commit that failed: the box says what was not confirmed; the database's cause is its detail.
-void Muestra_Confirmacion_Fallida(const QString& sTexto) {
-  TMensaje m;
-  m.texto = sTexto;
-  m.titulo = QStringLiteral("Base de Datos");
-  m.tipo = TTipoDialogo::Error;
-  m.defecto = TBoton::Aceptar;
-  m.botones << TBotonMensaje{TBoton::Aceptar, Caption_Boton(TBoton::Aceptar)};
-  m.detalle = dmBaseDatos ? dmBaseDatos->Error_Confirmacion() : QString();
-  Dialogos().Mostrar_Mensaje(m);
-}
-
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(No_Nulo(sEmpresa));
   q.ParamByName(QStringLiteral("Transaccion")).AsString(No_Nulo(sTransaccion));

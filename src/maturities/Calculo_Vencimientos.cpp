@@ -442,6 +442,9 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   QElapsedTimer reloj;
   reloj.start();
   bool abortado = false;
+  // A batch's commit that failed: its box carries the database's cause as the detail.
+  bool confirmacion_fallida = false;
+  const QString kNo_Confirmado = QStringLiteral("No se pudo confirmar el cálculo de vencimientos");
   TResultado_Vencimientos resultado = TResultado_Vencimientos::Finalizado;
   try {
     for (int i = 0; i < tenencias.size(); ++i) {
@@ -451,8 +454,10 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
       if (transaccion && (filas_desde_confirmacion >= iFilas_Por_Confirmacion ||
                           (avance && reloj.elapsed() >= kMilisegundos_Por_Confirmacion))) {
         Devuelve_Bloques();
-        if (!transaccion->Confirmar())
-          throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+        if (!transaccion->Confirmar()) {
+          confirmacion_fallida = true;
+          throw EErrorBaseDatos(kNo_Confirmado);
+        }
         transaccion.reset();
         escritos_.clear();
         filas_desde_confirmacion = 0;
@@ -481,8 +486,10 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     }
     if (transaccion) {
       Devuelve_Bloques();
-      if (!transaccion->Confirmar())
-        throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el cálculo de vencimientos"));
+      if (!transaccion->Confirmar()) {
+        confirmacion_fallida = true;
+        throw EErrorBaseDatos(kNo_Confirmado);
+      }
     }
     escritos_.clear();
   } catch (const EErrorBaseDatos& e) {
@@ -490,7 +497,10 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     // every coupon of the batch that the rollback undid. The batches committed before stay.
     transaccion.reset();
     bloques_.clear();  // undone with the transaction
-    Muestra_Error_SQL(e);
+    if (confirmacion_fallida)
+      Muestra_Confirmacion_Fallida(kNo_Confirmado);
+    else
+      Muestra_Error_SQL(e);
     for (const TCupon_Escrito& c : escritos_) {
       tenencia_ = c.tenencia;
       Registra_Error(kTitulo_Registro, QStringLiteral("ERROR AL INSERTAR FOLIO :") + c.sFolio +

@@ -106,6 +106,17 @@ void Muestra_Error_SQL(const EErrorBaseDatos& e) {
   Mensaje_Opciones(Texto_Error_SQL(e), QStringLiteral("Error SQL"), TTipoDialogo::Error, {TBoton::Aceptar});
 }
 
+void Muestra_Confirmacion_Fallida(const QString& sTexto) {
+  TMensaje m;
+  m.texto = sTexto;
+  m.titulo = QStringLiteral("Base de Datos");
+  m.tipo = TTipoDialogo::Error;
+  m.defecto = TBoton::Aceptar;
+  m.botones << TBotonMensaje{TBoton::Aceptar, Caption_Boton(TBoton::Aceptar)};
+  m.detalle = dmBaseDatos ? dmBaseDatos->Error_Confirmacion() : QString();
+  Dialogos().Mostrar_Mensaje(m);
+}
+
 void Muestra_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra) {
   Dialogos().Sonido_Advertencia();
   Mensaje_Opciones(Texto_Error_Base_Datos(e, sentencia, sExtra), QStringLiteral("Error en Base de Datos"),

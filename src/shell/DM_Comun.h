@@ -46,6 +46,9 @@ void Lee_Comando_Driver(QString sDriver_Comando, QString sComando, QString& sIns
 
 // The "Error SQL" box with the server's error list.
 void Muestra_Error_SQL(const EErrorBaseDatos& e);
+// The box of a commit that failed: sTexto says what was not confirmed; the database's cause
+// (TdmBaseDatos::Error_Confirmacion) is its detail.
+void Muestra_Confirmacion_Fallida(const QString& sTexto);
 // The "Error en Base de Datos" box with the failing statement and an extra text.
 void Muestra_Error_Base_Datos(const EErrorBaseDatos& e, const QStringList& sentencia, const QString& sExtra);
 // The texts of both boxes (lines ending with a carriage return).

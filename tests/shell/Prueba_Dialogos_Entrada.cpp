@@ -1,9 +1,11 @@
 // The small input dialogs: number, two dates and the drop-down calendar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +266,37 @@ TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_
   campo.setEditText(QStringLiteral("01/01/2001"));
   EXPECT_FALSE(Dialogo_Calendario(&campo));
   EXPECT_EQ(campo.currentText(), QStringLiteral("01/01/2001"));
+}
+
+// Squeezed to its minimum by a layout, in any font, a date field still shows its whole date: a
+// narrower field scrolls the first digit out of sight.
+TEST(EditFecha, Al_Minimo_Muestra_La_Fecha_Entera_En_Cualquier_Fuente) {
+  struct TCaso {
+    int puntos;
+    bool negrita;
+  };
+  const TCaso fuentes[] = {{0, false}, {8, false}, {11, true}, {20, false}, {28, true}};
+  const QString fechas[] = {QStringLiteral("28/08/2026"), QStringLiteral("00/00/0000"), QStringLiteral("88/88/8888"),
+                            QStringLiteral("30/12/2026")};
+  TEditFecha campo;
+  campo.show();
+  for (const TCaso& f : fuentes) {
+    QFont fuente = QApplication::font();
+    if (f.puntos > 0) fuente.setPointSize(f.puntos);
+    fuente.setBold(f.negrita);
+    campo.setFont(fuente);  // after it is shown: the size follows the font
+    campo.resize(campo.minimumSizeHint());
+    EXPECT_LE(campo.minimumSizeHint().width(), campo.sizeHint().width());
+    const QLineEdit* texto = campo.lineEdit();
+    const QMargins m = texto->textMargins();
+    // The line edit keeps 2 pixels each side of its text.
+    const int ancho = texto->contentsRect().width() - m.left() - m.right() - 4;
+    for (const QString& fecha : fechas) {
+      campo.setEditText(fecha);
+      EXPECT_LE(texto->fontMetrics().horizontalAdvance(fecha), ancho)
+          << fecha.toStdString() << " " << fuente.toString().toStdString();
+    }
+  }
 }
 
 TEST(Calendario, Anio_De_Hoy_Esta_En_La_Lista_Y_Elegir_2005_Mueve_La_Grilla) {

@@ -28,7 +28,6 @@ TFrmDlg1Date::TFrmDlg1Date(QWidget* parent) : QDialog(parent) {
   EditFecha2 = new TEditFecha(this);
   EditFecha2->setObjectName(QStringLiteral("EditFecha2"));
   // Wide enough for a whole date.
-  for (TEditFecha* f : {EditFecha1, EditFecha2}) f->setMinimumContentsLength(10);
   BTN_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
   BTN_Aceptar->setDefault(true);

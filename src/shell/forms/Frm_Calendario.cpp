@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <memory>
 
 #include "Dialogos.h"
@@ -140,6 +143,35 @@ QDate TEditFecha::Fecha(bool* ok) const { return Fecha_De_Texto(currentText(), o
 void TEditFecha::Fecha(const QDate& fecha) { setEditText(fecha.isValid() ? TFecha::Desde(fecha).Texto() : QString()); }
 
 void TEditFecha::showPopup() { Dialogo_Calendario(this); }
+
+int TEditFecha::Ancho_Fecha_Entera() const {
+  const QFontMetricsF fm(font());
+  qreal digito = 0;
+  for (char c = '0'; c <= '9'; ++c) digito = qMax(digito, fm.horizontalAdvance(QLatin1Char(c)));
+  // Eight of the widest digit and the two slashes, rounded up; the line edit keeps 2 pixels each
+  // side of its text, plus its own text margins and the cursor.
+  const QMargins margenes = lineEdit() ? lineEdit()->textMargins() : QMargins();
+  const int texto =
+      qCeil(8 * digito + 2 * fm.horizontalAdvance(QLatin1Char('/'))) + 2 * 2 + 2 + margenes.left() + margenes.right();
+  // The frame and the button: what the style leaves outside the edit field at the field's height.
+  QStyleOptionComboBox opcion;
+  initStyleOption(&opcion);
+  opcion.rect = QRect(0, 0, 1000, QComboBox::sizeHint().height());
+  const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, this);
+  return texto + opcion.rect.width() - campo.width();
+}
+
+QSize TEditFecha::sizeHint() const {
+  QSize s = QComboBox::sizeHint();
+  s.setWidth(qMax(s.width(), Ancho_Fecha_Entera()));
+  return s;
+}
+
+QSize TEditFecha::minimumSizeHint() const {
+  QSize s = QComboBox::minimumSizeHint();
+  s.setWidth(qMax(s.width(), Ancho_Fecha_Entera()));
+  return s;
+}
 
 void TEditFecha::Enlaza(TTablaMemoria* tabla, const QString& sCampo) {
   disconnect(cambio_);

@@ -47,6 +47,9 @@ class TEditFecha : public QComboBox {
   QDate Fecha(bool* ok = nullptr) const;
   void Fecha(const QDate& fecha);
   void showPopup() override;
+  // Never narrower than a whole "dd/MM/yyyy" date in the field's font, with its frame and button.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // Binds the field to a field of a memory table's current row (null or an empty name: unbound).
   // A bound field shows that field's date, and the calendar writes the date chosen into it.
@@ -56,6 +59,7 @@ class TEditFecha : public QComboBox {
   void Refresca();
 
  private:
+  int Ancho_Fecha_Entera() const;
   TCampo_Enlazado enlace_;
   QMetaObject::Connection cambio_;
 };

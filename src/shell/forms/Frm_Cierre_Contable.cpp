@@ -77,7 +77,6 @@ TfrmCierre_Contable_Det::TfrmCierre_Contable_Det(TfrmCierreContable* pantalla, Q
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   EditFecha = new TEditFecha(this);
   EditFecha->setObjectName(QStringLiteral("EditFecha"));
-  EditFecha->setMinimumContentsLength(10);  // a whole date, its first digit too
   EditFecha->Fecha(QDate::currentDate());
   BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));

@@ -326,6 +326,37 @@ TEST_F(CalculoVencimientos, TransaccionPerdidaTerminaLaCorridaConUnaCaja) {
   EXPECT_TRUE(calculo.Errores().empty());
 }
 
+// A batch's COMMIT that the database refuses (a deferred foreign key broken by a coupon of the
+// second batch): one box that says the run was not confirmed, the database's cause as its
+// detail; the first batch stays and the second is listed as undone.
+TEST_F(CalculoVencimientos, ConfirmacionRechazadaMuestraLaCausaComoDetalle) {
+  const char* nemos[] = {"BONO-A", "BONO-B", "BONO-C", "BONO-D"};
+  for (int i = 0; i < 4; ++i) {
+    const QString n = QString::fromLatin1(nemos[i]);
+    Planta({QString::number(15 + i), n, "S", TFecha::Desde(2024, 1, 10), TFecha::Desde(2030, 1, 15), "N",
+            "EMI" + QString::number(i + 1)});
+    calendario[n] = calendario["BONO-A"];
+  }
+  calculo.iFilas_Por_Confirmacion = 4;  // 15 and 16, then 17 and 18
+  Ejecuta({"PRAGMA foreign_keys = ON", "CREATE TABLE PRUEBA_PADRE (ID INT PRIMARY KEY)",
+           "CREATE TABLE PRUEBA_HIJO (ID INT REFERENCES PRUEBA_PADRE (ID) DEFERRABLE INITIALLY DEFERRED)",
+           "CREATE TRIGGER huerfano AFTER INSERT ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO_OMD = 17 "
+           "BEGIN INSERT INTO PRUEBA_HIJO VALUES (99); END"});
+  EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Error);
+  ASSERT_EQ(dialogos->mensajes.size(), 1) << Mensajes().join(" / ").toStdString();
+  const TMensaje caja = dialogos->mensajes.front();
+  EXPECT_EQ(caja.texto, "No se pudo confirmar el cálculo de vencimientos");
+  EXPECT_TRUE(caja.detalle.contains("FOREIGN KEY constraint failed")) << caja.detalle.toStdString();
+  EXPECT_EQ(caja.tipo, TTipoDialogo::Error);
+  EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT DISTINCT CAST(FOLIO_INTERNO_OMD AS INT) AS x "
+                  "FROM KX_TES_EGRING ORDER BY 1)"),
+            "15,16");
+  EXPECT_EQ(Errores().size(), 6);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(calculo.En_Proceso());
+  Ejecuta("PRAGMA foreign_keys = OFF");
+}
+
 // A database error in the preload ends the run with its box; the screen's state is idle again.
 TEST_F(CalculoVencimientos, ErrorDeLaPrecargaTerminaLaCorrida) {
   Planta({"15"});
