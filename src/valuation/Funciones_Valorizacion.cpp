@@ -408,7 +408,8 @@ void Valor_Par_Devengado_Flotante(TArray_Mem_Desarr& Array_Mem_Desarr, const TRe
   Lee_Definicion_Tasa(RegDes.TASA_VALOR_PAR, par, bOk, sMensaje, sTitulo);
   if (!bOk) return;
   par.Dias_Base = r.Dias_Base_PAR;
-  const bool tasa_propia = !r.Tipo_Tasa.trimmed().isEmpty();
+  // Not blank, as trimmed() would say, without a copy per flow.
+  const bool tasa_propia = std::any_of(r.Tipo_Tasa.cbegin(), r.Tipo_Tasa.cend(), [](QChar c) { return !c.isSpace(); });
   const QString codigo = tasa_propia ? r.Tipo_Tasa : RegDes.TASA_VALOR_PAR;
   Lee_Definicion_Tasa(codigo, propia, bOk, sMensaje, sTitulo);
   if (!bOk) return;

@@ -10,9 +10,9 @@
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 
-// A lookup in a QHash with a QString key (Qt 6.4, the in-memory tables) leaves the upper halves
-// of the AVX registers in use: every later SSE instruction then depends on them and a power
-// runs about ten times slower (measured: 15 against 145 ns). The formulas clear them before
+// Qt 6.4's seeded string hash (QHash, QSet) leaves the AVX upper halves in use and a power then
+// runs ten times slower (15 against 145 ns); the caches' indexes hash unseeded and do not, yet the
+// search still slows 4-5x without a clear before each factor. The formulas clear them before
 // their powers; the engine's code uses no AVX register itself, so nothing live is lost.
 void Limpia_Registros_AVX();
 
