@@ -274,6 +274,25 @@ void BM_Grabador_Solo(benchmark::State& state) {
   }
 }
 
+// The coupon row the raw baselines insert: folio, due date, holding and coupon bound.
+constexpr const char* kInserta_Directo =
+    "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+    "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
+    "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
+    "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
+    "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
+    "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)";
+
+// One row of kInserta_Directo; 1 when it was written.
+int Inserta_Directo(sqlite3_stmt* st, const QByteArray& folio, const QByteArray& fecha, int tenencia, int cupon) {
+  sqlite3_reset(st);
+  sqlite3_bind_text(st, 1, folio.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_double(st, 3, tenencia);
+  sqlite3_bind_int(st, 4, cupon);
+  return sqlite3_step(st) == SQLITE_DONE;
+}
+
 // A fresh copy of the generated portfolio, opened by SQLite itself.
 sqlite3* Abre_Copia_Plantilla(const char* nombre) {
   const QString archivo = QDir(Carpeta().path()).filePath(QLatin1String(nombre));
@@ -296,25 +315,13 @@ void BM_SQLite_Directo(benchmark::State& state) {
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
-                       "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
-                       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
-                       "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
-                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
-                       "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, kInserta_Directo, -1, &st, nullptr);
     int filas = 0;
     for (int i = 1; i <= n; ++i) {
       for (int c = 1; c <= kCupones; ++c) {
         const QByteArray folio = QByteArray::number(i * kCupones + c);
         const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, folio.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 3, i);
-        sqlite3_bind_int(st, 4, c);
-        filas += sqlite3_step(st) == SQLITE_DONE;
+        filas += Inserta_Directo(st, folio, fecha, i, c);
       }
     }
     sqlite3_finalize(st);
@@ -351,14 +358,7 @@ void BM_SQLite_Igual_Trabajo(benchmark::State& state) {
                        "DELETE FROM KX_TES_EGRING WHERE EMPRESA = '001' AND TRANSACCION = 'VCTO' AND "
                        "TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 AND NRO_CUPON = ?2",
                        -1, &borra, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
-                       "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
-                       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
-                       "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
-                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
-                       "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)",
-                       -1, &inserta, nullptr);
+    sqlite3_prepare_v2(db, kInserta_Directo, -1, &inserta, nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     int filas = 0, desde_confirmacion = 0;
     qint64 folio = 1;
@@ -384,12 +384,7 @@ void BM_SQLite_Igual_Trabajo(benchmark::State& state) {
         }
         const QByteArray texto_folio = QByteArray::number(folio++);
         const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
-        sqlite3_reset(inserta);
-        sqlite3_bind_text(inserta, 1, texto_folio.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(inserta, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(inserta, 3, i);
-        sqlite3_bind_int(inserta, 4, c);
-        const bool hecha = sqlite3_step(inserta) == SQLITE_DONE;
+        const int hecha = Inserta_Directo(inserta, texto_folio, fecha, i, c);
         filas += hecha;
         desde_confirmacion += hecha;
       }
