@@ -577,8 +577,8 @@ void TMovimiento_Tesoreria::Anula() {
     return;
   }
   TTransaccion transaccion;
-  // Another copy may have annulled it since: the write lock is held from here on.
-  if (Existe_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"))) {
+  // Another copy may have annulled it since: from here on it cannot.
+  if (Existe_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"), true)) {
     transaccion.Deshacer();
     Mensaje(QStringLiteral("Transacción ya se encuentra anulada"), pcTitulo_Errores);
     return;

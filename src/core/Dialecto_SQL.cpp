@@ -150,6 +150,9 @@ class TDialectoMSSQL final : public TDialectoSQL {
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(20))").arg(e);
   }
+  QString Tabla_Verificada(const QString& tabla) const override {
+    return tabla + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+  }
   QString Marca_Punto(const QString& nombre) const override { return QStringLiteral("SAVE TRANSACTION ") + nombre; }
   QString Libera_Punto(const QString&) const override { return {}; }
   QString Vuelve_A_Punto(const QString& nombre) const override {

@@ -35,6 +35,10 @@ class TDialectoSQL {
   // A numeric folio expression in the text form the annulment register keeps (KX_CTR_ANULACION.Folio:
   // "501", no decimals), so that the two compare as text on every engine.
   virtual QString Folio_Texto(const QString& expresion) const = 0;
+  // A table read inside a write transaction so that no other copy can add or change the rows it
+  // looks at (or fill their absence) until the transaction ends. SQLite's write transaction
+  // already keeps other writers out; Oracle has no such read hint and reads the table plainly.
+  virtual QString Tabla_Verificada(const QString& tabla) const { return tabla; }
   // Savepoints inside an open transaction: set one, drop it keeping its work (empty where the
   // engine has no such statement) and undo the work done since it was set (the transaction
   // stays open). The name comes from the calling code.

@@ -2,6 +2,8 @@
 
 #include "Consulta.h"
 #include "DM_Comun.h"
+#include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Mensajes.h"
 
 namespace {
@@ -11,11 +13,12 @@ const QString kTitulo = QStringLiteral("Anulación de Transacciones");
 }  // namespace
 
 bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                      const QString& sTipo_Folio) {
+                      const QString& sTipo_Folio, bool bBloquea) {
   if (sFolio.isEmpty()) return false;
+  const QString tabla = QStringLiteral("KX_CTR_ANULACION");
   TQuery q;
   q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Folio FROM KX_CTR_ANULACION"));
+  q.SQL.Add(QStringLiteral("SELECT Folio FROM ") + (bBloquea ? Dialecto(sDriver).Tabla_Verificada(tabla) : tabla));
   q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Transaccion = :Transaccion"));
   q.SQL.Add(QStringLiteral("AND Folio = :Folio AND Tipo_Folio = :Tipo_Folio"));
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);

@@ -22,9 +22,10 @@ struct TPedido_Motivo_Anulacion final : TPedido_Formulario {
   QString sObservacion;
 };
 
-// Whether the operation is listed with that folio kind; an empty folio is never listed.
+// Whether the operation is listed with that folio kind; an empty folio is never listed. Inside a
+// write transaction, bBloquea keeps another copy from listing it until the transaction ends.
 bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
-                      const QString& sTipo_Folio);
+                      const QString& sTipo_Folio, bool bBloquea = false);
 
 // The transaction's description in KX_SYS_TRANSACCION; empty when it is not defined.
 QString Descripcion_Transaccion(const QString& sTransaccion);

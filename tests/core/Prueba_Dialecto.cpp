@@ -14,6 +14,9 @@ TEST(Dialecto, FormasPorTipoDeDriver) {
   EXPECT_EQ(Dialecto("MSSQL").Primeras_Filas("SELECT a FROM t", 1), "SELECT TOP 1 a FROM t");
   EXPECT_EQ(Dialecto("ORACLE").Trunca_Fecha("f"), "TRUNC(f)");
   EXPECT_EQ(Dialecto("OTRO").Tipo(), "MSSQL");
+  EXPECT_EQ(Dialecto("MSSQL").Tabla_Verificada("T"), "T WITH (UPDLOCK, HOLDLOCK)");
+  EXPECT_EQ(Dialecto("LOCAL").Tabla_Verificada("T"), "T");
+  EXPECT_EQ(Dialecto("ORACLE").Tabla_Verificada("T"), "T");
 }
 
 TEST(Dialecto, PrimerasFilasMSSQLEnElSelectPropio) {
