@@ -170,6 +170,8 @@ TEST_F(PantallaCargaFecha, CambiosTrasValidarDeshabilitanCarga) {
     Escribe("FilenameEdit", sArchivo);
     EXPECT_FALSE(Carga_Activa()) << c.nombre;
     Hijo<QPushButton>("BtnGenera")->click();
+    // Nor does the load when asked directly: the engine forgot the validation.
+    f->BtnGeneraClick();
     EXPECT_EQ(Pago(), "NULL|0.0|0.0") << c.nombre;
   }
   EXPECT_EQ(f->Lbl_Registro->text(), "Registros Procesados :  1");
