@@ -272,3 +272,21 @@ TEST_F(PantallaCargaFecha, MostrarLaPantallaVaciaLaTablaDeErrores) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PantallaCargaFecha, ArchivoEditadoTrasValidarNoSeCarga) {
+  Escribe_Archivo({kCsv_Bueno});
+  TFrmCargaDividendoFecha* f = Abre();
+  Valida("RG_Archivo_CSV", sArchivo);
+  ASSERT_TRUE(Carga_Activa());
+  // Same name, same size, another amount: the fields did not change, the file did.
+  Escribe_Archivo({QString(kCsv_Bueno).replace(";5;190000;", ";6;190000;")});
+  Hijo<QPushButton>("BtnGenera")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"El archivo cambió desde su validación, debe validarlo nuevamente"});
+  EXPECT_EQ(Pago(), "NULL|0.0|0.0");
+  EXPECT_FALSE(Carga_Activa());
+  EXPECT_TRUE(f->SpeedButton1->isEnabled());
+}
+
+}  // namespace
