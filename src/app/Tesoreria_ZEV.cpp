@@ -35,6 +35,7 @@
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_CalculoVctosTesoreria.h"
+#include "Frm_CargaDividendoFecha.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
@@ -79,6 +80,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Consulta_Genera_Excel();
   Instala_Formularios_Tesoreria();
   Registra_Pantalla_Calculo_Vencimientos();
+  Registra_Pantalla_Carga_Dividendo_Fecha();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
