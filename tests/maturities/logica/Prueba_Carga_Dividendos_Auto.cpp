@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "Carga_Dividendos_Auto.h"
+#include "DM_Ayuda_Identidades.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Vencimientos_Prueba.h"
 
@@ -363,6 +365,51 @@ TEST_F(CargaDividendosAuto, CierreContableBloqueaLaFila) {
     EXPECT_EQ(Errores(), c.errores);
     EXPECT_EQ(Pagos().last(), c.pago_503);
   }
+}
+
+TEST_F(CargaDividendosAuto, CodigoExternoBuscaElPrestamoPorSuStock) {
+  TdmAyuda_Identidades identidades;
+  dmAyuda_Identidades = &identidades;
+  Ejecuta({"INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural) VALUES ('EMI1', 'J')",
+           "INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural) VALUES ('PERS', 'N')",
+           "UPDATE KX_FIN_CARTERAS SET Moneda_Cartera = 'CLP'",
+           "INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'COMPRA', 502, 1, 'EXT-77')",
+           "INSERT INTO KX_TRA_OMD_STK_RF (Empresa, Cartera, Transaccion, Folio_Interno, Item_Omd, Nemotecnico, "
+           "Valor_Nominal, Fecha_Stock) VALUES ('001', 'CUI', 'COMPRA', 502, 1, 'BONO-A', 1000, '" +
+               F(2025, 1, 31) + "')"});
+  p.carga = TCarga_Por::Codigo_Externo;
+  p.bSolo_Stock = true;
+  auto linea = [](const QString& sEmisor, const QString& sCodigo) {
+    return sEmisor.leftJustified(10) + Fija(sCodigo).mid(10);
+  };
+  Escribe({linea("EMI1", "EXT-77"), linea("PERS", "EXT-77"), linea("EMI1", "EXT-99")});
+  ASSERT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Leido);
+  dmAyuda_Identidades = nullptr;
+  EXPECT_EQ(Errores(), (QStringList{"Lectura Archivo : No Existe OMD Vigente, para Codigo Externo : EXT-99 Línea  : 3",
+                                    "Lectura Archivo  : No Existe Emisor : PERS Línea  : 2"}));
+  ASSERT_EQ(carga.Dividendos().size(), 1);
+  const TFila_Dividendo& f = carga.Dividendos()[0];
+  EXPECT_EQ(f.Folio_Interno, 502);
+  EXPECT_EQ(f.Moneda_Instrum, "UF");     // the descriptor's unit
+  EXPECT_EQ(f.Moneda_Operacion, "CLP");  // the portfolio's currency
+  EXPECT_DOUBLE_EQ(f.Monto_Pagado_MC, 399000);
+  EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Grabado);
+  EXPECT_EQ(Pagos(), (QStringList{"501|NULL|0.0|0.0", "502|2025-02-14|10.5|399000.0", "503|NULL|0.0|0.0"}));
+}
+
+TEST_F(CargaDividendosAuto, IniciaVaciaLasTablasYDiceSiLaEmpresaImplicaDivimpagos) {
+  Escribe({Fija("BONO-A"), Fija("BONO-Z")});
+  carga.Leer(p);
+  ASSERT_EQ(carga.Dividendos().size(), 1);
+  ASSERT_EQ(carga.Errores().size(), 1);
+  EXPECT_FALSE(carga.Inicia());
+  EXPECT_TRUE(carga.Dividendos().isEmpty());
+  EXPECT_TRUE(carga.Errores().isEmpty());
+  EXPECT_EQ(carga.Controles(), TControles_Carga_Dividendos{});
+  // The implications are read from their in-memory copy, loaded at start-up.
+  Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'DIVIMPAGOS')");
+  Carga_Tran_Implic_Mem();
+  EXPECT_TRUE(carga.Inicia());
 }
 
 }  // namespace
