@@ -292,8 +292,8 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Leer(const TParametros_Carga
   Carga_Excepcion_Cambiaria_Mem();
   bCancela_ = false;
   iLeidos_ = iCargados_ = 0;
-  // The line number is 16-bit, as the screen counts it.
-  qint16 n = 0;
+  // A plain int: a 16-bit count would turn negative past 32767 lines.
+  int n = 0;
   for (const QString& s : lineas) {
     if (bCancela_) break;
     ++iLeidos_;
