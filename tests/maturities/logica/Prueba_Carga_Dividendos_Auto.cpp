@@ -412,4 +412,38 @@ TEST_F(CargaDividendosAuto, IniciaVaciaLasTablasYDiceSiLaEmpresaImplicaDivimpago
   EXPECT_TRUE(carga.Inicia());
 }
 
+TEST_F(CargaDividendosAuto, ArchivosMalformadosDanUnMensajePorLineaYNoCarganNada) {
+  // Bytes without digits, line ends or blanks, so that no field can be read by chance.
+  QByteArray basura;
+  for (int i = 0; i < 200; ++i) basura.append(char(0x80 + (i * 37) % 0x80));
+  QByteArray con_nul = Fija("BONO-A").toLatin1();
+  con_nul[41] = '\0';  // inside the coupon
+  struct Caso {
+    const char* nombre;
+    QByteArray bytes;
+    int iErrores;
+    int iCargados;
+  };
+  const Caso casos[] = {
+      {"bytes al azar", basura + "\r\n" + basura + "\n" + basura, 3, 0},
+      {"un byte NUL en el cupón", con_nul, 1, 0},
+      {"una línea de 1 MB", QByteArray(1 << 20, 'X'), 1, 0},
+      {"marca de orden de bytes antes de una línea buena", "\xEF\xBB\xBF" + Fija("BONO-A").toLatin1(), 0, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QFile f(p.sArchivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    ASSERT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Leido);
+    EXPECT_EQ(carga.Errores().size(), c.iErrores);
+    EXPECT_EQ(carga.Dividendos().size(), c.iCargados);
+    for (const TFila_Error_Dividendo& e : carga.Errores())
+      EXPECT_TRUE(e.Modulo_Error.startsWith("Lectura Archivo  : Numero de cupon menor o igual a Cero"))
+          << e.Modulo_Error.left(80).toStdString();
+  }
+  EXPECT_EQ(Pagos(), kSin_Pagar);
+}
+
 }  // namespace
