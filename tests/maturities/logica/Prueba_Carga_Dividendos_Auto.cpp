@@ -446,4 +446,18 @@ TEST_F(CargaDividendosAuto, ArchivosMalformadosDanUnMensajePorLineaYNoCarganNada
   EXPECT_EQ(Pagos(), kSin_Pagar);
 }
 
+TEST_F(CargaDividendosAuto, ConversionFallidaDejaLaLineaFuera) {
+  // No UF value on the payment date; the zero date needs none.
+  Ejecuta("DELETE FROM KX_SYS_VAL_CAMBIO");
+  Escribe({Fija("BONO-A"), Fija("BONO-A", "1", "18991230")});
+  ASSERT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Leido);
+  ASSERT_EQ(carga.Dividendos().size(), 1);
+  EXPECT_TRUE(carga.Dividendos()[0].Fecha_Pago.Es_Nula());
+  ASSERT_EQ(carga.Errores().size(), 1);
+  // The conversion's own title and message.
+  EXPECT_EQ(Errores(),
+            QStringList{"Conversión de Unidad Monetaria (1) : No se registra valor de UF con fecha: 14/02/2025"});
+  EXPECT_EQ(carga.Errores()[0].Nemotecnico, "BONO-A");
+}
+
 }  // namespace
