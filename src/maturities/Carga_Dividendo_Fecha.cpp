@@ -59,9 +59,7 @@ void TCarga_Dividendo_Fecha::Registro(const QString& s) {
 }
 
 void TCarga_Dividendo_Fecha::Inserta_Errores(const QString& sModulo, const QString& sTexto) {
-  QString t = Reemplaza_Caracter(sTexto, QStringLiteral("\r\n"), QStringLiteral(" "));
-  t = Reemplaza_Caracter(t, QStringLiteral("\n"), QStringLiteral(" "));
-  t = Reemplaza_Caracter(t, QStringLiteral("\r"), QStringLiteral(" "));
+  const QString t = Texto_En_Una_Linea(sTexto);
   errores_.append({sModulo, t});
 }
 

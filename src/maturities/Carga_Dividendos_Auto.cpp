@@ -69,9 +69,7 @@ void TCarga_Dividendos_Auto::Registro(const QString& s) {
 }
 
 void TCarga_Dividendos_Auto::Registra_Error(const QString& sModulo, const QString& sMensaje) {
-  QString t = Reemplaza_Caracter(sMensaje, QStringLiteral("\r\n"), QStringLiteral(" "));
-  t = Reemplaza_Caracter(t, QStringLiteral("\n"), QStringLiteral(" "));
-  t = Reemplaza_Caracter(t, QStringLiteral("\r"), QStringLiteral(" "));
+  const QString t = Texto_En_Una_Linea(sMensaje);
   errores_.prepend({sMensaje, sNemotecnico_.left(30), sEmisor_, QString(), QString(), QString(),
                     sModulo + QStringLiteral(" : ") + t});
 }

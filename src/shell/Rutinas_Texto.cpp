@@ -41,6 +41,13 @@ QString Reemplaza_Caracter(const QString& sTexto, const QString& sCaracter, cons
   return r;
 }
 
+QString Texto_En_Una_Linea(const QString& sTexto) {
+  QString r = sTexto;
+  for (QChar& x : r)
+    if (x == QLatin1Char('\r') || x == QLatin1Char('\n')) x = QLatin1Char(' ');
+  return r;
+}
+
 bool Contiene_Texto(const QString& sTexto, const QString& sParte) {
   // An empty part occurs at no position, as an empty text contains nothing.
   if (sTexto.isEmpty() || sParte.isEmpty()) return false;

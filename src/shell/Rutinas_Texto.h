@@ -28,6 +28,8 @@ void Separa_Campos(QChar cSeparador, QChar cQuitar, const QString& sTexto, TCamp
 QString Quita_Caracter(const QString& sTexto, const QString& sCaracter);
 // An empty replacement text leaves the text unchanged.
 QString Reemplaza_Caracter(const QString& sTexto, const QString& sCaracter, const QString& sReemplazo);
+// The text on one line: every CR and every LF becomes a blank.
+QString Texto_En_Una_Linea(const QString& sTexto);
 // A case-sensitive substring test; an empty text or an empty part gives false.
 bool Contiene_Texto(const QString& sTexto, const QString& sParte);
 bool Es_Numerico(const QString& sTexto);
