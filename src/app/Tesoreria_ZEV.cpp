@@ -36,6 +36,7 @@
 #include "Formularios_Tesoreria.h"
 #include "Frm_CalculoVctosTesoreria.h"
 #include "Frm_CargaDividendoFecha.h"
+#include "Frm_CargaDividendos.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
@@ -81,6 +82,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Instala_Formularios_Tesoreria();
   Registra_Pantalla_Calculo_Vencimientos();
   Registra_Pantalla_Carga_Dividendo_Fecha();
+  Registra_Pantalla_Carga_Dividendos();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
