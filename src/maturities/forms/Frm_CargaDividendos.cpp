@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Archivo_Estructura.h"
 #include "Dialogos.h"
 #include "Exporta_Datos.h"
 #include "Frm_InformeResumenDividendos.h"
@@ -86,8 +87,10 @@ TFrmCargaDividendos::TFrmCargaDividendos(QWidget* parent) : QWidget(parent) {
   BTN_Grabar = Boton(this, QStringLiteral("BTN_Grabar"), QStringLiteral("Grabar"));
   BTN_Imprimir = Boton(this, QStringLiteral("BTN_Imprimir"), QStringLiteral("&Errores"));
   Btn_ImpResumen = Boton(this, QStringLiteral("Btn_ImpResumen"), QStringLiteral("&Resumen"));
+  BtnTXT = Boton(this, QStringLiteral("BtnTXT"), QStringLiteral("&Estructura"));
+  BtnTXT->setToolTip(QStringLiteral("Estructura de Archivo"));
   BTN_Salir = Boton(this, QStringLiteral("BTN_Salir"), QStringLiteral("&Salir"));
-  for (QPushButton* b : {Btn_Leer, Btn_Cancelar, BTN_Grabar, BTN_Imprimir, Btn_ImpResumen, BTN_Salir})
+  for (QPushButton* b : {Btn_Leer, Btn_Cancelar, BTN_Grabar, BTN_Imprimir, Btn_ImpResumen, BtnTXT, BTN_Salir})
     botones->addWidget(b);
   Aplica_Controles();
 
@@ -104,6 +107,7 @@ TFrmCargaDividendos::TFrmCargaDividendos(QWidget* parent) : QWidget(parent) {
   connect(BTN_Grabar, &QPushButton::clicked, this, [this] { BTN_GrabarClick(); });
   connect(BTN_Imprimir, &QPushButton::clicked, this, [this] { BTN_ImprimirClick(); });
   connect(Btn_ImpResumen, &QPushButton::clicked, this, [this] { Btn_ImpResumenClick(); });
+  connect(BtnTXT, &QPushButton::clicked, this, [this] { BtnTXTClick(); });
   connect(BTN_Salir, &QPushButton::clicked, this, [this] {
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
       marco->close();
@@ -133,6 +137,7 @@ void TFrmCargaDividendos::Aplica_Controles() {
   RG_CargaPor->setEnabled(bLibre);
   Chk_SoloStock->setEnabled(bLibre);
   Chk_RegExistentes->setEnabled(bLibre);
+  BtnTXT->setEnabled(bLibre);
   BTN_Salir->setEnabled(bLibre);
 }
 
@@ -192,6 +197,15 @@ void TFrmCargaDividendos::BTN_ImprimirClick() {
 void TFrmCargaDividendos::Btn_ImpResumenClick() {
   TFrmInformeResumenDividendos resumen(this);
   resumen.Muestra(Carga.Dividendos(), Carga.Reg_Leidos(), Carga.Reg_Cargados(), this);
+}
+
+void TFrmCargaDividendos::BtnTXTClick() {
+  const TParametros_Carga_Dividendos p = Parametros();
+  Genera_Archivo_Estructura({kCaption_Carga_Dividendos,
+                             QStringLiteral("Estructura Carga Dividendos"),
+                             Nombre_Estructura_Dividendos(p.carga),
+                             {},
+                             Lineas_Estructura_Dividendos(p.carga, p.cSeparador)});
 }
 
 void Registra_Pantalla_Carga_Dividendos() {

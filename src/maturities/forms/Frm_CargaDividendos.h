@@ -33,6 +33,7 @@ class TFrmCargaDividendos : public QWidget {
   QPushButton* BTN_Grabar;
   QPushButton* BTN_Imprimir;
   QPushButton* Btn_ImpResumen;
+  QPushButton* BtnTXT;
   QPushButton* BTN_Salir;
 
   // The fields as the engine reads them.
@@ -44,6 +45,8 @@ class TFrmCargaDividendos : public QWidget {
   void BTN_ImprimirClick();
   // The summary per instrument currency.
   void Btn_ImpResumenClick();
+  // The sample layout file of the chosen layout.
+  void BtnTXTClick();
 
  protected:
   void showEvent(QShowEvent* evento) override;

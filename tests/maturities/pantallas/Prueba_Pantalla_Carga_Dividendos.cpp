@@ -12,10 +12,13 @@
 #include <QToolButton>
 #include <functional>
 
+#include "Abre_Archivo.h"
+#include "Archivo_Estructura.h"
 #include "DM_Ayuda_Identidades.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Frm_CargaDividendos.h"
+#include "Frm_InformeResumenDividendos.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Reporte.h"
@@ -32,6 +35,9 @@ QString Fija(const QString& sReferencia, const QString& sFecha = "20250214") {
 struct TInforme {
   QString sTitulo, sReferencia;  // the report's name and its QRLabel3
   QStringList errores;           // Error | Nemotecnico
+  int iModo = 0;                 // the preview's export mode
+  QString sLeidos, sCargados;    // QRLabel5 and QRLabel6
+  QStringList resumen;           // the summary query: currency | UM | MC
 };
 
 // Which buttons are enabled, in the order of the button row.
@@ -72,9 +78,20 @@ class PantallaCargaDividendos : public TPruebaCalculo {
     dialogos->al_modal = [this](QDialog* d) {
       auto* frm = qobject_cast<TFrmRPreview*>(d);
       if (!frm) return int(mrCancel);
-      TInforme i{frm->Nombre_Reporte(), {}, {}};
+      TInforme i;
+      i.sTitulo = frm->Nombre_Reporte();
       if (TReporte* r = frm->Report())
         if (TElemento* e = r->Busca_Elemento("QRLabel3")) i.sReferencia = e->Cadena;
+      i.iModo = frm->Table_Qry;
+      if (TReporte* r = frm->Report()) {
+        if (TElemento* e = r->Busca_Elemento("QRLabel5")) i.sLeidos = e->Cadena;
+        if (TElemento* e = r->Busca_Elemento("QRLabel6")) i.sCargados = e->Cadena;
+      }
+      if (TQuery* q = frm->Qry_excel)
+        for (q->First(); !q->Eof(); q->Next())
+          i.resumen << q->FieldByName("Moneda_Instrum").AsString() + " | " +
+                           QString::number(q->FieldByName("Monto_Pagado_UM").AsFloat()) + " | " +
+                           QString::number(q->FieldByName("Monto_Pagado_MC").AsFloat());
       TTablaMemoria& t = *frm->Table_Excel;
       for (t.First(); !t.Eof(); t.Next())
         i.errores << t.FieldByName("Error").AsString() + " | " + t.FieldByName("Nemotecnico").AsString();
@@ -282,6 +299,64 @@ TEST_F(PantallaCargaDividendos, GrabarConErroresOFallido) {
   }
   ASSERT_EQ(informes.size(), 1);
   EXPECT_TRUE(informes[0].errores[0].startsWith("No existe registro en Tesoreria para,  Folio :503"));
+}
+
+TEST_F(PantallaCargaDividendos, ResumenPorMoneda) {
+  // A blank line and an unknown code count as read, not as loaded.
+  Escribe_Archivo({Fija("BONO-A"), "", Fija("NOHAY"), Fija("BONO-A", "18991230")});
+  TFrmCargaDividendos* f = Abre();
+  Lee();
+  ASSERT_EQ(informes.size(), 1);  // the error report
+  informes.clear();
+  Hijo<QPushButton>("Btn_ImpResumen")->click();
+  ASSERT_EQ(informes.size(), 1);
+  EXPECT_EQ(informes[0].sTitulo, "RESUMEN DE DIVIDENDOS");
+  EXPECT_EQ(informes[0].iModo, 2);
+  EXPECT_EQ(informes[0].sLeidos, "4");
+  EXPECT_EQ(informes[0].sCargados, "2");
+  const double fMC = f->Carga.Dividendos()[0].Monto_Pagado_MC;
+  EXPECT_GT(fMC, 0);
+  EXPECT_EQ(informes[0].resumen, QStringList{"UF | 10.5 | " + QString::number(fMC)});
+
+  // Several currencies: one line each, in currency order; the summary can be shown again.
+  QList<TFila_Dividendo> filas(3);
+  filas[0].Moneda_Instrum = "UF", filas[0].Monto_Pagado_UM = 1, filas[0].Monto_Pagado_MC = 100;
+  filas[1].Moneda_Instrum = "$$", filas[1].Monto_Pagado_UM = 5, filas[1].Monto_Pagado_MC = 5;
+  filas[2].Moneda_Instrum = "UF", filas[2].Monto_Pagado_UM = 2, filas[2].Monto_Pagado_MC = 200;
+  for (int i = 0; i < 2; ++i) {
+    informes.clear();
+    TFrmInformeResumenDividendos resumen;
+    resumen.Muestra(filas, 3, 3);
+    ASSERT_EQ(informes.size(), 1);
+    EXPECT_EQ(informes[0].resumen, (QStringList{"$$ | 5 | 5", "UF | 3 | 300"}));
+  }
+  EXPECT_TRUE(Mensajes().contains("Lectura Finalizada"));
+}
+
+TEST_F(PantallaCargaDividendos, EstructuraDelFormatoElegido) {
+  QStringList abiertos;
+  Plataforma::Establece_Abre_Archivo([&](const QString& archivo, bool) {
+    abiertos << archivo;
+    return true;
+  });
+  Abre();
+  struct Caso {
+    const char *carga, *extension;
+    TCarga_Por formato;
+  };
+  for (const Caso& c : {Caso{"RG_CargaPor_Codigo_Externo", ".txt", TCarga_Por::Codigo_Externo},
+                        Caso{"RG_CargaPor_Folio_Item", ".csv", TCarga_Por::Folio_Item}}) {
+    const QString ruta = Carpeta() + "/muestra" + c.extension;
+    dialogos->archivos << ruta;
+    Hijo<QRadioButton>(c.carga)->click();
+    Hijo<QPushButton>("BtnTXT")->click();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.carga;
+    EXPECT_EQ(f.readAll(), Bytes_Archivo_Estructura(Lineas_Estructura_Dividendos(c.formato, QLatin1Char(';'))));
+    EXPECT_EQ(abiertos.last(), ruta);
+  }
+  Plataforma::Establece_Abre_Archivo({});
+  EXPECT_EQ(Mensajes(), (QStringList{"El Archivo se Genero exitosamente", "El Archivo se Genero exitosamente"}));
 }
 
 }  // namespace
