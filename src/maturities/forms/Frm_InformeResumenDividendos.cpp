@@ -61,6 +61,8 @@ TFrmInformeResumenDividendos::TFrmInformeResumenDividendos(QWidget* owner)
 }
 
 TFrmInformeResumenDividendos::~TFrmInformeResumenDividendos() {
+  // The query reads the published table: closed before the table is withdrawn.
+  Qry_Resumen.Close();
   if (dmBaseDatos) dmBaseDatos->Retira_Tabla_Local(sTabla_);
 }
 
