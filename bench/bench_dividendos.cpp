@@ -1,11 +1,10 @@
-// The two dividend loads on a generated book: N holdings (20,000 unless
-// BENCH_DIVIDENDOS_TENENCIAS says otherwise: the read looks each line up at some 600 lines/s, so
-// 100,000 would run for minutes), each of its own series with a two-coupon table and
-// an unpaid "VCTO" row of coupon 1. The automatic load reads and saves an N-line fixed-width file
-// (by instrument code); the load with payment date validates and loads a "Plano" file of the
-// first M holdings (BENCH_DIVIDENDOS_PLANO, 1,000 unless given: its lookups by instrument code
-// find no index on the cash-flow table). Each save is set beside raw SQLite prepared UPDATEs of
-// the same rows in one transaction.
+// The two dividend loads on a generated book: N holdings (5,000 unless
+// BENCH_DIVIDENDOS_TENENCIAS says otherwise: the read looks each code up in the operation details,
+// which have no index on it, so its time grows with N squared and 100,000 runs for hours), each of its own series with
+// a two-coupon table and an unpaid "VCTO" row of coupon 1. The automatic load reads and saves an N-line fixed-width
+// file (by instrument code); the load with payment date validates and loads a "Plano" file of the first M holdings
+// (BENCH_DIVIDENDOS_PLANO, 1,000 unless given: its lookups by instrument code find no index on the cash-flow table).
+// Each save is set beside raw SQLite prepared UPDATEs of the same rows in one transaction.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -35,7 +34,7 @@ namespace {
 
 int Tenencias() {
   const int n = qEnvironmentVariableIntValue("BENCH_DIVIDENDOS_TENENCIAS");
-  return n > 0 ? n : 20000;
+  return n > 0 ? n : 5000;
 }
 int Lineas_Plano() {
   const int n = qEnvironmentVariableIntValue("BENCH_DIVIDENDOS_PLANO");
