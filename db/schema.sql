@@ -734,7 +734,8 @@ CREATE TABLE KX_TES_EGRING (
   CUENTA_BANCO         VARCHAR(30)  NULL
 );
 -- The maturity key of a coupon's "VCTO" row.
-CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
+CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FOLIO_INTERNO);
+CREATE INDEX IX_TES_EGRING_NEMOTECNICO ON KX_TES_EGRING (Empresa, Transaccion, NEMOTECNICO, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).
@@ -853,6 +854,7 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
 CREATE INDEX IX_TRA_OMD_DET_RF_REL ON KX_TRA_OMD_DET_RF (Folio_Interno_Rel, Transaccion_Rel, Item_Omd_Rel);
+CREATE INDEX IX_TRA_OMD_DET_RF_NEMOTECNICO ON KX_TRA_OMD_DET_RF (Nemotecnico);
 
 -- Early terminations of pledges: the terminating operation and the pledge it ends.
 CREATE TABLE KX_TRA_OMD_PREPAGO_PACTO (

@@ -333,6 +333,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   QList<TPendiente> pendientes;
   std::optional<EErrorBaseDatos> error_bd;
   int k = 0;
+  QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
     if (Qry_Vencimiento.SQL.Vacio())
@@ -391,13 +392,16 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
                                               QStringLiteral(" Fecha Pago :") + v.dPago.Texto());
         continue;
       }
-      // A close of the row's portfolio (or of the company) on or after the date the row takes.
+      // A close of the row's portfolio (or of the company) on or after the date the row takes;
+      // the latest close of each portfolio is read once per save.
       QString sCierre;
       for (const TFila_Vcto& x : filas) {
-        TFecha d = f.Fecha_Pago.Es_Nula() ? x.dMov.Solo_Fecha() : f.Fecha_Pago.Solo_Fecha();
-        QString sMensaje;
-        if (Existe_Cierre(kProceso_Cierre, sempresa_usuario, x.sCartera, QString(), d, sMensaje)) {
-          sCierre = QStringLiteral("Cierre Contable detectado a fecha: ") + d.Texto() +
+        const TFecha d = f.Fecha_Pago.Es_Nula() ? x.dMov.Solo_Fecha() : f.Fecha_Pago.Solo_Fecha();
+        auto it = cierres.find(x.sCartera);
+        if (it == cierres.end())
+          it = cierres.insert(x.sCartera, Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, x.sCartera));
+        if (!it->Es_Nula() && d <= *it) {
+          sCierre = QStringLiteral("Cierre Contable detectado a fecha: ") + it->Texto() +
                     QStringLiteral(", avisar al administrador del sistema ");
           break;
         }

@@ -34,6 +34,16 @@ const std::vector<TSentencia>& Sentencias() {
       {"SELECT COUNT(*) AS Cuenta FROM KX_SYS_PERFIL_OPC WHERE NOMBRE_PROGRAMA = :NOMBRE_PROGRAMA AND EJECUTA_SN = "
        ":EJECUTA_SN"},
       {"SELECT NOMBRE_PROGRAMA, EJECUTA_SN FROM KX_SYS_PERFIL_OPC WHERE COD_PERFIL = :cod_perfil"},
+      // Dividend loads: the holding by its series, its maturity row, the instalment by code.
+      {"SELECT b.Folio_Interno FROM KX_TRA_OMD_DET_RF b JOIN KX_TES_EGRING e ON e.Folio_Interno_Omd = "
+       "b.Folio_Interno AND e.Item_Omd = b.Item_Omd AND e.Transaccion_Omd = b.Transaccion AND e.Empresa = b.Empresa "
+       "AND e.NRO_CUPON = :Cupon AND e.Transaccion = 'VCTO' WHERE b.Nemotecnico = :Nemotecnico ORDER BY "
+       "e.Folio_Interno DESC"},
+      {"SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio AND "
+       "ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon AND "
+       "TRANSACCION = 'VCTO' ORDER BY FOLIO_INTERNO"},
+      {"SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = :Empresa AND TRANSACCION = 'VCTO' AND NEMOTECNICO = "
+       ":Nemotecnico AND NRO_CUPON = :Cupon"},
       // Calendar, folios, closes, cancellations.
       {"SELECT Codigo_Division FROM KX_SYS_FERIADOS WHERE Codigo_Division = :Codigo_Division AND (Ano_Feriado = 0 "
        "OR Ano_Feriado = :Ano) AND Mes_Feriado = :Mes AND Dia_Feriado = :Dia"},
