@@ -337,10 +337,14 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   try {
     TTransaccion t;
     if (Qry_Vencimiento.SQL.Vacio())
-      Qry_Vencimiento.SQL.Add(QStringLiteral(
-          "SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio"
-          " AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon"
-          " AND TRANSACCION = 'VCTO' ORDER BY FOLIO_INTERNO"));
+      Qry_Vencimiento.SQL.Add(
+          QStringLiteral(
+              "SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio"
+              " AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon"
+              " AND TRANSACCION = 'VCTO'") +
+          // Ordered by an expression, so that the key's index serves the filter (ordering by the
+          // bare column takes the folio index on the company alone).
+          QStringLiteral(" ORDER BY ") + Dialecto().Concatena({QStringLiteral("FOLIO_INTERNO"), QStringLiteral("''")}));
     if (Sen_Actualiza.Vacia())
       Sen_Actualiza.Texto(
           QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM,"

@@ -41,7 +41,7 @@ const std::vector<TSentencia>& Sentencias() {
        "e.Folio_Interno DESC"},
       {"SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio AND "
        "ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon AND "
-       "TRANSACCION = 'VCTO' ORDER BY FOLIO_INTERNO"},
+       "TRANSACCION = 'VCTO' ORDER BY FOLIO_INTERNO || ''"},
       {"SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = :Empresa AND TRANSACCION = 'VCTO' AND NEMOTECNICO = "
        ":Nemotecnico AND NRO_CUPON = :Cupon"},
       // Calendar, folios, closes, cancellations.
