@@ -29,6 +29,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
+#include "Reportero_Tasas.h"
 
 namespace {
 
@@ -379,33 +380,12 @@ BENCHMARK(BM_SQLite_Fecha)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fecha_Validar)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fecha_Cargar)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The ratios, from the rates the runs reported.
-class TReportero final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("lineas");
-      if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
-      const double tasa = it->second.value / r.real_accumulated_time;
-      const std::string nombre = r.benchmark_name();
-      if (nombre.find("Auto_Leer") != std::string::npos) g_auto_leer = tasa;
-      if (nombre.find("Auto_Grabar") != std::string::npos) g_auto_grabar = tasa;
-      if (nombre.find("SQLite_Auto") != std::string::npos) g_auto_sqlite = tasa;
-      if (nombre.find("Fecha_Validar") != std::string::npos) g_fecha_validar = tasa;
-      if (nombre.find("Fecha_Cargar") != std::string::npos) g_fecha_cargar = tasa;
-      if (nombre.find("SQLite_Fecha") != std::string::npos) g_fecha_sqlite = tasa;
-    }
-  }
-};
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  TReportero reportero;
-  const size_t corridos = benchmark::RunSpecifiedBenchmarks(&reportero);
-  benchmark::Shutdown();
-  Informa();
-  return corridos > 0 ? 0 : 1;
+  TReportero_Tasas reportero("lineas", {{"Auto_Leer", &g_auto_leer},
+                                        {"Auto_Grabar", &g_auto_grabar},
+                                        {"SQLite_Auto", &g_auto_sqlite},
+                                        {"Fecha_Validar", &g_fecha_validar},
+                                        {"Fecha_Cargar", &g_fecha_cargar},
+                                        {"SQLite_Fecha", &g_fecha_sqlite}});
+  return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -25,6 +25,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
+#include "Reportero_Tasas.h"
 #include "Transaccion.h"
 
 namespace {
@@ -406,31 +407,10 @@ BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calculo_Vencimientos)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grabador_Solo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The ratio, from the rates the three runs reported.
-class TReportero final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("filas");
-      if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
-      const double tasa = it->second.value / r.real_accumulated_time;
-      const std::string nombre = r.benchmark_name();
-      if (nombre.find("Calculo") != std::string::npos) g_filas_calculo = tasa;
-      if (nombre.find("Grabador") != std::string::npos) g_filas_grabador = tasa;
-      if (nombre.find("SQLite_Directo") != std::string::npos) g_filas_sqlite = tasa;
-      if (nombre.find("SQLite_Igual") != std::string::npos) g_filas_igual = tasa;
-    }
-  }
-};
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  TReportero reportero;
-  const size_t corridos = benchmark::RunSpecifiedBenchmarks(&reportero);
-  benchmark::Shutdown();
-  Informa();
-  return corridos > 0 ? 0 : 1;
+  TReportero_Tasas reportero("filas", {{"Calculo", &g_filas_calculo},
+                                       {"Grabador", &g_filas_grabador},
+                                       {"SQLite_Directo", &g_filas_sqlite},
+                                       {"SQLite_Igual", &g_filas_igual}});
+  return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The main of the benchmark programs that print their ratios: a console reporter that keeps the
+// rate of a counter (per second of real time) of each run whose name holds a given part, and the
+// run of the program's benchmarks before the ratios are printed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TReportero_Tasas final : public benchmark::ConsoleReporter {
+ public:
+  TReportero_Tasas(const char* contador, std::vector<std::pair<const char*, double*>> destinos)
+      : contador_(contador), destinos_(std::move(destinos)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto it = r.counters.find(contador_);
+      if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
+      const double tasa = it->second.value / r.real_accumulated_time;
+      const std::string nombre = r.benchmark_name();
+      for (const auto& [parte, destino] : destinos_)
+        if (nombre.find(parte) != std::string::npos) *destino = tasa;
+    }
+  }
+
+ private:
+  std::string contador_;
+  std::vector<std::pair<const char*, double*>> destinos_;
+};
+
+// Runs the program's benchmarks through the reporter, then informa(); 1 when none ran.
+inline int Corre_Con_Tasas(int argc, char** argv, TReportero_Tasas& reportero, void (*informa)()) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  const size_t corridos = benchmark::RunSpecifiedBenchmarks(&reportero);
+  benchmark::Shutdown();
+  informa();
+  return corridos > 0 ? 0 : 1;
+}
