@@ -13,6 +13,7 @@
 
 #include "DM_Global_Var.h"
 #include "Frm_CargaDividendoFecha.h"
+#include "Pantallas_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Vencimientos_Prueba.h"
@@ -62,15 +63,9 @@ class PantallaCargaFecha : public TPruebaVencimientos {
     TPruebaVencimientos::TearDown();
   }
   TFrmCargaDividendoFecha* Abre() {
-    Registra_Pantalla_Carga_Dividendo_Fecha();
-    QWidget* w = Fabrica_Pantalla("FrmCargaDividendoFecha")();
-    Registra_Pantalla("FrmCargaDividendoFecha", {});
-    auto* f = qobject_cast<TFrmCargaDividendoFecha*>(w);
-    pantalla.reset(f);
-    f->setAttribute(Qt::WA_DeleteOnClose, false);
-    f->show();
-    QApplication::processEvents();
-    return f;
+    pantalla.reset(Abre_Pantalla_Registrada<TFrmCargaDividendoFecha>(Registra_Pantalla_Carga_Dividendo_Fecha,
+                                                                     "FrmCargaDividendoFecha"));
+    return pantalla.get();
   }
   template <class T>
   T* Hijo(const char* nombre) {
@@ -78,11 +73,7 @@ class PantallaCargaFecha : public TPruebaVencimientos {
     EXPECT_NE(w, nullptr) << nombre;
     return w;
   }
-  void Escribe_Archivo(const QStringList& lineas) {
-    QFile f(sArchivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(lineas.join("\r\n").toLatin1());
-  }
+  void Escribe_Archivo(const QStringList& lineas) { Escribe_Lineas(sArchivo, lineas); }
   void Escribe(const char* nombre, const QString& texto) {
     auto* e = Hijo<QLineEdit>(nombre);
     e->selectAll();

@@ -19,6 +19,7 @@
 #include "DM_Global_Var.h"
 #include "Frm_CargaDividendos.h"
 #include "Frm_InformeResumenDividendos.h"
+#include "Pantallas_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Reporte.h"
@@ -105,15 +106,9 @@ class PantallaCargaDividendos : public TPruebaCalculo {
     TPruebaCalculo::TearDown();
   }
   TFrmCargaDividendos* Abre() {
-    Registra_Pantalla_Carga_Dividendos();
-    QWidget* w = Fabrica_Pantalla("FrmCargaDividendos")();
-    Registra_Pantalla("FrmCargaDividendos", {});
-    auto* f = qobject_cast<TFrmCargaDividendos*>(w);
-    pantalla.reset(f);
-    f->setAttribute(Qt::WA_DeleteOnClose, false);
-    f->show();
-    QApplication::processEvents();
-    return f;
+    pantalla.reset(
+        Abre_Pantalla_Registrada<TFrmCargaDividendos>(Registra_Pantalla_Carga_Dividendos, "FrmCargaDividendos"));
+    return pantalla.get();
   }
   template <class T>
   T* Hijo(const char* nombre) {
@@ -121,11 +116,7 @@ class PantallaCargaDividendos : public TPruebaCalculo {
     EXPECT_NE(w, nullptr) << nombre;
     return w;
   }
-  void Escribe_Archivo(const QStringList& lineas) {
-    QFile f(sArchivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(lineas.join("\r\n").toLatin1());
-  }
+  void Escribe_Archivo(const QStringList& lineas) { Escribe_Lineas(sArchivo, lineas); }
   void Lee(const char* sCarga = "RG_CargaPor_Nemotecnico") {
     Hijo<QRadioButton>(sCarga)->click();
     Hijo<QLineEdit>("FilenameEdit1")->setText(sArchivo);
