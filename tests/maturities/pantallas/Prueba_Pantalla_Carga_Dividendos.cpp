@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <functional>
 
@@ -24,6 +27,7 @@
 #include "Registro_Pantallas.h"
 #include "Reporte.h"
 #include "Vencimientos_Prueba.h"
+#include "Visor_Reporte.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ struct TInforme {
   int iModo = 0;                 // the preview's export mode
   QString sLeidos, sCargados;    // QRLabel5 and QRLabel6
   QStringList resumen;           // the summary query: currency | UM | MC
+  QString sPdf;                  // its pages as text, when the test asks for them
 };
 
 // Which buttons are enabled, in the order of the button row.
@@ -96,6 +101,7 @@ class PantallaCargaDividendos : public TPruebaCalculo {
       TTablaMemoria& t = *frm->Table_Excel;
       for (t.First(); !t.Eof(); t.Next())
         i.errores << t.FieldByName("Error").AsString() + " | " + t.FieldByName("Nemotecnico").AsString();
+      if (bPdf) i.sPdf = Texto_Pdf(frm);
       informes << i;
       return int(mrOk);
     };
@@ -136,9 +142,23 @@ class PantallaCargaDividendos : public TPruebaCalculo {
         .split(';');
   }
 
+  // The preview printed to PDF and read back by pdftotext.
+  QString Texto_Pdf(TFrmRPreview* frm) {
+    frm->show();
+    QApplication::processEvents();
+    const QString pdf = QDir(Carpeta()).filePath("informe.pdf");
+    frm->frxPreview1->Reporte().Exporta_PDF(pdf);
+    frm->close();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
   TdmAyuda_Identidades identidades;
   std::unique_ptr<TFrmCargaDividendos> pantalla;
   QList<TInforme> informes;
+  bool bPdf = false;
   QString sArchivo;
 };
 
@@ -233,6 +253,7 @@ TEST_F(PantallaCargaDividendos, LecturaConErroresAbreElInforme) {
       {"RG_CargaPor_Folio_Item", "EMI1;999-1;1;14/02/2025;10.5", "Folio OMD",
        "No Existe OMD Vigente, para Folio : 999-1 Línea  : 1"},
   };
+  bPdf = true;
   for (const Caso& c : casos) {
     informes.clear();
     Escribe_Archivo({c.linea});
@@ -242,6 +263,8 @@ TEST_F(PantallaCargaDividendos, LecturaConErroresAbreElInforme) {
     ASSERT_EQ(informes.size(), 1) << c.carga;
     EXPECT_EQ(informes[0].sTitulo, "ERRORES EN PROCESO CARGA AUTOMATICA DE DIVIDENDOS");
     EXPECT_EQ(informes[0].sReferencia, c.referencia) << c.carga;
+    EXPECT_TRUE(informes[0].sPdf.contains(c.referencia)) << informes[0].sPdf.toStdString();
+    EXPECT_TRUE(informes[0].sPdf.contains(c.error.section(" Línea", 0, 0))) << informes[0].sPdf.toStdString();
     ASSERT_EQ(informes[0].errores.size(), 1) << c.carga;
     EXPECT_TRUE(informes[0].errores[0].startsWith(c.error + " | ")) << informes[0].errores[0].toStdString();
     EXPECT_EQ(Estado(), kLeido) << c.carga;
@@ -314,12 +337,22 @@ TEST_F(PantallaCargaDividendos, ResumenPorMoneda) {
   filas[0].Moneda_Instrum = "UF", filas[0].Monto_Pagado_UM = 1, filas[0].Monto_Pagado_MC = 100;
   filas[1].Moneda_Instrum = "$$", filas[1].Monto_Pagado_UM = 5, filas[1].Monto_Pagado_MC = 5;
   filas[2].Moneda_Instrum = "UF", filas[2].Monto_Pagado_UM = 2, filas[2].Monto_Pagado_MC = 200;
+  bPdf = true;
   for (int i = 0; i < 2; ++i) {
     informes.clear();
     TFrmInformeResumenDividendos resumen;
     resumen.Muestra(filas, 3, 3);
     ASSERT_EQ(informes.size(), 1);
     EXPECT_EQ(informes[0].resumen, (QStringList{"$$ | 5 | 5", "UF | 3 | 300"}));
+    // Printed: the title and one line per currency with its sums.
+    const QString& texto = informes[0].sPdf;
+    EXPECT_TRUE(texto.contains("RESUMEN DE DIVIDENDOS")) << texto.toStdString();
+    const QStringList lineas = texto.split('\n');
+    for (const QString& moneda : {QStringLiteral("$$"), QStringLiteral("UF")})
+      EXPECT_EQ(lineas.filter(QRegularExpression("^\\s*" + QRegularExpression::escape(moneda) + "\\s")).size(), 1)
+          << moneda.toStdString() << "\n"
+          << texto.toStdString();
+    EXPECT_EQ(lineas.filter(QRegularExpression("^\\s*UF\\s.*3[.,]00.*300[.,]00")).size(), 1) << texto.toStdString();
   }
   EXPECT_TRUE(Mensajes().contains("Lectura Finalizada"));
 }
