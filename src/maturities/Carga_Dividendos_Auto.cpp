@@ -336,8 +336,8 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
-    if (Qry_Vencimiento.SQL.Vacio())
-      Qry_Vencimiento.SQL.Add(
+    if (Sen_Vencimiento.Vacia())
+      Sen_Vencimiento.Texto(
           QStringLiteral(
               "SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio"
               " AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon"
@@ -351,6 +351,14 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
                          " MONTO_MC_PAGADO = :Monto_MC WHERE EMPRESA = :Empresa AND TRANSACCION = 'VCTO'"
                          " AND TRANSACCION_OMD = :Transaccion AND FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item"
                          " AND NRO_CUPON = :Cupon"));
+    // The engine's own statements while the save runs; released before it returns.
+    Sen_Vencimiento.Directa(true);
+    Sen_Actualiza.Directa(true);
+    const int vFolio = Sen_Vencimiento.Indice(QStringLiteral("Folio"));
+    const int vItem = Sen_Vencimiento.Indice(QStringLiteral("Item"));
+    const int vTransaccion = Sen_Vencimiento.Indice(QStringLiteral("Transaccion"));
+    const int vEmpresa = Sen_Vencimiento.Indice(QStringLiteral("Empresa"));
+    const int vCupon = Sen_Vencimiento.Indice(QStringLiteral("Cupon"));
     const int iFecha = Sen_Actualiza.Indice(QStringLiteral("Fecha_Pago"));
     const int iUM = Sen_Actualiza.Indice(QStringLiteral("Monto_UM"));
     const int iMC = Sen_Actualiza.Indice(QStringLiteral("Monto_MC"));
@@ -365,22 +373,18 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
         pendientes.append({f.Emisor, f.Nemotecnico, sModulo, sMensaje});
       };
-      Qry_Vencimiento.ParamByName(QStringLiteral("Folio")).AsFloat(f.Folio_Interno);
-      Qry_Vencimiento.ParamByName(QStringLiteral("Item")).AsFloat(f.Item_omd);
-      Qry_Vencimiento.ParamByName(QStringLiteral("Transaccion")).AsString(f.Transaccion);
-      Qry_Vencimiento.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-      Qry_Vencimiento.ParamByName(QStringLiteral("Cupon")).AsFloat(f.Numero_Cupon);
-      Qry_Vencimiento.Open();
+      Sen_Vencimiento.Liga_Numero(vFolio, f.Folio_Interno);
+      Sen_Vencimiento.Liga_Numero(vItem, f.Item_omd);
+      Sen_Vencimiento.Liga_Texto(vTransaccion, f.Transaccion);
+      Sen_Vencimiento.Liga_Texto(vEmpresa, sempresa_usuario);
+      Sen_Vencimiento.Liga_Numero(vCupon, f.Numero_Cupon);
       struct TFila_Vcto {
         QString sCartera;
         TFecha dPago, dMov;
       };
       QList<TFila_Vcto> filas;
-      for (Qry_Vencimiento.First(); !Qry_Vencimiento.Eof(); Qry_Vencimiento.Next())
-        filas.append({Qry_Vencimiento.FieldByName(QStringLiteral("CARTERA")).AsString(),
-                      Qry_Vencimiento.FieldByName(QStringLiteral("FECHA_PAGO")).AsDateTime(),
-                      Qry_Vencimiento.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime()});
-      Qry_Vencimiento.Close();
+      for (Sen_Vencimiento.Abre(); Sen_Vencimiento.Siguiente();)
+        filas.append({Sen_Vencimiento.Texto(1), Sen_Vencimiento.Fecha(2), Sen_Vencimiento.Fecha(3)});
       const QString sClave = QStringLiteral(" Folio :") + Numero(f.Folio_Interno) + QStringLiteral(" Item :") +
                              QString::number(f.Item_omd) + QStringLiteral(" Nemotecnico :") + f.Nemotecnico;
       if (filas.isEmpty()) {
@@ -434,6 +438,8 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   } catch (const EErrorBaseDatos& e) {
     error_bd = e;
   }
+  Sen_Vencimiento.Libera();
+  Sen_Actualiza.Libera();
 
   if (error_bd) {
     // Nothing was written: the rows may be saved again.

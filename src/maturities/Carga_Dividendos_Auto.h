@@ -106,6 +106,6 @@ class TCarga_Dividendos_Auto {
   TQuery Qry_Nemotecnico;
   TQuery Qry_Codigo_Externo;
   TQuery Qry_Folio_Item;
-  TQuery Qry_Vencimiento;
+  TSentencia_Lote Sen_Vencimiento;
   TSentencia_Lote Sen_Actualiza;
 };
