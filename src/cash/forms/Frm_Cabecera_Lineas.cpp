@@ -16,9 +16,10 @@
 #include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
 
-TFrm_Cabecera_Lineas::TFrm_Cabecera_Lineas(TCabecera_Lineas& editor, const QString& sHint_Excel, bool bImprime,
-                                           QWidget* parent)
-    : QWidget(parent), editor_(editor) {
+TFrm_Cabecera_Lineas::TFrm_Cabecera_Lineas(QWidget* parent) : QWidget(parent) {}
+
+void TFrm_Cabecera_Lineas::Construye(TCabecera_Lineas& editor, const QString& sHint_Excel, bool bImprime) {
+  e_ = &editor;
   setWindowTitle(editor.sCaption);
   auto* raiz = new QVBoxLayout(this);
   ToolBar1 = new QToolBar(this);
@@ -75,11 +76,11 @@ TFrm_Cabecera_Lineas::TFrm_Cabecera_Lineas(TCabecera_Lineas& editor, const QStri
   Modificar1 = item(QStringLiteral("Modificar1"), QStringLiteral("Modificar"));
   if (bImprime) Imprimir1 = item(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir"));
 
-  connect(BTN_Insertar, &QToolButton::clicked, this, [this] { Accion([this] { editor_.Inserta(); }); });
-  connect(BTN_Modificar, &QToolButton::clicked, this, [this] { Accion([this] { editor_.Modifica(); }); });
-  connect(BTN_Confirma, &QToolButton::clicked, this, [this] { Accion([this] { editor_.Graba(); }); });
-  connect(BTN_Cancela, &QToolButton::clicked, this, [this] { Accion([this] { editor_.Cancela(); }); });
-  connect(BTN_Eliminar, &QToolButton::clicked, this, [this] { Accion([this] { editor_.Elimina(); }); });
+  connect(BTN_Insertar, &QToolButton::clicked, this, [this] { Accion([this] { e_->Inserta(); }); });
+  connect(BTN_Modificar, &QToolButton::clicked, this, [this] { Accion([this] { e_->Modifica(); }); });
+  connect(BTN_Confirma, &QToolButton::clicked, this, [this] { Accion([this] { e_->Graba(); }); });
+  connect(BTN_Cancela, &QToolButton::clicked, this, [this] { Accion([this] { e_->Cancela(); }); });
+  connect(BTN_Eliminar, &QToolButton::clicked, this, [this] { Accion([this] { e_->Elimina(); }); });
   connect(BTN_Buscar, &QToolButton::clicked, this, [this] { Accion([this] { Busca(); }); });
   connect(BTN_Excel, &QToolButton::clicked, this, [this] { Accion([this] { Excel(); }); });
   connect(BTN_Salir, &QToolButton::clicked, this, [this] {
@@ -88,14 +89,14 @@ TFrm_Cabecera_Lineas::TFrm_Cabecera_Lineas(TCabecera_Lineas& editor, const QStri
     else
       close();
   });
-  connect(Insertar1, &QAction::triggered, this, [this] { Accion([this] { editor_.Inserta_Linea(); }); });
-  connect(Modificar1, &QAction::triggered, this, [this] { Accion([this] { editor_.Modifica_Linea(Fila_Actual()); }); });
+  connect(Insertar1, &QAction::triggered, this, [this] { Accion([this] { e_->Inserta_Linea(); }); });
+  connect(Modificar1, &QAction::triggered, this, [this] { Accion([this] { e_->Modifica_Linea(Fila_Actual()); }); });
   connect(DbGridDetalle, &QTableView::doubleClicked, this,
-          [this] { Accion([this] { editor_.Modifica_Linea(Fila_Actual()); }); });
-  connect(Eliminar1, &QAction::triggered, this, [this] { Accion([this] { editor_.Elimina_Linea(Fila_Actual()); }); });
+          [this] { Accion([this] { e_->Modifica_Linea(Fila_Actual()); }); });
+  connect(Eliminar1, &QAction::triggered, this, [this] { Accion([this] { e_->Elimina_Linea(Fila_Actual()); }); });
   if (Imprimir1)
     connect(Imprimir1, &QAction::triggered, this, [this] {
-      if (editor_.Estado() != TEstado_Cabecera::Vacia && !editor_.T_Detalle.IsEmpty()) Imprime(Fila_Actual());
+      if (e_->Estado() != TEstado_Cabecera::Vacia && !e_->T_Detalle.IsEmpty()) Imprime(Fila_Actual());
     });
   connect(DbGridDetalle, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(DbGridDetalle->viewport()->mapToGlobal(p)); });
@@ -110,13 +111,13 @@ void TFrm_Cabecera_Lineas::Accion(const std::function<void()>& accion) {
   Toma_Cabecera();
   accion();
   Muestra();
-  if (!editor_.sFoco.isEmpty())
-    if (QWidget* w = findChild<QWidget*>(editor_.sFoco)) w->setFocus();
+  if (!e_->sFoco.isEmpty())
+    if (QWidget* w = findChild<QWidget*>(e_->sFoco)) w->setFocus();
 }
 
 void TFrm_Cabecera_Lineas::Muestra() {
-  const TControles_Cabecera& c = editor_.Controles;
-  Ed_Folio->setText(editor_.Folio());
+  const TControles_Cabecera& c = e_->Controles;
+  Ed_Folio->setText(e_->Folio());
   BTN_Insertar->setEnabled(c.bInserta);
   BTN_Eliminar->setEnabled(c.bElimina);
   BTN_Modificar->setEnabled(c.bModifica);
@@ -127,7 +128,7 @@ void TFrm_Cabecera_Lineas::Muestra() {
 
 void TFrm_Cabecera_Lineas::closeEvent(QCloseEvent* evento) {
   Toma_Cabecera();
-  if (!editor_.Puede_Cerrar()) {
+  if (!e_->Puede_Cerrar()) {
     evento->ignore();
     return;
   }

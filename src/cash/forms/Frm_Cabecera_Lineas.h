@@ -17,7 +17,7 @@ class QToolButton;
 class TFrm_Cabecera_Lineas : public QWidget {
   Q_OBJECT
  public:
-  TFrm_Cabecera_Lineas(TCabecera_Lineas& editor, const QString& sHint_Excel, bool bImprime, QWidget* parent);
+  explicit TFrm_Cabecera_Lineas(QWidget* parent);
 
   QToolBar* ToolBar1;
   QToolButton* BTN_Insertar;
@@ -46,6 +46,8 @@ class TFrm_Cabecera_Lineas : public QWidget {
   virtual void Busca() = 0;
   virtual void Excel() = 0;
   virtual void Imprime(int) {}
+  // Builds the frame over the editor (a member of the screen, so built after this base).
+  void Construye(TCabecera_Lineas& editor, const QString& sHint_Excel, bool bImprime);
   // Runs a command with the fields taken first, then shows the state and the focus asked.
   void Accion(const std::function<void()>& accion);
   int Fila_Actual() const;
@@ -54,5 +56,5 @@ class TFrm_Cabecera_Lineas : public QWidget {
   QFormLayout* Campos;  // the header's rows, below the folio
 
  private:
-  TCabecera_Lineas& editor_;
+  TCabecera_Lineas* e_ = nullptr;
 };

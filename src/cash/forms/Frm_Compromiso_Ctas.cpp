@@ -44,8 +44,8 @@ void Mayusculas(QLineEdit* e) {
 }
 }  // namespace
 
-TFrmCompromisoCtasxPagarCobrar::TFrmCompromisoCtasxPagarCobrar(QWidget* parent)
-    : TFrm_Cabecera_Lineas(Compromiso, QStringLiteral("Excel"), false, parent) {
+TFrmCompromisoCtasxPagarCobrar::TFrmCompromisoCtasxPagarCobrar(QWidget* parent) : TFrm_Cabecera_Lineas(parent) {
+  Construye(Compromiso, QStringLiteral("Excel"), false);
   setObjectName(QStringLiteral("FrmCompromisoCtasxPagarCobrar"));
   Compromiso.Crea();
   Compromiso.Abre_Listas();

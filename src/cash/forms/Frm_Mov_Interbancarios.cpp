@@ -51,8 +51,8 @@ void Mayusculas(QLineEdit* e) {
 }
 }  // namespace
 
-TFrmMovInterbancarios::TFrmMovInterbancarios(QWidget* parent)
-    : TFrm_Cabecera_Lineas(Movimiento, QStringLiteral("Informe (CSV) Moneda/Indice Actual"), true, parent) {
+TFrmMovInterbancarios::TFrmMovInterbancarios(QWidget* parent) : TFrm_Cabecera_Lineas(parent) {
+  Construye(Movimiento, QStringLiteral("Informe (CSV) Moneda/Indice Actual"), true);
   setObjectName(QStringLiteral("FrmMovInterbancarios"));
   Movimiento.Crea();
   Movimiento.Abre_Listas();
