@@ -5,6 +5,7 @@
 #include "Compromisos_Ctas.h"
 #include "Interbancarios_Prueba.h"
 #include "Libro_Operac_Compromiso.h"
+#include "Mov_Interbancarios.h"
 
 namespace {
 
@@ -224,6 +225,48 @@ TEST_F(Compromisos, ElLibroDaCuatroFilasPorCompromisoYFiltraPorPago) {
   EXPECT_FALSE(Informe_Libro_Compromiso("xx", "31/03/2024", {}));
   EXPECT_FALSE(Informe_Libro_Compromiso("01/03/2024", "", {}));
   EXPECT_EQ(Mensajes(), (QStringList{"Fecha Desde no valida", "Fecha Hasta no valida"}));
+}
+
+}  // namespace
+
+namespace {
+
+class DemoInterbancarios : public TPruebaMovimientos {
+ protected:
+  void SetUp() override {
+    bDemo = true;
+    TPruebaMovimientos::SetUp();
+    sempresa_usuario = QStringLiteral("001");
+  }
+};
+
+TEST_F(DemoInterbancarios, ElTraspasoYElCompromisoDeLaDemostracion) {
+  TMov_Interbancarios m;
+  m.Crea();
+  m.Carga("INTER", "1", "CUI", TFecha::Desde(2024, 1, 16));
+  ASSERT_EQ(m.T_Detalle.RecordCount(), 1);
+  EXPECT_EQ(m.Linea(0).sCartera_Destino, "RT");
+  TFiltros_Libro_Compromiso f;
+  f.dDesde = TFecha::Desde(2024, 1, 1);
+  f.dHasta = TFecha::Desde(2024, 1, 31);
+  TQuery q;
+  Abre_Libro_Compromiso(q, f);
+  EXPECT_EQ(q.RecordCount(), 4);
+  q.Close();
+  // A new commitment of the demo takes the next folio.
+  TCompromisos_Ctas c;
+  c.Crea();
+  c.Inserta();
+  c.Asigna("Moneda", "CLP");
+  c.Asigna("Fecha", TFecha::Desde(2024, 2, 5).A_QDateTime_Sin_Zona());
+  dialogos->Guion<TPedido_Compromiso>([](TPedido_Compromiso& p) {
+    p.Linea = Linea_Valida();
+    p.bResult = true;
+    return int(mrOk);
+  });
+  ASSERT_TRUE(c.Inserta_Linea());
+  EXPECT_TRUE(c.Graba()) << Mensajes().join("/").toStdString();
+  EXPECT_EQ(c.Folio(), "2");
 }
 
 }  // namespace
