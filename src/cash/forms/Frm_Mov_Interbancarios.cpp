@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Compromisos_Ctas.h"
 #include "Consulta.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
@@ -186,6 +187,15 @@ TFrmMovInterbanDlg::TFrmMovInterbanDlg(TPedido_Mov_Interban& pedido, QWidget* pa
     Toma();
     Cambia_Banco_Destino(l_, t.trimmed());
     Muestra();
+  });
+  // A destination portfolio typed that is not the company's is refused.
+  connect(Ed_Cartera_Des->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    const QString s = Ed_Cartera_Des->currentText().trimmed();
+    if (s.isEmpty() || Codigo_En_Lista(Lista_Carteras, s)) return;
+    Mensaje_Opciones(QStringLiteral("¡Código Cartera Incorrecto!"), QStringLiteral("Cartera"),
+                     TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    l_.sCartera_Destino.clear();
+    Ed_Cartera_Des->setEditText(QString());
   });
   connect(Ed_Monto_Ori, &QLineEdit::editingFinished, this, [this] {
     Toma();

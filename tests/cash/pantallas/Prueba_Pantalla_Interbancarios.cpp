@@ -102,6 +102,7 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
     d->show();
     Hijo<QPushButton>(d, "BTN_Aceptar")->click();
     EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Mensajes(), QStringList{"Falta definir moneda banco"});
     Escribe(d, "Ed_Banco_Ori", "BCH");
     Responde_Cuenta("CH-CLP");
     Clic(d, "Btn_Cuenta_Ori");
@@ -112,6 +113,8 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
     Responde_Cuenta("ST-CLP");
     Clic(d, "Btn_Cuenta_Des");
     EXPECT_EQ(Hijo<QLineEdit>(d, "Ed_Moneda_Mov_Des")->text(), "CLP");
+    Escribe(d, "Ed_Cartera_Des", "FM1");  // another company's portfolio
+    EXPECT_EQ(Mensajes(), QStringList{"¡Código Cartera Incorrecto!"});
     Escribe(d, "Ed_Cartera_Des", "RT");
     Escribe(d, "edNroCarta", "c-15");
     Escribe(d, "edNota", "traspaso fondos");
@@ -120,7 +123,6 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
   };
   Menu(f, "Insertar1");
   EXPECT_EQ(vistos, QStringList{"FrmMovInterbanDlg"});
-  EXPECT_EQ(Mensajes(), QStringList{"Falta definir moneda banco"});
   EXPECT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->rowCount(), 1);
 
   Clic(f, "BTN_Confirma");
