@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "Busqueda.h"
+#include "DM_Identidad_Direccion.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Frm_Compromiso_Ctas.h"
@@ -23,7 +24,9 @@
 #include "Frm_ReporteMovimientos.h"
 #include "Interbancarios_Prueba.h"
 #include "Movimiento.h"
+#include "RPreview.h"
 #include "Registro_Pantallas.h"
+#include "Reporte.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ class Pantalla_Interbancarios : public TPruebaInterbancarios {
     TPruebaInterbancarios::SetUp();
     if (HasFatalFailure()) return;
     Instala_Formularios_Tesoreria();
+    direcciones_ = std::make_unique<TdmIdentidad_Direccion>();
+    dmIdentidad_Direccion = direcciones_.get();
   }
   void TearDown() override {
     for (QPointer<QWidget>& p : pantallas)
@@ -40,6 +45,8 @@ class Pantalla_Interbancarios : public TPruebaInterbancarios {
         dialogos->respuestas = {int(mrYes)};
         delete p.data();
       }
+    dmIdentidad_Direccion = nullptr;
+    direcciones_.reset();
     TPruebaInterbancarios::TearDown();
   }
   QWidget* Abre(const char* componente) {
@@ -81,6 +88,7 @@ class Pantalla_Interbancarios : public TPruebaInterbancarios {
     });
   }
   QList<QPointer<QWidget>> pantallas;
+  std::unique_ptr<TdmIdentidad_Direccion> direcciones_;
 };
 
 TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
@@ -132,6 +140,16 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
   EXPECT_EQ(Filas_Texto("SELECT Cartera, Monto_Origen, Monto_Destino, Nro_Carta, Nota FROM KX_TES_TRAN_INTERBANC "
                         "WHERE Folio_Interno = '10'"),
             QStringList{"CUI|2500.75|2500.75|C-15|TRASPASO FONDOS"});
+
+  // The voucher of the line in the preview, under its own name.
+  QString papeleta;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d))
+      if (vista->Report()) papeleta = vista->Report()->Nombre;
+    return int(mrCancel);
+  };
+  Menu(f, "Imprimir1");
+  EXPECT_EQ(papeleta, "Papeleta Movimientos Interbancarios");
 
   // Found again from an empty screen, modified through the dialog and saved.
   dialogos->respuestas = {int(mrYes)};
@@ -287,6 +305,25 @@ TEST_F(Pantalla_Interbancarios, LosLibrosPidenSusDatosAntesDeImprimir) {
   Escribe(comp, "Ed_Fecha_Desde", "01/03/2024");
   Hijo<QPushButton>(comp, "BTN_Gestion")->click();
   EXPECT_EQ(Mensajes(), QStringList{"Fecha Hasta no valida"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pantalla_Interbancarios, LaVentanaDeExportacionEnfocaLaFechaQueFallaYQuedaAbierta) {
+  TFrmReporteMovInterbancarios d;
+  d.show();
+  QApplication::setActiveWindow(&d);
+  EXPECT_EQ(d.windowTitle(), "Parámetros Movimientos Interbancarios");
+  Escribe(&d, "Ed_Fecha_Desde", "31/03/2024");
+  Escribe(&d, "Ed_Fecha_Hasta", "01/03/2024");
+  Hijo<QPushButton>(&d, "Btn_Excel")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"¡Fecha de Movimiento Hasta no puede ser menor a Fecha Desde!"});
+  EXPECT_TRUE(Hijo<TEditFecha>(&d, "Ed_Fecha_Desde")->hasFocus() ||
+              Hijo<TEditFecha>(&d, "Ed_Fecha_Desde")->lineEdit()->hasFocus());
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(dialogos->pedidos_archivo.isEmpty());
 }
 
 }  // namespace
