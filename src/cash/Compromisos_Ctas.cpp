@@ -24,12 +24,12 @@ struct TColumna_Linea {
 };
 const TColumna_Linea kColumnas[] = {
     {"Monto", TTipoCampo::Flotante, 0, "Monto"},
-    {"Cartera_Origen", TTipoCampo::Texto, 10, "Cartera\nOrigen"},
-    {"Banco_Origen", TTipoCampo::Texto, 10, "Banco\nOrigen"},
-    {"Cta_Cte_Origen", TTipoCampo::Texto, 30, "Cta.Cte.\nOrigen"},
-    {"Cartera_Destino", TTipoCampo::Texto, 10, "Cartera\nDestino"},
-    {"Banco_Destino", TTipoCampo::Texto, 10, "Banco\nDestino"},
-    {"Cta_Cte_Destino", TTipoCampo::Texto, 30, "Cta.Cte.\nDestino"},
+    {"Cartera_Origen", TTipoCampo::Texto, 10, "Cartera Origen"},
+    {"Banco_Origen", TTipoCampo::Texto, 10, "Banco Origen"},
+    {"Cta_Cte_Origen", TTipoCampo::Texto, 30, "Cta.Cte. Origen"},
+    {"Cartera_Destino", TTipoCampo::Texto, 10, "Cartera Destino"},
+    {"Banco_Destino", TTipoCampo::Texto, 10, "Banco Destino"},
+    {"Cta_Cte_Destino", TTipoCampo::Texto, 30, "Cta.Cte. Destino"},
     {"Observacion", TTipoCampo::Texto, 120, "Observacion"},
 };
 

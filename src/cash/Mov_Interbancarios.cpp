@@ -24,15 +24,15 @@ struct TColumna_Linea {
   const char* mascara;
 };
 const TColumna_Linea kColumnas[] = {
-    {"Banco_Origen", TTipoCampo::Texto, 10, "Banco\nOrigen", ""},
-    {"Cta_Cte_Origen", TTipoCampo::Texto, 30, "Cta.Cte.\nOrigen", ""},
-    {"Moneda_Origen", TTipoCampo::Texto, 15, "Moneda\nOrigen", ""},
-    {"Monto_Origen", TTipoCampo::Flotante, 0, "Monto\nOrigen", "###,###,###.####"},
-    {"Banco_Destino", TTipoCampo::Texto, 10, "Banco\nDestino", ""},
-    {"Cta_Cte_Destino", TTipoCampo::Texto, 30, "Cta.Cte.\nDestino", ""},
-    {"Moneda_Destino", TTipoCampo::Texto, 15, "Moneda\nDestino", ""},
-    {"Monto_Destino", TTipoCampo::Flotante, 0, "Monto\nDestino", "#,###,###,###,###,###.####"},
-    {"Cartera_Destino", TTipoCampo::Texto, 10, "Cartera\nDestino", ""},
+    {"Banco_Origen", TTipoCampo::Texto, 10, "Banco Origen", ""},
+    {"Cta_Cte_Origen", TTipoCampo::Texto, 30, "Cta.Cte. Origen", ""},
+    {"Moneda_Origen", TTipoCampo::Texto, 15, "Moneda Origen", ""},
+    {"Monto_Origen", TTipoCampo::Flotante, 0, "Monto Origen", "###,###,###.####"},
+    {"Banco_Destino", TTipoCampo::Texto, 10, "Banco Destino", ""},
+    {"Cta_Cte_Destino", TTipoCampo::Texto, 30, "Cta.Cte. Destino", ""},
+    {"Moneda_Destino", TTipoCampo::Texto, 15, "Moneda Destino", ""},
+    {"Monto_Destino", TTipoCampo::Flotante, 0, "Monto Destino", "#,###,###,###,###,###.####"},
+    {"Cartera_Destino", TTipoCampo::Texto, 10, "Cartera Destino", ""},
     {"Nro_Carta", TTipoCampo::Texto, 20, "Nro.Carta", ""},
     {"Nota", TTipoCampo::Texto, 60, "Nota", ""},
 };

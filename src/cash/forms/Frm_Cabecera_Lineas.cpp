@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -15,6 +16,23 @@
 
 #include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
+
+namespace {
+// The grid's titles on two lines: "Cta.Cte. Origen" over two, the line's own labels unchanged
+// for the exports.
+class TTitulos_Dos_Lineas final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
+    QVariant v = QIdentityProxyModel::headerData(seccion, orientacion, rol);
+    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole) return v;
+    QString t = v.toString();
+    const int espacio = t.lastIndexOf(QLatin1Char(' '));
+    if (espacio > 0) t[espacio] = QLatin1Char('\n');
+    return t;
+  }
+};
+}  // namespace
 
 TFrm_Cabecera_Lineas::TFrm_Cabecera_Lineas(QWidget* parent) : QWidget(parent) {}
 
@@ -52,7 +70,9 @@ void TFrm_Cabecera_Lineas::Construye(TCabecera_Lineas& editor, const QString& sH
 
   DbGridDetalle = new QTableView(this);
   DbGridDetalle->setObjectName(QStringLiteral("DbGridDetalle"));
-  DbGridDetalle->setModel(&editor.T_Detalle);
+  auto* titulos = new TTitulos_Dos_Lineas(DbGridDetalle);
+  titulos->setSourceModel(&editor.T_Detalle);
+  DbGridDetalle->setModel(titulos);
   DbGridDetalle->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DbGridDetalle->setSelectionBehavior(QAbstractItemView::SelectRows);
   DbGridDetalle->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -132,6 +132,8 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
   Menu(f, "Insertar1");
   EXPECT_EQ(vistos, QStringList{"FrmMovInterbanDlg"});
   EXPECT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->rowCount(), 1);
+  EXPECT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->headerData(1, Qt::Horizontal).toString(),
+            "Cta.Cte.\nOrigen");
 
   Clic(f, "BTN_Confirma");
   EXPECT_EQ(Mensajes(), QStringList());
