@@ -1,9 +1,12 @@
 #include "Interfaz_Reporte.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 #include "Consulta.h"
 #include "DMLeer_valor_Cambio.h"
@@ -552,9 +555,13 @@ TResultado_Interfaz TInterfaz_Reporte_Tesoreria::Ejecuta(const TParametros_Inter
 
 void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
   proyeccion_iniciada_ = true;
+  Tiempos = {};
+  QElapsedTimer total, parcial;
+  total.start();
   Genera_Tablas_Reallocation(QStringLiteral("1=1"), true, QString(), dFecha_Calculo, false, true, true);
   dReferencia_Proyeccion_ =
       Genera_Vencimientos_Proyeccion(sempresa_usuario, {dFecha_Calculo, dFecha_Desde_edo, dFecha_Inicial});
+  Tiempos.iPosiciones = total.nsecsElapsed();
 
   // The payment date of the valuations: a date in ("FECHAPAGO", "FECHAPAGO"), "0" for none.
   QString sFecha_Pago;
@@ -582,6 +589,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
   q.Open();
 
   TTransaccion transaccion;
+  QHash<QString, std::optional<QString>> lineas;
   TQuery inserta;
   inserta.SQL.Add(QStringLiteral("INSERT INTO KX_REPORTE_TESORERIA (Fecha_Hora_Traspaso, Login_Usuario, Transaccion,"));
   inserta.SQL.Add(
@@ -590,6 +598,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
   inserta.SQL.Add(QStringLiteral("VALUES (:Fecha_Hora_Traspaso, :Login, :Transaccion, :Folio, :Item, :Instrumento,"));
   inserta.SQL.Add(QStringLiteral("  :Bukrs, :ID, :Fecha, '', '', '', :Moneda, :Monto_UM, :Monto_MC)"));
   for (; !q.Eof(); q.Next()) {
+    ++Tiempos.iItems;
     const auto s = [&](const char* n) { return q.FieldByName(QLatin1String(n)).AsString(); };
     const auto f = [&](const char* n) { return q.FieldByName(QLatin1String(n)).AsFloat(); };
     const auto d = [&](const char* n) { return q.FieldByName(QLatin1String(n)).AsDateTime(); };
@@ -625,9 +634,11 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
     QString sMetodo;
     TArray_Mem_Desarr tabla;
     Reg_Fechas.Fecha_Emision = E;
+    parcial.start();
     Carga_Tabla_Desarrollo_Valoriza(sTipo, sEmisor, sInstrumento, bOk, sMensaje, sTitulo, RegFormulaPAR, sMetodo,
                                     Reg_Fechas, RegDes, tabla, true, s("Tasa_Base_Par"), K, M, E, f("Tasa_Emision"), N,
                                     s("Tipo_Nominales"), sNemotecnico, sSerie);
+    Tiempos.iTablas += parcial.nsecsElapsed();
     if (!bOk) {
       Registra_Error(sTitulo, sMensaje);
       bError = true;
@@ -703,7 +714,9 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
           if (N == 0) break;
           out.ValorInvertidoUM = f("Valor_Invertido_UM") / N * f("Valor_Nominal");
         }
+        parcial.start();
         Valoriza_Instrumento(in, out, sTitulo, bOk, sMensaje);
+        Tiempos.iValorizacion += parcial.nsecsElapsed();
         if (!bOk) {
           if (!out.Result_Inst_Vencido) Registra_Error(sTitulo, sMensaje);
           break;
@@ -711,8 +724,16 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
         A = out.Valor_Par_UM;
         F = M;
       }
-      QString sID;
-      if (!Determina_Descripcion_nodo(QStringLiteral("INSTRUM"), sInstrumento, QStringLiteral("CLAREPTES"), sID)) {
+      // The report line of an instrument is read once per run.
+      auto linea = lineas.constFind(sInstrumento);
+      if (linea == lineas.constEnd()) {
+        QString sDescripcion;
+        const bool bHay = Determina_Descripcion_nodo(QStringLiteral("INSTRUM"), sInstrumento,
+                                                     QStringLiteral("CLAREPTES"), sDescripcion);
+        linea = lineas.insert(sInstrumento, bHay ? std::optional<QString>(sDescripcion) : std::nullopt);
+      }
+      const QString sID = linea->value_or(QString());
+      if (!linea->has_value()) {
         Registra_Error(kModulo, QStringLiteral("Transacción : ") + s("Transaccion") + QLatin1Char(' ') + sFolio +
                                     QLatin1Char('-') + sItem +
                                     QStringLiteral(", No se encontro Clasificacion 'CLAREPTES' para Instrumento ") +
@@ -742,6 +763,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       inserta.ParamByName(QStringLiteral("Monto_UM")).AsFloat(A);
       inserta.ParamByName(QStringLiteral("Monto_MC")).AsFloat(A_MC);
       inserta.ExecSQL();
+      ++Tiempos.iFilas;
     }
   }
   if (transaccion.Propia() && !transaccion.Confirmar())
@@ -749,4 +771,5 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
   Borra_Tablas_Reallocation(dFecha_Calculo);
   Borra_Tablas_Vencimientos(dReferencia_Proyeccion_);
   Libera_Memoria();
+  Tiempos.iTotal = total.nsecsElapsed();
 }

@@ -64,6 +64,12 @@ class TInterfaz_Reporte_Tesoreria {
   // The run key's projected maturities (the projection step of the run).
   void Proyecta_Vencimientos();
 
+  // Where the last projection spent its time (nanoseconds) and what it did.
+  struct TTiempos_Proyeccion {
+    qint64 iTotal = 0, iPosiciones = 0, iTablas = 0, iValorizacion = 0;
+    int iItems = 0, iFilas = 0;
+  } Tiempos;
+
   // The run's dates and transfer time.
   TFecha dFecha_Calculo, dFecha_Inicial, dFecha_Desde_edo, dFecha_Proyeccion;
   TFecha dFecha_Hora_Traspaso;
