@@ -306,6 +306,16 @@ void TInterfaz_Reporte_Tesoreria::Registra_Error(const QString& sModulo, const Q
   T_Paradox.FieldByName(QStringLiteral("Modulo_Error")).AsString(sModulo + QStringLiteral(" : ") + sMensaje);
 }
 
+void TInterfaz_Reporte_Tesoreria::Registra_Error(const QString& sModulo, const QString& sMensaje,
+                                                 const QString& sNemotecnico, const QString& sEmisor,
+                                                 const QString& sInstrumento, const QString& sSerie) {
+  Registra_Error(sModulo, sMensaje);
+  T_Paradox.FieldByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
+  T_Paradox.FieldByName(QStringLiteral("Emisor")).AsString(sEmisor);
+  T_Paradox.FieldByName(QStringLiteral("Instrumento")).AsString(sInstrumento);
+  T_Paradox.FieldByName(QStringLiteral("Serie")).AsString(sSerie);
+}
+
 QStringList TInterfaz_Reporte_Tesoreria::Errores() const {
   QStringList e;
   const int iError = T_Paradox.Indice_Campo(QStringLiteral("Error"));
@@ -616,7 +626,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       Fecha_Emision_Implicita(sNemotecnico, sEmisor, sInstrumento, sSerie, Reg_Fechas, QStringLiteral("NO"), E, M,
                               RegDes, sTitulo, sMensaje, bOk);
       if (!bOk) {
-        Registra_Error(sTitulo, sMensaje);
+        Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
         bError = true;
         continue;
       }
@@ -625,7 +635,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
     Carga_Descriptor_Instrumento(sTipo, sNemotecnico, sEmisor, bOk, sMensaje, sTitulo, RegDes, f("Tasa_Emision"),
                                  sMoneda, sSerie, sInstrumento);
     if (!bOk) {
-      Registra_Error(sTitulo, sMensaje);
+      Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
       bError = true;
       continue;
     }
@@ -640,7 +650,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
                                     s("Tipo_Nominales"), sNemotecnico, sSerie);
     Tiempos.iTablas += parcial.nsecsElapsed();
     if (!bOk) {
-      Registra_Error(sTitulo, sMensaje);
+      Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
       bError = true;
       continue;
     }
@@ -649,7 +659,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
     qint32 i = 1;
     Cupon_Vigente_Tabla_Desarrollo(tabla, RegDes, true, bOk, sMensaje, sTitulo, i, dFecha_Desde_edo);
     if (!bOk) {
-      Registra_Error(sTitulo, sMensaje);
+      Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
       bError = true;
       continue;
     }
@@ -662,9 +672,11 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       if (sTipo == QLatin1String("S")) {
         const double base = RegDes.BASE_CONVERSION;
         if (base == 0) {
-          Registra_Error(kModulo, QStringLiteral("Transacción : ") + s("Transaccion") + QLatin1Char(' ') + sFolio +
-                                      QLatin1Char('-') + sItem + QStringLiteral(", Base de conversión en 0 para ") +
-                                      sNemotecnico + QLatin1Char('.'));
+          Registra_Error(kModulo,
+                         QStringLiteral("Transacción : ") + s("Transaccion") + QLatin1Char(' ') + sFolio +
+                             QLatin1Char('-') + sItem + QStringLiteral(", Base de conversión en 0 para ") +
+                             sNemotecnico + QLatin1Char('.'),
+                         sNemotecnico, sEmisor, sInstrumento, sSerie);
           bError = true;
           break;
         }
@@ -676,7 +688,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
         Genera_Tabla_Desarrollo_Un_Flujo(s("Tipo_Nominales"), s("Tasa_Base_Par"), un_flujo, bOk, sMensaje, sTitulo,
                                          RegFormulaPAR, RegDes, M, M, E, f("Tasa_Emision"));
         if (!bOk) {
-          Registra_Error(sTitulo, sMensaje);
+          Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
           break;
         }
         // Each item is valued from a fresh request and result.
@@ -718,7 +730,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
         Valoriza_Instrumento(in, out, sTitulo, bOk, sMensaje);
         Tiempos.iValorizacion += parcial.nsecsElapsed();
         if (!bOk) {
-          if (!out.Result_Inst_Vencido) Registra_Error(sTitulo, sMensaje);
+          if (!out.Result_Inst_Vencido) Registra_Error(sTitulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
           break;
         }
         A = out.Valor_Par_UM;
@@ -734,10 +746,12 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       }
       const QString sID = linea->value_or(QString());
       if (!linea->has_value()) {
-        Registra_Error(kModulo, QStringLiteral("Transacción : ") + s("Transaccion") + QLatin1Char(' ') + sFolio +
-                                    QLatin1Char('-') + sItem +
-                                    QStringLiteral(", No se encontro Clasificacion 'CLAREPTES' para Instrumento ") +
-                                    sInstrumento + QLatin1Char('.'));
+        Registra_Error(kModulo,
+                       QStringLiteral("Transacción : ") + s("Transaccion") + QLatin1Char(' ') + sFolio +
+                           QLatin1Char('-') + sItem +
+                           QStringLiteral(", No se encontro Clasificacion 'CLAREPTES' para Instrumento ") +
+                           sInstrumento + QLatin1Char('.'),
+                       sNemotecnico, sEmisor, sInstrumento, sSerie);
         bError = true;
         continue;
       }
@@ -746,7 +760,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       if (dFecha_Hora_Traspaso < D) D = dFecha_Hora_Traspaso;
       double A_MC = 0;
       if (!conversion_unidad_mon(sMoneda, sMoneda_Presentacion, QStringLiteral("BC"), D, A, A_MC, sTitulo, sMensaje)) {
-        Registra_Error(kModulo, sMensaje);
+        Registra_Error(kModulo, sMensaje, sNemotecnico, sEmisor, sInstrumento, sSerie);
         bError = true;
         continue;
       }

@@ -79,6 +79,9 @@ class TInterfaz_Reporte_Tesoreria {
   // ---- The error list ----
   TTablaMemoria T_Paradox{nullptr, QStringLiteral("T_Paradox")};
   void Registra_Error(const QString& sModulo, const QString& sMensaje);
+  // The same naming the position item (code, issuer, instrument, series) in its columns.
+  void Registra_Error(const QString& sModulo, const QString& sMensaje, const QString& sNemotecnico,
+                      const QString& sEmisor, const QString& sInstrumento, const QString& sSerie);
   QStringList Errores() const;  // "module : message" per row
 
  private:

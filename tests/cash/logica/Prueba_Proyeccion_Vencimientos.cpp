@@ -113,8 +113,66 @@ TEST_F(PruebaProyeccion, BaseDeConversionCero) {
   ASSERT_EQ(interfaz.Errores().size(), 1);
   EXPECT_TRUE(interfaz.Errores()[0].contains("CPA 300-1")) << interfaz.Errores()[0].toStdString();
   EXPECT_TRUE(interfaz.Errores()[0].contains("BTP0500126"));
+  // The row names the item in its columns too.
+  const TTablaMemoria& e = interfaz.T_Paradox;
+  EXPECT_EQ(e.Valor(0, e.Indice_Campo("Nemotecnico")).toString(), "BTP0500126");
+  EXPECT_EQ(e.Valor(0, e.Indice_Campo("Serie")).toString(), "0500126");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_REPORTE_TESORERIA"), "0");
   EXPECT_EQ(Filas_Clave(), 0);
+}
+
+// A single flow with nothing left (sold, the sale unpaid) and no valuation method gives no flow
+// and no error: its invested value cannot be scaled by a remaining nominal of 0.
+TEST_F(PruebaProyeccion, NoSerieSinNominalNiMetodo) {
+  Ejecuta({"DELETE FROM KX_TRA_OMD WHERE Folio_Interno = 300",
+           "DELETE FROM KX_TRA_OMD_DET_RF WHERE Folio_Interno = 300", "DELETE FROM KX_FIN_MET_VALUAC"});
+  Tenencia(301, "BONO-A", "U", "001", "BONO", "A", 1e6, "2025-01-20");
+  Ejecuta(
+      {"INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Fecha_De_Pago) "
+       "VALUES ('001', 'VTA', 401, 'CUI', '2025-01-10 00:00:00.000', '2025-01-20 00:00:00.000')",
+       "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Valor_Nominal, "
+       "Tipo_Instrum, Empresa_Rel, Transaccion_Rel, Folio_Interno_Rel, Item_Omd_Rel) VALUES ('001', 'VTA', 401, 1, "
+       "'CUI', 1000000, 'U', '001', 'CPA', 301, 1)"});
+  const TFecha dia = TFecha::Desde(2025, 1, 16);
+  EXPECT_EQ(Corre(Parametros(dia, true, 10)), TResultado_Interfaz::Exitoso)
+      << interfaz.Errores().join("\n").toStdString();
+  EXPECT_EQ(interfaz.Tiempos.iItems, 1);
+  EXPECT_EQ(Proyectadas(dia), QStringList{});
+}
+
+// An implicitly issued series (issued on 1 September of the year before its purchase of
+// 10/03/2024, four semi-annual coupons on the last day of the month: maturity 30/09/2025):
+// maturing before the transfer date it is skipped without a record; maturing on it, there is no
+// current coupon after the transfer date.
+TEST_F(PruebaProyeccion, EmisionImplicita) {
+  Ejecuta({"DELETE FROM KX_TRA_OMD WHERE Folio_Interno = 300",
+           "DELETE FROM KX_TRA_OMD_DET_RF WHERE Folio_Interno = 300",
+           "INSERT INTO KX_FIN_NEM_EMI_DEF VALUES ('PDBCSEP', 1, NULL, 0, 9, NULL, 0, NULL, 'ANO_COMPRA', 0)",
+           "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('PDBC', 'Pagaré')",
+           "INSERT INTO KX_SYS_CLASIF_OBJ VALUES ('INSTRUM', 'CLAREPTES', 'PDBC', 2)",
+           "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
+           "Emision_Implicita) VALUES ('PDBCSEP', 'EMI', 'PDBC', 'A', 'S')",
+           "INSERT INTO KX_FIN_DESCRIPTOR SELECT 'EMI', 'PDBC', 'A', '2020-01-01 00:00:00.000', SERIE_BOLSA, NULL, "
+           "TASA_EMISION, TASA_EFECTIVA, TASA_VALOR_PAR, TASA_VALOR_PTE, UNIDAD_MON, 2, TIPO_AMORTIZAC, 4, 6, 'UD', 0, "
+           "DECIMAL_AJUSTE, TIPO_AJUSTE, BASE_ORIGINAL, BASE_CONVERSION, COD_CALC_PAR_D, COD_CALC_TIR_D, "
+           "OPCION_PREPAGO, FECHA_PREPAGO, PRECIO_PREPAGO, TASA_FLOTANTE, TIPO_NOMINALES, FECHAS_SINO, TIPO_PAGO, "
+           "PERIODO_GRACIA FROM KX_FIN_DESCRIPTOR WHERE SERIE = '0500126'",
+           "INSERT INTO KX_FIN_DESARR VALUES ('EMI', 'PDBC', 'A', '2020-01-01 00:00:00.000', 1, 2.5, 0, 100), "
+           "('EMI', 'PDBC', 'A', '2020-01-01 00:00:00.000', 2, 2.5, 0, 100), "
+           "('EMI', 'PDBC', 'A', '2020-01-01 00:00:00.000', 3, 2.5, 0, 100), "
+           "('EMI', 'PDBC', 'A', '2020-01-01 00:00:00.000', 4, 2.5, 100, 0)"});
+  Tenencia(302, "PDBCSEP", "S", "EMI", "PDBC", "A", 1e6);
+  Ejecuta("UPDATE KX_TRA_OMD SET Fecha_Operacion = '2024-03-10 00:00:00.000' WHERE Folio_Interno = 302");
+  const TFecha despues = TFecha::Desde(2025, 10, 15);
+  EXPECT_EQ(Corre(Parametros(despues, true, 30)), TResultado_Interfaz::Exitoso)
+      << interfaz.Errores().join("\n").toStdString();
+  EXPECT_EQ(interfaz.Tiempos.iItems, 1);
+  EXPECT_EQ(Proyectadas(despues), QStringList{});
+  const TFecha dia = TFecha::Desde(2025, 9, 30);
+  EXPECT_EQ(Corre(Parametros(dia, true, 30)), TResultado_Interfaz::Con_Errores);
+  ASSERT_EQ(interfaz.Errores().size(), 1);
+  EXPECT_TRUE(interfaz.Errores()[0].contains("No se encontro cupon vigente con fecha:"))
+      << interfaz.Errores()[0].toStdString();
 }
 
 }  // namespace
