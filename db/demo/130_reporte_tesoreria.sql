@@ -1,8 +1,8 @@
 -- Demo data: the treasury report interface of company "001" on 02/06/2025. The report database
 -- is "REPTES" (the file REPTES.db beside the demo database); the day has a paid purchase, a
 -- sale, a sale of a fund ("FCI"), a sale with items inside and outside the fund node, a
--- collected maturity, a dividend in dollars and the "MM" and "FCIT+1" balances; the holdings
--- of the projection are the peso bullet BTP0500126 and a deposit of BONO moved from portfolio
+-- maturity due at the end of 2024 and collected on the day, a dividend in dollars and the "MM"
+-- and "FCIT+1" balances; the holdings of the projection are the peso bullet BTP0500126 and a deposit of BONO moved from portfolio
 -- "CUI" to "USD" before the day, with a purchase still to be paid within the window.
 INSERT INTO KX_SYS_PARAM_PROCESO (Proceso, Parametro, Valor) VALUES ('INTERTESO', 'BASE_TESO', 'REPTES.');
 INSERT INTO KX_SYS_PARAM_PROCESO (Proceso, Parametro, Valor) VALUES ('FECHAPAGO', 'FECHAPAGO', '0');
@@ -57,7 +57,7 @@ INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,
   ('001', 'VENTA', '1320', 'I', 'CUI', 'CLP', '2025-06-02 00:00:00.000', '2025-06-02 00:00:00.000', 15000000, 15000000, 15000000, 15000000, 'BCH', '00-123-45678-01', NULL, NULL, NULL, NULL),
   ('001', 'VENTA', '1321', 'I', 'CUI', 'CLP', '2025-06-02 00:00:00.000', '2025-06-02 00:00:00.000', 8000000, 8000000, 8000000, 8000000, 'BCH', '00-123-45678-01', NULL, NULL, NULL, NULL),
   ('001', 'VENTA', '1322', 'I', 'CUI', 'CLP', '2025-06-02 00:00:00.000', '2025-06-02 00:00:00.000', 4000000, 4000000, 4000000, 4000000, 'BCH', '00-123-45678-01', NULL, NULL, NULL, NULL),
-  ('001', 'VCTO', '1330', 'I', 'CUI', 'CLP', '2025-06-02 00:00:00.000', '2025-06-02 00:00:00.000', 2500000, 2500000, 2500000, 2500000, 'BCH', '00-123-45678-01', 'COMPRA', 1301, 1, 'BTP0500126'),
+  ('001', 'VCTO', '1330', 'I', 'CUI', 'CLP', '2024-12-31 00:00:00.000', '2025-06-02 00:00:00.000', 2500000, 2500000, 2500000, 2500000, 'BCH', '00-123-45678-01', 'COMPRA', 1301, 1, 'BTP0500126'),
   ('001', 'DIVIDENDO', '1340', 'I', 'USD', 'USD', '2025-06-02 00:00:00.000', '2025-06-02 00:00:00.000', 1000, 1000, 943680, 943680, 'BCH', '00-123-45678-01', NULL, NULL, NULL, 'ACCION-X');
 -- The balances valued on the day.
 INSERT INTO KX_RES_VALORIZA_RV (Empresa, Fecha_Cierre, Cartera, Transaccion, Folio_Interno, Item_Omd, Instrumento, Moneda_Precio_Mdo, Valor_Mercado) VALUES

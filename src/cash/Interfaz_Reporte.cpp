@@ -286,17 +286,20 @@ TCampo_Interfaz TInterfaz_Reporte_Tesoreria::Verifica(const TParametros_Interfaz
     Caja(QStringLiteral("Debe ingresar Dias Proyeccion."), kCaption, TTipoDialogo::Error);
     return TCampo_Interfaz::Dias;
   }
+  return Lee_Calificador() ? TCampo_Interfaz::Ninguno : TCampo_Interfaz::Cerrar;
+}
+
+bool TInterfaz_Reporte_Tesoreria::Lee_Calificador() {
   QString sValor;
   bool bEncontrado = false;
   Leer_Parametro_Proceso(QStringLiteral("INTERTESO"), QStringLiteral("BASE_TESO"), sValor, bEncontrado);
   // The qualifier reaches the statements only in its checked, quoted form.
-  if (!bEncontrado || !Califica_Base(sValor.trimmed(), sDriver, sCalificador_, &nombres_base_)) {
-    Caja(QStringLiteral("No se encontró definicion Base de datos Interfaz Tesoreria, Verifique en Parámetros de "
-                        "Procesos\n(\"INTERTESO\",\"BASE_TESO\")\nSe aborta ejecución del proceso"),
-         kCaption, TTipoDialogo::Advertencia);
-    return TCampo_Interfaz::Cerrar;
-  }
-  return TCampo_Interfaz::Ninguno;
+  if (bEncontrado && Califica_Base(sValor.trimmed(), sDriver, sCalificador_, &nombres_base_)) return true;
+  sCalificador_.clear();
+  Caja(QStringLiteral("No se encontró definicion Base de datos Interfaz Tesoreria, Verifique en Parámetros de "
+                      "Procesos\n(\"INTERTESO\",\"BASE_TESO\")\nSe aborta ejecución del proceso"),
+       kCaption, TTipoDialogo::Advertencia);
+  return false;
 }
 
 void TInterfaz_Reporte_Tesoreria::Registra_Error(const QString& sModulo, const QString& sMensaje) {
@@ -509,6 +512,13 @@ TResultado_Interfaz TInterfaz_Reporte_Tesoreria::Ejecuta(const TParametros_Inter
     ~TFin() { b = false; }
   } fin{en_proceso_};
   estado_ = estado;
+  // The qualifier is read again: the parameter may have changed since the checks.
+  try {
+    if (!Lee_Calificador()) return TResultado_Interfaz::Con_Errores;
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return TResultado_Interfaz::Error_Base_Datos;
+  }
   dFecha_Calculo = dFecha_Inicial = p.dFecha;
   dFecha_Desde_edo = p.dFecha.Suma_Dias(1);
   if (p.bProyeccion) dFecha_Proyeccion = p.dFecha.Suma_Dias(p.iDias);

@@ -85,6 +85,8 @@ class TInterfaz_Reporte_Tesoreria {
   QStringList Errores() const;  // "module : message" per row
 
  private:
+  // Reads and checks ("INTERTESO", "BASE_TESO"); without a usable value, check 4's warning.
+  bool Lee_Calificador();
   void Estado(const QString& s, bool bSin_Transaccion) const;
   void Etapa(const QStringList& partes, bool bProyectada) const;
   void Valida();

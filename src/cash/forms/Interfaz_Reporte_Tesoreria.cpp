@@ -154,7 +154,7 @@ void TFrmInterfazReporteTesoreria::BTN_CalculoClick() {
       if (Al_Estado) Al_Estado(s);
     });
   }
-  if (resultado == TResultado_Interfaz::Con_Errores) {
+  if (resultado == TResultado_Interfaz::Con_Errores && !Interfaz.T_Paradox.IsEmpty()) {
     BtnErrores->setEnabled(true);
     BtnErroresClick();
   }
