@@ -206,4 +206,25 @@ TEST_F(PruebaInterfazReporte, ChequeosDeLosCampos) {
   EXPECT_EQ(dialogos->Ultimo().titulo, "Interfaz Reporte Tesoreria");
 }
 
+// Without "TRANSAC" equivalences a purchase is left out and reported nowhere, while a sale of an
+// "FCI" instrument is still staged as "FCI". A run without the projection leaves the work
+// tables of the projection alone.
+TEST_F(PruebaInterfazReporte, SinEquivalenciaDeTransaccionYSinProyeccion) {
+  Ejecuta({"DELETE FROM KX_SYS_EQUIVALEN WHERE Codigo_Objeto = 'TRANSAC'",
+           QStringLiteral("INSERT INTO KX_TEMP_OMD_DET_RF (PID, FECHA_CREACION) VALUES (%1, '2025-03-03 00:00:00.000')")
+               .arg(iClave_Ejecucion),
+           QStringLiteral("INSERT INTO KX_TEMP_VENCIMIENTOS_RES2 (Pid, Fecha_Creacion) VALUES (%1, "
+                          "'2025-03-03 00:00:00.000')")
+               .arg(iClave_Ejecucion)});
+  Planta_Dia();
+  EXPECT_EQ(Corre(Parametros(kDia)), TResultado_Interfaz::Exitoso) << interfaz.Errores().join("\n").toStdString();
+  EXPECT_TRUE(interfaz.Errores().isEmpty());
+  const QStringList destino = Destino();
+  EXPECT_EQ(destino.filter("|CT|").size(), 0);
+  EXPECT_EQ(destino.filter("|VT|").size(), 0);
+  EXPECT_TRUE(destino.contains("001|FCI|20250303|B001|REF123|500000")) << destino.join("\n").toStdString();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_OMD_DET_RF"), "1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_VENCIMIENTOS_RES2"), "1");
+}
+
 }  // namespace
