@@ -158,6 +158,9 @@ class TDialectoMSSQL final : public TDialectoSQL {
   QString Tabla_Verificada(const QString& tabla) const override {
     return tabla + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
   }
+  QString Cita_Nombre(const QString& nombre) const override {
+    return nombre.isEmpty() ? nombre : QLatin1Char('[') + nombre + QLatin1Char(']');
+  }
   QString Marca_Punto(const QString& nombre) const override { return QStringLiteral("SAVE TRANSACTION ") + nombre; }
   QString Libera_Punto(const QString&) const override { return {}; }
   QString Vuelve_A_Punto(const QString& nombre) const override {

@@ -37,6 +37,11 @@ class TDialectoSQL {
   // A numeric folio expression in the text form the annulment register keeps (KX_CTR_ANULACION.Folio:
   // "501", no decimals), so that the two compare as text on every engine.
   virtual QString Folio_Texto(const QString& expresion) const = 0;
+  // A name of a database, schema or table quoted as the engine does (the caller has checked it
+  // holds only letters, digits and "_"); an empty name stays empty.
+  virtual QString Cita_Nombre(const QString& nombre) const {
+    return nombre.isEmpty() ? nombre : QLatin1Char('"') + nombre + QLatin1Char('"');
+  }
   // A table read inside a write transaction so that no other copy can add or change the rows it
   // looks at (or fill their absence) until the transaction ends. SQLite's write transaction
   // already keeps other writers out; Oracle has no such read hint and reads the table plainly.
