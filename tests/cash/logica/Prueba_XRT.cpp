@@ -414,3 +414,36 @@ TEST(Nombre_Archivo_XRT, Limpia_El_Campo) {
   EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("a.txt\tb")), QStringLiteral("a.txt"));
   EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
 }
+
+// ---- The demo data set ----
+
+class PruebaXRT_Demo : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    Abre_Base_Demo();
+    carpeta = Carpeta() + QStringLiteral("/xrt");
+    QDir().mkpath(carpeta);
+  }
+  QString carpeta;
+};
+
+TEST_F(PruebaXRT_Demo, Los_Vencimientos_Van_A_XRT_Y_Su_Archivo_Devuelto_Los_Confirma) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera({TFecha::Desde(2024, 10, 1), TFecha::Desde(2024, 10, 31), QStringLiteral("TIPINS"), carpeta}),
+            TResultado_XRT::Terminado);
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), (QStringList{"XRT0110001.TXT", "XRT1510001.TXT"}));
+  EXPECT_EQ(g.Errores.RecordCount(), 0);
+  // The annulled deposit's movement is gone; the maturity's two are booked.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '504'"), QStringLiteral("0"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901'"), QStringLiteral("2"));
+
+  TCarga_XRT c;
+  ASSERT_EQ(
+      c.Carga({QStringLiteral(TESORERIA_DIR_DB "/demo/archivos/XRT0110001_Devuelto.TXT"), TFecha::Desde(2024, 10, 2)}),
+      TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(c.Errores.RecordCount(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901' AND CONFIRMADO_POR = 'XRT' AND "
+                  "FECHA_CONFIRMACION = '2024-10-02 00:00:00.000'"),
+            QStringLiteral("2"));
+}
