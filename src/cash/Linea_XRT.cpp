@@ -79,7 +79,8 @@ bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
     sError = QStringLiteral("Campo Monto negativo: ") + QString::number(l.fMonto, 'f', 2);
     return false;
   }
-  const double fCentavos = std::round(Redondea(2, l.fMonto) * 100.0);
+  // The system's rounding keeps 15 significant digits: beyond 10^13 it would eat the cents.
+  const double fCentavos = l.fMonto < 1e13 ? std::round(Redondea(2, l.fMonto) * 100.0) : std::round(l.fMonto * 100.0);
   if (fCentavos >= 1e20) {
     sError = QStringLiteral("Campo Monto excede 18 digitos: ") + QString::number(l.fMonto, 'f', 2);
     return false;
@@ -122,7 +123,9 @@ bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha) {
   return true;
 }
 
-TLectura_XRT Lee_Linea_XRT(const QString& sLinea) {
+TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
+  // A control character inside a line reads as a blank, as the writer writes it.
+  const QString sLinea = Sin_Control(sTexto);
   TLectura_XRT r;
   TLinea_XRT& l = r.linea;
   auto falla = [&r](TFalla_XRT f, const QString& s) {
