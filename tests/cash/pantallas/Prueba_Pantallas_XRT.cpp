@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,11 +17,14 @@
 #include "Combo_Arbol.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "FrmCargaXRT.h"
 #include "FrmCompara_ZEV_XRT.h"
+#include "FrmGeneraXRT.h"
 #include "FrmReportXRT.h"
 #include "Frm_Calendario.h"
 #include "Movimientos_CtaCte_Frm.h"
 #include "Pantallas_XRT.h"
+#include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "TipoFlujos.h"
 
@@ -298,6 +303,87 @@ TEST_F(PantallaComparativo, Pendiente_Hasta_Su_Fecha_Valor_Con_Los_Saldos_Del_Di
   }
   EXPECT_FALSE(texto.contains("SINPRE"));
   EXPECT_FALSE(texto.contains("04/03/2024 "));
+}
+
+// ---- Generation and load on the demo data ----
+
+class PantallasXRT_Demo : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    Abre_Base_Demo();
+    identidad_ = std::make_unique<TdmIdentidad_Direccion>();
+    dmIdentidad_Direccion = identidad_.get();
+    sperfil_usuario = QStringLiteral("NADIE");
+    carpeta = Carpeta() + QStringLiteral("/xrt");
+    QDir().mkpath(carpeta);
+    // The error reports, when they open: their names and rows.
+    dialogos->al_modal = [this](QDialog* d) {
+      if (auto* frm = qobject_cast<TFrmRPreview*>(d)) {
+        informes << frm->Nombre_Reporte();
+        filas << frm->Table_Excel->RecordCount();
+      }
+      return int(mrCancel);
+    };
+  }
+  void TearDown() override {
+    identidad_.reset();
+    dmIdentidad_Direccion = nullptr;
+    TPruebaBaseDatos::TearDown();
+  }
+  std::unique_ptr<TdmIdentidad_Direccion> identidad_;
+  QString carpeta;
+  QStringList informes;
+  QList<int> filas;
+};
+
+TEST_F(PantallasXRT_Demo, Genera_Desde_La_Pantalla_Y_Lista_Sus_Errores) {
+  auto g = Abre<TFrmGeneracionXRT>("FrmGeneracionXRT");
+  ASSERT_TRUE(g);
+  // The annulment needs its own right.
+  EXPECT_FALSE(g->ZEV_TE_02_05->isEnabled());
+  EXPECT_EQ(g->Tipo_Clasificacion->currentText(), QStringLiteral(""));
+  g->Fecha_Desde->Fecha(QDate(2024, 9, 30));
+  emit g->Fecha_Desde->lineEdit()->editingFinished();
+  EXPECT_EQ(g->Fecha_Hasta->currentText(), QStringLiteral("30/09/2024"));  // copied from the start
+  g->Fecha_Hasta->Fecha(QDate(2024, 10, 31));
+  Escribe(g->Tipo_Clasificacion, "TIPINS");
+  g->Directorio->setText(carpeta);
+  // The deposit of 30/09/2024 has an account with dashes.
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
+      "FECHA_PAGO, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, TRANSACCION_OMD, "
+      "FOLIO_INTERNO_OMD) VALUES ('001', 'COMPRA', '502', 'E', 'CUI', '2024-09-30 00:00:00.000', '2024-09-30 "
+      "00:00:00.000', 50000000, 50000000, 0, 0, 'COMPRA', 502)");
+  g->BtnGeneracion->click();
+  EXPECT_TRUE(dialogos->Textos().contains(QStringLiteral("Generación de archivo(s) terminada")));
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), (QStringList{"XRT0110001.TXT", "XRT1510001.TXT"}));
+  EXPECT_EQ(g->Fecha_Hasta->currentText(), QStringLiteral("15/10/2024"));  // the last date written
+  EXPECT_EQ(informes, QStringList{"ERRORES EN GENERACION ARCHIVO XRT AL 15/10/2024"});
+  EXPECT_EQ(filas, QList<int>{1});
+  EXPECT_TRUE(g->BtnGeneracion->isEnabled());
+  EXPECT_EQ(g->Generacion.Errores.Valor(0, 0).toString(),
+            QStringLiteral("Cta.Cte. debe ser numerica BCH: 00-123-45678-01"));
+}
+
+TEST_F(PantallasXRT_Demo, La_Carga_Muestra_Su_Informe_Con_Su_Nombre) {
+  auto c = Abre<TFrm_CargaXRT>("Frm_CargaXRT");
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->BtnErrores->isEnabled());
+  const QString archivo = carpeta + "/devuelto.txt";
+  {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("corta\r\n");
+  }
+  c->FilenameEdit->setText("\"" + archivo + "\";otro");
+  EXPECT_EQ(c->FilenameEdit->text(), archivo);
+  c->Fecha_Carga->Fecha(QDate(2024, 10, 2));
+  c->BtnCarga->click();
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Proceso Finalizado"));
+  EXPECT_EQ(informes, QStringList{"ERRORES EN CARGA ARCHIVO XRT"});
+  EXPECT_EQ(c->Lbl_Registro->text(), QStringLiteral("Registros Procesados :  1"));
+  EXPECT_TRUE(c->BtnCarga->isEnabled());
 }
 
 }  // namespace
