@@ -151,6 +151,19 @@ TEST(Linea_XRT, Lectura_De_La_Linea_Escrita) {
   EXPECT_EQ(l.iAMY, 2029);
 }
 
+// A control character inside a line reads as a blank, as the writer writes it.
+TEST(Linea_XRT, Caracteres_De_Control_Como_Blancos) {
+  TLinea_XRT l = Base();
+  l.sConcepto = QStringLiteral("Compra\rde\tbonos");
+  const QString s = Arma(l);
+  EXPECT_EQ(s.mid(120, 24), QStringLiteral("Compra de bonos").leftJustified(24));
+  QString leida = s;
+  leida[125] = QLatin1Char('\r');
+  const TLectura_XRT r = Lee_Linea_XRT(leida);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.linea.sConcepto, QStringLiteral("Compr  de bonos"));
+}
+
 TEST(Linea_XRT, Fechas_Leidas) {
   const struct {
     const char* texto;
