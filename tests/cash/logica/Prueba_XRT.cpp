@@ -143,6 +143,11 @@ class PruebaXRT : public TPruebaBaseDatos {
 };
 
 TEST_F(PruebaXRT, Genera_Los_Archivos_Esperados_Byte_A_Byte) {
+  {
+    QFile ini(sArchivo_Ini);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\r\nTEST=1\r\n[XRT]\r\nCarpeta=C:\\antigua\r\n");
+  }
   TGeneracion_XRT g;
   QList<TFecha> fechas;
   g.Muestra_Fecha_Hasta = [&fechas](TFecha d) { fechas << d; };
@@ -179,6 +184,7 @@ TEST_F(PruebaXRT, Genera_Los_Archivos_Esperados_Byte_A_Byte) {
   TArchivoIni ini(sArchivo_Ini);
   EXPECT_EQ(ini.Lee_Texto("XRT", "Carpeta"), salida_dir);
   EXPECT_EQ(ini.Lee_Texto("XRT", "Clasificacion"), QStringLiteral("TIPINS"));
+  EXPECT_EQ(ini.Lee_Texto("General", "TEST"), QStringLiteral("1"));  // the other sections stay
 }
 
 TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
