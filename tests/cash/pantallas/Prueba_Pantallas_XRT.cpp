@@ -146,6 +146,33 @@ TEST_F(PantallaTipoFlujos, Eliminar_Pregunta_Y_Borra) {
   EXPECT_EQ(pantalla->Estado(), TfrmTipoFlujos::TEstado::Vacio);
 }
 
+TEST_F(PantallaTipoFlujos, La_Clasificacion_Elegida_En_El_Arbol_Se_Guarda) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_CLASIFICA (CODIGO_OBJETO, DESCRIPCION_OBJETO) VALUES ('TIPINS', 'TIPO')",
+       "INSERT INTO KX_SYS_CLASIF_OBJ (OBJETO, CODIGO_CLASIF, ELEMENTO, NODO) VALUES ('INSTRUM', 'TIPINS', 'BCU', 5)",
+       "INSERT INTO KX_SYS_EST_CLA (CODIGO_OBJETO, NODO, DESCRIPCION_NODO, KX_NODO) VALUES ('TIPINS', 1, 'RENTA "
+       "FIJA', NULL), ('TIPINS', 5, 'BONOS', 1)"});
+  pantalla.reset();
+  pantalla = Abre<TfrmTipoFlujos>("frmTipoFlujos");
+  ASSERT_TRUE(pantalla);
+  pantalla->findChild<QToolButton*>("Btn_Agregar")->click();
+  Escribe(pantalla->findChild<QComboBox*>("Transaccion"), "CP");
+  Escribe(pantalla->findChild<QComboBox*>("Movimiento"), "VCTO");
+  Escribe(pantalla->findChild<QComboBox*>("Componente"), "INTERES");
+  Escribe(pantalla->findChild<QComboBox*>("Tipo_Clasificacion"), "TIPINS");
+  auto* arbol = pantalla->findChild<TCombo_Arbol*>("Clasificacion");
+  ASSERT_TRUE(arbol->Busca_Nodo("5").isValid());
+  arbol->Elige(arbol->Busca_Nodo("5"));  // an inner level
+  Escribe(pantalla->findChild<QComboBox*>("Codigo_Flujo"), "F02");
+  pantalla->findChild<QLineEdit*>("Tipo_Flujo")->setText("Interes bonos");
+  Escribe(pantalla->findChild<QComboBox*>("Codigo_Presup"), "P1");
+  pantalla->findChild<QToolButton*>("Btn_Confirmar")->click();
+  EXPECT_EQ(pantalla->Estado(), TfrmTipoFlujos::TEstado::Mostrado) << dialogos->Textos().join("|").toStdString();
+  EXPECT_EQ(Valor("SELECT Tipo_Clasificacion || '|' || Clasificacion_Instrum || '|' || COALESCE(Instrumento, 'nulo') "
+                  "FROM KX_XRT_COD_FLUJOS WHERE Componente = 'INTERES'"),
+            QStringLiteral("TIPINS|5|nulo"));
+}
+
 // ---- Current account ----
 
 class PantallaCtaCte : public TPruebaBaseDatos {
