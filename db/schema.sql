@@ -743,9 +743,31 @@ CREATE TABLE KX_TES_CTACTE (
   FOLIO_INTERNO_OMD  FLOAT        NULL,
   TRANSACCION_OMD    VARCHAR(15)  NULL,
   EMPRESA            VARCHAR(10)  NULL,
-  CONFIRMADO_POR     VARCHAR(30)  NULL
+  CONFIRMADO_POR     VARCHAR(30)  NULL,
+  -- The account, the movement and its running balances ("OMD - ZEV" from the XRT generation,
+  -- "MANUAL" from the current-account screen), the confirmation and the keys of its cash flow.
+  IDENTIDAD_CTA       VARCHAR(10)  NULL,
+  NRO_CUENTA          VARCHAR(30)  NULL,
+  FECHA_MOVIMIENTO    DATETIME     NULL,
+  MONTO_MOVIMIENTO    FLOAT        NULL,
+  SALDO               FLOAT        NULL,
+  ORIGEN_MOVIMIENTO   VARCHAR(10)  NULL,
+  FECHA_CONFIRMACION  DATETIME     NULL,
+  MONTO_CONFIRMACION  FLOAT        NULL,
+  SALDO_CONFIRMADO    FLOAT        NULL,
+  TRANSACCION_TES     VARCHAR(10)  NULL,
+  FOLIO_INTERNO_TES   VARCHAR(15)  NULL,
+  ITEM_OMD            INT          NULL,
+  NRO_CUPON_VCTO      INT          NULL,
+  FECHA_OPERACION     DATETIME     NULL,
+  TIPO_CONFIRMACION   VARCHAR(10)  NULL,
+  FECHA_HORA          DATETIME     NULL,
+  COMPONENTE          VARCHAR(10)  NULL,
+  Version             INT          NULL
 );
 CREATE INDEX IX_TES_CTACTE_OPERACION ON KX_TES_CTACTE (FOLIO_INTERNO_OMD, TRANSACCION_OMD, EMPRESA);
+CREATE INDEX IX_TES_CTACTE_TESORERIA ON KX_TES_CTACTE (EMPRESA, TRANSACCION_TES, FOLIO_INTERNO_TES);
+CREATE INDEX IX_TES_CTACTE_CUENTA ON KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA);
 
 -- Treasury movements of the movement screen: a non-empty Folio_Preimpreso means confirmed.
 CREATE TABLE KX_TES_TRANSACC (
@@ -818,6 +840,12 @@ CREATE TABLE KX_TRA_OMD (
   Fecha_Vcto_Pacto    DATETIME     NULL,
   Folio_Preimpreso    VARCHAR(15)  NULL,
   Fecha_De_Pago       DATETIME     NULL,
+  -- Agreed value and the banks and accounts the money leaves from and goes to (XRT files).
+  Valor_Pactado_MC    FLOAT        NULL,
+  BANCO_ORIGEN        VARCHAR(10)  NULL,
+  BANCO_DESTINO       VARCHAR(10)  NULL,
+  CTA_BANCO_ORIGEN    VARCHAR(30)  NULL,
+  CTA_BANCO_DESTINO   VARCHAR(30)  NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
 
@@ -851,6 +879,7 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Valor_Pactado_MC    FLOAT        NULL,
   Valor_Invertido_UM  FLOAT        NULL,
   Valor_Invertido_MC  FLOAT        NULL,
+  V_Invertido_Compr   FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
 CREATE INDEX IX_TRA_OMD_DET_RF_REL ON KX_TRA_OMD_DET_RF (Folio_Interno_Rel, Transaccion_Rel, Item_Omd_Rel);
@@ -928,9 +957,31 @@ CREATE TABLE KX_XRT_MOVIMIENTOS (
   fecha_operacion  DATETIME     NULL,
   fecha_Valor      DATETIME     NULL,
   cod_presup       VARCHAR(20)  NULL,
-  origen           VARCHAR(3)   NULL
+  origen           VARCHAR(3)   NULL,
+  -- The line's other fields, the keys of the cash flow sent and the file it went to.
+  Fecha                  DATETIME     NULL,
+  Cod_Flujo              VARCHAR(10)  NULL,
+  Cuenta                 VARCHAR(30)  NULL,
+  Signo                  VARCHAR(1)   NULL,
+  Numero_Operacion       VARCHAR(10)  NULL,
+  Texto                  VARCHAR(30)  NULL,
+  Contraparte            VARCHAR(10)  NULL,
+  Concepto               VARCHAR(24)  NULL,
+  AMY                    INT          NULL,
+  Fecha_Movimiento_ZEV   DATETIME     NULL,
+  TRANSACCION_TES_ZEV    VARCHAR(10)  NULL,
+  FOLIO_INTERNO_TES_ZEV  VARCHAR(15)  NULL,
+  TRANSACCION_OMD_ZEV    VARCHAR(15)  NULL,
+  FOLIO_INTERNO_OMD_ZEV  VARCHAR(15)  NULL,
+  ITEM_OMD_ZEV           INT          NULL,
+  NRO_CUPON_VCTO_ZEV     INT          NULL,
+  FECHA_HORA             DATETIME     NULL,
+  COMPONENTE             VARCHAR(10)  NULL,
+  VERSION                INT          NULL
 );
 CREATE INDEX IX_XRT_MOVIMIENTOS_EMPRESA ON KX_XRT_MOVIMIENTOS (Empresa, origen);
+CREATE INDEX IX_XRT_MOVIMIENTOS_OPERACION ON KX_XRT_MOVIMIENTOS (Empresa, origen, Numero_Operacion);
+CREATE INDEX IX_XRT_MOVIMIENTOS_FECHA ON KX_XRT_MOVIMIENTOS (Fecha);
 
 -- Valuation results of the operation items on each closing date.
 CREATE TABLE KX_RES_MERCADO (
@@ -1524,3 +1575,18 @@ CREATE TABLE KX_REPORTE_TESORERIA (
   Cuenta VARCHAR(60) NULL, Moneda VARCHAR(15) NULL, Monto_UM FLOAT NULL, Monto_MC FLOAT NULL
 );
 CREATE INDEX IX_REPORTE_TESORERIA ON KX_REPORTE_TESORERIA (Fecha_Hora_Traspaso, Bukrs);
+-- Interfaz XRT: códigos de flujo
+-- The mappings of the program's transactions to XRT flow and budget codes: by instrument, or by
+-- classification type and node; optional columns not set are NULL.
+CREATE TABLE KX_XRT_COD_FLUJOS (
+  Transaccion            VARCHAR(10)  NOT NULL,
+  Movimiento             VARCHAR(10)  NOT NULL,
+  Componente             VARCHAR(10)  NULL,
+  Tipo_Clasificacion     VARCHAR(10)  NULL,
+  Clasificacion_Instrum  INT          NULL,
+  Instrumento            VARCHAR(10)  NULL,
+  Codigo_Flujo           VARCHAR(10)  NULL,
+  Tipo_Flujo             VARCHAR(30)  NULL,
+  Codigo_Presup          VARCHAR(10)  NULL
+);
+CREATE INDEX IX_XRT_COD_FLUJOS ON KX_XRT_COD_FLUJOS (Transaccion, Movimiento);

@@ -150,6 +150,36 @@ const std::vector<TSentencia>& Sentencias() {
        ":Fecha AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL) AND (Pais is null or Pais = '' ) AND (Cartera is "
        "null or Cartera = '' ) AND (Transaccion is null or Transaccion = '' ) AND (Proceso is null or Proceso = '' "
        ")"},
+      // XRT interface: the movements sent and received, the flow codes, the current-account movements.
+      {"SELECT a.EMPRESA, a.TRANSACCION FROM KX_TES_EGRING a WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND "
+       "a.Fecha_Mov < :Hasta AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND "
+       "((z.Transaccion = a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND "
+       "z.Folio = CAST(CAST(a.FOLIO_INTERNO_OMD AS INTEGER) AS TEXT)))) UNION ALL SELECT z.Empresa, z.Transaccion FROM "
+       "KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = "
+       "CAST(CAST(b.Folio_Interno AS INTEGER) AS TEXT) WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND "
+       "z.Fecha_hora < :Hasta"},
+      {"SELECT a.Instrumento, b.Contraparte FROM KX_TRA_OMD_DET_RF a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND "
+       "b.Transaccion = a.Transaccion AND b.Folio_Interno = a.Folio_Interno WHERE a.Empresa = :Empresa AND "
+       "a.Transaccion = :Transaccion AND a.Folio_Interno = :Folio ORDER BY a.Item_Omd"},
+      {"SELECT f.Codigo_Flujo, d.Desc_Detail FROM KX_XRT_COD_FLUJOS f JOIN KX_SYS_COD_DET d ON d.Cod_General = "
+       "'TIPFLU' AND d.Cod_Detail = f.Codigo_Flujo WHERE f.Transaccion = :Transaccion AND f.Movimiento = :Movimiento "
+       "AND f.Tipo_Clasificacion = :Clasificacion AND EXISTS (SELECT 1 FROM KX_SYS_CLASIF_OBJ o WHERE o.Objeto = "
+       "'INSTRUM' AND o.Codigo_Clasif = f.Tipo_Clasificacion AND o.Elemento = :Instrumento AND o.Nodo = "
+       "f.Clasificacion_Instrum)"},
+      {"SELECT TRANSACCION_TES_ZEV, SUM(Importe) AS Importe FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND "
+       "origen = 'ZEV' AND Numero_Operacion = :Numero GROUP BY TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, "
+       "TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, EMPRESA, Componente"},
+      {"DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero"},
+      {"SELECT MAX(VERSION) AS Version FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= :Desde AND Fecha < :Hasta"},
+      {"DELETE FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = "
+       ":Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') = "
+       ":Componente"},
+      {"SELECT * FROM KX_TES_CTACTE WHERE NRO_CUENTA = :Cuenta AND IDENTIDAD_CTA = :Identidad AND EMPRESA = :Empresa "
+       "ORDER BY FECHA_MOVIMIENTO DESC, TRANSACCION_OMD DESC"},
+      {"SELECT z.Numero_Operacion FROM KX_XRT_MOVIMIENTOS z WHERE z.Empresa = :Empresa AND z.origen = 'ZEV' AND "
+       "z.cod_presup <> ' ' AND ((z.fecha_operacion >= :Dia AND z.fecha_operacion < :Siguiente) OR (z.fecha_operacion "
+       "< :Dia AND NOT EXISTS (SELECT 1 FROM KX_XRT_MOVIMIENTOS x WHERE x.Empresa = z.Empresa AND x.origen = 'XRT' AND "
+       "x.Numero_Operacion = z.Numero_Operacion AND x.fecha_Valor < :Dia)))"},
       // Report-script functions: comparison with XRT, dwellings, present values.
       {"SELECT SUM(Importe) AS Total FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND cod_presup <> ' ' AND "
        "origen = :origen AND fecha_operacion < :Fecha_operacion"},

@@ -289,7 +289,8 @@ class Comparativo_XRT : public Funciones_Script {
  protected:
   void Movimiento(const char* origen, double importe, const QString& operacion, const QString& valor,
                   const char* presup = "P1", const char* empresa = "001") {
-    Ejecuta(QString("INSERT INTO KX_XRT_MOVIMIENTOS VALUES ('%1', %2, '%3', '%4', %5, '%6')")
+    Ejecuta(QString("INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, Importe, fecha_operacion, fecha_Valor, "
+                    "cod_presup, origen) VALUES ('%1', %2, '%3', '%4', %5, '%6')")
                 .arg(empresa)
                 .arg(importe)
                 .arg(operacion, valor, presup ? QString("'%1'").arg(presup) : QString("NULL"), origen));

@@ -7,6 +7,7 @@
 #include "Frm_Mov_Interbancarios.h"
 #include "Interfaz_Reporte_Tesoreria.h"
 #include "Movimiento.h"
+#include "Pantallas_XRT.h"
 #include "Registro_Pantallas.h"
 
 void Instala_Formularios_Tesoreria() {
@@ -18,4 +19,5 @@ void Instala_Formularios_Tesoreria() {
   Registra_Libro_Operac_Compromiso();
   Registra_Libro_Movimientos();
   Registra_Pantalla_Interfaz_Reporte_Tesoreria();
+  Registra_Pantallas_XRT();
 }

@@ -1,0 +1,177 @@
+#include "Carga_XRT.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+#include "DM_Comun.h"
+#include "DM_Global_Var.h"
+#include "Mensajes.h"
+#include "Transaccion.h"
+
+namespace {
+
+const QString kCaption_Error = QStringLiteral("ERROR");
+const QString kCaption_Error_Carga = QStringLiteral("ERROR EN LA CARGA");
+
+}  // namespace
+
+QString Limpia_Nombre_Archivo_XRT(const QString& sTexto) {
+  QString s = sTexto;
+  const qsizetype i = s.indexOf(QRegularExpression(QStringLiteral("[;\\t]")));
+  if (i >= 0) s.truncate(i);
+  s.remove(QLatin1Char('"'));
+  return s;
+}
+
+TCarga_XRT::TCarga_XRT() { Define_Lista_Errores_XRT(Errores); }
+
+bool TCarga_XRT::Busca_ZEV(const QString& sNumero, TZEV& z) {
+  TQuery& q = Qry_ZEV;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral(
+        "SELECT TRANSACCION_TES_ZEV AS TRANSACCION_TES, FOLIO_INTERNO_TES_ZEV AS FOLIO_INTERNO_TES,"
+        " TRANSACCION_OMD_ZEV AS TRANSACCION_OMD, FOLIO_INTERNO_OMD_ZEV AS FOLIO_INTERNO_OMD, ITEM_OMD_ZEV AS"
+        " ITEM_OMD, NRO_CUPON_VCTO_ZEV AS NRO_CUPON_VCTO, EMPRESA, Componente FROM KX_XRT_MOVIMIENTOS"));
+    q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Numero_Operacion = :Numero"));
+  }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Numero")).AsString(sNumero);
+  q.Open();
+  bool bHay = !q.IsEmpty();
+  if (bHay) {
+    q.First();
+    z.sTransaccion_Tes = q.FieldByName(QStringLiteral("TRANSACCION_TES")).AsString();
+    z.sFolio_Tes = q.FieldByName(QStringLiteral("FOLIO_INTERNO_TES")).AsString();
+    z.sTransaccion_Omd = q.FieldByName(QStringLiteral("TRANSACCION_OMD")).AsString();
+    z.sFolio_Omd = q.FieldByName(QStringLiteral("FOLIO_INTERNO_OMD")).AsString();
+    z.iItem_Omd = q.FieldByName(QStringLiteral("ITEM_OMD")).AsInteger();
+    z.iNro_Cupon = q.FieldByName(QStringLiteral("NRO_CUPON_VCTO")).AsInteger();
+    z.sComponente = q.FieldByName(QStringLiteral("Componente")).AsString();
+    bHay = !z.sTransaccion_Tes.trimmed().isEmpty();
+  }
+  q.Close();
+  return bHay;
+}
+
+void TCarga_XRT::Graba_Linea(const TLinea_XRT& l, const TZEV& z, TFecha dFecha_Carga) {
+  TMovimiento_XRT m;
+  m.sEmpresa = sempresa_usuario;
+  m.sOrigen = kOrigen_XRT;
+  m.dFecha = dFecha_Carga;
+  m.sCod_Flujo = l.sCod_Flujo;
+  m.sCuenta = l.sCuenta;
+  m.sCod_Presup = l.sCod_Presup;
+  m.dFecha_Operacion = l.dFecha_Operacion;
+  m.dFecha_Valor = l.dFecha_Valor;
+  m.fImporte = l.Importe();
+  m.sSigno = l.sSigno;
+  m.sNumero_Operacion = l.sNumero_Operacion;
+  m.sTexto = l.sTexto;
+  m.sContraparte = l.sContraparte;
+  m.sConcepto = l.sConcepto;
+  m.iAMY = l.iAMY;
+  m.sTransaccion_Tes = z.sTransaccion_Tes;
+  m.sFolio_Tes = z.sFolio_Tes;
+  m.sTransaccion_Omd = z.sTransaccion_Omd;
+  m.sFolio_Omd = z.sFolio_Omd;
+  m.iItem_Omd = z.iItem_Omd;
+  m.iNro_Cupon = z.iNro_Cupon;
+  m.dFecha_Hora = Obtiene_Fecha_Servidor();
+  m.sComponente = z.sComponente;
+  tabla_.Reemplaza(m);
+
+  TQuery& q = Qry_Confirma;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(
+        QStringLiteral("UPDATE KX_TES_CTACTE SET FECHA_CONFIRMACION = :Fecha_Valor, MONTO_CONFIRMACION = :Monto,"
+                       " TIPO_CONFIRMACION = 'AUTOMATICA', CONFIRMADO_POR = 'XRT'"));
+    q.SQL.Add(QStringLiteral(
+        "WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = :Folio_Tes AND"
+        " TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') = :Componente"));
+  }
+  q.ParamByName(QStringLiteral("Fecha_Valor")).AsFecha_O_Nulo(l.dFecha_Valor);
+  q.ParamByName(QStringLiteral("Monto")).AsFloat(l.Importe());
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(z.sTransaccion_Tes));
+  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(z.sFolio_Tes));
+  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(Texto_Clave(z.sTransaccion_Omd));
+  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(z.sFolio_Omd.toDouble());
+  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(z.sComponente));
+  q.ExecSQL();
+}
+
+TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
+  campo_ = TCampo_Carga_XRT::Ninguno;
+  if (p.dFecha_Carga.Es_Nula()) {
+    campo_ = TCampo_Carga_XRT::Fecha;
+    Mensaje_Opciones(QStringLiteral("Seleccione Fecha Carga"), kCaption_Carga_XRT, TTipoDialogo::Error,
+                     {TBoton::Aceptar});
+    return TResultado_Carga_XRT::Rechazado;
+  }
+  const QString sArchivo = p.sArchivo.trimmed();
+  const QFileInfo fi(sArchivo);
+  if (sArchivo.isEmpty() || !fi.exists() || !fi.isFile()) {
+    campo_ = TCampo_Carga_XRT::Archivo;
+    Mensaje_Opciones(sArchivo.isEmpty() ? QStringLiteral("Debe ingresar Archivo de Lectura")
+                                        : QStringLiteral("Archivo de Lectura no Existe"),
+                     kCaption_Error, TTipoDialogo::Error, {TBoton::Aceptar});
+    return TResultado_Carga_XRT::Rechazado;
+  }
+  QFile f(sArchivo);
+  if (!f.open(QIODevice::ReadOnly)) {
+    campo_ = TCampo_Carga_XRT::Archivo;
+    Mensaje_Opciones(QStringLiteral("Archivo de Lectura no Existe"), kCaption_Error, TTipoDialogo::Error,
+                     {TBoton::Aceptar});
+    return TResultado_Carga_XRT::Rechazado;
+  }
+  const QStringList lineas = Lineas_Archivo_XRT(f.readAll());
+  f.close();
+
+  Errores.EmptyTable();
+  leidas_ = 0;
+  const TFecha dCarga = p.dFecha_Carga.Solo_Fecha();
+  for (const QString& sLinea : lineas) {
+    ++leidas_;
+    if (Muestra_Registro) Muestra_Registro(QStringLiteral("Registros Procesados :  ") + QString::number(leidas_));
+    if (Procesa_Eventos) Procesa_Eventos();
+    const QString sModulo = QStringLiteral("Error en Linea :") + QString::number(leidas_);
+    const TLectura_XRT r = Lee_Linea_XRT(sLinea);
+    if (!r.Ok()) {
+      const QString sNumero = QString::number(leidas_);
+      QString sCaja;
+      if (r.falla == TFalla_XRT::Codigo_Flujo)
+        sCaja = QStringLiteral("Codigo Flujo esta en blanco, Error en Linea :") + sNumero;
+      else if (r.falla == TFalla_XRT::Cuenta_Cero)
+        sCaja = QStringLiteral("Cuenta Corriente esta en blanco, Error en Linea:") + sNumero;
+      else if (r.falla == TFalla_XRT::Nro_Operacion)
+        sCaja = QStringLiteral("Nro. Operacion esta en blanco, Error en Linea:") + sNumero;
+      if (!sCaja.isEmpty()) Mensaje_Opciones(sCaja, kCaption_Error_Carga, TTipoDialogo::Informacion, {TBoton::Aceptar});
+      Agrega_Error_XRT(Errores, r.sError, sModulo);
+      continue;
+    }
+    std::optional<EErrorBaseDatos> error;
+    bool bSin_ZEV = false;
+    try {
+      TTransaccion t;
+      TZEV z;
+      if (!Busca_ZEV(r.linea.sNumero_Operacion, z)) {
+        bSin_ZEV = true;
+      } else {
+        Graba_Linea(r.linea, z, dCarga);
+        if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      }
+    } catch (const EErrorBaseDatos& e) {
+      error = e;
+    }
+    if (error) {
+      Muestra_Error_SQL(*error);
+      return TResultado_Carga_XRT::Interrumpido;
+    }
+    if (bSin_ZEV) Agrega_Error_XRT(Errores, QStringLiteral("No existe en ZEV como traspasada a XRT. "), sModulo);
+  }
+  Mensaje_Opciones(QStringLiteral("Proceso Finalizado"), QStringLiteral("Lectura"), TTipoDialogo::Informacion,
+                   {TBoton::Aceptar});
+  return TResultado_Carga_XRT::Cargado;
+}

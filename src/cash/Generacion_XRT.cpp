@@ -1,0 +1,563 @@
+#include "Generacion_XRT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <optional>
+
+#include "Archivo_Ini.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Linea_XRT.h"
+#include "Mensajes.h"
+#include "Parametros_Proceso.h"
+#include "Redondeo.h"
+#include "Transaccion.h"
+
+struct TGeneracion_XRT::TFila {
+  QString sEmpresa, sTransaccion, sFolio, sTipo_Movimiento;
+  TFecha dFecha_Mov, dFecha_Pago;
+  double fIntereses = 0, fAmortizacion = 0, fMonto_MC = 0;
+  QString sTransaccion_Omd;
+  double fFolio_Omd = 0;
+  int iNro_Cupon = 0;
+  bool bAnulacion = false;
+};
+
+struct TGeneracion_XRT::TOperacion {
+  QString sInstrumento, sNemotecnico, sMoneda_Instrum, sTipo_Instrum, sMoneda_Operacion, sContraparte;
+  TFecha dFecha_Vencimiento, dFecha_Operacion;
+  int iItem_Omd = 0;
+  double fInvertido_Compr = 0, fPactado = 0, fInvertido = 0;
+  QString sBanco_Origen, sBanco_Destino, sCta_Origen, sCta_Destino;
+};
+
+namespace {
+
+const QString kCaption_Anulacion = QStringLiteral("Anulación de ") + kCaption_Generacion_XRT;
+
+void Error_Caja(const QString& sMensaje) {
+  Mensaje_Opciones(sMensaje, kCaption_Generacion_XRT, TTipoDialogo::Error, {TBoton::Aceptar});
+}
+void Informa(const QString& sMensaje, const QString& sCaption) {
+  Mensaje_Opciones(sMensaje, sCaption, TTipoDialogo::Informacion, {TBoton::Aceptar});
+}
+
+// Why a date stopped short: a database error, or the system's message of a file that failed.
+struct TFalla {
+  std::optional<EErrorBaseDatos> base;
+  QString sMensaje;
+  bool Hay() const { return base.has_value() || !sMensaje.isEmpty(); }
+  void Muestra(const QString& sCaption) const {
+    if (base)
+      Muestra_Error_SQL(*base);
+    else
+      Mensaje_Opciones(sMensaje, sCaption, TTipoDialogo::Error, {TBoton::Aceptar});
+  }
+};
+
+}  // namespace
+
+TGeneracion_XRT::TGeneracion_XRT() { Define_Lista_Errores_XRT(Errores); }
+
+void TGeneracion_XRT::Error(const QString& sError, const QString& sModulo) {
+  Agrega_Error_XRT(Errores, sError, sModulo, nemotecnico_, instrumento_);
+}
+
+bool TGeneracion_XRT::Revisa_Fechas(const TParametros_XRT& p) {
+  campo_ = TCampo_XRT::Ninguno;
+  if (p.dDesde.Es_Nula()) {
+    campo_ = TCampo_XRT::Desde;
+    Error_Caja(QStringLiteral("Seleccione Fecha Desde"));
+  } else if (p.dHasta.Es_Nula()) {
+    campo_ = TCampo_XRT::Hasta;
+    Error_Caja(QStringLiteral("Seleccione Fecha Hasta"));
+  } else if (p.dDesde.Solo_Fecha() > p.dHasta.Solo_Fecha()) {
+    campo_ = TCampo_XRT::Desde;
+    Error_Caja(QStringLiteral("Fecha Desde no puede ser mayor a fecha hasta"));
+  }
+  return campo_ == TCampo_XRT::Ninguno;
+}
+
+bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
+  TQuery& q = Qry_Operacion;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral(
+        "SELECT a.Instrumento, a.Nemotecnico, a.Fecha_Vencimiento, a.Moneda_Instrum, a.Tipo_Instrum, a.Item_Omd,"
+        " a.V_Invertido_Compr, b.Fecha_Operacion, b.Moneda_Operacion, b.Contraparte, b.Valor_Pactado_MC,"
+        " b.Valor_Invertido_MC, b.BANCO_ORIGEN, b.BANCO_DESTINO, b.CTA_BANCO_ORIGEN, b.CTA_BANCO_DESTINO"));
+    q.SQL.Add(
+        QStringLiteral("FROM KX_TRA_OMD_DET_RF a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = "
+                       "a.Transaccion AND b.Folio_Interno = a.Folio_Interno"));
+    q.SQL.Add(
+        QStringLiteral("WHERE a.Empresa = :Empresa AND a.Transaccion = :Transaccion AND a.Folio_Interno = :Folio ORDER "
+                       "BY a.Item_Omd"));
+  }
+  const bool bVcto = f.sTransaccion.trimmed() == kMovimiento_Vcto && !f.bAnulacion;
+  bool bNumero = true;
+  const double fFolio = bVcto ? f.fFolio_Omd : f.sFolio.trimmed().toDouble(&bNumero);
+  if (!bNumero) return false;
+  q.ParamByName(QStringLiteral("Empresa")).AsString(f.sEmpresa);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(bVcto ? f.sTransaccion_Omd : f.sTransaccion);
+  q.ParamByName(QStringLiteral("Folio")).AsFloat(fFolio);
+  q.Open();
+  const bool bHay = !q.IsEmpty();
+  if (bHay) {
+    q.First();
+    auto s = [&q](const char* n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+    auto d = [&q](const char* n) { return q.FieldByName(QLatin1String(n)).AsFloat(); };
+    o.sInstrumento = s("Instrumento").trimmed();
+    o.sNemotecnico = s("Nemotecnico").trimmed();
+    o.dFecha_Vencimiento = q.FieldByName(QStringLiteral("Fecha_Vencimiento")).AsDateTime();
+    o.sMoneda_Instrum = s("Moneda_Instrum").trimmed();
+    o.sTipo_Instrum = s("Tipo_Instrum").trimmed();
+    o.iItem_Omd = q.FieldByName(QStringLiteral("Item_Omd")).AsInteger();
+    o.fInvertido_Compr = d("V_Invertido_Compr");
+    o.dFecha_Operacion = q.FieldByName(QStringLiteral("Fecha_Operacion")).AsDateTime();
+    o.sMoneda_Operacion = s("Moneda_Operacion").trimmed();
+    o.sContraparte = s("Contraparte").trimmed();
+    o.fPactado = d("Valor_Pactado_MC");
+    o.fInvertido = d("Valor_Invertido_MC");
+    o.sBanco_Origen = s("BANCO_ORIGEN").trimmed();
+    o.sBanco_Destino = s("BANCO_DESTINO").trimmed();
+    o.sCta_Origen = s("CTA_BANCO_ORIGEN").trimmed();
+    o.sCta_Destino = s("CTA_BANCO_DESTINO").trimmed();
+  }
+  q.Close();
+  return bHay;
+}
+
+void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
+                                   const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente) {
+  TQuery& q = Qry_Borra_CtaCte;
+  if (q.SQL.Vacio())
+    q.SQL.Add(QStringLiteral(
+        "DELETE FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = "
+        ":Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') "
+        "= :Componente"));
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(sTransaccion_Tes));
+  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(sFolio_Tes));
+  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(Texto_Clave(sTransaccion_Omd));
+  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(fFolio_Omd);
+  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(sComponente));
+  q.ExecSQL();
+}
+
+void TGeneracion_XRT::Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
+                                   const TMovimiento_XRT& m) {
+  Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, m.sFolio_Omd.toDouble(),
+               m.sComponente);
+  TQuery& q = Qry_Inserta_CtaCte;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral(
+        "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO,"
+        " ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD,"
+        " NRO_CUPON_VCTO, FECHA_HORA, COMPONENTE, FECHA_OPERACION, Version)"));
+    q.SQL.Add(QStringLiteral(
+        "VALUES (:Empresa, :Banco, :Cuenta, :Fecha_Mov, :Monto, :Origen, :Tran_Tes, :Folio_Tes, :Tran_Omd,"
+        " :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Fecha_Operacion, :Version)"));
+  }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(m.sEmpresa);
+  q.ParamByName(QStringLiteral("Banco")).AsString(sBanco);
+  q.ParamByName(QStringLiteral("Cuenta")).AsString(sCuenta);
+  q.ParamByName(QStringLiteral("Fecha_Mov")).AsFecha_O_Nulo(f.dFecha_Pago);
+  q.ParamByName(QStringLiteral("Monto")).AsFloat(m.fImporte);
+  q.ParamByName(QStringLiteral("Origen")).AsString(kOrigen_OMD_ZEV);
+  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(m.sTransaccion_Tes);
+  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(m.sFolio_Tes);
+  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(m.sTransaccion_Omd);
+  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(m.sFolio_Omd.toDouble());
+  q.ParamByName(QStringLiteral("Item")).AsInteger(m.iItem_Omd);
+  q.ParamByName(QStringLiteral("Cupon")).AsInteger(m.iNro_Cupon);
+  q.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(m.dFecha_Hora);
+  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(m.sComponente));
+  q.ParamByName(QStringLiteral("Fecha_Operacion")).AsFecha_O_Nulo(o.dFecha_Operacion);
+  q.ParamByName(QStringLiteral("Version")).AsInteger(m.iVersion);
+  q.ExecSQL();
+}
+
+void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas) {
+  nemotecnico_.clear();
+  instrumento_.clear();
+  const QString sModulo_Folio = QStringLiteral("Lectura Folio: ") + f.sFolio;
+  const bool bVcto = !f.bAnulacion && f.sTransaccion.trimmed() == kMovimiento_Vcto;
+  const QString sMovimiento = f.bAnulacion ? kMovimiento_Anulacion : bVcto ? kMovimiento_Vcto : kMovimiento_Inicio;
+  const QString sTransaccion_Flujo = bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed();
+
+  TOperacion o;
+  Lee_Operacion(f, o);
+  nemotecnico_ = o.sNemotecnico;
+  instrumento_ = o.sInstrumento;
+  const double fInvertido = f.sTransaccion.trimmed() == QLatin1String("RV") ? o.fInvertido_Compr : o.fInvertido;
+  const bool bCompra = Transaccion_Implica(sTransaccion_Flujo, QStringLiteral("COMPRA"));
+  const QString sBanco = bCompra ? o.sBanco_Destino : o.sBanco_Origen;
+  const QString sCuenta = bCompra ? o.sCta_Destino : o.sCta_Origen;
+  QString sCuenta_Numero;
+  if (!Cuenta_Numerica_XRT(sCuenta, sCuenta_Numero)) {
+    Error(QStringLiteral("Cta.Cte. debe ser numerica ") + sBanco + QStringLiteral(": ") + sCuenta, sModulo_Folio);
+    return;
+  }
+  const QList<TFlujo_XRT> flujos =
+      flujos_.Resuelve(sTransaccion_Flujo, sMovimiento, o.sInstrumento, parametros_clasificacion_);
+  if (flujos.isEmpty()) {
+    Error(QStringLiteral("No existe código flujo para : ") + sTransaccion_Flujo + QStringLiteral(" - ") + sMovimiento +
+              QStringLiteral(" - ") + o.sInstrumento,
+          sModulo_Folio);
+    return;
+  }
+  const bool bPacto = Transaccion_Implica(sTransaccion_Flujo, QStringLiteral("PACTO"));
+  const bool bDe_Operacion = f.sTransaccion.trimmed() != kMovimiento_Vcto || bPacto;
+  const TFecha dHora = Obtiene_Fecha_Servidor();
+  for (const TFlujo_XRT& m : flujos) {
+    QString sNumero, sFalla;
+    if (!Numero_Operacion_XRT(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla)) {
+      Error(sFalla, QStringLiteral("Lectura Transaccion: ") + f.sTransaccion + QStringLiteral(" - ") + f.sFolio);
+      return;
+    }
+    const TEnviado_XRT enviado = tabla_.Enviado(f.sEmpresa, sNumero);
+    const bool bEnviado = enviado.bExiste && !enviado.sTransaccion_Tes.trimmed().isEmpty();
+    const bool bEscribe = f.bAnulacion ? bEnviado && enviado.fImporte != 0 : !bEnviado;
+    if (!bEscribe) continue;
+
+    double fMonto = 0;
+    auto convierte = [&](double fValor) -> std::optional<double> {
+      double r = 0;
+      QString sModulo_Err, sError;
+      if (!conversion_unidad_mon(o.sMoneda_Instrum, o.sMoneda_Operacion, QStringLiteral("BC"), f.dFecha_Pago, fValor, r,
+                                 sModulo_Err, sError)) {
+        Error(sError.isEmpty() ? sModulo_Err : sError, sModulo_Folio);
+        return std::nullopt;
+      }
+      return r;
+    };
+    if (m.sComponente == QLatin1String("INTERES") || m.sComponente == QLatin1String("CAPITAL")) {
+      const bool bInteres = m.sComponente == QLatin1String("INTERES");
+      if (bDe_Operacion) {
+        fMonto = bInteres ? o.fPactado - fInvertido : fInvertido;
+      } else {
+        const std::optional<double> r = convierte(bInteres ? f.fIntereses : f.fAmortizacion);
+        if (!r) return;
+        fMonto = *r;
+      }
+    } else {
+      // Without a rule of its own a component takes the amount of a mapping without one.
+      fMonto = f.bAnulacion ? 0 : f.fMonto_MC;
+    }
+    // The rows keep the amount the line carries: the currency's rule, then two decimals.
+    fMonto = Redondea(2, Redondea_Moneda_Mem(o.sMoneda_Operacion, fMonto, f.dFecha_Pago));
+    const QString sSigno =
+        !f.bAnulacion && f.sTipo_Movimiento.trimmed() == QLatin1String("E") ? QStringLiteral("-") : QStringLiteral("+");
+    const int iAMY = o.sTipo_Instrum == QLatin1String("S") && !o.dFecha_Vencimiento.Es_Nula()
+                         ? o.dFecha_Vencimiento.A_QDate().year()
+                         : 0;
+
+    TLinea_XRT l;
+    l.sCod_Flujo = m.sCodigo_Flujo;
+    l.sCuenta = sCuenta_Numero;
+    l.sCod_Presup = m.sCodigo_Presup;
+    l.dFecha_Operacion = o.dFecha_Operacion.Solo_Fecha();
+    l.dFecha_Valor = f.dFecha_Pago.Solo_Fecha();
+    l.fMonto = fMonto;
+    l.sSigno = sSigno;
+    l.sNumero_Operacion = sNumero;
+    l.sTexto = o.sNemotecnico;
+    l.sContraparte = o.sContraparte;
+    l.sConcepto = m.sDescripcion.left(24);
+    l.iAMY = iAMY;
+    QString sLinea, sError_Linea;
+    if (!Arma_Linea_XRT(l, sLinea, sError_Linea)) {
+      Error(sError_Linea, sModulo_Folio);
+      continue;
+    }
+    lineas.append(sLinea);
+    ++lineas_;
+
+    TMovimiento_XRT x;
+    x.sEmpresa = f.sEmpresa;
+    x.sOrigen = kOrigen_ZEV;
+    x.dFecha = dFecha;
+    x.sCod_Flujo = l.sCod_Flujo;
+    x.sCuenta = sCuenta_Numero;
+    x.sCod_Presup = l.sCod_Presup;
+    x.dFecha_Operacion = o.dFecha_Operacion;
+    x.dFecha_Valor = f.dFecha_Pago;
+    x.fImporte = sSigno == QLatin1String("-") ? -fMonto : fMonto;
+    x.sSigno = sSigno;
+    x.sNumero_Operacion = sNumero;
+    x.sTexto = o.sNemotecnico;
+    x.sContraparte = o.sContraparte;
+    x.sConcepto = l.sConcepto;
+    x.iAMY = iAMY;
+    x.dFecha_Movimiento_ZEV = f.dFecha_Pago;
+    x.sTransaccion_Tes = f.sTransaccion.trimmed();
+    x.sFolio_Tes = f.sFolio.trimmed();
+    x.sTransaccion_Omd = bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed();
+    x.sFolio_Omd = bVcto ? Texto_Folio_XRT(f.fFolio_Omd) : f.sFolio.trimmed();
+    x.iItem_Omd = o.iItem_Omd;
+    x.iNro_Cupon = f.iNro_Cupon;
+    x.dFecha_Hora = dHora;
+    x.sComponente = m.sComponente;
+    x.iVersion = iVersion;
+    tabla_.Reemplaza(x);
+    if (!f.bAnulacion)
+      Graba_CtaCte(f, o, sBanco, sCuenta, x);
+    else
+      // The movements of the transfer it reverses, as the already-sent check found them.
+      Borra_CtaCte(f.sEmpresa, enviado.sTransaccion_Tes, enviado.sFolio_Tes, enviado.sTransaccion_Omd,
+                   enviado.sFolio_Omd.toDouble(), m.sComponente);
+  }
+}
+
+TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
+  if (!Revisa_Fechas(p)) return TResultado_XRT::Rechazado;
+  if (p.sClasificacion.trimmed().isEmpty()) {
+    campo_ = TCampo_XRT::Clasificacion;
+    Error_Caja(QStringLiteral(" Debe seleccionar un tipo de clasificación"));
+    return TResultado_XRT::Rechazado;
+  }
+  if (p.sCarpeta.trimmed().isEmpty()) {
+    campo_ = TCampo_XRT::Carpeta;
+    Error_Caja(QStringLiteral("Seleccione carpeta destino"));
+    return TResultado_XRT::Rechazado;
+  }
+  TArchivoIni ini(sArchivo_Ini);
+  ini.Escribe_Texto(kSeccion_XRT, kClave_Carpeta_XRT, p.sCarpeta);
+  ini.Escribe_Texto(kSeccion_XRT, kClave_Clasificacion_XRT, p.sClasificacion);
+
+  Errores.EmptyTable();
+  archivos_.clear();
+  lineas_ = 0;
+  parametros_clasificacion_ = p.sClasificacion.trimmed();
+
+  QList<TFila> filas;
+  TFalla falla;
+  try {
+    TQuery& q = Qry_Fuente;
+    if (q.SQL.Vacio()) {
+      q.SQL.Add(QStringLiteral(
+          "SELECT a.EMPRESA, a.TRANSACCION, a.FOLIO_INTERNO, a.TIPO_MOVIMIENTO, a.FECHA_MOV, a.INTERESES_UM,"
+          " a.AMORTIZACION_UM, a.MONTO_MC_MOVIMIENTO, a.FECHA_PAGO, a.TRANSACCION_OMD, a.FOLIO_INTERNO_OMD,"
+          " a.NRO_CUPON, 0 AS Anulacion FROM KX_TES_EGRING a"));
+      q.SQL.Add(QStringLiteral("WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND a.Fecha_Mov < :Hasta"));
+      // The flows of an annulled operation are left out.
+      // Numeric folios compare with the register's in its text form.
+      q.SQL.Add(
+          QStringLiteral(
+              "AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND ((z.Transaccion = "
+              "a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND z.Folio = ") +
+          Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + QStringLiteral(")))"));
+      q.SQL.Add(QStringLiteral(
+                    "UNION ALL SELECT z.Empresa, z.Transaccion, z.Folio, 'ANULACION ', z.Fecha_hora, 0, 0, 0, "
+                    "z.Fecha_hora, z.Transaccion, b.Folio_Interno, 0, 1 FROM KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON "
+                    "b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = ") +
+                Dialecto().Folio_Texto(QStringLiteral("b.Folio_Interno")));
+      q.SQL.Add(QStringLiteral("WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND z.Fecha_hora < :Hasta"));
+      q.SQL.Add(QStringLiteral("ORDER BY 5, 13, 2, 3, 12"));
+    }
+    q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+    q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
+    q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      TFila f;
+      f.sEmpresa = q.Fields(0).AsString();
+      f.sTransaccion = q.Fields(1).AsString();
+      f.sFolio = q.Fields(2).AsString();
+      f.sTipo_Movimiento = q.Fields(3).AsString();
+      f.dFecha_Mov = q.Fields(4).AsDateTime();
+      f.fIntereses = q.Fields(5).AsFloat();
+      f.fAmortizacion = q.Fields(6).AsFloat();
+      f.fMonto_MC = q.Fields(7).AsFloat();
+      f.dFecha_Pago = q.Fields(8).AsDateTime();
+      f.sTransaccion_Omd = q.Fields(9).AsString();
+      f.fFolio_Omd = q.Fields(10).AsFloat();
+      f.iNro_Cupon = q.Fields(11).AsInteger();
+      f.bAnulacion = q.Fields(12).AsInteger() != 0;
+      filas.append(f);
+    }
+    q.Close();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return TResultado_XRT::Interrumpido;
+  }
+
+  int iVersion = 0;
+  const QDir carpeta(p.sCarpeta);
+  for (int i = 0; i < filas.size() && !falla.Hay();) {
+    const TFecha dFecha = filas[i].dFecha_Mov.Solo_Fecha();
+    if (Muestra_Fecha_Hasta) Muestra_Fecha_Hasta(dFecha);
+    QStringList lineas;
+    QString sRuta;
+    try {
+      TTransaccion t;
+      iVersion = tabla_.Siguiente_Version(dFecha);
+      // No file is ever replaced: a name taken goes to the next version.
+      while (QFile::exists(carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion)))) ++iVersion;
+      for (; i < filas.size() && filas[i].dFecha_Mov.Solo_Fecha() == dFecha; ++i) {
+        if (Progreso) Progreso(i + 1, filas.size());
+        Procesa_Fila(filas[i], dFecha, iVersion, lineas);
+      }
+      if (!lineas.isEmpty()) {
+        sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
+        QSaveFile archivo(sRuta);
+        archivo.setDirectWriteFallback(false);
+        const QByteArray bytes = Bytes_Archivo_XRT(lineas);
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit()) {
+          falla.sMensaje = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(sRuta) +
+                           QStringLiteral(": ") + archivo.errorString();
+          sRuta.clear();
+        } else if (!t.Confirmar()) {
+          QFile::remove(sRuta);
+          throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        } else {
+          archivos_.append(sRuta);
+        }
+      } else if (!t.Confirmar()) {
+        throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      }
+    } catch (const EErrorBaseDatos& e) {
+      falla.base = e;
+    }
+    if (falla.Hay()) {
+      // The date is rolled back: its lines are no longer counted.
+      lineas_ -= lineas.size();
+      break;
+    }
+    if (Procesa_Eventos) Procesa_Eventos();
+  }
+  if (Muestra_Etiqueta) Muestra_Etiqueta(QStringLiteral("..."));
+  if (falla.Hay()) {
+    falla.Muestra(kCaption_Generacion_XRT);
+    return TResultado_XRT::Interrumpido;
+  }
+  if (lineas_ > 0)
+    Informa(QStringLiteral("Generación de archivo(s) terminada"), kCaption_Generacion_XRT);
+  else if (iVersion > 1)
+    Informa(QStringLiteral("No se encontraron nuevos registros"), kCaption_Generacion_XRT);
+  else
+    Informa(QStringLiteral("No se encontraron registros"), kCaption_Generacion_XRT);
+  return TResultado_XRT::Terminado;
+}
+
+TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
+  if (!Revisa_Fechas(p)) return TResultado_XRT::Rechazado;
+  const QString sDesde = p.dDesde.Texto(), sHasta = p.dHasta.Texto();
+  const QString sPregunta =
+      p.dDesde.Solo_Fecha() != p.dHasta.Solo_Fecha()
+          ? QStringLiteral("Desea eliminar los traspasos generados para los movimientos entre las fechas ") + sDesde +
+                QStringLiteral(" y ") + sHasta
+          : QStringLiteral("Desea eliminar el traspaso generado para los movimientos a la fecha ") + sDesde;
+  if (Mensaje_Botones(sPregunta, kCaption_Anulacion, TTipoDialogo::Confirmacion, TBoton::No,
+                      {TBoton::Si, TBoton::No}) != mrYes) {
+    campo_ = TCampo_XRT::Hasta;
+    return TResultado_XRT::Rechazado;
+  }
+
+  struct TAnulable {
+    TFecha dFecha;
+    QString sNumero;
+  };
+  QList<TAnulable> filas;
+  try {
+    TQuery& q = Qry_Anulables;
+    if (q.SQL.Vacio()) {
+      q.SQL.Add(QStringLiteral("SELECT Fecha, Numero_Operacion FROM KX_XRT_MOVIMIENTOS"));
+      q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Fecha >= :Desde AND Fecha < :Hasta"));
+      q.SQL.Add(QStringLiteral("ORDER BY Fecha, Numero_Operacion"));
+    }
+    q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+    q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
+    q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) filas.append({q.Fields(0).AsDateTime().Solo_Fecha(), q.Fields(1).AsString()});
+    q.Close();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return TResultado_XRT::Interrumpido;
+  }
+
+  int iCuenta = 0;
+  TFalla falla;
+  QString sConfirmada;
+  for (int i = 0; i < filas.size() && !falla.Hay() && sConfirmada.isEmpty();) {
+    const TFecha dFecha = filas[i].dFecha;
+    if (Muestra_Etiqueta) Muestra_Etiqueta(QStringLiteral("Anulando a Fecha: ") + dFecha.Texto());
+    if (Procesa_Eventos) Procesa_Eventos();
+    int iCuenta_Fecha = 0;
+    try {
+      TTransaccion t;
+      const TFecha dHora = Obtiene_Fecha_Servidor();
+      TQuery& r = Qry_Registra_Anulacion;
+      if (r.SQL.Vacio()) {
+        r.SQL.Add(QStringLiteral(
+            "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora, Identidad_Usuario,"
+            " Codigo_Entidad, Login_Sistema, Codigo_Motivo, Observacion)"));
+        r.SQL.Add(QStringLiteral(
+            "VALUES (:Empresa, 'MOVXRT', :Folio, 'I', :Fecha_Hora, :Identidad, :Entidad, :Login, 'INTERNO', :Obs)"));
+      }
+      r.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+      r.ParamByName(QStringLiteral("Folio"))
+          .AsString(dFecha.Texto() + dHora.A_QDateTime().toString(QStringLiteral("hh:mm")));
+      r.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(dHora);
+      r.ParamByName(QStringLiteral("Identidad")).AsString(sidentidad_usuario);
+      r.ParamByName(QStringLiteral("Entidad")).AsString(sEntidad_Fisica);
+      r.ParamByName(QStringLiteral("Login")).AsString(sLogin_sistema);
+      r.ParamByName(QStringLiteral("Obs")).AsString(QStringLiteral("Anulación Proceso de fecha ") + dFecha.Texto());
+      r.ExecSQL();
+      for (; i < filas.size() && filas[i].dFecha == dFecha; ++i) {
+        const TEnviado_XRT g = tabla_.Enviado(sempresa_usuario, filas[i].sNumero);
+        if (g.bExiste) {
+          // The movements the delete would remove, confirmed by anyone.
+          TQuery& c = Qry_Confirmado;
+          if (c.SQL.Vacio())
+            c.SQL.Add(QStringLiteral(
+                "SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes"
+                " AND FOLIO_INTERNO_TES = :Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = "
+                ":Folio_Omd AND COALESCE(COMPONENTE, '') = :Componente AND COALESCE(CONFIRMADO_POR, '') <> ''"));
+          c.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+          c.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(g.sTransaccion_Tes));
+          c.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(g.sFolio_Tes));
+          c.ParamByName(QStringLiteral("Tran_Omd")).AsString(Texto_Clave(g.sTransaccion_Omd));
+          c.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(g.sFolio_Omd.toDouble());
+          c.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(g.sComponente));
+          c.Open();
+          const QString sPor = c.IsEmpty() ? QString() : c.FieldByName(QStringLiteral("CONFIRMADO_POR")).AsString();
+          c.Close();
+          if (!sPor.isEmpty()) {
+            sConfirmada = QStringLiteral("Se detecto que la operación ") + g.sTransaccion_Tes + QStringLiteral("-") +
+                          g.sFolio_Tes + QStringLiteral(" esta confirmada por ") + sPor + QStringLiteral("\n") +
+                          QStringLiteral("Se aborta anulación del traspaso de fecha ") + dFecha.Texto();
+            break;
+          }
+          Borra_CtaCte(sempresa_usuario, g.sTransaccion_Tes, g.sFolio_Tes, g.sTransaccion_Omd, g.sFolio_Omd.toDouble(),
+                       g.sComponente);
+        }
+        tabla_.Borra(sempresa_usuario, kOrigen_ZEV, filas[i].sNumero);
+        ++iCuenta_Fecha;
+      }
+      if (sConfirmada.isEmpty()) {
+        if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        iCuenta += iCuenta_Fecha;
+      }
+    } catch (const EErrorBaseDatos& e) {
+      falla.base = e;
+    }
+  }
+  if (Muestra_Etiqueta) Muestra_Etiqueta(QString());
+  if (!sConfirmada.isEmpty()) {
+    Mensaje_Opciones(sConfirmada, kCaption_Anulacion, TTipoDialogo::Error, {TBoton::Aceptar});
+    return TResultado_XRT::Interrumpido;
+  }
+  if (falla.Hay()) {
+    falla.Muestra(kCaption_Anulacion);
+    return TResultado_XRT::Interrumpido;
+  }
+  Informa(iCuenta == 0 ? QStringLiteral("No se encontraron movimientos para anular")
+                       : QStringLiteral("Proceso de anulación terminado"),
+          kCaption_Anulacion);
+  return TResultado_XRT::Terminado;
+}

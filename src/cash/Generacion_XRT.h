@@ -1,0 +1,84 @@
+#pragma once
+// The XRT file generation and the annulment of its transfers, without their window. One
+// transaction per movement date: a date's file is renamed into place just before its commit and
+// removed when the commit fails, so a date leaves its file and rows together or neither. Boxes
+// and window messages only come between dates, with no transaction open.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "Consulta.h"
+#include "Fecha.h"
+#include "Interfaz_XRT.h"
+#include "Tabla_Memoria.h"
+
+inline const QString kCaption_Generacion_XRT = QStringLiteral("Genera Archivo XRT");
+
+struct TParametros_XRT {
+  TFecha dDesde, dHasta;
+  QString sClasificacion;
+  QString sCarpeta;
+};
+
+// The field a refused run points at.
+enum class TCampo_XRT { Ninguno, Desde, Hasta, Clasificacion, Carpeta };
+
+enum class TResultado_XRT {
+  Rechazado,     // a check of the fields or the question stopped it (focus on Campo())
+  Terminado,     // ran to the end (its box shown)
+  Interrumpido,  // a database or file failure stopped it (its box shown); earlier dates stay
+};
+
+class TGeneracion_XRT {
+ public:
+  TGeneracion_XRT();
+
+  // The end-date field follows the date being written.
+  std::function<void(TFecha)> Muestra_Fecha_Hasta;
+  // "Registros Procesados : " and the position, the progress bar (no window messages).
+  std::function<void(int iPosicion, int iTotal)> Progreso;
+  // The label ("Anulando a Fecha: ...", "...").
+  std::function<void(const QString&)> Muestra_Etiqueta;
+  // Window messages, called between dates only.
+  std::function<void()> Procesa_Eventos;
+
+  TTablaMemoria Errores;  // the error list of the last generation
+
+  TResultado_XRT Genera(const TParametros_XRT& p);
+  TResultado_XRT Anula(const TParametros_XRT& p);
+  TCampo_XRT Campo() const { return campo_; }
+
+  // What the last generation wrote.
+  const QStringList& Archivos() const { return archivos_; }
+  int Lineas() const { return lineas_; }
+  // The date checks common to both commands; the box shown on a failure.
+  bool Revisa_Fechas(const TParametros_XRT& p);
+
+ private:
+  struct TFila;
+  struct TOperacion;
+  // Writes the lines and rows of one source row; database errors reach the caller.
+  void Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas);
+  bool Lee_Operacion(const TFila& f, TOperacion& o);
+  void Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
+                    const TMovimiento_XRT& m);
+  void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
+                    const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
+  void Error(const QString& sError, const QString& sModulo);
+
+  TCampo_XRT campo_ = TCampo_XRT::Ninguno;
+  QStringList archivos_;
+  int lineas_ = 0;
+  QString nemotecnico_, instrumento_;  // of the row being written, for the error rows
+  QString parametros_clasificacion_;   // the run's classification type
+
+  TFlujos_XRT flujos_;
+  TTabla_XRT tabla_;
+  TQuery Qry_Fuente;
+  TQuery Qry_Operacion;
+  TQuery Qry_Borra_CtaCte;
+  TQuery Qry_Inserta_CtaCte;
+  TQuery Qry_Anulables;
+  TQuery Qry_Registra_Anulacion;
+  TQuery Qry_Confirmado;
+};

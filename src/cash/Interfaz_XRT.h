@@ -1,0 +1,101 @@
+#pragma once
+// What the XRT screens share: the settings keys, the error list, the flow-code mappings of a
+// movement, its XRT operation number, the movements already sent and the rows of
+// KX_XRT_MOVIMIENTOS, replaced and never updated.
+#include <QList>
+#include <QString>
+
+#include "Consulta.h"
+#include "Fecha.h"
+#include "Tabla_Memoria.h"
+
+inline const QString kSeccion_XRT = QStringLiteral("XRT");
+inline const QString kClave_Carpeta_XRT = QStringLiteral("Carpeta");
+inline const QString kClave_Clasificacion_XRT = QStringLiteral("Clasificacion");
+inline const QString kOrigen_ZEV = QStringLiteral("ZEV");
+inline const QString kOrigen_XRT = QStringLiteral("XRT");
+inline const QString kOrigen_OMD_ZEV = QStringLiteral("OMD - ZEV");
+
+inline const QString kMovimiento_Inicio = QStringLiteral("INICIO");
+inline const QString kMovimiento_Vcto = QStringLiteral("VCTO");
+inline const QString kMovimiento_Anulacion = QStringLiteral("ANULACION");
+
+// The error list of the batch screens (T_Paradox): Error, Nemotecnico, Emisor, Instrumento,
+// Serie, Modulo, Modulo_Error.
+void Define_Lista_Errores_XRT(TTablaMemoria& t);
+void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico = {},
+                      const QString& sInstrumento = {});
+
+// One mapping found for a movement.
+struct TFlujo_XRT {
+  QString sCodigo_Flujo;
+  QString sCodigo_Presup;
+  QString sDescripcion;  // Desc_Detail of "TIPFLU"
+  QString sComponente;   // empty when none
+};
+
+// The mappings of the transaction and movement kind: those naming the instrument, else those of
+// the run's classification type whose node classifies the instrument. Mappings whose flow code
+// is not in "TIPFLU" are never found.
+class TFlujos_XRT {
+ public:
+  QList<TFlujo_XRT> Resuelve(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
+                             const QString& sClasificacion);
+
+ private:
+  TQuery Qry_Instrumento;
+  TQuery Qry_Clasificacion;
+};
+
+// The operation number: XRT code of the transaction + folio + XRT code of the component.
+// False and the reason (its error text) when a code is missing.
+bool Numero_Operacion_XRT(const QString& sTransaccion, const QString& sFolio, const QString& sComponente, TFecha dFecha,
+                          QString& sNumero, QString& sError);
+
+// The first group of "ZEV" rows of an operation number (the already-sent check).
+struct TEnviado_XRT {
+  bool bExiste = false;
+  QString sTransaccion_Tes, sFolio_Tes, sTransaccion_Omd, sFolio_Omd, sEmpresa, sComponente;
+  double fImporte = 0;
+};
+
+// A row of KX_XRT_MOVIMIENTOS.
+struct TMovimiento_XRT {
+  QString sEmpresa, sOrigen;
+  TFecha dFecha;
+  QString sCod_Flujo, sCuenta, sCod_Presup;
+  TFecha dFecha_Operacion, dFecha_Valor;
+  double fImporte = 0;
+  QString sSigno, sNumero_Operacion, sTexto, sContraparte, sConcepto;
+  int iAMY = 0;
+  TFecha dFecha_Movimiento_ZEV;  // the zero date: NULL
+  QString sTransaccion_Tes, sFolio_Tes, sTransaccion_Omd, sFolio_Omd;
+  int iItem_Omd = 0;
+  int iNro_Cupon = 0;
+  TFecha dFecha_Hora;
+  QString sComponente;
+  int iVersion = 0;  // 0: NULL
+};
+
+// The statements on KX_XRT_MOVIMIENTOS, each with its query.
+class TTabla_XRT {
+ public:
+  TEnviado_XRT Enviado(const QString& sEmpresa, const QString& sNumero_Operacion);
+  // Deletes the rows of the same company, origin and operation number and inserts this one.
+  void Reemplaza(const TMovimiento_XRT& m);
+  int Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion);
+  // One more than the greatest version of the rows of the movement date (1 when none).
+  int Siguiente_Version(TFecha dFecha);
+
+ private:
+  TQuery Qry_Enviado;
+  TQuery Qry_Borra;
+  TQuery Qry_Inserta;
+  TQuery Qry_Version;
+};
+
+// Empty text bound as text, never as NULL (a null QString binds NULL): the key comparisons need it.
+inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// A folio kept as a number, in its text form ("20", not "20.0").
+QString Texto_Folio_XRT(double fFolio);

@@ -1,0 +1,194 @@
+#include "Linea_XRT.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "Redondeo.h"
+#include "Rutinas_Texto.h"
+#include "Texto_Ansi.h"
+
+namespace {
+
+struct TCampo_Texto {
+  const char* nombre;
+  const QString* valor;
+  int ancho;
+};
+
+// Control characters would break the line apart: they go as blanks.
+QString Sin_Control(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+  return r;
+}
+
+QString Texto_Fecha(TFecha d) {
+  if (d.Es_Nula()) return QStringLiteral("00/00/0000");
+  return d.A_QDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Digits only, possibly blank-padded: the value; false otherwise. Blank reads as 0.
+bool Entero_Campo(const QString& sCampo, qint64& iValor, bool bBlanco_Cero = true) {
+  const QString t = sCampo.trimmed();
+  if (t.isEmpty()) {
+    iValor = 0;
+    return bBlanco_Cero;
+  }
+  if (!Es_Numerico(t) || t.size() > 18) return false;
+  iValor = t.toLongLong();
+  return true;
+}
+
+const QString kCodigo_Flujo_Blanco = QStringLiteral("Codigo Flujo esta en blanco");
+const QString kCuenta_Blanco = QStringLiteral("Cuenta Corriente esta en blanco");
+const QString kNro_Operacion_Blanco = QStringLiteral("Nro. Operacion esta en blanco");
+
+}  // namespace
+
+bool Cuenta_Numerica_XRT(const QString& sCuenta, QString& sNumero) {
+  QString t = sCuenta.trimmed();
+  if (!Es_Numerico(t)) return false;
+  while (t.size() > 1 && t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
+  sNumero = t;
+  return true;
+}
+
+bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
+  sLinea.clear();
+  const QString sFlujo = Sin_Control(l.sCod_Flujo), sPresup = Sin_Control(l.sCod_Presup),
+                sNumero = Sin_Control(l.sNumero_Operacion), sTexto = Sin_Control(l.sTexto),
+                sContraparte = Sin_Control(l.sContraparte), sCuenta = l.sCuenta.trimmed();
+  const TCampo_Texto campos[] = {{"Codigo Flujo", &sFlujo, 10},
+                                 {"Cuenta Corriente", &sCuenta, 15},
+                                 {"Codigo Presupuesto", &sPresup, 4},
+                                 {"Nro. Operacion", &sNumero, 10},
+                                 {"Texto", &sTexto, 30},
+                                 {"Contraparte", &sContraparte, 10}};
+  for (const TCampo_Texto& c : campos)
+    if (c.valor->size() > c.ancho) {
+      sError = QStringLiteral("Campo ") + QLatin1String(c.nombre) + QStringLiteral(" excede ") +
+               QString::number(c.ancho) + QStringLiteral(" caracteres: ") + *c.valor;
+      return false;
+    }
+  if (!Es_Numerico(sCuenta)) {
+    sError = QStringLiteral("Campo Cuenta Corriente no es numerico: ") + sCuenta;
+    return false;
+  }
+  if (!std::isfinite(l.fMonto) || l.fMonto < 0) {
+    sError = QStringLiteral("Campo Monto negativo: ") + QString::number(l.fMonto, 'f', 2);
+    return false;
+  }
+  // The system's rounding keeps 15 significant digits: beyond 10^13 it would eat the cents.
+  const double fCentavos = l.fMonto < 1e13 ? std::round(Redondea(2, l.fMonto) * 100.0) : std::round(l.fMonto * 100.0);
+  if (fCentavos >= 1e20) {
+    sError = QStringLiteral("Campo Monto excede 18 digitos: ") + QString::number(l.fMonto, 'f', 2);
+    return false;
+  }
+  const qint64 iEnteros = static_cast<qint64>(std::floor(fCentavos / 100.0));
+  const int iCentavos = static_cast<int>(fCentavos - static_cast<double>(iEnteros) * 100.0);
+  if (l.iAMY < 0 || l.iAMY > 9999) {
+    sError = QStringLiteral("Campo Año Vencimiento fuera de rango: ") + QString::number(l.iAMY);
+    return false;
+  }
+  sLinea.reserve(iLargo_Linea_XRT);
+  sLinea += sFlujo.leftJustified(10);
+  sLinea += sCuenta.rightJustified(15, QLatin1Char('0'));
+  sLinea += sPresup.leftJustified(4);
+  sLinea += Texto_Fecha(l.dFecha_Operacion);
+  sLinea += Texto_Fecha(l.dFecha_Valor);
+  sLinea += QString::number(iEnteros).rightJustified(18, QLatin1Char('0'));
+  sLinea += QString::number(iCentavos).rightJustified(2, QLatin1Char('0'));
+  sLinea += l.sSigno == QLatin1String("-") ? QLatin1Char('-') : QLatin1Char('+');
+  sLinea += sNumero.leftJustified(10);
+  sLinea += sTexto.leftJustified(30);
+  sLinea += sContraparte.leftJustified(10);
+  sLinea += Sin_Control(l.sConcepto).left(24).leftJustified(24);
+  sLinea += QString::number(l.iAMY).rightJustified(4, QLatin1Char('0'));
+  return true;
+}
+
+bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha) {
+  const QString sDia = sCampo.mid(0, 2), sMes = sCampo.mid(3, 2), sAnio = sCampo.mid(6, 4);
+  qint64 dia = 0, mes = 0, anio = 0;
+  if (!Entero_Campo(sDia, dia, false) || !Entero_Campo(sMes, mes, false) || !Entero_Campo(sAnio, anio, false))
+    return false;
+  if (anio == 0 || anio == 1) {
+    dFecha = TFecha::Desde(1991, 1, 1);
+    return true;
+  }
+  const QDate f(static_cast<int>(anio), static_cast<int>(mes), static_cast<int>(dia));
+  if (!f.isValid()) return false;
+  dFecha = TFecha::Desde(f);
+  return true;
+}
+
+TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
+  // A control character inside a line reads as a blank, as the writer writes it.
+  const QString sLinea = Sin_Control(sTexto);
+  TLectura_XRT r;
+  TLinea_XRT& l = r.linea;
+  auto falla = [&r](TFalla_XRT f, const QString& s) {
+    r.falla = f;
+    r.sError = s;
+    return r;
+  };
+  if (sLinea.size() != iLargo_Linea_XRT)
+    return falla(TFalla_XRT::Largo,
+                 QStringLiteral("Largo de linea distinto de 148 caracteres: ") + QString::number(sLinea.size()));
+  l.sCod_Flujo = sLinea.mid(0, 10).trimmed();
+  if (l.sCod_Flujo.isEmpty()) return falla(TFalla_XRT::Codigo_Flujo, kCodigo_Flujo_Blanco);
+  qint64 iCuenta = 0;
+  if (!Entero_Campo(sLinea.mid(10, 15), iCuenta))
+    return falla(TFalla_XRT::Cuenta_Numero, QStringLiteral("Cuenta Corriente no es numerica"));
+  if (iCuenta == 0) return falla(TFalla_XRT::Cuenta_Cero, kCuenta_Blanco);
+  l.sCuenta = QString::number(iCuenta);
+  l.sCod_Presup = sLinea.mid(25, 4).trimmed();
+  if (!Lee_Fecha_XRT(sLinea.mid(29, 10), l.dFecha_Operacion) || !Lee_Fecha_XRT(sLinea.mid(39, 10), l.dFecha_Valor))
+    return falla(TFalla_XRT::Fecha, QStringLiteral("Fecha Operacion o Fecha Valor invalida"));
+  qint64 iEnteros = 0, iCentavos = 0;
+  const QString sCentavos = sLinea.mid(67, 2);
+  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !Es_Numerico(sCentavos.trimmed()))
+    return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
+  // "0." followed by the two characters: "5 " reads as 0.5.
+  iCentavos = sCentavos.trimmed().toLongLong();
+  l.fMonto = static_cast<double>(iEnteros) +
+             (sCentavos.trimmed().size() == 1 ? iCentavos / 10.0 : static_cast<double>(iCentavos) / 100.0);
+  l.sSigno = sLinea.mid(69, 1);
+  l.sNumero_Operacion = sLinea.mid(70, 10).trimmed();
+  if (l.sNumero_Operacion.isEmpty()) return falla(TFalla_XRT::Nro_Operacion, kNro_Operacion_Blanco);
+  l.sTexto = sLinea.mid(80, 30).trimmed();
+  l.sContraparte = sLinea.mid(110, 10).trimmed();
+  l.sConcepto = sLinea.mid(120, 24).trimmed();
+  qint64 iAnio = 0;
+  if (!Entero_Campo(sLinea.mid(144, 4), iAnio))
+    return falla(TFalla_XRT::Anio_Vencimiento, QStringLiteral("Año Vencimiento no es numerico"));
+  l.iAMY = static_cast<int>(iAnio);
+  return r;
+}
+
+QStringList Lineas_Archivo_XRT(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return {};
+  const QString texto = Desde_Texto_Ansi(bytes);
+  QStringList lineas = texto.split(QLatin1Char('\n'));
+  if (texto.endsWith(QLatin1Char('\n'))) lineas.removeLast();
+  for (QString& s : lineas)
+    if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
+  return lineas;
+}
+
+QByteArray Bytes_Archivo_XRT(const QStringList& lineas) {
+  QByteArray b;
+  b.reserve(lineas.size() * (iLargo_Linea_XRT + 2));
+  for (const QString& s : lineas) {
+    b += A_Texto_Ansi(s);
+    b += "\r\n";
+  }
+  return b;
+}
+
+QString Nombre_Archivo_XRT(TFecha dFecha, int iVersion) {
+  const QDate d = dFecha.A_QDate();
+  return QStringLiteral("XRT") + d.toString(QStringLiteral("ddMM")) +
+         QString::number(iVersion).rightJustified(3, QLatin1Char('0')) + QStringLiteral(".TXT");
+}

@@ -1,0 +1,455 @@
+// The XRT interface without windows: generation of the files and their rows, annulment of the
+// transfers, load of the returned files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "Archivo_Ini.h"
+#include "Base_Datos_Prueba.h"
+#include "Carga_XRT.h"
+#include "DM_Global_Var.h"
+#include "Generacion_XRT.h"
+
+namespace {
+
+const QString kD4 = QStringLiteral("2024-03-04 00:00:00.000");
+const QString kD5 = QStringLiteral("2024-03-05 00:00:00.000");
+
+QByteArray Lee(const QString& ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Esperado(const char* nombre) {
+  return Lee(QStringLiteral(TESORERIA_DIR_DATOS_CASH "/") + QLatin1String(nombre));
+}
+
+}  // namespace
+
+// A purchase with its maturity (interest and capital), a repo maturity mapped by classification,
+// the annulment of a purchase sent before, a flow of no operation, an account with dashes and an
+// instrument without mapping.
+class PruebaXRT : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    salida_dir = Carpeta() + QStringLiteral("/xrt");
+    QDir().mkpath(salida_dir);
+    Ejecuta({
+        "INSERT INTO KX_SYS_COD_DET (COD_GENERAL, COD_DETAIL, DESC_DETAIL) VALUES "
+        "('TIPFLU', 'F01', 'Compra renta fija XRT'), ('TIPFLU', 'F02', 'Interes vencimiento'),"
+        "('TIPFLU', 'F03', 'Capital vencimiento renta fija'), ('TIPFLU', 'F04', 'Anulacion compra'),"
+        "('TIPFLU', 'F05', 'Interes pacto'), ('TIPFLU', 'F06', 'Capital pacto')",
+        "INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('CP', 'COMPRA'), ('PC', 'PACTO')",
+        "INSERT INTO KX_SYS_EQUIVALEN (Codigo_Proceso, Codigo_Objeto, Codigo_Sistema, Fecha_Desde, Codigo_Equiv) "
+        "VALUES ('XRT', 'TRANSAC', 'CP', '2000-01-01 00:00:00.000', 'CP'),"
+        "('XRT', 'TRANSAC', 'VCTO', '2000-01-01 00:00:00.000', 'VC'),"
+        "('XRT', 'TRANSAC', 'PC', '2000-01-01 00:00:00.000', 'PC'),"
+        "('XRT', 'COMPONENTE', 'INTERES', '2000-01-01 00:00:00.000', 'I'),"
+        "('XRT', 'COMPONENTE', 'CAPITAL', '2000-01-01 00:00:00.000', 'K')",
+        "INSERT INTO KX_SYS_CLASIF_OBJ (OBJETO, CODIGO_CLASIF, ELEMENTO, NODO) VALUES ('INSTRUM', 'TIPINS', 'PDBC', 5),"
+        "('INSTRUM', 'OTRA', 'PDBC', 9)",
+        "INSERT INTO KX_XRT_COD_FLUJOS (Transaccion, Movimiento, Componente, Tipo_Clasificacion, "
+        "Clasificacion_Instrum, Instrumento, Codigo_Flujo, Tipo_Flujo, Codigo_Presup) VALUES "
+        "('CP', 'INICIO', NULL, NULL, NULL, 'BCU', 'F01', 'Compra', 'P100'),"
+        "('CP', 'VCTO', 'INTERES', NULL, NULL, 'BCU', 'F02', 'Interes', 'P200'),"
+        "('CP', 'VCTO', 'CAPITAL', NULL, NULL, 'BCU', 'F03', 'Capital', 'P200'),"
+        "('CP', 'ANULACION', NULL, NULL, NULL, 'BCU', 'F04', 'Anulacion', 'P100'),"
+        "('PC', 'VCTO', 'INTERES', 'TIPINS', 5, NULL, 'F05', 'Interes pacto', 'P300'),"
+        "('PC', 'VCTO', 'CAPITAL', 'TIPINS', 5, NULL, 'F06', 'Capital pacto', 'P300'),"
+        // Another type's node 9 and a flow code outside TIPFLU are never found.
+        "('PC', 'VCTO', NULL, 'OTRA', 9, NULL, 'F05', 'Otra', 'P999'),"
+        "('PC', 'VCTO', NULL, 'TIPINS', 5, NULL, 'NOESTA', 'Sin codigo', 'P999')",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, "
+        "Valor_Invertido_MC, Moneda_Operacion, Valor_Pactado_MC, BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, "
+        "CTA_BANCO_DESTINO) VALUES "
+        "('001', 'CP', 10, 'CUI', '" +
+            kD4 +
+            "', 'PEÑALOLÉN', 1000000.5, 'CLP', 0, 'BCI', 'BCH', '99', '0012345678'),"
+            "('001', 'PC', 11, 'CUI', '2024-03-01 00:00:00.000', 'CORREDOR', 500000, 'CLP', 505000.4, 'BCH', 'BCI', "
+            "'12345678', '777'),"
+            "('001', 'CP', 12, 'CUI', '2024-02-28 00:00:00.000', 'PEÑALOLÉN', 2000000, 'CLP', 0, 'BCI', 'BCH', '99', "
+            "'0012345678'),"
+            "('001', 'CP', 13, 'CUI', '" +
+            kD4 +
+            "', 'OTRO', 100, 'CLP', 0, 'BCI', 'BCH', '99', '00-123-45678-01'),"
+            "('001', 'CP', 14, 'CUI', '" +
+            kD4 + "', 'OTRO', 100, 'CLP', 0, 'BCI', 'BCH', '99', '555')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Instrumento, Moneda_Instrum, Tipo_Instrum, Fecha_Vencimiento) VALUES "
+        "('001', 'CP', 10, 1, 'CUI', 'BCU0500911', 'BCU', 'CLP', 'S', '2029-11-01 00:00:00.000'),"
+        "('001', 'PC', 11, 1, 'CUI', 'PDBC150324', 'PDBC', 'CLP', 'P', '2024-03-15 00:00:00.000'),"
+        "('001', 'CP', 12, 1, 'CUI', 'BCU0500911', 'BCU', 'CLP', 'S', '2029-11-01 00:00:00.000'),"
+        "('001', 'CP', 13, 1, 'CUI', 'BCU0500911', 'BCU', 'CLP', 'S', '2029-11-01 00:00:00.000'),"
+        "('001', 'CP', 14, 1, 'CUI', 'LH0001', 'LH', 'CLP', 'S', '2029-11-01 00:00:00.000')",
+        Flujo("CP", "10", "CP", 10, 0, kD4, "E", 0, 0, 1000000.5),
+        Flujo("CP", "13", "CP", 13, 0, kD4, "E", 0, 0, 100),
+        Flujo("CP", "14", "CP", 14, 0, kD4, "E", 0, 0, 100),
+        Flujo("MOVTES", "77", "", 0, 0, kD4, "I", 0, 0, 300),
+        Flujo("VCTO", "501", "CP", 10, 1, kD5, "I", 12500.4, 50000, 62500.4),
+        Flujo("VCTO", "502", "PC", 11, 1, kD5, "I", 1, 2, 3),
+        // A flow the day after the range.
+        Flujo("CP", "10", "CP", 10, 0, "2024-03-06 00:00:00.000", "E", 0, 0, 7),
+        // CP 12 went on 28/02 and was annulled at 10:00 on 05/03.
+        "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion, "
+        "fecha_Valor, Importe, Signo, Numero_Operacion, TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, "
+        "TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, COMPONENTE, VERSION) VALUES ('001', 'ZEV', "
+        "'2024-02-28 00:00:00.000', 'F01', '12345678', 'P100', '2024-02-28 00:00:00.000', '2024-02-28 "
+        "00:00:00.000', -2000000, '-', 'CP12', 'CP', '12', 'CP', '12', '', 1)",
+        "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
+        "ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) "
+        "VALUES ('001', 'BCH', '0012345678', '2024-02-28 00:00:00.000', -2000000, 'OMD - ZEV', 'CP', '12', 'CP', 12, "
+        "'')",
+        "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora) VALUES ('001', 'CP', '12', "
+        "'I', '2024-03-05 10:00:00.000')",
+    });
+  }
+
+  static QString Flujo(const char* tran, const char* folio, const char* tran_omd, int folio_omd, int cupon,
+                       const QString& fecha, const char* tipo, double interes, double amort, double monto) {
+    return QString(
+               "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, "
+               "NRO_CUPON, Fecha_Mov, Fecha_Pago, TIPO_MOVIMIENTO, INTERESES_UM, AMORTIZACION_UM, MONTO_MC_MOVIMIENTO, "
+               "MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, CARTERA) VALUES ('001', '%1', '%2', '%3', %4, "
+               "%5, "
+               "'%6', '%6', '%7', %8, %9, %10, 0, 0, 0, 'CUI')")
+        .arg(tran, folio, tran_omd)
+        .arg(folio_omd)
+        .arg(cupon)
+        .arg(fecha, tipo)
+        .arg(interes, 0, 'f', 4)
+        .arg(amort, 0, 'f', 4)
+        .arg(monto, 0, 'f', 4);
+  }
+
+  TParametros_XRT Parametros(int desde = 4, int hasta = 5) const {
+    return {TFecha::Desde(2024, 3, desde), TFecha::Desde(2024, 3, hasta), QStringLiteral("TIPINS"), salida_dir};
+  }
+  QStringList Archivos() const { return QDir(salida_dir).entryList(QDir::Files, QDir::Name); }
+  int Filas(const QString& tabla, const QString& condicion = QStringLiteral("1 = 1")) {
+    return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE ") + condicion).toInt();
+  }
+  QStringList Errores(TTablaMemoria& t) {
+    QStringList r;
+    for (int i = 0; i < t.RecordCount(); ++i)
+      r << t.Valor(i, t.Indice_Campo(QStringLiteral("Modulo_Error"))).toString();
+    return r;
+  }
+
+  QString salida_dir;
+};
+
+TEST_F(PruebaXRT, Genera_Los_Archivos_Esperados_Byte_A_Byte) {
+  {
+    QFile ini(sArchivo_Ini);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\r\nTEST=1\r\n[XRT]\r\nCarpeta=C:\\antigua\r\n");
+  }
+  TGeneracion_XRT g;
+  QList<TFecha> fechas;
+  g.Muestra_Fecha_Hasta = [&fechas](TFecha d) { fechas << d; };
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Generación de archivo(s) terminada"));
+  EXPECT_EQ(fechas, (QList<TFecha>{TFecha::Desde(2024, 3, 4), TFecha::Desde(2024, 3, 5)}));
+  ASSERT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
+
+  EXPECT_EQ(Errores(g.Errores), (QStringList{"Lectura Folio: 13 : Cta.Cte. debe ser numerica BCH: 00-123-45678-01",
+                                             "Lectura Folio: 14 : No existe código flujo para : CP - INICIO - LH",
+                                             "Lectura Folio: 77 : Cta.Cte. debe ser numerica : "}));
+  // The annulment replaced the transfer's row; each line has its "ZEV" row.
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 6);
+  EXPECT_EQ(Valor("SELECT Importe || '|' || Fecha || '|' || VERSION || '|' || fecha_operacion FROM KX_XRT_MOVIMIENTOS "
+                  "WHERE Numero_Operacion = 'CP12'"),
+            QStringLiteral("0.0|2024-03-05 00:00:00.000|1|2024-02-28 00:00:00.000"));
+  EXPECT_EQ(Valor("SELECT Importe || '|' || Signo || '|' || Cuenta || '|' || TRANSACCION_TES_ZEV || '|' || "
+                  "FOLIO_INTERNO_TES_ZEV || '|' || TRANSACCION_OMD_ZEV || '|' || FOLIO_INTERNO_OMD_ZEV || '|' || "
+                  "COMPONENTE || '|' || AMY || '|' || NRO_CUPON_VCTO_ZEV FROM KX_XRT_MOVIMIENTOS WHERE "
+                  "Numero_Operacion = 'VC501I'"),
+            QStringLiteral("12500.4|+|12345678|VCTO|501|CP|10|INTERES|2029|1"));
+  // Current-account movements: one per line but the annulment's, and the annulled one removed.
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "ORIGEN_MOVIMIENTO = 'OMD - ZEV'"), 5);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '12'"), 0);
+  EXPECT_EQ(Valor("SELECT IDENTIDAD_CTA || '|' || NRO_CUENTA || '|' || MONTO_MOVIMIENTO || '|' || Version FROM "
+                  "KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '10'"),
+            QStringLiteral("BCH|0012345678|-1000000.5|1"));
+  EXPECT_EQ(Valor("SELECT IDENTIDAD_CTA || '|' || MONTO_MOVIMIENTO FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = "
+                  "'502' AND COMPONENTE = 'INTERES'"),
+            QStringLiteral("BCH|5000.4"));
+  // The settings of the run are kept.
+  TArchivoIni ini(sArchivo_Ini);
+  EXPECT_EQ(ini.Lee_Texto("XRT", "Carpeta"), salida_dir);
+  EXPECT_EQ(ini.Lee_Texto("XRT", "Clasificacion"), QStringLiteral("TIPINS"));
+  EXPECT_EQ(ini.Lee_Texto("General", "TEST"), QStringLiteral("1"));  // the other sections stay
+}
+
+TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  const QByteArray primero = Lee(salida_dir + "/XRT0503001.TXT");
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron nuevos registros"));
+  EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), primero);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 6);
+}
+
+TEST_F(PruebaXRT, Un_Rango_Sin_Movimientos_No_Crea_Archivo) {
+  TGeneracion_XRT g;
+  TParametros_XRT p = Parametros();
+  p.dDesde = p.dHasta = TFecha::Desde(2024, 4, 1);
+  ASSERT_EQ(g.Genera(p), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron registros"));
+  EXPECT_TRUE(Archivos().isEmpty());
+}
+
+TEST_F(PruebaXRT, Un_Archivo_Existente_Nunca_Se_Reemplaza) {
+  {
+    QFile f(salida_dir + "/XRT0403001.TXT");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("de hace un año\r\n");
+  }
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Terminado);
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), QByteArray("de hace un año\r\n"));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403002.TXT"), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Valor("SELECT VERSION FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP10'"), QStringLiteral("2"));
+}
+
+TEST_F(PruebaXRT, Una_Falla_En_La_Segunda_Fecha_Deja_Solo_La_Primera) {
+  Ejecuta(
+      "CREATE TRIGGER falla_xrt BEFORE INSERT ON KX_XRT_MOVIMIENTOS WHEN NEW.Fecha >= '2024-03-05' "
+      "BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END");
+  TGeneracion_XRT g;
+  EXPECT_EQ(g.Genera(Parametros()), TResultado_XRT::Interrumpido);
+  EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT"}));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), 1);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD5 + "'"), 0);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "FECHA_MOVIMIENTO = '" + kD5 + "'"), 0);
+  // The transfer the annulment would have replaced is still there.
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "FOLIO_INTERNO_TES = '12'"), 1);
+  EXPECT_TRUE(dialogos->Ultimo().texto.contains(QStringLiteral("falla de prueba")));
+}
+
+TEST_F(PruebaXRT, Revisa_Los_Campos_Antes_De_Generar) {
+  const struct {
+    void (*cambia)(TParametros_XRT&);
+    const char* mensaje;
+    TCampo_XRT campo;
+  } casos[] = {
+      {[](TParametros_XRT& p) { p.dDesde = {}; }, "Seleccione Fecha Desde", TCampo_XRT::Desde},
+      {[](TParametros_XRT& p) { p.dHasta = {}; }, "Seleccione Fecha Hasta", TCampo_XRT::Hasta},
+      {[](TParametros_XRT& p) { p.dDesde = TFecha::Desde(2024, 3, 6); }, "Fecha Desde no puede ser mayor a fecha hasta",
+       TCampo_XRT::Desde},
+      {[](TParametros_XRT& p) { p.sClasificacion.clear(); }, " Debe seleccionar un tipo de clasificación",
+       TCampo_XRT::Clasificacion},
+      {[](TParametros_XRT& p) { p.sCarpeta.clear(); }, "Seleccione carpeta destino", TCampo_XRT::Carpeta},
+  };
+  for (const auto& c : casos) {
+    TGeneracion_XRT g;
+    TParametros_XRT p = Parametros();
+    c.cambia(p);
+    EXPECT_EQ(g.Genera(p), TResultado_XRT::Rechazado);
+    EXPECT_EQ(dialogos->Textos().last(), QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(g.Campo(), c.campo);
+  }
+  EXPECT_TRUE(Archivos().isEmpty());
+}
+
+// ---- Annulment ----
+
+TEST_F(PruebaXRT, Anula_Por_Fecha_Y_Una_Segunda_Vez_No_Encuentra_Nada) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  dialogos->respuestas = {mrYes};
+  ASSERT_EQ(g.Anula(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->mensajes[dialogos->mensajes.size() - 2].texto,
+            QStringLiteral("Desea eliminar los traspasos generados para los movimientos entre las fechas 04/03/2024 y "
+                           "05/03/2024"));
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Proceso de anulación terminado"));
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Transaccion = 'MOVXRT'"), 2);
+  EXPECT_EQ(Valor("SELECT Observacion || '|' || Codigo_Motivo || '|' || Tipo_Folio || '|' || substr(Folio, 1, 10) "
+                  "FROM KX_CTR_ANULACION WHERE Transaccion = 'MOVXRT' ORDER BY Folio"),
+            QStringLiteral("Anulación Proceso de fecha 04/03/2024|INTERNO|I|04/03/2024"));
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV' AND Fecha >= '" + kD4 + "'"), 0);
+  EXPECT_EQ(Filas("KX_TES_CTACTE"), 0);
+
+  dialogos->respuestas = {mrYes};
+  ASSERT_EQ(g.Anula(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron movimientos para anular"));
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Transaccion = 'MOVXRT'"), 2);
+}
+
+TEST_F(PruebaXRT, Una_Transferencia_De_Vencimiento_Confirmada_Aborta_Su_Fecha) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  Ejecuta(
+      "UPDATE KX_TES_CTACTE SET CONFIRMADO_POR = 'XRT' WHERE FOLIO_INTERNO_TES = '501' AND COMPONENTE = "
+      "'CAPITAL'");
+  dialogos->respuestas = {mrYes};
+  EXPECT_EQ(g.Anula(Parametros()), TResultado_XRT::Interrumpido);
+  EXPECT_EQ(dialogos->Textos().last(),
+            QStringLiteral("Se detecto que la operación VCTO-501 esta confirmada por XRT\nSe aborta anulación del "
+                           "traspaso de fecha 05/03/2024"));
+  // 04/03 stays annulled; 05/03 is rolled back whole, its register row included.
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Transaccion = 'MOVXRT'"), 1);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), 0);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD5 + "'"), 5);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "FECHA_MOVIMIENTO = '" + kD5 + "'"), 4);
+}
+
+TEST_F(PruebaXRT, La_Anulacion_Respondida_No_Cambia_Nada) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
+  dialogos->respuestas = {mrNo};
+  EXPECT_EQ(g.Anula(Parametros(5, 5)), TResultado_XRT::Rechazado);
+  EXPECT_EQ(dialogos->Textos().last(),
+            QStringLiteral("Desea eliminar el traspaso generado para los movimientos a la fecha 05/03/2024"));
+  EXPECT_EQ(g.Campo(), TCampo_XRT::Hasta);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD5 + "'"), 5);
+}
+
+// ---- Load ----
+
+class PruebaCargaXRT : public PruebaXRT {
+ protected:
+  void SetUp() override {
+    PruebaXRT::SetUp();
+    TGeneracion_XRT g;
+    ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  }
+  QString Escribe(const QString& nombre, const QByteArray& bytes) {
+    const QString ruta = Carpeta() + QLatin1Char('/') + nombre;
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return ruta;
+  }
+  // The generated file as XRT returns it: value date 07/03 on every line.
+  QByteArray Devuelto() {
+    QByteArray b = Esperado("XRT0503001.TXT");
+    for (int i = 0; i < b.size(); i += 150) b.replace(i + 39, 10, "07/03/2024");
+    return b;
+  }
+  TParametros_Carga_XRT Carga(const QString& ruta) { return {ruta, TFecha::Desde(2024, 3, 8)}; }
+  QString Confirmaciones() {
+    QStringList r;
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("ZEVSERVER")));
+    q.exec(
+        "SELECT FOLIO_INTERNO_TES || '|' || COALESCE(COMPONENTE, '') || '|' || COALESCE(FECHA_CONFIRMACION, '') || '|' "
+        "|| COALESCE(MONTO_CONFIRMACION, '') || '|' || COALESCE(TIPO_CONFIRMACION, '') || '|' || "
+        "COALESCE(CONFIRMADO_POR, '') FROM KX_TES_CTACTE ORDER BY FOLIO_INTERNO_TES, COMPONENTE");
+    while (q.next()) r << q.value(0).toString();
+    return r.join('\n');
+  }
+};
+
+TEST_F(PruebaCargaXRT, Confirma_Los_Movimientos_Y_Dos_Veces_Da_Lo_Mismo) {
+  const QString ruta = Escribe("XRT0503001.TXT", Devuelto() + Esperado("XRT0403001.TXT"));
+  TCarga_XRT c;
+  ASSERT_EQ(c.Carga(Carga(ruta)), TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Proceso Finalizado"));
+  EXPECT_EQ(c.Errores.RecordCount(), 0);
+  const QString esperado = QStringLiteral(
+      "10||2024-03-04 00:00:00.000|-1000000.5|AUTOMATICA|XRT\n"
+      "501|CAPITAL|2024-03-07 00:00:00.000|50000.0|AUTOMATICA|XRT\n"
+      "501|INTERES|2024-03-07 00:00:00.000|12500.4|AUTOMATICA|XRT\n"
+      "502|CAPITAL|2024-03-07 00:00:00.000|500000.0|AUTOMATICA|XRT\n"
+      "502|INTERES|2024-03-07 00:00:00.000|5000.4|AUTOMATICA|XRT");
+  EXPECT_EQ(Confirmaciones(), esperado);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), 6);
+  EXPECT_EQ(Valor("SELECT Importe || '|' || Signo || '|' || Fecha || '|' || Cuenta || '|' || TRANSACCION_TES_ZEV || "
+                  "'|' || COMPONENTE || '|' || COALESCE(VERSION, 'nulo') FROM KX_XRT_MOVIMIENTOS WHERE origen = 'XRT' "
+                  "AND Numero_Operacion = 'CP10'"),
+            QStringLiteral("-1000000.5|-|2024-03-08 00:00:00.000|12345678|CP||nulo"));
+
+  TCarga_XRT otra;
+  ASSERT_EQ(otra.Carga(Carga(ruta)), TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(Confirmaciones(), esperado);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), 6);
+}
+
+TEST_F(PruebaCargaXRT, Un_Archivo_Mal_Formado_No_Escribe_Nada) {
+  const QByteArray buena = Devuelto().left(148);
+  QByteArray letras = buena, febrero = buena, sin_numero = buena, sin_zev = buena;
+  letras.replace(55, 3, "1A3");
+  febrero.replace(39, 10, "31/02/2024");
+  sin_numero.replace(70, 10, "          ");
+  sin_zev.replace(70, 10, "ZZ999     ");
+  const QString ruta = Escribe("malo.txt", buena.left(100) + "\r\n" + letras + "\r\n" + febrero + "\r\n" + sin_numero +
+                                               "\r\n" + sin_zev + "\r\n");
+  const QString antes = Confirmaciones();
+  TCarga_XRT c;
+  ASSERT_EQ(c.Carga(Carga(ruta)), TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), 0);
+  EXPECT_EQ(Confirmaciones(), antes);
+  EXPECT_EQ(Errores(c.Errores), (QStringList{"Error en Linea :1 : Largo de linea distinto de 148 caracteres: 100",
+                                             "Error en Linea :2 : Monto no es numerico",
+                                             "Error en Linea :3 : Fecha Operacion o Fecha Valor invalida",
+                                             "Error en Linea :4 : Nro. Operacion esta en blanco",
+                                             "Error en Linea :5 : No existe en ZEV como traspasada a XRT. "}));
+  EXPECT_EQ(dialogos->Textos().mid(dialogos->Textos().size() - 2),
+            (QStringList{"Nro. Operacion esta en blanco, Error en Linea:4", "Proceso Finalizado"}));
+  EXPECT_EQ(c.Lineas_Leidas(), 5);
+}
+
+TEST_F(PruebaCargaXRT, Revisa_Fecha_Y_Archivo) {
+  TCarga_XRT c;
+  EXPECT_EQ(c.Carga({Carpeta() + "/no_esta.txt", {}}), TResultado_Carga_XRT::Rechazado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Seleccione Fecha Carga"));
+  EXPECT_EQ(c.Campo(), TCampo_Carga_XRT::Fecha);
+  EXPECT_EQ(c.Carga(Carga(QStringLiteral("  "))), TResultado_Carga_XRT::Rechazado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Debe ingresar Archivo de Lectura"));
+  EXPECT_EQ(c.Carga(Carga(Carpeta() + "/no_esta.txt")), TResultado_Carga_XRT::Rechazado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Archivo de Lectura no Existe"));
+  EXPECT_EQ(dialogos->Ultimo().titulo, QStringLiteral("ERROR"));
+  EXPECT_EQ(c.Campo(), TCampo_Carga_XRT::Archivo);
+  // An empty file only ends.
+  ASSERT_EQ(c.Carga(Carga(Escribe("vacio.txt", {}))), TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Proceso Finalizado"));
+  EXPECT_EQ(c.Errores.RecordCount(), 0);
+}
+
+TEST(Nombre_Archivo_XRT, Limpia_El_Campo) {
+  EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("\"C:\\xrt\\a.txt\";otro")), QStringLiteral("C:\\xrt\\a.txt"));
+  EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("a.txt\tb")), QStringLiteral("a.txt"));
+  EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+}
+
+// ---- The demo data set ----
+
+class PruebaXRT_Demo : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    Abre_Base_Demo();
+    carpeta = Carpeta() + QStringLiteral("/xrt");
+    QDir().mkpath(carpeta);
+  }
+  QString carpeta;
+};
+
+TEST_F(PruebaXRT_Demo, Los_Vencimientos_Van_A_XRT_Y_Su_Archivo_Devuelto_Los_Confirma) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera({TFecha::Desde(2024, 10, 1), TFecha::Desde(2024, 10, 31), QStringLiteral("TIPINS"), carpeta}),
+            TResultado_XRT::Terminado);
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), (QStringList{"XRT0110001.TXT", "XRT1510001.TXT"}));
+  EXPECT_EQ(g.Errores.RecordCount(), 0);
+  // The annulled deposit's movement is gone; the maturity's two are booked.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '504'"), QStringLiteral("0"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901'"), QStringLiteral("2"));
+
+  TCarga_XRT c;
+  ASSERT_EQ(
+      c.Carga({QStringLiteral(TESORERIA_DIR_DB "/demo/archivos/XRT0110001_Devuelto.TXT"), TFecha::Desde(2024, 10, 2)}),
+      TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(c.Errores.RecordCount(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901' AND CONFIRMADO_POR = 'XRT' AND "
+                  "FECHA_CONFIRMACION = '2024-10-02 00:00:00.000'"),
+            QStringLiteral("2"));
+}
