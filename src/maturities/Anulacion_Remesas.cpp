@@ -64,6 +64,8 @@ void TAnulacion_Remesas::Mensaje(const QString& sTexto) {
 }
 
 bool TAnulacion_Remesas::Busca() {
+  // Read again: an annulment made since shows in the state.
+  Abre_Remesas(Qry_Remesas);
   TRemesa r;
   const bool elegida = Busca_Remesa(Qry_Remesas, r);
   if (elegida) Remesa_Anulacion = r;
