@@ -162,6 +162,7 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
   }
 
   T_Paradox.EmptyTable();
+  tablas_.clear();
   ultima_empresa_.clear();
   folio_linea_.clear();
   contadas_ = static_cast<int>(lineas.size());
@@ -308,15 +309,35 @@ void TCarga_Remesas::Graba_Linea(int n) {
 
     // The descriptor and the development table at the valuation date.
     const TFecha dValoriza = t.Fecha_Vencimiento < l.dFecha_Pago ? t.Fecha_Vencimiento : l.dFecha_Pago;
-    TReg_descriptor RegDes;
-    TArray_Mem_Desarr tabla;
-    int iUltimo = 0;
-    QString sTitulo, sMensaje;
-    if (!Carga_Cupones(t, dValoriza, dValoriza, RegDes, tabla, iUltimo, sTitulo, sMensaje)) {
-      Registra_Error_Carga(
-          sTitulo, sMensaje + QStringLiteral(" - Nemotecnico: ") + t.Nemotecnico + QStringLiteral(" cupón ") + sCupon);
-      return;
+    // Every input of the loading but the nominal, which the table loader does not read.
+    const QString sClave = QStringList{t.Tipo_Instrum,
+                                       t.Nemotecnico,
+                                       t.Emisor,
+                                       t.Instrumento,
+                                       t.Serie,
+                                       QString::number(t.Tasa_Emision, 'g', 17),
+                                       t.Moneda_Instrum,
+                                       t.Tasa_Base_Par,
+                                       QString::number(t.Fecha_Emision.Dias(), 'g', 17),
+                                       QString::number(t.Fecha_Vencimiento.Dias(), 'g', 17),
+                                       t.Tipo_Nominales,
+                                       QString::number(dValoriza.Dias(), 'g', 17)}
+                               .join(QChar(0x1f));
+    auto it = tablas_.constFind(sClave);
+    if (it == tablas_.constEnd()) {
+      TTabla_Cargada c;
+      QString sTitulo, sMensaje;
+      if (!Carga_Cupones(t, dValoriza, dValoriza, c.RegDes, c.tabla, c.iUltimo, sTitulo, sMensaje)) {
+        Registra_Error_Carga(sTitulo, sMensaje + QStringLiteral(" - Nemotecnico: ") + t.Nemotecnico +
+                                          QStringLiteral(" cupón ") + sCupon);
+        return;
+      }
+      if (tablas_.size() >= kMaximo_Tablas) tablas_.clear();
+      it = tablas_.insert(sClave, std::move(c));
     }
+    const TReg_descriptor& RegDes = it->RegDes;
+    const TArray_Mem_Desarr& tabla = it->tabla;
+    const int iUltimo = it->iUltimo;
     const int iFilas = std::min(iUltimo, static_cast<int>(tabla.size()) - 1);
     if (l.iNro_Div < 1 || l.iNro_Div > iFilas) {
       Registra_Error_Carga(sModulo_Codigo, QStringLiteral("Cupón ") + sCupon +

@@ -5,6 +5,7 @@
 // detail row and the additional concepts). A line that fails is rolled back and listed in the
 // error table and the error file; the load always goes on to the end. Messages go through the
 // dialog seam; the message loop runs only between lines, never inside a line's transaction.
+#include <QHash>
 #include <QSaveFile>
 #include <QString>
 #include <functional>
@@ -83,6 +84,16 @@ class TCarga_Remesas {
                            const TReg_descriptor& RegDes);
   void Concepto(const TPrestamo& p, const QString& sFolio, const QString& sConcepto, double fUM, double fMC,
                 int iBorra);
+
+  // The descriptors and tables already loaded in this load, by the inputs of the loading (the
+  // rows the load writes are none of them).
+  struct TTabla_Cargada {
+    TReg_descriptor RegDes;
+    TArray_Mem_Desarr tabla;
+    int iUltimo = 0;
+  };
+  static constexpr int kMaximo_Tablas = 512;
+  QHash<QString, TTabla_Cargada> tablas_;
 
   TLinea_Remesa linea_;  // the current line record: the error file's rows come from it
   std::unique_ptr<QSaveFile> errores_;

@@ -227,6 +227,20 @@ TEST_F(CargaRemesas, LineasRechazadasNoEscribenNada) {
   }
 }
 
+// The loan's table is built once per load for the same item inputs and valuation date.
+TEST_F(CargaRemesas, LaTablaSeCargaUnaVezPorFechaDeValorizacion) {
+  Planta_Prestamo("504", "M4");
+  EXPECT_EQ(Carga({Linea(kSolo_Seguro), Linea(kSolo_Seguro, "2", "M4"),
+                   Linea(kSolo_Seguro, "2", "M1", "14/02/2025", "19/02/2025")}),
+            TResultado_Carga_Remesas::Finalizado);
+  EXPECT_EQ(cargadas, (QStringList{"BONO-A", "BONO-A"}));
+  // A new load starts without them; a table that fails is not kept.
+  cargadas.clear();
+  calendario.remove("BONO-A");
+  EXPECT_EQ(Carga({Linea(kSolo_Seguro), Linea(kSolo_Seguro)}), TResultado_Carga_Remesas::Con_Errores);
+  EXPECT_EQ(cargadas, (QStringList{"BONO-A", "BONO-A"}));
+}
+
 // The close that refuses a line is the loan's company's, whatever the user's company.
 TEST_F(CargaRemesas, CierreDeLaEmpresaDelPrestamo) {
   Planta_Prestamo("601", "MB", "002");
