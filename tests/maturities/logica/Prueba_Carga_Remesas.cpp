@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "DM_Global_Var.h"
 #include "Esquema.h"
@@ -303,6 +304,35 @@ TEST_F(CargaRemesas, ErroresDeLineaConSuNumeroYSuFilaEnElArchivoDeErrores) {
       "M1;x;14/02/2025;18/02/2025;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;0.0000;"
       "0.0000;0.0000;0.0000\r\n";
   EXPECT_EQ(f.readAll(), fila + fila);
+}
+
+// Malformed files: every error is a line error, nothing is written, the load ends.
+TEST_F(CargaRemesas, ArchivosMalformadosDanSoloErroresDeLinea) {
+  static const char kNul[] = "M1;2\0;14/02/2025\r18/02/2025;\0\0\r\n;;;;\n";
+  QByteArray basura;
+  QRandomGenerator azar(35);
+  for (int i = 0; i < 4000; ++i) basura += char(azar.bounded(256));
+  const std::pair<const char*, QByteArray> casos[] = {
+      {"bytes al azar", basura},
+      {"NUL y CR sueltos", QByteArray(kNul, sizeof(kNul) - 1)},
+      {"línea de 300 campos", QByteArray(";").repeated(300)},
+      {"línea muy larga", QByteArray(100000, 'x')},
+      {"UTF-8 inválido con marca de orden", QByteArray("\xEF\xBB\xBF\xC3(;\xFF;\xFE\xFE")},
+      {"solo separadores y comillas", "\"\";\t\t;\"\r\n\t\r\n;;;;;;;;;;;;;;;;"},
+  };
+  for (const auto& [nombre, bytes] : casos) {
+    SCOPED_TRACE(nombre);
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const TResultado_Carga_Remesas r = carga.Carga(archivo);
+    EXPECT_NE(r, TResultado_Carga_Remesas::Rechazado);
+    EXPECT_FALSE(carga.En_Proceso());
+    for (const QString& e : Errores()) EXPECT_TRUE(e.startsWith(kLinea_1)) << e.toStdString();
+    EXPECT_EQ(Detalle(), QStringList{});
+    EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|"});
+  }
 }
 
 TEST_F(CargaRemesas, FallasDelArchivoNoCarganNada) {

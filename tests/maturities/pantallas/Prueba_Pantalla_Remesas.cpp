@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -147,6 +148,18 @@ TEST_F(PantallasRemesas, CargaConSusBotonesPanelesYCierreRechazadoMientrasCarga)
   auto* timer = Hijo<QTimer>(f, "Timer1");
   EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(timer->interval(), 1000);
+
+  // "&Estructura": the sample file, its last line without a line break.
+  const QString muestra = Carpeta() + "/Estructura Carga Remesas.csv";
+  dialogos->archivos = {muestra};
+  Hijo<QPushButton>(f, "BtnTXT")->click();
+  EXPECT_EQ(dialogos->pedidos_archivo.value(0), "Estructura Carga Remesas");
+  QFile escrito(muestra);
+  ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+  const QByteArray bytes = escrito.readAll();
+  EXPECT_EQ(bytes.count("\r\n"), 2);
+  EXPECT_TRUE(bytes.endsWith(";0;0;0;0"));
+  EXPECT_EQ(Mensajes(), QStringList{"El Archivo se Genero exitosamente"});
 
   // A refused load leaves the error and summary buttons off.
   Hijo<QPushButton>(f, "Btn_Carga")->click();
