@@ -120,6 +120,16 @@ TEST_F(AnulacionRemesas, LaFilaCreadaPorLaCargaQuedaImpaga) {
   EXPECT_EQ(Filas_Clave("503"), (QStringList{kSin_Pagar, "1|2025-03-14|NULL|110.0|4191000.0|0.0|0.0|"}));
 }
 
+// A remittance that paid no instalment (insurance only) leaves the row as it was; its concepts go.
+TEST_F(AnulacionRemesas, SinDividendoSoloBorraLosConceptos) {
+  Carga_Con_Folio(1, Linea("0;0;0;0;52245;1.5693;0;0;0;0;0;0"));
+  EXPECT_EQ(Conceptos().size(), 1);
+  EXPECT_TRUE(Anula("1"));
+  EXPECT_EQ(Filas_Clave("503"), QStringList{kSin_Pagar});
+  EXPECT_EQ(Conceptos(), QStringList{});
+  EXPECT_EQ(Detalle().size(), 1);
+}
+
 // Nothing is written when the annulment stops before or inside its transaction.
 TEST_F(AnulacionRemesas, LoQueDetieneLaAnulacionNoDejaNada) {
   Carga_Con_Folio(1, Linea(kCon_Dividendo));
