@@ -34,9 +34,11 @@
 #include "DriversView.h"
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
+#include "Frm_AnulacionRemesas.h"
 #include "Frm_CalculoVctosTesoreria.h"
 #include "Frm_CargaDividendoFecha.h"
 #include "Frm_CargaDividendos.h"
+#include "Frm_Carga_Remesas.h"
 #include "Frm_Cierre_Contable.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
@@ -83,6 +85,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Pantalla_Calculo_Vencimientos();
   Registra_Pantalla_Carga_Dividendo_Fecha();
   Registra_Pantalla_Carga_Dividendos();
+  Registra_Pantallas_Remesas();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,
@@ -117,6 +120,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(DM_Ace);
   m.Crea(DriversView);
   m.Crea(frmConsultaGeneraExcel);
+  m.Crea(Frm_AnulacionRemesas);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);
