@@ -148,7 +148,9 @@ TEST_F(Empresas_Consolidado_, SegunElNivelDelPerfil) {
         << c.empresa.toStdString() << c.perfil.toStdString();
     EXPECT_EQ(ok, c.mensaje.isEmpty());
     EXPECT_EQ(dialogos->Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
-    if (!c.mensaje.isEmpty()) EXPECT_EQ(dialogos->Ultimo().titulo, " Informe Consolidado");
+    if (!c.mensaje.isEmpty()) {
+      EXPECT_EQ(dialogos->Ultimo().titulo, " Informe Consolidado");
+    }
   }
 }
 
