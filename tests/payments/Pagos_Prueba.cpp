@@ -79,7 +79,9 @@ void TPruebaPagos::Planta_Origenes() {
   // 1: serial bond coupon (and a negative one); 2: deposit; 3: the purchase flow of a bond.
   omd("COMPRA", 501);
   detalle("COMPRA", 501, "S", "EMI1", "BONO", "BONO-A");
-  Ejecuta("INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'COMPRA', 501, 1, NULL, 'DEUDOR UNO')");
+  Ejecuta(
+      "INSERT INTO KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, NOMBRE_DEUDOR) VALUES ('001', "
+      "'COMPRA', 501, 1, 'DEUDOR UNO')");
   Planta_Flujo({.sTransaccion = "VCTO",
                 .sFolio = "V1",
                 .sTransaccion_Omd = "COMPRA",
