@@ -1,10 +1,27 @@
 #include "Pagos_Prueba.h"
 
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Carteras.h"
 #include "DM_Global_Var.h"
+
+struct TPruebaPagos::TModulos {
+  TdmAyuda_Custodios custodios;
+  TdmCarteras carteras;
+};
+
+void TPruebaPagos::TearDown() {
+  dmAyuda_Custodios = nullptr;
+  dmCarteras = nullptr;
+  modulos_.reset();
+  TPruebaBaseDatos::TearDown();
+}
 
 void TPruebaPagos::SetUp() {
   TPruebaBaseDatos::SetUp();
   if (HasFatalFailure()) return;
+  modulos_ = std::make_shared<TModulos>();
+  dmAyuda_Custodios = &modulos_->custodios;
+  dmCarteras = &modulos_->carteras;
   sempresa_usuario = QStringLiteral("001");
   Ejecuta({
       "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
@@ -12,6 +29,7 @@ void TPruebaPagos::SetUp() {
       "INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', 'US', 'DIA', 'D')",
       "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'Unidad de Fomento', 'CLP', 'CL', 'DIA', 'D')",
       "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '" + F(2000, 1, 1) + "', 0, 'R')",
+      "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
       "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('001', 'CUI', "
       "'CARTERA UNO', 'CLP')",
   });

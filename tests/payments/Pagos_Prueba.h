@@ -3,6 +3,7 @@
 // transaction implications of the payments, and one due flow of March 2025 per origin of the
 // selection (Planta_Origenes), with helpers to read the work table back in one line each.
 #include <QStringList>
+#include <memory>
 
 #include "Base_Datos_Prueba.h"
 #include "Fecha.h"
@@ -10,6 +11,7 @@
 class TPruebaPagos : public TPruebaBaseDatos {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   // A work row of a run, created at the given time.
   void Planta_Trabajo(const QString& sPid, const QString& sFolio, TFecha dCreacion);
@@ -48,4 +50,8 @@ class TPruebaPagos : public TPruebaBaseDatos {
   QStringList Mensajes();  // the boxes shown since the last call
 
   static QString F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia).Texto_Almacen(); }
+
+ private:
+  struct TModulos;
+  std::shared_ptr<TModulos> modulos_;
 };
