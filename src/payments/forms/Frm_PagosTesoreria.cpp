@@ -139,7 +139,9 @@ TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   connect(DetalleOperacion1, &QAction::triggered, this, [this] { Detalle_Operacion(); });
   connect(Grid_Detalle->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     Lee_Marcas();
+    Pagos.Filtros = Panel_Filtros->Filtros();
     Pagos.Ordena(TFilas_Pagos::Columnas_Grilla().value(c));
+    Panel_Filtros->Muestra(Pagos.Filtros);
     Muestra_Estado();
   });
   connect(Grid_Detalle->selectionModel(), &QItemSelectionModel::selectionChanged, this,
