@@ -1,0 +1,235 @@
+// The screen "Mantenedor de Pagos de Tesorería ", headless, found by its component names.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "DM_Global_Var.h"
+#include "Frm_DetallePago.h"
+#include "Frm_PagosTesoreria.h"
+#include "Muestra_Grilla.h"
+#include "Pagos_Prueba.h"
+#include "RPreview.h"
+#include "Registro_Pantallas.h"
+#include "Visor_Reporte.h"
+
+namespace {
+
+class PantallaPagos : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    Planta_Origenes();
+    Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
+    Ejecuta({"INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
+             "INSERT INTO KX_SYS_PERFIL_OPC (cod_perfil, nombre_programa, ejecuta_sn) VALUES ('SUP', "
+             "'ZEV_TE_07_01', 'S')"});
+    Ejecuta("INSERT INTO KX_SYS_IDENTIDAD VALUES ('001', 'J', '96500100-3', 'EMPRESA DEMO S.A.', 'DEMO', '')");
+    fItem_Dir_Usuario = 1;
+  }
+  void TearDown() override {
+    pantalla.reset();
+    TPruebaPagos::TearDown();
+  }
+  TFrmPagosTesoreria* Abre() {
+    Registra_Pantalla_Pagos_Tesoreria();
+    QWidget* w = Fabrica_Pantalla("FrmPagosTesoreria")();
+    Registra_Pantalla("FrmPagosTesoreria", {});
+    auto* f = qobject_cast<TFrmPagosTesoreria*>(w);
+    pantalla.reset(f);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    QApplication::processEvents();
+    return f;
+  }
+  template <class T>
+  static T* Hijo(QObject* padre, const char* nombre) {
+    T* w = padre->findChild<T*>(QLatin1String(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+  }
+  static void Escribe(QLineEdit* e, const QString& texto) {
+    e->setFocus();
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, texto);
+    emit e->editingFinished();
+  }
+  static void Escribe(QWidget* f, const char* nombre, const QString& texto) {
+    auto* combo = Hijo<QComboBox>(f, nombre);
+    ASSERT_NE(combo, nullptr);
+    Escribe(combo->lineEdit(), texto);
+  }
+  // The run's grid row of a flow; -1 when absent.
+  static int Fila_Grilla(QTableView* g, const QString& sFolio) {
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+      if (g->model()->index(i, 1).data().toString() == sFolio) return i;
+    return -1;
+  }
+
+  std::unique_ptr<TFrmPagosTesoreria> pantalla;
+};
+
+// Select, pay one row in "Detalle Pago", print, and leave answering No to the exit question:
+// the payment reaches KX_TES_EGRING and the run's work rows are gone.
+TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
+  TFrmPagosTesoreria* f = Abre();
+  EXPECT_EQ(f->windowTitle(), "Mantenedor de Pagos de Tesorería ");
+  EXPECT_FALSE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  EXPECT_FALSE(Hijo<QPushButton>(f, "BTN_Marca")->isEnabled());
+  EXPECT_FALSE(Hijo<QCheckBox>(f, "Chk_ComprasVentas")->isHidden());  // the profile's right of ZEV_TE_07_01
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  ASSERT_EQ(grilla->model()->rowCount(), 7);
+  EXPECT_EQ(grilla->model()->columnCount(), 24);
+  EXPECT_EQ(grilla->model()->headerData(3, Qt::Horizontal).toString(), "Folio\nOMD");
+  EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Marca")->isEnabled());
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "3,800,000");
+  EXPECT_EQ(Mensajes(), QStringList{});
+
+  QStringList vistos;
+  dialogos->al_modal = [&](QDialog* d) {
+    vistos << d->objectName();
+    if (!qobject_cast<TFrmDetallePago*>(d)) return int(mrCancel);
+    d->show();
+    EXPECT_EQ(d->windowTitle(), "Detalle Pago");
+    EXPECT_EQ(Hijo<QLineEdit>(d, "wwDBEdit1")->text(), "100.0000");  // the amount due proposed
+    Escribe(Hijo<QComboBox>(d, "DBDateEdit1")->lineEdit(), "20/03/2025");
+    Escribe(Hijo<QLineEdit>(d, "EdBanco"), "BANCO1");
+    Escribe(Hijo<QLineEdit>(d, "EdCuenta"), "CTA-CLP");
+    Hijo<QPushButton>(d, "BTN_Grabar")->click();
+    return d->result();
+  };
+  const int fila = Fila_Grilla(grilla, "V1");
+  ASSERT_GE(fila, 0);
+  emit grilla->doubleClicked(grilla->model()->index(fila, 1));
+  EXPECT_EQ(vistos, QStringList{"FrmDetallePago"});
+  EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "7,600,000");
+  EXPECT_EQ(Mensajes(), QStringList{});
+
+  // The report shows the row as edited, before the save.
+  QString texto;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* vista = qobject_cast<TFrmRPreview*>(d);
+    if (!vista) return int(mrCancel);
+    vista->show();
+    QApplication::processEvents();
+    const QString pdf = QDir(Carpeta()).filePath("pagos.pdf");
+    vista->frxPreview1->Reporte().Exporta_PDF(pdf);
+    vista->close();
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    p.waitForFinished(30000);
+    texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    return int(mrOk);
+  };
+  Hijo<QPushButton>(f, "BTN_Imprimir")->click();
+  for (const char* s : {"INFORME PAGOS DE TESORERIA", "Cartera : CUI", "Fecha Inicial : 01/03/2025",
+                        "Fecha Final : 31/03/2025", "Emisor : TODOS", "Instrumento : TODOS", "Pendiente Pago : NO",
+                        "501/1", "20/03/2025", "TOTALES", "7,600,000.00", "EMPRESA DEMO S.A."})
+    EXPECT_TRUE(texto.contains(QLatin1String(s))) << s << "\n" << texto.toStdString();
+
+  dialogos->respuestas = {mrNo};
+  Hijo<QToolButton>(f, "btnCC")->click();
+  EXPECT_EQ(Mensajes(), (QStringList{" Desea Salir Sin Grabar?", "Grabación Finalizada"}));
+  EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO, 1, 10) || '|' || MONTO_UM_PAGADO || '|' || CODIGO_BANCO || '|' || "
+                  "CUENTA_BANCO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"),
+            "2025-03-20|100.0|BANCO1|CTA-CLP");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS"), "0");
+  EXPECT_FALSE(f->isVisible());
+}
+
+// The mandatory portfolio and a refused lookup code.
+TEST_F(PantallaPagos, CarteraObligatoriaYCodigosRechazados) {
+  TFrmPagosTesoreria* f = Abre();
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"Debe Ingresar Cartera"});
+  Escribe(f, "Cbo_Cartera", "NOHAY");
+  EXPECT_EQ(Mensajes(), QStringList{"¡Código Cartera Incorrecto!"});
+  Escribe(f, "edMoneda", "XXX");
+  EXPECT_EQ(Mensajes(), QStringList{"¡Código Moneda Incorrecto!"});
+  EXPECT_TRUE(Hijo<QCheckBox>(f, "Chk_Moneda")->isChecked());
+}
+
+// The grid's marks, made in the order 2 then 0, go to "Banco - Cuenta" in that order; the dialog
+// refuses an invalid account first; "Detalle Operacion" is enabled only on purchase or sale rows and
+// shows the operation's lines in the grid window 807 wide.
+TEST_F(PantallaPagos, MarcasBancoCuentaYDetalleOperacion) {
+  Planta_Cuenta("BANCO2", "CTA-2", "CLP");
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QCheckBox>(f, "Chk_ComprasVentas")->setChecked(true);
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  ASSERT_GT(grilla->model()->rowCount(), 10);
+  const int a = Fila_Grilla(grilla, "V4"), b = Fila_Grilla(grilla, "V1");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  auto* marcas = grilla->selectionModel();
+  marcas->select(grilla->model()->index(a, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  marcas->select(grilla->model()->index(b, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(f->Pagos.Filas.Marcas(), (QList<int>{a, b}));
+  EXPECT_TRUE(Hijo<QCheckBox>(f, "Chk_Pagado")->isEnabled());
+
+  int intentos = 0;
+  dialogos->al_modal = [&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Banco - Cuenta");
+    d->show();
+    Hijo<QLineEdit>(d, "EdBanco")->setText("BANCO2");
+    Hijo<QLineEdit>(d, "EdCuenta")->setText("NO-EXISTE");
+    Hijo<QPushButton>(d, "BitBtn1")->click();
+    ++intentos;
+    EXPECT_EQ(d->result(), 0);  // still open
+    Hijo<QLineEdit>(d, "EdCuenta")->setText("CTA-2");
+    Hijo<QPushButton>(d, "BitBtn1")->click();
+    return d->result();
+  };
+  f->CuentaBanco1->trigger();
+  EXPECT_EQ(intentos, 1);
+  EXPECT_EQ(Mensajes(), QStringList{"Debe Ingresar Cuenta Banco Válida"});
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT FOLIO_INTERNO FROM KX_TES_EGRING_PAGOS "
+                  "WHERE CUENTA_BANCO = 'CTA-2' ORDER BY 1)"),
+            "V1,V4");
+  EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  EXPECT_TRUE(f->Pagos.Filas.Marcas().isEmpty());
+
+  grilla->selectionModel()->setCurrentIndex(grilla->model()->index(b, 0), QItemSelectionModel::NoUpdate);
+  EXPECT_FALSE(f->DetalleOperacion1->isEnabled());
+  const int venta = Fila_Grilla(grilla, "507");
+  ASSERT_GE(venta, 0);
+  grilla->selectionModel()->setCurrentIndex(grilla->model()->index(venta, 0), QItemSelectionModel::NoUpdate);
+  EXPECT_TRUE(f->DetalleOperacion1->isEnabled());
+  QString sTitulo;
+  int iAncho = 0, iFilas = 0;
+  dialogos->al_modal = [&](QDialog* d) {
+    sTitulo = d->windowTitle();
+    iAncho = d->width();
+    if (Frm_Muestra_Grilla) iFilas = Frm_Muestra_Grilla->T_General.RecordCount();
+    return int(mrOk);
+  };
+  f->DetalleOperacion1->trigger();
+  EXPECT_EQ(sTitulo, "Detalle Operacion VENTA 507");
+  EXPECT_EQ(iAncho, 807);
+  EXPECT_EQ(iFilas, 1);
+}
+
+}  // namespace
