@@ -103,14 +103,13 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
       caja_sql = false;
       {
         TQuery q;
-        q.SQL.Add(
-            QStringLiteral("UPDATE ") + tabla_folios +
-            QStringLiteral(
-                " SET Folio_Actual = 1 WHERE Codigo_Identidad = :Empresa AND Codigo_Transaccion = 'VCTO'"
-                " AND Inter_Preim = 'I' AND Codigo_Entidad = ' ' AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde)"
-                " FROM KX_SYS_FOLIOS_DET v WHERE v.Codigo_Identidad = :Empresa AND v.Codigo_Transaccion = 'VCTO'"
-                " AND v.Inter_Preim = 'I' AND v.Codigo_Entidad = ' ' AND v.Fecha_Desde <= :Fecha"
-                " AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))"));
+        q.SQL.Add(QStringLiteral("UPDATE ") + tabla_folios +
+                  QStringLiteral(
+                      " SET Folio_Actual = 1 WHERE Codigo_Identidad = :Empresa AND Codigo_Transaccion = 'VCTO'"
+                      " AND Inter_Preim = 'I' AND Codigo_Entidad = ' ' AND Fecha_Desde = (SELECT MAX(v.Fecha_Desde)"
+                      " FROM KX_SYS_FOLIOS_DET v WHERE v.Codigo_Identidad = :Empresa AND v.Codigo_Transaccion = 'VCTO'"
+                      " AND v.Inter_Preim = 'I' AND v.Codigo_Entidad = ' ' AND v.Fecha_Desde <= :Fecha"
+                      " AND (v.Fecha_Hasta IS NULL OR v.Fecha_Hasta >= :Fecha))"));
         q.ParamByName(QStringLiteral("Empresa")).AsString(empresa);
         q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dia);
         q.ExecSQL();
@@ -153,8 +152,7 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
       }
       total_ = static_cast<int>(filas.size());
       if (Mensaje_Botones(QStringLiteral("Listo para Actualizar ...."), QStringLiteral("Actualización"),
-                          TTipoDialogo::Confirmacion, TBoton::Cancelar,
-                          {TBoton::Aceptar, TBoton::Cancelar}) != mrOk) {
+                          TTipoDialogo::Confirmacion, TBoton::Cancelar, {TBoton::Aceptar, TBoton::Cancelar}) != mrOk) {
         cancelado = true;
         return;
       }
@@ -181,8 +179,8 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
             Obtiene_Folio(empresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dia, folio, ok);
             if (!ok) {
               ins.Libera();
-              falla = TFalla{std::nullopt, QStringLiteral("ERROR No existe definición para folio de Vencimientos (VCTO)"),
-                             false};
+              falla = TFalla{std::nullopt,
+                             QStringLiteral("ERROR No existe definición para folio de Vencimientos (VCTO)"), false};
               return;
             }
           }
@@ -237,12 +235,13 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
                                " WHERE EMPRESA = :Empresa AND TRANSACCION_EGRING = 'VCTO'"));
             q.ParamByName(QStringLiteral("Empresa")).AsString(empresa);
             q.Open();
-            for (q.First(); !q.Eof(); q.Next()) ligados << q.FieldByName(QStringLiteral("FOLIO_INTERNO_EGRING")).AsString();
+            for (q.First(); !q.Eof(); q.Next())
+              ligados << q.FieldByName(QStringLiteral("FOLIO_INTERNO_EGRING")).AsString();
           }
           TSentencia_Lote marca;
-          marca.Texto(
-              QStringLiteral("UPDATE KX_TES_EGRING_LIQUIDACION SET FOLIO_INTERNO_EGRING = :Nuevo"
-                             " WHERE EMPRESA = :Empresa AND TRANSACCION_EGRING = 'VCTO' AND FOLIO_INTERNO_EGRING = :Viejo"));
+          marca.Texto(QStringLiteral(
+              "UPDATE KX_TES_EGRING_LIQUIDACION SET FOLIO_INTERNO_EGRING = :Nuevo"
+              " WHERE EMPRESA = :Empresa AND TRANSACCION_EGRING = 'VCTO' AND FOLIO_INTERNO_EGRING = :Viejo"));
           marca.Directa(true);
           const int iNuevo = marca.Indice(QStringLiteral("Nuevo"));
           const int iEmpresa = marca.Indice(QStringLiteral("Empresa"));

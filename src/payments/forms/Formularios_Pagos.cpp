@@ -1,3 +1,5 @@
 #include "Formularios_Pagos.h"
 
-void Instala_Formularios_Pagos() {}
+#include "Frm_ActualizaFoliosVctos.h"
+
+void Instala_Formularios_Pagos() { Registra_Pantalla_Actualiza_Folios_Vctos(); }

@@ -44,19 +44,22 @@ class ActualizaFoliosVctos : public TPruebaBaseDatos {
   }
   // folio|coupon|payment date|paid UM|bank of every row of the company and transaction, by folio.
   QString Filas(const QString& empresa = "001", const QString& transaccion = "VCTO") {
-    return Valor("SELECT group_concat(x, ' ; ') FROM (SELECT FOLIO_INTERNO || '|' || NRO_CUPON || '|' || "
-                 "COALESCE(substr(Fecha_Pago, 1, 10), '-') || '|' || MONTO_UM_PAGADO || '|' || "
-                 "COALESCE(CODIGO_BANCO, '-') AS x FROM KX_TES_EGRING WHERE Empresa = '" +
-                 empresa + "' AND Transaccion = '" + transaccion + "' ORDER BY CAST(FOLIO_INTERNO AS INT))");
+    return Valor(
+        "SELECT group_concat(x, ' ; ') FROM (SELECT FOLIO_INTERNO || '|' || NRO_CUPON || '|' || "
+        "COALESCE(substr(Fecha_Pago, 1, 10), '-') || '|' || MONTO_UM_PAGADO || '|' || "
+        "COALESCE(CODIGO_BANCO, '-') AS x FROM KX_TES_EGRING WHERE Empresa = '" +
+        empresa + "' AND Transaccion = '" + transaccion + "' ORDER BY CAST(FOLIO_INTERNO AS INT))");
   }
   QString Ligas() {
     return Valor(
-        "SELECT group_concat(x, ' ; ') FROM (SELECT EMPRESA || '/' || FOLIO_INTERNO || ':' || FOLIO_INTERNO_EGRING AS x "
+        "SELECT group_concat(x, ' ; ') FROM (SELECT EMPRESA || '/' || FOLIO_INTERNO || ':' || FOLIO_INTERNO_EGRING AS "
+        "x "
         "FROM KX_TES_EGRING_LIQUIDACION ORDER BY EMPRESA, FOLIO_INTERNO, FOLIO_INTERNO_EGRING)");
   }
   QString Contador() {
-    return Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET WHERE Codigo_Identidad = '001' AND "
-                 "Codigo_Transaccion = 'VCTO'");
+    return Valor(
+        "SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET WHERE Codigo_Identidad = '001' AND "
+        "Codigo_Transaccion = 'VCTO'");
   }
   // Everything the run may change, to compare before and after a failed or cancelled run.
   QString Estado() { return Filas() + " # " + Ligas() + " # " + Contador(); }
@@ -116,8 +119,11 @@ TEST_F(ActualizaFoliosVctos, CancelarOFallarDejaTodoComoEstaba) {
     EXPECT_EQ(Estado(), antes) << c.nombre;
     const QStringList textos = dialogos->Textos();
     ASSERT_EQ(textos.size(), c.mensajes.size()) << c.nombre << textos.join(" / ").toStdString();
-    for (int i = 0; i < textos.size(); ++i)
-      if (c.mensajes[i] != "*") EXPECT_EQ(textos[i], c.mensajes[i]) << c.nombre;
+    for (int i = 0; i < textos.size(); ++i) {
+      if (c.mensajes[i] != "*") {
+        EXPECT_EQ(textos[i], c.mensajes[i]) << c.nombre;
+      }
+    }
     Ejecuta({"DROP TRIGGER IF EXISTS falla", "UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = NULL"});
   }
 }
