@@ -738,6 +738,36 @@ CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRA
 CREATE INDEX IX_TES_EGRING_NEMOTECNICO ON KX_TES_EGRING (Empresa, Transaccion, NEMOTECNICO, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 
+-- Copia de trabajo de la refoliación de vencimientos (mismas columnas, mismo orden)
+CREATE TABLE KX_TES_EGRING_VORTAN (
+  Empresa              VARCHAR(10)  NOT NULL,
+  Transaccion          VARCHAR(15)  NOT NULL,
+  FOLIO_INTERNO_OMD    FLOAT        NULL,
+  ITEM_OMD             INT          NULL,
+  NRO_CUPON            INT          NULL,
+  TRANSACCION_OMD      VARCHAR(15)  NULL,
+  Fecha_Mov            DATETIME     NOT NULL,
+  Fecha_Pago           DATETIME     NULL,
+  MONTO_UM_MOVIMIENTO  FLOAT        NOT NULL,
+  MONTO_UM_PAGADO      FLOAT        NOT NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NOT NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NOT NULL,
+  CARTERA              VARCHAR(10)  NOT NULL,
+  MONEDA_CARTERA       VARCHAR(15)  NULL,
+  INTERESES_UM         FLOAT        NULL,
+  AMORTIZACION_UM      FLOAT        NULL,
+  SALDO_INSOLUTO       FLOAT        NULL,
+  VALOR_NOMINAL        FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NOT NULL,
+  DIF_VENCIMIENTO_UM   FLOAT        NULL,
+  DIF_VENCIMIENTO_MC   FLOAT        NULL,
+  NEMOTECNICO          VARCHAR(30)  NULL,
+  MONTO_MC_PAGADO      FLOAT        NOT NULL,
+  FECHA_EMISION_PAGO   DATETIME     NULL,
+  CODIGO_BANCO         VARCHAR(10)  NULL,
+  CUENTA_BANCO         VARCHAR(30)  NULL
+);
+
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).
 CREATE TABLE KX_TES_CTACTE (
   FOLIO_INTERNO_OMD  FLOAT        NULL,
@@ -1336,6 +1366,7 @@ CREATE TABLE KX_TES_EGRING_LIQUIDACION (
   FECHA_HORA           DATETIME     NULL
 );
 CREATE INDEX IX_TES_EGRING_LIQUIDACION_FLUJO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING);
+CREATE INDEX IX_TES_EGRING_LIQUIDACION_FOLIO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION, FOLIO_INTERNO);
 
 -- Movimientos interbancarios y compromisos de cuentas por pagar / cobrar
 -- Inter-bank transfer lines; a movement is the rows of one (Empresa, Transaccion,
