@@ -1270,3 +1270,47 @@ CREATE TABLE KX_TES_EGRING_LIQUIDACION (
   FECHA_HORA           DATETIME     NULL
 );
 CREATE INDEX IX_TES_EGRING_LIQUIDACION_FLUJO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING);
+
+-- Movimientos interbancarios y compromisos de cuentas por pagar / cobrar
+-- Inter-bank transfer lines; a movement is the rows of one (Empresa, Transaccion,
+-- Folio_Interno, Cartera, Fecha_Cierre); lines have no number and no unique key.
+CREATE TABLE KX_TES_TRAN_INTERBANC (
+  Empresa          VARCHAR(10)  NULL,
+  Transaccion      VARCHAR(10)  NULL,
+  Folio_Interno    VARCHAR(15)  NULL,
+  Cartera          VARCHAR(10)  NULL,
+  Fecha_Cierre     DATETIME     NULL,
+  Banco_Origen     VARCHAR(10)  NULL,
+  Cta_Cte_Origen   VARCHAR(30)  NULL,
+  Moneda_Origen    VARCHAR(15)  NULL,
+  Monto_Origen     FLOAT        NULL,
+  Banco_Destino    VARCHAR(10)  NULL,
+  Cta_Cte_Destino  VARCHAR(30)  NULL,
+  Moneda_Destino   VARCHAR(15)  NULL,
+  Monto_Destino    FLOAT        NULL,
+  Cartera_Destino  VARCHAR(10)  NULL,
+  Nro_Carta        VARCHAR(20)  NULL,
+  Nota             VARCHAR(60)  NULL
+);
+CREATE INDEX IX_TES_TRAN_INTERBANC_MOVIMIENTO ON KX_TES_TRAN_INTERBANC (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Cierre);
+CREATE INDEX IX_TES_TRAN_INTERBANC_FECHA ON KX_TES_TRAN_INTERBANC (Fecha_Cierre);
+
+-- A commitment: one row per (Empresa, Transaccion, Folio_Interno, Fecha, Moneda), with its four
+-- "COMP" flows in KX_TES_EGRING.
+CREATE TABLE KX_TES_COMP_CTAS_PAGAR_COBRAR (
+  Empresa          VARCHAR(10)  NULL,
+  Transaccion      VARCHAR(10)  NULL,
+  Folio_Interno    VARCHAR(15)  NULL,
+  Fecha            DATETIME     NULL,
+  Moneda           VARCHAR(15)  NULL,
+  Monto            FLOAT        NULL,
+  Cartera_Origen   VARCHAR(10)  NULL,
+  Banco_Origen     VARCHAR(10)  NULL,
+  Cta_Cte_Origen   VARCHAR(30)  NULL,
+  Cartera_Destino  VARCHAR(10)  NULL,
+  Banco_Destino    VARCHAR(10)  NULL,
+  Cta_Cte_Destino  VARCHAR(30)  NULL,
+  Observacion      VARCHAR(120) NULL
+);
+CREATE INDEX IX_TES_COMP_CTAS_CLAVE ON KX_TES_COMP_CTAS_PAGAR_COBRAR (Empresa, Transaccion, Folio_Interno, Fecha, Moneda);
+CREATE INDEX IX_TES_COMP_CTAS_FECHA ON KX_TES_COMP_CTAS_PAGAR_COBRAR (Fecha);

@@ -3,6 +3,7 @@
 #include "Anulacion.h"
 #include "Busqueda.h"
 #include "Calendario.h"
+#include "Cierre_Tesoreria.h"
 #include "Cierres.h"
 #include "Consulta.h"
 #include "DM_Ayuda_Monedas.h"
@@ -25,7 +26,6 @@
 const QString TMovimiento_Tesoreria::kCaption = QStringLiteral("Movimientos de Tesorería");
 
 namespace {
-const QString kProceso_Cierre = QStringLiteral("TESORE");
 const QString kEntidad = QStringLiteral(" ");
 const QString kApertura = QStringLiteral("APERTURA");
 
@@ -234,13 +234,7 @@ void TMovimiento_Tesoreria::Mensaje(const QString& sTexto, const QString& sCapti
 }
 
 bool TMovimiento_Tesoreria::Existe_Cierre_Tesoreria(TFecha dFecha) {
-  QString sSufijo;
-  if (!Existe_Cierre(kProceso_Cierre, sEmpresa, Texto(QStringLiteral("cartera")), QString(), dFecha, sSufijo))
-    return false;
-  Mensaje_Opciones(QStringLiteral("Las Operaciones se encuentran") + sSufijo + QStringLiteral("al ") + dFecha.Texto() +
-                       QStringLiteral("\n") + QStringLiteral("No puede Confirmar Transacción ") + QStringLiteral("\n"),
-                   sCaption, TTipoDialogo::Error, {TBoton::Aceptar});
-  return true;
+  return Cierre_Tesoreria_Bloquea(sEmpresa, Texto(QStringLiteral("cartera")), dFecha, sCaption);
 }
 
 void TMovimiento_Tesoreria::Inserta() {

@@ -83,6 +83,7 @@ class TDialectoLocal final : public TDialectoSQL {
   QString Fecha_Hora_Actual() const override {
     return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
   }
+  QString Fecha_Texto(const QString& e) const override { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(e); }
   // A REAL turned to text keeps ".0": through INTEGER first.
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(e);
@@ -146,6 +147,10 @@ class TDialectoMSSQL final : public TDialectoSQL {
     return QStringLiteral("SUBSTRING(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("GETDATE()"); }
+  // Style 103 is the British "dd/mm/yyyy".
+  QString Fecha_Texto(const QString& e) const override {
+    return QStringLiteral("CONVERT(VARCHAR(10), %1, 103)").arg(e);
+  }
   // A FLOAT turned to VARCHAR takes the scientific form from seven digits on: through BIGINT first.
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(20))").arg(e);
@@ -180,6 +185,7 @@ class TDialectoOracle final : public TDialectoSQL {
     return QStringLiteral("SUBSTR(%1, %2, %3)").arg(e, d, l);
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("SYSDATE"); }
+  QString Fecha_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(%1, 'DD/MM/YYYY')").arg(e); }
   QString Folio_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(TRUNC(%1))").arg(e); }
   QString Libera_Punto(const QString&) const override { return {}; }
 };

@@ -30,6 +30,8 @@ class TDialectoSQL {
   // Length and substring of a text expression.
   virtual QString Largo(const QString& expresion) const = 0;
   virtual QString Subcadena(const QString& expresion, const QString& desde, const QString& largo) const = 0;
+  // A date-time expression as the text "dd/mm/yyyy" (null stays null).
+  virtual QString Fecha_Texto(const QString& expresion) const = 0;
   // The current date and time of the engine.
   virtual QString Fecha_Hora_Actual() const = 0;
   // A numeric folio expression in the text form the annulment register keeps (KX_CTR_ANULACION.Folio:

@@ -273,6 +273,14 @@ bool Es_Mascara_Fecha(const QString& mascara) {
   return false;
 }
 
+namespace {
+QString Nombre_Mes(int mes) {
+  static const char* const nombres[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                        "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+  return mes >= 1 && mes <= 12 ? QString::fromLatin1(nombres[mes - 1]) : QString();
+}
+}  // namespace
+
 QString Formatea_Fecha(TFecha fecha, const QString& mascara_dada) {
   const QString mascara = mascara_dada.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mascara_dada;
   const QDateTime dt = fecha.A_QDateTime();
@@ -305,8 +313,13 @@ QString Formatea_Fecha(TFecha fecha, const QString& mascara_dada) {
       r += largo >= 2 ? dos(d.day()) : QString::number(d.day());
       tras_hora = false;
     } else if (l == QLatin1Char('m')) {
-      const int v = tras_hora && c == QLatin1Char('m') ? t.minute() : d.month();
-      r += largo >= 2 ? dos(v) : QString::number(v);
+      const bool minutos = tras_hora && c == QLatin1Char('m');
+      const int v = minutos ? t.minute() : d.month();
+      // "mmmm" the month's full name, "mmm" its first three letters, in Spanish.
+      if (!minutos && largo >= 3 && d.isValid())
+        r += largo >= 4 ? Nombre_Mes(d.month()) : Nombre_Mes(d.month()).left(3);
+      else
+        r += largo >= 2 ? dos(v) : QString::number(v);
       tras_hora = false;
     } else if (l == QLatin1Char('h')) {
       r += largo >= 2 ? dos(t.hour()) : QString::number(t.hour());

@@ -24,8 +24,8 @@ struct TSeparadores {
 // Number with a picture mask ("###,###,##0.00") or a "%" form ("%2.2n").
 QString Formatea_Numero(double valor, const QString& mascara, const TSeparadores& sep = {});
 
-// Date-time with a date mask: dd, d, MM/mm, M/m, yyyy, yy, hh/HH, h, nn, ss, zzz, quoted text;
-// "mm" right after an hour token is minutes. An empty mask is "dd/MM/yyyy".
+// Date-time with a date mask: dd, d, MM/mm, M/m, mmmm (month name), mmm (its first three letters), yyyy, yy, hh/HH, h,
+// nn, ss, zzz, quoted text; "mm" right after an hour token is minutes. An empty mask is "dd/MM/yyyy".
 QString Formatea_Fecha(TFecha fecha, const QString& mascara = {});
 
 // Any value as a report or export shows it: null is empty; dates with the date mask (default

@@ -17,6 +17,8 @@ TEST(Dialecto, FormasPorTipoDeDriver) {
   EXPECT_EQ(Dialecto("MSSQL").Tabla_Verificada("T"), "T WITH (UPDLOCK, HOLDLOCK)");
   EXPECT_EQ(Dialecto("LOCAL").Tabla_Verificada("T"), "T");
   EXPECT_EQ(Dialecto("ORACLE").Tabla_Verificada("T"), "T");
+  EXPECT_EQ(Dialecto("MSSQL").Fecha_Texto("f"), "CONVERT(VARCHAR(10), f, 103)");
+  EXPECT_EQ(Dialecto("ORACLE").Fecha_Texto("f"), "TO_CHAR(f, 'DD/MM/YYYY')");
 }
 
 TEST(Dialecto, PrimerasFilasMSSQLEnElSelectPropio) {
@@ -68,13 +70,16 @@ TEST_F(PruebaDialectoLocal, LasFormasLocalesCorrenEnSQLite) {
   const TDialectoSQL& d = Dialecto("LOCAL");
   TQuery q;
   q.SQL.Add("SELECT " + d.Trunca_Fecha(":F") + " AS T, " + d.Suma_Dias(":F", "3") + " AS S, " +
-            d.Concatena({"'x'", "'y'"}) + " AS C, " + d.Subcadena("'abcdef'", "2", "3") + " AS SUB");
+            d.Concatena({"'x'", "'y'"}) + " AS C, " + d.Subcadena("'abcdef'", "2", "3") + " AS SUB, " +
+            d.Fecha_Texto(":F") + " AS FT, " + d.Fecha_Texto("NULL") + " AS FN");
   q.ParamByName("F").AsDateTime(TFecha::Desde(QDateTime(QDate(2026, 12, 30), QTime(15, 45))));
   q.Open();
   EXPECT_EQ(q.FieldByName("T").AsString(), "2026-12-30 00:00:00.000");
   EXPECT_EQ(q.FieldByName("S").AsDateTime().Texto_Fecha_Hora(), "02/01/2027 15:45:00");
   EXPECT_EQ(q.FieldByName("C").AsString(), "xy");
   EXPECT_EQ(q.FieldByName("SUB").AsString(), "bcd");
+  EXPECT_EQ(q.FieldByName("FT").AsString(), "30/12/2026");
+  EXPECT_TRUE(q.FieldByName("FN").IsNull());
   q.SQL.Clear();
   q.SQL.Add(d.Primeras_Filas("SELECT Comando FROM KX_SYS_COMANDOS ORDER BY Driver", 1));
   q.Open();

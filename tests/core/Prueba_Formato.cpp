@@ -67,6 +67,11 @@ TEST(Formato, Fechas) {
       {"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
       {"yyyymmdd", "20240305"},
       {"", "05/03/2024"},
+      // The month's name in Spanish, beside quoted text whose blanks are kept (the voucher's and the
+      // book's forms).
+      {" d \" de \" mmmm \" de \" yyyy", " 5  de  marzo  de  2024"},
+      {"dd \"de\" mmmm \"de\" yyyy", "05 de marzo de 2024"},
+      {"dd-mmm-yy", "05-mar-24"},
   };
   for (const auto& c : casos) EXPECT_EQ(Formatea_Fecha(f, c.mascara), c.esperado) << c.mascara;
 }

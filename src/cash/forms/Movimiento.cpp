@@ -23,6 +23,7 @@
 #include "Frm_Calendario.h"
 #include "Frm_Datos_Adicionales.h"
 #include "Frm_Detalle_Cuentas.h"
+#include "Frm_ReporteMovimientos.h"
 #include "Menu_Tesoreria.h"
 #include "Registro_Pantallas.h"
 
@@ -326,8 +327,8 @@ void TfrmMovimiento::Detalle_Cuenta() {
 }
 
 void TfrmMovimiento::Informe_Excel() {
-  Mensaje_Informacion(windowTitle(),
-                      Texto_Pantalla_No_Disponible(QStringLiteral("Informe (CSV) Moneda/Indice Actual")));
+  TFrmReporteMovimientos dialogo(Movimiento.sParametro_Prg, this);
+  Dialogos().Ejecutar_Modal(&dialogo);
 }
 
 void TfrmMovimiento::Sale_Lista(TLista lista) {

@@ -685,7 +685,7 @@ int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuent
   reporte.Asigna_Texto(QStringLiteral("Label_Direccion"), sDireccion);
   reporte.Asigna_Texto(QStringLiteral("Label_Ubicacion"), sUbicacion);
   reporte.Asigna_Texto(QStringLiteral("Lbl_Titulo"), sTitulo);
-  reporte.Nombre = sTitulo;
+  reporte.Nombre = fuente.Nombre_Reporte.isEmpty() ? sTitulo : fuente.Nombre_Reporte;
 
   frm.frxPreview1->Enlaza(&reporte);
   frm.frxPreview1->Prepara_De_Nuevo();

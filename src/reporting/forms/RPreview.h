@@ -140,6 +140,8 @@ struct TFuente_Vista_Previa {
   TQuery* Consulta = nullptr;      // modes 2 and 22 (and 3, 33 as the table)
   // Kinds, labels and visibility of the query's fields (Columnas_Qry, or Columnas_Tabla for 3 and 33).
   std::vector<TDefCampo> Columnas = {};
+  // The report's name (print job and exports) when it is not its title.
+  QString Nombre_Reporte = {};
 };
 int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuente_Vista_Previa& fuente = {},
                          QWidget* owner = nullptr, const std::function<void(TFrmRPreview&)>& antes = {});

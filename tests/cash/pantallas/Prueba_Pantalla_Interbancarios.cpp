@@ -1,0 +1,290 @@
+// The inter-bank and commitment screens, headless, driven by their component names: insert, the
+// header, a line through its dialog, save, find, modify, delete, and the close question; the
+// movement screen's export button and the books' first checks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "Busqueda.h"
+#include "Formularios_Tesoreria.h"
+#include "Frm_Calendario.h"
+#include "Frm_Compromiso_Ctas.h"
+#include "Frm_Libro_Movimientos.h"
+#include "Frm_Mov_Interbancarios.h"
+#include "Frm_ReporteMovimientos.h"
+#include "Interbancarios_Prueba.h"
+#include "Movimiento.h"
+#include "Registro_Pantallas.h"
+
+namespace {
+
+class Pantalla_Interbancarios : public TPruebaInterbancarios {
+ protected:
+  void SetUp() override {
+    TPruebaInterbancarios::SetUp();
+    if (HasFatalFailure()) return;
+    Instala_Formularios_Tesoreria();
+  }
+  void TearDown() override {
+    for (QPointer<QWidget>& p : pantallas)
+      if (p) {
+        dialogos->respuestas = {int(mrYes)};
+        delete p.data();
+      }
+    TPruebaInterbancarios::TearDown();
+  }
+  QWidget* Abre(const char* componente) {
+    const TFabrica_Pantalla fabrica = Fabrica_Pantalla(QLatin1String(componente));
+    EXPECT_TRUE(bool(fabrica)) << componente;
+    if (!fabrica) return nullptr;
+    QWidget* w = fabrica();
+    w->show();
+    pantallas << w;
+    return w;
+  }
+  template <class T>
+  static T* Hijo(QObject* padre, const char* nombre) {
+    T* w = padre->findChild<T*>(QLatin1String(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+  }
+  static void Escribe(QWidget* f, const char* nombre, const QString& texto) {
+    QLineEdit* e = nullptr;
+    if (auto* combo = f->findChild<QComboBox*>(QLatin1String(nombre)))
+      e = combo->lineEdit();
+    else
+      e = Hijo<QLineEdit>(f, nombre);
+    ASSERT_NE(e, nullptr) << nombre;
+    // Typed with the focus in the field, then left with Tab, as the user does.
+    QApplication::setActiveWindow(e->window());
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
+  static void Clic(QWidget* f, const char* nombre) { Hijo<QToolButton>(f, nombre)->click(); }
+  static void Menu(QWidget* f, const char* nombre) { Hijo<QAction>(f, nombre)->trigger(); }
+  // The account searches answer with the account given.
+  void Responde_Cuenta(const QString& sCuenta) {
+    dialogos->Guion<TBusqueda>([sCuenta](TBusqueda& b) {
+      b.Posiciona("Nro_Cuenta", sCuenta);
+      return int(mrOk);
+    });
+  }
+  QList<QPointer<QWidget>> pantallas;
+};
+
+TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
+  QWidget* f = Abre("FrmMovInterbancarios");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Movimientos Intebancarios");
+  EXPECT_TRUE(Hijo<QToolButton>(f, "BTN_Modificar")->isEnabled());
+  EXPECT_TRUE(Hijo<QToolButton>(f, "BTN_Buscar")->isEnabled());
+
+  Clic(f, "BTN_Insertar");
+  EXPECT_FALSE(Hijo<QToolButton>(f, "BTN_Buscar")->isEnabled());
+  Escribe(f, "Combo_Cartera", "cui");
+  Escribe(f, "Ed_Fecha_Cierre", "15/03/2024");
+
+  // The line dialog: a failed check keeps it open; the look-ups fill accounts and currencies.
+  QStringList vistos;
+  dialogos->al_modal = [&](QDialog* d) {
+    vistos << d->objectName();
+    d->show();
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    EXPECT_TRUE(d->isVisible());
+    Escribe(d, "Ed_Banco_Ori", "BCH");
+    Responde_Cuenta("CH-CLP");
+    Clic(d, "Btn_Cuenta_Ori");
+    EXPECT_EQ(Hijo<QLineEdit>(d, "Ed_Moneda_Mov_Ori")->text(), "CLP");
+    Escribe(d, "Ed_Monto_Ori", "2500.75");
+    EXPECT_EQ(Hijo<QLineEdit>(d, "Ed_Monto_Des")->text(), "2,500.75");
+    Escribe(d, "Ed_Banco_Des", "BST");
+    Responde_Cuenta("ST-CLP");
+    Clic(d, "Btn_Cuenta_Des");
+    EXPECT_EQ(Hijo<QLineEdit>(d, "Ed_Moneda_Mov_Des")->text(), "CLP");
+    Escribe(d, "Ed_Cartera_Des", "RT");
+    Escribe(d, "edNroCarta", "c-15");
+    Escribe(d, "edNota", "traspaso fondos");
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    return d->result();
+  };
+  Menu(f, "Insertar1");
+  EXPECT_EQ(vistos, QStringList{"FrmMovInterbanDlg"});
+  EXPECT_EQ(Mensajes(), QStringList{"Falta definir moneda banco"});
+  EXPECT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->rowCount(), 1);
+
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Mensajes(), QStringList());
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "10");
+  EXPECT_FALSE(Hijo<QComboBox>(f, "Combo_Cartera")->isEnabled());
+  EXPECT_EQ(Filas_Texto("SELECT Cartera, Monto_Origen, Monto_Destino, Nro_Carta, Nota FROM KX_TES_TRAN_INTERBANC "
+                        "WHERE Folio_Interno = '10'"),
+            QStringList{"CUI|2500.75|2500.75|C-15|TRASPASO FONDOS"});
+
+  // Found again from an empty screen, modified through the dialog and saved.
+  dialogos->respuestas = {int(mrYes)};
+  Clic(f, "BTN_Cancela");
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "");
+  dialogos->Guion<TBusqueda>([](TBusqueda& b) {
+    EXPECT_EQ(b.Nombre, "Busca_MovInterban");
+    b.Fila_Actual(0);
+    return int(mrOk);
+  });
+  Clic(f, "BTN_Buscar");
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "10");
+  EXPECT_EQ(Hijo<QComboBox>(f, "Combo_Cartera")->currentText(), "CUI");
+  EXPECT_EQ(Hijo<TEditFecha>(f, "Ed_Fecha_Cierre")->currentText(), "15/03/2024");
+  Clic(f, "BTN_Modificar");
+  dialogos->al_modal = [&](QDialog* d) {
+    d->show();
+    EXPECT_EQ(Hijo<QLineEdit>(d, "edNota")->text(), "TRASPASO FONDOS");
+    Escribe(d, "edNota", "corregida");
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    return d->result();
+  };
+  Menu(f, "Modificar1");
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Valor("SELECT Nota FROM KX_TES_TRAN_INTERBANC WHERE Folio_Interno = '10'"), "CORREGIDA");
+  EXPECT_EQ(Filas("KX_TES_TRAN_INTERBANC"), 1);
+
+  // The listing opens from the screen's export button.
+  QString abierto;
+  dialogos->al_modal = [&](QDialog* d) {
+    abierto = d->objectName() + "|" + d->windowTitle();
+    return int(mrCancel);
+  };
+  Clic(f, "BTN_Excel");
+  EXPECT_EQ(abierto, "FrmReporteMovInterbancarios|Parámetros Movimientos Interbancarios");
+
+  dialogos->respuestas = {int(mrOk)};
+  Clic(f, "BTN_Eliminar");
+  EXPECT_EQ(Mensajes(), QStringList{"Está seguro de borrar el Registro?"});
+  EXPECT_EQ(Filas("KX_TES_TRAN_INTERBANC"), 0);
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "");
+
+  // Closing with a movement being edited asks first; No keeps the screen.
+  Clic(f, "BTN_Insertar");
+  dialogos->respuestas = {int(mrNo)};
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(Mensajes(), QStringList{"¡No se ha grabado la transaccion!\nMovimientos Intebancarios\n¿Desea Salir y "
+                                    "perder los cambios?"});
+  EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(Pantalla_Interbancarios, CompromisoDeInicioAFin) {
+  QWidget* f = Abre("FrmCompromisoCtasxPagarCobrar");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Compromiso Cuentas por Pagar / Cobrar");
+  EXPECT_EQ(f->findChild<QAction*>("Imprimir1"), nullptr);
+  Clic(f, "BTN_Insertar");
+  Escribe(f, "Ed_Fecha_Cierre", "31/01/2024");
+  Escribe(f, "Ed_Moneda", "CLP");
+  dialogos->al_modal = [&](QDialog* d) {
+    d->show();
+    Escribe(d, "Ed_Monto_Ori", "1000");
+    Escribe(d, "Ed_Cartera_Ori", "NOEXISTE");
+    EXPECT_EQ(Mensajes(), QStringList{"¡Código Cartera Incorrecto!"});
+    Escribe(d, "Ed_Cartera_Ori", "CUI");
+    Escribe(d, "Ed_Banco_Ori", "BCH");
+    Responde_Cuenta("CH-CLP");
+    Clic(d, "Btn_Cuenta_Ori");
+    EXPECT_EQ(Hijo<QLineEdit>(d, "Ed_Cuenta_Ori")->text(), "CH-CLP");
+    Escribe(d, "Ed_Cartera_Des", "RT");
+    Escribe(d, "Ed_Banco_Des", "BST");
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    EXPECT_EQ(Mensajes(), QStringList{"Debe ingresar Cuenta Banco Destino."});
+    Escribe(d, "Ed_Cuenta_Des", "ST-CLP");
+    Escribe(d, "edObservacion", "cuadre");
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    return d->result();
+  };
+  Menu(f, "Insertar1");
+  // A second line is not possible: nothing is asked.
+  dialogos->al_modal = [&](QDialog* d) {
+    ADD_FAILURE() << d->objectName().toStdString();
+    return int(mrCancel);
+  };
+  Menu(f, "Insertar1");
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Mensajes(), QStringList());
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "20");
+  EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR", "Observacion = 'CUADRE' AND Monto = 1000"), 1);
+  EXPECT_EQ(Filas("KX_TES_EGRING", "transaccion = 'COMP' AND folio_interno = '20'"), 4);
+  EXPECT_EQ(Filas("KX_TES_EGRING", "substr(fecha_mov, 1, 10) = '2024-02-01'"), 2);
+
+  dialogos->respuestas = {int(mrYes)};
+  Clic(f, "BTN_Cancela");
+  dialogos->Guion<TBusqueda>([](TBusqueda& b) {
+    EXPECT_EQ(b.Nombre, "Busca_CompCtas");
+    b.Fila_Actual(0);
+    return int(mrOk);
+  });
+  Clic(f, "BTN_Buscar");
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "20");
+  EXPECT_EQ(Hijo<QComboBox>(f, "Ed_Moneda")->currentText(), "CLP");
+  Clic(f, "BTN_Modificar");
+  dialogos->al_modal = [&](QDialog* d) {
+    d->show();
+    Escribe(d, "Ed_Monto_Ori", "1250");
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    return d->result();
+  };
+  Menu(f, "Modificar1");
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Filas("KX_TES_EGRING", "monto_um_movimiento = 1250"), 4);
+
+  dialogos->respuestas = {int(mrOk)};
+  Clic(f, "BTN_Eliminar");
+  EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR"), 0);
+  EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
+
+  Clic(f, "BTN_Insertar");
+  dialogos->respuestas = {int(mrNo)};
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(Mensajes().size(), 2);  // the delete's question and the close question
+}
+
+TEST_F(Pantalla_Interbancarios, ElBotonExcelDelMovimientoAbreSuExportacion) {
+  TfrmMovimiento* m = Abre_Movimiento("MOVTES");
+  pantallas << m;
+  QString abierto;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* r = qobject_cast<TFrmReporteMovimientos*>(d))
+      abierto = d->objectName() + "|" + d->windowTitle() + "|" + r->Reporte.sParametro;
+    return int(mrCancel);
+  };
+  Hijo<QToolButton>(m, "Btn_Excel")->click();
+  EXPECT_EQ(abierto, "FrmReporteMovimientos|Parámetros Movimientos de Tesorería|MOVTES");
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(Pantalla_Interbancarios, LosLibrosPidenSusDatosAntesDeImprimir) {
+  QWidget* libro = Abre("frmInforme_Libro_Movimientos");
+  ASSERT_NE(libro, nullptr);
+  EXPECT_EQ(Hijo<TEditFecha>(libro, "Ed_Fecha_Desde")->currentText(),
+            Hijo<TEditFecha>(libro, "Ed_Fecha_Hasta")->currentText());
+  dialogos->al_modal = [&](QDialog* d) {
+    ADD_FAILURE() << d->objectName().toStdString();
+    return int(mrCancel);
+  };
+  Hijo<QPushButton>(libro, "Btn_Imprimir")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"Debe seleccionar Cartera(s)"});
+
+  QWidget* comp = Abre("Frm_LibroOperacCompromiso");
+  ASSERT_NE(comp, nullptr);
+  Escribe(comp, "Ed_Fecha_Desde", "01/03/2024");
+  Hijo<QPushButton>(comp, "BTN_Gestion")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"Fecha Hasta no valida"});
+}
+
+}  // namespace
