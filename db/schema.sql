@@ -818,6 +818,13 @@ CREATE TABLE KX_TRA_OMD (
   Fecha_Vcto_Pacto    DATETIME     NULL,
   Folio_Preimpreso    VARCHAR(15)  NULL,
   Fecha_De_Pago       DATETIME     NULL,
+  -- The accounts the operation is paid from and into, its exchange and its reason.
+  Banco_Origen        VARCHAR(10)  NULL,
+  Cta_Banco_Origen    VARCHAR(30)  NULL,
+  Banco_Destino       VARCHAR(10)  NULL,
+  Cta_Banco_Destino   VARCHAR(30)  NULL,
+  Codigo_Bolsa        VARCHAR(10)  NULL,
+  Motivo              VARCHAR(10)  NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
 
@@ -876,6 +883,15 @@ CREATE TABLE KX_TRA_FWD (
   Cartera            VARCHAR(10)  NULL,
   Fecha_Operacion    DATETIME     NULL,
   Fecha_Vcto         DATETIME     NULL,
+  -- The counterparty, the two currencies, the credit and charge accounts and the reason.
+  Contraparte        VARCHAR(10)  NULL,
+  Moneda_Origen      VARCHAR(15)  NULL,
+  Moneda_Conversion  VARCHAR(15)  NULL,
+  Banco_Abono        VARCHAR(10)  NULL,
+  Cta_Banco_Abono    VARCHAR(30)  NULL,
+  Banco_Cargo        VARCHAR(10)  NULL,
+  Cta_Banco_Cargo    VARCHAR(30)  NULL,
+  Motivo_Omd         VARCHAR(10)  NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
 
@@ -974,7 +990,10 @@ CREATE TABLE KX_TRA_OMD_DAT_BRAIZ (
   Transaccion    VARCHAR(15)  NOT NULL,
   Folio_Interno  FLOAT        NOT NULL,
   Item_Omd       INT          NOT NULL,
-  CODIGO_EXTERNO VARCHAR(30)  NULL
+  CODIGO_EXTERNO VARCHAR(30)  NULL,
+  -- The debtor of the mortgage loan: tax identity and name.
+  CREDENCIAL     VARCHAR(12)  NULL,
+  NOMBRE_DEUDOR  VARCHAR(60)  NULL
 );
 CREATE INDEX IX_TRA_OMD_DAT_BRAIZ_OPERACION ON KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);
 -- The loan's external code, by which the dividend files name a holding.
@@ -1314,3 +1333,123 @@ CREATE TABLE KX_TES_COMP_CTAS_PAGAR_COBRAR (
 );
 CREATE INDEX IX_TES_COMP_CTAS_CLAVE ON KX_TES_COMP_CTAS_PAGAR_COBRAR (Empresa, Transaccion, Folio_Interno, Fecha, Moneda);
 CREATE INDEX IX_TES_COMP_CTAS_FECHA ON KX_TES_COMP_CTAS_PAGAR_COBRAR (Fecha);
+
+-- Remesas de mutuos hipotecarios
+-- One row per remittance folio ("REMESA") of a company; written at each company change of a load.
+CREATE TABLE KX_TES_EGRING_REMESAS (
+  EMPRESA         VARCHAR(10)   NOT NULL,
+  TRANSACCION     VARCHAR(10)   NOT NULL,
+  FOLIO_INTERNO   VARCHAR(15)   NOT NULL,
+  FECHA_HORA      DATETIME      NULL,
+  USUARIO         VARCHAR(30)   NULL,
+  NOMBRE_ARCHIVO  VARCHAR(250)  NULL,
+  PRIMARY KEY (EMPRESA, TRANSACCION, FOLIO_INTERNO)
+);
+
+-- One row per loaded line: the instalment (coupon of the loan's operation item) a remittance paid.
+CREATE TABLE KX_TES_EGRING_REMESAS_DET (
+  EMPRESA            VARCHAR(10)  NOT NULL,
+  TRANSACCION        VARCHAR(10)  NOT NULL,
+  FOLIO_INTERNO      VARCHAR(15)  NOT NULL,
+  TRANSACCION_OMD    VARCHAR(15)  NOT NULL,
+  FOLIO_INTERNO_OMD  FLOAT        NOT NULL,
+  ITEM_OMD           INT          NOT NULL,
+  NUMERO_CUPON       INT          NOT NULL,
+  FECHA_PAGO         DATETIME     NULL
+);
+CREATE INDEX IX_TES_EGRING_REMESAS_DET_CUPON ON KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON);
+CREATE INDEX IX_TES_EGRING_REMESAS_DET_FOLIO ON KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO);
+
+-- Additional concepts of an instalment, signed: "INTERESES", "SEGURO", "COMISION ADM",
+-- "COMISION ADIC", "IMPUESTO"; FOLIO_REMESA is the remittance that wrote the row.
+CREATE TABLE KX_TES_EGRING_ADICIONALES (
+  EMPRESA              VARCHAR(10)  NOT NULL,
+  TRANSACCION_OMD      VARCHAR(15)  NOT NULL,
+  FOLIO_INTERNO_OMD    FLOAT        NOT NULL,
+  ITEM_OMD             INT          NOT NULL,
+  NRO_CUPON            INT          NOT NULL,
+  CONCEPTO_MOVIMIENTO  VARCHAR(20)  NOT NULL,
+  FECHA_PAGO           DATETIME     NULL,
+  MONTO_UM             FLOAT        NULL,
+  MONTO_MC             FLOAT        NULL,
+  FOLIO_REMESA         VARCHAR(15)  NULL,
+  FECHA_HORA           DATETIME     NULL
+);
+CREATE INDEX IX_TES_EGRING_ADICIONALES_CUPON ON KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
+CREATE INDEX IX_TES_EGRING_ADICIONALES_REMESA ON KX_TES_EGRING_ADICIONALES (EMPRESA, FOLIO_REMESA);
+
+-- Pagos de tesorería
+-- Work rows of the payments and settlement screens: one per selected cash flow of one run (PID),
+-- purged by the later runs one day after FECHA_CREACION.
+CREATE TABLE KX_TES_EGRING_PAGOS (
+  EMPRESA              VARCHAR(10)  NULL,
+  CARTERA              VARCHAR(10)  NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NULL,
+  TRANSACCION          VARCHAR(10)  NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
+  FECHA_MOV            DATETIME     NULL,
+  TRANSACCION_OMD      VARCHAR(10)  NULL,
+  FOLIO_INTERNO_OMD    VARCHAR(15)  NULL,
+  NRO_CUPON            FLOAT        NULL,
+  ITEM_OMD             FLOAT        NULL,
+  NEMOTECNICO          VARCHAR(30)  NULL,
+  FECHA_PAGO           DATETIME     NULL,
+  MONTO_UM_MOVIMIENTO  FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
+  MONTO_UM_PAGADO      FLOAT        NULL,
+  MONTO_MC_PAGADO      FLOAT        NULL,
+  NOMBRE_DEUDOR        VARCHAR(60)  NULL,
+  MONEDA_INSTRUM       VARCHAR(15)  NULL,
+  MODIFICADO           VARCHAR(1)   NULL,
+  CODIGO_BANCO         VARCHAR(10)  NULL,
+  CUENTA_BANCO         VARCHAR(30)  NULL,
+  INTERESES_UM         FLOAT        NULL,
+  AMORTIZACION_UM      FLOAT        NULL,
+  EMISOR               VARCHAR(10)  NULL,
+  INSTRUMENTO          VARCHAR(10)  NULL,
+  SERIE                VARCHAR(30)  NULL,
+  contraparte          VARCHAR(10)  NULL,
+  PID                  VARCHAR(10)  NULL,
+  FECHA_CREACION       DATETIME     NULL,
+  FOLIO_LIQUIDACION    VARCHAR(15)  NULL
+);
+CREATE INDEX IX_TES_EGRING_PAGOS_PID ON KX_TES_EGRING_PAGOS (PID, FOLIO_INTERNO_OMD, FOLIO_INTERNO);
+CREATE INDEX IX_TES_EGRING_PAGOS_CREACION ON KX_TES_EGRING_PAGOS (FECHA_CREACION);
+
+-- Forward curves: forwards whose conversion follows a curve, with the forward's columns.
+CREATE TABLE KX_TRA_FWD_CURVA (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Fecha_Operacion    DATETIME     NULL,
+  Fecha_Vcto         DATETIME     NULL,
+  Contraparte        VARCHAR(10)  NULL,
+  Moneda_Origen      VARCHAR(15)  NULL,
+  Moneda_Conversion  VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+-- Dividends of the variable-income holdings, by number and currency.
+CREATE TABLE KX_RES_DIVIDENDOS_RV (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Nemotecnico    VARCHAR(30)  NOT NULL,
+  Nro_Dividendo  VARCHAR(15)  NOT NULL,
+  Moneda         VARCHAR(15)  NOT NULL,
+  Fecha_Pago     DATETIME     NULL,
+  Monto          FLOAT        NULL
+);
+CREATE INDEX IX_RES_DIVIDENDOS_RV_CLAVE ON KX_RES_DIVIDENDOS_RV (Empresa, Cartera, Nemotecnico, Nro_Dividendo, Moneda);
+
+-- Distributions of the funds held, by the distribution's transaction and folio.
+CREATE TABLE KX_RES_DISTRIBUCION_NAV (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Nemotecnico    VARCHAR(30)  NULL,
+  Moneda         VARCHAR(15)  NULL,
+  Monto          FLOAT        NULL
+);
+CREATE INDEX IX_RES_DISTRIBUCION_NAV_CLAVE ON KX_RES_DISTRIBUCION_NAV (Empresa, Cartera, Transaccion, Folio_Interno);

@@ -32,6 +32,7 @@
 #include "Dialogos.h"
 #include "Dlg_1_Float.h"
 #include "DriversView.h"
+#include "Formularios_Pagos.h"
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_CalculoVctosTesoreria.h"
@@ -80,6 +81,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Informe_Cierres();
   Registra_Consulta_Genera_Excel();
   Instala_Formularios_Tesoreria();
+  Instala_Formularios_Pagos();
   Registra_Pantalla_Calculo_Vencimientos();
   Registra_Pantalla_Carga_Dividendo_Fecha();
   Registra_Pantalla_Carga_Dividendos();

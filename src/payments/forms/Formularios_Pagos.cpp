@@ -1,0 +1,3 @@
+#include "Formularios_Pagos.h"
+
+void Instala_Formularios_Pagos() {}
