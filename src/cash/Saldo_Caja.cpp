@@ -17,6 +17,7 @@
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Sentencia_Lote.h"
+#include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
 namespace {
@@ -441,21 +442,31 @@ bool TProceso_Saldo_Caja::Limpia_Tablas_Trabajo() {
   return true;
 }
 
-bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
-  const auto refusa = [&](const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
-    foco_ = campo;
-    Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
-    return false;
-  };
+bool TProceso_Saldo_Caja::Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
+  foco_ = campo;
+  Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
+  return false;
+}
+
+bool TProceso_Saldo_Caja::Verifica_Fechas(const TParametros_Saldo_Caja& p) {
+  foco_ = TCampo_Saldo_Caja::Ninguno;
   if (p.dFecha_Desde.Es_Nula())
-    return refusa(QStringLiteral("Debe Ingresar Fecha Desde"), TCampo_Saldo_Caja::Fecha_Desde,
+    return Refusa(QStringLiteral("Debe Ingresar Fecha Desde"), TCampo_Saldo_Caja::Fecha_Desde,
                   TTipoDialogo::Advertencia);
   if (p.dFecha_Hasta.Es_Nula())
-    return refusa(QStringLiteral("Debe Ingresar Fecha Hasta"), TCampo_Saldo_Caja::Fecha_Hasta,
+    return Refusa(QStringLiteral("Debe Ingresar Fecha Hasta"), TCampo_Saldo_Caja::Fecha_Hasta,
                   TTipoDialogo::Advertencia);
   if (p.dFecha_Hasta.Solo_Fecha() < p.dFecha_Desde.Solo_Fecha())
-    return refusa(QStringLiteral("Fecha Desde debe ser menor a Fecha Hasta "), TCampo_Saldo_Caja::Fecha_Desde,
+    return Refusa(QStringLiteral("Fecha Desde debe ser menor a Fecha Hasta "), TCampo_Saldo_Caja::Fecha_Desde,
                   TTipoDialogo::Advertencia);
+  return true;
+}
+
+bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
+  const auto refusa = [&](const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
+    return Refusa(sMensaje, campo, tipo);
+  };
+  if (!Verifica_Fechas(p)) return false;
   if (!p.bConsolida)
     return refusa(QStringLiteral("Debe seleccionar una o mas Carteras "), TCampo_Saldo_Caja::Consolida,
                   TTipoDialogo::Advertencia);
@@ -484,6 +495,87 @@ bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
     return refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
                   TTipoDialogo::Advertencia);
   return true;
+}
+
+bool TProceso_Saldo_Caja::Verifica_Consolidacion() {
+  const QString caption = QStringLiteral(" Informe Consolidado");
+  TQuery perfil;
+  perfil.SQL.Add(QStringLiteral("SELECT CONSOLIDA FROM KX_SYS_PERFIL WHERE COD_PERFIL = :Perfil"));
+  perfil.ParamByName(QStringLiteral("Perfil")).AsString(sperfil_usuario);
+  perfil.Open();
+  if (perfil.Eof()) return true;
+  const QString nivel = perfil.FieldByName(QStringLiteral("CONSOLIDA")).AsString().trimmed();
+  perfil.Close();
+  if (nivel == QLatin1String("EMPRESA")) return true;
+  if (nivel == QLatin1String("HOLDING")) {
+    TQuery h;
+    h.SQL.Add(QStringLiteral("SELECT a.CODIGO_HOLDING FROM KX_SYS_DEF_HOLDING a WHERE a.CODIGO_EMPRESA = :EMPRESA"));
+    h.ParamByName(QStringLiteral("EMPRESA")).AsString(sempresa_usuario);
+    h.Open();
+    if (!h.Eof()) return true;
+    Mensaje_Opciones(QStringLiteral("Empresa ") + sempresa_usuario + QStringLiteral(" no pertenece a ningun holding"),
+                     caption, TTipoDialogo::Informacion, {TBoton::Aceptar});
+    return false;
+  }
+  Mensaje_Opciones(QStringLiteral("No se ha definido nivel de consolidación para este perfil de usuario "), caption,
+                   TTipoDialogo::Informacion, {TBoton::Aceptar});
+  return false;
+}
+
+QString TProceso_Saldo_Caja::Mascara_Saldo(const QString& sDefecto) {
+  QString valor;
+  bool encontrado = false;
+  Leer_Parametro_Proceso(QStringLiteral("SALDOCAJA"), QStringLiteral("DECIMALES"), valor, encontrado);
+  if (!encontrado) return sDefecto;
+  bool ok = false;
+  const int n = valor.trimmed().toInt(&ok);
+  if (!ok) return QStringLiteral("###,###,###,##0.0000");
+  return QStringLiteral("###,###,###,##0.") + QString(n > 0 ? std::min(n, 15) : 0, QLatin1Char('0'));
+}
+
+bool TProceso_Saldo_Caja::Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTablaMemoria& Qry_Saldo) {
+  if (!Verifica_Fechas(p)) return false;
+  if (Carteras_Seleccionadas(iClave_Ejecucion).isEmpty())
+    return Refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
+                  TTipoDialogo::Advertencia);
+  TQuery q;
+  q.SQL.Add(
+      QStringLiteral(
+          "SELECT MONEDA, BANCO, CTA_CTE, SUM(SALDO) AS SALDO, SUM(CUENTAS_POR_COBRAR) AS CUENTAS_POR_COBRAR, "
+          "SUM(CUENTAS_POR_PAGAR) AS CUENTAS_POR_PAGAR, SUM(CUENTAS_POR_COBRAR_LIQ) AS CUENTAS_POR_COBRAR_LIQ, "
+          "SUM(CUENTAS_POR_PAGAR_LIQ) AS CUENTAS_POR_PAGAR_LIQ, SUM(CUENTAS_POR_COBRAR_PEN) AS CUENTAS_POR_COBRAR_PEN, "
+          "SUM(CUENTAS_POR_PAGAR_PEN) AS CUENTAS_POR_PAGAR_PEN FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Fecha "
+          "AND ") +
+      Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
+      QStringLiteral(" GROUP BY MONEDA, BANCO, CTA_CTE ORDER BY MONEDA, BANCO, CTA_CTE"));
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+  q.Open();
+  Qry_Saldo.Llena_Desde(q);
+  return true;
+}
+
+void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const {
+  if (T.FieldCount() == 0) {
+    T.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 100);
+    T.Agrega_Campo(QStringLiteral("Nemotecnico"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Emisor"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Instrumento"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Serie"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 60);
+    T.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
+  }
+  T.EmptyTable();
+  for (const TError_Saldo_Caja& e : errores_) {
+    T.Append();
+    T.FieldByName(QStringLiteral("Error")).AsString(e.Error);
+    T.FieldByName(QStringLiteral("Nemotecnico")).AsString(e.Nemotecnico);
+    T.FieldByName(QStringLiteral("Emisor")).AsString(e.Emisor);
+    T.FieldByName(QStringLiteral("Instrumento")).AsString(e.Instrumento);
+    T.FieldByName(QStringLiteral("Serie")).AsString(e.Serie);
+    T.FieldByName(QStringLiteral("Modulo")).AsString(e.Modulo);
+    T.FieldByName(QStringLiteral("Modulo_Error")).AsString(e.Modulo_Error);
+  }
 }
 
 namespace {

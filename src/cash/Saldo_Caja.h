@@ -12,7 +12,10 @@
 #include <QString>
 #include <functional>
 
+#include "Dialogos.h"
 #include "Fecha.h"
+
+class TTablaMemoria;
 
 struct TParametros_Saldo_Caja {
   TFecha dFecha_Desde;  // the zero date: empty
@@ -65,12 +68,28 @@ class TProceso_Saldo_Caja {
   // error, which it shows.
   bool Limpia_Tablas_Trabajo();
 
+  // Showing the screen: the profile's consolidation level; false after its box ("HOLDING"
+  // without a holding, or an undefined level), when the screen's preparation is skipped.
+  static bool Verifica_Consolidacion();
+  // The display mask of the balances: "SALDOCAJA"/"DECIMALES" as a whole number of decimals;
+  // four when it is not one; sDefecto when the parameter is missing.
+  static QString Mascara_Saldo(const QString& sDefecto);
+  // "&Selección": the checks, then per currency, bank and account the sums of the balances
+  // stored for "Fecha Hasta" of the selected companies and portfolios, into Qry_Saldo (MONEDA,
+  // BANCO, CTA_CTE, SALDO and the six receivable and payable columns). False after a refused
+  // check (Foco() says where).
+  bool Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTablaMemoria& Qry_Saldo);
+  // The error list as the error report takes it.
+  void Llena_Errores(TTablaMemoria& T) const;
+
   bool bDetener_Proceso = false;
   bool bCartola_Generada = false;
 
  private:
   struct TEjecucion;
   bool Verifica(const TParametros_Saldo_Caja& p);
+  bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
+  bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   void Primera_Seleccion(TEjecucion& e, TFecha dDia);
   void Segunda_Seleccion(TEjecucion& e, TFecha dDia);

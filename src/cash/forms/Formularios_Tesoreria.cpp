@@ -5,6 +5,7 @@
 #include "Frm_Libro_Movimientos.h"
 #include "Frm_Libro_Operac_Compromiso.h"
 #include "Frm_Mov_Interbancarios.h"
+#include "Frm_SaldoCaja.h"
 #include "Movimiento.h"
 #include "Registro_Pantallas.h"
 
@@ -16,4 +17,6 @@ void Instala_Formularios_Tesoreria() {
   Registra_Compromiso_Ctas();
   Registra_Libro_Operac_Compromiso();
   Registra_Libro_Movimientos();
+  // The daily cash balance.
+  Registra_Pantalla_Saldo_Caja();
 }
