@@ -1754,3 +1754,119 @@ CREATE TABLE KX_RES_DISTRIBUCION_NAV (
   Monto          FLOAT        NULL
 );
 CREATE INDEX IX_RES_DISTRIBUCION_NAV_CLAVE ON KX_RES_DISTRIBUCION_NAV (Empresa, Cartera, Transaccion, Folio_Interno);
+
+-- Saldo de caja diario
+-- Stored end-of-day balance per company, portfolio, currency, bank, account and day (inserted
+-- without a column list: keep the order).
+CREATE TABLE KX_RES_SALDO_CAJA (
+  EMPRESA                 VARCHAR(10)  NOT NULL,
+  CARTERA                 VARCHAR(10)  NOT NULL,
+  FECHA_SALDO             DATETIME     NOT NULL,
+  MONEDA                  VARCHAR(15)  NULL,
+  BANCO                   VARCHAR(10)  NULL,
+  CTA_CTE                 VARCHAR(30)  NULL,
+  SALDO                   FLOAT        NULL,
+  CUENTAS_POR_COBRAR      FLOAT        NULL,
+  CUENTAS_POR_PAGAR       FLOAT        NULL,
+  CUENTAS_POR_COBRAR_LIQ  FLOAT        NULL,
+  CUENTAS_POR_PAGAR_LIQ   FLOAT        NULL,
+  CUENTAS_POR_COBRAR_PEN  FLOAT        NULL,
+  CUENTAS_POR_PAGAR_PEN   FLOAT        NULL,
+  MOV_TESORERIA           FLOAT        NULL,
+  MOV_INTERBANCARIO       FLOAT        NULL
+);
+CREATE INDEX IX_RES_SALDO_CAJA ON KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, BANCO, CTA_CTE);
+-- The run's movement lines of the day being computed.
+CREATE TABLE KX_TEMP_SALDO_CAJA (
+  EMPRESA                 VARCHAR(10)  NULL,
+  CARTERA                 VARCHAR(10)  NULL,
+  FECHA_MOV               DATETIME     NULL,
+  MOVIMIENTO              VARCHAR(99)  NULL,
+  MONEDA                  VARCHAR(15)  NULL,
+  BANCO                   VARCHAR(10)  NULL,
+  CTA_CTE                 VARCHAR(30)  NULL,
+  CUENTAS_POR_COBRAR      FLOAT        NULL,
+  CUENTAS_POR_PAGAR       FLOAT        NULL,
+  CUENTAS_POR_COBRAR_LIQ  FLOAT        NULL,
+  CUENTAS_POR_PAGAR_LIQ   FLOAT        NULL,
+  MOV_TESORERIA           FLOAT        NULL,
+  MOV_INTERBANCARIO       FLOAT        NULL,
+  MOVIMIENTO_DET          VARCHAR(99)  NULL,
+  MOVIMIENTO_SCART        VARCHAR(99)  NULL,
+  MOVIMIENTO_SCART_DET    VARCHAR(99)  NULL,
+  PID                     INT          NULL,
+  FECHA_CREACION          DATETIME     NULL
+);
+CREATE INDEX IX_TEMP_SALDO_CAJA_PID ON KX_TEMP_SALDO_CAJA (PID, EMPRESA, CARTERA, BANCO, CTA_CTE);
+CREATE INDEX IX_TEMP_SALDO_CAJA_CREACION ON KX_TEMP_SALDO_CAJA (FECHA_CREACION);
+-- The detail lines behind the stored balances, for the bank statements.
+CREATE TABLE KX_RES_SALDO_CAJA_DET (
+  EMPRESA                 VARCHAR(10)  NULL,
+  CARTERA                 VARCHAR(10)  NULL,
+  FECHA_MOV               DATETIME     NULL,
+  MOVIMIENTO              VARCHAR(99)  NULL,
+  MONEDA                  VARCHAR(15)  NULL,
+  BANCO                   VARCHAR(10)  NULL,
+  CTA_CTE                 VARCHAR(30)  NULL,
+  CUENTAS_POR_COBRAR      FLOAT        NULL,
+  CUENTAS_POR_PAGAR       FLOAT        NULL,
+  CUENTAS_POR_COBRAR_LIQ  FLOAT        NULL,
+  CUENTAS_POR_PAGAR_LIQ   FLOAT        NULL,
+  MOV_TESORERIA           FLOAT        NULL,
+  MOV_INTERBANCARIO       FLOAT        NULL,
+  MOVIMIENTO_DET          VARCHAR(99)  NULL,
+  MOVIMIENTO_SCART        VARCHAR(99)  NULL,
+  MOVIMIENTO_SCART_DET    VARCHAR(99)  NULL
+);
+CREATE INDEX IX_RES_SALDO_CAJA_DET_FECHA ON KX_RES_SALDO_CAJA_DET (FECHA_MOV, EMPRESA, CARTERA);
+-- The accounts with activity in the window of the day, their openings (run key, creation time).
+CREATE TABLE tmp_banco (
+  empresa         VARCHAR(10)  NULL,
+  cartera         VARCHAR(10)  NULL,
+  banco           VARCHAR(10)  NULL,
+  cta_cte         VARCHAR(30)  NULL,
+  pid             INT          NULL,
+  fecha_creacion  DATETIME     NULL
+);
+CREATE INDEX IX_TMP_BANCO_PID ON tmp_banco (pid, empresa, cartera, banco, cta_cte);
+CREATE INDEX IX_TMP_BANCO_CREACION ON tmp_banco (fecha_creacion);
+CREATE TABLE tmp_apertura (
+  empresa         VARCHAR(10)  NULL,
+  cartera         VARCHAR(10)  NULL,
+  banco           VARCHAR(10)  NULL,
+  cta_cte         VARCHAR(30)  NULL,
+  fecha_apertura  DATETIME     NULL,
+  pid             INT          NULL,
+  fecha_creacion  DATETIME     NULL
+);
+CREATE INDEX IX_TMP_APERTURA_PID ON tmp_apertura (pid, empresa, cartera, banco, cta_cte);
+CREATE INDEX IX_TMP_APERTURA_CREACION ON tmp_apertura (fecha_creacion);
+CREATE TABLE tmp_apertura_fecha (
+  empresa         VARCHAR(10)  NULL,
+  cartera         VARCHAR(10)  NULL,
+  banco           VARCHAR(10)  NULL,
+  cta_cte         VARCHAR(30)  NULL,
+  fecha_apertura  DATETIME     NULL,
+  apertura        VARCHAR(1)   NULL,
+  pid             INT          NULL,
+  fecha_creacion  DATETIME     NULL
+);
+CREATE INDEX IX_TMP_APERTURA_FECHA_PID ON tmp_apertura_fecha (pid, empresa, cartera, banco, cta_cte);
+CREATE INDEX IX_TMP_APERTURA_FECHA_CREACION ON tmp_apertura_fecha (fecha_creacion);
+-- The bank statements' opening lines.
+CREATE TABLE KX_TEMP_APERTURA_SALDO_CAJA (
+  Banco                 VARCHAR(10)  NULL,
+  Cta_Cte               VARCHAR(30)  NULL,
+  Fecha_Mov             DATETIME     NULL,
+  Moneda                VARCHAR(15)  NULL,
+  Cartera               VARCHAR(10)  NULL,
+  Movimiento            VARCHAR(99)  NULL,
+  Movimiento_Det        VARCHAR(99)  NULL,
+  Movimiento_scart      VARCHAR(99)  NULL,
+  Movimiento_scart_Det  VARCHAR(99)  NULL,
+  Monto                 FLOAT        NULL,
+  pid                   INT          NULL,
+  fecha_creacion        DATETIME     NULL
+);
+CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_PID ON KX_TEMP_APERTURA_SALDO_CAJA (pid);
+CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_CREACION ON KX_TEMP_APERTURA_SALDO_CAJA (fecha_creacion);

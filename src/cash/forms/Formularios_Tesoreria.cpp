@@ -5,6 +5,7 @@
 #include "Frm_Libro_Movimientos.h"
 #include "Frm_Libro_Operac_Compromiso.h"
 #include "Frm_Mov_Interbancarios.h"
+#include "Frm_SaldoCaja.h"
 #include "Interfaz_Reporte_Tesoreria.h"
 #include "Movimiento.h"
 #include "Pantallas_XRT.h"
@@ -20,4 +21,6 @@ void Instala_Formularios_Tesoreria() {
   Registra_Libro_Movimientos();
   Registra_Pantalla_Interfaz_Reporte_Tesoreria();
   Registra_Pantallas_XRT();
+  // The daily cash balance.
+  Registra_Pantalla_Saldo_Caja();
 }

@@ -1,0 +1,1051 @@
+#include "Saldo_Caja.h"
+
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "Carteras_Consolidado.h"
+#include "Cierres.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Error_Base_Datos.h"
+#include "Mensajes.h"
+#include "Parametros_Proceso.h"
+#include "Sentencia_Lote.h"
+#include "Tabla_Memoria.h"
+#include "Transaccion.h"
+
+namespace {
+
+const QString kBlancos_30 = QString(30, QLatin1Char(' '));
+
+QString Corta_99(const QString& s) { return s.left(99); }
+
+// ---- The selections' statements, one sub-select per kind of line ----
+
+enum class TFuente { Flujo, Tesoreria, Interbanc_Origen, Interbanc_Destino, Saldo_Inicial };
+enum class TEstado { Pendiente, Liquidado, Ninguno };
+enum TMonto { CxC = 0, CxP, CxC_Liq, CxP_Liq, Mov_Tes, Mov_Inter };
+
+struct TOrigen {
+  int fila;
+  TFuente fuente;
+  QString filtro;  // the flow's or movement's kind
+  TEstado estado;
+  bool vencimiento = false;  // label "VENCIMIENTO", the originating operation's transaction, folio, item
+  bool nemotecnico = false;  // the flow's own code
+  TMonto monto = CxC;
+  int signo = 1;
+  bool cuenta_no_blanca = false;  // settled maturities: bank and account <> ' '
+  bool apertura = false;          // treasury openings: from the opening date itself, "S" openings only
+};
+
+QString Implica(const QString& columna, const char* implicancia) {
+  return columna + QStringLiteral(" IN (SELECT Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = '") +
+         QLatin1String(implicancia) + QStringLiteral("')");
+}
+
+const std::vector<TOrigen>& Origenes() {
+  static const std::vector<TOrigen> o = [] {
+    const QString vcto = QStringLiteral("e.Transaccion = 'VCTO'");
+    const QString venta = Implica(QStringLiteral("e.Transaccion"), "VENTA");
+    const QString compra = Implica(QStringLiteral("e.Transaccion"), "COMPRA");
+    const QString spot = Implica(QStringLiteral("e.Transaccion"), "SPOT");
+    const QString div = QStringLiteral("e.Transaccion IN ('DIVIDENDO', 'MOVNAV')");
+    const QString comp = QStringLiteral("e.Transaccion = 'COMP'");
+    const QString fwd = Implica(QStringLiteral("e.TRANSACCION_OMD"), "FORWARD");
+    const QString I = QStringLiteral(" AND e.TIPO_MOVIMIENTO = 'I'");
+    const QString E = QStringLiteral(" AND e.TIPO_MOVIMIENTO = 'E'");
+    const auto F = TFuente::Flujo;
+    const auto P = TEstado::Pendiente;
+    const auto L = TEstado::Liquidado;
+    std::vector<TOrigen> v = {
+        {1, F, vcto + I, P, true, false, CxC},
+        {2, F, vcto + E, P, true, false, CxP},
+        {3, F, venta + I, P, false, false, CxC},
+        {4, F, venta + E, P, false, false, CxC, -1},
+        {5, F, div, P, false, true, CxC},
+        {6, F, compra, P, false, false, CxP},
+        {7, F, spot + I, P, false, false, CxC},
+        {8, F, spot + E, P, false, false, CxP},
+        {9, F, comp + I, P, false, false, CxC},
+        {10, F, comp + E, P, false, false, CxP},
+        {11, F, vcto + QStringLiteral(" AND NOT ") + fwd + I, L, true, false, CxC_Liq, 1, true},
+        {12, F, vcto + QStringLiteral(" AND NOT ") + fwd + E, L, true, false, CxP_Liq, 1, true},
+        {13, F, vcto + QStringLiteral(" AND ") + fwd + I, L, true, false, CxC_Liq, 1, true},
+        {14, F, vcto + QStringLiteral(" AND ") + fwd + E, L, true, false, CxP_Liq, 1, true},
+        {15, F, venta + I, L, false, false, CxC_Liq},
+        {16, F, venta + E, L, false, false, CxC_Liq, -1},
+        {17, F, div, L, false, true, CxC_Liq},
+        {18, F, compra, L, false, false, CxP_Liq},
+        {19, TFuente::Tesoreria, QStringLiteral("m.Tipo_Movimiento IN ('I', 'IE')"), TEstado::Ninguno, false, false,
+         Mov_Tes},
+        {20, TFuente::Tesoreria, QStringLiteral("m.Tipo_Movimiento IN ('E', 'EE')"), TEstado::Ninguno, false, false,
+         Mov_Tes, -1},
+        {21, TFuente::Interbanc_Origen, {}, TEstado::Ninguno, false, false, Mov_Inter, -1},
+        {22, TFuente::Interbanc_Destino, {}, TEstado::Ninguno, false, false, Mov_Inter},
+        {23, F, spot + I, L, false, false, CxC_Liq},
+        {24, F, spot + E, L, false, false, CxP_Liq},
+        {25, F, comp + I, L, false, false, CxC_Liq},
+        {26, F, comp + E, L, false, false, CxP_Liq},
+        {27, TFuente::Tesoreria, QStringLiteral("m.Motivo_Operacion = 'APERTURA'"), TEstado::Ninguno, false, false,
+         Mov_Tes, 1, false, true},
+        {28, TFuente::Saldo_Inicial, {}, TEstado::Ninguno, false, false, Mov_Tes},
+    };
+    return v;
+  }();
+  return o;
+}
+
+// The columns a sub-select gives, in the order of the union.
+struct TColumnas {
+  QString empresa, cartera, fecha, etiqueta, transaccion, folio, nota, item, nemotecnico, moneda, banco, cuenta;
+  QString monto;  // the summed amount expression
+  // Those that vary within the source rows (grouped); literals are not.
+  QStringList agrupa;
+};
+
+QString Montos(const TOrigen& o, const QString& monto) {
+  QStringList m;
+  for (int i = 0; i <= Mov_Inter; ++i)
+    m << (i == o.monto ? (o.signo < 0 ? QStringLiteral("-SUM(") : QStringLiteral("SUM(")) + monto + QStringLiteral(")")
+                       : QStringLiteral("0"));
+  static const char* nombres[] = {"cuentas_por_cobrar",    "cuentas_por_pagar", "cuentas_por_cobrar_liq",
+                                  "cuentas_por_pagar_liq", "mov_tesoreria",     "mov_Interbancario"};
+  for (int i = 0; i < m.size(); ++i) m[i] += QStringLiteral(" AS ") + QLatin1String(nombres[i]);
+  return m.join(QStringLiteral(", "));
+}
+
+// The account in force on the day (Moneda_Cuenta) for company, bank and account expressions.
+QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
+  return QStringLiteral(
+             " JOIN KX_SYS_ID_CTA c ON c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = %2"
+             " AND c.Nro_Cuenta = %3 AND c.Fecha_Desde = (SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x"
+             " WHERE x.Codigo_Identidad = c.Codigo_Identidad AND x.Tipo_Cuenta = 'BCO'"
+             " AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND x.Fecha_Desde < :Dia_Sig"
+             " AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia)) AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= "
+             ":Dia)")
+      .arg(empresa, banco, cuenta);
+}
+
+QString Seleccionada(const QString& empresa, const QString& cartera) {
+  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
+         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
+}
+
+QString Tesoreria_Valida() {
+  return QStringLiteral(
+      " AND m.Folio_Preimpreso IS NOT NULL AND m.Folio_Preimpreso <> ' ' AND NOT EXISTS (SELECT 1 FROM "
+      "KX_CTR_ANULACION n WHERE n.Empresa = m.Empresa AND n.Transaccion = m.Transaccion AND n.Folio = "
+      "m.Folio_Interno)");
+}
+
+// One sub-select; con_cuenta: the first selection (lines of accounts with an opening).
+QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
+  const TDialectoSQL& d = Dialecto();
+  TColumnas c;
+  QString desde, donde;
+  const QString nota_vacia = QStringLiteral("'") + kBlancos_30 + QStringLiteral("'");
+  switch (o.fuente) {
+    case TFuente::Flujo: {
+      const bool liq = o.estado == TEstado::Liquidado;
+      c.empresa = QStringLiteral("e.Empresa");
+      c.cartera = QStringLiteral("e.CARTERA");
+      c.fecha = liq ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
+      c.etiqueta = o.vencimiento ? QStringLiteral("'VENCIMIENTO'") : QStringLiteral("COALESCE(t.Descripcion, '')");
+      c.transaccion = o.vencimiento ? QStringLiteral("e.TRANSACCION_OMD") : QStringLiteral("e.Transaccion");
+      c.folio =
+          o.vencimiento ? d.Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) : QStringLiteral("e.FOLIO_INTERNO");
+      c.item = o.vencimiento ? QStringLiteral("COALESCE(e.ITEM_OMD, 0)") : QStringLiteral("0");
+      c.nota = nota_vacia;
+      c.nemotecnico = o.nemotecnico || !con_cuenta ? QStringLiteral("e.NEMOTECNICO") : nota_vacia;
+      c.moneda = QStringLiteral("e.MONEDA_CARTERA");
+      c.banco = QStringLiteral("e.CODIGO_BANCO");
+      c.cuenta = QStringLiteral("e.CUENTA_BANCO");
+      if (!con_cuenta && !liq) {
+        const bool compra = o.fila == 6;
+        c.banco = compra ? QStringLiteral("'NOEXISTE  '") : QStringLiteral("'          '");
+        c.cuenta = compra ? QStringLiteral("'NOEXISTE  NOEXISTE  NOEXISTE  '")
+                          : QStringLiteral("'") + kBlancos_30 + QStringLiteral("'");
+      }
+      c.monto = liq ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO");
+      c.agrupa = {QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA"), c.fecha, c.transaccion,
+                  QStringLiteral("e.MONEDA_CARTERA")};
+      if (!o.vencimiento) c.agrupa << QStringLiteral("t.Descripcion");
+      if (o.vencimiento)
+        c.agrupa << QStringLiteral("e.FOLIO_INTERNO_OMD") << QStringLiteral("e.ITEM_OMD");
+      else
+        c.agrupa << QStringLiteral("e.FOLIO_INTERNO");
+      if (o.nemotecnico || !con_cuenta) c.agrupa << QStringLiteral("e.NEMOTECNICO");
+      if (con_cuenta || liq) c.agrupa << QStringLiteral("e.CODIGO_BANCO") << QStringLiteral("e.CUENTA_BANCO");
+      desde = QStringLiteral("KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion");
+      donde = o.filtro;
+      if (liq) {
+        donde += QStringLiteral(" AND e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0");
+        if (o.cuenta_no_blanca && con_cuenta)
+          donde += QStringLiteral(" AND e.CODIGO_BANCO <> ' ' AND e.CUENTA_BANCO <> ' '");
+      } else {
+        // A commitment stays pending while nothing of it is paid (it is written with its payment date).
+        donde += QStringLiteral(" AND (e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig") +
+                 (o.fila == 9 || o.fila == 10 ? QStringLiteral(" OR e.MONTO_MC_PAGADO = 0)") : QStringLiteral(")"));
+      }
+      break;
+    }
+    case TFuente::Tesoreria:
+      c.empresa = QStringLiteral("m.Empresa");
+      c.cartera = QStringLiteral("m.Cartera");
+      c.fecha = QStringLiteral("m.Fecha_Movimiento");
+      c.etiqueta = QStringLiteral("COALESCE(m.Motivo_Operacion, '')");
+      c.transaccion = QStringLiteral("m.Transaccion");
+      c.folio = QStringLiteral("m.Folio_Interno");
+      c.item = QStringLiteral("0");
+      c.nota = o.apertura ? QStringLiteral("'") + QStringLiteral("APERTURA").leftJustified(30) + QStringLiteral("'")
+                          : nota_vacia;
+      c.nemotecnico = nota_vacia;
+      c.moneda = QStringLiteral("m.Moneda_Movimiento");
+      c.banco = QStringLiteral("d.Banco");
+      c.cuenta = QStringLiteral("d.Cta_Cte");
+      c.monto = QStringLiteral("d.Monto");
+      c.agrupa = {
+          QStringLiteral("m.Empresa"),           QStringLiteral("m.Cartera"),     c.fecha,
+          QStringLiteral("m.Motivo_Operacion"),  QStringLiteral("m.Transaccion"), QStringLiteral("m.Folio_Interno"),
+          QStringLiteral("m.Moneda_Movimiento"), QStringLiteral("d.Banco"),       QStringLiteral("d.Cta_Cte")};
+      desde = QStringLiteral(
+          "KX_TES_TRANSACC m JOIN KX_TES_TRAN_DET_CTA d ON d.Empresa = m.Empresa AND d.Transaccion = m.Transaccion"
+          " AND d.Folio_Interno = m.Folio_Interno");
+      donde = o.filtro + Tesoreria_Valida();
+      break;
+    case TFuente::Interbanc_Origen:
+    case TFuente::Interbanc_Destino: {
+      const bool origen = o.fuente == TFuente::Interbanc_Origen;
+      c.empresa = QStringLiteral("b.Empresa");
+      c.cartera = origen ? QStringLiteral("b.Cartera") : QStringLiteral("b.Cartera_Destino");
+      c.fecha = QStringLiteral("b.Fecha_Cierre");
+      c.etiqueta = QStringLiteral("'MOVIMIENTO INTERBACARIO '");
+      c.transaccion = QStringLiteral("'INTERBANC '");
+      c.folio = QStringLiteral("b.Folio_Interno");
+      c.item = QStringLiteral("ROW_NUMBER() OVER (ORDER BY b.Folio_Interno)");
+      c.nota = QStringLiteral("b.Nota");
+      c.nemotecnico = nota_vacia;
+      c.moneda = origen ? QStringLiteral("b.Moneda_Origen") : QStringLiteral("b.Moneda_Destino");
+      c.banco = origen ? QStringLiteral("b.Banco_Origen") : QStringLiteral("b.Banco_Destino");
+      c.cuenta = origen ? QStringLiteral("b.Cta_Cte_Origen") : QStringLiteral("b.Cta_Cte_Destino");
+      c.monto = origen ? QStringLiteral("b.Monto_Origen") : QStringLiteral("b.Monto_Destino");
+      c.agrupa = {QStringLiteral("b.Empresa"), c.cartera, c.fecha, QStringLiteral("b.Folio_Interno"),
+                  QStringLiteral("b.Nota"),    c.moneda,  c.banco, c.cuenta};
+      desde = QStringLiteral("KX_TES_TRAN_INTERBANC b");
+      donde = QStringLiteral("1 = 1");
+      break;
+    }
+    case TFuente::Saldo_Inicial:
+      c.empresa = QStringLiteral("g.EMPRESA");
+      c.cartera = QStringLiteral("g.CARTERA");
+      c.fecha = QStringLiteral("g.FECHA_SALDO");
+      c.etiqueta = QStringLiteral("'SALDO INICIAL'");
+      c.transaccion = QStringLiteral("' '");
+      c.folio = QStringLiteral("' '");
+      c.item = QStringLiteral("0");
+      c.nota = QStringLiteral("'SALDO INICIAL'");
+      c.nemotecnico = QStringLiteral("' '");
+      c.moneda = QStringLiteral("g.MONEDA");
+      c.banco = QStringLiteral("g.BANCO");
+      c.cuenta = QStringLiteral("g.CTA_CTE");
+      c.monto = QStringLiteral("g.SALDO");
+      c.agrupa = {QStringLiteral("g.EMPRESA"), QStringLiteral("g.CARTERA"), QStringLiteral("g.FECHA_SALDO"),
+                  QStringLiteral("g.MONEDA"),  QStringLiteral("g.BANCO"),   QStringLiteral("g.CTA_CTE")};
+      desde = QStringLiteral("KX_RES_SALDO_CAJA g");
+      donde = QStringLiteral("1 = 1");
+      break;
+  }
+
+  QString sql = QStringLiteral("SELECT ") + c.empresa + QStringLiteral(" AS empresa, ") + c.cartera +
+                QStringLiteral(" AS cartera, ") + c.fecha + QStringLiteral(" AS fecha_mov, ") + c.etiqueta +
+                QStringLiteral(" AS Movimiento, ") + c.transaccion + QStringLiteral(" AS transaccion, ") + c.folio +
+                QStringLiteral(" AS folio_interno, ") + c.nota + QStringLiteral(" AS nota, ") + c.item +
+                QStringLiteral(" AS item_omd, ") + c.nemotecnico + QStringLiteral(" AS nemotecnico, ") + c.moneda +
+                QStringLiteral(" AS moneda, ") + c.banco + QStringLiteral(" AS banco, ") + c.cuenta +
+                QStringLiteral(" AS cta_cte, ") + Montos(o, c.monto);
+  if (con_cuenta) {
+    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM ") + desde;
+    // The opening of the line's account; the line dated after it (treasury openings: from it).
+    QString cond_apertura = QStringLiteral("a.fecha_apertura IS NOT NULL");
+    if (o.apertura) cond_apertura += QStringLiteral(" AND a.apertura = 'S'");
+    if (o.fuente == TFuente::Saldo_Inicial) cond_apertura += QStringLiteral(" AND a.apertura = 'N'");
+    sql += QStringLiteral(" JOIN tmp_apertura_fecha a ON a.pid = :Pid AND a.empresa = ") + c.empresa +
+           QStringLiteral(" AND a.cartera = ") + c.cartera + QStringLiteral(" AND a.banco = ") + c.banco +
+           QStringLiteral(" AND a.cta_cte = ") + c.cuenta + QStringLiteral(" AND ") + cond_apertura;
+    sql += Cuenta_Vigente(c.empresa, c.banco, c.cuenta);
+    sql += QStringLiteral(" WHERE ") + donde;
+    if (o.fuente == TFuente::Saldo_Inicial)
+      sql += QStringLiteral(" AND g.FECHA_SALDO = a.fecha_apertura");
+    else if (o.apertura)
+      sql += QStringLiteral(" AND ") + c.fecha + QStringLiteral(" >= a.fecha_apertura AND ") + c.fecha +
+             QStringLiteral(" < :Dia_Sig");
+    else
+      sql += QStringLiteral(" AND ") + c.fecha + QStringLiteral(" >= ") +
+             d.Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1")) + QStringLiteral(" AND ") + c.fecha +
+             QStringLiteral(" < :Dia_Sig");
+    c.agrupa << QStringLiteral("c.Moneda");
+  } else {
+    sql += QStringLiteral(" FROM ") + desde + QStringLiteral(" WHERE ") + donde + QStringLiteral(" AND (") +
+           (o.fuente == TFuente::Interbanc_Origen    ? QStringLiteral("b.Banco_Origen")
+            : o.fuente == TFuente::Interbanc_Destino ? QStringLiteral("b.Banco_Destino")
+            : o.fuente == TFuente::Tesoreria         ? QStringLiteral("d.Banco")
+                                                     : QStringLiteral("e.CODIGO_BANCO")) +
+           QStringLiteral(" IS NULL OR ") +
+           (o.fuente == TFuente::Interbanc_Origen    ? QStringLiteral("b.Banco_Origen")
+            : o.fuente == TFuente::Interbanc_Destino ? QStringLiteral("b.Banco_Destino")
+            : o.fuente == TFuente::Tesoreria         ? QStringLiteral("d.Banco")
+                                                     : QStringLiteral("e.CODIGO_BANCO")) +
+           QStringLiteral(" = ' ') AND ") + c.fecha + QStringLiteral(" >= :Desde AND ") + c.fecha +
+           QStringLiteral(" < :Dia_Sig AND ") + Seleccionada(c.empresa, c.cartera);
+  }
+  sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
+  return sql;
+}
+
+QString Seleccion(bool con_cuenta) {
+  QStringList partes;
+  for (const TOrigen& o : Origenes()) {
+    if (!con_cuenta && ((o.fila >= 7 && o.fila <= 10) || o.fila >= 23)) continue;
+    partes << Sub_Seleccion(o, con_cuenta);
+  }
+  QString sql = partes.join(QStringLiteral("\nUNION ALL\n"));
+  if (con_cuenta) sql += QStringLiteral("\nORDER BY 3");
+  return sql;
+}
+
+// One line as selected.
+struct TLinea {
+  QString empresa, cartera;
+  TFecha fecha;
+  QString movimiento, transaccion, folio, nota;
+  qint64 item = 0;
+  QString nemotecnico, moneda, banco, cuenta;
+  double montos[6] = {0, 0, 0, 0, 0, 0};
+  QString moneda_cuenta;
+};
+
+std::vector<TLinea> Lee_Lineas(TSentencia_Lote& q, bool con_cuenta) {
+  std::vector<TLinea> v;
+  for (q.Abre(); q.Siguiente();) {
+    TLinea l;
+    l.empresa = q.Texto(0);
+    l.cartera = q.Texto(1);
+    l.fecha = q.Fecha(2);
+    l.movimiento = q.Texto(3);
+    l.transaccion = q.Texto(4);
+    l.folio = q.Texto(5);
+    l.nota = q.Texto(6);
+    l.item = q.Valor(7).toLongLong();
+    l.nemotecnico = q.Texto(8);
+    l.moneda = q.Texto(9);
+    l.banco = q.Texto(10);
+    l.cuenta = q.Texto(11);
+    for (int i = 0; i < 6; ++i) l.montos[i] = q.Valor(12 + i).toDouble();
+    if (con_cuenta) l.moneda_cuenta = q.Texto(18);
+    v.push_back(std::move(l));
+  }
+  return v;
+}
+
+QString Clave_Cuenta(const QString& e, const QString& c, const QString& b, const QString& n) {
+  return e + QChar(1) + c + QChar(1) + b + QChar(1) + n;
+}
+
+// The database error that ends the run, raised by a step.
+struct TFin_Por_Error {
+  EErrorBaseDatos error;
+};
+
+}  // namespace
+
+TTextos_Movimiento Textos_Movimiento(const QString& sEtiqueta, const QString& sTransaccion, const QString& sFolio,
+                                     const QString& sNota, qint64 iItem, const QString& sNemotecnico,
+                                     const QString& sCartera) {
+  const QString tran = sTransaccion.trimmed();
+  const QString folio = sFolio.trimmed();
+  const QString cartera = sCartera.trimmed();
+  const QString nota = sNota.trimmed();
+  const QString nemo = sNemotecnico.trimmed();
+  const QString item = QString::number(iItem);
+  QString mov, scart, det, scart_det;
+  if (tran == QLatin1String("DIVIDENDO") || tran == QLatin1String("MOVNAV")) {
+    const QString n = QStringLiteral("Nemotecnico: ") + nemo;
+    mov = n + QStringLiteral(" ") + cartera;
+    scart = n;
+    det = n + QStringLiteral(", ") + cartera + QStringLiteral(", ") + folio;
+    scart_det = n + QStringLiteral(", ") + folio;
+  } else {
+    const bool con_nota = !nota.isEmpty();
+    mov = con_nota ? nota + QStringLiteral(" ") + cartera : cartera;
+    scart = con_nota ? nota : QString();
+    if (tran == QLatin1String("INTERBANC")) {
+      det = nota + QStringLiteral(", ") + cartera + QStringLiteral(", ") + folio + QStringLiteral("-") + item;
+      scart_det = nota + QStringLiteral(", ") + folio + QStringLiteral("-") + item;
+    } else if (con_nota) {
+      det = nota + QStringLiteral(", ") + cartera + QStringLiteral(", ") + folio;
+      scart_det = nota + QStringLiteral(", ") + folio;
+    } else {
+      det = cartera + QStringLiteral(", ") + folio + QStringLiteral("-") + item;
+      scart_det = folio + QStringLiteral("-") + item;
+    }
+  }
+  const QString cabeza = sEtiqueta.trimmed() + QStringLiteral(" (") + tran + QStringLiteral(", ");
+  const auto arma = [&](const QString& sufijo) { return Corta_99(cabeza + sufijo.trimmed() + QStringLiteral(")")); };
+  return {arma(mov), arma(det), arma(scart), arma(scart_det)};
+}
+
+struct TProceso_Saldo_Caja::TEjecucion {
+  TParametros_Saldo_Caja p;
+  TFecha dCreacion;
+  TFecha dVentana;  // the account window's start
+  TSentencia_Lote Sen_Inserta;
+  int iDia = 0, iDias = 0;
+};
+
+void TProceso_Saldo_Caja::Agrega_Error_Proceso(const QString& sTransaccion, const QString& sFolio,
+                                               const QString& sMensaje, const QString& sModulo) {
+  TError_Saldo_Caja e;
+  e.Error = sMensaje.left(100);
+  e.Nemotecnico = sTransaccion.left(30);
+  e.Emisor = sFolio.left(10);
+  e.Modulo = sModulo.left(60);
+  e.Modulo_Error = (sModulo + QStringLiteral(" : ") + sMensaje).left(250);
+  errores_.prepend(e);
+}
+
+bool TProceso_Saldo_Caja::Limpia_Tablas_Trabajo() {
+  const TFecha limite = Obtiene_Fecha_Servidor().Suma_Dias(-1);
+  static const char* tablas[] = {"tmp_apertura", "tmp_apertura_fecha", "tmp_banco", "KX_TEMP_APERTURA_SALDO_CAJA",
+                                 "KX_TEMP_SALDO_CAJA"};
+  try {
+    for (const char* t : tablas) {
+      TQuery q;
+      q.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"));
+      q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+      q.ExecSQL();
+      TQuery v;
+      v.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"));
+      v.ParamByName(QStringLiteral("Limite")).AsDateTime(limite);
+      v.ExecSQL();
+    }
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+  return true;
+}
+
+bool TProceso_Saldo_Caja::Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
+  foco_ = campo;
+  Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
+  return false;
+}
+
+bool TProceso_Saldo_Caja::Verifica_Fechas(const TParametros_Saldo_Caja& p) {
+  foco_ = TCampo_Saldo_Caja::Ninguno;
+  if (p.dFecha_Desde.Es_Nula())
+    return Refusa(QStringLiteral("Debe Ingresar Fecha Desde"), TCampo_Saldo_Caja::Fecha_Desde,
+                  TTipoDialogo::Advertencia);
+  if (p.dFecha_Hasta.Es_Nula())
+    return Refusa(QStringLiteral("Debe Ingresar Fecha Hasta"), TCampo_Saldo_Caja::Fecha_Hasta,
+                  TTipoDialogo::Advertencia);
+  if (p.dFecha_Hasta.Solo_Fecha() < p.dFecha_Desde.Solo_Fecha())
+    return Refusa(QStringLiteral("Fecha Desde debe ser menor a Fecha Hasta "), TCampo_Saldo_Caja::Fecha_Desde,
+                  TTipoDialogo::Advertencia);
+  return true;
+}
+
+bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
+  const auto refusa = [&](const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
+    return Refusa(sMensaje, campo, tipo);
+  };
+  if (!Verifica_Fechas(p)) return false;
+  if (!p.bConsolida)
+    return refusa(QStringLiteral("Debe seleccionar una o mas Carteras "), TCampo_Saldo_Caja::Consolida,
+                  TTipoDialogo::Advertencia);
+  // A treasury close at "Fecha Desde" of any selected company and portfolio refuses the run.
+  QList<QPair<QString, QString>> pares;
+  {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT empresa, cartera FROM KX_SYS_PARAM_EMPRESA WHERE pid = :Pid ORDER BY empresa, cartera"));
+    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      pares << qMakePair(q.FieldByName(QStringLiteral("empresa")).AsString().trimmed(),
+                         q.FieldByName(QStringLiteral("cartera")).AsString().trimmed());
+  }
+  for (const auto& [empresa, cartera] : pares) {
+    if (cartera.isEmpty()) continue;
+    TFecha fecha = p.dFecha_Desde.Solo_Fecha();
+    QString sMensaje;
+    if (Existe_Cierre(QStringLiteral("TESORE"), empresa, cartera, QString(), fecha, sMensaje))
+      return refusa(QStringLiteral("No se puede ejecutar proceso se encuentra") + sMensaje + QStringLiteral("al ") +
+                        fecha.Texto() + QStringLiteral("\n"),
+                    TCampo_Saldo_Caja::Fecha_Desde, TTipoDialogo::Error);
+  }
+  if (Carteras_Seleccionadas(iClave_Ejecucion).isEmpty())
+    return refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
+                  TTipoDialogo::Advertencia);
+  return true;
+}
+
+bool TProceso_Saldo_Caja::Verifica_Consolidacion() {
+  const QString caption = QStringLiteral(" Informe Consolidado");
+  TQuery perfil;
+  perfil.SQL.Add(QStringLiteral("SELECT CONSOLIDA FROM KX_SYS_PERFIL WHERE COD_PERFIL = :Perfil"));
+  perfil.ParamByName(QStringLiteral("Perfil")).AsString(sperfil_usuario);
+  perfil.Open();
+  if (perfil.Eof()) return true;
+  const QString nivel = perfil.FieldByName(QStringLiteral("CONSOLIDA")).AsString().trimmed();
+  perfil.Close();
+  if (nivel == QLatin1String("EMPRESA")) return true;
+  if (nivel == QLatin1String("HOLDING")) {
+    TQuery h;
+    h.SQL.Add(QStringLiteral("SELECT a.CODIGO_HOLDING FROM KX_SYS_DEF_HOLDING a WHERE a.CODIGO_EMPRESA = :EMPRESA"));
+    h.ParamByName(QStringLiteral("EMPRESA")).AsString(sempresa_usuario);
+    h.Open();
+    if (!h.Eof()) return true;
+    Mensaje_Opciones(QStringLiteral("Empresa ") + sempresa_usuario + QStringLiteral(" no pertenece a ningun holding"),
+                     caption, TTipoDialogo::Informacion, {TBoton::Aceptar});
+    return false;
+  }
+  Mensaje_Opciones(QStringLiteral("No se ha definido nivel de consolidación para este perfil de usuario "), caption,
+                   TTipoDialogo::Informacion, {TBoton::Aceptar});
+  return false;
+}
+
+QString TProceso_Saldo_Caja::Mascara_Saldo(const QString& sDefecto) {
+  QString valor;
+  bool encontrado = false;
+  Leer_Parametro_Proceso(QStringLiteral("SALDOCAJA"), QStringLiteral("DECIMALES"), valor, encontrado);
+  if (!encontrado) return sDefecto;
+  bool ok = false;
+  const int n = valor.trimmed().toInt(&ok);
+  if (!ok) return QStringLiteral("###,###,###,##0.0000");
+  return QStringLiteral("###,###,###,##0.") + QString(n > 0 ? std::min(n, 15) : 0, QLatin1Char('0'));
+}
+
+bool TProceso_Saldo_Caja::Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTablaMemoria& Qry_Saldo) {
+  if (!Verifica_Fechas(p)) return false;
+  if (Carteras_Seleccionadas(iClave_Ejecucion).isEmpty())
+    return Refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
+                  TTipoDialogo::Advertencia);
+  TQuery q;
+  q.SQL.Add(
+      QStringLiteral(
+          "SELECT MONEDA, BANCO, CTA_CTE, SUM(SALDO) AS SALDO, SUM(CUENTAS_POR_COBRAR) AS CUENTAS_POR_COBRAR, "
+          "SUM(CUENTAS_POR_PAGAR) AS CUENTAS_POR_PAGAR, SUM(CUENTAS_POR_COBRAR_LIQ) AS CUENTAS_POR_COBRAR_LIQ, "
+          "SUM(CUENTAS_POR_PAGAR_LIQ) AS CUENTAS_POR_PAGAR_LIQ, SUM(CUENTAS_POR_COBRAR_PEN) AS CUENTAS_POR_COBRAR_PEN, "
+          "SUM(CUENTAS_POR_PAGAR_PEN) AS CUENTAS_POR_PAGAR_PEN FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Fecha "
+          "AND ") +
+      Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
+      QStringLiteral(" GROUP BY MONEDA, BANCO, CTA_CTE ORDER BY MONEDA, BANCO, CTA_CTE"));
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+  q.Open();
+  Qry_Saldo.Llena_Desde(q);
+  return true;
+}
+
+void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const {
+  if (T.FieldCount() == 0) {
+    T.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 100);
+    T.Agrega_Campo(QStringLiteral("Nemotecnico"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Emisor"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Instrumento"), TTipoCampo::Texto, 10);
+    T.Agrega_Campo(QStringLiteral("Serie"), TTipoCampo::Texto, 30);
+    T.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 60);
+    T.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
+  }
+  T.EmptyTable();
+  for (const TError_Saldo_Caja& e : errores_) {
+    T.Append();
+    T.FieldByName(QStringLiteral("Error")).AsString(e.Error);
+    T.FieldByName(QStringLiteral("Nemotecnico")).AsString(e.Nemotecnico);
+    T.FieldByName(QStringLiteral("Emisor")).AsString(e.Emisor);
+    T.FieldByName(QStringLiteral("Instrumento")).AsString(e.Instrumento);
+    T.FieldByName(QStringLiteral("Serie")).AsString(e.Serie);
+    T.FieldByName(QStringLiteral("Modulo")).AsString(e.Modulo);
+    T.FieldByName(QStringLiteral("Modulo_Error")).AsString(e.Modulo_Error);
+  }
+}
+
+namespace {
+
+// Runs a statement of the day with the run's values bound where it names them.
+void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
+  TQuery q;
+  q.SQL.Add(sql);
+  const auto liga = [&q](const char* nombre, TFecha v) {
+    if (q.FindParam(QLatin1String(nombre))) q.ParamByName(QLatin1String(nombre)).AsDateTime(v);
+  };
+  if (q.FindParam(QStringLiteral("Pid"))) q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+  liga("Dia", dDia);
+  liga("Dia_Sig", dDia.Suma_Dias(1));
+  liga("Desde", dDesde);
+  liga("Desde_Ant", dDesde.Suma_Dias(-1));
+  liga("Ventana", dVentana);
+  liga("Creacion", dCreacion);
+  q.ExecSQL();
+}
+
+// The annulment register does not list the operation, and no cash flow stems from it or is it.
+QString Operacion_Sin_Flujo() {
+  return QStringLiteral(
+             " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = o.Empresa AND n.Transaccion = "
+             "o.Transaccion AND n.Folio = %1) AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING f WHERE f.Empresa = o.Empresa"
+             " AND ((f.TRANSACCION_OMD = o.Transaccion AND f.FOLIO_INTERNO_OMD = o.Folio_Interno) OR (f.Transaccion = "
+             "o.Transaccion AND f.FOLIO_INTERNO = %1)))")
+      .arg(Dialecto().Folio_Texto(QStringLiteral("o.Folio_Interno")));
+}
+
+const QString kCreados = QStringLiteral(", :Pid, :Creacion");
+
+}  // namespace
+
+TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja& p) {
+  foco_ = TCampo_Saldo_Caja::Ninguno;
+  if (en_proceso_) return TResultado_Saldo_Caja::Rechazado;
+  if (!Verifica(p)) return TResultado_Saldo_Caja::Rechazado;
+
+  en_proceso_ = true;
+  bCartola_Generada = false;
+  bDetener_Proceso = false;
+  TEjecucion e;
+  e.p = p;
+  e.p.dFecha_Desde = p.dFecha_Desde.Solo_Fecha();
+  e.p.dFecha_Hasta = p.dFecha_Hasta.Solo_Fecha();
+  e.dCreacion = Obtiene_Fecha_Servidor();
+  // The account window starts at the greatest "FECINICIO" not after "Fecha Hasta".
+  const TFecha base_1900 = TFecha::Desde(1900, 1, 1);
+  e.dVentana = base_1900;
+  {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'SALDO' AND Parametro = 'FECINICIO'"));
+    q.Open();
+    bool hay = false;
+    TFecha mayor;
+    for (q.First(); !q.Eof(); q.Next()) {
+      bool ok = false;
+      TFecha f = TFecha::Desde_Texto(q.FieldByName(QStringLiteral("Valor")).AsString().trimmed(), &ok);
+      if (!ok) f = base_1900;
+      if (f.Solo_Fecha() <= e.p.dFecha_Hasta && (!hay || f > mayor)) {
+        mayor = f.Solo_Fecha();
+        hay = true;
+      }
+    }
+    if (hay) e.dVentana = mayor;
+  }
+  e.iDias = static_cast<int>(e.p.dFecha_Hasta.Dias() - e.p.dFecha_Desde.Dias()) + 1;
+  if (Avance_Dias) Avance_Dias(0, e.iDias);
+
+  TResultado_Saldo_Caja resultado = TResultado_Saldo_Caja::Terminado;
+  std::optional<EErrorBaseDatos> error;
+  for (TFecha d = e.p.dFecha_Desde; d <= e.p.dFecha_Hasta; d = d.Suma_Dias(1)) {
+    // Between days only: the message loop, and a stop asked meanwhile.
+    if (Bombea) Bombea();
+    if (bDetener_Proceso) {
+      resultado = TResultado_Saldo_Caja::Detenido;
+      break;
+    }
+    ++e.iDia;
+    Etiqueta_Texto(d.Texto() + QStringLiteral(": (0) Buscando Apertura de Cuentas"));
+    if (Avance_Dias) Avance_Dias(e.iDia, e.iDias);
+    TTransaccion t;
+    try {
+      Calcula_Dia(e, d);
+      if (bDetener_Proceso) {
+        t.Deshacer();
+        resultado = TResultado_Saldo_Caja::Detenido;
+        break;
+      }
+      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    } catch (const EErrorBaseDatos& x) {
+      t.Deshacer();
+      error = x;
+      resultado = TResultado_Saldo_Caja::Fallido;
+      break;
+    }
+  }
+  e.Sen_Inserta.Libera();
+  // A run that ends early leaves no work rows behind (the day committed last kept its own).
+  if (resultado != TResultado_Saldo_Caja::Terminado) {
+    if (error) Muestra_Error_SQL(*error);
+    error.reset();
+    Limpia_Tablas_Trabajo();
+  }
+
+  if (resultado == TResultado_Saldo_Caja::Terminado) {
+    Etiqueta_Texto(QStringLiteral("Generando Tabla Detalle"));
+    TTransaccion t;
+    try {
+      const QString sel = QStringLiteral(" AND ") + Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA"));
+      Ejecuta_Dia(
+          QStringLiteral("DELETE FROM KX_RES_SALDO_CAJA_DET WHERE FECHA_MOV >= :Desde AND FECHA_MOV < :Dia_Sig") + sel,
+          e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
+      Ejecuta_Dia(
+          QStringLiteral(
+              "INSERT INTO KX_RES_SALDO_CAJA_DET (EMPRESA, CARTERA, FECHA_MOV, MOVIMIENTO, MONEDA, BANCO, CTA_CTE, "
+              "CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, MOV_TESORERIA, "
+              "MOV_INTERBANCARIO, MOVIMIENTO_DET, MOVIMIENTO_SCART, MOVIMIENTO_SCART_DET) SELECT EMPRESA, CARTERA, "
+              "FECHA_MOV, MOVIMIENTO, MONEDA, BANCO, CTA_CTE, CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, "
+              "CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, MOV_TESORERIA, MOV_INTERBANCARIO, MOVIMIENTO_DET, "
+              "MOVIMIENTO_SCART, MOVIMIENTO_SCART_DET FROM KX_TEMP_SALDO_CAJA WHERE PID = :Pid AND FECHA_MOV >= "
+              ":Desde AND FECHA_MOV < :Dia_Sig AND MOVIMIENTO NOT LIKE 'APERTURA%' AND MOVIMIENTO NOT LIKE "
+              "'SALDO INICIAL%'"),
+          e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
+      if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    } catch (const EErrorBaseDatos& x) {
+      t.Deshacer();
+      if (!x.Mensaje().isEmpty()) error = x;
+      resultado = TResultado_Saldo_Caja::Fallido;
+    }
+  }
+  if (Avance_Dias) Avance_Dias(0, e.iDias);
+  if (Avance_Filas) Avance_Filas(0, 0);
+  if (error) Muestra_Error_SQL(*error);
+  if (resultado == TResultado_Saldo_Caja::Terminado) Etiqueta_Texto(QStringLiteral("Proceso Finalizado"));
+  bDetener_Proceso = true;
+  en_proceso_ = false;
+  return resultado;
+}
+
+void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
+  errores_.clear();
+  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+
+  const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
+  const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
+  const QString tes = QStringLiteral(
+      "FROM KX_TES_TRANSACC m JOIN KX_TES_TRAN_DET_CTA d ON d.Empresa = m.Empresa AND d.Transaccion = m.Transaccion"
+      " AND d.Folio_Interno = m.Folio_Interno WHERE m.Fecha_Movimiento >= :Ventana AND m.Fecha_Movimiento < :Dia_Sig");
+  const QString sel_m =
+      QStringLiteral(" AND ") + Seleccionada(QStringLiteral("m.Empresa"), QStringLiteral("m.Cartera"));
+  const QString sel_o =
+      QStringLiteral(" AND ") + Seleccionada(QStringLiteral("o.Empresa"), QStringLiteral("o.Cartera"));
+  // The accounts with activity in the window.
+  corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
+                       "x.empresa, x.cartera, x.banco, x.cta_cte") +
+        kCreados +
+        QStringLiteral(" FROM (SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, "
+                       "e.CUENTA_BANCO AS cta_cte FROM KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND "
+                       "e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL AND ") +
+        Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) +
+        QStringLiteral(
+            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
+            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
+        venta + Operacion_Sin_Flujo() + sel_o +
+        QStringLiteral(
+            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Destino, o.Cta_Banco_Destino FROM KX_TRA_OMD o WHERE "
+            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Destino IS NOT NULL AND ") +
+        compra + Operacion_Sin_Flujo() + sel_o +
+        QStringLiteral(" UNION SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte ") + tes +
+        QStringLiteral(" AND m.Motivo_Operacion = 'APERTURA'") + Tesoreria_Valida() + sel_m + QStringLiteral(") x"));
+  corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
+                       "m.Empresa, m.Cartera, d.Banco, d.Cta_Cte") +
+        kCreados + QStringLiteral(" ") + tes +
+        QStringLiteral(" AND (m.Motivo_Operacion IS NULL OR m.Motivo_Operacion <> 'APERTURA')") + Tesoreria_Valida() +
+        sel_m +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_banco y WHERE y.pid = :Pid AND y.empresa = m.Empresa AND "
+                       "y.cartera = m.Cartera AND y.banco = d.Banco AND y.cta_cte = d.Cta_Cte)"));
+  // The latest "APERTURA" of each account from "Fecha Desde" to the day.
+  corre(
+      QStringLiteral("INSERT INTO tmp_apertura (empresa, cartera, banco, cta_cte, fecha_apertura, pid, fecha_creacion) "
+                     "SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte, MAX(m.Fecha_Movimiento)") +
+      kCreados +
+      QStringLiteral(" FROM KX_TES_TRANSACC m JOIN KX_TES_TRAN_DET_CTA d ON d.Empresa = m.Empresa AND d.Transaccion = "
+                     "m.Transaccion AND d.Folio_Interno = m.Folio_Interno WHERE m.Motivo_Operacion = 'APERTURA' AND "
+                     "m.Fecha_Movimiento >= :Desde AND m.Fecha_Movimiento < :Dia_Sig") +
+      Tesoreria_Valida() + sel_m + QStringLiteral(" GROUP BY m.Empresa, m.Cartera, d.Banco, d.Cta_Cte"));
+  corre(
+      QStringLiteral("INSERT INTO tmp_apertura_fecha (empresa, cartera, banco, cta_cte, fecha_apertura, apertura, pid, "
+                     "fecha_creacion) SELECT b.empresa, b.cartera, b.banco, b.cta_cte, MAX(a.fecha_apertura), 'S'") +
+      kCreados +
+      QStringLiteral(" FROM tmp_banco b LEFT JOIN tmp_apertura a ON a.pid = b.pid AND a.empresa = b.empresa AND "
+                     "a.cartera = b.cartera AND a.banco = b.banco AND a.cta_cte = b.cta_cte WHERE b.pid = :Pid "
+                     "GROUP BY b.empresa, b.cartera, b.banco, b.cta_cte"));
+  // Without one, the balance stored for the day before the range opens the account.
+  corre(
+      QStringLiteral("INSERT INTO tmp_apertura_fecha (empresa, cartera, banco, cta_cte, fecha_apertura, apertura, pid, "
+                     "fecha_creacion) SELECT b.empresa, b.cartera, b.banco, b.cta_cte, g.FECHA_SALDO, 'N'") +
+      kCreados +
+      QStringLiteral(
+          " FROM tmp_banco b JOIN KX_RES_SALDO_CAJA g ON g.EMPRESA = b.empresa AND g.CARTERA = b.cartera AND "
+          "g.BANCO = b.banco AND g.CTA_CTE = b.cta_cte AND g.FECHA_SALDO = :Desde_Ant WHERE b.pid = :Pid AND "
+          "NOT EXISTS (SELECT 1 FROM tmp_apertura_fecha f WHERE f.pid = :Pid AND f.empresa = b.empresa AND "
+          "f.cartera = b.cartera AND f.banco = b.banco AND f.cta_cte = b.cta_cte AND f.fecha_apertura IS "
+          "NOT NULL)"));
+  {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT cartera, banco, cta_cte FROM tmp_apertura_fecha WHERE pid = :Pid AND banco <> ' ' "
+                       "GROUP BY cartera, banco, cta_cte HAVING MAX(fecha_apertura) IS NULL"));
+    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      Agrega_Error_Proceso(QStringLiteral(" "), QStringLiteral(" "),
+                           QStringLiteral("No se encontro Apertura para Cartera: ") +
+                               q.FieldByName(QStringLiteral("cartera")).AsString() + QStringLiteral(" Banco: ") +
+                               q.FieldByName(QStringLiteral("banco")).AsString() + QStringLiteral(" Cta Cte: ") +
+                               q.FieldByName(QStringLiteral("cta_cte")).AsString(),
+                           kModulo_Saldo_Caja);
+  }
+
+  Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Seleccionando Informacion "));
+  Primera_Seleccion(e, dDia);
+  if (bDetener_Proceso) return;
+  Segunda_Seleccion(e, dDia);
+
+  // The day's balances: the balance over every line of the account, the eight day columns as
+  // plain sums of its lines dated on the day.
+  Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (3) Traspasando a tabla física."));
+  corre(QStringLiteral("DELETE FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Dia AND ") +
+        Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")));
+  const QString dia = QStringLiteral("CASE WHEN ") + Dialecto().Trunca_Fecha(QStringLiteral("FECHA_MOV")) +
+                      QStringLiteral(" = :Dia THEN %1 END");
+  const auto suma_dia = [&](const QString& x) { return QStringLiteral("SUM(") + dia.arg(x) + QStringLiteral(")"); };
+  corre(QStringLiteral(
+            "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO, "
+            "CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, "
+            "CUENTAS_POR_COBRAR_PEN, CUENTAS_POR_PAGAR_PEN, MOV_TESORERIA, MOV_INTERBANCARIO) SELECT EMPRESA, "
+            "CARTERA, :Dia, MONEDA, BANCO, CTA_CTE, SUM(COALESCE(CUENTAS_POR_COBRAR_LIQ, 0) - "
+            "COALESCE(CUENTAS_POR_PAGAR_LIQ, 0) + COALESCE(MOV_TESORERIA, 0) + COALESCE(MOV_INTERBANCARIO, 0)), ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR_LIQ")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR_LIQ")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR - CUENTAS_POR_COBRAR_LIQ")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR - CUENTAS_POR_PAGAR_LIQ")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("MOV_TESORERIA")) + QStringLiteral(", ") +
+        suma_dia(QStringLiteral("MOV_INTERBANCARIO")) +
+        QStringLiteral(" FROM KX_TEMP_SALDO_CAJA WHERE PID = :Pid GROUP BY EMPRESA, CARTERA, MONEDA, BANCO, CTA_CTE"));
+}
+
+namespace {
+
+void Prepara_Insercion(TSentencia_Lote& s) {
+  if (!s.Vacia()) return;
+  s.Texto(QStringLiteral(
+      "INSERT INTO KX_TEMP_SALDO_CAJA (EMPRESA, CARTERA, FECHA_MOV, MOVIMIENTO, MONEDA, BANCO, CTA_CTE, "
+      "CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, MOV_TESORERIA, "
+      "MOV_INTERBANCARIO, MOVIMIENTO_DET, MOVIMIENTO_SCART, MOVIMIENTO_SCART_DET, PID, FECHA_CREACION) VALUES "
+      "(:E, :C, :F, :M, :Mon, :B, :N, :A0, :A1, :A2, :A3, :A4, :A5, :MD, :MS, :MSD, :Pid, :Creacion)"));
+  s.Directa(true);
+}
+
+void Inserta(TSentencia_Lote& s, const TLinea& l, const QString& moneda, const double montos[6], TFecha creacion) {
+  const TTextos_Movimiento t =
+      Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera);
+  int i = 0;
+  s.Liga_Texto(i++, l.empresa);
+  s.Liga_Texto(i++, l.cartera);
+  s.Liga_Fecha(i++, l.fecha);
+  s.Liga_Texto(i++, t.Movimiento);
+  s.Liga_Texto(i++, moneda);
+  s.Liga_Texto(i++, l.banco);
+  s.Liga_Texto(i++, l.cuenta);
+  for (int k = 0; k < 6; ++k) s.Liga_Numero(i++, montos[k]);
+  s.Liga_Texto(i++, t.Movimiento_Det);
+  s.Liga_Texto(i++, t.Movimiento_Scart);
+  s.Liga_Texto(i++, t.Movimiento_Scart_Det);
+  s.Liga_Entero(i++, iClave_Ejecucion);
+  s.Liga_Fecha(i++, creacion);
+  s.Ejecuta();
+}
+
+void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
+  const auto liga = [&q](const char* nombre, TFecha v) {
+    if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Fecha(i, v);
+  };
+  if (const int i = q.Busca(QStringLiteral("Pid")); i >= 0) q.Liga_Entero(i, iClave_Ejecucion);
+  liga("Dia", dDia);
+  liga("Dia_Sig", dDia.Suma_Dias(1));
+  liga("Desde", dDesde);
+}
+
+}  // namespace
+
+void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
+  std::vector<TLinea> lineas;
+  {
+    TSentencia_Lote q;
+    q.Texto(Seleccion(true));
+    q.Directa(true);
+    Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
+    lineas = Lee_Lineas(q, true);
+    q.Libera();
+  }
+  Prepara_Insercion(e.Sen_Inserta);
+  int n = 0;
+  for (const TLinea& l : lineas) {
+    ++n;
+    Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
+                   QStringLiteral(" Cta: ") + l.cuenta);
+    if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
+    if (l.moneda_cuenta.trimmed().isEmpty()) {
+      Agrega_Error_Proceso(
+          l.banco, l.cuenta,
+          QStringLiteral("No se encontro moneda para Banco : ") + l.banco + QStringLiteral(" Cta: ") + l.cuenta,
+          kModulo_Saldo_Caja);
+      continue;
+    }
+    double montos[6];
+    std::copy(std::begin(l.montos), std::end(l.montos), montos);
+    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+      double factor = 0;
+      QString modulo, mensaje;
+      if (!conversion_unidad_mon(l.moneda, l.moneda_cuenta, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
+        Agrega_Error_Proceso(l.transaccion, l.folio, mensaje, modulo);
+        continue;
+      }
+      montos[Mov_Tes] *= factor;
+      montos[Mov_Inter] *= factor;
+    }
+    for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
+    Inserta(e.Sen_Inserta, l, l.moneda_cuenta, montos, e.dCreacion);
+    if (bDetener_Proceso) return;
+  }
+}
+
+void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
+  std::vector<TLinea> lineas;
+  {
+    TSentencia_Lote q;
+    q.Texto(Seleccion(false));
+    q.Directa(true);
+    Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
+    lineas = Lee_Lineas(q, false);
+    q.Libera();
+  }
+  // The openings of the run's accounts, and each account's currency on the day, read once.
+  QHash<QString, TFecha> aperturas;
+  {
+    TQuery q;
+    q.SQL.Add(
+        QStringLiteral("SELECT empresa, cartera, banco, cta_cte, MAX(fecha_apertura) AS fecha FROM "
+                       "tmp_apertura_fecha WHERE pid = :Pid AND fecha_apertura IS NOT NULL GROUP BY empresa, "
+                       "cartera, banco, cta_cte"));
+    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      aperturas.insert(Clave_Cuenta(q.FieldByName(QStringLiteral("empresa")).AsString(),
+                                    q.FieldByName(QStringLiteral("cartera")).AsString(),
+                                    q.FieldByName(QStringLiteral("banco")).AsString(),
+                                    q.FieldByName(QStringLiteral("cta_cte")).AsString()),
+                       q.FieldByName(QStringLiteral("fecha")).AsDateTime());
+  }
+  QHash<QString, QString> monedas;
+  TQuery flujo, operacion;
+  flujo.SQL.Add(QStringLiteral(
+      "SELECT CODIGO_BANCO, CUENTA_BANCO FROM KX_TES_EGRING f WHERE f.FOLIO_INTERNO_OMD = :Folio AND "
+      "f.ITEM_OMD = :Item AND f.TRANSACCION_OMD = :Tran AND f.Empresa = :Empresa AND f.CUENTA_BANCO IS NOT "
+      "NULL AND f.Fecha_Mov = (SELECT MAX(g.Fecha_Mov) FROM KX_TES_EGRING g WHERE g.FOLIO_INTERNO_OMD = "
+      ":Folio AND g.ITEM_OMD = :Item AND g.TRANSACCION_OMD = :Tran AND g.Empresa = :Empresa AND "
+      "g.Fecha_Mov < :Dia_Sig)"));
+  operacion.SQL.Add(
+      QStringLiteral("SELECT Banco_Origen, Cta_Banco_Origen, Banco_Destino, Cta_Banco_Destino FROM KX_TRA_OMD WHERE "
+                     "Folio_Interno = :Folio AND Transaccion = :Tran AND Empresa = :Empresa"));
+  Prepara_Insercion(e.Sen_Inserta);
+  int n = 0;
+  for (const TLinea& linea : lineas) {
+    TLinea l = linea;
+    ++n;
+    bool numero = false;
+    const double folio = l.folio.trimmed().toDouble(&numero);
+    QString banco, cuenta;
+    if (numero) {
+      flujo.ParamByName(QStringLiteral("Folio")).AsFloat(folio);
+      flujo.ParamByName(QStringLiteral("Item")).AsInteger(l.item);
+      flujo.ParamByName(QStringLiteral("Tran")).AsString(l.transaccion);
+      flujo.ParamByName(QStringLiteral("Empresa")).AsString(l.empresa);
+      flujo.ParamByName(QStringLiteral("Dia_Sig")).AsDateTime(dDia.Suma_Dias(1));
+      flujo.Open();
+      if (!flujo.IsEmpty() && !flujo.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString().trimmed().isEmpty()) {
+        banco = flujo.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
+        cuenta = flujo.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString();
+      } else {
+        operacion.ParamByName(QStringLiteral("Folio")).AsFloat(folio);
+        operacion.ParamByName(QStringLiteral("Tran")).AsString(l.transaccion);
+        operacion.ParamByName(QStringLiteral("Empresa")).AsString(l.empresa);
+        operacion.Open();
+        if (!operacion.IsEmpty()) {
+          const bool venta = transaccion_implica_Mem(l.transaccion, QStringLiteral("VENTA"));
+          banco = operacion.FieldByName(venta ? QStringLiteral("Banco_Origen") : QStringLiteral("Banco_Destino"))
+                      .AsString();
+          cuenta =
+              operacion.FieldByName(venta ? QStringLiteral("Cta_Banco_Origen") : QStringLiteral("Cta_Banco_Destino"))
+                  .AsString();
+        }
+        operacion.Close();
+      }
+      flujo.Close();
+      if (!banco.trimmed().isEmpty() && !cuenta.trimmed().isEmpty()) {
+        l.banco = banco;
+        l.cuenta = cuenta;
+      }
+    }
+    const bool con_cuenta = !banco.trimmed().isEmpty() && !cuenta.trimmed().isEmpty();
+    if (!con_cuenta && (l.montos[CxC_Liq] > 0 || l.montos[CxP_Liq] > 0)) {
+      const QString tran = l.transaccion.trimmed();
+      const QString sufijo =
+          tran == QLatin1String("DIVIDENDO") || tran == QLatin1String("MOVNAV")
+              ? QStringLiteral(" Nemotecnico: ") + l.nemotecnico + QStringLiteral(" Fecha: ") + l.fecha.Texto()
+              : QStringLiteral(" Folio: ") + l.folio;
+      Agrega_Error_Proceso(l.transaccion, l.folio,
+                           QStringLiteral("No se encontro Cuenta Banco para Transaccion: ") + l.transaccion + sufijo,
+                           kModulo_Saldo_Caja);
+      continue;
+    }
+    Etiqueta_Texto(
+        dDia.Texto() + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") +
+        l.fecha.Texto() + QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta +
+        QStringLiteral(" ") +
+        Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera).Movimiento);
+    if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
+    const auto apertura = aperturas.constFind(Clave_Cuenta(l.empresa, l.cartera, l.banco, l.cuenta));
+    if (apertura != aperturas.constEnd() && l.fecha.Solo_Fecha() <= apertura->Solo_Fecha()) continue;
+    QString moneda = l.moneda;
+    if (con_cuenta) {
+      const QString clave = Clave_Cuenta(l.empresa, QString(), l.banco, l.cuenta);
+      auto it = monedas.constFind(clave);
+      if (it == monedas.constEnd()) {
+        QString m, tipo, codigo, referencia, id_rel, nro_rel;
+        Datos_Cuenta(l.empresa, QStringLiteral("BCO"), l.banco, l.cuenta, dDia, m, tipo, codigo, referencia, id_rel,
+                     nro_rel);
+        it = monedas.insert(clave, m);
+      }
+      moneda = *it;
+      if (moneda.trimmed().isEmpty()) {
+        Agrega_Error_Proceso(
+            l.banco, l.cuenta,
+            QStringLiteral("No se encontro moneda para Banco : ") + l.banco + QStringLiteral(" Cta: ") + l.cuenta,
+            kModulo_Saldo_Caja);
+        continue;
+      }
+    }
+    double montos[6];
+    std::copy(std::begin(l.montos), std::end(l.montos), montos);
+    if (l.moneda.trimmed() != moneda.trimmed() &&
+        (montos[CxC] > 0 || montos[CxP] > 0 || montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+      double factor = 0;
+      QString modulo, mensaje;
+      if (!conversion_unidad_mon(l.moneda, moneda, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
+        Agrega_Error_Proceso(l.transaccion, l.folio, mensaje, modulo);
+        continue;
+      }
+      for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
+    }
+    Inserta(e.Sen_Inserta, l, moneda, montos, e.dCreacion);
+  }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The daily cash-balance run of "Saldo de Caja por Cuenta Corriente": for each day of the range
+// and each bank account of the selected companies and portfolios, the account's opening, the
+// day's movement lines (KX_TEMP_SALDO_CAJA) and the end-of-day balance (KX_RES_SALDO_CAJA);
+// after the last day the detail lines of the range (KX_RES_SALDO_CAJA_DET). No widgets: the
+// screen gives the progress callbacks and answers the boxes through the dialog seam.
+//
+// Each day is written in its own transaction, and the message loop runs only between days (a
+// screen's save must never join the run's transaction): a stop request, or a database error,
+// rolls back the day under way and ends the run without the final stage.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "Dialogos.h"
+#include "Fecha.h"
+
+class TTablaMemoria;
+
+struct TParametros_Saldo_Caja {
+  TFecha dFecha_Desde;  // the zero date: empty
+  TFecha dFecha_Hasta;
+  bool bConsolida = false;  // "Cartera" ticked
+};
+
+// The field the focus goes to after a refused check.
+enum class TCampo_Saldo_Caja { Ninguno, Fecha_Desde, Fecha_Hasta, Consolida };
+
+enum class TResultado_Saldo_Caja { Rechazado, Terminado, Detenido, Fallido };
+
+// One row of the error list (T_Paradox).
+struct TError_Saldo_Caja {
+  QString Error;
+  QString Nemotecnico;  // shown as "Transaccion"
+  QString Emisor;       // shown as "Folio"
+  QString Instrumento;
+  QString Serie;
+  QString Modulo;
+  QString Modulo_Error;
+};
+
+inline const QString kModulo_Saldo_Caja = QStringLiteral("Proceso Calculo Saldo de Caja");
+
+class TProceso_Saldo_Caja {
+ public:
+  // The screen's caption, for the boxes of the checks.
+  QString sCaption = QStringLiteral("Saldo de Caja por Cuenta Corriente");
+  // Progress: the status label, the days bar (value, maximum), the rows bar (value, maximum).
+  std::function<void(const QString&)> Etiqueta;
+  std::function<void(int, int)> Avance_Dias;
+  std::function<void(int, int)> Avance_Filas;
+  // Lets the message loop run once; called only while no transaction is open.
+  std::function<void()> Bombea;
+
+  // BTN_ProcesoClick for the range, over the run key's selected companies and portfolios.
+  TResultado_Saldo_Caja Procesar(const TParametros_Saldo_Caja& p);
+  // The stop request (closing the screen): honoured after the line being written, or before
+  // the next day starts.
+  void Detener() { bDetener_Proceso = true; }
+  bool En_Proceso() const { return en_proceso_; }
+
+  TCampo_Saldo_Caja Foco() const { return foco_; }
+  // The errors of the last day computed, newest first.
+  const QList<TError_Saldo_Caja>& Errores() const { return errores_; }
+  void Agrega_Error_Proceso(const QString& sTransaccion, const QString& sFolio, const QString& sMensaje,
+                            const QString& sModulo);
+  // The run's work rows and those created more than a day before now; false after a database
+  // error, which it shows.
+  bool Limpia_Tablas_Trabajo();
+
+  // Showing the screen: the profile's consolidation level; false after its box ("HOLDING"
+  // without a holding, or an undefined level), when the screen's preparation is skipped.
+  static bool Verifica_Consolidacion();
+  // The display mask of the balances: "SALDOCAJA"/"DECIMALES" as a whole number of decimals;
+  // four when it is not one; sDefecto when the parameter is missing.
+  static QString Mascara_Saldo(const QString& sDefecto);
+  // "&Selección": the checks, then per currency, bank and account the sums of the balances
+  // stored for "Fecha Hasta" of the selected companies and portfolios, into Qry_Saldo (MONEDA,
+  // BANCO, CTA_CTE, SALDO and the six receivable and payable columns). False after a refused
+  // check (Foco() says where).
+  bool Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTablaMemoria& Qry_Saldo);
+  // The error list as the error report takes it.
+  void Llena_Errores(TTablaMemoria& T) const;
+
+  bool bDetener_Proceso = false;
+  bool bCartola_Generada = false;
+
+ private:
+  struct TEjecucion;
+  bool Verifica(const TParametros_Saldo_Caja& p);
+  bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
+  bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
+  void Calcula_Dia(TEjecucion& e, TFecha dDia);
+  void Primera_Seleccion(TEjecucion& e, TFecha dDia);
+  void Segunda_Seleccion(TEjecucion& e, TFecha dDia);
+  void Etiqueta_Texto(const QString& s) {
+    if (Etiqueta) Etiqueta(s);
+  }
+
+  TCampo_Saldo_Caja foco_ = TCampo_Saldo_Caja::Ninguno;
+  QList<TError_Saldo_Caja> errores_;
+  bool en_proceso_ = false;
+};
+
+// The four descriptive texts of a movement line, each cut to 99 characters.
+struct TTextos_Movimiento {
+  QString Movimiento, Movimiento_Det, Movimiento_Scart, Movimiento_Scart_Det;
+};
+TTextos_Movimiento Textos_Movimiento(const QString& sEtiqueta, const QString& sTransaccion, const QString& sFolio,
+                                     const QString& sNota, qint64 iItem, const QString& sNemotecnico,
+                                     const QString& sCartera);

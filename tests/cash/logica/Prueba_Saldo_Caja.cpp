@@ -1,0 +1,135 @@
+// The daily cash-balance run on the small book of Saldo_Caja_Prueba.h.
+#include <gtest/gtest.h>
+
+#include "DM_Global_Var.h"
+#include "Saldo_Caja.h"
+#include "Saldo_Caja_Prueba.h"
+
+namespace {
+
+using SaldoCaja = TPruebaSaldoCaja;
+
+TEST_F(SaldoCaja, SaldosPorDiaYCuenta) {
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
+  // Day 1: the opening alone (the dollar account has no activity yet).
+  EXPECT_EQ(Saldos(1), "BCO1/CTA1: 1000.0|0.0|0.0|1000.0");
+  // Day 2: the settled coupon and the payment; the dollar account opens from its stored 50 and
+  // gets 5 settled.
+  EXPECT_EQ(Saldos(2), "BCO1/CTA1: 1100.0|0.0|200.0|-100.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+  // Day 3: the pending coupon is carried beside the balance; USD 10 enter at 900.
+  EXPECT_EQ(Saldos(3), "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO2/USD1: 55.0|-|-|-");
+  // The account without an opening is reported and gets no balance.
+  ASSERT_FALSE(proceso.Errores().isEmpty());
+  EXPECT_EQ(proceso.Errores()[0].Error, "No se encontro Apertura para Cartera: CUI Banco: BCO3 Cta Cte: CTA3");
+  EXPECT_EQ(proceso.Errores()[0].Modulo_Error,
+            "Proceso Calculo Saldo de Caja : No se encontro Apertura para Cartera: CUI Banco: BCO3 Cta Cte: CTA3");
+  // The detail of the range without openings; no work row left.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_RES_SALDO_CAJA_DET WHERE MOVIMIENTO LIKE 'APERTURA%' OR MOVIMIENTO LIKE "
+                  "'SALDO INICIAL%'"),
+            "0");
+  EXPECT_EQ(Valor("SELECT group_concat(MOVIMIENTO_DET, ' ; ') FROM (SELECT MOVIMIENTO_DET FROM KX_RES_SALDO_CAJA_DET "
+                  "ORDER BY FECHA_MOV, MOVIMIENTO_DET)"),
+            "PAGO (MOVTES, CUI, 2-0) ; VENCIMIENTO (COMPRA, CUI, 501-1) ; VENCIMIENTO (COMPRA, CUI, 501-1) ; "
+            "APORTE (MOVTES, CUI, 3-0) ; VENCIMIENTO (COMPRA, CUI, 501-1)");
+  for (const char* t : {"KX_TEMP_SALDO_CAJA", "tmp_banco", "tmp_apertura", "tmp_apertura_fecha"})
+    EXPECT_EQ(Filas(t), 0) << t;
+  // A rerun replaces the days.
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+  EXPECT_EQ(Filas("KX_RES_SALDO_CAJA"), 6);
+}
+
+TEST_F(SaldoCaja, Verificaciones) {
+  struct Caso {
+    TFecha desde, hasta;
+    bool consolida;
+    QStringList antes;
+    QString mensaje;
+    TCampo_Saldo_Caja foco;
+  };
+  const TFecha d1 = TFecha::Desde(2025, 3, 1), d3 = TFecha::Desde(2025, 3, 3);
+  const Caso casos[] = {
+      {{}, d3, true, {}, "Debe Ingresar Fecha Desde", TCampo_Saldo_Caja::Fecha_Desde},
+      {d1, {}, true, {}, "Debe Ingresar Fecha Hasta", TCampo_Saldo_Caja::Fecha_Hasta},
+      {d3, d1, true, {}, "Fecha Desde debe ser menor a Fecha Hasta ", TCampo_Saldo_Caja::Fecha_Desde},
+      {d1, d3, false, {}, "Debe seleccionar una o mas Carteras ", TCampo_Saldo_Caja::Consolida},
+      {d1,
+       d3,
+       true,
+       {"DELETE FROM KX_SYS_PARAM_EMPRESA"},
+       "No se han seleccionado carteras",
+       TCampo_Saldo_Caja::Fecha_Hasta},
+  };
+  for (const Caso& c : casos) {
+    Ejecuta(c.antes);
+    dialogos->mensajes.clear();
+    EXPECT_EQ(proceso.Procesar({c.desde, c.hasta, c.consolida}), TResultado_Saldo_Caja::Rechazado)
+        << c.mensaje.toStdString();
+    EXPECT_EQ(dialogos->Textos(), QStringList{c.mensaje});
+    EXPECT_EQ(proceso.Foco(), c.foco) << c.mensaje.toStdString();
+  }
+  EXPECT_EQ(Filas("KX_RES_SALDO_CAJA"), 1);
+}
+
+TEST_F(SaldoCaja, UnFalloEnElTercerDiaConservaLosAnteriores) {
+  Ejecuta("CREATE TRIGGER falla BEFORE INSERT ON KX_RES_SALDO_CAJA WHEN NEW.FECHA_SALDO = '" + F(2025, 3, 3) +
+          "' BEGIN SELECT RAISE(ABORT, 'falla'); END");
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Fallido);
+  EXPECT_EQ(Saldos(2), "BCO1/CTA1: 1100.0|0.0|200.0|-100.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+  EXPECT_EQ(Saldos(3), "");
+  EXPECT_EQ(Filas("KX_RES_SALDO_CAJA_DET"), 0);
+  for (const char* t : {"KX_TEMP_SALDO_CAJA", "tmp_banco", "tmp_apertura", "tmp_apertura_fecha"})
+    EXPECT_EQ(Filas(t), 0) << t;
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+}
+
+TEST_F(SaldoCaja, DetenerEntreDiasNoGuardaElDiaSiguiente) {
+  int dias = 0;
+  proceso.Bombea = [&] {
+    if (++dias == 2) proceso.Detener();
+  };
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Detenido);
+  EXPECT_NE(Saldos(1), "");
+  EXPECT_EQ(Saldos(2), "");
+  EXPECT_EQ(Filas("KX_RES_SALDO_CAJA_DET"), 0);
+  EXPECT_EQ(Filas("KX_TEMP_SALDO_CAJA"), 0);
+}
+
+TEST_F(SaldoCaja, LineasSinCuentaTomanLaDeLaOperacion) {
+  // Two coupons settled on 2 March with no bank: one of a purchase paid into account 1, one of
+  // an operation with no account at all.
+  QString v5 = Flujo("V5", F(2025, 3, 1), F(2025, 3, 2), 40, "CLP", "", "");
+  QString v6 = Flujo("V6", F(2025, 3, 1), F(2025, 3, 2), 9, "CLP", "", "");
+  v5.replace("501, 1, 1, 'COMPRA'", "601, 1, 1, 'COMPRA'").replace("'', ''", "NULL, NULL");
+  v6.replace("501, 1, 1, 'COMPRA'", "602, 1, 1, 'COMPRA'").replace("'', ''", "NULL, NULL");
+  Ejecuta({v5, v6,
+           "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
+           "Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 601, 'CUI', '" +
+               F(2025, 1, 10) + "', 'CLP', 'BCO1', 'CTA1')"});
+  p.dFecha_Hasta = TFecha::Desde(2025, 3, 2);
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+  EXPECT_EQ(Saldos(2), "BCO1/CTA1: 1140.0|0.0|240.0|-100.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+  QStringList errores;
+  for (const TError_Saldo_Caja& e : proceso.Errores()) errores << e.Error;
+  EXPECT_TRUE(errores.contains("No se encontro Cuenta Banco para Transaccion: COMPRA Folio: 602"))
+      << errores.join(" / ").toStdString();
+}
+
+TEST(TextosMovimiento, Formas) {
+  const auto t = Textos_Movimiento("VENCIMIENTO", "COMPRA", "501", "", 1, "", "CUI");
+  EXPECT_EQ(t.Movimiento, "VENCIMIENTO (COMPRA, CUI)");
+  EXPECT_EQ(t.Movimiento_Det, "VENCIMIENTO (COMPRA, CUI, 501-1)");
+  EXPECT_EQ(t.Movimiento_Scart, "VENCIMIENTO (COMPRA, )");
+  EXPECT_EQ(t.Movimiento_Scart_Det, "VENCIMIENTO (COMPRA, 501-1)");
+  const auto d = Textos_Movimiento("Dividendo", "DIVIDENDO", "7", "", 0, "CAP", "CUI");
+  EXPECT_EQ(d.Movimiento, "Dividendo (DIVIDENDO, Nemotecnico: CAP CUI)");
+  EXPECT_EQ(d.Movimiento_Det, "Dividendo (DIVIDENDO, Nemotecnico: CAP, CUI, 7)");
+  const auto i = Textos_Movimiento("MOVIMIENTO INTERBACARIO ", "INTERBANC ", "9", "", 2, "", "CUI");
+  EXPECT_EQ(i.Movimiento_Det, "MOVIMIENTO INTERBACARIO (INTERBANC, , CUI, 9-2)");
+  const auto n = Textos_Movimiento("PAGO", "MOVTES", "3", "NOTA", 0, "", "CUI");
+  EXPECT_EQ(n.Movimiento, "PAGO (MOVTES, NOTA CUI)");
+  EXPECT_EQ(n.Movimiento_Scart_Det, "PAGO (MOVTES, NOTA, 3)");
+  EXPECT_EQ(Textos_Movimiento(QString(120, 'X'), "MOVTES", "3", "", 0, "", "CUI").Movimiento.size(), 99);
+}
+
+}  // namespace
