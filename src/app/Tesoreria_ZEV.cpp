@@ -38,6 +38,8 @@
 #include "Frm_CargaDividendoFecha.h"
 #include "Frm_CargaDividendos.h"
 #include "Frm_Cierre_Contable.h"
+#include "Frm_CuponesLagunas.h"
+#include "Frm_DiferenciaDividendo.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
 #include "Menu_Tesoreria.h"
@@ -83,6 +85,8 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Pantalla_Calculo_Vencimientos();
   Registra_Pantalla_Carga_Dividendo_Fecha();
   Registra_Pantalla_Carga_Dividendos();
+  Registra_Pantalla_Diferencia_Dividendo();
+  Registra_Pantalla_Cupones_Lagunas();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

@@ -3,6 +3,8 @@
 #include "Consulta.h"
 #include "DM_Global_Var.h"
 #include "Mensajes.h"
+#include "Seleccion_Datos.h"
+#include "Tabla_Memoria.h"
 
 const QString TFiltro_Control::kTodos = QStringLiteral("TODOS");
 const QString TFiltro_Control::kSeleccion = QStringLiteral("SELECCION");
@@ -90,4 +92,38 @@ void Liga_Filtro(TQuery& q, const TFiltro_Control& f) {
   if (f.sInstrumento != TFiltro_Control::kTodos && f.sInstrumento != TFiltro_Control::kSeleccion)
     q.ParamByName(QStringLiteral("Patron_Instrumento")).AsString(f.sInstrumento);
   if (bSeleccion) q.ParamByName(QStringLiteral("Proceso")).AsString(sClave_Ejecucion);
+}
+
+void Prepara_Lista_Instrumentos(TTablaMemoria& lista) {
+  if (lista.FieldCount() == 0) {
+    lista.Agrega_Campo(QStringLiteral("COD_INSTRUMENTO"), TTipoCampo::Texto, 15, QStringLiteral("Código"));
+    lista.Agrega_Campo(QStringLiteral("NOM_INSTRUMENTO"), TTipoCampo::Texto, 60, QStringLiteral("Instrumento"));
+  }
+  lista.EmptyTable();
+  TQuery q;
+  q.SQL.Add(QStringLiteral("SELECT Cod_Instrumento AS COD_INSTRUMENTO, Nom_Instrumento AS NOM_INSTRUMENTO"));
+  q.SQL.Add(QStringLiteral("FROM KX_FIN_INSTRUM ORDER BY Cod_Instrumento"));
+  q.Open();
+  lista.Llena_Desde(q);
+  q.Close();
+}
+
+bool Verifica_Instrumento_Control(const TTablaMemoria& lista, QString& sInstrumento) {
+  const QString s = sInstrumento.trimmed();
+  if (s.isEmpty() || s == TFiltro_Control::kTodos || s == TFiltro_Control::kSeleccion) return true;
+  for (int f = 0; f < lista.RecordCount(); ++f)
+    if (lista.Valor(f, 0).toString().trimmed().compare(s, Qt::CaseInsensitive) == 0) return true;
+  Mensaje_Opciones(QStringLiteral("¡Código Instrumento Incorrecto!"), QStringLiteral("Instrumento"),
+                   TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  sInstrumento.clear();
+  return false;
+}
+
+void Selecciona_Emisores_Control() {
+  Seleccion_Datos(QStringLiteral("KX_SYS_ID_TIPO"), QStringLiteral("Codigo_Identidad"),
+                  QStringLiteral("Tipo_Empresa  = 'EMI'"), QStringLiteral("EMI"));
+}
+
+void Selecciona_Instrumentos_Control(const QString& sTipo_Instrumentos) {
+  Seleccion_Datos(QStringLiteral("KX_FIN_INSTRUM"), QStringLiteral("COD_INSTRUMENTO"), QString(), sTipo_Instrumentos);
 }

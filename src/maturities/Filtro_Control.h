@@ -42,3 +42,14 @@ bool Valida_Datos_Informe(TFiltro_Control& f, bool bRecorta);
 // line starting with "  AND"; Liga_Filtro binds their values (and the run key as :Proceso).
 QStringList Condiciones_Filtro(const TFiltro_Control& f);
 void Liga_Filtro(TQuery& q, const TFiltro_Control& f);
+
+class TTablaMemoria;
+
+// The instrument list of the panel: COD_INSTRUMENTO "Código", NOM_INSTRUMENTO "Instrumento".
+void Prepara_Lista_Instrumentos(TTablaMemoria& lista);
+// A typed instrument that is neither in the list, "TODOS" nor "SELECCION": its box
+// ("¡Código Instrumento Incorrecto!", caption "Instrumento"), and the code is cleared.
+bool Verifica_Instrumento_Control(const TTablaMemoria& lista, QString& sInstrumento);
+// The run selections of the issuer and instrument boxes ('EMI' and the panel's kind).
+void Selecciona_Emisores_Control();
+void Selecciona_Instrumentos_Control(const QString& sTipo_Instrumentos);
