@@ -169,6 +169,11 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
   });
 }
 
+TPanel_Filtro_Control::~TPanel_Filtro_Control() {
+  // The list goes before the child widgets: a field that loses the focus then checks nothing.
+  for (QLineEdit* e : findChildren<QLineEdit*>()) e->disconnect(this);
+}
+
 void TPanel_Filtro_Control::Activa() {
   const QString s = edInstrumento->currentText();
   Prepara_Lista_Instrumentos(Lista_Instrumentos);

@@ -19,6 +19,7 @@ class TPanel_Filtro_Control : public QWidget {
  public:
   // sTipo_Instrumentos: the run selection kind of the instruments ('DIF_DIV', 'LAGUNA').
   TPanel_Filtro_Control(const QString& sTipo_Instrumentos, bool bPorcentaje, QWidget* parent = nullptr);
+  ~TPanel_Filtro_Control() override;
 
   TEditFecha* Edfecha_Desde;
   TEditFecha* Edfecha_Hasta;
