@@ -6,13 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
+#include "Abre_Archivo.h"
 #include "Controles_Prueba.h"
 #include "DMAce.h"
 #include "DM_Carteras.h"
@@ -56,10 +59,44 @@ class PantallaControles : public TPruebaControles {
       p.start("pdftotext", {"-layout", pdf, "-"});
       p.waitForFinished(30000);
       informes << QString::fromUtf8(p.readAllStandardOutput());
+      if (exporta)
+        if (QToolButton* b = frm->findChild<QToolButton*>("Btn_Excel")) b->click();
       return int(mrOk);
     };
   }
+  // The preview's data export to a workbook, read back by openpyxl: one line per row, each cell
+  // as kind:value.
+  void Prepara_Exporta() {
+    QDir().mkpath(Carpeta() + "/excel");
+    sDirExcel = Carpeta() + "/excel/";
+    sExtencion = "XLSX";
+    sDesplegar = "SI";
+    bUsa_LibXL = true;
+    QFile ini(sArchivo_Ini);
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Excel]\r\nConsulta=0\r\nGeneraExcel=1\r\n");
+    ini.close();
+    Plataforma::Establece_Abre_Archivo([this](const QString& archivo, bool) {
+      libro = archivo;
+      return true;
+    });
+    exporta = true;
+  }
+  static QStringList Lee_Libro(const QString& libro) {
+    QProcess p;
+    p.start(QStringLiteral(TESORERIA_PYTHON3),
+            {"-c",
+             "import openpyxl, sys\n"
+             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+             "for r in ws.iter_rows(values_only=True):\n"
+             "    print('|'.join(type(v).__name__ + ':' + str(v) for v in r if v is not None))\n",
+             libro});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+  }
   void TearDown() override {
+    Plataforma::Establece_Abre_Archivo({});
     dmIdentidad_Direccion = nullptr;
     dmCarteras = nullptr;
     DM_Ace = nullptr;
@@ -96,6 +133,8 @@ class PantallaControles : public TPruebaControles {
   TdmIdentidad_Direccion identidad;
   TdmCarteras carteras;
   TDM_Ace ace;
+  bool exporta = false;
+  QString libro;
   QStringList nombres, informes;
   QList<int> modos, registros;
 };
@@ -176,6 +215,7 @@ TEST_F(PantallaControles, InformeDeDiferenciasImpreso) {
   std::unique_ptr<QWidget> guarda(f);
   Fechas(f, "01/03/2024", "31/03/2024");
   Hijo<QLineEdit>(f, "ed_Porcentaje")->setText("25");
+  Prepara_Exporta();
   Hijo<QPushButton>(f, "BTN_Informe")->click();
   ASSERT_EQ(informes.size(), 1) << dialogos->Textos().join("|").toStdString();
   EXPECT_EQ(nombres, QStringList{"Informe de Diferencias"});
@@ -189,6 +229,14 @@ TEST_F(PantallaControles, InformeDeDiferenciasImpreso) {
   // Coupon 1 differs by 60 UF, coupon 2 by 30: the issuer BEST totals 90 UF and 3,330,000 pesos.
   EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+90.00\\s+3,330,000.00"))) << t.toStdString();
   EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+30.00\\s+1,110,000.00"))) << t.toStdString();
+  // The export holds the query's rows, the amounts as numbers.
+  ASSERT_FALSE(libro.isEmpty());
+  const QString filas = Lee_Libro(libro).join('\n');
+  EXPECT_TRUE(
+      filas.contains("str:MH-1|int:1|datetime:2024-03-01 00:00:00|datetime:2024-03-05 00:00:00|int:100|int:40|"
+                     "int:60|int:2220000"))
+      << filas.toStdString();
+  EXPECT_TRUE(filas.contains("str:OH-1|int:3")) << filas.toStdString();
 }
 
 TEST_F(PantallaControles, CuponesLagunasImpresoConSuBarra) {
@@ -208,6 +256,7 @@ TEST_F(PantallaControles, CuponesLagunasImpresoConSuBarra) {
   Fechas(f, "01/01/2024", "31/12/2024");
   Hijo<QLineEdit>(f, "edSerie")->setText("   ");  // blanks count as empty here
   Hijo<QCheckBox>(f, "edSerieCHK")->setChecked(true);
+  Prepara_Exporta();
   Hijo<QPushButton>(f, "BTN_Informe")->click();
   EXPECT_EQ(Hijo<QLineEdit>(f, "edSerie")->text(), "TODOS");
   ASSERT_EQ(informes.size(), 1) << dialogos->Textos().join("|").toStdString();
@@ -221,6 +270,14 @@ TEST_F(PantallaControles, CuponesLagunasImpresoConSuBarra) {
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
   EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+100.00\\s+3,700,000.00"))) << t.toStdString();
   EXPECT_EQ(Hijo<QProgressBar>(f, "ProgressBar1")->value(), 0);
+  // The debtor columns reach the export, though the report does not print them.
+  ASSERT_FALSE(libro.isEmpty());
+  const QString filas = Lee_Libro(libro).join('\n');
+  EXPECT_TRUE(
+      filas.contains("str:MH-1|int:2|datetime:2024-04-01 00:00:00|int:100|int:3700000|int:1|"
+                     "datetime:2024-03-02 00:00:00|int:3|datetime:2024-05-03 00:00:00"))
+      << filas.toStdString();
+  EXPECT_TRUE(filas.contains("Nombre_Cliente")) << filas.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// The control reports on the demo database: each lists the lines that the demo's mortgage bond
+// was given for it.
+#include <gtest/gtest.h>
+
+#include "Consulta.h"
+#include "DM_Global_Var.h"
+#include "Diferencia_Dividendo.h"
+#include "Dividendos_Impagos.h"
+#include "Laguna_Dividendo.h"
+#include "Vencimientos_Prueba.h"
+
+namespace {
+
+class ControlesDemo : public TPruebaVencimientos {
+ protected:
+  void SetUp() override {
+    TPruebaVencimientos::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
+    sempresa_usuario = "001";
+  }
+  TFiltro_Control Filtro(const QString& sPorcentaje = {}) {
+    TFiltro_Control f;
+    f.sFecha_Desde = "01/01/2023";
+    f.sFecha_Hasta = "31/12/2024";
+    f.sPorcentaje = sPorcentaje;
+    EXPECT_TRUE(Valida_Datos_Informe(f, true));
+    return f;
+  }
+};
+
+TEST_F(ControlesDemo, CadaInformeListaSuLinea) {
+  TDividendos_Impagos impagos;
+  TParametros_DivImp p;
+  p.sCartera = "CUI";
+  p.dFecha_Desde = TFecha::Desde(2023, 1, 1);
+  p.dFecha_Hasta = TFecha::Desde(2024, 12, 31);
+  p.sFecha_Hasta = "31/12/2024";
+  ASSERT_EQ(impagos.Verifica(p), TCampo_DivImp::Ninguno) << Mensajes().join("|").toStdString();
+  ASSERT_TRUE(impagos.Selecciona(p));
+  TTablaMemoria& t = impagos.T_Tmp_DivImp;
+  QStringList cupones;
+  for (t.First(); !t.Eof(); t.Next()) cupones << t.FieldByName("Nro_Cupon").AsString();
+  EXPECT_EQ(cupones, (QStringList{"5", "6", "7", "10", "22", "23"}));
+  t.Locate("Nro_Cupon", 22.0);
+  EXPECT_EQ(t.FieldByName("Seguro_Descontado_UM").AsFloat(), -1.25);
+  EXPECT_EQ(t.FieldByName("Emisor").AsString(), "BST");
+  EXPECT_EQ(t.FieldByName("Valor_Retasacion").AsFloat(), 2950);
+  EXPECT_EQ(t.FieldByName("Nombre_Deudor").AsString(), "MARIA GONZALEZ ROJAS");
+  EXPECT_EQ(t.FieldByName("Credencial").AsString(), "12,345,678-5");
+  EXPECT_EQ(t.FieldByName("Codigo_MH").AsString(), "LH-000123");
+
+  TQuery q;
+  Abre_Diferencia_Dividendo(q, Filtro("5"), 5);
+  QStringList diferencias;
+  for (; !q.Eof(); q.Next())
+    diferencias << q.FieldByName("Nro_cupon").AsString() + ":" + q.FieldByName("Diferencia_Pago_UM").AsString();
+  EXPECT_EQ(diferencias, QStringList{"9:10"});
+
+  TTablaMemoria lagunas;
+  EXPECT_EQ(TLaguna_Dividendo().Ejecuta(Filtro(), lagunas), 1);
+  lagunas.First();
+  EXPECT_EQ(lagunas.FieldByName("Nro_cupon").AsFloat(), 5);
+  EXPECT_EQ(lagunas.FieldByName("cupon_anterior").AsFloat(), 4);
+  EXPECT_EQ(lagunas.FieldByName("cupon_siguiente").AsFloat(), 8);
+}
+
+}  // namespace
