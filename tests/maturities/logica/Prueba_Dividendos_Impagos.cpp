@@ -103,8 +103,20 @@ TEST_F(DividendosImpagos, ImpagasALaFechaHasta) {
   Cuota(501, 1, 5, F(2024, 6, 1), F(2024, 6, 2), 0);                   // paid date but nothing in pesos: listed
   Cuota(501, 1, 6, F(2025, 1, 1));                                     // due after the range
   Cuota(501, 1, 7, F(2024, 7, 1), "2024-12-31 15:00:00.000", 380000);  // paid during the to date
+  // The insurance withheld from coupon 2 (a refund, positive, and another concept are not).
+  Ejecuta(
+      {"INSERT INTO KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
+       "CONCEPTO_MOVIMIENTO, MONTO_UM, MONTO_MC) VALUES ('001', 'COMPRA', 501, 1, 2, 'SEGURO', -1.5, -57000)",
+       "INSERT INTO KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
+       "CONCEPTO_MOVIMIENTO, MONTO_UM, MONTO_MC) VALUES ('001', 'COMPRA', 501, 1, 4, 'SEGURO', 1.5, 57000)",
+       "INSERT INTO KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, "
+       "CONCEPTO_MOVIMIENTO, MONTO_UM, MONTO_MC) VALUES ('001', 'COMPRA', 501, 1, 5, 'COMISION ADM', -2, -76000)"});
   EXPECT_EQ(Filas(Parametros()), (QStringList{"501/1:1:", "501/1:2:", "501/1:4:", "501/1:5:"}));
   EXPECT_EQ(dialogos->mensajes.size(), 0);
+  EXPECT_EQ(Campo(1, "Seguro_Descontado_UM"), "-1.50");
+  EXPECT_EQ(Campo(1, "Seguro_Descontado_MC"), "-57,000.00");
+  EXPECT_EQ(Campo(2, "Seguro_Descontado_UM"), "0.00");
+  EXPECT_EQ(Campo(3, "Seguro_Descontado_UM"), "0.00");
   // The row's copied and converted values.
   EXPECT_EQ(Campo(0, "Folio_Interno"), "501");
   EXPECT_EQ(Campo(0, "Emisor"), "BEST");
@@ -138,6 +150,39 @@ TEST_F(DividendosImpagos, SoloConStockYPosicionesSinStock) {
   EXPECT_EQ(Filas(Parametros()), QStringList{"502/1:1:"});
   EXPECT_EQ(Filas(Parametros(false)), (QStringList{"501/1:1:**********", "502/1:1:"}));
   EXPECT_TRUE(Mensajes().isEmpty());
+}
+
+// A payment date by the to date with nothing paid in pesos: unpaid for a held position; for one
+// no longer held only when the company keeps cash movements ("MOVTO_CAJA").
+TEST_F(DividendosImpagos, PagoSinPesosSegunMovimientoDeCaja) {
+  TPosicion_Prueba vendida;
+  vendida.fFolio = 502;
+  vendida.bStock = false;
+  Posicion({});
+  Posicion(vendida);
+  for (double folio : {501, 502}) Cuota(folio, 1, 1, F(2024, 2, 1), F(2024, 2, 2), 0);
+  EXPECT_EQ(Filas(Parametros(false)), QStringList{"501/1:1:"});
+  Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')");
+  Descarga_Todas_Las_Tablas();
+  EXPECT_EQ(Filas(Parametros(false)), (QStringList{"501/1:1:", "502/1:1:**********"}));
+}
+
+TEST_F(DividendosImpagos, ConsolidadoPorLasCarterasDeLaCorrida) {
+  Posicion({});
+  Cuota(501, 1, 1, F(2024, 2, 1));
+  TParametros_DivImp p = Parametros(false);
+  p.sCartera = "CONSOLIDA";
+  p.bConsolida = true;
+  // Without this run's portfolios nothing is listed, with stock or without.
+  Ejecuta(QString("INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (%1, '001', 'CUI')").arg(iClave_Ejecucion + 1));
+  EXPECT_TRUE(Filas(p).isEmpty());
+  p.bSolo_Stock = true;
+  EXPECT_EQ(calculo.Verifica(p), TCampo_DivImp::Fecha_Hasta);
+  EXPECT_EQ(Mensajes(), (QStringList{"No Existe Información para Datos Ingresados", "No Existe Stock al 31/12/2024"}));
+  Ejecuta(QString("INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (%1, '001', 'CUI')").arg(iClave_Ejecucion));
+  EXPECT_EQ(Filas(p), QStringList{"501/1:1:"});
+  p.bSolo_Stock = false;
+  EXPECT_EQ(Filas(p), QStringList{"501/1:1:"});
 }
 
 TEST_F(DividendosImpagos, AdministradoraPorDatoAdmOEmisor) {
