@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 
+#include "Abre_Archivo.h"
 #include "DMAce.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
@@ -81,10 +84,13 @@ class PantallaDividendosImpagos : public TPruebaVencimientos {
       p.start("pdftotext", {"-layout", pdf, "-"});
       p.waitForFinished(30000);
       informes << QString::fromUtf8(p.readAllStandardOutput());
+      if (exporta)
+        if (QToolButton* b = frm->findChild<QToolButton*>("Btn_Excel")) b->click();
       return int(mrOk);
     };
   }
   void TearDown() override {
+    Plataforma::Establece_Abre_Archivo({});
     DM_Ace = nullptr;
     TPruebaVencimientos::TearDown();
   }
@@ -107,7 +113,40 @@ class PantallaDividendosImpagos : public TPruebaVencimientos {
     Hijo<QPushButton>(f, "BTN_Seleccion")->click();
   }
 
+  // The preview's data export goes to a workbook, whose rows openpyxl reads back as kind:value.
+  void Prepara_Exporta() {
+    QDir().mkpath(Carpeta() + "/excel");
+    sDirExcel = Carpeta() + "/excel/";
+    sExtencion = "XLSX";
+    sDesplegar = "SI";
+    bUsa_LibXL = true;
+    QFile ini(sArchivo_Ini);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Excel]\r\nConsulta=0\r\nGeneraExcel=1\r\n");
+    ini.close();
+    Plataforma::Establece_Abre_Archivo([this](const QString& archivo, bool) {
+      libros << archivo;
+      return true;
+    });
+    exporta = true;
+  }
+  static QString Lee_Libro(const QString& libro) {
+    QProcess p;
+    p.start(QStringLiteral(TESORERIA_PYTHON3), {"-c",
+                                                "import openpyxl, sys\n"
+                                                "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                                "for r in ws.iter_rows(values_only=True):\n"
+                                                "    print('|'.join(type(v).__name__ + ':' + str(v) for v in r if v "
+                                                "is not None))\n",
+                                                libro});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
   TDM_Ace ace;
+  bool exporta = false;
+  QStringList libros;
   std::unique_ptr<TFrmDividendosImpagos> pantalla;
   QStringList informes;
   QList<int> modos, registros;
@@ -177,6 +216,7 @@ TEST_F(PantallaDividendosImpagos, ValoresInicialesVerificacionesYGrilla) {
 TEST_F(PantallaDividendosImpagos, InformesPorFolioYPorDeudor) {
   TFrmDividendosImpagos* f = Abre();
   Selecciona(f);
+  ASSERT_NO_FATAL_FAILURE(Prepara_Exporta());
   Hijo<QPushButton>(f, "BTN_Imprimir")->click();
   Hijo<QPushButton>(f, "BTN_Imprimir2")->click();
   ASSERT_EQ(informes.size(), 2) << Mensajes().join("|").toStdString();
@@ -205,6 +245,16 @@ TEST_F(PantallaDividendosImpagos, InformesPorFolioYPorDeudor) {
       << deudor.toStdString();
   EXPECT_TRUE(deudor.contains(QRegularExpression("TOTAL\\s+4\\s+6,000.00\\s+6,000.00\\s+0.00\\s+0.00")))
       << deudor.toStdString();
+  // Both exports hold the rows of T_Paradox, amounts as numbers; the debtor report's lacks the marks.
+  ASSERT_EQ(libros.size(), 2);
+  const QString por_folio = Lee_Libro(libros[0]), por_deudor = Lee_Libro(libros[1]);
+  EXPECT_TRUE(
+      por_folio.contains(QRegularExpression(":12\\|int:34\\|int:1\\|str:MH-1\\|datetime:2024-02-01.*"
+                                            "str:DEUDOR 12.*int:1000\\|int:1000\\|int:1000")))
+      << por_folio.toStdString();
+  EXPECT_TRUE(por_folio.contains("str:12/34")) << por_folio.toStdString();
+  EXPECT_TRUE(por_deudor.contains("str:DEUDOR 123")) << por_deudor.toStdString();
+  EXPECT_FALSE(por_deudor.contains("str:12/34")) << por_deudor.toStdString();
 }
 
 }  // namespace
