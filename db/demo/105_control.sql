@@ -1,7 +1,7 @@
 -- Demo data of the control reports, on the mortgage bond LHST-A1 of folio 503: instalments 5,
 -- 6 and 7 uncollected and 8 collected (a gap, with 4 collected before it), instalment 9 paid 90
 -- of 100 UF (a difference), instalment 10 paid after 31/12/2024 (unpaid at that date), the
--- debtor, an appraisal of the property and the insurance withheld from instalment 22.
+-- debtor, an appraisal of the property and the insurance withheld from instalment 10.
 UPDATE KX_RES_MERCADO SET Emisor = 'BST' WHERE empresa = '001' AND transaccion = 'COMPRA' AND folio_interno = 503;
 INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta)
   SELECT 'BST', 'EMI', '2000-01-01 00:00:00.000', NULL
@@ -20,4 +20,4 @@ UPDATE KX_TRA_OMD_DAT_BRAIZ SET CREDENCIAL = '12345678-5', NOMBRE_DEUDOR = 'MARI
 INSERT INTO KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, Fecha_Desde, Fecha_Hasta, Tasacion_1, Tasacion_2, Moneda_Tas) VALUES
   ('001', 'COMPRA', 503, 1, '2023-01-01 00:00:00.000', NULL, 3100, 2950, 'UF');
 INSERT INTO KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, CONCEPTO_MOVIMIENTO, FECHA_PAGO, MONTO_UM, MONTO_MC, FOLIO_REMESA, FECHA_HORA) VALUES
-  ('001', 'COMPRA', 503, 1, 22, 'SEGURO', '2024-11-05 00:00:00.000', -1.25, -47800, NULL, '2024-11-05 10:00:00.000');
+  ('001', 'COMPRA', 503, 1, 10, 'SEGURO', '2025-01-10 00:00:00.000', -1.25, -47800, NULL, '2025-01-10 10:00:00.000');

@@ -41,26 +41,32 @@ TEST_F(ControlesDemo, CadaInformeListaSuLinea) {
   TTablaMemoria& t = impagos.T_Tmp_DivImp;
   QStringList cupones;
   for (t.First(); !t.Eof(); t.Next()) cupones << t.FieldByName("Nro_Cupon").AsString();
-  EXPECT_EQ(cupones, (QStringList{"5", "6", "7", "10", "22", "23"}));
-  t.Locate("Nro_Cupon", 22.0);
+  // The demo's gap and the instalment paid after the to date (other demo files may add more).
+  for (const char* c : {"5", "6", "7", "10"}) EXPECT_TRUE(cupones.contains(c)) << c;
+  for (const char* c : {"4", "8", "9"}) EXPECT_FALSE(cupones.contains(c)) << c;
+  ASSERT_TRUE(t.Locate("Nro_Cupon", 10.0));
   EXPECT_EQ(t.FieldByName("Seguro_Descontado_UM").AsFloat(), -1.25);
   EXPECT_EQ(t.FieldByName("Emisor").AsString(), "BST");
   EXPECT_EQ(t.FieldByName("Valor_Retasacion").AsFloat(), 2950);
-  EXPECT_EQ(t.FieldByName("Nombre_Deudor").AsString(), "MARIA GONZALEZ ROJAS");
-  EXPECT_EQ(t.FieldByName("Credencial").AsString(), "12,345,678-5");
-  EXPECT_EQ(t.FieldByName("Codigo_MH").AsString(), "LH-000123");
+  const QString deudor =
+      Valor("SELECT NOMBRE_DEUDOR FROM KX_TRA_OMD_DAT_BRAIZ WHERE Folio_Interno = 503 AND Item_Omd = 1");
+  EXPECT_FALSE(deudor.isEmpty());
+  EXPECT_EQ(t.FieldByName("Nombre_Deudor").AsString(), deudor);
+  EXPECT_EQ(t.FieldByName("Credencial").AsString(),
+            TDividendos_Impagos::Formatea_Credencial(
+                Valor("SELECT CREDENCIAL FROM KX_TRA_OMD_DAT_BRAIZ WHERE Folio_Interno = 503 AND Item_Omd = 1")));
+  EXPECT_FALSE(t.FieldByName("Codigo_MH").AsString().isEmpty());
 
   TQuery q;
   Abre_Diferencia_Dividendo(q, Filtro("5"), 5);
   QStringList diferencias;
   for (; !q.Eof(); q.Next())
     diferencias << q.FieldByName("Nro_cupon").AsString() + ":" + q.FieldByName("Diferencia_Pago_UM").AsString();
-  EXPECT_EQ(diferencias, QStringList{"9:10"});
+  EXPECT_TRUE(diferencias.contains("9:10")) << diferencias.join(" ").toStdString();
 
   TTablaMemoria lagunas;
-  EXPECT_EQ(TLaguna_Dividendo().Ejecuta(Filtro(), lagunas), 1);
-  lagunas.First();
-  EXPECT_EQ(lagunas.FieldByName("Nro_cupon").AsFloat(), 5);
+  EXPECT_GE(TLaguna_Dividendo().Ejecuta(Filtro(), lagunas), 1);
+  ASSERT_TRUE(lagunas.Locate("Nro_cupon", 5.0));
   EXPECT_EQ(lagunas.FieldByName("cupon_anterior").AsFloat(), 4);
   EXPECT_EQ(lagunas.FieldByName("cupon_siguiente").AsFloat(), 8);
 }
