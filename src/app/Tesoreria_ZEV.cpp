@@ -34,9 +34,11 @@
 #include "DriversView.h"
 #include "Formularios_Shell.h"
 #include "Formularios_Tesoreria.h"
+#include "Frm_AnulacionRemesas.h"
 #include "Frm_CalculoVctosTesoreria.h"
 #include "Frm_CargaDividendoFecha.h"
 #include "Frm_CargaDividendos.h"
+#include "Frm_Carga_Remesas.h"
 #include "Frm_Cierre_Contable.h"
 #include "Frm_CuponesLagunas.h"
 #include "Frm_DidivendosImpagos.h"
@@ -86,6 +88,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Pantalla_Calculo_Vencimientos();
   Registra_Pantalla_Carga_Dividendo_Fecha();
   Registra_Pantalla_Carga_Dividendos();
+  Registra_Pantallas_Remesas();
   Registra_Pantalla_Diferencia_Dividendo();
   Registra_Pantalla_Cupones_Lagunas();
   Registra_Pantalla_Dividendos_Impagos();
@@ -123,6 +126,7 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   m.Crea(DM_Ace);
   m.Crea(DriversView);
   m.Crea(frmConsultaGeneraExcel);
+  m.Crea(Frm_AnulacionRemesas);
 
   frmTesoreria->showMaximized();
   if (al_mostrar) QTimer::singleShot(0, frmTesoreria, al_mostrar);

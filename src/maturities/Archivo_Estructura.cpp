@@ -9,9 +9,10 @@
 #include "Mensajes.h"
 #include "Texto_Ansi.h"
 
-QByteArray Bytes_Archivo_Estructura(const QStringList& lineas) {
+QByteArray Bytes_Archivo_Estructura(const QStringList& lineas, bool bSalto_Final) {
   QByteArray bytes;
   for (const QString& l : lineas) bytes += A_Texto_Ansi(l) + "\r\n";
+  if (!bSalto_Final && !bytes.isEmpty()) bytes.chop(2);
   return bytes;
 }
 
@@ -28,7 +29,7 @@ TResultado_Estructura Genera_Archivo_Estructura(const TArchivo_Estructura& e) {
     return TResultado_Estructura::Conservado;
 
   QSaveFile salida(archivo);
-  const QByteArray bytes = Bytes_Archivo_Estructura(e.lineas);
+  const QByteArray bytes = Bytes_Archivo_Estructura(e.lineas, e.bSalto_Final);
   const bool escrito = salida.open(QIODevice::WriteOnly) && salida.write(bytes) == bytes.size() && salida.commit();
   if (!escrito) {
     salida.cancelWriting();

@@ -11,6 +11,7 @@ struct TArchivo_Estructura {
   QString sNombre_Propuesto;  // the file name the dialog proposes (its extension is the default)
   QString sFiltro;            // "Texto|patrón|…"; empty for none
   QStringList lineas;
+  bool bSalto_Final = true;  // false: no line break after the last line
 };
 
 enum class TResultado_Estructura { Cancelado, Conservado, Sin_Acceso, Generado };
@@ -19,5 +20,6 @@ enum class TResultado_Estructura { Cancelado, Conservado, Sin_Acceso, Generado }
 // could not be written ("No se Puede accesar el archivo"); Generado: written and opened.
 TResultado_Estructura Genera_Archivo_Estructura(const TArchivo_Estructura& estructura);
 
-// The bytes of the file: each line in Windows-1252 followed by CR LF.
-QByteArray Bytes_Archivo_Estructura(const QStringList& lineas);
+// The bytes of the file: each line in Windows-1252 followed by CR LF (the last one only with
+// bSalto_Final).
+QByteArray Bytes_Archivo_Estructura(const QStringList& lineas, bool bSalto_Final = true);
