@@ -1045,7 +1045,8 @@ CREATE TABLE KX_RES_MERCADO (
   Nemotecnico     VARCHAR(30)  NULL,
   Fecha_Emision   DATETIME     NULL,
   Fecha_Vcto      DATETIME     NULL,
-  COMPROMETIDO    VARCHAR(1)   NULL
+  COMPROMETIDO    VARCHAR(1)   NULL,
+  Emisor          VARCHAR(10)  NULL
 );
 CREATE INDEX IX_RES_MERCADO_OPERACION ON KX_RES_MERCADO (empresa, transaccion, folio_interno, item_omd, fecha_cierre);
 CREATE INDEX IX_RES_MERCADO_CARTERA ON KX_RES_MERCADO (cartera, fecha_cierre);
@@ -1057,7 +1058,11 @@ CREATE TABLE KX_TRA_OMD_TAS_BRAIZ (
   Folio_Interno  FLOAT        NOT NULL,
   Item_Omd       INT          NOT NULL,
   Fecha_Desde    DATETIME     NOT NULL,
-  Fecha_Hasta    DATETIME     NULL
+  Fecha_Hasta    DATETIME     NULL,
+  -- The two appraisals of the property and their currency.
+  Tasacion_1     FLOAT        NULL,
+  Tasacion_2     FLOAT        NULL,
+  Moneda_Tas     VARCHAR(15)  NULL
 );
 CREATE INDEX IX_TRA_OMD_TAS_BRAIZ_OPERACION ON KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd);
 
@@ -1870,3 +1875,18 @@ CREATE TABLE KX_TEMP_APERTURA_SALDO_CAJA (
 );
 CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_PID ON KX_TEMP_APERTURA_SALDO_CAJA (pid);
 CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_CREACION ON KX_TEMP_APERTURA_SALDO_CAJA (fecha_creacion);
+-- Controles de dividendos impagos, diferencias de pago y lagunas de cupones
+-- Dated data of an operation item by kind ('ADM': the servicing company in Valor).
+CREATE TABLE KX_TRA_OMD_DATADI_UNI (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  FLOAT        NOT NULL,
+  Item_Omd       INT          NOT NULL,
+  TIPO_DATO      VARCHAR(10)  NOT NULL,
+  FECHA_DESDE    DATETIME     NOT NULL,
+  FECHA_HASTA    DATETIME     NULL,
+  Valor          VARCHAR(30)  NULL
+);
+CREATE INDEX IX_TRA_OMD_DATADI_UNI_OPERACION ON KX_TRA_OMD_DATADI_UNI (Empresa, Transaccion, Folio_Interno, Item_Omd, TIPO_DATO);
+-- The uncollected coupons of a due-date range, by company.
+CREATE INDEX IX_TES_EGRING_FECHA_MOV ON KX_TES_EGRING (Empresa, Transaccion, Fecha_Mov);

@@ -41,6 +41,9 @@
 #include "Frm_CargaDividendos.h"
 #include "Frm_Carga_Remesas.h"
 #include "Frm_Cierre_Contable.h"
+#include "Frm_CuponesLagunas.h"
+#include "Frm_DidivendosImpagos.h"
+#include "Frm_DiferenciaDividendo.h"
 #include "Informe_Cierres.h"
 #include "Maneja_Excepcion.h"
 #include "Menu_Tesoreria.h"
@@ -88,6 +91,9 @@ int Tesoreria_ZEV(const QStringList& argumentos, const std::function<void()>& al
   Registra_Pantalla_Carga_Dividendo_Fecha();
   Registra_Pantalla_Carga_Dividendos();
   Registra_Pantallas_Remesas();
+  Registra_Pantalla_Diferencia_Dividendo();
+  Registra_Pantalla_Cupones_Lagunas();
+  Registra_Pantalla_Dividendos_Impagos();
   TModulos_Programa m;
 
   // Fixed creation order. The main window is created while only the connection, geography,

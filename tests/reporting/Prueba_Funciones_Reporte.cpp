@@ -486,10 +486,16 @@ TEST_F(Funciones_Script, ViviendasVigentesEnLaFechaYUnoSinNinguna) {
                  "'MH', %1, 1)")
              .arg(folio)});
   }
-  Ejecuta({"INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 1, 1, '" + F(2020, 1, 1) + "', NULL)",
-           "INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 2, 1, '" + F(2020, 1, 1) + "', '" + cierre + "')",
-           "INSERT INTO KX_TRA_OMD_TAS_BRAIZ VALUES ('001', 'MH', 3, 1, '" + F(2020, 1, 1) + "', '" + F(2024, 3, 30) +
-               "')"});
+  Ejecuta(
+      {"INSERT INTO KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, Fecha_Desde, Fecha_Hasta) "
+       "VALUES ('001', 'MH', 1, 1, '" +
+           F(2020, 1, 1) + "', NULL)",
+       "INSERT INTO KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, Fecha_Desde, Fecha_Hasta) "
+       "VALUES ('001', 'MH', 2, 1, '" +
+           F(2020, 1, 1) + "', '" + cierre + "')",
+       "INSERT INTO KX_TRA_OMD_TAS_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, Fecha_Desde, Fecha_Hasta) "
+       "VALUES ('001', 'MH', 3, 1, '" +
+           F(2020, 1, 1) + "', '" + F(2024, 3, 30) + "')"});
   Total_viviendas_cartera(TFecha::Desde(2024, 3, 31), "CUI", total);
   EXPECT_EQ(total, 2);  // the ended row does not count
   QVariantList p{D(2024, 3, 31), "CUI", "antes"};

@@ -377,7 +377,10 @@ TEST_F(CargaRemesasDemo, ElArchivoDeMuestraCargaSobreLaBaseDemo) {
   for (carga.T_Paradox.First(); !carga.T_Paradox.Eof(); carga.T_Paradox.Next())
     e << carga.T_Paradox.FieldByName("Modulo").AsString() + " | " + carga.T_Paradox.FieldByName("Error").AsString();
   EXPECT_EQ(e, QStringList{"Carga Archivo Remesas, linea: 4 | Fecha de Pago 3/1/2025 no es válida"});
-  const QStringList filas = Filas_Clave("503");
+  // The loan's rows from 2024 (the control reports' demo adds earlier instalments).
+  QStringList filas;
+  for (const QString& f : Filas_Clave("503"))
+    if (f.section('|', 1, 1) >= "2024") filas << f;
   ASSERT_EQ(filas.size(), 4) << filas.join(" / ").toStdString();
   EXPECT_EQ(filas[1], "902|2024-11-01|2024-11-05|218.9094|8321244.0|218.9094|8321244.0|");
   EXPECT_EQ(filas[2], "903|2024-12-01|2024-12-05|218.9094|8378096.0|218.9094|8378096.0|");
@@ -385,5 +388,5 @@ TEST_F(CargaRemesasDemo, ElArchivoDeMuestraCargaSobreLaBaseDemo) {
   // of January), converted at that day's UF.
   EXPECT_EQ(filas[3], "1|2025-01-31|2025-01-03|218.9094|8433264.0|218.9094|8407120.0|");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_REMESAS_DET"), "3");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_ADICIONALES"), "8");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_ADICIONALES WHERE FOLIO_REMESA IS NOT NULL"), "8");
 }
