@@ -6,7 +6,6 @@
 -- operation names the Banco de Chile peso account, so "Marca Todo Pagado" finds its account.
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('FWCOMPRA', 'OMD', 'IN', 'Compra forward');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('DIVIDENDO', 'TES', 'TE', 'Dividendos');
-INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('COMP', 'TES', 'TE', 'Compromisos');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('FWCOMPRA', 'FORWARD');
 
 INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, Moneda_Operacion, Banco_Origen, Cta_Banco_Origen, Banco_Destino, Cta_Banco_Destino) VALUES
