@@ -305,8 +305,16 @@ QString Formatea_Fecha(TFecha fecha, const QString& mascara_dada) {
       r += largo >= 2 ? dos(d.day()) : QString::number(d.day());
       tras_hora = false;
     } else if (l == QLatin1Char('m')) {
-      const int v = tras_hora && c == QLatin1Char('m') ? t.minute() : d.month();
-      r += largo >= 2 ? dos(v) : QString::number(v);
+      // "mmm" and "mmmm": the month's short and full name in Spanish.
+      static const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                           "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+      if (largo >= 3 && d.isValid()) {
+        const QString nombre = QString::fromLatin1(kMeses[d.month() - 1]);
+        r += largo >= 4 ? nombre : nombre.left(3);
+      } else {
+        const int v = tras_hora && c == QLatin1Char('m') ? t.minute() : d.month();
+        r += largo >= 2 ? dos(v) : QString::number(v);
+      }
       tras_hora = false;
     } else if (l == QLatin1Char('h')) {
       r += largo >= 2 ? dos(t.hour()) : QString::number(t.hour());

@@ -67,6 +67,9 @@ TEST(Formato, Fechas) {
       {"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
       {"yyyymmdd", "20240305"},
       {"", "05/03/2024"},
+      // The letter's long date: the month's name, not its number.
+      {", d \"de\" mmmm \"de\" yyyy", ", 5 de marzo de 2024"},
+      {"dd-mmm-yyyy", "05-mar-2024"},
   };
   for (const auto& c : casos) EXPECT_EQ(Formatea_Fecha(f, c.mascara), c.esperado) << c.mascara;
 }
