@@ -1,6 +1,7 @@
 #include "Pagos_BR.h"
 
 #include <QStringList>
+#include <vector>
 
 #include "Cierres.h"
 #include "Consulta.h"
@@ -57,6 +58,7 @@ TCampo_BR TPagos_BR::Verifica(const TParametros_BR& p) {
 }
 
 bool TPagos_BR::Selecciona(const TParametros_BR& p) {
+  bGrabar = false;
   if (Verifica(p) != TCampo_BR::Ninguno) return false;
   bDatos_Cargados = false;
   TQuery q;
@@ -150,6 +152,20 @@ bool TPagos_BR::Selecciona(const TParametros_BR& p) {
   return true;
 }
 
+bool TPagos_BR::Edita(int fila) {
+  if (fila < 0 || fila >= T_TmpBR_Pagos.RecordCount()) return false;
+  std::vector<QVariant> respaldo;
+  for (int c = 0; c < T_TmpBR_Pagos.FieldCount(); ++c) respaldo.push_back(T_TmpBR_Pagos.Valor(fila, c));
+  const bool bGrabar_Antes = bGrabar;
+  TPedido_Detalle_BR_Pago pedido;
+  pedido.Pagos = this;
+  pedido.iFila = fila;
+  if (Dialogos().Ejecutar_Formulario(pedido) == mrOk) return true;
+  for (int c = 0; c < T_TmpBR_Pagos.FieldCount(); ++c) T_TmpBR_Pagos.Asigna(fila, c, respaldo[c]);
+  bGrabar = bGrabar_Antes;
+  return false;
+}
+
 void TPagos_BR::Sale_Fecha_Cobro(int fila, TFecha dFecha, bool bLegible) {
   TTablaMemoria& t = T_TmpBR_Pagos;
   t.RecNo(fila + 1);
@@ -165,6 +181,7 @@ void TPagos_BR::Sale_Fecha_Cobro(int fila, TFecha dFecha, bool bLegible) {
            TTipoDialogo::Error);
   }
   w("Modificado").AsString(QStringLiteral("S"));
+  bGrabar = true;
 }
 
 bool TPagos_BR::Sale_Valor_Cobrado(int fila, double fValor, const QString& sEstado) {
@@ -184,6 +201,7 @@ bool TPagos_BR::Sale_Valor_Cobrado(int fila, double fValor, const QString& sEsta
     w("Estado").AsString(QString());
   }
   w("Modificado").AsString(QStringLiteral("S"));
+  bGrabar = true;
   return true;
 }
 
@@ -195,6 +213,7 @@ void TPagos_BR::Marca_Todo_Impago() {
     t.Celda(f, t.Indice_Campo(QStringLiteral("Modificado"))).AsString(QStringLiteral("S"));
     t.Celda(f, t.Indice_Campo(QStringLiteral("Estado"))).AsString(QStringLiteral("VN"));
   }
+  bGrabar = true;
   Mensaje_Opciones(QStringLiteral("Marca Finalizada"), kCaption, TTipoDialogo::Informacion, {TBoton::Aceptar});
 }
 
@@ -245,6 +264,7 @@ bool TPagos_BR::Graba() {
     }
   }
   t.First();
+  bGrabar = false;
   if (bTodas)
     Mensaje_Opciones(QStringLiteral("Grabación Finalizada"), kCaption, TTipoDialogo::Informacion, {TBoton::Aceptar});
   return bTodas;

@@ -6,7 +6,9 @@
 // treasury close covers is refused); the descending sort on a column of the table.
 #include <QString>
 
+#include "Dialogos.h"
 #include "Fecha.h"
+#include "Listas_Cartera.h"
 #include "Tabla_Memoria.h"
 
 struct TParametros_BR {
@@ -27,6 +29,18 @@ struct TParametros_BR {
 
 enum class TCampo_BR { Ninguno, Cartera, Fecha_Desde, Fecha_Hasta };
 
+class TPagos_BR;
+
+// The detail dialog "Detalle Pago (BR)" of one working row, asked through the dialog seam; its
+// fields apply the rules of TPagos_BR on that row.
+class TPedido_Detalle_BR_Pago final : public TPedido_Formulario {
+ public:
+  static constexpr const char* kTipo = "DetalleBRPago";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  TPagos_BR* Pagos = nullptr;
+  int iFila = 0;
+};
+
 class TPagos_BR {
  public:
   TPagos_BR();
@@ -35,6 +49,8 @@ class TPagos_BR {
 
   static const QString kCaption;  // "Mantenedor de Pagos de Bonos de Reconocimiento"
   TTablaMemoria T_TmpBR_Pagos{nullptr, QStringLiteral("T_TmpBR_Pagos")};
+  // The portfolio list by the user's profile and the instrument list.
+  TListas_Cartera Listas;
   bool bDatos_Cargados = false;
   QString sOrden;
 
@@ -43,6 +59,11 @@ class TPagos_BR {
   // The selection (after the checks): the sold nominal reloaded up to today, the items with
   // nominal left; false when the checks fail or the statement does.
   bool Selecciona(const TParametros_BR& p);
+
+  // "&Grabar" is enabled by every change and disabled by a selection and a save.
+  bool bGrabar = false;
+  // The detail dialog on row `fila`: OK keeps what it changed, anything else restores the row.
+  bool Edita(int fila);
 
   // The detail dialog's rules on row `fila`; each marks the row changed.
   void Sale_Fecha_Cobro(int fila, TFecha dFecha, bool bLegible);

@@ -1,8 +1,12 @@
 #include "Formularios_Pagos.h"
 
+#include "Carta_Financiamiento.h"
 #include "Cuenta_Banco_Default.h"
+#include "Frm_PagosBRTesoreria.h"
 
 void Instala_Formularios_Pagos() {
   // Default bank accounts, payments book, recognition-bond collections and financing letters.
   Registra_Pantalla_Cuenta_Banco_Default();
+  Registra_Pantalla_Pagos_BR();
+  Registra_Pantalla_Carta_Financiamiento();
 }
