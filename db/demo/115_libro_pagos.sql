@@ -1,11 +1,13 @@
 -- Demo data: the payments book, the recognition-bond collections, the default bank accounts and
 -- the financing letters. The purchases of 090 get their pre-printed folio and payment date; a
--- sale of part of the UF bond, a repo with financing ("VRCNC", three instruments, with bank BCH
--- as counterparty), a held recognition bond with its debtor, the states of a collection, the
--- contact that signs the letters and two default-account rules.
+-- purchase "C" paid in 2025, a sale of part of the UF bond, a repo with financing ("VRCNC",
+-- three instruments, with bank BCH as counterparty), a held recognition bond with its debtor,
+-- the states of a collection, the contact that signs the letters and two default-account rules.
+INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('C', 'COMPRA');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('VENTA', 'VENTA');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('VRCNC', 'VENTA');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('VRCNC', 'PACTO');
+INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('C', 'OMD', 'IN', 'Compra');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('VENTA', 'OMD', 'IN', 'Venta de instrumentos');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('VRCNC', 'OMD', 'IN', 'Venta con pacto de recompra');
 
@@ -14,6 +16,12 @@ UPDATE KX_TRA_OMD SET Folio_Preimpreso = CAST(CAST(Folio_Interno AS INTEGER) AS 
   WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno IN (501, 502, 503);
 UPDATE KX_TRA_OMD_DET_RF SET Valor_Invertido_UM = 10050, Valor_Invertido_MC = 376800000
   WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno = 501;
+
+-- A purchase ("C", whose coupons the book lists) of the UF bond paid in January 2025.
+INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, Moneda_Operacion, Folio_Preimpreso, Fecha_De_Pago, Motivo, Tipo_Documento, Valor_Invertido_MC) VALUES
+  ('001', 'C', 505, 'CUI', '2025-01-20 00:00:00.000', 'BCH', 'CLP', '505', '2025-01-20 00:00:00.000', 'INVERSION', 'FACTURA', 38500000);
+INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, Valor_Nominal, Tipo_Instrum, Emisor, Instrumento, Serie, Tasa_Emision, Moneda_Instrum, Tipo_Nominales, Tasa_Mercado, Fecha_Vencimiento, Valor_Invertido_UM, Valor_Invertido_MC) VALUES
+  ('001', 'C', 505, 1, 'CUI', 'BCHIF0621', 1000, 'S', 'BCH', 'BCU', 'F', 3.0, 'UF', 'N', 3.1, '2025-06-01 00:00:00.000', 1005, 38500000);
 
 -- Part of the UF bond sold in February 2025.
 INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, Moneda_Operacion, Folio_Preimpreso, Fecha_De_Pago, Motivo, Observacion, Tipo_Documento, Valor_Invertido_MC) VALUES

@@ -256,3 +256,14 @@ bool TLibro_Pagos::Guarda_Observacion(int fila, bool bMarca, const QString& sObs
   }
   return true;
 }
+
+bool TLibro_Pagos::Observa(int fila) {
+  if (fila < 0 || fila >= T_Tmp_Pagos.RecordCount()) return false;
+  TPedido_Observacion p;
+  p.bMarca =
+      T_Tmp_Pagos.Celda(fila, T_Tmp_Pagos.Indice_Campo(QStringLiteral("MARCA"))).AsString() == QLatin1String("S");
+  p.sObservacion = T_Tmp_Pagos.Celda(fila, T_Tmp_Pagos.Indice_Campo(QStringLiteral("OBSERVACION"))).AsString();
+  Dialogos().Ejecutar_Formulario(p);
+  if (!p.bAcepta_Observacion) return false;
+  return Guarda_Observacion(fila, p.bMarca, p.sObservacion);
+}

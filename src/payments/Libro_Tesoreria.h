@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Calculo_Libro_Pagos.h"
+#include "Dialogos.h"
 #include "Fecha.h"
 #include "Tabla_Memoria.h"
 
@@ -26,6 +27,17 @@ class TLibro_Tesoreria {
   // the period, and the deletion of the ticked kinds in one transaction. True when the
   // computation may start.
   static bool Procesa(const TCampos_Libro& c, TParametros_Libro& p);
+};
+
+// The remark dialog "Observacion." of a book line, asked through the dialog seam: the mark and
+// the remark shown, and on "Acepta" the ones chosen.
+class TPedido_Observacion final : public TPedido_Formulario {
+ public:
+  static constexpr const char* kTipo = "Observacion";
+  QString Tipo() const override { return QLatin1String(kTipo); }
+  bool bMarca = false;
+  QString sObservacion;
+  bool bAcepta_Observacion = false;
 };
 
 // The viewer's filters.
@@ -56,4 +68,6 @@ class TLibro_Pagos {
   // The remark dialog's answer for line `fila`: its mark and remark, and the remark stored
   // under the line's five key columns (delete and insert in one transaction).
   bool Guarda_Observacion(int fila, bool bMarca, const QString& sObservacion);
+  // Double click on line `fila`: the remark dialog, and on "Acepta" the write.
+  bool Observa(int fila);
 };

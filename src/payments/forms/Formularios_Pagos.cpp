@@ -2,6 +2,7 @@
 
 #include "Carta_Financiamiento.h"
 #include "Cuenta_Banco_Default.h"
+#include "FrmLibroTesoreria.h"
 #include "Frm_PagosBRTesoreria.h"
 
 void Instala_Formularios_Pagos() {
@@ -9,4 +10,5 @@ void Instala_Formularios_Pagos() {
   Registra_Pantalla_Cuenta_Banco_Default();
   Registra_Pantalla_Pagos_BR();
   Registra_Pantalla_Carta_Financiamiento();
+  Registra_Pantalla_Libro_Tesoreria();
 }

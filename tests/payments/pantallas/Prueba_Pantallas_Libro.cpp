@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,9 +20,14 @@
 #include "Carta_Financiamiento.h"
 #include "Cuenta_Banco_Default.h"
 #include "DM_Carteras.h"
+#include "DM_ComunInversiones.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "FrmLibroPagos.h"
+#include "FrmLibroTesoreria.h"
+#include "Frm_Observacion.h"
 #include "Frm_PagosBRTesoreria.h"
+#include "Libro_calculo_Pagos.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Visor_Reporte.h"
@@ -37,8 +43,10 @@ class PantallasLibro : public TPruebaBaseDatos {
     if (HasFatalFailure()) return;
     identidad_ = std::make_unique<TdmIdentidad_Direccion>();
     carteras_ = std::make_unique<TdmCarteras>();
+    inversiones_ = std::make_unique<TdmComunInversiones>();
     dmIdentidad_Direccion = identidad_.get();
     dmCarteras = carteras_.get();
+    dmComunInversiones = inversiones_.get();
     sempresa_usuario = "001";
     fItem_Dir_Usuario = 1;
     sperfil_usuario = "TESORERO";
@@ -65,8 +73,10 @@ class PantallasLibro : public TPruebaBaseDatos {
     pantalla_.reset();
     dmIdentidad_Direccion = nullptr;
     dmCarteras = nullptr;
+    dmComunInversiones = nullptr;
     identidad_.reset();
     carteras_.reset();
+    inversiones_.reset();
     TPruebaBaseDatos::TearDown();
   }
   template <class F>
@@ -114,6 +124,7 @@ class PantallasLibro : public TPruebaBaseDatos {
   std::unique_ptr<QWidget> pantalla_;
   std::unique_ptr<TdmIdentidad_Direccion> identidad_;
   std::unique_ptr<TdmCarteras> carteras_;
+  std::unique_ptr<TdmComunInversiones> inversiones_;
 };
 
 TEST_F(PantallasLibro, BonoDeReconocimientoSeleccionDobleClicDialogoGrabarEInforme) {
@@ -249,6 +260,76 @@ TEST_F(PantallasLibro, CartasDeUnPactoConFinanciamiento) {
     EXPECT_TRUE(a.contains(QString::fromUtf8(texto))) << texto << "\n" << a.toStdString();
   EXPECT_TRUE(informes[1].contains("5 de abril de 2024")) << informes[1].toStdString();
   EXPECT_TRUE(informes[1].contains("por favor traspasar los siguientes instrumentos :"));
+}
+
+TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
+  TFrmLibrocalculoPagos::iIntervalo_Timer = 0;
+  // No UF value on the coupon's date: the coupon stays at zero in pesos and is listed.
+  Ejecuta("DELETE FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'UF' AND Fecha_Paridad LIKE '2025-06-01%'");
+  auto* f = Abre<TFrm_LibroTesoreria>(Registra_Pantalla_Libro_Tesoreria, "Frm_LibroTesoreria");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Informe de Pagos.");
+  Texto(f, "Combo_Cartera", "CUI");
+  Texto(f, "edFecha_Desde", "01/01/2025");
+  Texto(f, "edFecha_Hasta", "30/06/2025");
+  for (const char* c : {"CheckBox1", "CheckBox2", "CheckBox3"}) Hijo<QCheckBox>(f, c)->setChecked(true);
+  Pulsa(f, "BitBtn1");
+  ASSERT_FALSE(f->Calculo.isNull());
+  TFrmLibrocalculoPagos* calculo = f->Calculo;
+  EXPECT_EQ(calculo->windowTitle(), "Calcula Pagos");
+  QElapsedTimer reloj;
+  reloj.start();
+  while (Hijo<QPushButton>(calculo, "BTN_Cancelar")->text() != "&Salir" && reloj.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(Hijo<QPushButton>(calculo, "BTN_Cancelar")->text(), "&Salir");
+  EXPECT_TRUE(dialogos->Textos().contains("Proceso de Vencimientos Finalizado"))
+      << dialogos->Textos().join(" / ").toStdString();
+  // The purchase of January, the sale of February and the coupon of June of the purchase "C".
+  EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT Tipo_Transaccion || '/' || Transaccion || '/' || "
+                  "Folio_Interno AS x FROM KX_TES_PAGOS ORDER BY Fecha_pago, Tipo_Transaccion)"),
+            "CPA/C/505,VTA/VENTA/601,VCTO/C/505");
+  EXPECT_EQ(Valor("SELECT valor_mc FROM KX_TES_PAGOS WHERE Tipo_Transaccion = 'VCTO'").toDouble(), 0.0);
+  EXPECT_GT(Valor("SELECT valor_um FROM KX_TES_PAGOS WHERE Tipo_Transaccion = 'VCTO'").toDouble(), 0.0);
+  ASSERT_TRUE(Hijo<QPushButton>(calculo, "BTN_Errores")->isEnabled());
+  Pulsa(calculo, "BTN_Errores");
+  ASSERT_EQ(informes.size(), 1);
+  EXPECT_EQ(nombres.value(0), "Errores en Libro de Vencimientos");
+  EXPECT_TRUE(informes[0].contains("ERRORES EN LIBRO DE VENCIMIENTOS")) << informes[0].toStdString();
+  EXPECT_TRUE(informes[0].contains("No se encontro conversión de UF a CLP con fecha: 01/06/2025"))
+      << informes[0].toStdString();
+  Pulsa(calculo, "BTN_Cancelar");
+  EXPECT_FALSE(calculo->isVisible());
+
+  Pulsa(f, "BTN_Gestion");
+  ASSERT_FALSE(f->Visor.isNull());
+  TFrm_LibroPagos* visor = f->Visor;
+  EXPECT_EQ(visor->windowTitle(), "Reportes de Pagos  (desde : 01/01/2025 hasta : 30/06/2025)");
+  Texto(visor, "Cbo_Cartera", "CUI");
+  Pulsa(visor, "BTN_Seleccion");
+  auto* grid = Hijo<QTableView>(visor, "Grid_Detalle");
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  // The coupon line (folio "0") gets a mark and a remark.
+  int fila = -1;
+  for (int r = 0; r < 3; ++r)
+    if (visor->Libro.T_Tmp_Pagos.Celda(r, visor->Libro.T_Tmp_Pagos.Indice_Campo("FOLIO_INTERNO")).AsString() == "0")
+      fila = r;
+  ASSERT_GE(fila, 0);
+  dialogo = [](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Observacion.");
+    Hijo<QCheckBox>(d, "CheckBox1")->setChecked(true);
+    auto* e = Hijo<QLineEdit>(d, "TxObservacion");
+    e->setText("cobrar al banco");
+    Pulsa(d, "BTN_Acepta");
+    return d->result();
+  };
+  emit grid->doubleClicked(grid->model()->index(fila, 0));
+  EXPECT_EQ(Valor("SELECT Folio_Interno || '|' || Nemotecnico || '|' || Observacion FROM KX_TES_PAGOS_OBS"),
+            "0|BCHIF0621|COBRAR AL BANCO");
+  EXPECT_EQ(visor->Libro.T_Tmp_Pagos.Celda(fila, visor->Libro.T_Tmp_Pagos.Indice_Campo("MARCA")).AsString(), "S");
+  // "&Informe" again brings the same viewer forward.
+  Pulsa(f, "BTN_Gestion");
+  EXPECT_EQ(f->Visor.data(), visor);
+  visor->close();
 }
 
 }  // namespace
