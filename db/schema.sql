@@ -1300,82 +1300,6 @@ CREATE TABLE KX_TES_EGRING_LIQUIDACION (
 );
 CREATE INDEX IX_TES_EGRING_LIQUIDACION_FLUJO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING);
 
--- Pagos de tesorería
--- Work rows of the payments and settlement screens: one per selected cash flow of one run (PID),
--- purged by the later runs one day after FECHA_CREACION.
-CREATE TABLE KX_TES_EGRING_PAGOS (
-  EMPRESA              VARCHAR(10)  NULL,
-  CARTERA              VARCHAR(10)  NULL,
-  FOLIO_INTERNO        VARCHAR(15)  NULL,
-  TRANSACCION          VARCHAR(10)  NULL,
-  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
-  FECHA_MOV            DATETIME     NULL,
-  TRANSACCION_OMD      VARCHAR(10)  NULL,
-  FOLIO_INTERNO_OMD    VARCHAR(15)  NULL,
-  NRO_CUPON            FLOAT        NULL,
-  ITEM_OMD             FLOAT        NULL,
-  NEMOTECNICO          VARCHAR(30)  NULL,
-  FECHA_PAGO           DATETIME     NULL,
-  MONTO_UM_MOVIMIENTO  FLOAT        NULL,
-  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
-  MONTO_UM_PAGADO      FLOAT        NULL,
-  MONTO_MC_PAGADO      FLOAT        NULL,
-  NOMBRE_DEUDOR        VARCHAR(60)  NULL,
-  MONEDA_INSTRUM       VARCHAR(15)  NULL,
-  MODIFICADO           VARCHAR(1)   NULL,
-  CODIGO_BANCO         VARCHAR(10)  NULL,
-  CUENTA_BANCO         VARCHAR(30)  NULL,
-  INTERESES_UM         FLOAT        NULL,
-  AMORTIZACION_UM      FLOAT        NULL,
-  EMISOR               VARCHAR(10)  NULL,
-  INSTRUMENTO          VARCHAR(10)  NULL,
-  SERIE                VARCHAR(30)  NULL,
-  contraparte          VARCHAR(10)  NULL,
-  PID                  VARCHAR(10)  NULL,
-  FECHA_CREACION       DATETIME     NULL,
-  FOLIO_LIQUIDACION    VARCHAR(15)  NULL
-);
-CREATE INDEX IX_TES_EGRING_PAGOS_PID ON KX_TES_EGRING_PAGOS (PID);
-CREATE INDEX IX_TES_EGRING_PAGOS_CREACION ON KX_TES_EGRING_PAGOS (FECHA_CREACION);
-
--- Forward curves: forwards whose conversion follows a curve, with the forward's columns.
-CREATE TABLE KX_TRA_FWD_CURVA (
-  Empresa            VARCHAR(10)  NOT NULL,
-  Transaccion        VARCHAR(15)  NOT NULL,
-  Folio_Interno      FLOAT        NOT NULL,
-  Cartera            VARCHAR(10)  NULL,
-  Fecha_Operacion    DATETIME     NULL,
-  Fecha_Vcto         DATETIME     NULL,
-  Contraparte        VARCHAR(10)  NULL,
-  Moneda_Origen      VARCHAR(15)  NULL,
-  Moneda_Conversion  VARCHAR(15)  NULL,
-  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
-);
-
--- Dividends of the variable-income holdings, by number and currency.
-CREATE TABLE KX_RES_DIVIDENDOS_RV (
-  Empresa        VARCHAR(10)  NOT NULL,
-  Cartera        VARCHAR(10)  NOT NULL,
-  Nemotecnico    VARCHAR(30)  NOT NULL,
-  Nro_Dividendo  VARCHAR(15)  NOT NULL,
-  Moneda         VARCHAR(15)  NOT NULL,
-  Fecha_Pago     DATETIME     NULL,
-  Monto          FLOAT        NULL
-);
-CREATE INDEX IX_RES_DIVIDENDOS_RV_CLAVE ON KX_RES_DIVIDENDOS_RV (Empresa, Cartera, Nemotecnico, Nro_Dividendo, Moneda);
-
--- Distributions of the funds held, by the distribution's transaction and folio.
-CREATE TABLE KX_RES_DISTRIBUCION_NAV (
-  Empresa        VARCHAR(10)  NOT NULL,
-  Cartera        VARCHAR(10)  NOT NULL,
-  Transaccion    VARCHAR(15)  NOT NULL,
-  Folio_Interno  VARCHAR(15)  NOT NULL,
-  Nemotecnico    VARCHAR(30)  NULL,
-  Moneda         VARCHAR(15)  NULL,
-  Monto          FLOAT        NULL
-);
-CREATE INDEX IX_RES_DISTRIBUCION_NAV_CLAVE ON KX_RES_DISTRIBUCION_NAV (Empresa, Cartera, Transaccion, Folio_Interno);
-
 -- Remesas de mutuos hipotecarios
 -- One row per remittance folio ("REMESA") of a company; written at each company change of a load.
 CREATE TABLE KX_TES_EGRING_REMESAS (
@@ -1491,3 +1415,79 @@ CREATE TABLE KX_TRA_OMD_DAT_ADI (
   Valor_Cobrado     FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
+
+-- Pagos de tesorería
+-- Work rows of the payments and settlement screens: one per selected cash flow of one run (PID),
+-- purged by the later runs one day after FECHA_CREACION.
+CREATE TABLE KX_TES_EGRING_PAGOS (
+  EMPRESA              VARCHAR(10)  NULL,
+  CARTERA              VARCHAR(10)  NULL,
+  FOLIO_INTERNO        VARCHAR(15)  NULL,
+  TRANSACCION          VARCHAR(10)  NULL,
+  TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
+  FECHA_MOV            DATETIME     NULL,
+  TRANSACCION_OMD      VARCHAR(10)  NULL,
+  FOLIO_INTERNO_OMD    VARCHAR(15)  NULL,
+  NRO_CUPON            FLOAT        NULL,
+  ITEM_OMD             FLOAT        NULL,
+  NEMOTECNICO          VARCHAR(30)  NULL,
+  FECHA_PAGO           DATETIME     NULL,
+  MONTO_UM_MOVIMIENTO  FLOAT        NULL,
+  MONTO_MC_MOVIMIENTO  FLOAT        NULL,
+  MONTO_UM_PAGADO      FLOAT        NULL,
+  MONTO_MC_PAGADO      FLOAT        NULL,
+  NOMBRE_DEUDOR        VARCHAR(60)  NULL,
+  MONEDA_INSTRUM       VARCHAR(15)  NULL,
+  MODIFICADO           VARCHAR(1)   NULL,
+  CODIGO_BANCO         VARCHAR(10)  NULL,
+  CUENTA_BANCO         VARCHAR(30)  NULL,
+  INTERESES_UM         FLOAT        NULL,
+  AMORTIZACION_UM      FLOAT        NULL,
+  EMISOR               VARCHAR(10)  NULL,
+  INSTRUMENTO          VARCHAR(10)  NULL,
+  SERIE                VARCHAR(30)  NULL,
+  contraparte          VARCHAR(10)  NULL,
+  PID                  VARCHAR(10)  NULL,
+  FECHA_CREACION       DATETIME     NULL,
+  FOLIO_LIQUIDACION    VARCHAR(15)  NULL
+);
+CREATE INDEX IX_TES_EGRING_PAGOS_PID ON KX_TES_EGRING_PAGOS (PID, FOLIO_INTERNO_OMD, FOLIO_INTERNO);
+CREATE INDEX IX_TES_EGRING_PAGOS_CREACION ON KX_TES_EGRING_PAGOS (FECHA_CREACION);
+
+-- Forward curves: forwards whose conversion follows a curve, with the forward's columns.
+CREATE TABLE KX_TRA_FWD_CURVA (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio_Interno      FLOAT        NOT NULL,
+  Cartera            VARCHAR(10)  NULL,
+  Fecha_Operacion    DATETIME     NULL,
+  Fecha_Vcto         DATETIME     NULL,
+  Contraparte        VARCHAR(10)  NULL,
+  Moneda_Origen      VARCHAR(15)  NULL,
+  Moneda_Conversion  VARCHAR(15)  NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
+);
+
+-- Dividends of the variable-income holdings, by number and currency.
+CREATE TABLE KX_RES_DIVIDENDOS_RV (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Nemotecnico    VARCHAR(30)  NOT NULL,
+  Nro_Dividendo  VARCHAR(15)  NOT NULL,
+  Moneda         VARCHAR(15)  NOT NULL,
+  Fecha_Pago     DATETIME     NULL,
+  Monto          FLOAT        NULL
+);
+CREATE INDEX IX_RES_DIVIDENDOS_RV_CLAVE ON KX_RES_DIVIDENDOS_RV (Empresa, Cartera, Nemotecnico, Nro_Dividendo, Moneda);
+
+-- Distributions of the funds held, by the distribution's transaction and folio.
+CREATE TABLE KX_RES_DISTRIBUCION_NAV (
+  Empresa        VARCHAR(10)  NOT NULL,
+  Cartera        VARCHAR(10)  NOT NULL,
+  Transaccion    VARCHAR(15)  NOT NULL,
+  Folio_Interno  VARCHAR(15)  NOT NULL,
+  Nemotecnico    VARCHAR(30)  NULL,
+  Moneda         VARCHAR(15)  NULL,
+  Monto          FLOAT        NULL
+);
+CREATE INDEX IX_RES_DISTRIBUCION_NAV_CLAVE ON KX_RES_DISTRIBUCION_NAV (Empresa, Cartera, Transaccion, Folio_Interno);

@@ -4,8 +4,10 @@
 #include "Cuenta_Banco_Default.h"
 #include "FrmLibroTesoreria.h"
 #include "Frm_PagosBRTesoreria.h"
+#include "Frm_PagosTesoreria.h"
 
 void Instala_Formularios_Pagos() {
+  Registra_Pantalla_Pagos_Tesoreria();
   // Default bank accounts, payments book, recognition-bond collections and financing letters.
   Registra_Pantalla_Cuenta_Banco_Default();
   Registra_Pantalla_Pagos_BR();
