@@ -171,8 +171,8 @@ QString TCalculo_Libro_Pagos::Glosa(const QString& sMotivo, const QString& sObse
 }
 
 double TCalculo_Libro_Pagos::Nominal_Efectivo(double fNominal, double fVendido, double fPactado) {
-  // Formatted with five decimals and read back, as the system does.
-  return QString::number(std::fabs(fNominal - fVendido - fPactado), 'f', 5).toDouble();
+  // To five decimals, as the system's formatting and reading back leaves it.
+  return std::round(std::fabs(fNominal - fVendido - fPactado) * 1e5) / 1e5;
 }
 
 void TCalculo_Libro_Pagos::Agrega_Error(const QString& sModulo, const QString& sMensaje) {
@@ -373,7 +373,7 @@ TPago_Libro TCalculo_Libro_Pagos::Base(const TFila_Libro& f, const QString& sTip
     r.Serie = f.Serie;
   }
   r.contraparte = f.Contraparte;
-  r.Glosa_1 = Glosa(f.Motivo, f.observacion).left(70);
+  r.Glosa_1 = glosa_;
   r.Moneda_conver = f.Moneda_Operacion;
   r.respado_fisico = f.tipo_documento;
   return r;
@@ -381,6 +381,7 @@ TPago_Libro TCalculo_Libro_Pagos::Base(const TFila_Libro& f, const QString& sTip
 
 void TCalculo_Libro_Pagos::Calcula_Fila(const TFila_Libro& f) {
   fila_ = &f;
+  glosa_ = Glosa(f.Motivo, f.observacion).left(70);
   if (!cartera_leida_ || f.Cartera != cartera_previa_) {
     QString sDescripcion, sEntidad, sProrrateo;
     bool bOk = false;
@@ -541,6 +542,8 @@ TResultado_Libro TCalculo_Libro_Pagos::Calcula_Pagos(const TFuncion_Avance_Libro
   }
   en_proceso_ = true;
   QRY_Inserta.Directa(true);
+  // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
+  const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);
   std::optional<TTransaccion> transaccion;
   int escritas_lote = 0;
   QElapsedTimer reloj;
@@ -585,6 +588,7 @@ TResultado_Libro TCalculo_Libro_Pagos::Calcula_Pagos(const TFuncion_Avance_Libro
   transaccion.reset();
   QRY_Inserta.Libera();
   QRY_Inserta.Directa(false);
+  if (iPuntos_Control >= 0) Cambia_Puntos_Control_WAL(iPuntos_Control);
   fila_ = nullptr;
   en_proceso_ = false;
   if (resultado == TResultado_Libro::Error) return resultado;

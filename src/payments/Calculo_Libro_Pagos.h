@@ -95,8 +95,9 @@ class TCalculo_Libro_Pagos {
   TCalculo_Libro_Pagos& operator=(const TCalculo_Libro_Pagos&) = delete;
 
   static const QString kCaption;  // "Libro de Vencimientos"
-  static constexpr int kFilas_Por_Confirmacion = 2000;
+  static constexpr int kFilas_Por_Confirmacion = 50000;
   static constexpr int kMilisegundos_Por_Confirmacion = 100;
+  static constexpr int kPaginas_WAL_Por_Copia = 16384;
   int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;
 
   const TParametros_Libro& Parametros() const { return p_; }
@@ -135,6 +136,7 @@ class TCalculo_Libro_Pagos {
   TSentencia_Lote QRY_Inserta;
   std::deque<TError_Libro> errores_;
   const TFila_Libro* fila_ = nullptr;  // the row under way, for the error list
+  QString glosa_;                      // its glosa
   QString cartera_previa_;
   bool cartera_leida_ = false;
   QString moneda_cartera_;
