@@ -249,28 +249,37 @@ void BM_SQLite_Directo(benchmark::State& state) {
     const int n = Tenencias();
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Every column bound, as any writer of the book's rows must.
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO KX_TES_PAGOS (Fecha_desde, Fecha_hasta, Tipo_Transaccion, Empresa, Transaccion, "
                        "Folio_Interno, Item_Omd, Cartera, Nemotecnico, Emisor, Instrumento, Serie, Fecha_pago, "
                        "contraparte, tipo_operacion, Tipo_Movimiento, Glosa_1, Moneda_instrum, valor_um, "
-                       "Moneda_conver, valor_mc, marca, respado_fisico, cuenta, Observacion) VALUES "
-                       "('2025-01-01 00:00:00.000', '2026-12-31 00:00:00.000', 'VCTO', '001', 'C', ?1, 1, 'CUI', "
-                       "?2, 'EMI', 'BONO', ?2, ?3, 'BCH', 'VCTO', 'I', 'INVERSION ', 'UF', ?4, 'CLP', ?5, NULL, NULL, "
-                       "NULL, NULL)",
+                       "Moneda_conver, valor_mc, marca, respado_fisico, cuenta, Observacion) VALUES (?1, ?2, ?3, ?4, "
+                       "?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, "
+                       "?25)",
                        -1, &st, nullptr);
     int filas = 0;
+    const auto texto = [st](int i, const QByteArray& v) {
+      if (v.isEmpty())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_text(st, i, v.constData(), -1, SQLITE_TRANSIENT);
+    };
+    const QByteArray desde = kDesde.Texto_Almacen().toUtf8(), hasta = kHasta.Texto_Almacen().toUtf8();
     for (int i = 1; i <= n; ++i) {
       const QByteArray folio = QByteArray::number(i);
       const QByteArray nemo = QStringLiteral("BONO%1").arg(i % 1000, 4, 10, QChar('0')).toUtf8();
       for (int c = 1; c <= kCupones; ++c) {
         const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
         sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, folio.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, nemo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, fecha.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 4, 60);
-        sqlite3_bind_double(st, 5, 60 * 38050.0);
+        const QByteArray valores[] = {desde, hasta,  "VCTO", "001", "C",   folio,  {},  "CUI",        nemo,
+                                      "EMI", "BONO", nemo,   fecha, "BCH", "VCTO", "I", "INVERSION ", "UF",
+                                      {},    "CLP",  {},     {},    {},    {},     {}};
+        for (int k = 0; k < 25; ++k) texto(k + 1, valores[k]);
+        sqlite3_bind_double(st, 7, 1);
+        sqlite3_bind_double(st, 19, 60);
+        sqlite3_bind_double(st, 21, 60 * 38050.0);
         filas += sqlite3_step(st) == SQLITE_DONE;
       }
     }
