@@ -30,7 +30,7 @@ TEST_F(LibroPagos, CompraPagadaAntesYVentaParcialLiquidadaAntesDelSegundoCupon) 
   EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
   EXPECT_EQ(dialogos->Textos(), QStringList{"Proceso de Vencimientos Finalizado"});
   // Coupon 1 on the whole nominal, coupon 2 on the 600 left; no "CPA" row, and the sale's
-  // own row without coupons.
+  // own row: it reaches the coupon step, but only "C" and "VRCNC" write coupon rows.
   EXPECT_EQ(Libro(), QStringList({"VCTO|C|10|1|BONO-A|2025-02-15|VCTO|I|UF|110.0|4180000.0",
                                   "VCTO|C|10|1|BONO-A|2025-03-15|VCTO|I|UF|66.0|2514600.0",
                                   "VTA|V|20|1|BONO-A|2025-02-25|V|I|UF|25.5|970000.0"}));
@@ -55,6 +55,24 @@ TEST_F(LibroPagos, PactoCompradoQueVenceEnElPeriodoDaUnaFilaPorFolioSinCupones) 
   EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
   EXPECT_EQ(Libro(), QStringList{"VCTO|PC|30|0||2025-03-20|VCTOS-P|I|CLP|50.0|1900000.0"});
   EXPECT_TRUE(cargadas.isEmpty());
+}
+
+TEST_F(LibroPagos, PactoVendidoDaSuVentaSuVencimientoDeSalidaYLosCuponesPagadosAlComprador) {
+  TOperacion_Libro pacto;
+  pacto.sTransaccion = "VRCNC";
+  pacto.sFolio = "35";
+  pacto.iItems = 2;
+  pacto.dVcto_Pacto = TFecha::Desde(2025, 3, 20);
+  Planta(pacto);
+  TCalculo_Libro_Pagos c(Parametros());
+  Usa_Cupones(c);
+  EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+  EXPECT_EQ(Libro(), QStringList({"VCTO|VRCNC|35|0||2025-03-20|VCTOS-P|E|CLP|50.0|1900000.0",
+                                  "VCTO-P|VRCNC|35|1|BONO-A|2025-02-15|VRCNC-PP|E|CLP|110.0|4180000.0",
+                                  "VCTO-P|VRCNC|35|2|BONO-A|2025-02-15|VRCNC-PP|E|CLP|110.0|4180000.0",
+                                  "VCTO-P|VRCNC|35|1|BONO-A|2025-03-15|VRCNC-PP|E|CLP|110.0|4191000.0",
+                                  "VCTO-P|VRCNC|35|2|BONO-A|2025-03-15|VRCNC-PP|E|CLP|110.0|4191000.0",
+                                  "VTA|VRCNC|35|0||2025-02-10|VRCNC|I|CLP|50.0|1900000.0"}));
 }
 
 TEST_F(LibroPagos, FolioDeVariasFilasEnCualquierOrdenYDosVersionesDelDescriptorDanUnaFila) {
