@@ -527,6 +527,8 @@ TResultado_Libro TCalculo_Libro_Pagos::Calcula_Pagos(const TFuncion_Avance_Libro
     a.bSin_Transaccion = !dmBaseDatos->En_Transaccion();
     return avance(a);
   };
+  // Under way (the window refuses to close) from the selection on.
+  en_proceso_ = true;
   try {
     aviso(0, 0, QStringLiteral("Eliminando Registros Vencimientos ..."));
     aviso(0, 0, QStringLiteral("Seleccionando Registros ..."));
@@ -537,10 +539,10 @@ TResultado_Libro TCalculo_Libro_Pagos::Calcula_Pagos(const TFuncion_Avance_Libro
     Carga_Nominales_Pactados_Mem(sempresa_usuario, p_.dFecha_Final.Solo_Fecha());
     Obtiene_Fecha_Servidor();
   } catch (const EErrorBaseDatos& e) {
+    en_proceso_ = false;
     Muestra_Error_SQL(e);
     return TResultado_Libro::Error;
   }
-  en_proceso_ = true;
   QRY_Inserta.Directa(true);
   // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
   const int iPuntos_Control = Cambia_Puntos_Control_WAL(kPaginas_WAL_Por_Copia);

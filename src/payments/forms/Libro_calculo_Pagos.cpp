@@ -86,6 +86,7 @@ void TFrmLibrocalculoPagos::Calcula() {
     StatusBar1_0->setText(QStringLiteral("Status: ") + a.sMensaje_Valorizados);
     StatusBar1_1->setText(QStringLiteral("Tiempo Transcurrido: ") +
                           QTime(0, 0).addMSecs(int(TInicio.elapsed())).toString(QStringLiteral("hh:mm:ss")));
+    emit Avance();
     // Only between batches: no transaction is open here.
     if (a.bSin_Transaccion) QApplication::processEvents();
     return Calculo.Abortar;

@@ -37,6 +37,8 @@ class TFrmLibrocalculoPagos : public QWidget {
   void Errores();
 
  signals:
+  // Between batches, before the message loop runs.
+  void Avance();
   void Terminado();
 
  protected:

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -70,6 +72,7 @@ class PantallasLibro : public TPruebaBaseDatos {
     };
   }
   void TearDown() override {
+    TFrmLibrocalculoPagos::iIntervalo_Timer = 1000;
     pantalla_.reset();
     dmIdentidad_Direccion = nullptr;
     dmCarteras = nullptr;
@@ -330,6 +333,44 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   Pulsa(f, "BTN_Gestion");
   EXPECT_EQ(f->Visor.data(), visor);
   visor->close();
+}
+
+TEST_F(PantallasLibro, AbortarDuranteElCalculoNoDejaCerrarYTerminaSinCajaFinal) {
+  TFrmLibrocalculoPagos::iIntervalo_Timer = 10;
+  auto* f = Abre<TFrm_LibroTesoreria>(Registra_Pantalla_Libro_Tesoreria, "Frm_LibroTesoreria");
+  ASSERT_NE(f, nullptr);
+  Texto(f, "Combo_Cartera", "CUI");
+  Texto(f, "edFecha_Desde", "01/01/2025");
+  Texto(f, "edFecha_Hasta", "30/06/2025");
+  Hijo<QCheckBox>(f, "CheckBox3")->setChecked(true);
+  Pulsa(f, "BitBtn1");
+  ASSERT_FALSE(f->Calculo.isNull());
+  TFrmLibrocalculoPagos* calculo = f->Calculo;
+  // While the run lets the message loop run: a close is refused and "&Abortar" stops it.
+  bool visible_tras_cerrar = false;
+  QString estado;
+  bool hecho = false;
+  QObject::connect(calculo, &TFrmLibrocalculoPagos::Avance, calculo, [&] {
+    if (hecho) return;
+    hecho = true;
+    calculo->close();
+    visible_tras_cerrar = calculo->isVisible();
+    Hijo<QPushButton>(calculo, "BTN_Cancelar")->click();
+    estado = Hijo<QLabel>(calculo, "StatusBar1_0")->text();
+  });
+  QElapsedTimer reloj;
+  reloj.start();
+  while (Hijo<QPushButton>(calculo, "BTN_Cancelar")->text() != "&Salir" && reloj.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (calculo->Calculo.En_Proceso() && reloj.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(visible_tras_cerrar);
+  EXPECT_EQ(estado, "Status: Abortando ...");
+  EXPECT_EQ(Hijo<QPushButton>(calculo, "BTN_Cancelar")->text(), "&Salir");
+  EXPECT_FALSE(dialogos->Textos().contains("Proceso de Vencimientos Finalizado"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS"), "0");
+  Pulsa(calculo, "BTN_Cancelar");
+  EXPECT_FALSE(calculo->isVisible());
 }
 
 }  // namespace
