@@ -112,6 +112,38 @@ TEST_F(LibroPagos, FolioDeVariasFilasEnCualquierOrdenYDosVersionesDelDescriptorD
             "INVERSION ");
 }
 
+TEST_F(LibroPagos, FormaPorInstrumentoYSeleccionDeInstrumentosDeLaEjecucion) {
+  TOperacion_Libro bono;
+  bono.sFolio = "70";
+  Planta(bono);
+  // A deposit, without series: its dates and issue rate come from the detail.
+  Ejecuta({"INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('DPF', 'DEPOSITOS')",
+           "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, "
+           "Moneda_Operacion, Folio_Preimpreso, Fecha_De_Pago) VALUES ('001', 'C', 71, 'CUI', "
+           "'2025-02-12 00:00:00.000', 'BCH', 'CLP', '71', '2025-02-12 00:00:00.000')",
+           "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+           "Valor_Nominal, Emisor, Instrumento, Serie, Moneda_Instrum, Tipo_Instrum, Fecha_Vencimiento, "
+           "Valor_Invertido_UM, Valor_Invertido_MC) VALUES ('001', 'C', 71, 1, 'CUI', 'FNBCH-0626', 5000000, "
+           "'BCH', 'DPF', 'FNBCH-0626', 'CLP', 'U', '2026-06-30 00:00:00.000', 5000000, 5000000)"});
+  TParametros_Libro p = Parametros();
+  p.bVencimientos = false;
+  {
+    TCalculo_Libro_Pagos c(p);
+    Usa_Cupones(c);
+    EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+    EXPECT_EQ(Libro(), QStringList({"CPA|C|70|1|BONO-A|2025-02-10|C|E|UF|25.5|970000.0",
+                                    "CPA|C|71|1|FNBCH-0626|2025-02-12|C|E|CLP|5000000.0|5000000.0"}));
+  }
+  // Only the instruments chosen for this run.
+  Ejecuta({"DELETE FROM KX_TES_PAGOS",
+           "INSERT INTO KX_SYS_PARAM_PROCESO VALUES ('" + sClave_Ejecucion + "', 'VCTOS_INST', 'DPF')"});
+  p.bInstrumentos = true;
+  TCalculo_Libro_Pagos c(p);
+  Usa_Cupones(c);
+  EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+  EXPECT_EQ(Libro(), QStringList{"CPA|C|71|1|FNBCH-0626|2025-02-12|C|E|CLP|5000000.0|5000000.0"});
+}
+
 TEST_F(LibroPagos, SinValorDeCambioLaFilaSeEscribeEnCeroYSeListaElError) {
   Ejecuta("DELETE FROM KX_SYS_VAL_CAMBIO WHERE Fecha_Paridad LIKE '2025-03-15%'");
   TOperacion_Libro compra;
