@@ -144,6 +144,27 @@ TEST_F(LibroPagos, FormaPorInstrumentoYSeleccionDeInstrumentosDeLaEjecucion) {
   EXPECT_EQ(Libro(), QStringList{"CPA|C|71|1|FNBCH-0626|2025-02-12|C|E|CLP|5000000.0|5000000.0"});
 }
 
+TEST_F(LibroPagos, SerieDeEmisionImplicitaLlegaAlCargadorMarcada) {
+  Ejecuta("UPDATE KX_FIN_NEM_RFIJA SET Emision_Implicita = 'S' WHERE Codigo_Nemotecnico = 'BONO-A'");
+  TOperacion_Libro compra;
+  compra.sFolio = "80";
+  compra.dPago = TFecha::Desde(2025, 1, 5);
+  Planta(compra);
+  QStringList implicitas;
+  TCalculo_Libro_Pagos c(Parametros());
+  Usa_Cupones(c);
+  const TCarga_Cupones_Libro cupones = c.Carga_Cupones;
+  c.Carga_Cupones = [&](const TFila_Libro& f, TFecha a, TFecha b, TReg_descriptor& d, TArray_Mem_Desarr& t, int& u,
+                        QString& sTitulo, QString& sMensaje) {
+    implicitas << f.Folio_Interno + ":" + f.Emision_Implicita;
+    return cupones(f, a, b, d, t, u, sTitulo, sMensaje);
+  };
+  EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+  // Selected once, by the implicit form only.
+  EXPECT_EQ(implicitas, QStringList{"80:S"});
+  EXPECT_EQ(Libro().size(), 2);
+}
+
 TEST_F(LibroPagos, SinValorDeCambioLaFilaSeEscribeEnCeroYSeListaElError) {
   Ejecuta("DELETE FROM KX_SYS_VAL_CAMBIO WHERE Fecha_Paridad LIKE '2025-03-15%'");
   TOperacion_Libro compra;
