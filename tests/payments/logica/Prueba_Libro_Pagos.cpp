@@ -248,6 +248,31 @@ TEST_F(LibroPagos, ProcesarSoloComprasReemplazaLasDeLaEmpresaYCarteraYUnBorradoF
   EXPECT_FALSE(TLibro_Tesoreria::Procesa(campos, p));
 }
 
+TEST_F(LibroPagos, UnLibroDeParteDelPeriodoSeEncuentraDesdeElPeriodoEnteroYNoAlReves) {
+  Ejecuta(
+      "INSERT INTO KX_TES_PAGOS (Fecha_desde, Fecha_hasta, Tipo_Transaccion, Empresa, Cartera) VALUES "
+      "('2025-02-10 00:00:00.000', '2025-02-20 00:00:00.000', 'CPA', '001', 'CUI')");
+  TCampos_Libro campos;
+  campos.sCartera = "CUI";
+  campos.sFecha_Desde = "01/02/2025";
+  campos.sFecha_Hasta = "28/02/2025";
+  campos.bCompras = true;
+  TParametros_Libro p;
+  dialogos->respuestas = {mrOk};
+  ASSERT_TRUE(TLibro_Tesoreria::Procesa(campos, p));
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Ya Existe Libro para Datos Ingresados, Reemplaza Datos"});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS"), "0");
+  Ejecuta(
+      "INSERT INTO KX_TES_PAGOS (Fecha_desde, Fecha_hasta, Tipo_Transaccion, Empresa, Cartera) VALUES "
+      "('2025-02-01 00:00:00.000', '2025-02-28 00:00:00.000', 'CPA', '001', 'CUI')");
+  dialogos->mensajes.clear();
+  campos.sFecha_Desde = "10/02/2025";
+  campos.sFecha_Hasta = "20/02/2025";
+  ASSERT_TRUE(TLibro_Tesoreria::Procesa(campos, p));
+  EXPECT_TRUE(dialogos->Textos().isEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS"), "1");
+}
+
 TEST_F(LibroPagos, ComprobacionesDeProcesa) {
   struct {
     TCampos_Libro campos;
