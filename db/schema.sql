@@ -879,6 +879,13 @@ CREATE TABLE KX_TRA_OMD (
   Cta_Banco_Destino   VARCHAR(30)  NULL,
   Codigo_Bolsa        VARCHAR(10)  NULL,
   Motivo              VARCHAR(10)  NULL,
+  -- Remark and document type of the operation, the agreed amounts of a repo and the
+  -- counterparty's address item.
+  Observacion         VARCHAR(255) NULL,
+  Tipo_Documento      VARCHAR(50)  NULL,
+  Valor_Pactado_UM    FLOAT        NULL,
+  Valor_Pactado_MC    FLOAT        NULL,
+  Contraparte_Dir     FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
 
@@ -913,6 +920,9 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Valor_Invertido_UM  FLOAT        NULL,
   Valor_Invertido_MC  FLOAT        NULL,
   V_Invertido_Compr   FLOAT        NULL,
+  Fecha_Emision       DATETIME     NULL,
+  Porcen_Valor_PAR    FLOAT        NULL,
+  Tasa_Estimada       FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
 CREATE INDEX IX_TRA_OMD_DET_RF_REL ON KX_TRA_OMD_DET_RF (Folio_Interno_Rel, Transaccion_Rel, Item_Omd_Rel);
@@ -1423,10 +1433,8 @@ ALTER TABLE KX_TRA_OMD ADD Operador VARCHAR(10) NULL;
 ALTER TABLE KX_TRA_OMD ADD Tasa_Base_Pacto VARCHAR(15) NULL;
 ALTER TABLE KX_TRA_OMD ADD Owner VARCHAR(10) NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Item_Orden INT NULL;
-ALTER TABLE KX_TRA_OMD_DET_RF ADD Fecha_Emision DATETIME NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Base_Par VARCHAR(15) NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Base_Tir VARCHAR(15) NULL;
-ALTER TABLE KX_TRA_OMD_DET_RF ADD Porcen_Valor_Par FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Valor_Par_UM FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Valor_Par_MC FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Valor_Pte_Cpa_UM FLOAT NULL;
@@ -1436,7 +1444,6 @@ ALTER TABLE KX_TRA_OMD_DET_RF ADD Impuesto_MC FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Pacto FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Base_Pacto VARCHAR(15) NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Fecha_Vcto_Pacto DATETIME NULL;
-ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Estimada FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Custodia_Dest VARCHAR(10) NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD V_Invertido_Orig FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Saldo_Insoluto FLOAT NULL;
@@ -1683,6 +1690,78 @@ CREATE TABLE KX_TES_EGRING_ADICIONALES (
 );
 CREATE INDEX IX_TES_EGRING_ADICIONALES_CUPON ON KX_TES_EGRING_ADICIONALES (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_ADICIONALES_REMESA ON KX_TES_EGRING_ADICIONALES (EMPRESA, FOLIO_REMESA);
+
+-- Libro de pagos, cobros de bonos de reconocimiento y cuentas banco por defecto
+-- Rows of the payments book: one per movement of a period; deleted per kind and period.
+CREATE TABLE KX_TES_PAGOS (
+  Fecha_desde       DATETIME     NULL,
+  Fecha_hasta       DATETIME     NULL,
+  Tipo_Transaccion  VARCHAR(10)  NULL,
+  Empresa           VARCHAR(10)  NULL,
+  Transaccion       VARCHAR(10)  NULL,
+  Folio_Interno     VARCHAR(15)  NULL,
+  Item_Omd          FLOAT        NULL,
+  Cartera           VARCHAR(10)  NULL,
+  Nemotecnico       VARCHAR(30)  NULL,
+  Emisor            VARCHAR(10)  NULL,
+  Instrumento       VARCHAR(10)  NULL,
+  Serie             VARCHAR(30)  NULL,
+  Fecha_pago        DATETIME     NULL,
+  contraparte       VARCHAR(10)  NULL,
+  tipo_operacion    VARCHAR(10)  NULL,
+  Tipo_Movimiento   VARCHAR(10)  NULL,
+  Glosa_1           VARCHAR(70)  NULL,
+  Moneda_instrum    VARCHAR(15)  NULL,
+  valor_um          FLOAT        NULL,
+  Moneda_conver     VARCHAR(15)  NULL,
+  valor_mc          FLOAT        NULL,
+  marca             VARCHAR(1)   NULL,
+  respado_fisico    VARCHAR(50)  NULL,
+  cuenta            VARCHAR(50)  NULL,
+  Observacion       VARCHAR(60)  NULL
+);
+CREATE INDEX IX_TES_PAGOS_PERIODO ON KX_TES_PAGOS (Fecha_desde, Fecha_hasta, Tipo_Transaccion);
+
+-- The user's remarks on book lines, found again by their first five columns.
+CREATE TABLE KX_TES_PAGOS_OBS (
+  Fecha_pago        DATETIME     NULL,
+  Transaccion       VARCHAR(10)  NULL,
+  Folio_Interno     VARCHAR(15)  NULL,
+  Nemotecnico       VARCHAR(30)  NULL,
+  Tipo_Movimiento   VARCHAR(10)  NULL,
+  Observacion       VARCHAR(60)  NULL
+);
+CREATE INDEX IX_TES_PAGOS_OBS ON KX_TES_PAGOS_OBS (Fecha_pago, Transaccion, Folio_Interno);
+
+-- Default bank and account of a company's cash flows matching optional criteria (NULL: any).
+CREATE TABLE KX_SYS_CUENTA_DEFAULT (
+  EMPRESA           VARCHAR(10)  NOT NULL,
+  CARTERA           VARCHAR(10)  NULL,
+  TIPO_MOVIMIENTO   VARCHAR(10)  NULL,
+  EMISOR            VARCHAR(10)  NULL,
+  INSTRUMENTO       VARCHAR(10)  NULL,
+  MONEDA_PAGO       VARCHAR(15)  NULL,
+  CONTRAPARTE       VARCHAR(10)  NULL,
+  CUSTODIO          VARCHAR(10)  NULL,
+  FECHA_DESDE       DATETIME     NOT NULL,
+  FECHA_HASTA       DATETIME     NULL,
+  CODIGO_BANCO      VARCHAR(10)  NOT NULL,
+  CUENTA_BANCO      VARCHAR(30)  NOT NULL
+);
+CREATE INDEX IX_SYS_CUENTA_DEFAULT ON KX_SYS_CUENTA_DEFAULT (EMPRESA, FECHA_DESDE);
+
+-- Additional data of a bought item: the debtor of a recognition bond and its collection.
+CREATE TABLE KX_TRA_OMD_DAT_ADI (
+  Empresa           VARCHAR(10)  NOT NULL,
+  Transaccion       VARCHAR(15)  NOT NULL,
+  Folio_Interno     FLOAT        NOT NULL,
+  Item_Omd          INT          NOT NULL,
+  Nombre            VARCHAR(60)  NULL,
+  Fecha_Cobro       DATETIME     NULL,
+  Estado            VARCHAR(10)  NULL,
+  Valor_Cobrado     FLOAT        NULL,
+  PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
+);
 
 -- Pagos de tesorería
 -- Work rows of the payments and settlement screens: one per selected cash flow of one run (PID),

@@ -72,6 +72,9 @@ TEST(Formato, Fechas) {
       {" d \" de \" mmmm \" de \" yyyy", " 5  de  marzo  de  2024"},
       {"dd \"de\" mmmm \"de\" yyyy", "05 de marzo de 2024"},
       {"dd-mmm-yy", "05-mar-24"},
+      // The letter's long date: the month's name, not its number.
+      {", d \"de\" mmmm \"de\" yyyy", ", 5 de marzo de 2024"},
+      {"dd-mmm-yyyy", "05-mar-2024"},
   };
   for (const auto& c : casos) EXPECT_EQ(Formatea_Fecha(f, c.mascara), c.esperado) << c.mascara;
 }

@@ -3,6 +3,7 @@
 // instrument, series, module, comment). It is never shown itself: callers copy their rows into
 // T_Paradox, retitle the report and show it in the preview window.
 #include <QWidget>
+#include <optional>
 
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
@@ -18,6 +19,7 @@ class TFrmReport_Errores : public QWidget {
   // Appends the rows of a table with the same column names.
   void Copia_Errores(const TTablaMemoria& errores) { T_Paradox.Copia_Desde(errores); }
   // The rest of the caller protocol: the preview with T_Paradox in mode 1, the header memos and
-  // the title. Returns the preview's modal result.
-  int Muestra(const QString& sTitulo, QWidget* owner = nullptr);
+  // the title; `sNombre` names the report when its name is not the title. Returns the preview's
+  // modal result.
+  int Muestra(const QString& sTitulo, QWidget* owner = nullptr, const std::optional<QString>& sNombre = std::nullopt);
 };
