@@ -884,7 +884,6 @@ CREATE TABLE KX_TRA_OMD (
   Observacion         VARCHAR(255) NULL,
   Tipo_Documento      VARCHAR(50)  NULL,
   Valor_Pactado_UM    FLOAT        NULL,
-  Valor_Pactado_MC    FLOAT        NULL,
   Contraparte_Dir     FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno)
 );
