@@ -39,7 +39,7 @@ INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Ca
 
 -- A recognition bond of series AAA0010130 held, with its debtor.
 INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, Moneda_Operacion, Folio_Preimpreso, Fecha_De_Pago) VALUES
-  ('001', 'COMPRA', 504, 'CUI', '2024-05-15 00:00:00.000', 'BCH', 'CLP', '504', '2024-05-15 00:00:00.000');
+  ('001', 'COMPRA', 504, 'CUI', '2025-07-01 00:00:00.000', 'BCH', 'CLP', '504', '2025-07-01 00:00:00.000');
 INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, Valor_Nominal, Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum, Tipo_Nominales, Fecha_Vencimiento) VALUES
   ('001', 'COMPRA', 504, 1, 'CUI', 'AAA0010130', 1500, 'S', 'TGR', 'BR', 'BR', 'UF', 'N', '2030-01-01 00:00:00.000');
 INSERT INTO KX_TRA_OMD_DAT_ADI (Empresa, Transaccion, Folio_Interno, Item_Omd, Nombre, Fecha_Cobro, Estado, Valor_Cobrado) VALUES

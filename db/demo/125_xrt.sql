@@ -49,12 +49,12 @@ UPDATE KX_TRA_OMD SET Contraparte = 'BCH', BANCO_ORIGEN = 'BCH', CTA_BANCO_ORIGE
   WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno = 502;
 -- A deposit bought on 02/09/2024, sent to XRT that day, and annulled on 15/10/2024.
 INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, Valor_Invertido_MC, Moneda_Operacion, Valor_Pactado_MC, BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO) VALUES
-  ('001', 'COMPRA', 504, 'CUI', '2024-09-02 00:00:00.000', 'BCH', 20000000, 'CLP', 20150000, 'BCH', 'BCH', '0012345678', '0012345678');
+  ('001', 'COMPRA', 514, 'CUI', '2024-09-02 00:00:00.000', 'BCH', 20000000, 'CLP', 20150000, 'BCH', 'BCH', '0012345678', '0012345678');
 INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, Valor_Nominal, Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum, Fecha_Vencimiento, Valor_Invertido_MC) VALUES
-  ('001', 'COMPRA', 504, 1, 'CUI', 'FNBCH-1224', 20150000, 'U', 'BCH', 'DPF', 'FNBCH-1224', 'CLP', '2024-12-02 00:00:00.000', 20000000);
+  ('001', 'COMPRA', 514, 1, 'CUI', 'FNBCH-1224', 20150000, 'U', 'BCH', 'DPF', 'FNBCH-1224', 'CLP', '2024-12-02 00:00:00.000', 20000000);
 INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion, fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV, TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV, NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION) VALUES
-  ('001', 'ZEV', '2024-09-02 00:00:00.000', 'F01', '12345678', 'P100', '2024-09-02 00:00:00.000', '2024-09-02 00:00:00.000', -20000000, '-', 'CO504', 'FNBCH-1224', 'BCH', 'Compra renta fija', 0, '2024-09-02 00:00:00.000', 'COMPRA', '504', 'COMPRA', '504', 1, 0, '2024-09-02 18:00:00.000', '', 1);
+  ('001', 'ZEV', '2024-09-02 00:00:00.000', 'F01', '12345678', 'P100', '2024-09-02 00:00:00.000', '2024-09-02 00:00:00.000', -20000000, '-', 'CO514', 'FNBCH-1224', 'BCH', 'Compra renta fija', 0, '2024-09-02 00:00:00.000', 'COMPRA', '514', 'COMPRA', '514', 1, 0, '2024-09-02 18:00:00.000', '', 1);
 INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, SALDO, ORIGEN_MOVIMIENTO, SALDO_CONFIRMADO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON_VCTO, FECHA_OPERACION, FECHA_HORA, COMPONENTE, Version) VALUES
-  ('001', 'BCH', '0012345678', '2024-09-02 00:00:00.000', -20000000, -20000000, 'OMD - ZEV', 0, 'COMPRA', '504', 'COMPRA', 504, 1, 0, '2024-09-02 00:00:00.000', '2024-09-02 18:00:00.000', '', 1);
+  ('001', 'BCH', '0012345678', '2024-09-02 00:00:00.000', -20000000, -20000000, 'OMD - ZEV', 0, 'COMPRA', '514', 'COMPRA', 514, 1, 0, '2024-09-02 00:00:00.000', '2024-09-02 18:00:00.000', '', 1);
 INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora, Identidad_Usuario, Codigo_Entidad, Login_Sistema, Codigo_Motivo, Observacion) VALUES
-  ('001', 'COMPRA', '504', 'I', '2024-10-15 11:20:00.000', 'DEMO', 'DEMO', 'DEMO', 'ERROR', 'Compra ingresada por error');
+  ('001', 'COMPRA', '514', 'I', '2024-10-15 11:20:00.000', 'DEMO', 'DEMO', 'DEMO', 'ERROR', 'Compra ingresada por error');

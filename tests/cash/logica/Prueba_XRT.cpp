@@ -441,7 +441,7 @@ TEST_F(PruebaXRT_Demo, Los_Vencimientos_Van_A_XRT_Y_Su_Archivo_Devuelto_Los_Conf
   EXPECT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), (QStringList{"XRT0110001.TXT", "XRT1510001.TXT"}));
   EXPECT_EQ(g.Errores.RecordCount(), 0);
   // The annulled deposit's movement is gone; the maturity's two are booked.
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '504'"), QStringLiteral("0"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '514'"), QStringLiteral("0"));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901'"), QStringLiteral("2"));
 
   TCarga_XRT c;

@@ -274,7 +274,8 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   EXPECT_EQ(f->windowTitle(), "Informe de Pagos.");
   Texto(f, "Combo_Cartera", "CUI");
   Texto(f, "edFecha_Desde", "01/01/2025");
-  Texto(f, "edFecha_Hasta", "30/06/2025");
+  // Up to the coupon's day: the flows of the days after it belong to other demo data.
+  Texto(f, "edFecha_Hasta", "01/06/2025");
   for (const char* c : {"CheckBox1", "CheckBox2", "CheckBox3"}) Hijo<QCheckBox>(f, c)->setChecked(true);
   Pulsa(f, "BitBtn1");
   ASSERT_FALSE(f->Calculo.isNull());
@@ -306,7 +307,7 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   Pulsa(f, "BTN_Gestion");
   ASSERT_FALSE(f->Visor.isNull());
   TFrm_LibroPagos* visor = f->Visor;
-  EXPECT_EQ(visor->windowTitle(), "Reportes de Pagos  (desde : 01/01/2025 hasta : 30/06/2025)");
+  EXPECT_EQ(visor->windowTitle(), "Reportes de Pagos  (desde : 01/01/2025 hasta : 01/06/2025)");
   Texto(visor, "Cbo_Cartera", "CUI");
   Pulsa(visor, "BTN_Seleccion");
   auto* grid = Hijo<QTableView>(visor, "Grid_Detalle");
