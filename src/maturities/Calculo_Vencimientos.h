@@ -1,6 +1,6 @@
 #pragma once
 // The maturity calculation of the screen "Cálculo Vencimientos de Tesorería", without a window:
-// the portfolio and instrument lists, the checks of the screen's fields, the selection of the
+// the checks of the screen's fields, the selection of the
 // holdings of a closing date, the in-memory preparation, the coupons of each holding from its
 // development table and the writer of each coupon's "VCTO" row of KX_TES_EGRING. Progress and
 // the abort flag go through a callback between holdings; every box goes through the dialog
@@ -93,21 +93,9 @@ class TCalculo_Vencimientos {
   // The rows of a batch (kFilas_Por_Confirmacion unless a test or benchmark asks otherwise).
   int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;
 
-  // ---- Lists and fields of the screen ----
-  TTablaMemoria Lista_Carteras{nullptr, QStringLiteral("T_Cartera")};          // cod_cartera, descripcion
-  TTablaMemoria Lista_Instrumentos{nullptr, QStringLiteral("T_Instrumento")};  // Cod_Instrumento, Nom_Instrumento
-  // The portfolio list by the profile's consolidation level, and the instrument list; false,
-  // after its box, when the level is undefined or the company has no holding.
-  bool Prepara_Listas();
-  // A non-empty code that is not in its list: its box, and the code is cleared.
-  bool Verifica_Cartera(QString& sCartera);
-  bool Verifica_Instrumento(QString& sInstrumento);
-  // "Consolida" ticked: the consolidated selection; true when the user chose portfolios.
-  bool Selecciona_Consolidado();
+  // ---- Fields of the screen (its lists are a TListas_Cartera) ----
   // "Instrumentos" ticked: the instrument types of the run ('VCTOS_TES').
   void Selecciona_Instrumentos();
-  // The "Emisores" search; true with the chosen issuer.
-  bool Busca_Emisor(QString& sEmisor);
   // The instrument-code search; true with the chosen code.
   bool Busca_Nemotecnico(QString& sNemotecnico);
   // Closing the screen: false while a run is under way; else drops the run's instrument

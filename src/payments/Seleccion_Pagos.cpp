@@ -1,9 +1,465 @@
 #include "Seleccion_Pagos.h"
 
+#include <QHash>
+#include <vector>
+
 #include "Consulta.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Maestros_Comun.h"
+#include "Redondeo.h"
+#include "Transaccion.h"
+
+namespace {
+
+// What one origin adds to the common SELECT: its sources, its rows, the columns it does not
+// take straight from the cash-flow row, and the expression each filter compares (empty: the
+// origin ignores that filter).
+struct TOrigen_Pago {
+  int iNumero = 0;
+  bool bVencimientos = false;  // maturity group (1 to 6)
+  QString sFuentes;            // after "FROM "
+  QString sFilas;              // row conditions after the company
+  bool bMonto_Distinto_Cero = false;
+  bool bNegativos_Con_Banco = false;  // the pending rule with the bank terms keeps amounts <= 0
+  QHash<QString, QString> columnas;   // column -> expression
+  QString sNemotecnico, sInstrumento, sMoneda, sDeudor, sContraparte;
+  bool bInstrumento_Igual = false;  // the instrument compared for equality (forwards)
+};
+
+QString Implica(const QString& sTransaccion, const char* sImplicancia) {
+  return QStringLiteral(
+             "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = %1 AND ti.Implicancia = '%2')")
+      .arg(sTransaccion, QLatin1String(sImplicancia));
+}
+
+const QString kBlanco = QStringLiteral("' '");
+
+std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
+  const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD"));
+  const QString sBraiz = QStringLiteral(
+      " LEFT JOIN KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion_Omd"
+      " AND c.Folio_Interno = a.Folio_Interno_Omd AND c.Item_Omd = a.Item_Omd");
+  const QString sOperacion_Omd = QStringLiteral(
+      " JOIN KX_TRA_OMD e ON e.Empresa = a.Empresa AND e.Transaccion = a.Transaccion_Omd"
+      " AND e.Folio_Interno = a.Folio_Interno_Omd");
+  const QString sDetalle_Omd = QStringLiteral(
+      " JOIN KX_TRA_OMD_DET_RF b ON b.Empresa = e.Empresa AND b.Transaccion = e.Transaccion"
+      " AND b.Folio_Interno = e.Folio_Interno AND b.Item_Omd = a.Item_Omd");
+  const QString sPropia = QStringLiteral(
+      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion"
+      " AND b.Folio_Interno = a.Folio_Interno");
+  const QString sPrimera_Linea = QStringLiteral(
+      " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
+      " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(x.item_OMD) FROM KX_TRA_OMD_DET_RF x"
+      " WHERE x.Empresa = b.Empresa AND x.Transaccion = b.Transaccion AND x.Folio_Interno = b.Folio_Interno)");
+  const QString sCompra_Venta =
+      "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
+  const QString sFw = d.Concatena({QStringLiteral("'FW-'"), QStringLiteral("rtrim(b.Moneda_Origen)"),
+                                   QStringLiteral("'-'"), QStringLiteral("b.Moneda_Conversion")});
+  const QHash<QString, QString> sin_operacion{{"TRANSACCION_OMD", "a.Transaccion"},
+                                              {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+                                              {"NRO_CUPON", "0"},
+                                              {"ITEM_OMD", "0"},
+                                              {"NOMBRE_DEUDOR", kBlanco}};
+  auto con = [](QHash<QString, QString> base, const QHash<QString, QString>& mas) {
+    for (auto it = mas.begin(); it != mas.end(); ++it) base[it.key()] = it.value();
+    return base;
+  };
+  std::vector<TOrigen_Pago> o;
+
+  // 1. Fixed-income maturities of serial instruments.
+  TOrigen_Pago o1;
+  o1.iNumero = 1;
+  o1.bVencimientos = true;
+  o1.sFuentes = "KX_TES_EGRING a" + sBraiz + sOperacion_Omd + sDetalle_Omd;
+  o1.sFilas = " AND a.Transaccion       = 'VCTO' AND (" + Implica("e.Transaccion", "COMPRA") + " OR " +
+              Implica("e.Transaccion", "DERIVADO") + ")   AND b.tipo_instrum   = 'S' ";
+  o1.bMonto_Distinto_Cero = true;
+  o1.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd},      {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
+                 {"MONEDA_INSTRUM", "b.Moneda_instrum"}, {"EMISOR", "b.Emisor"},
+                 {"INSTRUMENTO", "b.Instrumento"},       {"SERIE", "b.Serie"},
+                 {"contraparte", "e.Contraparte"}};
+  o1.sNemotecnico = "b.Nemotecnico";
+  o1.sInstrumento = "b.Instrumento";
+  o1.sMoneda = "b.Moneda_Instrum";
+  o1.sDeudor = "c.Nombre_Deudor";
+  o1.sContraparte = "e.Contraparte";
+  o.push_back(o1);
+
+  // 2. The other fixed-income maturities.
+  TOrigen_Pago o2 = o1;
+  o2.iNumero = 2;
+  o2.sFilas.replace(QStringLiteral("b.tipo_instrum   = 'S'"), QStringLiteral("b.tipo_instrum   <> 'S'"));
+  o2.sNemotecnico = "a.Nemotecnico";
+  o.push_back(o2);
+
+  // 3. Fixed-income purchase flows.
+  TOrigen_Pago o3 = o2;
+  o3.iNumero = 3;
+  o3.sFuentes += QStringLiteral(" JOIN KX_FIN_NEM_RFIJA d ON a.Nemotecnico     = d.Codigo_Nemotecnico");
+  o3.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA");
+  o3.bMonto_Distinto_Cero = false;
+  o3.bNegativos_Con_Banco = true;
+  o3.columnas = con(o1.columnas, {{"TRANSACCION_OMD", "a.Transaccion"},
+                                  {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+                                  {"NRO_CUPON", "0"},
+                                  {"ITEM_OMD", "0"}});
+  o3.sInstrumento = "d.Codigo_Instrumento";
+  o.push_back(o3);
+
+  // 4. Forwards; 5. forward curves.
+  TOrigen_Pago o4;
+  o4.iNumero = 4;
+  o4.bVencimientos = true;
+  o4.sFuentes = QStringLiteral(
+      "KX_TES_EGRING a JOIN KX_TRA_FWD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion_Omd"
+      " AND b.Folio_Interno = a.Folio_Interno_Omd");
+  o4.sFilas = " AND a.Transaccion       = 'VCTO' AND " + Implica("a.Transaccion_Omd", "FORWARD");
+  o4.bMonto_Distinto_Cero = true;
+  o4.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd}, {"NOMBRE_DEUDOR", kBlanco}, {"MONEDA_INSTRUM", "a.Moneda_cartera"},
+                 {"EMISOR", "b.contraparte"},       {"INSTRUMENTO", sFw},       {"SERIE", kBlanco},
+                 {"contraparte", "b.contraparte"}};
+  o4.sNemotecnico = "a.Nemotecnico";
+  o4.sInstrumento = sFw;
+  o4.bInstrumento_Igual = true;
+  o4.sMoneda = "a.Moneda_cartera";
+  o4.sContraparte = "b.contraparte";
+  o.push_back(o4);
+  TOrigen_Pago o5 = o4;
+  o5.iNumero = 5;
+  o5.sFuentes.replace(QStringLiteral("KX_TRA_FWD b"), QStringLiteral("KX_TRA_FWD_CURVA b"));
+  o.push_back(o5);
+
+  // 6. Repo maturities.
+  TOrigen_Pago o6;
+  o6.iNumero = 6;
+  o6.bVencimientos = true;
+  o6.sFuentes = "KX_TES_EGRING a" + sBraiz + sOperacion_Omd;
+  o6.sFilas = " AND a.Transaccion       = 'VCTO' AND " + Implica("e.Transaccion", "PACTO");
+  o6.bMonto_Distinto_Cero = true;
+  o6.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd},
+                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
+                 {"MONEDA_INSTRUM", "e.Moneda_Pacto"},
+                 {"EMISOR", kBlanco},
+                 {"INSTRUMENTO", kBlanco},
+                 {"SERIE", kBlanco},
+                 {"contraparte", "e.Contraparte"}};
+  o6.sNemotecnico = "a.Nemotecnico";
+  o6.sInstrumento = "a.nemotecnico";
+  o6.sMoneda = "e.Moneda_Pacto";
+  o6.sDeudor = "c.Nombre_Deudor";
+  o6.sContraparte = "e.Contraparte";
+  o.push_back(o6);
+
+  // 7. Purchases and sales.
+  TOrigen_Pago o7;
+  o7.iNumero = 7;
+  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea;
+  o7.sFilas = " AND a.Transaccion       <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
+              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
+              sCompra_Venta;
+  o7.bNegativos_Con_Banco = true;
+  o7.columnas =
+      con(sin_operacion,
+          {{"NEMOTECNICO",
+            "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
+            "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
+            "ELSE 'OPERACIONES MULTIPLES' END"},
+           {"MONTO_UM_MOVIMIENTO",
+            "case a.Monto_UM_Movimiento when 0 then a.Monto_MC_Movimiento else a.Monto_UM_Movimiento end"},
+           {"MONEDA_INSTRUM", "case a.Monto_UM_Movimiento when 0 then b.Moneda_Operacion else a.Moneda_Cartera end"},
+           {"EMISOR", "c.Emisor"},
+           {"INSTRUMENTO", "c.Instrumento"},
+           {"SERIE", "c.Serie"},
+           {"contraparte", "b.Contraparte"}});
+  o7.sNemotecnico = "c.Nemotecnico";
+  o7.sInstrumento = "c.Instrumento";
+  o7.sMoneda = "b.Moneda_Operacion";
+  o7.sContraparte = "b.Contraparte";
+  o.push_back(o7);
+
+  // 8. Repo purchases and sales.
+  TOrigen_Pago o8;
+  o8.iNumero = 8;
+  o8.sFuentes = "KX_TES_EGRING a" + sPropia;
+  o8.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta;
+  o8.columnas = con(sin_operacion, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
+                                    {"MONEDA_INSTRUM", "b.Moneda_Operacion"},
+                                    {"EMISOR", kBlanco},
+                                    {"INSTRUMENTO", kBlanco},
+                                    {"SERIE", kBlanco},
+                                    {"contraparte", "b.Contraparte"}});
+  o8.sNemotecnico = "a.Nemotecnico";
+  o8.sInstrumento = "a.Nemotecnico";
+  o8.sMoneda = "b.Moneda_Operacion";
+  o8.sContraparte = "b.Contraparte";
+  o.push_back(o8);
+
+  // 9. Foreign exchange.
+  TOrigen_Pago o9 = o7;
+  o9.iNumero = 9;
+  o9.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "DIVISA") + " AND " + sCompra_Venta;
+  o9.bNegativos_Con_Banco = false;
+  o9.columnas = con(sin_operacion, {{"NEMOTECNICO", "c.Nemotecnico"},
+                                    {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
+                                    {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
+                                    {"EMISOR", "c.Emisor"},
+                                    {"INSTRUMENTO", "c.Instrumento"},
+                                    {"SERIE", "c.Serie"},
+                                    {"contraparte", "b.Contraparte"}});
+  o9.sMoneda = "a.Moneda_Cartera";
+  o.push_back(o9);
+
+  // 10. Dividends; 13. fund distributions.
+  TOrigen_Pago o10;
+  o10.iNumero = 10;
+  o10.sFuentes = QStringLiteral(
+      "KX_TES_EGRING a JOIN KX_RES_DIVIDENDOS_RV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
+      " AND b.Nemotecnico = a.Nemotecnico AND b.Nro_Dividendo = a.Folio_Interno AND b.Moneda = a.Moneda_cartera"
+      " JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico");
+  o10.sFilas = QStringLiteral(" AND a.Transaccion       = 'DIVIDENDO'");
+  o10.bMonto_Distinto_Cero = true;
+  o10.bNegativos_Con_Banco = true;
+  o10.columnas = con(sin_operacion, {{"NEMOTECNICO", "b.Nemotecnico"},
+                                     {"MONEDA_INSTRUM", "b.Moneda"},
+                                     {"EMISOR", "c.Codigo_Identidad"},
+                                     {"INSTRUMENTO", "c.Codigo_Instrumento"},
+                                     {"SERIE", kBlanco},
+                                     {"contraparte", "c.Codigo_Identidad"}});
+  o10.sNemotecnico = "b.Nemotecnico";
+  o10.sInstrumento = "c.Codigo_Instrumento";
+  o10.sMoneda = "b.Moneda";
+  o10.sContraparte = "c.Codigo_Identidad";
+  o.push_back(o10);
+
+  // 11. Commitments.
+  TOrigen_Pago o11;
+  o11.iNumero = 11;
+  o11.sFuentes = QStringLiteral("KX_TES_EGRING a");
+  o11.sFilas = QStringLiteral(" AND a.Transaccion       = 'COMP'");
+  o11.bMonto_Distinto_Cero = true;
+  o11.columnas = con(sin_operacion, {{"NEMOTECNICO", kBlanco},
+                                     {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
+                                     {"MONTO_MC_PAGADO", "round(a.Monto_Mc_Pagado,2)"},
+                                     {"EMISOR", kBlanco},
+                                     {"INSTRUMENTO", kBlanco},
+                                     {"SERIE", kBlanco},
+                                     {"contraparte", kBlanco}});
+  o11.sNemotecnico = "a.Nemotecnico";
+  o11.sMoneda = "a.Moneda_Cartera";
+  o.push_back(o11);
+
+  // 12. Spot exchange.
+  TOrigen_Pago o12 = o8;
+  o12.iNumero = 12;
+  o12.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "SPOT");
+  o12.columnas["MONEDA_INSTRUM"] = "a.Moneda_Cartera";
+  o.push_back(o12);
+
+  TOrigen_Pago o13 = o10;
+  o13.iNumero = 13;
+  o13.sFuentes = QStringLiteral(
+      "KX_TES_EGRING a JOIN KX_RES_DISTRIBUCION_NAV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
+      " AND a.Transaccion       = b.Transaccion AND a.Folio_Interno     = b.Folio_Interno"
+      " JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico");
+  o13.sFilas = QStringLiteral(" AND a.Transaccion       = 'MOVNAV'");
+  o13.bNegativos_Con_Banco = false;
+  o.push_back(o13);
+  return o;
+}
+
+QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+  QStringList columnas;
+  for (const QString& c : Columnas_Pagos()) {
+    if (o.columnas.contains(c))
+      columnas << o.columnas.value(c) + " AS " + c;
+    else if (c == QLatin1String("MODIFICADO"))
+      columnas << QStringLiteral("'N' as Modificado");
+    else if (c == QLatin1String("PID"))
+      columnas << QStringLiteral(":Pid AS PID");
+    else if (c == QLatin1String("FECHA_CREACION"))
+      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
+    else if (c == QLatin1String("MONTO_MC_PAGADO"))
+      columnas << QStringLiteral("round(a.Monto_Mc_Pagado,:decimales) AS MONTO_MC_PAGADO");
+    else
+      columnas << "a." + c;
+  }
+  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + " FROM " + o.sFuentes +
+              " WHERE a.Empresa           = :Empresa" + o.sFilas;
+  if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
+  // Date range: the maturity group keeps the due date under "VCTTESFMOV".
+  const bool bPor_Pago = f.bFechas_Pago && !(o.bVencimientos && b.bVcttesfmov);
+  s += bPor_Pago ? QStringLiteral(" AND a.FECHA_PAGO BETWEEN :Fecha_Inicial AND :Fecha_Final")
+                 : QStringLiteral(" AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_Final");
+  // Annulled operations: the originating one for maturities, the row's own for the others.
+  const TDialectoSQL& d = Dialecto();
+  if (o.bVencimientos)
+    s += " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = " +
+         d.Folio_Texto(QStringLiteral("a.folio_interno_omd")) +
+         " AND n.Transaccion = a.transaccion_omd AND n.Empresa = a.empresa)";
+  else
+    s += QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = a.folio_interno"
+        " AND n.Transaccion = a.transaccion AND n.Empresa = a.empresa)");
+  s += f.bConsolida ? QStringLiteral(
+                          " AND a.cartera in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida"
+                          " and z.cartera = a.cartera)")
+                    : QStringLiteral(" AND a.Cartera  = :Cartera");
+  if (f.bPendientes) {
+    const bool bBanco = b.bMovto_Caja || b.bCaja;
+    s += QStringLiteral(
+        " AND ( (a.Fecha_pago Is Null) OR (a.Fecha_pago = :Fecha_Nula) OR (a.Fecha_pago > :Fecha_Final)");
+    if (bBanco)
+      s += QStringLiteral(
+          "  or (a.Codigo_Banco is null) or (a.Codigo_Banco = '')  or (a.Cuenta_Banco is null) or (a.Cuenta_Banco = "
+          "'')");
+    s += QStringLiteral("  or (a.Monto_mc_pagado is null) or (a.Monto_mc_pagado = 0 ) )");
+    if (!(bBanco && o.bNegativos_Con_Banco)) s += QStringLiteral(" AND a.MONTO_UM_MOVIMIENTO > 0 ");
+  }
+  if (f.bFolio)
+    s += o.bVencimientos ? QStringLiteral(" AND a.Folio_interno_omd = :Folio  and a.Item_Omd          = :Item ")
+                         : QStringLiteral(" AND a.Folio_interno     = :Folio ");
+  if (f.bTransaccion && !o.bVencimientos) s += QStringLiteral(" AND a.Transaccion = :Transaccion");
+  auto filtro = [&s](bool bActivo, const QString& sExpresion, const char* sParametro) {
+    if (bActivo && !sExpresion.isEmpty()) s += " AND " + sExpresion + " Like  :" + QLatin1String(sParametro);
+  };
+  filtro(f.bNemotecnico, o.sNemotecnico, "Nemotecnico");
+  if (o.bInstrumento_Igual) {
+    if (f.bInstrumento) s += "  AND " + o.sInstrumento + " = :Instrumento";
+  } else {
+    filtro(f.bInstrumento, o.sInstrumento, "Instrumento");
+  }
+  filtro(f.bMoneda, o.sMoneda, "Moneda_Instrum");
+  filtro(f.bDeudor, o.sDeudor, "Nombre_Deudor");
+  filtro(f.bContraparte, o.sContraparte, "Contraparte");
+  return s;
+}
+
+}  // namespace
+
+TBanderas_Seleccion TBanderas_Seleccion::Empresa() {
+  TBanderas_Seleccion b;
+  b.bMovto_Caja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("MOVTO_CAJA"));
+  b.bCaja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("CAJA"));
+  b.bVcttesfmov = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("VCTTESFMOV"));
+  return b;
+}
+
+const QStringList& Columnas_Pagos() {
+  static const QStringList columnas{"EMPRESA",
+                                    "CARTERA",
+                                    "FOLIO_INTERNO",
+                                    "TRANSACCION",
+                                    "TIPO_MOVIMIENTO",
+                                    "FECHA_MOV",
+                                    "TRANSACCION_OMD",
+                                    "FOLIO_INTERNO_OMD",
+                                    "NRO_CUPON",
+                                    "ITEM_OMD",
+                                    "NEMOTECNICO",
+                                    "FECHA_PAGO",
+                                    "MONTO_UM_MOVIMIENTO",
+                                    "MONTO_MC_MOVIMIENTO",
+                                    "MONTO_UM_PAGADO",
+                                    "MONTO_MC_PAGADO",
+                                    "NOMBRE_DEUDOR",
+                                    "MONEDA_INSTRUM",
+                                    "MODIFICADO",
+                                    "CODIGO_BANCO",
+                                    "CUENTA_BANCO",
+                                    "INTERESES_UM",
+                                    "AMORTIZACION_UM",
+                                    "EMISOR",
+                                    "INSTRUMENTO",
+                                    "SERIE",
+                                    "contraparte",
+                                    "PID",
+                                    "FECHA_CREACION"};
+  return columnas;
+}
 
 TSeleccion_Pagos::TSeleccion_Pagos(QString sPid) : sPid_(sPid.isEmpty() ? sClave_Ejecucion : std::move(sPid)) {}
+
+QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Seleccion& banderas) const {
+  QStringList selects;
+  for (const TOrigen_Pago& o : Origenes(Dialecto())) {
+    if (o.bVencimientos ? !f.Grupo_Vencimientos() : !f.Grupo_Compras_Ventas()) continue;
+    selects << Select_Origen(o, f, banderas);
+  }
+  return "INSERT INTO KX_TES_EGRING_PAGOS (" + Columnas_Pagos().join(QStringLiteral(", ")) + ") " +
+         selects.join(QStringLiteral(" UNION "));
+}
+
+void TSeleccion_Pagos::Inserta(const TFiltros_Pagos& f, TFecha dApertura) {
+  TQuery q;
+  q.SQL.Add(Sentencia(f, TBanderas_Seleccion::Empresa()));
+  QString sMoneda;
+  moneda_nacional(sMoneda);
+  const int iDecimales = decimales_moneda(sMoneda, Obtiene_Fecha_Servidor());
+  auto p = [&q](const char* s) -> TParametro* { return q.FindParam(QLatin1String(s)); };
+  auto texto = [&p](const char* s, const QString& v) {
+    if (TParametro* x = p(s)) x->AsString(v);
+  };
+  texto("Empresa", sempresa_usuario);
+  p("Fecha_Inicial")->AsDateTime(f.dDesde);
+  p("Fecha_Final")->AsDateTime(f.dHasta);
+  p("decimales")->AsInteger(iDecimales);
+  p("Pid")->AsString(sPid_);
+  p("Fecha_Creacion")->AsDateTime(dApertura);
+  if (TParametro* x = p("Fecha_Nula")) x->AsDateTime(Fecha_Nula);
+  if (TParametro* x = p("Pid_Consolida")) x->AsInteger(sPid_.toLongLong());
+  texto("Cartera", f.sCartera.trimmed());
+  texto("Folio", f.sFolio.trimmed());
+  if (TParametro* x = p("Item")) x->AsInteger(f.iItem);
+  texto("Transaccion", f.sTransaccion.trimmed());
+  texto("Nemotecnico", f.sNemotecnico);
+  texto("Instrumento", f.sInstrumento);
+  texto("Moneda_Instrum", f.sMoneda);
+  texto("Nombre_Deudor", f.sDeudor);
+  texto("Contraparte", f.sContraparte);
+  q.ExecSQL();
+}
+
+void TSeleccion_Pagos::Filtra_Emisor_Pagador(const QString& sEmisor) {
+  TQuery pares;
+  pares.SQL.Add(QStringLiteral("SELECT DISTINCT INSTRUMENTO,EMISOR FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid "));
+  pares.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+  pares.Open();
+  TQuery borra;
+  borra.SQL.Add(QStringLiteral(
+      "DELETE FROM KX_TES_EGRING_PAGOS WHERE INSTRUMENTO = :Instrumento AND  EMISOR = :Emisor AND PID = :Pid "));
+  for (pares.First(); !pares.Eof(); pares.Next()) {
+    const QString sInstrumento = pares.FieldByName(QStringLiteral("INSTRUMENTO")).AsString();
+    const QString sPropio = pares.FieldByName(QStringLiteral("EMISOR")).AsString();
+    QString sPagador;
+    bool bEncontrado = false;
+    Emisor_Pagador_Mem(sInstrumento, sPropio, sPagador, bEncontrado);
+    if (!bEncontrado) Emisor_Pagador_Mem(QString(), sPropio, sPagador, bEncontrado);
+    const QString sResultado = bEncontrado ? sPagador : sPropio;
+    if (sResultado.trimmed() == sEmisor.trimmed()) continue;
+    borra.ParamByName(QStringLiteral("Instrumento")).AsString(sInstrumento);
+    borra.ParamByName(QStringLiteral("Emisor")).AsString(sPropio);
+    borra.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+    borra.ExecSQL();
+  }
+}
+
+bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
+  try {
+    TTransaccion t;
+    Borra_Pagos_Temporales(dApertura);
+    Inserta(f, dApertura);
+    if (f.bEmisor) Filtra_Emisor_Pagador(f.sEmisor);
+    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección"));
+    return true;
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+}
 
 void TSeleccion_Pagos::Borra_Pagos_Temporales(TFecha fecha) {
   try {

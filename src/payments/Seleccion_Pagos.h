@@ -1,10 +1,63 @@
 #pragma once
 // The work table KX_TES_EGRING_PAGOS of the payments and settlement screens: one row per
 // selected cash flow of one run, keyed by the run key in PID and stamped with the screen's
-// opening time in FECHA_CREACION.
+// opening time in FECHA_CREACION. The selection fills it with one INSERT whose source is a
+// UNION of one SELECT per kind of cash flow (an origin): six of the maturity group (1 to 6) and
+// seven of the purchase-and-sale group (7 to 13), each built from its description.
 #include <QString>
+#include <QStringList>
 
 #include "Fecha.h"
+
+// The filter panel as the selection reads it: each optional filter takes part only while its
+// box is ticked. The text filters go into LIKE comparisons as typed.
+struct TFiltros_Pagos {
+  QString sCartera;         // the portfolio, or "CONSOLIDA" with bConsolida
+  bool bConsolida = false;  // the portfolios stored under the run key
+  TFecha dDesde;
+  TFecha dHasta;
+  bool bTransaccion = false;
+  QString sTransaccion;
+  bool bEmisor = false;
+  QString sEmisor;
+  bool bInstrumento = false;
+  QString sInstrumento;
+  bool bNemotecnico = false;
+  QString sNemotecnico;
+  bool bMoneda = false;
+  QString sMoneda;
+  bool bFolio = false;
+  QString sFolio;
+  int iItem = 0;
+  bool bContraparte = false;
+  QString sContraparte;
+  bool bDeudor = false;
+  QString sDeudor;
+  bool bFechas_Pago = false;     // "Seleccionar por Fecha de Pago"
+  bool bPendientes = false;      // "Sólo Pendientes de Pago a Fecha Hasta"
+  bool bCompras_Ventas = false;  // "Incluir Transacciones de Compra y Venta"
+
+  // The transaction filter with a code other than "VCTO" asks for the purchase-and-sale group.
+  bool Transaccion_No_Vcto() const { return bTransaccion && sTransaccion.trimmed() != QLatin1String("VCTO"); }
+  bool Grupo_Vencimientos() const { return !Transaccion_No_Vcto(); }
+  bool Grupo_Compras_Ventas() const { return bCompras_Ventas || Transaccion_No_Vcto(); }
+  // Filters that enable "Marca Todo Pagado".
+  bool Filtra_Pagables() const {
+    return bEmisor || bInstrumento || bNemotecnico || bMoneda || bFolio || bDeudor || bPendientes;
+  }
+};
+
+// The company switches the statement depends on.
+struct TBanderas_Seleccion {
+  bool bMovto_Caja = false;  // "MOVTO_CAJA"
+  bool bCaja = false;        // "CAJA"
+  bool bVcttesfmov = false;  // "VCTTESFMOV": maturities by due date even by payment date
+  // Read for sempresa_usuario from the in-memory implications.
+  static TBanderas_Seleccion Empresa();
+};
+
+// The 29 columns of a selected row, in the insert's order.
+const QStringList& Columnas_Pagos();
 
 class TSeleccion_Pagos {
  public:
@@ -13,10 +66,23 @@ class TSeleccion_Pagos {
 
   const QString& Pid() const { return sPid_; }
 
+  // The INSERT of the selection for the filters (the groups they choose) and switches; its
+  // parameters are named as Selecciona binds them.
+  QString Sentencia(const TFiltros_Pagos& f, const TBanderas_Seleccion& banderas) const;
+
+  // Purges, inserts the selection and applies the paying-issuer post-filter in one
+  // transaction, stamping the rows with dApertura. A database error rolls the three back, shows
+  // the "Error SQL" box and answers false: the table keeps the run's previous rows. The caller
+  // loads the paying-issuer rules (Carga_Emisor_Pagador_Mem) before.
+  bool Selecciona(const TFiltros_Pagos& f, TFecha dApertura);
+
   // Deletes the run's rows and every row created more than one day before fecha. A database
   // error of either statement is ignored: the other one still runs.
   void Borra_Pagos_Temporales(TFecha fecha);
 
  private:
+  void Inserta(const TFiltros_Pagos& f, TFecha dApertura);
+  void Filtra_Emisor_Pagador(const QString& sEmisor);
+
   QString sPid_;
 };

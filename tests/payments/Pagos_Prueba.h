@@ -1,17 +1,57 @@
 #pragma once
-// Fixture of the payments tests: the test database with the rows each test plants, and helpers
-// to read the work table back in one line each.
+// Fixture of the payments tests: the test database with company "001", portfolio "CUI", the
+// transaction implications of the payments, and one due flow of March 2025 per origin of the
+// selection (Planta_Origenes), with helpers to read the work table back in one line each.
 #include <QStringList>
+#include <memory>
 
 #include "Base_Datos_Prueba.h"
 #include "Fecha.h"
 
 class TPruebaPagos : public TPruebaBaseDatos {
  protected:
+  void SetUp() override;
+  void TearDown() override;
+
   // A work row of a run, created at the given time.
   void Planta_Trabajo(const QString& sPid, const QString& sFolio, TFecha dCreacion);
   // FOLIO_INTERNO of the work rows of a run, in folio order.
   QStringList Folios_Trabajo(const QString& sPid);
+  // TRANSACCION:FOLIO_INTERNO of the work rows of a run, sorted.
+  QStringList Filas_Trabajo(const QString& sPid);
+
+  // A cash-flow row of company "001", portfolio "CUI" (the OMD columns as given).
+  struct TFlujo {
+    QString sTransaccion = {};
+    QString sFolio = {};
+    QString sFecha_Mov = F(2025, 3, 15);
+    double fMonto_UM = 100;
+    double fMonto_MC = 3800000;
+    QString sTransaccion_Omd = {};
+    QString sFolio_Omd = QStringLiteral("NULL");
+    int iItem = 0;
+    int iCupon = 0;
+    QString sNemotecnico = {};
+    QString sMoneda_Cartera = QStringLiteral("CLP");
+    QString sFecha_Pago = {};  // empty: unpaid
+    double fPagado_UM = 0;
+    double fPagado_MC = 0;
+    QString sBanco = {};
+    QString sCuenta = {};
+    QString sTipo = QStringLiteral("I");
+  };
+  void Planta_Flujo(const TFlujo& f);
+  // One flow per origin (see the fixture's source for each), with their operations.
+  void Planta_Origenes();
+  // A bank account of company "001" at the holder, valid from 2000.
+  void Planta_Cuenta(const QString& sBanco, const QString& sCuenta, const QString& sMoneda);
+  // A switch of company "001" ("MOVTO_CAJA", "VALORIZANDO"...).
+  void Planta_Bandera(const QString& sBandera);
+  QStringList Mensajes();  // the boxes shown since the last call
 
   static QString F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia).Texto_Almacen(); }
+
+ private:
+  struct TModulos;
+  std::shared_ptr<TModulos> modulos_;
 };

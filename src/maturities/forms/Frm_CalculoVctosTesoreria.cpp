@@ -94,7 +94,7 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   auto* g = new QGridLayout;
   raiz->addLayout(g);
 
-  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), Calculo.Lista_Carteras, 10);
+  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), Listas.Lista_Carteras, 10);
   Mayusculas(Cbo_Cartera);
   CheckBoxConsolida = Casilla(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
   g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
@@ -122,7 +122,7 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   Chk_Emisor = Casilla(this, QStringLiteral("Chk_Emisor"), QStringLiteral("Emisor"));
   g->addWidget(Chk_Emisor, 4, 0);
   g->addWidget(Cbo_Emisor, 4, 1);
-  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), Calculo.Lista_Instrumentos, 15);
+  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), Listas.Lista_Instrumentos, 15);
   Mayusculas(Cbo_Instrumento);
   Chk_Instrumento = Casilla(this, QStringLiteral("Chk_Instrumento"), QStringLiteral("Instrumento"));
   g->addWidget(Chk_Instrumento, 5, 0);
@@ -163,7 +163,7 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   connect(Chk_Instrumentos, &QCheckBox::clicked, this, [this](bool m) { Cambia_Instrumentos(m); });
   emisor->al_buscar = [this] {
     QString s = Cbo_Emisor->currentText();
-    if (Calculo.Busca_Emisor(s)) Cbo_Emisor->setEditText(s);
+    if (Listas.Busca_Emisor(s)) Cbo_Emisor->setEditText(s);
   };
   nemotecnico->al_buscar = [this] {
     QString s = edNemotecnico->currentText();
@@ -176,11 +176,11 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   // A code that is not in its list is cleared.
   connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     QString s = Cbo_Cartera->currentText();
-    if (!Calculo.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
+    if (!Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
   });
   connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     QString s = Cbo_Instrumento->currentText();
-    if (!Calculo.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
+    if (!Listas.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
   });
 }
 
@@ -188,7 +188,7 @@ void TFrmCalculoVctosTesoreria::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
   if (preparada_) return;
   preparada_ = true;
-  if (!Calculo.Prepara_Listas()) return;
+  if (!Listas.Prepara_Listas()) return;
   const QDate hoy = Obtiene_Fecha_Servidor().A_QDate();
   Ed_fecha_Desde->Fecha(hoy);
   Ed_fecha_Hasta->Fecha(hoy);
@@ -268,7 +268,7 @@ void TFrmCalculoVctosTesoreria::Errores() {
 }
 
 void TFrmCalculoVctosTesoreria::Cambia_Consolida(bool m) {
-  if (m && Calculo.Selecciona_Consolidado()) {
+  if (m && Listas.Selecciona_Consolidado()) {
     Cbo_Cartera->setEditText(QStringLiteral("CONSOLIDA"));
     Cbo_Cartera->setEnabled(false);
     return;

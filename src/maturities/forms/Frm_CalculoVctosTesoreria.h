@@ -1,10 +1,12 @@
 #pragma once
 // The screen "Cálculo Vencimientos de Tesorería". It builds its widgets in code with their
-// component names and hands every list, check, search and the run to its
-// TCalculo_Vencimientos; it only shows the progress and opens the error report.
+// component names; its lists, the consolidated selection and the issuer search are a
+// TListas_Cartera, every other check, search and the run its TCalculo_Vencimientos; it only
+// shows the progress and opens the error report.
 #include <QWidget>
 
 #include "Calculo_Vencimientos.h"
+#include "Listas_Cartera.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class TFrmCalculoVctosTesoreria : public QWidget {
  public:
   explicit TFrmCalculoVctosTesoreria(QWidget* parent = nullptr);
 
+  TListas_Cartera Listas;
   TCalculo_Vencimientos Calculo;
 
   QComboBox* Cbo_Cartera;

@@ -100,7 +100,7 @@ TEST_F(PantallaCalculo, ComponentesYValoresIniciales) {
   EXPECT_EQ(f->Ed_fecha_Desde->currentText(), hoy);
   EXPECT_EQ(f->Ed_fecha_Hasta->currentText(), hoy);
   EXPECT_EQ(f->Ed_FechaCierre->currentText(), "");
-  EXPECT_EQ(f->Calculo.Lista_Carteras.RecordCount(), 1);
+  EXPECT_EQ(f->Listas.Lista_Carteras.RecordCount(), 1);
   // A portfolio outside the list is refused and cleared; typing an issuer ticks its box.
   Escribe(f, "Cbo_Cartera", "xyz");
   EXPECT_EQ(Mensajes(), QStringList{"¡Código Cartera Incorrecto!"});

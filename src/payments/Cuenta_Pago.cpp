@@ -1,0 +1,220 @@
+#include "Cuenta_Pago.h"
+
+#include "Consulta.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_FuncionesMemory.h"
+#include "Mensajes.h"
+#include "Parametros_Proceso.h"
+
+namespace {
+
+const QString kCuenta = QStringLiteral("BCO");
+
+// The bank and account of the latest flow of the operation item on or before the date (with the
+// work row's folio when given); empty when that flow has no account.
+void Cuenta_Flujos_Anteriores(const TFila_Pago& f, TFecha dFecha, bool bMismo_Folio, QString& sBanco,
+                              QString& sCuenta) {
+  TQuery q;
+  q.SQL.Add(QStringLiteral("SELECT a.CODIGO_BANCO  "));
+  q.SQL.Add(QStringLiteral("      ,a.CUENTA_BANCO  "));
+  q.SQL.Add(QStringLiteral("  FROM KX_TES_EGRING a "));
+  q.SQL.Add(QStringLiteral(" WHERE a.FOLIO_INTERNO_OMD = :Folio_interno_omd"));
+  q.SQL.Add(QStringLiteral("   AND a.ITEM_OMD          = :Item_omd"));
+  q.SQL.Add(QStringLiteral("   AND a.TRANSACCION_OMD   = :Transaccion_omd"));
+  q.SQL.Add(QStringLiteral("   AND a.EMPRESA           = :Empresa"));
+  q.SQL.Add(QStringLiteral("   AND a.CUENTA_BANCO IS NOT NULL             "));
+  q.SQL.Add(QStringLiteral(
+      "   AND a.FECHA_MOV = (SELECT MAX(x.FECHA_MOV) FROM KX_TES_EGRING x WHERE x.FOLIO_INTERNO_OMD = "
+      "a.FOLIO_INTERNO_OMD AND x.ITEM_OMD = a.ITEM_OMD AND x.TRANSACCION_OMD = a.TRANSACCION_OMD AND x.EMPRESA = "
+      "a.EMPRESA AND x.FECHA_MOV <= :Fecha)"));
+  if (bMismo_Folio) q.SQL.Add(QStringLiteral("   AND a.FOLIO_INTERNO     = :Folio_interno   "));
+  q.ParamByName(QStringLiteral("Folio_interno_omd")).AsString(f.sFolio_Interno_Omd);
+  q.ParamByName(QStringLiteral("Item_omd")).AsInteger(f.iItem_Omd);
+  q.ParamByName(QStringLiteral("Transaccion_omd")).AsString(f.sTransaccion_Omd);
+  q.ParamByName(QStringLiteral("Empresa")).AsString(f.sEmpresa);
+  q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dFecha);
+  if (bMismo_Folio) q.ParamByName(QStringLiteral("Folio_interno")).AsString(f.sFolio_Interno);
+  q.Open();
+  if (q.IsEmpty() || q.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString().trimmed().isEmpty()) return;
+  sBanco = q.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
+  sCuenta = q.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString();
+}
+
+struct TCuentas_Operacion {
+  QString sBanco_Origen, sCuenta_Origen, sBanco_Destino, sCuenta_Destino, sMotivo;
+  bool bHay = false;
+};
+
+TCuentas_Operacion Lee_Cuentas(const TFila_Pago& f, const QString& sSelect) {
+  TQuery q;
+  q.SQL.Add(sSelect);
+  q.ParamByName(QStringLiteral("Folio_interno")).AsString(f.sFolio_Interno_Omd);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion_Omd);
+  q.ParamByName(QStringLiteral("Empresa")).AsString(f.sEmpresa);
+  q.Open();
+  TCuentas_Operacion c;
+  if (q.IsEmpty()) return c;
+  c.bHay = true;
+  c.sBanco_Origen = q.Fields(0).AsString();
+  c.sBanco_Destino = q.Fields(1).AsString();
+  c.sCuenta_Origen = q.Fields(2).AsString();
+  c.sCuenta_Destino = q.Fields(3).AsString();
+  c.sMotivo = q.FieldCount() > 4 ? q.Fields(4).AsString() : QString();
+  return c;
+}
+
+const QString kClave_Operacion = QStringLiteral(
+    "  WHERE FOLIO_INTERNO = :Folio_interno     AND TRANSACCION   = :Transaccion       AND EMPRESA       = :Empresa  "
+    "     ");
+
+bool Entrega_Fisica(const QString& sMotivo) {
+  QString sValor;
+  bool bEncontrado = false;
+  Leer_Parametro_Proceso(QStringLiteral("RESULT-FWD"), sMotivo, sValor, bEncontrado);
+  return bEncontrado && sValor.trimmed() == QLatin1String("ENTFIS");
+}
+
+}  // namespace
+
+bool Forward_Abono_Automatico(bool bVenta, bool bEntrega_Fisica, const QString& sTipo) {
+  const bool bIngreso = sTipo.trimmed() == QLatin1String("I");
+  if (bVenta) return bEntrega_Fisica && bIngreso;
+  return !(bEntrega_Fisica && bIngreso);
+}
+
+bool Forward_Abono_Dialogo(bool bVenta, bool bEntrega_Fisica, const QString& sTipo) {
+  const bool bEgreso = sTipo.trimmed() == QLatin1String("E");
+  if (bVenta) return !bEntrega_Fisica || bEgreso;
+  return bEntrega_Fisica && !bEgreso;
+}
+
+bool Cuenta_Defecto_Automatica(const TFila_Pago& f, TFecha dFecha, QString& sBanco, QString& sCuenta) {
+  sBanco = f.sCodigo_Banco;
+  sCuenta = f.sCuenta_Banco;
+  if (!sBanco.trimmed().isEmpty() && !sCuenta.trimmed().isEmpty()) return true;
+  sBanco.clear();
+  sCuenta.clear();
+  Cuenta_Flujos_Anteriores(f, dFecha, true, sBanco, sCuenta);
+  if (sCuenta.trimmed().isEmpty()) {
+    const bool bForward = transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("FORWARD"));
+    const bool bSpot = transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("SPOT"));
+    if (!bForward && !bSpot) {
+      const TCuentas_Operacion c =
+          Lee_Cuentas(f,
+                      " SELECT BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO, CODIGO_BOLSA"
+                      "   FROM KX_TRA_OMD " +
+                          kClave_Operacion);
+      const bool bOrigen = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("VENTA"));
+      sBanco = bOrigen ? c.sBanco_Origen : c.sBanco_Destino;
+      sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
+    } else if (bSpot) {
+      const TCuentas_Operacion c =
+          Lee_Cuentas(f,
+                      " SELECT BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO"
+                      "   FROM KX_TRA_OMD " +
+                          kClave_Operacion);
+      const bool bOrigen = f.sTipo_Movimiento.trimmed() != QLatin1String("E");
+      sBanco = bOrigen ? c.sBanco_Origen : c.sBanco_Destino;
+      sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
+    } else {
+      const TCuentas_Operacion c =
+          Lee_Cuentas(f,
+                      " SELECT BANCO_ABONO, BANCO_CARGO, CTA_BANCO_ABONO, CTA_BANCO_CARGO, MOTIVO_OMD"
+                      "   FROM KX_TRA_FWD " +
+                          kClave_Operacion);
+      const bool bAbono = Forward_Abono_Automatico(transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("VENTA")),
+                                                   Entrega_Fisica(c.sMotivo), f.sTipo_Movimiento);
+      sBanco = bAbono ? c.sBanco_Origen : c.sBanco_Destino;
+      sCuenta = bAbono ? c.sCuenta_Origen : c.sCuenta_Destino;
+    }
+  }
+  if (sBanco.trimmed().isEmpty() || sCuenta.trimmed().isEmpty()) {
+    Mensaje_Opciones(
+        "No se encontro Cuenta Banco para Transaccion: " + f.sTransaccion_Omd + " Folio: " + f.sFolio_Interno_Omd,
+        QStringLiteral("ERROR al Realizar el Pago Automatico"), TTipoDialogo::Error, {TBoton::Aceptar});
+    sBanco.clear();
+    sCuenta.clear();
+    return false;
+  }
+  return true;
+}
+
+void Cuenta_Defecto_Dialogo(const TFila_Pago& f, TFecha dFecha, QString& sBanco, QString& sCuenta) {
+  sBanco = f.sCodigo_Banco;
+  sCuenta = f.sCuenta_Banco;
+  if (!sBanco.trimmed().isEmpty() && !sCuenta.trimmed().isEmpty()) return;
+  sBanco.clear();
+  sCuenta.clear();
+  Cuenta_Flujos_Anteriores(f, dFecha, false, sBanco, sCuenta);
+  if (!sCuenta.trimmed().isEmpty()) return;
+  // Forwards put their credit account in the origin places and their charge account in the
+  // destination places.
+  const TCuentas_Operacion c =
+      Lee_Cuentas(f,
+                  " SELECT BANCO_ORIGEN      , BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO, MOTIVO as MOTIVO_OMD"
+                  "   FROM KX_TRA_OMD        " +
+                      kClave_Operacion +
+                      " UNION "
+                      " SELECT BANCO_ABONO      , BANCO_CARGO, CTA_BANCO_ABONO, CTA_BANCO_CARGO, MOTIVO_OMD"
+                      "   FROM KX_TRA_FWD        " +
+                      kClave_Operacion);
+  bool bOrigen;
+  if (transaccion_implica_Mem(f.sTransaccion, QStringLiteral("SPOT")))
+    bOrigen = f.sTipo_Movimiento.trimmed() != QLatin1String("E");
+  else if (transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("FORWARD")))
+    bOrigen = Forward_Abono_Dialogo(transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("VENTA")),
+                                    Entrega_Fisica(c.sMotivo), f.sTipo_Movimiento);
+  else
+    bOrigen = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("VENTA"));
+  sBanco = bOrigen ? c.sBanco_Origen : c.sBanco_Destino;
+  sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
+}
+
+bool Convierte_Monto(const QString& sDesde, const QString& sHasta, TFecha dFecha, double fMonto, double& fResultado) {
+  QString sTitulo, sMensaje;
+  double fValor = 0;
+  if (!conversion_unidad_mon(sDesde, sHasta, QStringLiteral("BC"), dFecha, fMonto, fValor, sTitulo, sMensaje)) {
+    Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+    return false;
+  }
+  fResultado = fValor;
+  return true;
+}
+
+bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja) {
+  const bool bPagada = !f.dFecha_Pago.Es_Nula() && f.fMonto_MC_Pagado != 0;
+  if (!bMovto_Caja) {
+    if (bPagada) return false;
+    f.dFecha_Pago = dHasta;
+    f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
+    f.fMonto_MC_Pagado = f.fMonto_MC_Movimiento;
+    f.sModificado = QStringLiteral("S");
+    return true;
+  }
+  QString sBanco, sCuenta;
+  if (!Cuenta_Defecto_Automatica(f, dHasta, sBanco, sCuenta)) return false;
+  if (bPagada) {
+    // Only the account changes; the row is marked so that the save writes it.
+    f.sCodigo_Banco = sBanco;
+    f.sCuenta_Banco = sCuenta;
+    f.sModificado = QStringLiteral("S");
+    return true;
+  }
+  QString sMoneda, sTipo_Transferencia, sTransferencia, sReferencia, sId_Rel, sNro_Rel;
+  Datos_Cuenta(f.sEmpresa, kCuenta, sBanco, sCuenta, dHasta, sMoneda, sTipo_Transferencia, sTransferencia, sReferencia,
+               sId_Rel, sNro_Rel);
+  double fPagado_MC = f.fMonto_UM_Movimiento;
+  // A failed conversion pays nothing: the row keeps its state (a date without its MC amount
+  // would count as paid).
+  if (!sMoneda.trimmed().isEmpty() && sMoneda.trimmed() != f.sMoneda_Instrum.trimmed() &&
+      !Convierte_Monto(f.sMoneda_Instrum, sMoneda, dHasta, f.fMonto_UM_Movimiento, fPagado_MC))
+    return false;
+  f.sCodigo_Banco = sBanco;
+  f.sCuenta_Banco = sCuenta;
+  f.dFecha_Pago = dHasta;
+  f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
+  f.fMonto_MC_Pagado = fPagado_MC;
+  f.sModificado = QStringLiteral("S");
+  return true;
+}

@@ -1,0 +1,233 @@
+#include "Editor_Pago.h"
+
+#include "Consulta.h"
+#include "Cuenta_Pago.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Carteras.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Mensajes.h"
+
+namespace {
+
+const QString kCuenta = QStringLiteral("BCO");
+
+void Aviso(const QString& sTexto, const QString& sCaption) {
+  Mensaje_Opciones(sTexto, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+}
+
+QString Moneda_De_Cuenta(const TFila_Pago& f, const QString& sBanco, const QString& sCuenta) {
+  QString sMoneda, a, b, c, d, e;
+  Datos_Cuenta(f.sEmpresa, kCuenta, sBanco, sCuenta, f.dFecha_Mov, sMoneda, a, b, c, d, e);
+  return sMoneda;
+}
+
+}  // namespace
+
+QString Moneda_Operacion(const TFila_Pago& f) {
+  TQuery q;
+  q.SQL.Add(QStringLiteral(
+      "SELECT a.Moneda_Operacion  FROM kx_tra_omd a  WHERE a.empresa = :empresa    AND a.folio_interno = "
+      ":folio_interno   AND a.transaccion = :transaccion "));
+  q.ParamByName(QStringLiteral("empresa")).AsString(f.sEmpresa);
+  q.ParamByName(QStringLiteral("folio_interno")).AsString(f.sFolio_Interno_Omd);
+  q.ParamByName(QStringLiteral("transaccion")).AsString(f.sTransaccion_Omd);
+  q.Open();
+  return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("Moneda_Operacion")).AsString();
+}
+
+bool Banco_Valido(const QString& sBanco, TFecha dFecha) {
+  if (sBanco.trimmed().isEmpty() || Valida_Custodio_Moneda(sempresa_usuario, QString(), sBanco, kCuenta, dFecha))
+    return true;
+  Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), QStringLiteral("Ingreso de datos"));
+  return false;
+}
+
+bool Cuenta_Valida(const QString& sBanco, const QString& sCuenta, TFecha dFecha) {
+  if (sCuenta.trimmed().isEmpty() || Valida_Custodio(sempresa_usuario, kCuenta, sBanco, sCuenta, dFecha)) return true;
+  Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), QStringLiteral("Ingreso de datos"));
+  return false;
+}
+
+TEditor_Pago::TEditor_Pago(const TFila_Pago& fila, bool bMovto_Caja, TFecha dHasta)
+    : Fila(fila), bMovto_Caja_(bMovto_Caja), dHasta_(dHasta) {}
+
+void TEditor_Pago::Marca() {
+  Fila.sModificado = QStringLiteral("S");
+  bMarcada = true;
+}
+
+void TEditor_Pago::Abre() {
+  sMoneda_Operacion.clear();
+  sMoneda_Cuenta.clear();
+  if (transaccion_implica_Mem(Fila.sTransaccion_Omd, QStringLiteral("FORWARD")) ||
+      transaccion_implica_Mem(Fila.sTransaccion_Omd, QStringLiteral("SPOT")))
+    sMoneda_Operacion = Fila.sMoneda_Instrum;
+  else
+    sMoneda_Operacion = Moneda_Operacion(Fila);
+  if (!bMovto_Caja_) sMoneda_Cuenta = sMoneda_Operacion;
+  if (Fila.fMonto_UM_Pagado == 0 && Fila.fMonto_MC_Pagado == 0) {
+    if (!bMovto_Caja_) {
+      Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
+      Fila.fMonto_MC_Pagado = Fila.fMonto_MC_Movimiento;
+      return;
+    }
+    QString sBanco, sCuenta;
+    Cuenta_Defecto_Dialogo(Fila, dHasta_, sBanco, sCuenta);
+    Fila.sCodigo_Banco = sBanco;
+    Fila.sCuenta_Banco = sCuenta;
+    sMoneda_Cuenta = Moneda_De_Cuenta(Fila, sBanco, sCuenta);
+    double fPagado_MC = Fila.fMonto_UM_Movimiento;
+    if (!sMoneda_Cuenta.trimmed().isEmpty() && sMoneda_Cuenta.trimmed() != Fila.sMoneda_Instrum.trimmed() &&
+        !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Mov, Fila.fMonto_UM_Movimiento, fPagado_MC))
+      fPagado_MC = 0;
+    if (Fila.dFecha_Pago.Es_Nula()) Fila.dFecha_Pago = Fila.dFecha_Mov;
+    Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
+    Fila.fMonto_MC_Pagado = fPagado_MC;
+    Marca();
+    return;
+  }
+  sMoneda_Cuenta = Moneda_De_Cuenta(Fila, Fila.sCodigo_Banco, Fila.sCuenta_Banco);
+}
+
+bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
+  Fila.dFecha_Pago = bLegible ? dFecha : Fecha_Nula;
+  if (!Fila.dFecha_Pago.Es_Nula() && Fila.dFecha_Pago < Fila.dFecha_Mov.Solo_Fecha()) {
+    Aviso(QStringLiteral("Fecha de Pago no debe ser Menor a Fecha de Mov./Vcto."), QStringLiteral("ERROR"));
+    return false;
+  }
+  if (Fila.dFecha_Pago.Es_Nula()) {
+    Fila.fMonto_UM_Pagado = 0;
+    Fila.fMonto_MC_Pagado = 0;
+  } else if (!sMoneda_Cuenta.trimmed().isEmpty() &&
+             !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
+                              Fila.fMonto_MC_Pagado)) {
+    return true;
+  }
+  Marca();
+  return true;
+}
+
+bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
+  Fila.fMonto_UM_Pagado = fMonto;
+  if (fMonto == 0) {
+    Fila.dFecha_Pago = Fecha_Nula;
+    Fila.fMonto_MC_Pagado = 0;
+    Marca();
+    return true;
+  }
+  if (Fila.dFecha_Pago.Es_Nula()) {
+    Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
+    return true;
+  }
+  if (!sMoneda_Cuenta.trimmed().isEmpty() &&
+      !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, fMonto, Fila.fMonto_MC_Pagado))
+    return true;
+  Marca();
+  return true;
+}
+
+bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
+  Fila.fMonto_MC_Pagado = fMonto;
+  if (fMonto == 0) {
+    Fila.dFecha_Pago = Fecha_Nula;
+    Fila.fMonto_UM_Pagado = 0;
+    Marca();
+    return true;
+  }
+  if (Fila.dFecha_Pago.Es_Nula()) {
+    Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
+    return true;
+  }
+  if (!bMovto_Caja_) {
+    QString sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo;
+    bool bEncontrada = false;
+    Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo, bEncontrada);
+    if (!Convierte_Monto(sMoneda_Cartera, Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
+      return true;
+  }
+  Marca();
+  return true;
+}
+
+bool TEditor_Pago::Sale_Banco(const QString& sBanco) {
+  Fila.sCodigo_Banco = sBanco;
+  if (!Banco_Valido(sBanco, Fila.dFecha_Mov)) return false;
+  Marca();
+  return true;
+}
+
+bool TEditor_Pago::Sale_Cuenta(const QString& sCuenta) {
+  Fila.sCuenta_Banco = sCuenta;
+  if (!Cuenta_Valida(Fila.sCodigo_Banco, sCuenta, Fila.dFecha_Mov)) return false;
+  Marca();
+  return true;
+}
+
+bool TEditor_Pago::Busca_Banco() {
+  QString sBanco = Fila.sCodigo_Banco;
+  if (!Ayuda_Custodio(sempresa_usuario, QString(), kCuenta, sBanco, Fila.dFecha_Mov)) return false;
+  Fila.sCodigo_Banco = sBanco;
+  return true;
+}
+
+bool TEditor_Pago::Busca_Cuenta() {
+  if (transaccion_implica_Mem(Fila.sTransaccion, QStringLiteral("DIVISA")))
+    sMoneda_Cuenta = Fila.sMoneda_Instrum;
+  else
+    sMoneda_Cuenta = bMovto_Caja_ ? QString() : sMoneda_Operacion;
+  QString sCuenta = Fila.sCuenta_Banco, sMoneda = sMoneda_Cuenta, sId_Rel, sNro_Rel;
+  if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
+                     sId_Rel, sNro_Rel))
+    return false;
+  Fila.sCuenta_Banco = sCuenta;
+  sMoneda_Cuenta = sMoneda;
+  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty())
+    Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
+                    Fila.fMonto_MC_Pagado);
+  return true;
+}
+
+bool TEditor_Pago::Valida_Grabar(QString& sCampo) {
+  if (!Banco_Valido(Fila.sCodigo_Banco, Fila.dFecha_Mov)) {
+    sCampo = QStringLiteral("EdBanco");
+    return false;
+  }
+  if (!Cuenta_Valida(Fila.sCodigo_Banco, Fila.sCuenta_Banco, Fila.dFecha_Mov)) {
+    sCampo = QStringLiteral("EdCuenta");
+    return false;
+  }
+  return true;
+}
+
+TBanco_Cuenta_Pago::TBanco_Cuenta_Pago(const TFila_Pago& actual)
+    : sMoneda_Operacion(Moneda_Operacion(actual)), actual_(actual) {}
+
+bool TBanco_Cuenta_Pago::Busca_Banco() {
+  QString s = sBanco;
+  if (!Ayuda_Custodio(sempresa_usuario, QString(), kCuenta, s, actual_.dFecha_Mov)) return false;
+  sBanco = s;
+  return true;
+}
+
+bool TBanco_Cuenta_Pago::Busca_Cuenta() {
+  QString sMoneda = transaccion_implica_Mem(actual_.sTransaccion, QStringLiteral("DIVISA")) ? actual_.sMoneda_Instrum
+                                                                                            : sMoneda_Operacion;
+  QString s = sCuenta, sId_Rel, sNro_Rel;
+  if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), sBanco, s, sMoneda, actual_.dFecha_Mov, sId_Rel, sNro_Rel))
+    return false;
+  sCuenta = s;
+  return true;
+}
+
+bool TBanco_Cuenta_Pago::Valida_Grabar(QString& sCampo) {
+  if (!Banco_Valido(sBanco, actual_.dFecha_Mov)) {
+    sCampo = QStringLiteral("EdBanco");
+    return false;
+  }
+  if (!Cuenta_Valida(sBanco, sCuenta, actual_.dFecha_Mov)) {
+    sCampo = QStringLiteral("EdCuenta");
+    return false;
+  }
+  return true;
+}

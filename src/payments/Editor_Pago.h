@@ -1,0 +1,68 @@
+#pragma once
+// The payment of one row as the dialog "Detalle Pago" edits it, without a window: the values it
+// proposes when it opens and what each field does when the user leaves it. The editor works on
+// a copy of the row; the caller posts the copy to the list when the dialog is confirmed and
+// drops it when it is cancelled. Every box goes through the dialog seam.
+#include <QString>
+
+#include "Filas_Pagos.h"
+
+class TEditor_Pago {
+ public:
+  // bMovto_Caja: the company's switch; dHasta: the screen's to-date (the default account's date).
+  TEditor_Pago(const TFila_Pago& fila, bool bMovto_Caja, TFecha dHasta);
+
+  TFila_Pago Fila;
+  QString sMoneda_Operacion;
+  QString sMoneda_Cuenta;
+  // Set by every field exit that marks the row (it enables the screen's "&Grabar").
+  bool bMarcada = false;
+
+  // The proposals of the opening.
+  void Abre();
+  // Field exits. The payment date comes as read (bLegible false: it could not be read). A false
+  // answer leaves the focus in the field.
+  bool Sale_Fecha(TFecha dFecha, bool bLegible = true);
+  bool Sale_Monto_UM(double fMonto);
+  bool Sale_Monto_MC(double fMonto);
+  bool Sale_Banco(const QString& sBanco);
+  bool Sale_Cuenta(const QString& sCuenta);
+  // The search buttons; true when a choice filled the field.
+  bool Busca_Banco();
+  bool Busca_Cuenta();
+  // "&Grabar": a non-blank bank or account that is not valid on the row's due date refuses,
+  // after its box, naming the field to focus ("EdBanco" or "EdCuenta").
+  bool Valida_Grabar(QString& sCampo);
+
+ private:
+  void Marca();
+
+  bool bMovto_Caja_;
+  TFecha dHasta_;
+};
+
+// The dialog "Banco - Cuenta" without a window: the bank and account given to the marked rows
+// (or to the current one), with their searches on the current row's due date.
+class TBanco_Cuenta_Pago {
+ public:
+  explicit TBanco_Cuenta_Pago(const TFila_Pago& actual);
+
+  QString sBanco;
+  QString sCuenta;
+  QString sMoneda_Operacion;
+
+  bool Busca_Banco();
+  bool Busca_Cuenta();
+  // "&Grabar": refuses, after its box, a non-blank bank or account not valid on the due date.
+  bool Valida_Grabar(QString& sCampo);
+
+ private:
+  TFila_Pago actual_;
+};
+
+// The operation's currency (Moneda_Operacion of KX_TRA_OMD); empty when there is no operation.
+QString Moneda_Operacion(const TFila_Pago& f);
+// "Debe Ingresar Codigo Banco Válido" / "Debe Ingresar Cuenta Banco Válida" unless the bank
+// (account) is blank or valid for sempresa_usuario on the date.
+bool Banco_Valido(const QString& sBanco, TFecha dFecha);
+bool Cuenta_Valida(const QString& sBanco, const QString& sCuenta, TFecha dFecha);

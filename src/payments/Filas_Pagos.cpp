@@ -1,0 +1,353 @@
+#include "Filas_Pagos.h"
+
+#include <algorithm>
+
+#include "Consulta.h"
+#include "DM_Comun.h"
+#include "Formato.h"
+#include "Seleccion_Pagos.h"
+#include "Transaccion.h"
+
+const QString TFilas_Pagos::kOrden_Base = QStringLiteral("FOLIO_INTERNO_OMD;ITEM_OMD;NRO_CUPON;FOLIO_INTERNO");
+
+namespace {
+
+const QString kMascara_UM = QStringLiteral("###,###,###,###,##0.0000");
+
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The key columns by which a posted row finds its work row (none of them is edited).
+const char* const kClave_Trabajo =
+    " WHERE PID = :Pid AND CARTERA = :Cartera AND TRANSACCION = :Transaccion AND FOLIO_INTERNO = :Folio_Interno"
+    " AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND COALESCE(FOLIO_INTERNO_OMD, '') = :Folio_Interno_Omd"
+    " AND COALESCE(ITEM_OMD, 0) = :Item_Omd AND COALESCE(NRO_CUPON, 0) = :Nro_Cupon"
+    " AND COALESCE(NEMOTECNICO, '') = :Nemotecnico AND COALESCE(MONEDA_INSTRUM, '') = :Moneda_Instrum";
+
+void Asigna_Clave(TQuery& q, const TFila_Pago& f) {
+  q.ParamByName(QStringLiteral("Pid")).AsString(f.sPid);
+  q.ParamByName(QStringLiteral("Cartera")).AsString(f.sCartera);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion);
+  q.ParamByName(QStringLiteral("Folio_Interno")).AsString(f.sFolio_Interno);
+  q.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(f.sTipo_Movimiento);
+  q.ParamByName(QStringLiteral("Folio_Interno_Omd")).AsString(f.sFolio_Interno_Omd);
+  q.ParamByName(QStringLiteral("Item_Omd")).AsInteger(f.iItem_Omd);
+  q.ParamByName(QStringLiteral("Nro_Cupon")).AsInteger(f.iNro_Cupon);
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(f.sNemotecnico);
+  q.ParamByName(QStringLiteral("Moneda_Instrum")).AsString(f.sMoneda_Instrum);
+}
+
+}  // namespace
+
+QVariant TFila_Pago::Valor(const QString& c) const {
+  const QString u = c.toUpper();
+  if (u == "EMPRESA") return sEmpresa;
+  if (u == "CARTERA") return sCartera;
+  if (u == "FOLIO_INTERNO") return sFolio_Interno;
+  if (u == "TRANSACCION") return sTransaccion;
+  if (u == "TIPO_MOVIMIENTO") return sTipo_Movimiento;
+  if (u == "FECHA_MOV") return dFecha_Mov.Dias();
+  if (u == "TRANSACCION_OMD") return sTransaccion_Omd;
+  if (u == "FOLIO_INTERNO_OMD") return sFolio_Interno_Omd;
+  if (u == "NRO_CUPON") return iNro_Cupon;
+  if (u == "ITEM_OMD") return iItem_Omd;
+  if (u == "NEMOTECNICO") return sNemotecnico;
+  if (u == "FECHA_PAGO") return dFecha_Pago.Dias();
+  if (u == "MONTO_UM_MOVIMIENTO") return fMonto_UM_Movimiento;
+  if (u == "MONTO_MC_MOVIMIENTO") return fMonto_MC_Movimiento;
+  if (u == "MONTO_UM_PAGADO") return fMonto_UM_Pagado;
+  if (u == "MONTO_MC_PAGADO") return fMonto_MC_Pagado;
+  if (u == "NOMBRE_DEUDOR") return sNombre_Deudor;
+  if (u == "MONEDA_INSTRUM") return sMoneda_Instrum;
+  if (u == "MODIFICADO") return sModificado;
+  if (u == "CODIGO_BANCO") return sCodigo_Banco;
+  if (u == "CUENTA_BANCO") return sCuenta_Banco;
+  if (u == "INTERESES_UM") return fIntereses_UM;
+  if (u == "AMORTIZACION_UM") return fAmortizacion_UM;
+  if (u == "EMISOR") return sEmisor;
+  if (u == "INSTRUMENTO") return sInstrumento;
+  if (u == "SERIE") return sSerie;
+  if (u == "CONTRAPARTE") return sContraparte;
+  if (u == "PID") return sPid;
+  if (u == "FECHA_CREACION") return dFecha_Creacion.Dias();
+  if (u == "DIFERENCIA_MC") return Diferencia_MC();
+  return {};
+}
+
+TFilas_Pagos::TFilas_Pagos(QObject* padre) : QAbstractTableModel(padre) {}
+
+const QStringList& TFilas_Pagos::Columnas_Grilla() {
+  static const QStringList c{"TRANSACCION",
+                             "FOLIO_INTERNO",
+                             "TRANSACCION_OMD",
+                             "FOLIO_INTERNO_OMD",
+                             "ITEM_OMD",
+                             "NRO_CUPON",
+                             "TIPO_MOVIMIENTO",
+                             "FECHA_MOV",
+                             "NEMOTECNICO",
+                             "MONTO_UM_MOVIMIENTO",
+                             "MONTO_MC_MOVIMIENTO",
+                             "MONEDA_INSTRUM",
+                             "FECHA_PAGO",
+                             "MONTO_UM_PAGADO",
+                             "MONTO_MC_PAGADO",
+                             "contraparte",
+                             "CARTERA",
+                             "CODIGO_BANCO",
+                             "CUENTA_BANCO",
+                             "EMISOR",
+                             "INSTRUMENTO",
+                             "SERIE",
+                             "PID",
+                             "FECHA_CREACION"};
+  return c;
+}
+
+const QStringList& TFilas_Pagos::Titulos_Grilla() {
+  static const QStringList t{"Mov.",
+                             "Folio~Movimiento",
+                             "Transaccion~OMD",
+                             "Folio~OMD",
+                             "Item",
+                             "Cupón",
+                             "Tipo~Mov.",
+                             "Fecha~Vcto.",
+                             "Nemotecnico",
+                             "Valor~Vcto./Mov. UM",
+                             "Valor~Vcto./Mov. MC",
+                             "Mon.~Inst.",
+                             "Fecha~Pago",
+                             "Monto Pagado~UM",
+                             "Monto Pagado~MC",
+                             "Contraparte",
+                             "Cartera",
+                             "Banco",
+                             "Cuenta",
+                             "Emisor",
+                             "Instrumento",
+                             "Serie",
+                             "PID",
+                             "FECHA_CREACION"};
+  return t;
+}
+
+QString TFilas_Pagos::Campo_Orden(const QString& sCampo) {
+  if (sCampo == "Folio_Interno_omd" || sCampo == "Folio_interno_omd" || sCampo == "FOLIO_INTERNO_OMD")
+    return QStringLiteral("Folio_Interno_omd");
+  return sCampo;
+}
+
+QString TFilas_Pagos::Orden_Para(const QString& sCampo) {
+  if (sCampo.isEmpty()) return kOrden_Base;
+  QStringList orden{sCampo};
+  for (const QString& c : kOrden_Base.split(QLatin1Char(';')))
+    if (c.toUpper() != sCampo.toUpper()) orden << c;
+  return orden.join(QLatin1Char(';'));
+}
+
+void TFilas_Pagos::Vacia() {
+  beginResetModel();
+  filas_.clear();
+  por_aplicar_.clear();
+  eliminadas_.clear();
+  marcas_.clear();
+  actual_ = -1;
+  endResetModel();
+}
+
+void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
+  // The order's fields come from the fixed column list, never from user text.
+  QStringList orden;
+  for (const QString& c : sOrden.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString t = c.trimmed();
+    if (std::any_of(Columnas_Pagos().begin(), Columnas_Pagos().end(), [&t](const QString& x) { return Igual(x, t); }))
+      orden << t;
+  }
+  if (orden.isEmpty()) orden = kOrden_Base.split(QLatin1Char(';'));
+  TQuery q;
+  q.SQL.Add("SELECT " + Columnas_Pagos().join(QStringLiteral(", ")) +
+            " FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid ORDER BY " + orden.join(QStringLiteral(", ")));
+  q.ParamByName(QStringLiteral("Pid")).AsString(sPid);
+  q.Open();
+  beginResetModel();
+  sPid_ = sPid;
+  filas_.clear();
+  filas_.reserve(q.RecordCount());
+  eliminadas_.clear();
+  marcas_.clear();
+  const int n = q.RecordCount();
+  auto texto = [&q](int fila, int c) { return q.Valor(fila, c).isNull() ? QString() : q.Valor(fila, c).toString(); };
+  auto numero = [&q](int fila, int c) { return q.Valor(fila, c).toDouble(); };
+  auto fecha = [&q](int fila, int c) {
+    const QVariant& v = q.Valor(fila, c);
+    if (v.isNull()) return Fecha_Nula;
+    if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto_Almacen(v.toString());
+    return TFecha::Desde(v.toDateTime());
+  };
+  for (int i = 0; i < n; ++i) {
+    TFila_Pago f;
+    f.sEmpresa = texto(i, 0);
+    f.sCartera = texto(i, 1);
+    f.sFolio_Interno = texto(i, 2);
+    f.sTransaccion = texto(i, 3);
+    f.sTipo_Movimiento = texto(i, 4);
+    f.dFecha_Mov = fecha(i, 5);
+    f.sTransaccion_Omd = texto(i, 6);
+    f.sFolio_Interno_Omd = texto(i, 7);
+    f.iNro_Cupon = static_cast<int>(numero(i, 8));
+    f.iItem_Omd = static_cast<int>(numero(i, 9));
+    f.sNemotecnico = texto(i, 10);
+    f.dFecha_Pago = fecha(i, 11);
+    f.fMonto_UM_Movimiento = numero(i, 12);
+    f.fMonto_MC_Movimiento = numero(i, 13);
+    f.fMonto_UM_Pagado = numero(i, 14);
+    f.fMonto_MC_Pagado = numero(i, 15);
+    f.sNombre_Deudor = texto(i, 16);
+    f.sMoneda_Instrum = texto(i, 17);
+    f.sModificado = texto(i, 18);
+    f.sCodigo_Banco = texto(i, 19);
+    f.sCuenta_Banco = texto(i, 20);
+    f.fIntereses_UM = numero(i, 21);
+    f.fAmortizacion_UM = numero(i, 22);
+    f.sEmisor = texto(i, 23);
+    f.sInstrumento = texto(i, 24);
+    f.sSerie = texto(i, 25);
+    f.sContraparte = texto(i, 26);
+    f.sPid = texto(i, 27);
+    f.dFecha_Creacion = fecha(i, 28);
+    filas_.push_back(std::move(f));
+  }
+  por_aplicar_.assign(filas_.size(), false);
+  actual_ = filas_.empty() ? -1 : 0;
+  endResetModel();
+}
+
+void TFilas_Pagos::Asigna(int i, const TFila_Pago& fila) {
+  filas_[i] = fila;
+  por_aplicar_[i] = true;
+  emit dataChanged(index(i, 0), index(i, columnCount() - 1));
+}
+
+void TFilas_Pagos::Elimina(int i) {
+  if (i < 0 || i >= Filas()) return;
+  beginRemoveRows({}, i, i);
+  eliminadas_.push_back(filas_[i]);
+  filas_.erase(filas_.begin() + i);
+  por_aplicar_.erase(por_aplicar_.begin() + i);
+  marcas_.removeAll(i);
+  for (int& m : marcas_)
+    if (m > i) --m;
+  endRemoveRows();
+  Actual(std::min(i, Filas() - 1));
+}
+
+TClave_Fila TFilas_Pagos::Clave(int i, const QString& sCampo_Orden) const {
+  if (i < 0 || i >= Filas()) return {};
+  const TFila_Pago& f = filas_[i];
+  return {sCampo_Orden.isEmpty() ? QVariant() : f.Valor(sCampo_Orden), f.sFolio_Interno_Omd, f.iItem_Omd, f.iNro_Cupon,
+          f.sFolio_Interno};
+}
+
+int TFilas_Pagos::Busca(const TClave_Fila& clave, const QString& sCampo_Orden) const {
+  for (int i = 0; i < Filas(); ++i)
+    if (Clave(i, sCampo_Orden) == clave) return i;
+  return -1;
+}
+
+void TFilas_Pagos::Marca(int i, bool bMarca) {
+  if (i < 0 || i >= Filas()) return;
+  if (!bMarca) {
+    marcas_.removeAll(i);
+  } else if (!marcas_.contains(i)) {
+    marcas_ << i;
+  }
+}
+
+void TFilas_Pagos::Marca_Todo() {
+  marcas_.clear();
+  for (int i = 0; i < Filas(); ++i) marcas_ << i;
+}
+
+bool TFilas_Pagos::Pendientes() const {
+  return !eliminadas_.empty() || std::find(por_aplicar_.begin(), por_aplicar_.end(), true) != por_aplicar_.end();
+}
+
+bool TFilas_Pagos::Aplica() {
+  if (!Pendientes()) return true;
+  try {
+    TTransaccion t;
+    TQuery borra;
+    borra.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING_PAGOS") + QLatin1String(kClave_Trabajo));
+    for (const TFila_Pago& f : eliminadas_) {
+      Asigna_Clave(borra, f);
+      borra.ExecSQL();
+    }
+    TQuery actualiza;
+    actualiza.SQL.Add(QStringLiteral(
+        "UPDATE KX_TES_EGRING_PAGOS SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
+        " MONTO_MC_PAGADO = :Monto_MC_Pagado, CODIGO_BANCO = :Codigo_Banco, CUENTA_BANCO = :Cuenta_Banco,"
+        " MODIFICADO = :Modificado"));
+    actualiza.SQL.Add(QLatin1String(kClave_Trabajo));
+    for (size_t i = 0; i < filas_.size(); ++i) {
+      if (!por_aplicar_[i]) continue;
+      const TFila_Pago& f = filas_[i];
+      Asigna_Clave(actualiza, f);
+      actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsFecha_O_Nulo(f.dFecha_Pago);
+      actualiza.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(f.fMonto_UM_Pagado);
+      actualiza.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(f.fMonto_MC_Pagado);
+      actualiza.ParamByName(QStringLiteral("Codigo_Banco")).AsString(f.sCodigo_Banco);
+      actualiza.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f.sCuenta_Banco);
+      actualiza.ParamByName(QStringLiteral("Modificado")).AsString(f.sModificado);
+      actualiza.ExecSQL();
+    }
+    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_TES_EGRING_PAGOS"));
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+  eliminadas_.clear();
+  por_aplicar_.assign(filas_.size(), false);
+  return true;
+}
+
+void TFilas_Pagos::Totales(double& fValor_Vcto_MC, double& fPagado_MC) const {
+  TQuery q;
+  q.SQL.Add(QStringLiteral(
+      "SELECT SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS"
+      " WHERE PID = :Pid"));
+  q.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+  q.Open();
+  fValor_Vcto_MC = q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat();
+  fPagado_MC = q.FieldByName(QStringLiteral("PAGADO")).AsFloat();
+}
+
+int TFilas_Pagos::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : Filas(); }
+int TFilas_Pagos::columnCount(const QModelIndex& padre) const {
+  return padre.isValid() ? 0 : static_cast<int>(Columnas_Grilla().size());
+}
+
+QVariant TFilas_Pagos::data(const QModelIndex& indice, int rol) const {
+  if (!indice.isValid() || indice.row() >= Filas()) return {};
+  const QString& c = Columnas_Grilla()[indice.column()];
+  const TFila_Pago& f = filas_[indice.row()];
+  if (rol == Qt::TextAlignmentRole) {
+    const QVariant v = f.Valor(c);
+    return (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) && !c.startsWith(QLatin1String("FECHA"))
+               ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+               : QVariant();
+  }
+  if (rol != Qt::DisplayRole) return {};
+  if (c.startsWith(QLatin1String("FECHA"))) {
+    const TFecha d(f.Valor(c).toDouble());
+    return d.Es_Nula() ? QString() : (c == QLatin1String("FECHA_CREACION") ? d.Texto_Fecha_Hora() : d.Texto());
+  }
+  if (c.startsWith(QLatin1String("MONTO_UM"))) return Formatea_Numero(f.Valor(c).toDouble(), kMascara_UM);
+  if (c.startsWith(QLatin1String("MONTO_MC"))) return Formatea_Numero(f.Valor(c).toDouble(), sMascara_MC);
+  return f.Valor(c);
+}
+
+QVariant TFilas_Pagos::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
+  if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= columnCount())
+    return QAbstractTableModel::headerData(seccion, orientacion, rol);
+  return QString(Titulos_Grilla()[seccion]).replace(QLatin1Char('~'), QLatin1Char('\n'));
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The list of a payments run: the run's work rows as the grid shows them, with their edits.
+// Edits are posted to the list; Aplica writes the edited and removed rows to the work table
+// KX_TES_EGRING_PAGOS (the totals read the table, so they follow only applied edits). The marks
+// of the grid are kept in the order the user made them, which decides the order in which the
+// bank-and-account and the automatic payment touch them.
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "Fecha.h"
+
+struct TFila_Pago {
+  QString sEmpresa, sCartera, sFolio_Interno, sTransaccion, sTipo_Movimiento;
+  TFecha dFecha_Mov;
+  QString sTransaccion_Omd, sFolio_Interno_Omd;
+  int iNro_Cupon = 0;
+  int iItem_Omd = 0;
+  QString sNemotecnico;
+  TFecha dFecha_Pago;  // the zero date while unpaid (stored NULL)
+  double fMonto_UM_Movimiento = 0, fMonto_MC_Movimiento = 0, fMonto_UM_Pagado = 0, fMonto_MC_Pagado = 0;
+  QString sNombre_Deudor, sMoneda_Instrum;
+  QString sModificado = QStringLiteral("N");
+  QString sCodigo_Banco, sCuenta_Banco;
+  double fIntereses_UM = 0, fAmortizacion_UM = 0;
+  QString sEmisor, sInstrumento, sSerie, sContraparte, sPid;
+  TFecha dFecha_Creacion;
+
+  bool Modificada() const { return sModificado == QLatin1String("S"); }
+  // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
+  double Diferencia_MC() const { return fMonto_MC_Pagado - fMonto_MC_Movimiento; }
+  // The value of a column by its name (letter case ignored), as the grid and the sort read it.
+  QVariant Valor(const QString& sColumna) const;
+};
+
+// The key by which a row is found again after the list is re-read: the sort field's value (when
+// a sort field is set), FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FOLIO_INTERNO.
+struct TClave_Fila {
+  QVariant orden;
+  QString sFolio_Interno_Omd;
+  int iItem_Omd = 0;
+  int iNro_Cupon = 0;
+  QString sFolio_Interno;
+  bool operator==(const TClave_Fila&) const = default;
+};
+
+class TFilas_Pagos : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TFilas_Pagos(QObject* padre = nullptr);
+
+  static const QString kOrden_Base;  // "FOLIO_INTERNO_OMD;ITEM_OMD;NRO_CUPON;FOLIO_INTERNO"
+  // The grid's 24 columns and their titles ("~" splits a title over two lines).
+  static const QStringList& Columnas_Grilla();
+  static const QStringList& Titulos_Grilla();
+
+  // The order of the list for a sort field: the field, then those of the base order that differ
+  // from it (letter case ignored). An empty field gives the base order.
+  static QString Orden_Para(const QString& sCampo);
+  // The sort field as the title click writes it.
+  static QString Campo_Orden(const QString& sCampo);
+
+  // Re-reads the run's rows from the work table in the order given (fields of Columnas_Pagos
+  // separated by ";"); clears the marks and makes the first row current.
+  void Carga(const QString& sPid, const QString& sOrden = kOrden_Base);
+  void Vacia();
+  const QString& Pid() const { return sPid_; }
+
+  int Filas() const { return static_cast<int>(filas_.size()); }
+  TFila_Pago& Fila(int i) { return filas_[i]; }
+  const TFila_Pago& Fila(int i) const { return filas_[i]; }
+  // Posts an edited copy of a row to the list (it is written by the next Aplica).
+  void Asigna(int i, const TFila_Pago& fila);
+  // Ctrl+Delete: the row leaves the list (and the table at the next Aplica); never saved.
+  void Elimina(int i);
+
+  int Actual() const { return actual_; }
+  void Actual(int i) { actual_ = (i >= 0 && i < Filas()) ? i : (Filas() > 0 ? 0 : -1); }
+  TClave_Fila Clave(int i, const QString& sCampo_Orden) const;
+  // The row with the key; -1 when none.
+  int Busca(const TClave_Fila& clave, const QString& sCampo_Orden) const;
+
+  // Marks, in the order made.
+  const QList<int>& Marcas() const { return marcas_; }
+  bool Marcada(int i) const { return marcas_.contains(i); }
+  void Marca(int i, bool bMarca);
+  void Marca_Todo();
+  void Desmarca_Todo() { marcas_.clear(); }
+
+  // Writes the posted edits and the removals to the work table in one transaction; false after
+  // the "Error SQL" box when the database refuses (the list keeps the edits to apply).
+  bool Aplica();
+  bool Pendientes() const;  // posted edits or removals not yet applied
+
+  // Sums of MONTO_MC_MOVIMIENTO and MONTO_MC_PAGADO over the run's rows of the work table.
+  void Totales(double& fValor_Vcto_MC, double& fPagado_MC) const;
+
+  // The display mask of the MC columns (the UM ones show "###,###,###,###,##0.0000").
+  QString sMascara_MC = QStringLiteral("###,###,###,###,##0");
+
+  int rowCount(const QModelIndex& padre = {}) const override;
+  int columnCount(const QModelIndex& padre = {}) const override;
+  QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
+
+ private:
+  QString sPid_;
+  std::vector<TFila_Pago> filas_;
+  std::vector<bool> por_aplicar_;
+  std::vector<TFila_Pago> eliminadas_;
+  QList<int> marcas_;
+  int actual_ = -1;
+};

@@ -1,0 +1,159 @@
+#include "Graba_Pagos.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Cierres.h"
+#include "Consulta.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Mensajes.h"
+#include "Parametros_Proceso.h"
+#include "Transaccion.h"
+
+namespace {
+
+const QString kProceso_Cierre = QStringLiteral("TESORE");
+
+TFecha Fecha_Cierre_Fila(const TFila_Pago& f) { return f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago; }
+
+QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
+  QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
+  s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
+  s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
+  s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
+  if (f.sTransaccion.trimmed() == QLatin1String("VCTO")) {
+    s += QStringLiteral(
+        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Folio_Interno     = "
+        ":Folio_Interno_vcto   AND Tipo_Movimiento   = :Tipo_Movimiento   AND Transaccion_omd   = :Transaccion   "
+        "AND Folio_Interno_omd = :Folio_Interno   AND Item_Omd          = :Item_Omd   AND Nro_Cupon         = "
+        ":Nro_Cupon");
+  } else {
+    s += QStringLiteral(
+        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Transaccion       = "
+        ":Transaccion   AND Folio_Interno     = :Folio_Interno   AND Tipo_Movimiento   = :Tipo_Movimiento");
+    if (f.sTransaccion.trimmed() == QLatin1String("DIVIDENDO"))
+      s += QStringLiteral("   AND Nemotecnico       = :Nemotecnico");
+  }
+  if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
+  return s;
+}
+
+QString Texto_Error_Fila(const TFila_Pago& f) {
+  return "ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :" + f.sFolio_Interno_Omd +
+         " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
+}
+
+struct TFalla_Fila {
+  QString sTexto;
+  std::unique_ptr<EErrorBaseDatos> error;  // none when the update found no flow
+};
+
+}  // namespace
+
+bool Rechaza_Valorizando() {
+  if (!Empresa_Tiene_Implicancia(QStringLiteral("VALORIZANDO"))) return false;
+  Mensaje_Opciones(QStringLiteral("¡Se está generando Stock\nNo se puede realizar este tipo de transacciones\nEspere a "
+                                  "la finalizacion de la valorización"),
+                   QStringLiteral("Sistema"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+  return true;
+}
+
+bool Rechaza_Cierre_Fila(const TFila_Pago& f, const QString& sTitulo) {
+  TFecha dFecha = Fecha_Cierre_Fila(f);
+  QString sTexto;
+  if (!Existe_Cierre(kProceso_Cierre, sempresa_usuario, QString(), QString(), dFecha, sTexto)) return false;
+  Mensaje_Opciones("No se puede grabar este movimiento se encuentran" + sTexto + "al " + dFecha.Texto() + "\n" +
+                       "Nro. Cupón " + QString::number(f.iNro_Cupon) + " Folio " + f.sFolio_Interno_Omd + "\n",
+                   sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+  return true;
+}
+
+TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitulo) {
+  TResultado_Grabacion r;
+  if (Rechaza_Valorizando()) {
+    r.bValorizando = true;
+    return r;
+  }
+  // The close of the company, read once: only the rows it covers ask for the close's text.
+  TFecha dUltimo_Cierre;
+  bool bCierre_Leido = true;
+  try {
+    dUltimo_Cierre = Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, QString());
+  } catch (const EErrorBaseDatos&) {
+    bCierre_Leido = false;
+  }
+  std::vector<int> a_grabar;
+  for (int i = 0; i < filas.Filas(); ++i) {
+    const TFila_Pago& f = filas.Fila(i);
+    if (!f.Modificada()) continue;
+    ++r.iEditadas;
+    const bool bCubierta = !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && Fecha_Cierre_Fila(f) <= dUltimo_Cierre);
+    if (bCubierta && Rechaza_Cierre_Fila(f, sTitulo)) {
+      ++r.iCierre;
+      continue;
+    }
+    a_grabar.push_back(i);
+  }
+
+  std::vector<TFalla_Fila> fallas;
+  {
+    TTransaccion t;
+    std::map<QString, std::unique_ptr<TQuery>> sentencias;
+    for (int i : a_grabar) {
+      const TFila_Pago& f = filas.Fila(i);
+      const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
+      const bool bDivisa = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("DIVISA"));
+      const QString sTexto = Texto_Actualizacion(f, bFecha, bDivisa);
+      std::unique_ptr<TQuery>& q = sentencias[sTexto];
+      if (!q) {
+        q = std::make_unique<TQuery>();
+        q->SQL.Add(sTexto);
+      }
+      auto p = [&q](const char* s) -> TParametro& { return q->ParamByName(QLatin1String(s)); };
+      p("Empresa").AsString(sempresa_usuario);
+      p("Cartera").AsString(f.sCartera);
+      p("Tipo_Movimiento").AsString(f.sTipo_Movimiento);
+      p("Transaccion").AsString(f.sTransaccion_Omd);
+      p("Folio_Interno").AsString(f.sFolio_Interno_Omd);
+      if (TParametro* x = q->FindParam(QStringLiteral("Folio_Interno_vcto"))) x->AsString(f.sFolio_Interno);
+      if (TParametro* x = q->FindParam(QStringLiteral("Item_Omd"))) x->AsInteger(f.iItem_Omd);
+      if (TParametro* x = q->FindParam(QStringLiteral("Nro_Cupon"))) x->AsInteger(f.iNro_Cupon);
+      if (TParametro* x = q->FindParam(QStringLiteral("Nemotecnico"))) x->AsString(f.sNemotecnico);
+      if (TParametro* x = q->FindParam(QStringLiteral("Moneda_instrum"))) x->AsString(f.sMoneda_Instrum);
+      if (bFecha) p("Fecha_Pago").AsDateTime(f.dFecha_Pago);
+      p("Monto_um_Pagado").AsFloat(f.fMonto_UM_Pagado);
+      p("Monto_mc_Pagado").AsFloat(f.fMonto_MC_Pagado);
+      p("Codigo_Banco").AsString(f.sCodigo_Banco);
+      p("Cuenta_Banco").AsString(f.sCuenta_Banco);
+      try {
+        if (q->ExecSQL() == 0) {
+          fallas.push_back({Texto_Error_Fila(f), nullptr});
+          continue;
+        }
+        ++r.iGrabadas;
+      } catch (const EErrorBaseDatos& e) {
+        fallas.push_back({Texto_Error_Fila(f), std::make_unique<EErrorBaseDatos>(e)});
+      }
+    }
+    if (!t.Confirmar()) {
+      r.iGrabadas = 0;
+      fallas.push_back({QStringLiteral("ERROR al Actualizar Registros en Tabla KX_TES_EGRING"), nullptr});
+    }
+  }
+  for (const TFalla_Fila& x : fallas) {
+    if (x.error) Muestra_Error_SQL(*x.error);
+    Mensaje_Opciones(x.sTexto, QStringLiteral("Actualización de Base de Datos"), TTipoDialogo::Error,
+                     {TBoton::Aceptar});
+  }
+  r.iFallidas = r.iEditadas - r.iCierre - r.iGrabadas;
+  if (r.Completa())
+    Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
+  else
+    Mensaje_Opciones("No se grabaron " + QString::number(r.iEditadas - r.iGrabadas) + " de " +
+                         QString::number(r.iEditadas) + " registros modificados",
+                     sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  return r;
+}

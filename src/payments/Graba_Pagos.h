@@ -1,0 +1,28 @@
+#pragma once
+// The save of a payments run: the payment columns of every edited row of the list written back
+// to KX_TES_EGRING in one transaction. Rows that a treasury close covers are refused before the
+// transaction, each with its box; a row whose update fails, or finds no flow (rewritten or
+// renumbered since the selection), is reported after the transaction ends and left unsaved while
+// the others are committed. No box is shown while the transaction is open.
+#include <QString>
+
+#include "Filas_Pagos.h"
+
+struct TResultado_Grabacion {
+  bool bValorizando = false;  // refused as a whole: a stock generation is running
+  int iEditadas = 0;          // rows with MODIFICADO = "S"
+  int iGrabadas = 0;
+  int iCierre = 0;    // refused by a close
+  int iFallidas = 0;  // database error or no flow found
+  bool Completa() const { return !bValorizando && iGrabadas == iEditadas; }
+};
+
+// sTitulo captions the close and final boxes. "Grabación Finalizada" only when every edited row
+// was written; otherwise one box gives the number of rows not saved.
+TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitulo);
+
+// The "VALORIZANDO" refusal shared by the payment of a row and the save; true when refused.
+bool Rechaza_Valorizando();
+// The close test of a row after its dialog or before its save: the payment date, or the due
+// date when unpaid; true, after its box, when a "TESORE" close covers it.
+bool Rechaza_Cierre_Fila(const TFila_Pago& f, const QString& sTitulo);

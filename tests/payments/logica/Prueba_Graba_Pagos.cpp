@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "DM_Base_Datos.h"
+#include "DM_Global_Var.h"
+#include "Pagos_Prueba.h"
+#include "Pagos_Tesoreria.h"
+
+namespace {
+
+// The save on a run holding a maturity (V1), a dividend (D10) and the two currency legs of one
+// foreign-exchange operation (509 in USD and in CLP), among the other origins' flows.
+class PruebaGrabaPagos : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    Planta_Origenes();
+    Planta_Flujo({.sTransaccion = "CDIVISA",
+                  .sFolio = "509",
+                  .fMonto_UM = 200,
+                  .fMonto_MC = 200,
+                  .sTransaccion_Omd = "CDIVISA",
+                  .sFolio_Omd = "509",
+                  .sMoneda_Cartera = "CLP"});
+    pagos.Filtros.sCartera = "CUI";
+    pagos.Filtros.dDesde = TFecha::Desde(2025, 3, 1);
+    pagos.Filtros.dHasta = TFecha::Desde(2025, 3, 31);
+    pagos.Filtros.bCompras_Ventas = true;
+    pagos.dApertura = TFecha::Desde(2025, 3, 31);
+    ASSERT_TRUE(pagos.Seleccion());
+    antes = Egring();
+  }
+  int Fila(const QString& sFolio, const QString& sMoneda = {}) {
+    for (int i = 0; i < pagos.Filas.Filas(); ++i)
+      if (pagos.Filas.Fila(i).sFolio_Interno == sFolio &&
+          (sMoneda.isEmpty() || pagos.Filas.Fila(i).sMoneda_Instrum == sMoneda))
+        return i;
+    ADD_FAILURE() << "sin fila " << sFolio.toStdString();
+    return 0;
+  }
+  // Edits a row of the list as a dialog would post it.
+  void Paga(const QString& sFolio, const QString& sFecha, double fUM, double fMC, const QString& sMoneda = {}) {
+    const int i = Fila(sFolio, sMoneda);
+    TFila_Pago f = pagos.Filas.Fila(i);
+    f.dFecha_Pago = sFecha.isEmpty() ? Fecha_Nula : TFecha::Desde_Texto_Almacen(sFecha);
+    f.fMonto_UM_Pagado = fUM;
+    f.fMonto_MC_Pagado = fMC;
+    f.sCodigo_Banco = "BANCO1";
+    f.sCuenta_Banco = "CTA-1";
+    f.sModificado = "S";
+    pagos.Filas.Asigna(i, f);
+    pagos.bGrabar = true;
+  }
+  // Every flow's payment columns: folio/currency=date|UM|MC|bank.
+  QStringList Egring() {
+    return Valor(
+               "SELECT group_concat(x, ';') FROM (SELECT TRANSACCION || ':' || FOLIO_INTERNO || '/' || "
+               "MONEDA_CARTERA || '=' || COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '|' || MONTO_UM_PAGADO || "
+               "'|' || MONTO_MC_PAGADO || '|' || COALESCE(CODIGO_BANCO, '') AS x FROM KX_TES_EGRING ORDER BY 1)")
+        .split(';');
+  }
+  // The rows of Egring() that differ from before the save.
+  QStringList Cambios() {
+    QStringList c;
+    for (const QString& x : Egring())
+      if (!antes.contains(x)) c << x;
+    return c;
+  }
+  TPagos_Tesoreria pagos{"77"};
+  QStringList antes;
+};
+
+// Exactly the edited rows are written, each by its own key: a paid UM of 0 writes a NULL date,
+// the dividend by its instrument code, the currency leg by its currency (the other leg stays).
+TEST_F(PruebaGrabaPagos, EscribeSoloLasFilasEditadas) {
+  Paga("V1", F(2025, 3, 20), 0, 5);
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  Paga("509", F(2025, 3, 21), 100, 95000, "USD");
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_TRUE(r.Completa());
+  EXPECT_EQ(r.iGrabadas, 3);
+  EXPECT_EQ(Cambios(),
+            (QStringList{"CDIVISA:509/USD=2025-03-21|100.0|95000.0|BANCO1",
+                         "DIVIDENDO:D10/CLP=2025-03-20|100.0|3800000.0|BANCO1", "VCTO:V1/CLP=NULL|0.0|5.0|BANCO1"}));
+  EXPECT_EQ(Mensajes(), QStringList{"Grabación Finalizada"});
+  EXPECT_FALSE(pagos.bGrabar);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
+// A "TESORE" close refuses its row with the close message (an unpaid row by its due date) while
+// the others commit; the success box does not show and "&Grabar" stays enabled.
+TEST_F(PruebaGrabaPagos, CierreRechazaSuFila) {
+  Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'TESORE', '" +
+          F(2025, 3, 16) + "', 'VIGENTE')");
+  Paga("V1", {}, 0, 0);
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iCierre, 1);
+  EXPECT_EQ(r.iGrabadas, 1);
+  EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-20|100.0|3800000.0|BANCO1"});
+  EXPECT_EQ(Mensajes(), (QStringList{"No se puede grabar este movimiento se encuentran con Cierre de Tesoreria al "
+                                     "16/03/2025\nNro. Cupón 3 Folio 501\n",
+                                     "No se grabaron 1 de 2 registros modificados"}));
+  EXPECT_TRUE(pagos.bGrabar);
+}
+
+// A flow that a maturity run rewrote under another folio since the selection is reported, the
+// others commit, and no success box shows.
+TEST_F(PruebaGrabaPagos, FlujoReescritoSeInforma) {
+  Ejecuta("UPDATE KX_TES_EGRING SET FOLIO_INTERNO = 'V1B' WHERE FOLIO_INTERNO = 'V1'");
+  antes = Egring();
+  Paga("V1", F(2025, 3, 20), 100, 3805000);
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iFallidas, 1);
+  EXPECT_FALSE(r.Completa());
+  EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-20|100.0|3800000.0|BANCO1"});
+  EXPECT_EQ(Mensajes(), (QStringList{"ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :501 Item :1 "
+                                     "Nro.Cupón :3",
+                                     "No se grabaron 1 de 2 registros modificados"}));
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
+// A database error of one update shows the "Error SQL" box and the row's message after the
+// transaction ended; "VALORIZANDO" writes nothing at all.
+TEST_F(PruebaGrabaPagos, ErrorDeBaseYValorizando) {
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  Ejecuta(
+      QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO = 'D10' BEGIN "
+                     "SELECT RAISE(ABORT, 'fila bloqueada'); END"));
+  Paga("V1", F(2025, 3, 20), 100, 3805000);
+  TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iGrabadas, 1);
+  EXPECT_EQ(Cambios(), QStringList{"VCTO:V1/CLP=2025-03-20|100.0|3805000.0|BANCO1"});
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 3);
+  EXPECT_TRUE(m[0].contains("fila bloqueada"));
+  EXPECT_EQ(m[1], "ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :D10 Item :0 Nro.Cupón :0");
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+
+  Ejecuta("DROP TRIGGER falla");
+  antes = Egring();
+  Planta_Bandera("VALORIZANDO");
+  r = pagos.Graba();
+  EXPECT_TRUE(r.bValorizando);
+  EXPECT_EQ(Cambios(), QStringList{});
+  EXPECT_EQ(Mensajes().size(), 1);
+}
+
+// The exit: with unsaved edits and the answer No the save runs once, then the run's rows are
+// purged; a save that left rows unsaved keeps the screen open and the rows.
+TEST_F(PruebaGrabaPagos, SalidaGrabaYPurga) {
+  Ejecuta("UPDATE KX_TES_EGRING SET FOLIO_INTERNO = 'V1B' WHERE FOLIO_INTERNO = 'V1'");
+  Paga("V1", F(2025, 3, 20), 100, 3805000);
+  dialogos->respuestas = {mrNo};
+  EXPECT_FALSE(pagos.Sale());
+  EXPECT_GT(Folios_Trabajo("77").size(), 0);
+  Mensajes();
+  Ejecuta("UPDATE KX_TES_EGRING SET FOLIO_INTERNO = 'V1' WHERE FOLIO_INTERNO = 'V1B'");
+  dialogos->respuestas = {mrNo};
+  EXPECT_TRUE(pagos.Sale());
+  EXPECT_EQ(Mensajes(), (QStringList{" Desea Salir Sin Grabar?", "Grabación Finalizada"}));
+  EXPECT_EQ(Folios_Trabajo("77"), QStringList{});
+  EXPECT_EQ(Valor("SELECT MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"), "3805000");
+}
+
+}  // namespace

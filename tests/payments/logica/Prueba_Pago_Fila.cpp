@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "Cuenta_Pago.h"
+#include "DM_Global_Var.h"
+#include "Editor_Pago.h"
+#include "Pagos_Prueba.h"
+#include "Pagos_Tesoreria.h"
+
+namespace {
+
+// Rows of the dialog and automatic-payment tests: a UF coupon of purchase 501 (paid in CLP) due
+// 15/03/2025, UF worth 38000 CLP that day, 38050 on the 20th and 38100 on the to-date 31/03/2025; bank accounts
+// BANCO1/CTA-CLP (CLP) and BANCO1/CTA-USD (USD, for which UF has no parity).
+class PruebaPagoFila : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
+    Planta_Cuenta("BANCO1", "CTA-USD", "USD");
+    Planta_Cuenta("BANCO2", "CTA-2", "CLP");
+    Ejecuta({"INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 15) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
+             "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38050, NULL)",
+             "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'UF', 'BC', 'CLP', 38100, NULL)",
+             "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Moneda_Operacion, Banco_Origen, "
+             "Cta_Banco_Origen, Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 501, 'CUI', 'CLP', "
+             "'BANCO2', 'CTA-2', 'BANCO1', 'CTA-CLP')"});
+  }
+  static TFila_Pago Cupon(const QString& sFolio = QStringLiteral("V1")) {
+    TFila_Pago f;
+    f.sEmpresa = "001";
+    f.sCartera = "CUI";
+    f.sFolio_Interno = sFolio;
+    f.sTransaccion = "VCTO";
+    f.sTipo_Movimiento = "I";
+    f.dFecha_Mov = TFecha::Desde(2025, 3, 15);
+    f.sTransaccion_Omd = "COMPRA";
+    f.sFolio_Interno_Omd = "501";
+    f.iItem_Omd = 1;
+    f.iNro_Cupon = 3;
+    f.fMonto_UM_Movimiento = 10;
+    f.fMonto_MC_Movimiento = 380000;
+    f.sMoneda_Instrum = "UF";
+    f.sPid = "77";
+    return f;
+  }
+  const TFecha dHasta = TFecha::Desde(2025, 3, 31);
+};
+
+// The two forward tables, each case by sale, physical delivery and movement type: true is the
+// credit account. They differ on purpose.
+TEST(PruebaTablasForward, DoceCasos) {
+  struct TCaso {
+    bool bVenta, bEntfis;
+    const char* sTipo;
+    bool bAbono_Automatico, bAbono_Dialogo;
+  };
+  const TCaso casos[] = {
+      {true, false, "I", false, true}, {true, false, "E", false, true},  {true, true, "E", false, true},
+      {true, true, "I", true, false},  {false, false, "I", true, false}, {false, false, "E", true, false},
+      {false, true, "E", true, false}, {false, true, "I", false, true},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.bVenta ? "venta " : "compra ") + (c.bEntfis ? "ENTFIS " : "diferencia ") + c.sTipo);
+    EXPECT_EQ(Forward_Abono_Automatico(c.bVenta, c.bEntfis, c.sTipo), c.bAbono_Automatico);
+    EXPECT_EQ(Forward_Abono_Dialogo(c.bVenta, c.bEntfis, c.sTipo), c.bAbono_Dialogo);
+  }
+}
+
+// A forward sale settled by difference: the automatic payment takes the charge account, the
+// dialog the credit account; delivered physically, an inflow swaps both.
+TEST_F(PruebaPagoFila, ForwardVentaPorDiferenciaYEntregaFisica) {
+  Ejecuta(QStringLiteral(
+      "INSERT INTO KX_TRA_FWD (Empresa, Transaccion, Folio_Interno, Cartera, Banco_Abono, Cta_Banco_Abono, "
+      "Banco_Cargo, Cta_Banco_Cargo, Motivo_Omd) VALUES ('001', 'FWDV', 504, 'CUI', 'BANCO1', 'CTA-CLP', "
+      "'BANCO2', 'CTA-2', 'MOTFIS')"));
+  TFila_Pago f = Cupon();
+  f.sTransaccion_Omd = "FWDV";
+  f.sFolio_Interno_Omd = "504";
+  QString sBanco, sCuenta;
+  ASSERT_TRUE(Cuenta_Defecto_Automatica(f, dHasta, sBanco, sCuenta));
+  EXPECT_EQ(sCuenta, "CTA-2");
+  Cuenta_Defecto_Dialogo(f, dHasta, sBanco, sCuenta);
+  EXPECT_EQ(sCuenta, "CTA-CLP");
+  Ejecuta("INSERT INTO KX_SYS_PARAM_PROCESO VALUES ('RESULT-FWD', 'MOTFIS', 'ENTFIS')");
+  ASSERT_TRUE(Cuenta_Defecto_Automatica(f, dHasta, sBanco, sCuenta));
+  EXPECT_EQ(sCuenta, "CTA-CLP");
+  Cuenta_Defecto_Dialogo(f, dHasta, sBanco, sCuenta);
+  EXPECT_EQ(sCuenta, "CTA-2");
+  EXPECT_EQ(Mensajes(), QStringList{});
+}
+
+// Earlier flows of the item: the automatic variant takes the latest one only when it is the
+// row's own folio; the dialog variant whatever its folio.
+TEST_F(PruebaPagoFila, FlujosAnterioresDelItem) {
+  Planta_Flujo({.sTransaccion = "VCTO",
+                .sFolio = "V0",
+                .sFecha_Mov = F(2025, 2, 15),
+                .sTransaccion_Omd = "COMPRA",
+                .sFolio_Omd = "501",
+                .iItem = 1,
+                .iCupon = 2,
+                .sBanco = "BANCO1",
+                .sCuenta = "CTA-USD"});
+  QString sBanco, sCuenta;
+  Cuenta_Defecto_Dialogo(Cupon(), dHasta, sBanco, sCuenta);
+  EXPECT_EQ(sCuenta, "CTA-USD");
+  ASSERT_TRUE(Cuenta_Defecto_Automatica(Cupon(), dHasta, sBanco, sCuenta));
+  EXPECT_EQ(sCuenta, "CTA-CLP");  // the operation's destination: V0 is another folio
+  ASSERT_TRUE(Cuenta_Defecto_Automatica(Cupon("V0"), dHasta, sBanco, sCuenta));
+  EXPECT_EQ(sCuenta, "CTA-USD");
+}
+
+// Opening "Detalle Pago" on an unpaid row: without "MOVTO_CAJA" the amounts due are copied and
+// nothing else; with it the default account, the due date and the MC amount in the account's
+// currency are proposed, and the row is marked.
+TEST_F(PruebaPagoFila, PropuestasAlAbrir) {
+  TEditor_Pago sin_caja(Cupon(), false, dHasta);
+  sin_caja.Abre();
+  EXPECT_EQ(sin_caja.Fila.fMonto_UM_Pagado, 10);
+  EXPECT_EQ(sin_caja.Fila.fMonto_MC_Pagado, 380000);
+  EXPECT_TRUE(sin_caja.Fila.dFecha_Pago.Es_Nula());
+  EXPECT_FALSE(sin_caja.bMarcada);
+  EXPECT_EQ(sin_caja.Fila.sModificado, "N");
+  EXPECT_EQ(sin_caja.sMoneda_Cuenta, "CLP");  // the operation's currency
+
+  TEditor_Pago con_caja(Cupon(), true, dHasta);
+  con_caja.Abre();
+  EXPECT_EQ(con_caja.Fila.sCodigo_Banco, "BANCO1");
+  EXPECT_EQ(con_caja.Fila.sCuenta_Banco, "CTA-CLP");
+  EXPECT_EQ(con_caja.Fila.dFecha_Pago, TFecha::Desde(2025, 3, 15));
+  EXPECT_EQ(con_caja.Fila.fMonto_UM_Pagado, 10);
+  EXPECT_EQ(con_caja.Fila.fMonto_MC_Pagado, 380000);
+  EXPECT_TRUE(con_caja.bMarcada);
+  EXPECT_EQ(con_caja.sMoneda_Cuenta, "CLP");
+  EXPECT_EQ(Mensajes(), QStringList{});
+}
+
+// Each field exit's refusal, and what an accepted exit computes.
+TEST_F(PruebaPagoFila, SalidasDeLosCampos) {
+  struct TCaso {
+    const char* sNombre;
+    std::function<bool(TEditor_Pago&)> salida;
+    bool bFoco_Queda;  // the exit answers false
+    QString sMensaje;
+    bool bMarca;
+  };
+  const std::vector<TCaso> casos{
+      {"fecha anterior al vencimiento", [](TEditor_Pago& e) { return e.Sale_Fecha(TFecha::Desde(2025, 3, 14)); }, true,
+       "Fecha de Pago no debe ser Menor a Fecha de Mov./Vcto.", false},
+      {"fecha ilegible: montos a cero",
+       [](TEditor_Pago& e) { return e.Sale_Fecha(TFecha::Desde(2025, 3, 20), false); },
+       false,
+       {},
+       true},
+      {"UM sin fecha", [](TEditor_Pago& e) { return e.Sale_Monto_UM(5); }, false, "Debe Ingresar Fecha de Pago Válida",
+       false},
+      {"MC sin fecha", [](TEditor_Pago& e) { return e.Sale_Monto_MC(5); }, false, "Debe Ingresar Fecha de Pago Válida",
+       false},
+      {"banco sin cuentas", [](TEditor_Pago& e) { return e.Sale_Banco("BANCO9"); }, true,
+       "Debe Ingresar Codigo Banco Válido", false},
+      {"banco en blanco", [](TEditor_Pago& e) { return e.Sale_Banco(""); }, false, {}, true},
+      {"cuenta de otro banco",
+       [](TEditor_Pago& e) {
+         e.Fila.sCodigo_Banco = "BANCO2";
+         return e.Sale_Cuenta("CTA-CLP");
+       },
+       true, "Debe Ingresar Cuenta Banco Válida", false},
+      {"cuenta valida",
+       [](TEditor_Pago& e) {
+         e.Fila.sCodigo_Banco = "BANCO1";
+         return e.Sale_Cuenta("CTA-CLP");
+       },
+       false,
+       {},
+       true},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sNombre);
+    TEditor_Pago e(Cupon(), false, dHasta);
+    EXPECT_EQ(c.salida(e), !c.bFoco_Queda);
+    EXPECT_EQ(Mensajes(), c.sMensaje.isEmpty() ? QStringList{} : QStringList{c.sMensaje});
+    EXPECT_EQ(e.bMarcada, c.bMarca);
+  }
+  // A payment date with an account currency converts the paid UM into it.
+  TEditor_Pago e(Cupon(), true, dHasta);
+  e.Abre();
+  EXPECT_TRUE(e.Sale_Fecha(dHasta));
+  EXPECT_EQ(e.Fila.fMonto_MC_Pagado, 381000);
+  EXPECT_TRUE(e.Sale_Monto_UM(0));
+  EXPECT_TRUE(e.Fila.dFecha_Pago.Es_Nula());
+  EXPECT_EQ(e.Fila.fMonto_MC_Pagado, 0);
+}
+
+// "&Grabar" of both dialogs refuses an invalid account and names the field; blank passes.
+TEST_F(PruebaPagoFila, GrabarRechazaCuentaInvalida) {
+  TEditor_Pago e(Cupon(), false, dHasta);
+  QString sCampo;
+  EXPECT_TRUE(e.Valida_Grabar(sCampo));
+  e.Fila.sCodigo_Banco = "BANCO1";
+  e.Fila.sCuenta_Banco = "NO-EXISTE";
+  EXPECT_FALSE(e.Valida_Grabar(sCampo));
+  EXPECT_EQ(sCampo, "EdCuenta");
+  TBanco_Cuenta_Pago b(Cupon());
+  b.sBanco = "BANCO9";
+  EXPECT_FALSE(b.Valida_Grabar(sCampo));
+  EXPECT_EQ(sCampo, "EdBanco");
+  EXPECT_EQ(Mensajes(), (QStringList{"Debe Ingresar Cuenta Banco Válida", "Debe Ingresar Codigo Banco Válido"}));
+}
+
+// The automatic payment: without "MOVTO_CAJA" paid rows stay and the others take the to-date;
+// with it a failed conversion leaves the row as it was after the conversion's box, and a paid
+// row without an account only gets the account.
+TEST_F(PruebaPagoFila, PagoAutomatico) {
+  TFila_Pago pagada = Cupon();
+  pagada.dFecha_Pago = TFecha::Desde(2025, 3, 15);
+  pagada.fMonto_MC_Pagado = 1;
+  TFila_Pago f = pagada;
+  EXPECT_FALSE(Pago_Automatico(f, dHasta, false));
+  f = Cupon();
+  ASSERT_TRUE(Pago_Automatico(f, dHasta, false));
+  EXPECT_EQ(f.dFecha_Pago, dHasta);
+  EXPECT_EQ(f.fMonto_MC_Pagado, 380000);
+  EXPECT_EQ(f.sModificado, "S");
+
+  f = Cupon();
+  f.sCodigo_Banco = "BANCO1";
+  f.sCuenta_Banco = "CTA-USD";
+  const TFila_Pago antes = f;
+  EXPECT_FALSE(Pago_Automatico(f, dHasta, true));
+  EXPECT_EQ(f.Valor("FECHA_PAGO"), antes.Valor("FECHA_PAGO"));
+  EXPECT_EQ(f.fMonto_UM_Pagado, 0);
+  EXPECT_EQ(f.sModificado, "N");
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Ultimo().titulo.startsWith("Conversión de Unidad Monetaria"));
+  Mensajes();
+
+  f = Cupon();
+  ASSERT_TRUE(Pago_Automatico(f, dHasta, true));
+  EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
+  EXPECT_EQ(f.fMonto_MC_Pagado, 381000);
+  f = pagada;
+  ASSERT_TRUE(Pago_Automatico(f, dHasta, true));
+  EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
+  EXPECT_EQ(f.fMonto_MC_Pagado, 1);
+  EXPECT_EQ(f.sModificado, "S");
+}
+
+// The screen's actions on a run of three coupons: the marks decide the order in which the
+// automatic payment reports missing accounts, the bank and account go to the marked rows, and
+// the payment of one row keeps nothing of a dialog that a close covers.
+class PruebaAccionesPagos : public PruebaPagoFila {
+ protected:
+  void SetUp() override {
+    PruebaPagoFila::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* folio : {"V1", "V2", "V3"}) {
+      Planta_Flujo({.sTransaccion = "VCTO",
+                    .sFolio = folio,
+                    .fMonto_UM = 10,
+                    .fMonto_MC = 380000,
+                    .sTransaccion_Omd = "COMPRA",
+                    .sFolio_Omd = folio == QLatin1String("V2") ? "502" : "501",
+                    .iItem = 1,
+                    .iCupon = folio[1] - '0',
+                    .sNemotecnico = "BONO-A"});
+    }
+    Ejecuta(
+        {"INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera) VALUES ('001', 'COMPRA', 502, "
+         "'CUI')",
+         "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Tipo_Instrum, "
+         "Moneda_Instrum) VALUES ('001', 'COMPRA', 501, 1, 'S', 'UF')",
+         "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Tipo_Instrum, "
+         "Moneda_Instrum) VALUES ('001', 'COMPRA', 502, 1, 'S', 'UF')"});
+    pagos.Filtros.sCartera = "CUI";
+    pagos.Filtros.dDesde = TFecha::Desde(2025, 3, 1);
+    pagos.Filtros.dHasta = dHasta;
+    pagos.dApertura = TFecha::Desde(2025, 3, 31);
+    ASSERT_TRUE(pagos.Seleccion());
+    ASSERT_EQ(pagos.Filas.Filas(), 3);
+  }
+  TPagos_Tesoreria pagos{"77"};
+};
+
+TEST_F(PruebaAccionesPagos, MarcasEnSuOrden) {
+  Ejecuta("UPDATE KX_TRA_OMD SET Banco_Destino = NULL WHERE Folio_Interno = 501");
+  pagos.bMovto_Caja = true;
+  pagos.Filas.Marca(2, true);
+  pagos.Filas.Marca(1, true);
+  pagos.Marca_Todo_Pagado();
+  // Rows in the list's order: V1 (501, coupon 1), V3 (501, coupon 3), V2 (502); marked V2, V3.
+  EXPECT_EQ(Mensajes(),
+            (QStringList{"No se encontro Cuenta Banco para Transaccion: COMPRA Folio: 502",
+                         "No se encontro Cuenta Banco para Transaccion: COMPRA Folio: 501", "Marca Finalizada"}));
+  pagos.Filas.Marca(2, true);
+  pagos.Filas.Marca(0, true);
+  pagos.Cuenta_Banco([](TBanco_Cuenta_Pago& b) {
+    b.sBanco = "BANCO2";
+    b.sCuenta = "CTA-2";
+    return int(mrOk);
+  });
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO || '=' || COALESCE(CUENTA_BANCO, '') || MODIFICADO, ',') FROM "
+                  "(SELECT * FROM KX_TES_EGRING_PAGOS ORDER BY FOLIO_INTERNO)"),
+            "V1=CTA-2S,V2=CTA-2S,V3=N");
+  EXPECT_TRUE(pagos.bGrabar);
+  EXPECT_TRUE(pagos.Filas.Marcas().isEmpty());
+}
+
+TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
+  auto paga = [](TEditor_Pago& e) {
+    e.Abre();
+    e.Sale_Fecha(TFecha::Desde(2025, 3, 20));
+    return int(mrOk);
+  };
+  pagos.Filas.Actual(0);
+  pagos.Pago(paga);
+  EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO, 1, 10) || '|' || MONTO_MC_PAGADO || '|' || MODIFICADO FROM "
+                  "KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V1'"),
+            "2025-03-20|380500.0|S");
+  double fVcto = 0, fPagado = 0;
+  pagos.Filas.Totales(fVcto, fPagado);
+  EXPECT_EQ(fPagado, 380500);
+
+  Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'TESORE', '" +
+          F(2025, 3, 25) + "', 'VIGENTE')");
+  pagos.Filas.Actual(1);
+  pagos.Pago(paga);
+  EXPECT_EQ(pagos.Filas.Fila(1).sModificado, "N");
+  EXPECT_TRUE(pagos.Filas.Fila(1).dFecha_Pago.Es_Nula());
+  EXPECT_EQ(Mensajes(), QStringList{"No se puede grabar este movimiento se encuentran con Cierre de Tesoreria al "
+                                    "25/03/2025\nNro. Cupón 3 Folio 501\n"});
+
+  Planta_Bandera("VALORIZANDO");
+  bool bAbierto = false;
+  pagos.Pago([&bAbierto](TEditor_Pago&) {
+    bAbierto = true;
+    return int(mrOk);
+  });
+  EXPECT_FALSE(bAbierto);
+  EXPECT_EQ(Mensajes().size(), 1);
+}
+
+}  // namespace
