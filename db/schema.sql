@@ -888,6 +888,9 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   Valor_Pactado_MC    FLOAT        NULL,
   Valor_Invertido_UM  FLOAT        NULL,
   Valor_Invertido_MC  FLOAT        NULL,
+  -- The operation's exchange rate (the estimated rate for repo lines "R"), used by settlements.
+  Tipo_Cambio         FLOAT        NULL,
+  Tasa_Estimada       FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
 CREATE INDEX IX_TRA_OMD_DET_RF_REL ON KX_TRA_OMD_DET_RF (Folio_Interno_Rel, Transaccion_Rel, Item_Omd_Rel);
