@@ -655,35 +655,45 @@ void TLiquidacion_Det::Carga_Nueva(const std::vector<TFila_Liquidacion>& filas, 
   iActual = 0;
 }
 
-void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
-  bVista = true;
-  dFecha = fila.dFecha_Pago;
-  sBanco = fila.sCodigo_Banco;
-  sCuenta = fila.sCuenta_Banco;
-  Detalle.clear();
+QString Sentencia_Liquidacion_Guardada(bool bPapeleta) {
   const QString sComun = QStringLiteral(
       " FROM KX_TES_EGRING_LIQUIDACION a JOIN KX_TES_EGRING b ON b.folio_interno = a.folio_interno_egring"
       " AND b.transaccion = a.transaccion_egring AND b.empresa = a.empresa AND b.tipo_movimiento = a.tipo_movimiento");
   const QString sLiga = QStringLiteral(
       " WHERE a.folio_interno = :Folio AND a.transaccion = :Transaccion AND a.empresa = :Empresa"
       " AND a.tipo_movimiento = :Tipo_Movimiento");
-  const QString sCampos = QStringLiteral(
-      "SELECT a.cartera, a.transaccion_egring, a.folio_interno_egring, %1 AS folio_interno_omd, %2 AS item_omd,"
-      " b.nemotecnico, b.tipo_movimiento, b.nro_cupon, b.fecha_mov, b.monto_um_movimiento, b.monto_mc_movimiento,"
-      " b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado");
+  const QString sCampos =
+      bPapeleta ? QStringLiteral(
+                      "SELECT a.cartera AS Cartera, a.transaccion_egring AS Transaccion, %1 AS Folio_Interno, %2 AS"
+                      " Item_OMD, b.nro_cupon AS Nro_Cupon, b.fecha_mov AS Fecha_Mov, b.monto_um_movimiento AS"
+                      " Monto_UM_Movimiento, b.monto_mc_movimiento AS Monto_MC_Movimiento, b.moneda_cartera AS"
+                      " Moneda_Cartera, b.monto_um_pagado AS Monto_UM_Pagado, b.monto_mc_pagado AS Monto_MC_Pagado")
+                : QStringLiteral(
+                      "SELECT a.cartera, a.transaccion_egring, a.folio_interno_egring, %1 AS folio_interno_omd, %2 AS"
+                      " item_omd, b.nemotecnico, b.tipo_movimiento, b.nro_cupon, b.fecha_mov, b.monto_um_movimiento,"
+                      " b.monto_mc_movimiento, b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado");
   const QString sFolio_Omd = Dialecto().Folio_Texto(QStringLiteral("b.folio_interno_omd"));
+  return sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun +
+         " JOIN KX_TRA_OMD c ON c.folio_interno = b.folio_interno_omd AND c.transaccion = b.transaccion_omd"
+         " AND c.empresa = b.empresa" +
+         sLiga + " AND a.transaccion_egring = 'VCTO'" + " UNION " +
+         sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + " JOIN KX_TRA_OMD c ON " +
+         Dialecto().Folio_Texto(QStringLiteral("c.folio_interno")) +
+         " = b.folio_interno AND c.transaccion = b.transaccion AND c.empresa = b.empresa" + sLiga +
+         " AND a.transaccion_egring <> 'VCTO' AND a.transaccion_egring <> 'DIVIDENDO'" + " UNION " +
+         sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + sLiga +
+         " AND a.transaccion_egring = 'DIVIDENDO' AND b.nemotecnico = a.nemotecnico_egring AND b.cartera = "
+         "a.cartera";
+}
+
+void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
+  bVista = true;
+  dFecha = fila.dFecha_Pago;
+  sBanco = fila.sCodigo_Banco;
+  sCuenta = fila.sCuenta_Banco;
+  Detalle.clear();
   TQuery q;
-  q.SQL.Add(sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun +
-            " JOIN KX_TRA_OMD c ON c.folio_interno = b.folio_interno_omd AND c.transaccion = b.transaccion_omd"
-            " AND c.empresa = b.empresa" +
-            sLiga + " AND a.transaccion_egring = 'VCTO'");
-  q.SQL.Add(" UNION " + sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun +
-            " JOIN KX_TRA_OMD c ON " + Dialecto().Folio_Texto(QStringLiteral("c.folio_interno")) +
-            " = b.folio_interno AND c.transaccion = b.transaccion AND c.empresa = b.empresa" + sLiga +
-            " AND a.transaccion_egring <> 'VCTO' AND a.transaccion_egring <> 'DIVIDENDO'");
-  q.SQL.Add(" UNION " + sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + sLiga +
-            " AND a.transaccion_egring = 'DIVIDENDO' AND b.nemotecnico = a.nemotecnico_egring AND b.cartera = "
-            "a.cartera");
+  q.SQL.Add(Sentencia_Liquidacion_Guardada(false));
   q.ParamByName(QStringLiteral("Folio")).AsString(fila.sFolio_Liquidacion.trimmed());
   q.ParamByName(QStringLiteral("Transaccion")).AsString(kProceso);
   q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);

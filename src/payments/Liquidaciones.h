@@ -70,6 +70,11 @@ struct TDetalle_Liquidacion {
   double fMonto_Um_Pagado = 0, fTC_Pagado = 0, fMonto_Mc_Pagado = 0;
 };
 
+// The flows of a saved settlement: the union of its maturity flows (joined to their operation),
+// operation flows and dividend flows, by :Folio, :Transaccion ("LIQTES"), :Empresa and
+// :Tipo_Movimiento. bPapeleta: the slip's eleven columns, else those of the dialog's list.
+QString Sentencia_Liquidacion_Guardada(bool bPapeleta);
+
 enum class TApertura_Liquidacion { Ninguna, Vista, Nueva };
 
 // "Liquidacion" on the grid: view mode on a row with a settlement folio, otherwise the checks of

@@ -1,5 +1,9 @@
 #include "Formularios_Pagos.h"
 
 #include "Frm_ActualizaFoliosVctos.h"
+#include "Frm_LiquidacionPorContraparte.h"
 
-void Instala_Formularios_Pagos() { Registra_Pantalla_Actualiza_Folios_Vctos(); }
+void Instala_Formularios_Pagos() {
+  Registra_Pantalla_Actualiza_Folios_Vctos();
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+}

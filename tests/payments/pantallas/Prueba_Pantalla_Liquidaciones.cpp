@@ -1,0 +1,107 @@
+// The settlement screen, headless, driven by its component names: select, mark, settle, save,
+// annul.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <memory>
+
+#include "Anulacion.h"
+#include "DM_Global_Var.h"
+#include "Frm_Calendario.h"
+#include "Frm_LiquidacionPorContraparte.h"
+#include "Frm_LiquidacionPorContraparteDet.h"
+#include "Pagos_Prueba.h"
+#include "Registro_Pantallas.h"
+
+namespace {
+
+class PantallaLiquidaciones : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    sperfil_usuario = "SUP";
+    Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
+    Ejecuta({
+        "INSERT INTO KX_SYS_PERFIL_OPC (COD_PERFIL, NOMBRE_PROGRAMA, EJECUTA_SN, INSERTA_SN, ELIMINA_SN, MODIFICA_SN) "
+        "VALUES ('SUP', 'ZEV_TE_07_01', 'S', 'S', 'S', 'S')",
+        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38050, NULL)",
+        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'LIQTES', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 5, NULL)",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) VALUES "
+        "('001', 'COMPRA', 501, 'CUI', 'CPARTE', 'CLP')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Moneda_Instrum) VALUES ('001', 'COMPRA', 501, 1, 'CUI', 'DPF-B', 'D', 'UF')",
+    });
+    for (int i : {1, 2})
+      Planta_Flujo({.sTransaccion = "VCTO",
+                    .sFolio = "V" + QString::number(i),
+                    .fMonto_UM = 10,
+                    .fMonto_MC = 380000,
+                    .sTransaccion_Omd = "COMPRA",
+                    .sFolio_Omd = "501",
+                    .iItem = 1,
+                    .iCupon = i,
+                    .sNemotecnico = "DPF-B"});
+  }
+};
+
+TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_EQ(w->windowTitle(), "Mantenedor de Liquidaciones");
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  auto* grabar = w->findChild<QPushButton*>("BTN_Grabar");
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+
+  dialogos->al_modal = [](QDialog* d) {
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_TRUE(dialogos->Textos().isEmpty()) << dialogos->Textos().join("|").toStdString();
+  EXPECT_TRUE(grabar->isEnabled());
+  grabar->click();
+  EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("Grabación Finalizada")});
+  EXPECT_FALSE(grabar->isEnabled());
+  // The settlement shows as its summary row under its new folio.
+  ASSERT_EQ(grilla->model()->rowCount(), 1);
+  const int iFolio = TModelo_Liquidaciones::Columnas().indexOf("FOLIO_LIQUIDACION");
+  EXPECT_EQ(grilla->model()->index(0, iFolio).data().toString(), "5");
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO_EGRING, ',') FROM KX_TES_EGRING_LIQUIDACION WHERE "
+                  "FOLIO_INTERNO = '5'"),
+            "V1,V2");
+
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->Guion<TPedido_Motivo_Anulacion>([](TPedido_Motivo_Anulacion& p) {
+    p.sCodigo_Motivo = "ERR";
+    p.sObservacion = "PRUEBA";
+    return mrOk;
+  });
+  w->findChild<QAction*>("AnulaLiquidacion1")->trigger();
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  // Both flows unsettled again.
+  EXPECT_EQ(grilla->model()->rowCount(), 2);
+  EXPECT_EQ(Valor("SELECT SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING"), "0");
+}
+
+}  // namespace
