@@ -19,7 +19,9 @@
 #include "Dialogos.h"
 #include "Formato.h"
 #include "Frm_Calendario.h"
+#include "Frm_InformeLiquidacion.h"
 #include "Frm_LiquidacionPorContraparteDet.h"
+#include "Frm_Papeleta_Liquidacion.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Permisos.h"
@@ -213,6 +215,8 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   connect(BTN_Salir, &QPushButton::clicked, this, &TFrmLiquidacionPorContraparte::BTN_SalirClick);
   connect(Liquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::Liquidacion1Click);
   connect(AnulaLiquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::AnulaLiquidacion1Click);
+  connect(PapeletaLiquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::PapeletaLiquidacion1Click);
+  connect(BTN_Informe, &QPushButton::clicked, this, &TFrmLiquidacionPorContraparte::BTN_ImprimirClick);
   connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmLiquidacionPorContraparte::Liquidacion1Click);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -378,6 +382,31 @@ void TFrmLiquidacionPorContraparte::BTN_SalirClick() {
   }
   seleccion_.Borra_Pagos_Temporales(dApertura_);
   close();
+}
+
+void TFrmLiquidacionPorContraparte::PapeletaLiquidacion1Click() {
+  const int i = Actual();
+  if (i < 0 || !Modelo.Filas()[i].Con_Folio()) return;
+  if (BTN_Grabar->isEnabled()) {
+    Mensaje_Opciones(
+        QStringLiteral("Debe guardar los cambios realizados antes de imprimir la papeleta de liquidacion."),
+        QStringLiteral("Sistema"), TTipoDialogo::Informacion, {TBoton::Aceptar});
+    return;
+  }
+  TFrmPapeltaLiquidacion papeleta(this);
+  papeleta.Muestra(Modelo.Filas()[i], this);
+}
+
+void TFrmLiquidacionPorContraparte::BTN_ImprimirClick() {
+  TParametros_Informe_Liquidacion p;
+  p.sCartera = Cbo_Cartera->currentText();
+  p.sDesde = Ed_fecha_Desde->currentText();
+  p.sHasta = Ed_fecha_Hasta->currentText();
+  p.sInstrumento = Filtros.bInstrumento ? Filtros.sInstrumento : QString();
+  p.sEmisor = Filtros.bEmisor ? Filtros.sEmisor : QString();
+  p.bPendientes = Chk_Pendientes->isChecked();
+  TFrmInformeLiquidacion informe(this);
+  informe.Muestra(Modelo.Filas(), p, this);
 }
 
 void Registra_Pantalla_Liquidacion_Por_Contraparte() {

@@ -71,6 +71,8 @@ class TFrmLiquidacionPorContraparte : public QWidget {
   void BTN_GrabarClick();
   void AnulaLiquidacion1Click();
   void BTN_SalirClick();
+  void PapeletaLiquidacion1Click();
+  void BTN_ImprimirClick();
   // The rows marked, in marking order.
   const QList<int>& Marcas() const { return marcas_; }
 

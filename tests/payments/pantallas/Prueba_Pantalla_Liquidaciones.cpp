@@ -6,18 +6,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "Anulacion.h"
 #include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
 #include "Frm_Calendario.h"
 #include "Frm_LiquidacionPorContraparte.h"
 #include "Frm_LiquidacionPorContraparteDet.h"
 #include "Pagos_Prueba.h"
+#include "RPreview.h"
 #include "Registro_Pantallas.h"
+#include "Visor_Reporte.h"
 
 namespace {
 
@@ -102,6 +108,84 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
   // Both flows unsettled again.
   EXPECT_EQ(grilla->model()->rowCount(), 2);
   EXPECT_EQ(Valor("SELECT SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING"), "0");
+}
+
+// The slip and the report through the preview, printed to PDF and read back as text; the report
+// of an empty grid prints its headers and zero totals.
+TEST_F(PantallaLiquidaciones, PapeletaEInformeEnPdf) {
+  Ejecuta("INSERT INTO KX_SYS_IDENTIDAD VALUES ('001', 'J', '96500100-3', 'EMPRESA DEMO S.A.', 'DEMO', '')");
+  fItem_Dir_Usuario = 1;
+  TdmIdentidad_Direccion identidad;
+  dmIdentidad_Direccion = &identidad;
+  struct TSuelta {
+    ~TSuelta() { dmIdentidad_Direccion = nullptr; }
+  } suelta;
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  QTemporaryDir carpeta;
+  QStringList pdfs;
+  auto lee_pdf = [&](QDialog* d) {
+    auto* frm = qobject_cast<TFrmRPreview*>(d);
+    if (!frm) return -1;
+    frm->show();
+    QApplication::processEvents();
+    const QString pdf = QDir(carpeta.path()).filePath("informe.pdf");
+    frm->frxPreview1->Reporte().Exporta_PDF(pdf);
+    frm->close();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    pdfs << QString::fromUtf8(p.readAllStandardOutput());
+    return int(mrOk);
+  };
+  dialogos->al_modal = lee_pdf;
+  w->findChild<QPushButton*>("BTN_Informe")->click();
+  ASSERT_EQ(pdfs.size(), 1);
+  EXPECT_TRUE(pdfs[0].contains("INFORME LIQUIDACION DE TESORERIA"));
+  EXPECT_TRUE(pdfs[0].contains("Nemotécnico"));
+  EXPECT_TRUE(pdfs[0].contains("TOTALES"));
+  EXPECT_TRUE(pdfs[0].contains("0.00")) << pdfs[0].toStdString();
+
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  dialogos->al_modal = [](QDialog* d) {
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  // Unsaved: the slip is refused.
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  Mensajes();
+  w->findChild<QAction*>("PapeletaLiquidacion1")->trigger();
+  EXPECT_EQ(Mensajes(),
+            QStringList{"Debe guardar los cambios realizados antes de imprimir la papeleta de liquidacion."});
+  w->findChild<QPushButton*>("BTN_Grabar")->click();
+  Mensajes();
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->al_modal = lee_pdf;
+  w->findChild<QAction*>("PapeletaLiquidacion1")->trigger();
+  ASSERT_EQ(pdfs.size(), 2);
+  const QString& p = pdfs[1];
+  for (const char* t : {"PAPELETA DE LIQUIDACIONES", "Folio Liquidacion : 5", "Fecha Liquidacion : 20/03/2025",
+                        "Banco : BANCO1", "Cuenta : CTA-CLP", "FIRMA OPERADOR :", "APODERADO A", "761,000.00"})
+    EXPECT_TRUE(p.contains(QString::fromUtf8(t))) << t << "\n" << p.toStdString();
+  EXPECT_EQ(p.count("VCTO"), 2);
+  w->findChild<QPushButton*>("BTN_Informe")->click();
+  ASSERT_EQ(pdfs.size(), 3);
+  EXPECT_TRUE(pdfs[2].contains("761,000.00")) << pdfs[2].toStdString();
 }
 
 }  // namespace
