@@ -30,6 +30,8 @@ QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
         ":Folio_Interno_vcto   AND Tipo_Movimiento   = :Tipo_Movimiento   AND Transaccion_omd   = :Transaccion   "
         "AND Folio_Interno_omd = :Folio_Interno   AND Item_Omd          = :Item_Omd   AND Nro_Cupon         = "
         ":Nro_Cupon");
+    // The maturity rows only: the key then finds its flow through the operation's index.
+    s += QStringLiteral(" AND Transaccion = 'VCTO'");
   } else {
     s += QStringLiteral(
         " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Transaccion       = "

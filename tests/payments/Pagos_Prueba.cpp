@@ -3,15 +3,18 @@
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Carteras.h"
 #include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
 
 struct TPruebaPagos::TModulos {
   TdmAyuda_Custodios custodios;
   TdmCarteras carteras;
+  TdmIdentidad_Direccion identidad;
 };
 
 void TPruebaPagos::TearDown() {
   dmAyuda_Custodios = nullptr;
   dmCarteras = nullptr;
+  dmIdentidad_Direccion = nullptr;
   modulos_.reset();
   TPruebaBaseDatos::TearDown();
 }
@@ -22,6 +25,7 @@ void TPruebaPagos::SetUp() {
   modulos_ = std::make_shared<TModulos>();
   dmAyuda_Custodios = &modulos_->custodios;
   dmCarteras = &modulos_->carteras;
+  dmIdentidad_Direccion = &modulos_->identidad;
   sempresa_usuario = QStringLiteral("001");
   Ejecuta({
       "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",

@@ -20,8 +20,12 @@ class NominalesGarantias : public TPruebaMemoria {
         "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('S', 'DERIVADO')",
         "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('FWDV', 'VENTA')",
         // Forward guarantees of purchase C 100 item 1: fixed income counts, variable income not.
-        "INSERT INTO KX_TRA_FWD VALUES ('001', 'FWDV', 401, 'CART', " + L(2025, 3, 6) + ", " + L(2025, 5, 31) + ")",
-        "INSERT INTO KX_TRA_FWD VALUES ('001', 'FWDV', 402, 'CART', " + L(2025, 3, 6) + ", " + L(2025, 5, 31) + ")",
+        "INSERT INTO KX_TRA_FWD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Fecha_Vcto) VALUES "
+        "('001', 'FWDV', 401, 'CART', " +
+            L(2025, 3, 6) + ", " + L(2025, 5, 31) + ")",
+        "INSERT INTO KX_TRA_FWD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Fecha_Vcto) VALUES "
+        "('001', 'FWDV', 402, 'CART', " +
+            L(2025, 3, 6) + ", " + L(2025, 5, 31) + ")",
         "INSERT INTO KX_TRA_FWD_DET_GARANTIA VALUES ('001', 'FWDV', 401, 1, 'RF', 600, 650, 'C', 100, 1)",
         "INSERT INTO KX_TRA_FWD_DET_GARANTIA VALUES ('001', 'FWDV', 402, 1, 'RV', 900, 950, 'C', 100, 1)",
     };

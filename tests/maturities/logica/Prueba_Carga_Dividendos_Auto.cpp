@@ -373,7 +373,8 @@ TEST_F(CargaDividendosAuto, CodigoExternoBuscaElPrestamoPorSuStock) {
   Ejecuta({"INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural) VALUES ('EMI1', 'J')",
            "INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural) VALUES ('PERS', 'N')",
            "UPDATE KX_FIN_CARTERAS SET Moneda_Cartera = 'CLP'",
-           "INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'COMPRA', 502, 1, 'EXT-77')",
+           "INSERT INTO KX_TRA_OMD_DAT_BRAIZ (Empresa, Transaccion, Folio_Interno, Item_Omd, CODIGO_EXTERNO) VALUES "
+           "('001', 'COMPRA', 502, 1, 'EXT-77')",
            "INSERT INTO KX_TRA_OMD_STK_RF (Empresa, Cartera, Transaccion, Folio_Interno, Item_Omd, Nemotecnico, "
            "Valor_Nominal, Fecha_Stock) VALUES ('001', 'CUI', 'COMPRA', 502, 1, 'BONO-A', 1000, '" +
                F(2025, 1, 31) + "')"});

@@ -341,3 +341,61 @@ TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sorting asks before dropping the marks and re-selects in the new order; the sort field is
+// written in its fixed spelling.
+TEST_F(PruebaAccionesPagos, OrdenPreguntaPorLasMarcas) {
+  EXPECT_EQ(TFilas_Pagos::Campo_Orden("FOLIO_INTERNO_OMD"), "Folio_Interno_omd");
+  EXPECT_EQ(TFilas_Pagos::Orden_Para("Folio_Interno_omd"), "Folio_Interno_omd;ITEM_OMD;NRO_CUPON;FOLIO_INTERNO");
+  EXPECT_EQ(TFilas_Pagos::Orden_Para("NRO_CUPON"), "NRO_CUPON;FOLIO_INTERNO_OMD;ITEM_OMD;FOLIO_INTERNO");
+  pagos.Filas.Marca(0, true);
+  pagos.Filas.Marca(1, true);
+  dialogos->respuestas = {mrCancel};
+  pagos.Ordena("NRO_CUPON");
+  EXPECT_EQ(Mensajes(), QStringList{"¡Existen 2 seleccionados!\nSi realiza ordenamiento se perderan los registros "
+                                    "marcados"});
+  EXPECT_EQ(pagos.Filas.Fila(1).sFolio_Interno, "V3");
+  EXPECT_EQ(pagos.Filas.Marcas().size(), 2);
+  dialogos->respuestas = {mrOk};
+  pagos.Ordena("NRO_CUPON");
+  EXPECT_EQ(pagos.Filas.Fila(1).sFolio_Interno, "V2");
+  EXPECT_TRUE(pagos.Filas.Marcas().isEmpty());
+}
+
+// "Marca Todo Impago" with "NOBORRATODO" touches only rows paid on their due date; a second
+// selection answered No keeps the list and its edits; a row removed with Ctrl+Delete leaves the
+// work table and is never saved.
+TEST_F(PruebaAccionesPagos, ImpagoSeleccionSinGrabarYEliminada) {
+  Planta_Bandera("NOBORRATODO");
+  Descarga_Todas_Las_Tablas();  // the switches are read from the in-memory implications
+  for (int i : {0, 1}) {
+    TFila_Pago f = pagos.Filas.Fila(i);
+    f.dFecha_Pago = i == 0 ? f.dFecha_Mov : f.dFecha_Mov.Suma_Dias(2);
+    f.fMonto_UM_Pagado = 10;
+    f.fMonto_MC_Pagado = 380000;
+    pagos.Filas.Asigna(i, f);
+  }
+  dialogos->respuestas = {mrYes};
+  pagos.Marca_Todo_Impago();
+  EXPECT_TRUE(pagos.Filas.Fila(0).dFecha_Pago.Es_Nula());
+  EXPECT_EQ(pagos.Filas.Fila(0).sModificado, "S");
+  EXPECT_EQ(pagos.Filas.Fila(1).fMonto_MC_Pagado, 380000);
+  EXPECT_EQ(pagos.Filas.Fila(1).sModificado, "N");
+  EXPECT_EQ(Mensajes().last(), "Marca Finalizada");
+
+  dialogos->respuestas = {mrNo};
+  EXPECT_FALSE(pagos.Seleccion());
+  EXPECT_EQ(Mensajes(), QStringList{" Desea Seleccionar Sin Grabar?"});
+  EXPECT_TRUE(pagos.bGrabar);
+  EXPECT_EQ(pagos.Filas.Fila(0).sModificado, "S");
+
+  pagos.Filas.Elimina(0);
+  ASSERT_TRUE(pagos.Filas.Aplica());
+  EXPECT_EQ(Folios_Trabajo("77"), (QStringList{"V2", "V3"}));
+  EXPECT_EQ(pagos.Graba().iEditadas, 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE FECHA_PAGO IS NOT NULL"), "0");
+}
+
+}  // namespace
