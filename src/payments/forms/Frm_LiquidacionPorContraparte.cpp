@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,6 +22,7 @@
 #include "Frm_LiquidacionPorContraparteDet.h"
 #include "Frm_Papeleta_Liquidacion.h"
 #include "Mensajes.h"
+#include "Panel_Filtros_Pagos.h"
 #include "Parametros_Proceso.h"
 #include "Permisos.h"
 #include "Registro_Pantallas.h"
@@ -31,12 +31,6 @@ namespace {
 
 const QString kMascara_UM = QStringLiteral("###,###,###,###,##0.0000");
 const QString kMascara_Total = QStringLiteral("###,###,###,###.##");
-
-TFecha Fecha_Campo(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : Fecha_Nula;
-}
 
 }  // namespace
 
@@ -134,36 +128,26 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   setObjectName(QStringLiteral("FrmLiquidacionPorContraparte"));
   setWindowTitle(kCaption);
   auto* v = new QVBoxLayout(this);
-  auto* g = new QGridLayout;
-  Cbo_Cartera = new QComboBox(this);
-  Cbo_Cartera->setObjectName(QStringLiteral("Cbo_Cartera"));
-  Cbo_Cartera->setEditable(true);
-  Ed_fecha_Desde = new TEditFecha(this);
-  Ed_fecha_Desde->setObjectName(QStringLiteral("Ed_fecha_Desde"));
-  Ed_fecha_Hasta = new TEditFecha(this);
-  Ed_fecha_Hasta->setObjectName(QStringLiteral("Ed_fecha_Hasta"));
-  g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
-  g->addWidget(Cbo_Cartera, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Fecha Vcto. desde:"), this), 1, 0);
-  g->addWidget(Ed_fecha_Desde, 1, 1);
-  g->addWidget(new QLabel(QStringLiteral("Fecha Vcto. hasta :"), this), 2, 0);
-  g->addWidget(Ed_fecha_Hasta, 2, 1);
-  auto caja = [this](const char* nombre, const QString& texto) {
-    auto* c = new QCheckBox(texto, this);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-  };
-  Chk_Fechas = caja("Chk_Fechas", QStringLiteral("Seleccionar por Fecha de Pago"));
-  Chk_Pendientes = caja("Chk_Pendientes", QStringLiteral("Sólo Pendientes de Pago a Fecha Hasta"));
-  Chk_ComprasVentas = caja("Chk_ComprasVentas", QStringLiteral("Incluir Transacciones de Compra y Venta"));
-  Chk_Liquidaciones = caja("Chk_Liquidaciones", QStringLiteral("Liquidaciones Detalladas"));
-  Chk_Seleccion = caja("Chk_Seleccion", QStringLiteral("Seleccionar Todo"));
-  g->addWidget(Chk_Fechas, 0, 2);
-  g->addWidget(Chk_Pendientes, 1, 2);
-  g->addWidget(Chk_ComprasVentas, 2, 2);
-  g->addWidget(Chk_Liquidaciones, 3, 2);
-  g->addWidget(Chk_Seleccion, 3, 0);
-  v->addLayout(g);
+  auto* arriba = new QHBoxLayout;
+  Panel_Filtros = new TPanel_Filtros_Pagos(Pagos, this);
+  Panel_Filtros->setObjectName(QStringLiteral("Panel_Filtros"));
+  arriba->addWidget(Panel_Filtros, 1);
+  Cbo_Cartera = Panel_Filtros->Cbo_Cartera;
+  Ed_fecha_Desde = Panel_Filtros->Ed_fecha_Desde;
+  Ed_fecha_Hasta = Panel_Filtros->Ed_fecha_Hasta;
+  Chk_Fechas = Panel_Filtros->Chk_Fechas;
+  Chk_Pendientes = Panel_Filtros->Chk_Pendientes;
+  Chk_ComprasVentas = Panel_Filtros->Chk_ComprasVentas;
+  auto* opciones = new QVBoxLayout;
+  Chk_Liquidaciones = new QCheckBox(QStringLiteral("Liquidaciones Detalladas"), this);
+  Chk_Liquidaciones->setObjectName(QStringLiteral("Chk_Liquidaciones"));
+  Chk_Seleccion = new QCheckBox(QStringLiteral("Seleccionar Todo"), this);
+  Chk_Seleccion->setObjectName(QStringLiteral("Chk_Seleccion"));
+  opciones->addWidget(Chk_Liquidaciones);
+  opciones->addWidget(Chk_Seleccion);
+  opciones->addStretch();
+  arriba->addLayout(opciones);
+  v->addLayout(arriba);
   auto* botones = new QHBoxLayout;
   auto boton = [this, botones](const char* nombre, const QString& texto, const QString& ayuda) {
     auto* b = new QPushButton(texto, this);
@@ -241,15 +225,19 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   });
 }
 
+// The panel reads Pagos while it loses the focus: it goes before the members do.
+TFrmLiquidacionPorContraparte::~TFrmLiquidacionPorContraparte() { delete Panel_Filtros; }
+
 void TFrmLiquidacionPorContraparte::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
   if (bPreparada_) return;
   bPreparada_ = true;
+  // The portfolio list may end the set-up early (holding or consolidation-level messages).
+  if (!Pagos.Prepara()) return;
+  Panel_Filtros->Prepara(Pagos.Filtros.dDesde, Pagos.bCompras_Ventas_Visible);
   bool bEjecuta = false, bInserta = false, bElimina = false, bModifica = false;
   Permisos_Programa(sempresa_usuario, sperfil_usuario, QStringLiteral("ZEV_TE_07_01"), bEjecuta, bInserta, bElimina,
                     bModifica);
-  Chk_ComprasVentas->setVisible(bEjecuta || Empresa_Tiene_Implicancia(QStringLiteral("MOVTO_CAJA")) ||
-                                Empresa_Tiene_Implicancia(QStringLiteral("CAJA")));
   Liquidacion1->setEnabled(bInserta);
   AnulaLiquidacion1->setEnabled(bElimina);
   const TOpciones_Liquidacion o = TOpciones_Liquidacion::Lee();
@@ -257,9 +245,7 @@ void TFrmLiquidacionPorContraparte::showEvent(QShowEvent* evento) {
   Chk_Pendientes->setChecked(o.bPendientes);
   Chk_ComprasVentas->setChecked(o.bCompras_Ventas);
   Chk_Liquidaciones->setChecked(o.bDetalladas);
-  dApertura_ = Obtiene_Fecha_Servidor();
-  Ed_fecha_Desde->Fecha(dApertura_.A_QDate());
-  Ed_fecha_Hasta->Fecha(dApertura_.A_QDate());
+  dApertura_ = Pagos.dApertura;
   fPid_Log_ = seleccion_.Pid().toDouble();
 }
 
@@ -290,10 +276,8 @@ bool TFrmLiquidacionPorContraparte::Selecciona() {
       return false;
   }
   BTN_Grabar->setEnabled(false);
-  Filtros.sCartera = Cbo_Cartera->currentText().trimmed();
-  Filtros.dDesde = Fecha_Campo(Ed_fecha_Desde);
-  Filtros.dHasta = Fecha_Campo(Ed_fecha_Hasta);
-  if (Filtros.sCartera.isEmpty()) {
+  Filtros = Panel_Filtros->Filtros();
+  if (Filtros.sCartera.trimmed().isEmpty()) {
     Mensaje_Opciones(QStringLiteral("Debe Ingresar Cartera"), kCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
     Cbo_Cartera->setFocus();
     return false;
@@ -320,12 +304,9 @@ bool TFrmLiquidacionPorContraparte::Selecciona() {
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
   }
-  Filtros.bFechas_Pago = o.bFechas_Pago;
-  Filtros.bPendientes = o.bPendientes;
-  Filtros.bCompras_Ventas = o.bCompras_Ventas;
   bool bDetalladas = o.bDetalladas;
   TSeleccion_Liquidaciones::Ajusta_Filtros(Filtros, bDetalladas);
-  Chk_ComprasVentas->setChecked(Filtros.bCompras_Ventas);
+  Panel_Filtros->Muestra(Filtros);
   Chk_Liquidaciones->setChecked(bDetalladas);
   const bool ok = seleccion_.Selecciona(Filtros, bDetalladas, dApertura_);
   Recarga();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Liquidaciones.h"
+#include "Pagos_Tesoreria.h"
 
 class QAction;
 class QCheckBox;
@@ -17,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class TEditFecha;
+class TPanel_Filtros_Pagos;
 
 // The grid's rows.
 class TModelo_Liquidaciones : public QAbstractTableModel {
@@ -40,8 +42,11 @@ class TFrmLiquidacionPorContraparte : public QWidget {
   Q_OBJECT
  public:
   explicit TFrmLiquidacionPorContraparte(QWidget* parent = nullptr);
+  ~TFrmLiquidacionPorContraparte() override;
   static const QString kCaption;  // "Mantenedor de Liquidaciones"
 
+  // The payments screen's filter panel, over the lists of Pagos.
+  TPanel_Filtros_Pagos* Panel_Filtros;
   QComboBox* Cbo_Cartera;
   TEditFecha* Ed_fecha_Desde;
   TEditFecha* Ed_fecha_Hasta;
@@ -63,6 +68,7 @@ class TFrmLiquidacionPorContraparte : public QWidget {
   QLabel* Lbl_Total_Vcto;
   QLabel* Lbl_Total_Pagado;
 
+  TPagos_Tesoreria Pagos;
   TFiltros_Pagos Filtros;
   TModelo_Liquidaciones Modelo;
 
