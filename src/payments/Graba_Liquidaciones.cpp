@@ -133,10 +133,14 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     TTransaccion t;
     const TDialectoSQL& d = Dialecto();
     const QString kPunto = QStringLiteral("LIQUIDACION");
+    // A dialect without a release (SQL Server) gives an empty statement: nothing to run.
     TQuery marca, vuelve, libera;
     marca.SQL.Add(d.Marca_Punto(kPunto));
     vuelve.SQL.Add(d.Vuelve_A_Punto(kPunto));
     libera.SQL.Add(d.Libera_Punto(kPunto));
+    auto ejecuta = [](TQuery& q) {
+      if (!q.SQL.Text().trimmed().isEmpty()) q.ExecSQL();
+    };
     std::map<QString, std::unique_ptr<TQuery>> sentencias;
     TQuery liga;
     liga.SQL.Add(QStringLiteral(
@@ -146,7 +150,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     QList<TDetalle_Log> detalle_log;
     for (const TProvisional& p : provisionales) {
       if (p.bCierre || p.detalle.empty()) continue;
-      marca.ExecSQL();
+      ejecuta(marca);
       qint64 iFolio = 0;
       bool bOk = false;
       Obtiene_Folio(sempresa_usuario, QStringLiteral(" "), kProceso, QStringLiteral("I"), dGrabacion.Solo_Fecha(),
@@ -214,11 +218,11 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       }
       if (bFallo) {
         // The settlement leaves nothing: its updates, links and folio go back.
-        vuelve.ExecSQL();
-        libera.ExecSQL();
+        ejecuta(vuelve);
+        ejecuta(libera);
         continue;
       }
-      libera.ExecSQL();
+      ejecuta(libera);
       folios.insert(p.sNumero, sFolio);
       ++iGrabadas;
       for (const TFila_Liquidacion* f : p.detalle) Llenar_Array(*f, detalle_log);

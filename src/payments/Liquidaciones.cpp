@@ -871,7 +871,8 @@ bool TLiquidacion_Det::Acepta() {
         "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = :Folio_Liquidacion, CODIGO_BANCO = :Codigo_Banco,"
         " CUENTA_BANCO = :Cuenta_Banco, FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
         " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S' WHERE FOLIO_INTERNO = :Folio_Interno AND"
-        " COALESCE(NEMOTECNICO, '') = :Nemotecnico AND TRANSACCION = :Transaccion AND CARTERA = :Cartera AND"
+        " COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico, '') AND TRANSACCION = :Transaccion AND CARTERA = :Cartera "
+        "AND"
         " TIPO_MOVIMIENTO = :Tipo_Movimiento AND EMPRESA = :Empresa AND PID = :Pid"));
     double fUM_Mov = 0, fMC_Mov = 0, fUM = 0, fMC = 0;
     for (const TDetalle_Liquidacion& d : Detalle) {

@@ -199,6 +199,15 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   connect(BTN_Salir, &QPushButton::clicked, this, &TFrmLiquidacionPorContraparte::BTN_SalirClick);
   connect(Liquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::Liquidacion1Click);
   connect(AnulaLiquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::AnulaLiquidacion1Click);
+  // A column title re-runs the selection (the "Banco" title only asks); the order stays the list's.
+  connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int iColumna) {
+    if (!marcas_.isEmpty() && Mensaje_Botones("¡Existen " + QString::number(marcas_.size()) + " seleccionados!\n" +
+                                                  "Si realiza ordenamiento se perderan los registros marcados",
+                                              QStringLiteral("Pagos Tesoreria"), TTipoDialogo::Confirmacion,
+                                              TBoton::Cancelar, {TBoton::Aceptar, TBoton::Cancelar}) != mrOk)
+      return;
+    if (TModelo_Liquidaciones::Columnas().value(iColumna) != QLatin1String("CODIGO_BANCO")) Selecciona();
+  });
   connect(PapeletaLiquidacion1, &QAction::triggered, this, &TFrmLiquidacionPorContraparte::PapeletaLiquidacion1Click);
   connect(BTN_Informe, &QPushButton::clicked, this, &TFrmLiquidacionPorContraparte::BTN_ImprimirClick);
   connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmLiquidacionPorContraparte::Liquidacion1Click);

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +182,17 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     }
   });
   connect(Pago1, &QAction::triggered, this, &TFrmLiquidacionPorContraparteDet::Pago1Click);
+  // Ctrl+Delete takes the current row out of the settlement.
+  auto* elimina = new QAction(this);
+  elimina->setObjectName(QStringLiteral("Elimina_Fila"));
+  elimina->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  elimina->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(elimina);
+  connect(elimina, &QAction::triggered, this, [this] {
+    det_.Elimina(DBGrid1->currentIndex().row());
+    modelo_.Refresca();
+    Suma_Totales();
+  });
   connect(Btn_Aceptar, &QPushButton::clicked, this, &TFrmLiquidacionPorContraparteDet::Btn_AceptarClick);
   connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
     bPuede_Cerrar_ = true;

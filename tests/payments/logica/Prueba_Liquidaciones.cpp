@@ -440,4 +440,33 @@ TEST_F(PruebaLiquidaciones, FiltrosQuitanResumenesYOpcionesPersisten) {
   EXPECT_FALSE(l.bFechas_Pago || l.bCompras_Ventas);
 }
 
+// A forward maturity (without an instrument code) paid by a settlement is hidden from the default view (its settlement
+// shows as the summary row) and, with detailed settlements, shows with a blank settlement folio (its origin joins no
+// link).
+TEST_F(PruebaLiquidaciones, VencimientoForwardLiquidado) {
+  Ejecuta(
+      "INSERT INTO KX_TRA_FWD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Origen, "
+      "Moneda_Conversion) VALUES ('001', 'FWDC', 504, 'CUI', 'BCO1', 'USD', 'CLP')");
+  Planta_Flujo({.sTransaccion = "VCTO",
+                .sFolio = "V4",
+                .fMonto_UM = 1000,
+                .fMonto_MC = 1000,
+                .sTransaccion_Omd = "FWDC",
+                .sFolio_Omd = "504",
+                .iItem = 1,
+                .iCupon = 1});
+  ASSERT_TRUE(Liquida({"V4"}, d20));
+  ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa());
+  EXPECT_EQ(Liga("V4"), "1");
+  const std::vector<TFila_Liquidacion> vista = Selecciona(false);
+  EXPECT_EQ(Indice(vista, "V4"), -1);
+  int iResumenes = 0;
+  for (const TFila_Liquidacion& f : vista) iResumenes += f.Resumen() && f.sFolio_Liquidacion == "1";
+  EXPECT_EQ(iResumenes, 1);
+  const std::vector<TFila_Liquidacion> detalle = Selecciona(true);
+  ASSERT_GE(Indice(detalle, "V4"), 0);
+  EXPECT_EQ(detalle[Indice(detalle, "V4")].sFolio_Liquidacion, " ");
+  EXPECT_EQ(detalle[Indice(detalle, "V4")].sInstrumento, "FW-USD-CLP");
+}
+
 }  // namespace
