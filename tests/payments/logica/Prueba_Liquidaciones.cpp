@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Anulacion.h"
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
 #include "Pagos_Prueba.h"
@@ -467,6 +468,56 @@ TEST_F(PruebaLiquidaciones, VencimientoForwardLiquidado) {
   ASSERT_GE(Indice(detalle, "V4"), 0);
   EXPECT_EQ(detalle[Indice(detalle, "V4")].sFolio_Liquidacion, " ");
   EXPECT_EQ(detalle[Indice(detalle, "V4")].sInstrumento, "FW-USD-CLP");
+}
+
+}  // namespace
+
+namespace {
+
+// The demo database: the two October 2025 outflows of counterparty BCH settle together into its
+// peso account under "LIQTES" 2, after settlement 1 of the June coupon.
+class LiquidacionesDemo : public TPruebaBaseDatos {
+ protected:
+  void SetUp() override {
+    TPruebaBaseDatos::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
+    dmAyuda_Custodios = &custodios;
+    sempresa_usuario = "001";
+    sClave_Ejecucion = "5151";
+  }
+  void TearDown() override {
+    dmAyuda_Custodios = nullptr;
+    TPruebaBaseDatos::TearDown();
+  }
+  TdmAyuda_Custodios custodios;
+};
+
+TEST_F(LiquidacionesDemo, LasDosComprasDeBchSeLiquidanJuntas) {
+  TFiltros_Pagos f;
+  f.sCartera = "CUI";
+  f.bCompras_Ventas = true;
+  f.dDesde = TFecha::Desde(2025, 10, 1);
+  f.dHasta = TFecha::Desde(2025, 10, 31);
+  const TFecha dApertura = TFecha::Desde(2025, 10, 31);
+  TSeleccion_Liquidaciones s("5151");
+  ASSERT_TRUE(s.Selecciona(f, true, dApertura));
+  const std::vector<TFila_Liquidacion> filas = s.Filas(true);
+  QList<int> marcas;
+  for (size_t i = 0; i < filas.size(); ++i)
+    if (filas[i].sContraparte == "BCH" && filas[i].sTransaccion == "COMPRA") marcas << static_cast<int>(i);
+  ASSERT_EQ(marcas.size(), 2);
+  ASSERT_EQ(Abre_Liquidacion(filas, marcas, marcas.front()), TApertura_Liquidacion::Nueva);
+  TLiquidacion_Det det("5151", dApertura);
+  det.Carga_Nueva(filas, marcas);
+  det.sBanco = "BCH";
+  det.sCuenta = "00-123-45678-01";
+  ASSERT_TRUE(det.Sale_Fecha(TFecha::Desde(2025, 10, 31)));
+  ASSERT_TRUE(det.Acepta()) << dialogos->Textos().join("|").toStdString();
+  ASSERT_TRUE(Graba_Liquidaciones("5151", 5151, "T").Completa()) << dialogos->Textos().join("|").toStdString();
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO_EGRING, ',') FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO "
+                  "= '2'"),
+            "501,502");
 }
 
 }  // namespace
