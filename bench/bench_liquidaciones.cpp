@@ -2,7 +2,8 @@
 // (100,000 unless BENCH_LIQUIDACIONES_FILAS says otherwise), one in ten already settled (live links
 // under settlements of ten flows each). The selection of the settlement screen (default view:
 // unsettled flows and one summary row per settlement) is measured over the N flows; the save, over
-// 1,000 provisional settlements of 10 flows stamped in the work table, in flows per second.
+// 1,000 provisional settlements of 10 flows stamped in the work table, in flows per second. The
+// selection is measured beside raw SQLite running the same statement.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -98,11 +99,14 @@ TFiltros_Pagos Filtros() {
   return f;
 }
 
-double g_seleccion = 0, g_grabacion = 0;
+double g_seleccion = 0, g_grabacion = 0, g_sqlite_seleccion = 0;
 
 void Informa() {
   if (g_seleccion > 0 && g_grabacion > 0)
     std::printf("liquidaciones: selección %.0f flujos/s, grabación %.0f flujos/s\n", g_seleccion, g_grabacion);
+  if (g_seleccion > 0 && g_sqlite_seleccion > 0)
+    std::printf("selección en SQLite directo %.0f flujos/s; SQLite / selección = %.2f\n", g_sqlite_seleccion,
+                g_sqlite_seleccion / g_seleccion);
 }
 
 void Cuenta(benchmark::State& state, int filas) {
@@ -190,13 +194,65 @@ void BM_Graba_Liquidaciones(benchmark::State& state) {
   }
 }
 
+// The same INSERT ... SELECT text run by raw SQLite in one transaction, parameters bound by name,
+// then the blanking of the unsettled rows' folio.
+void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  sDriver = QStringLiteral("LOCAL");
+  const std::string sql =
+      TSeleccion_Liquidaciones(kPid).Sentencia(Filtros(), false, TBanderas_Seleccion{}).toUtf8().toStdString();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Copia(QStringLiteral("sqlite.db"));
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    state.ResumeTiming();
+    Ejecuta(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* ins = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_close(db);
+      return;
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(ins); ++i) {
+      const QString nombre = QString::fromUtf8(sqlite3_bind_parameter_name(ins, i)).mid(1).toLower();
+      std::string v;
+      if (nombre == QLatin1String("empresa")) v = "001";
+      if (nombre == QLatin1String("cartera")) v = "CUI";
+      if (nombre == QLatin1String("pid")) v = kPid.toStdString();
+      if (nombre == QLatin1String("fecha_inicial")) v = "2025-01-01 00:00:00.000";
+      if (nombre == QLatin1String("fecha_final")) v = "2026-12-31 00:00:00.000";
+      if (nombre == QLatin1String("fecha_creacion")) v = "2025-12-31 00:00:00.000";
+      if (nombre == QLatin1String("numdecimales"))
+        sqlite3_bind_int(ins, i, 0);
+      else
+        sqlite3_bind_text(ins, i, v.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    sqlite3_step(ins);
+    sqlite3_finalize(ins);
+    Ejecuta(db,
+            "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = ' ' WHERE PID = '777' AND FOLIO_LIQUIDACION IS NULL; "
+            "COMMIT;");
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    Cuenta(state, Filas());
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SQLite_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Graba_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TReportero_Tasas reportero("filas",
-                             {{"BM_Seleccion_Liquidaciones", &g_seleccion}, {"BM_Graba_Liquidaciones", &g_grabacion}});
+  TReportero_Tasas reportero("filas", {{"BM_Seleccion_Liquidaciones", &g_seleccion},
+                                       {"BM_Graba_Liquidaciones", &g_grabacion},
+                                       {"BM_SQLite_Seleccion_Liquidaciones", &g_sqlite_seleccion}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }
