@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -108,6 +109,53 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
   // Both flows unsettled again.
   EXPECT_EQ(grilla->model()->rowCount(), 2);
   EXPECT_EQ(Valor("SELECT SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING"), "0");
+}
+
+// A column title with rows marked asks first (Cancel, the default, keeps the marks), then selects
+// again; Ctrl+Delete in the dialog leaves a row out of the settlement.
+TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* f = qobject_cast<TFrmLiquidacionPorContraparte*>(w.get());
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  ASSERT_EQ(f->Marcas().size(), 2);
+  Mensajes();
+  emit grilla->horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(
+                            "¡Existen 2 seleccionados!\nSi realiza ordenamiento se perderan los registros marcados")});
+  EXPECT_EQ(f->Marcas().size(), 2);
+  dialogos->respuestas = {mrOk};
+  emit grilla->horizontalHeader()->sectionClicked(3);
+  EXPECT_TRUE(f->Marcas().isEmpty());
+
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  dialogos->al_modal = [](QDialog* d) {
+    auto* det = d->findChild<QTableView*>("DBGrid1");
+    det->setCurrentIndex(det->model()->index(0, 0));
+    d->findChild<QAction*>("Elimina_Fila")->trigger();
+    EXPECT_EQ(det->model()->rowCount(), 1);
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S' AND "
+                  "FOLIO_INTERNO <> ' '"),
+            "V2");
 }
 
 // The slip and the report through the preview, printed to PDF and read back as text; the report
