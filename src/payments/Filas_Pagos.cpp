@@ -16,12 +16,17 @@ const QString kMascara_UM = QStringLiteral("###,###,###,###,##0.0000");
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The key columns by which a posted row finds its work row (none of them is edited).
+// The key columns by which a posted row finds its work row (none of them is edited); an empty
+// text is bound as NULL, so both sides read NULL as empty.
 const char* const kClave_Trabajo =
-    " WHERE PID = :Pid AND CARTERA = :Cartera AND TRANSACCION = :Transaccion AND FOLIO_INTERNO = :Folio_Interno"
-    " AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND COALESCE(FOLIO_INTERNO_OMD, '') = :Folio_Interno_Omd"
+    " WHERE PID = :Pid AND COALESCE(CARTERA, '') = COALESCE(:Cartera, '')"
+    " AND COALESCE(TRANSACCION, '') = COALESCE(:Transaccion, '')"
+    " AND COALESCE(FOLIO_INTERNO, '') = COALESCE(:Folio_Interno, '')"
+    " AND COALESCE(TIPO_MOVIMIENTO, '') = COALESCE(:Tipo_Movimiento, '')"
+    " AND COALESCE(FOLIO_INTERNO_OMD, '') = COALESCE(:Folio_Interno_Omd, '')"
     " AND COALESCE(ITEM_OMD, 0) = :Item_Omd AND COALESCE(NRO_CUPON, 0) = :Nro_Cupon"
-    " AND COALESCE(NEMOTECNICO, '') = :Nemotecnico AND COALESCE(MONEDA_INSTRUM, '') = :Moneda_Instrum";
+    " AND COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico, '')"
+    " AND COALESCE(MONEDA_INSTRUM, '') = COALESCE(:Moneda_Instrum, '')";
 
 void Asigna_Clave(TQuery& q, const TFila_Pago& f) {
   q.ParamByName(QStringLiteral("Pid")).AsString(f.sPid);

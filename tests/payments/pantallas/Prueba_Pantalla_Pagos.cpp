@@ -1,11 +1,13 @@
 // The screen "Mantenedor de Pagos de Tesorería ", headless, found by its component names.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include "DM_Global_Var.h"
 #include "Frm_DetallePago.h"
 #include "Frm_PagosTesoreria.h"
+#include "Muestra_Grilla.h"
 #include "Pagos_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
@@ -163,6 +166,70 @@ TEST_F(PantallaPagos, CarteraObligatoriaYCodigosRechazados) {
   Escribe(f, "edMoneda", "XXX");
   EXPECT_EQ(Mensajes(), QStringList{"¡Código Moneda Incorrecto!"});
   EXPECT_TRUE(Hijo<QCheckBox>(f, "Chk_Moneda")->isChecked());
+}
+
+// The grid's marks, made in the order 2 then 0, go to "Banco - Cuenta" in that order; the dialog
+// refuses an invalid account first; "Detalle Operacion" is enabled only on purchase or sale rows and
+// shows the operation's lines in the grid window 807 wide.
+TEST_F(PantallaPagos, MarcasBancoCuentaYDetalleOperacion) {
+  Planta_Cuenta("BANCO2", "CTA-2", "CLP");
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QCheckBox>(f, "Chk_ComprasVentas")->setChecked(true);
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  ASSERT_GT(grilla->model()->rowCount(), 10);
+  const int a = Fila_Grilla(grilla, "V4"), b = Fila_Grilla(grilla, "V1");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  auto* marcas = grilla->selectionModel();
+  marcas->select(grilla->model()->index(a, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  marcas->select(grilla->model()->index(b, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(f->Pagos.Filas.Marcas(), (QList<int>{a, b}));
+  EXPECT_TRUE(Hijo<QCheckBox>(f, "Chk_Pagado")->isEnabled());
+
+  int intentos = 0;
+  dialogos->al_modal = [&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Banco - Cuenta");
+    d->show();
+    Hijo<QLineEdit>(d, "EdBanco")->setText("BANCO2");
+    Hijo<QLineEdit>(d, "EdCuenta")->setText("NO-EXISTE");
+    Hijo<QPushButton>(d, "BitBtn1")->click();
+    ++intentos;
+    EXPECT_EQ(d->result(), 0);  // still open
+    Hijo<QLineEdit>(d, "EdCuenta")->setText("CTA-2");
+    Hijo<QPushButton>(d, "BitBtn1")->click();
+    return d->result();
+  };
+  f->CuentaBanco1->trigger();
+  EXPECT_EQ(intentos, 1);
+  EXPECT_EQ(Mensajes(), QStringList{"Debe Ingresar Cuenta Banco Válida"});
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT FOLIO_INTERNO FROM KX_TES_EGRING_PAGOS "
+                  "WHERE CUENTA_BANCO = 'CTA-2' ORDER BY 1)"),
+            "V1,V4");
+  EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  EXPECT_TRUE(f->Pagos.Filas.Marcas().isEmpty());
+
+  grilla->selectionModel()->setCurrentIndex(grilla->model()->index(b, 0), QItemSelectionModel::NoUpdate);
+  EXPECT_FALSE(f->DetalleOperacion1->isEnabled());
+  const int venta = Fila_Grilla(grilla, "507");
+  ASSERT_GE(venta, 0);
+  grilla->selectionModel()->setCurrentIndex(grilla->model()->index(venta, 0), QItemSelectionModel::NoUpdate);
+  EXPECT_TRUE(f->DetalleOperacion1->isEnabled());
+  QString sTitulo;
+  int iAncho = 0, iFilas = 0;
+  dialogos->al_modal = [&](QDialog* d) {
+    sTitulo = d->windowTitle();
+    iAncho = d->width();
+    if (Frm_Muestra_Grilla) iFilas = Frm_Muestra_Grilla->T_General.RecordCount();
+    return int(mrOk);
+  };
+  f->DetalleOperacion1->trigger();
+  EXPECT_EQ(sTitulo, "Detalle Operacion VENTA 507");
+  EXPECT_EQ(iAncho, 807);
+  EXPECT_EQ(iFilas, 1);
 }
 
 }  // namespace
