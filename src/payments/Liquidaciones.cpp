@@ -583,6 +583,25 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
   return filas;
 }
 
+void TSeleccion_Liquidaciones::Elimina_Fila(const TFila_Liquidacion& f) const {
+  TQuery q;
+  q.SQL.Add(QStringLiteral(
+      "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND COALESCE(FOLIO_INTERNO, '') = COALESCE(:Folio, '') AND"
+      " COALESCE(TRANSACCION, '') = COALESCE(:Transaccion, '') AND COALESCE(CARTERA, '') = COALESCE(:Cartera, '') AND"
+      " COALESCE(TIPO_MOVIMIENTO, '') = COALESCE(:Tipo, '') AND COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico,"
+      " '') AND COALESCE(FOLIO_LIQUIDACION, '') = COALESCE(:Folio_Liquidacion, '') AND COALESCE(NRO_CUPON, 0) ="
+      " :Nro_Cupon"));
+  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+  q.ParamByName(QStringLiteral("Folio")).AsString(f.sFolio_Interno);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion);
+  q.ParamByName(QStringLiteral("Cartera")).AsString(f.sCartera);
+  q.ParamByName(QStringLiteral("Tipo")).AsString(f.sTipo_Movimiento);
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(f.sNemotecnico);
+  q.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(f.sFolio_Liquidacion);
+  q.ParamByName(QStringLiteral("Nro_Cupon")).AsInteger(f.iNro_Cupon);
+  q.ExecSQL();
+}
+
 void TSeleccion_Liquidaciones::Totales(double& fValor_Vcto_MC, double& fPagado_MC) const {
   TQuery q;
   q.SQL.Add(QStringLiteral(

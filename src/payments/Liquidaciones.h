@@ -51,6 +51,8 @@ class TSeleccion_Liquidaciones {
   // The run's rows in the list's order; without bDetalladas only summary and unsettled rows.
   // The collateral column comes from one statement over the run's rows.
   std::vector<TFila_Liquidacion> Filas(bool bDetalladas) const;
+  // Ctrl+Delete on the grid: the run's work row goes (the cash flow is untouched).
+  void Elimina_Fila(const TFila_Liquidacion& f) const;
   // Sums of due and paid MC over the run's summary and unsettled rows.
   void Totales(double& fValor_Vcto_MC, double& fPagado_MC) const;
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,6 +170,7 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  DBGrid1->installEventFilter(this);
   v->addWidget(DBGrid1);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -256,6 +258,26 @@ void TFrmLiquidacionPorContraparte::showEvent(QShowEvent* evento) {
   Chk_Liquidaciones->setChecked(o.bDetalladas);
   dApertura_ = Pagos.dApertura;
   fPid_Log_ = seleccion_.Pid().toDouble();
+}
+
+bool TFrmLiquidacionPorContraparte::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) {
+      const int i = Actual();
+      if (i >= 0 && Mensaje_Botones(QStringLiteral("¿Elimina el registro?"), kCaption, TTipoDialogo::Confirmacion,
+                                    TBoton::Cancelar, {TBoton::Aceptar, TBoton::Cancelar}) == mrOk) {
+        try {
+          seleccion_.Elimina_Fila(Modelo.Filas()[i]);
+        } catch (const EErrorBaseDatos& e) {
+          Muestra_Error_SQL(e);
+        }
+        Recarga();
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
 }
 
 int TFrmLiquidacionPorContraparte::Actual() const {

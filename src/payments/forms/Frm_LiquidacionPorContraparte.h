@@ -84,6 +84,7 @@ class TFrmLiquidacionPorContraparte : public QWidget {
 
  protected:
   void showEvent(QShowEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   bool Selecciona();

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -156,6 +157,14 @@ TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
   EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S' AND "
                   "FOLIO_INTERNO <> ' '"),
             "V2");
+  // Ctrl+Delete on the screen's grid: after the confirmation the work row goes, the flow stays.
+  const int iFilas = grilla->model()->rowCount();
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->respuestas = {mrOk};
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(grilla, &tecla);
+  EXPECT_EQ(grilla->model()->rowCount(), iFilas - 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING"), "2");
 }
 
 // The slip and the report through the preview, printed to PDF and read back as text; the report
