@@ -22,6 +22,7 @@
 #include "Frm_Calendario.h"
 #include "Frm_LiquidacionPorContraparte.h"
 #include "Frm_LiquidacionPorContraparteDet.h"
+#include "Frm_Papeleta_Liquidacion.h"
 #include "Pagos_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
@@ -165,6 +166,25 @@ TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
   QApplication::sendEvent(grilla, &tecla);
   EXPECT_EQ(grilla->model()->rowCount(), iFilas - 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING"), "2");
+}
+
+// The slip's operator: a natural person by names and both surnames; otherwise (a legal person, or
+// no identity) the user's name of the run settings.
+TEST_F(PantallaLiquidaciones, OperadorDeLaPapeleta) {
+  Ejecuta({"INSERT INTO KX_SYS_IDENTIDAD VALUES ('U1', 'N', '1-9', ' PEREZ ', 'SOTO', ' JUAN ')",
+           "INSERT INTO KX_SYS_IDENTIDAD VALUES ('U2', 'J', '2-7', 'EMPRESA', 'EMP', '')"});
+  TdmIdentidad_Direccion identidad;
+  dmIdentidad_Direccion = &identidad;
+  snombre_usuario = "OPERADOR DE TURNO";
+  const std::pair<const char*, const char*> casos[] = {
+      {"U1", "JUAN PEREZ SOTO"}, {"U2", "OPERADOR DE TURNO"}, {"NADIE", "OPERADOR DE TURNO"}};
+  for (const auto& [sIdentidad, sNombre] : casos) {
+    sidentidad_usuario = QLatin1String(sIdentidad);
+    EXPECT_EQ(Nombre_Operador(), QLatin1String(sNombre)) << sIdentidad;
+  }
+  dmIdentidad_Direccion = nullptr;
+  sidentidad_usuario.clear();
+  snombre_usuario.clear();
 }
 
 // The slip and the report through the preview, printed to PDF and read back as text; the report
