@@ -172,6 +172,11 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   DBGrid1->installEventFilter(this);
   v->addWidget(DBGrid1);
+  Pnl_Buscando = new QLabel(QStringLiteral("Buscando Información ......"), this);
+  Pnl_Buscando->setObjectName(QStringLiteral("Pnl_Buscando"));
+  Pnl_Buscando->setAlignment(Qt::AlignCenter);
+  Pnl_Buscando->hide();
+  v->addWidget(Pnl_Buscando);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   Liquidacion1 = PopupMenu1->addAction(QStringLiteral("Liquidacion"));
@@ -339,7 +344,11 @@ bool TFrmLiquidacionPorContraparte::Selecciona() {
   TSeleccion_Liquidaciones::Ajusta_Filtros(Filtros, bDetalladas);
   Panel_Filtros->Muestra(Filtros);
   Chk_Liquidaciones->setChecked(bDetalladas);
+  // Painted at once; no event loop runs while the selection's transaction is open.
+  Pnl_Buscando->show();
+  Pnl_Buscando->repaint();
   const bool ok = seleccion_.Selecciona(Filtros, bDetalladas, dApertura_);
+  Pnl_Buscando->hide();
   Recarga();
   return ok;
 }

@@ -64,6 +64,7 @@ class TFrmLiquidacionPorContraparte : public QWidget {
   QAction* Liquidacion1;
   QAction* AnulaLiquidacion1;
   QAction* PapeletaLiquidacion1;
+  QLabel* Pnl_Buscando;  // "Buscando Información ......" while a selection runs
   QLabel* Lbl_Nombre_Deudor;
   QLabel* Lbl_Total_Vcto;
   QLabel* Lbl_Total_Pagado;
