@@ -441,6 +441,36 @@ TEST_F(PruebaLiquidaciones, FiltrosQuitanResumenesYOpcionesPersisten) {
   EXPECT_FALSE(l.bFechas_Pago || l.bCompras_Ventas);
 }
 
+// The amount dialog of one row: it proposes the amount due (converted at the row's rate when the
+// account's currency differs), recomputes MC from UM and the rate rounded to the account's
+// currency, UM from MC by the rate, and a zero rate gives 0, never Inf or NaN.
+TEST_F(PruebaLiquidaciones, DialogoDeMontoDeUnaFila) {
+  TLiquidacion_Det det(kPid, dApertura);
+  det.sBanco = "BANCO1";
+  det.sCuenta = "CTA-CLP";
+  det.dFecha = d20;
+  TDetalle_Liquidacion fila;
+  fila.dFecha_Mov = d15;
+  fila.sMoneda_Cartera = "UF";
+  fila.fMonto_Um_Movimiento = 10;
+  fila.fTC_Pagado = 38050.4;
+  TPago_Liquidacion pago(fila, det);
+  pago.Abre();
+  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 10);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 380504);
+  pago.Sale_Monto_UM(2.5);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 95126);  // 95126.0 rounded to CLP's 0 decimals
+  pago.Sale_Tipo_Cambio(40000);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 100000);
+  pago.Sale_Monto_MC(80000);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 2);
+  pago.Sale_Monto_UM(0);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 0);
+  pago.Sale_Tipo_Cambio(0);
+  pago.Sale_Monto_MC(1000);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 0);
+}
+
 // A forward maturity (without an instrument code) paid by a settlement is hidden from the default view (its settlement
 // shows as the summary row) and, with detailed settlements, shows with a blank settlement folio (its origin joins no
 // link).
