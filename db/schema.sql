@@ -921,6 +921,8 @@ CREATE TABLE KX_TRA_OMD_DET_RF (
   V_Invertido_Compr   FLOAT        NULL,
   Fecha_Emision       DATETIME     NULL,
   Porcen_Valor_PAR    FLOAT        NULL,
+  -- The operation's exchange rate (the estimated rate for repo lines "R"), used by settlements.
+  Tipo_Cambio         FLOAT        NULL,
   Tasa_Estimada       FLOAT        NULL,
   PRIMARY KEY (Empresa, Transaccion, Folio_Interno, Item_Omd)
 );
@@ -1457,7 +1459,6 @@ ALTER TABLE KX_TRA_OMD_DET_RF ADD Fija_Ajuste VARCHAR(1) NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Fecha_Emimat DATETIME NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Tasa_Financiera FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Cupones_Cortados FLOAT NULL;
-ALTER TABLE KX_TRA_OMD_DET_RF ADD Tipo_Cambio FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Precio_Sucio FLOAT NULL;
 ALTER TABLE KX_TRA_OMD_DET_RF ADD Precio_Limpio FLOAT NULL;
 

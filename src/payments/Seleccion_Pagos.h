@@ -80,9 +80,11 @@ class TSeleccion_Pagos {
   // error of either statement is ignored: the other one still runs.
   void Borra_Pagos_Temporales(TFecha fecha);
 
+  // The paying-issuer post-filter: deletes the run's rows whose paying issuer is not sEmisor.
+  void Filtra_Emisor_Pagador(const QString& sEmisor);
+
  private:
   void Inserta(const TFiltros_Pagos& f, TFecha dApertura);
-  void Filtra_Emisor_Pagador(const QString& sEmisor);
 
   QString sPid_;
 };

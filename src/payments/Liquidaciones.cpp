@@ -1,0 +1,986 @@
+#include "Liquidaciones.h"
+
+#include <QHash>
+
+#include "Cierres.h"
+#include "Consulta.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
+#include "Editor_Pago.h"
+#include "Egring.h"
+#include "Graba_Pagos.h"
+#include "Maestros_Comun.h"
+#include "Mensajes.h"
+#include "Parametros_Proceso.h"
+#include "Redondeo.h"
+#include "Transaccion.h"
+
+namespace {
+
+const QString kProceso = QStringLiteral("LIQTES");
+const QString kTitulo_Liquidacion = QStringLiteral("Liquidacion Contraparte");
+const QString kIngreso = QStringLiteral("Ingreso de datos");
+const QString kBlanco = QStringLiteral("' '");
+const QString kVacio = QStringLiteral("''");
+
+// The 30 columns of the settlement screen's insert, in its order.
+const QStringList& Columnas_Liquidacion() {
+  static const QStringList c{"EMPRESA",
+                             "CARTERA",
+                             "FOLIO_INTERNO",
+                             "FOLIO_LIQUIDACION",
+                             "TRANSACCION",
+                             "FECHA_MOV",
+                             "TRANSACCION_OMD",
+                             "FOLIO_INTERNO_OMD",
+                             "NRO_CUPON",
+                             "ITEM_OMD",
+                             "NEMOTECNICO",
+                             "FECHA_PAGO",
+                             "MONTO_UM_MOVIMIENTO",
+                             "MONTO_MC_MOVIMIENTO",
+                             "MONTO_UM_PAGADO",
+                             "MONTO_MC_PAGADO",
+                             "NOMBRE_DEUDOR",
+                             "MONEDA_INSTRUM",
+                             "MODIFICADO",
+                             "CODIGO_BANCO",
+                             "CUENTA_BANCO",
+                             "INTERESES_UM",
+                             "AMORTIZACION_UM",
+                             "EMISOR",
+                             "INSTRUMENTO",
+                             "SERIE",
+                             "contraparte",
+                             "TIPO_MOVIMIENTO",
+                             "PID",
+                             "FECHA_CREACION"};
+  return c;
+}
+
+QString Implica(const QString& sTransaccion, const char* sImplicancia) {
+  return QStringLiteral(
+             "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = %1 AND ti.Implicancia = '%2')")
+      .arg(sTransaccion, QLatin1String(sImplicancia));
+}
+
+QString No_Anulada(const QString& sFolio, const QString& sTransaccion) {
+  return " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = " + sFolio +
+         " AND n.Transaccion = " + sTransaccion + " AND n.Empresa = a.Empresa)";
+}
+
+// The live link of the flow: a link of a settlement not in the cancellation register.
+QString Liga(bool bDividendo) {
+  QString s = QStringLiteral(
+      " LEFT JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
+      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion");
+  if (bDividendo) s += QStringLiteral(" AND x.NEMOTECNICO_EGRING = a.Nemotecnico");
+  s += QStringLiteral(
+      " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
+      " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)");
+  return s;
+}
+
+struct TOrigen_Liquidacion {
+  int iNumero = 0;
+  bool bVencimientos = false;  // 1 to 5
+  bool bResumen = false;       // 10 and 11
+  bool bFecha_Vcto = false;    // always by due date
+  QString sFuentes, sFilas, sAgrupa;
+  QHash<QString, QString> columnas;
+  QString sCartera = QStringLiteral("a.Cartera");
+  QString sNemotecnico, sInstrumento, sMoneda, sContraparte, sDeudor;
+};
+
+std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
+  const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD"));
+  const QString sBraiz = QStringLiteral(
+      " LEFT JOIN KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion_Omd"
+      " AND c.Folio_Interno = a.Folio_Interno_Omd AND c.Item_Omd = a.Item_Omd");
+  const QString sOperacion = QStringLiteral(
+      " JOIN KX_TRA_OMD e ON e.Empresa = a.Empresa AND e.Transaccion = a.Transaccion_Omd"
+      " AND e.Folio_Interno = a.Folio_Interno_Omd");
+  const QString sItem = QStringLiteral(
+      " JOIN KX_TRA_OMD_DET_RF b ON b.Empresa = e.Empresa AND b.Transaccion = e.Transaccion"
+      " AND b.Folio_Interno = e.Folio_Interno AND b.Item_Omd = a.Item_Omd");
+  const QString sDescriptor = QStringLiteral(
+      " JOIN KX_FIN_NEM_RFIJA d ON d.Codigo_Nemotecnico = a.Nemotecnico"
+      " JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR = d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO ="
+      " d.Codigo_Instrumento AND f.SERIE = d.Serie");
+  const QString sPropia = QStringLiteral(
+      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion"
+      " AND b.Folio_Interno = a.Folio_Interno");
+  const QString sPrimera = QStringLiteral(
+      " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
+      " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(y.item_OMD) FROM KX_TRA_OMD_DET_RF y"
+      " WHERE y.Empresa = b.Empresa AND y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno)");
+  const QString sCompra_Venta =
+      "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
+  const QString sCompra_Derivado =
+      "(" + Implica("e.Transaccion", "COMPRA") + " OR " + Implica("e.Transaccion", "DERIVADO") + ")";
+  const QString sNo_Anulada_Omd =
+      No_Anulada(d.Folio_Texto(QStringLiteral("a.folio_interno_omd")), QStringLiteral("a.transaccion_omd"));
+  const QString sNo_Anulado_Flujo = No_Anulada(QStringLiteral("a.folio_interno"), QStringLiteral("a.transaccion"));
+  const QHash<QString, QString> propia{{"TRANSACCION_OMD", "a.Transaccion"},
+                                       {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+                                       {"NRO_CUPON", "0"},
+                                       {"ITEM_OMD", "0"},
+                                       {"NOMBRE_DEUDOR", kBlanco}};
+  auto con = [](QHash<QString, QString> base, const QHash<QString, QString>& mas) {
+    for (auto it = mas.begin(); it != mas.end(); ++it) base[it.key()] = it.value();
+    return base;
+  };
+  std::vector<TOrigen_Liquidacion> o;
+
+  // 1. Fixed-income maturities whose code has a series descriptor.
+  TOrigen_Liquidacion o1;
+  o1.iNumero = 1;
+  o1.bVencimientos = o1.bFecha_Vcto = true;
+  o1.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sDescriptor + sBraiz + Liga(false);
+  o1.sFilas = " AND a.Transaccion = 'VCTO' AND " + sCompra_Derivado + " AND NOT " + Implica("e.Transaccion", "PACTO") +
+              sNo_Anulada_Omd;
+  o1.columnas = {{"CARTERA", "b.Cartera"},           {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+                 {"FOLIO_INTERNO_OMD", sFolio_Omd},  {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
+                 {"MONEDA_INSTRUM", "f.Unidad_Mon"}, {"EMISOR", "b.Emisor"},
+                 {"INSTRUMENTO", "b.Instrumento"},   {"SERIE", "b.Serie"},
+                 {"contraparte", "e.Contraparte"}};
+  o1.sCartera = "b.Cartera";
+  o1.sNemotecnico = "a.Nemotecnico";
+  o1.sInstrumento = "d.Codigo_Instrumento";
+  o1.sMoneda = "f.Unidad_Mon";
+  o1.sContraparte = "e.Contraparte";
+  o1.sDeudor = "c.Nombre_Deudor";
+  o.push_back(o1);
+
+  // 2. Fixed-income maturities by their operation detail, leaving out those of origin 1.
+  TOrigen_Liquidacion o2 = o1;
+  o2.iNumero = 2;
+  o2.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sBraiz + Liga(false);
+  o2.sFilas = " AND a.Transaccion = 'VCTO' AND b.tipo_instrum <> 'S' AND " + sCompra_Derivado + " AND NOT (" +
+              Implica("e.Transaccion", "PACTO").replace(QLatin1String("EXISTS"), QLatin1String("NOT EXISTS")) +
+              " AND EXISTS (SELECT 1 FROM KX_FIN_NEM_RFIJA d JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR ="
+              " d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO = d.Codigo_Instrumento AND f.SERIE = d.Serie"
+              " WHERE d.Codigo_Nemotecnico = a.Nemotecnico))" +
+              sNo_Anulada_Omd;
+  o2.columnas["MONEDA_INSTRUM"] = "b.Moneda_instrum";
+  o2.sInstrumento = "b.Instrumento";
+  o2.sMoneda = "b.Moneda_Instrum";
+  o.push_back(o2);
+
+  // 3. Other flows of fixed-income operations with a descriptor.
+  TOrigen_Liquidacion o3 = o1;
+  o3.iNumero = 3;
+  o3.bFecha_Vcto = false;
+  o3.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + sNo_Anulada_Omd;
+  o3.columnas = con(o1.columnas, {{"TRANSACCION_OMD", "a.Transaccion"},
+                                  {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+                                  {"NRO_CUPON", "0"},
+                                  {"ITEM_OMD", "0"}});
+  o.push_back(o3);
+
+  // 4. Forward maturities.
+  TOrigen_Liquidacion o4;
+  o4.iNumero = 4;
+  o4.bVencimientos = o4.bFecha_Vcto = true;
+  o4.sFuentes = QStringLiteral(
+      "KX_TES_EGRING a JOIN KX_TRA_FWD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion_Omd"
+      " AND b.Folio_Interno = a.Folio_Interno_Omd");
+  o4.sFilas = " AND a.Transaccion = 'VCTO' AND " + Implica("a.Transaccion_Omd", "FORWARD") + sNo_Anulada_Omd;
+  o4.columnas = {{"FOLIO_LIQUIDACION", kBlanco},
+                 {"FOLIO_INTERNO_OMD", sFolio_Omd},
+                 {"NOMBRE_DEUDOR", kBlanco},
+                 {"MONEDA_INSTRUM", "a.Moneda_cartera"},
+                 {"EMISOR", "b.contraparte"},
+                 {"INSTRUMENTO", d.Concatena({QStringLiteral("'FW-'"), QStringLiteral("rtrim(b.Moneda_Origen)"),
+                                              QStringLiteral("'-'"), QStringLiteral("b.Moneda_Conversion")})},
+                 {"SERIE", kBlanco},
+                 {"contraparte", "b.contraparte"}};
+  o4.sNemotecnico = "a.Nemotecnico";
+  o4.sInstrumento = "a.nemotecnico";
+  o4.sMoneda = "a.Moneda_cartera";
+  o4.sContraparte = "b.contraparte";
+  o.push_back(o4);
+
+  // 5. Repo maturities.
+  TOrigen_Liquidacion o5;
+  o5.iNumero = 5;
+  o5.bVencimientos = o5.bFecha_Vcto = true;
+  o5.sFuentes = "KX_TES_EGRING a" + sOperacion + sBraiz;
+  o5.sFilas = " AND a.Transaccion = 'VCTO' AND " + Implica("e.Transaccion", "PACTO") + sNo_Anulada_Omd;
+  o5.columnas = {{"FOLIO_LIQUIDACION", kBlanco},
+                 {"FOLIO_INTERNO_OMD", sFolio_Omd},
+                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
+                 {"MONEDA_INSTRUM", "e.Moneda_Pacto"},
+                 {"EMISOR", kBlanco},
+                 {"INSTRUMENTO", kBlanco},
+                 {"SERIE", kBlanco},
+                 {"contraparte", "e.Contraparte"}};
+  o5.sNemotecnico = "a.Nemotecnico";
+  o5.sInstrumento = "a.nemotecnico";
+  o5.sMoneda = "e.Moneda_Pacto";
+  o5.sContraparte = "e.Contraparte";
+  o5.sDeudor = "c.Nombre_Deudor";
+  o.push_back(o5);
+
+  // 6. Purchases and sales.
+  TOrigen_Liquidacion o6;
+  o6.iNumero = 6;
+  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga(false);
+  o6.sFilas = " AND a.Transaccion <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
+              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
+              sCompra_Venta + sNo_Anulado_Flujo;
+  o6.columnas =
+      con(propia,
+          {{"CARTERA", "b.Cartera"},
+           {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+           {"NEMOTECNICO", "c.Nemotecnico"},
+           {"MONTO_UM_MOVIMIENTO",
+            "case a.Monto_UM_Movimiento when 0 then a.Monto_MC_Movimiento else a.Monto_UM_Movimiento end"},
+           {"MONEDA_INSTRUM", "case a.Monto_UM_Movimiento when 0 then b.Moneda_Operacion else a.Moneda_Cartera end"},
+           {"EMISOR", "c.Emisor"},
+           {"INSTRUMENTO", "c.Instrumento"},
+           {"SERIE", "c.Serie"},
+           {"contraparte", "b.Contraparte"}});
+  o6.sCartera = "b.Cartera";
+  o6.sNemotecnico = "c.Nemotecnico";
+  o6.sInstrumento = "c.Instrumento";
+  o6.sMoneda = "b.Moneda_Operacion";
+  o6.sContraparte = "b.Contraparte";
+  o.push_back(o6);
+
+  // 7. Repo purchases and sales.
+  TOrigen_Liquidacion o7 = o6;
+  o7.iNumero = 7;
+  o7.sFuentes = "KX_TES_EGRING a" + sPropia + Liga(false);
+  o7.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta +
+              sNo_Anulado_Flujo;
+  o7.columnas = con(o6.columnas, {{"NEMOTECNICO", "a.Nemotecnico"},
+                                  {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
+                                  {"MONEDA_INSTRUM", "b.Moneda_Operacion"},
+                                  {"EMISOR", kBlanco},
+                                  {"INSTRUMENTO", kBlanco},
+                                  {"SERIE", kBlanco}});
+  o7.sNemotecnico = "a.Nemotecnico";
+  o7.sInstrumento = "a.Nemotecnico";
+  o.push_back(o7);
+
+  // 8. Currency purchases and sales.
+  TOrigen_Liquidacion o8 = o6;
+  o8.iNumero = 8;
+  o8.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "DIVISA") + " AND " + sCompra_Venta +
+              sNo_Anulado_Flujo;
+  o8.columnas =
+      con(o6.columnas, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"}, {"MONEDA_INSTRUM", "a.Moneda_Cartera"}});
+  o8.sMoneda = "a.Moneda_Cartera";
+  o.push_back(o8);
+
+  // 9. Dividends.
+  TOrigen_Liquidacion o9;
+  o9.iNumero = 9;
+  o9.sFuentes =
+      "KX_TES_EGRING a JOIN KX_RES_DIVIDENDOS_RV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
+      " AND b.Nemotecnico = a.Nemotecnico AND b.Nro_Dividendo = a.Folio_Interno AND b.Moneda = "
+      "a.Moneda_cartera JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico" +
+      Liga(true);
+  o9.sFilas = " AND a.Transaccion = 'DIVIDENDO'" + sNo_Anulado_Flujo;
+  o9.columnas = con(propia, {{"CARTERA", "b.Cartera"},
+                             {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+                             {"NEMOTECNICO", "b.Nemotecnico"},
+                             {"MONEDA_INSTRUM", "b.Moneda"},
+                             {"EMISOR", "c.Codigo_Identidad"},
+                             {"INSTRUMENTO", "c.Codigo_Instrumento"},
+                             {"SERIE", kBlanco},
+                             {"contraparte", "c.Codigo_Identidad"}});
+  o9.sCartera = "b.Cartera";
+  o9.sNemotecnico = "b.Nemotecnico";
+  o9.sInstrumento = "c.Codigo_Instrumento";
+  o9.sMoneda = "b.Moneda";
+  o9.sContraparte = "c.Codigo_Identidad";
+  o.push_back(o9);
+
+  // 10 and 11. Summary rows of settlements, of their non-dividend and dividend flows in one
+  // origin, so that a settlement that paid both shows once.
+  TOrigen_Liquidacion o10;
+  o10.iNumero = 10;
+  o10.bResumen = true;
+  o10.sFuentes = QStringLiteral(
+      "KX_TES_EGRING a JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
+      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion AND x.CARTERA ="
+      " a.Cartera AND (x.TRANSACCION_EGRING <> 'DIVIDENDO' OR x.NEMOTECNICO_EGRING = a.Nemotecnico)");
+  o10.sFilas =
+      " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
+      " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)" +
+      sNo_Anulada_Omd + sNo_Anulado_Flujo;
+  o10.sAgrupa = QStringLiteral(
+      " GROUP BY a.Empresa, x.FOLIO_INTERNO, a.Fecha_Pago, a.Moneda_cartera, a.Codigo_Banco, a.Cuenta_Banco,"
+      " a.Tipo_Movimiento");
+  o10.columnas = {{"EMPRESA", "a.Empresa"},
+                  {"CARTERA", kVacio},
+                  {"FOLIO_INTERNO", kBlanco},
+                  {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+                  {"TRANSACCION", kVacio},
+                  {"FECHA_MOV", "NULL"},
+                  {"TRANSACCION_OMD", kVacio},
+                  {"FOLIO_INTERNO_OMD", kVacio},
+                  {"NRO_CUPON", "0"},
+                  {"ITEM_OMD", "0"},
+                  {"NEMOTECNICO", kVacio},
+                  {"FECHA_PAGO", "a.Fecha_Pago"},
+                  {"MONTO_UM_MOVIMIENTO", "SUM(a.Monto_UM_Movimiento)"},
+                  {"MONTO_MC_MOVIMIENTO", "SUM(a.Monto_MC_Movimiento)"},
+                  {"MONTO_UM_PAGADO", "SUM(a.Monto_UM_Pagado)"},
+                  {"MONTO_MC_PAGADO", "SUM(round(a.Monto_Mc_Pagado,:numdecimales))"},
+                  {"NOMBRE_DEUDOR", kVacio},
+                  {"MONEDA_INSTRUM", "a.Moneda_cartera"},
+                  {"CODIGO_BANCO", "a.Codigo_Banco"},
+                  {"CUENTA_BANCO", "a.Cuenta_Banco"},
+                  {"INTERESES_UM", "0"},
+                  {"AMORTIZACION_UM", "0"},
+                  {"EMISOR", kVacio},
+                  {"INSTRUMENTO", kVacio},
+                  {"SERIE", kVacio},
+                  {"contraparte", kVacio},
+                  {"TIPO_MOVIMIENTO", "a.Tipo_Movimiento"}};
+  o.push_back(o10);
+  return o;
+}
+
+QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+  QStringList columnas;
+  for (const QString& c : Columnas_Liquidacion()) {
+    if (o.columnas.contains(c))
+      columnas << o.columnas.value(c) + " AS " + c;
+    else if (c == QLatin1String("MODIFICADO"))
+      columnas << QStringLiteral("'N' AS MODIFICADO");
+    else if (c == QLatin1String("PID"))
+      columnas << QStringLiteral(":Pid AS PID");
+    else if (c == QLatin1String("FECHA_CREACION"))
+      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
+    else if (c == QLatin1String("MONTO_MC_PAGADO"))
+      columnas << QStringLiteral("round(a.Monto_Mc_Pagado,:numdecimales) AS MONTO_MC_PAGADO");
+    else
+      columnas << "a." + c;
+  }
+  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + " FROM " + o.sFuentes +
+              " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
+  s += (f.bFechas_Pago && !o.bFecha_Vcto) ? QStringLiteral(" AND a.FECHA_PAGO BETWEEN :Fecha_Inicial AND :Fecha_FINAL")
+                                          : QStringLiteral(" AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_FINAL");
+  s += f.bConsolida ? " AND " + o.sCartera +
+                          " in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida and "
+                          "z.cartera = " +
+                          o.sCartera + ")"
+                    : " AND " + o.sCartera + " = :Cartera";
+  if (f.bPendientes) {
+    s += QStringLiteral(
+        " AND ( (a.Fecha_pago Is Null) OR (a.Fecha_pago = :Fecha_Nula) OR (a.Fecha_pago > :Fecha_Final)");
+    if (b.bMovto_Caja || b.bCaja)
+      s += QStringLiteral(
+          "  or (a.Codigo_Banco is null) or (a.Codigo_Banco = '')  or (a.Cuenta_Banco is null) or (a.Cuenta_Banco = "
+          "'')");
+    s += QStringLiteral("  or (a.Monto_mc_pagado is null) or (a.Monto_mc_pagado = 0 ) )");
+  }
+  if (f.bFolio)
+    s += o.bVencimientos ? QStringLiteral(" AND a.Folio_interno_omd = :Folio  and a.Item_Omd          = :Item ")
+                         : QStringLiteral(" AND a.Folio_interno     = :Folio ");
+  if (f.bTransaccion && !o.bVencimientos) s += QStringLiteral(" AND a.Transaccion = :Transaccion");
+  if (o.bResumen) {
+    if (f.bNemotecnico || f.bInstrumento || f.bMoneda || f.bContraparte)
+      s += QStringLiteral(" AND a.transaccion is null");
+    return s + o.sAgrupa;
+  }
+  auto filtro = [&s](bool bActivo, const QString& sExpresion, const char* sParametro) {
+    if (bActivo && !sExpresion.isEmpty()) s += " AND " + sExpresion + " Like  :" + QLatin1String(sParametro);
+  };
+  filtro(f.bNemotecnico, o.sNemotecnico, "Nemotecnico");
+  filtro(f.bInstrumento, o.sInstrumento, "Instrumento");
+  filtro(f.bMoneda, o.sMoneda, "Moneda_Instrum");
+  filtro(f.bDeudor, o.sDeudor, "Nombre_Deudor");
+  filtro(f.bContraparte, o.sContraparte, "Contraparte");
+  return s;
+}
+
+// The restriction of the list without detailed settlements: summary and unsettled rows.
+const char* const kSin_Detalle = " AND ((FOLIO_LIQUIDACION <> '' AND FOLIO_INTERNO = '') OR (FOLIO_LIQUIDACION = ''))";
+
+TFecha Fecha_De(const QVariant& v) {
+  if (v.isNull()) return Fecha_Nula;
+  if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto_Almacen(v.toString());
+  return TFecha::Desde(v.toDateTime());
+}
+
+void Aviso(const QString& sTexto, const QString& sCaption, TTipoDialogo tipo = TTipoDialogo::Advertencia) {
+  Mensaje_Opciones(sTexto, sCaption, tipo, {TBoton::Aceptar});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Options and selection
+
+TOpciones_Liquidacion TOpciones_Liquidacion::Lee() {
+  auto lee = [](const char* s) {
+    QString sValor;
+    bool bEncontrado = false;
+    Leer_Parametro_Proceso(kProceso, QLatin1String(s), sValor, bEncontrado);
+    return bEncontrado && sValor.trimmed() == QLatin1String("true");
+  };
+  TOpciones_Liquidacion o;
+  o.bFechas_Pago = lee("SELFPAGO");
+  o.bPendientes = lee("PENDPAGO");
+  o.bCompras_Ventas = lee("COMPVTA");
+  o.bDetalladas = lee("LIQDET");
+  return o;
+}
+
+void TOpciones_Liquidacion::Graba() const {
+  auto texto = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+  TTransaccion t;
+  Graba_Parametro_Proceso(kProceso, QStringLiteral("SELFPAGO"), texto(bFechas_Pago));
+  Graba_Parametro_Proceso(kProceso, QStringLiteral("PENDPAGO"), texto(bPendientes));
+  Graba_Parametro_Proceso(kProceso, QStringLiteral("COMPVTA"), texto(bCompras_Ventas));
+  Graba_Parametro_Proceso(kProceso, QStringLiteral("LIQDET"), texto(bDetalladas));
+  if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_SYS_PARAM_PROCESO"));
+}
+
+TSeleccion_Liquidaciones::TSeleccion_Liquidaciones(QString sPid) : base_(std::move(sPid)) {}
+
+void TSeleccion_Liquidaciones::Ajusta_Filtros(TFiltros_Pagos& f, bool& bDetalladas) {
+  if (f.Transaccion_No_Vcto()) f.bCompras_Ventas = true;
+  if (f.bEmisor || f.bInstrumento || f.bNemotecnico || f.bMoneda || f.bFolio || f.bContraparte || f.bDeudor)
+    bDetalladas = true;
+}
+
+QString TSeleccion_Liquidaciones::Sentencia(const TFiltros_Pagos& f, bool bDetalladas,
+                                            const TBanderas_Seleccion& banderas) const {
+  QStringList selects;
+  for (const TOrigen_Liquidacion& o : Origenes(Dialecto())) {
+    if (o.bResumen) {
+      if (bDetalladas) continue;
+    } else if (o.bVencimientos ? !f.Grupo_Vencimientos() : !f.bCompras_Ventas) {
+      continue;
+    }
+    QString s = Select_Origen(o, f, banderas);
+    // Without detailed settlements the flows a current settlement paid show only in its summary.
+    if (!bDetalladas && !o.bResumen) {
+      const int iGrupo = s.lastIndexOf(QLatin1String(" GROUP BY"));
+      s.insert(iGrupo < 0 ? s.size() : iGrupo, " AND NOT " + Condicion_Liga_Vigente(QStringLiteral("a")));
+    }
+    selects << s;
+  }
+  return "INSERT INTO KX_TES_EGRING_PAGOS (" + Columnas_Liquidacion().join(QStringLiteral(", ")) + ") " +
+         selects.join(QStringLiteral(" UNION "));
+}
+
+bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalladas, TFecha dApertura) {
+  try {
+    QString sMoneda;
+    moneda_nacional(sMoneda);
+    const int iDecimales = decimales_moneda(sMoneda, Obtiene_Fecha_Servidor());
+    TQuery q;
+    q.SQL.Add(Sentencia(f, bDetalladas, TBanderas_Seleccion::Empresa()));
+    auto texto = [&q](const char* s, const QString& v) {
+      if (TParametro* x = q.FindParam(QLatin1String(s))) x->AsString(v);
+    };
+    texto("Empresa", sempresa_usuario);
+    q.ParamByName(QStringLiteral("Fecha_Inicial")).AsDateTime(f.dDesde);
+    q.ParamByName(QStringLiteral("Fecha_Final")).AsDateTime(f.dHasta);
+    if (TParametro* x = q.FindParam(QStringLiteral("numdecimales"))) x->AsInteger(iDecimales);
+    q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+    q.ParamByName(QStringLiteral("Fecha_Creacion")).AsDateTime(dApertura);
+    if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Nula"))) x->AsDateTime(Fecha_Nula);
+    if (TParametro* x = q.FindParam(QStringLiteral("Pid_Consolida"))) x->AsInteger(Pid().toLongLong());
+    texto("Cartera", f.sCartera.trimmed());
+    texto("Folio", f.sFolio.trimmed());
+    if (TParametro* x = q.FindParam(QStringLiteral("Item"))) x->AsInteger(f.iItem);
+    texto("Transaccion", f.sTransaccion.trimmed());
+    texto("Nemotecnico", f.sNemotecnico);
+    texto("Instrumento", f.sInstrumento);
+    texto("Moneda_Instrum", f.sMoneda);
+    texto("Nombre_Deudor", f.sDeudor);
+    texto("Contraparte", f.sContraparte);
+
+    TTransaccion t;
+    base_.Borra_Pagos_Temporales(dApertura);
+    q.ExecSQL();
+    TQuery blanco;
+    blanco.SQL.Add(QStringLiteral(
+        "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = ' ' WHERE PID = :Pid AND FOLIO_LIQUIDACION IS NULL"));
+    blanco.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+    blanco.ExecSQL();
+    if (f.bEmisor) base_.Filtra_Emisor_Pagador(f.sEmisor);
+    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección"));
+    return true;
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+}
+
+std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas) const {
+  QStringList columnas = Columnas_Liquidacion();
+  for (QString& c : columnas) c = "p." + c;
+  TQuery q;
+  q.SQL.Add("SELECT " + columnas.join(QStringLiteral(", ")) +
+            ", CASE WHEN EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE g.EMPRESA_REL = p.EMPRESA"
+            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND g.FOLIO_INTERNO_REL ="
+            " p.FOLIO_INTERNO_OMD) OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND"
+            " g.FOLIO_INTERNO_REL = p.FOLIO_INTERNO)) AND (" +
+            Implica("g.Transaccion", "MARGEN") + " OR " + Implica("g.Transaccion", "VRCNC") +
+            ") AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = g.Empresa AND n.Transaccion ="
+            " g.Transaccion AND n.Folio = " +
+            Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +
+            ")) THEN 'S' ELSE 'N' END AS ACTIVO_EN_GARANTIA FROM KX_TES_EGRING_PAGOS p WHERE p.PID = :Pid");
+  if (!bDetalladas)
+    q.SQL.Add(
+        QStringLiteral(" AND ((p.FOLIO_LIQUIDACION <> '' AND p.FOLIO_INTERNO = '') OR (p.FOLIO_LIQUIDACION = ''))"));
+  q.SQL.Add(QStringLiteral(" ORDER BY p.FOLIO_INTERNO_OMD, p.ITEM_OMD, p.NRO_CUPON, p.FOLIO_INTERNO"));
+  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+  q.Open();
+  std::vector<TFila_Liquidacion> filas;
+  const int n = q.RecordCount();
+  filas.reserve(n);
+  auto texto = [&q](int i, int c) { return q.Valor(i, c).isNull() ? QString() : q.Valor(i, c).toString(); };
+  auto numero = [&q](int i, int c) { return q.Valor(i, c).toDouble(); };
+  for (int i = 0; i < n; ++i) {
+    TFila_Liquidacion f;
+    f.sEmpresa = texto(i, 0);
+    f.sCartera = texto(i, 1);
+    f.sFolio_Interno = texto(i, 2);
+    f.sFolio_Liquidacion = texto(i, 3);
+    f.sTransaccion = texto(i, 4);
+    f.dFecha_Mov = Fecha_De(q.Valor(i, 5));
+    f.sTransaccion_Omd = texto(i, 6);
+    f.sFolio_Interno_Omd = texto(i, 7);
+    f.iNro_Cupon = static_cast<int>(numero(i, 8));
+    f.iItem_Omd = static_cast<int>(numero(i, 9));
+    f.sNemotecnico = texto(i, 10);
+    f.dFecha_Pago = Fecha_De(q.Valor(i, 11));
+    f.fMonto_UM_Movimiento = numero(i, 12);
+    f.fMonto_MC_Movimiento = numero(i, 13);
+    f.fMonto_UM_Pagado = numero(i, 14);
+    f.fMonto_MC_Pagado = numero(i, 15);
+    f.sNombre_Deudor = texto(i, 16);
+    f.sMoneda_Instrum = texto(i, 17);
+    f.sModificado = texto(i, 18);
+    f.sCodigo_Banco = texto(i, 19);
+    f.sCuenta_Banco = texto(i, 20);
+    f.fIntereses_UM = numero(i, 21);
+    f.fAmortizacion_UM = numero(i, 22);
+    f.sEmisor = texto(i, 23);
+    f.sInstrumento = texto(i, 24);
+    f.sSerie = texto(i, 25);
+    f.sContraparte = texto(i, 26);
+    f.sTipo_Movimiento = texto(i, 27);
+    f.sPid = texto(i, 28);
+    f.dFecha_Creacion = Fecha_De(q.Valor(i, 29));
+    f.bActivo_En_Garantia = texto(i, 30) == QLatin1String("S");
+    filas.push_back(std::move(f));
+  }
+  return filas;
+}
+
+void TSeleccion_Liquidaciones::Elimina_Fila(const TFila_Liquidacion& f) const {
+  TQuery q;
+  q.SQL.Add(QStringLiteral(
+      "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND COALESCE(FOLIO_INTERNO, '') = COALESCE(:Folio, '') AND"
+      " COALESCE(TRANSACCION, '') = COALESCE(:Transaccion, '') AND COALESCE(CARTERA, '') = COALESCE(:Cartera, '') AND"
+      " COALESCE(TIPO_MOVIMIENTO, '') = COALESCE(:Tipo, '') AND COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico,"
+      " '') AND COALESCE(FOLIO_LIQUIDACION, '') = COALESCE(:Folio_Liquidacion, '') AND COALESCE(NRO_CUPON, 0) ="
+      " :Nro_Cupon"));
+  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+  q.ParamByName(QStringLiteral("Folio")).AsString(f.sFolio_Interno);
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion);
+  q.ParamByName(QStringLiteral("Cartera")).AsString(f.sCartera);
+  q.ParamByName(QStringLiteral("Tipo")).AsString(f.sTipo_Movimiento);
+  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(f.sNemotecnico);
+  q.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(f.sFolio_Liquidacion);
+  q.ParamByName(QStringLiteral("Nro_Cupon")).AsInteger(f.iNro_Cupon);
+  q.ExecSQL();
+}
+
+void TSeleccion_Liquidaciones::Totales(double& fValor_Vcto_MC, double& fPagado_MC) const {
+  TQuery q;
+  q.SQL.Add(QStringLiteral(
+      "SELECT SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS"
+      " WHERE PID = :Pid"));
+  q.SQL.Add(QLatin1String(kSin_Detalle));
+  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+  q.Open();
+  fValor_Vcto_MC = q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat();
+  fPagado_MC = q.FieldByName(QStringLiteral("PAGADO")).AsFloat();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and the settlement dialog
+
+TApertura_Liquidacion Abre_Liquidacion(const std::vector<TFila_Liquidacion>& filas, const QList<int>& marcas,
+                                       int iActual) {
+  if (iActual >= 0 && iActual < static_cast<int>(filas.size()) && filas[iActual].Con_Folio())
+    return TApertura_Liquidacion::Vista;
+  if (marcas.isEmpty()) {
+    Aviso(QStringLiteral("Debe selecionar registros para liquidar."), kTitulo_Liquidacion);
+    return TApertura_Liquidacion::Ninguna;
+  }
+  const QString sTipo = (iActual >= 0 && iActual < static_cast<int>(filas.size()))
+                            ? filas[iActual].sTipo_Movimiento
+                            : filas[marcas.front()].sTipo_Movimiento;
+  for (int i : marcas)
+    if (filas[i].sTipo_Movimiento != sTipo) {
+      Aviso(QStringLiteral("Registros con Tipos de Movimientos Diferentes"), kTitulo_Liquidacion);
+      return TApertura_Liquidacion::Ninguna;
+    }
+  for (int i : marcas) {
+    const TFila_Liquidacion& f = filas[i];
+    if (f.fMonto_UM_Pagado != 0 || f.fMonto_MC_Pagado != 0 || !f.sCodigo_Banco.trimmed().isEmpty() ||
+        !f.sCuenta_Banco.trimmed().isEmpty()) {
+      Aviso(QStringLiteral("No se pueden liquidar registros que estan pagados"), kTitulo_Liquidacion);
+      return TApertura_Liquidacion::Ninguna;
+    }
+  }
+  if (Rechaza_Valorizando()) return TApertura_Liquidacion::Ninguna;
+  return TApertura_Liquidacion::Nueva;
+}
+
+const QString TLiquidacion_Det::kCaption = QStringLiteral("Liquidacion Por Contraparte (Detalle)");
+
+TLiquidacion_Det::TLiquidacion_Det(QString sPid, TFecha dApertura) : sPid_(std::move(sPid)), dApertura_(dApertura) {}
+
+void TLiquidacion_Det::Carga_Nueva(const std::vector<TFila_Liquidacion>& filas, const QList<int>& marcas) {
+  bVista = false;
+  Detalle.clear();
+  for (int i : marcas) {
+    const TFila_Liquidacion& f = filas[i];
+    TDetalle_Liquidacion d;
+    d.sCartera = f.sCartera;
+    d.sTransaccion = f.sTransaccion;
+    d.sFolio_Interno = f.sFolio_Interno;
+    d.sFolio_Interno_Omd = f.sFolio_Interno_Omd;
+    d.iItem_Omd = f.iItem_Omd;
+    d.sNemotecnico = f.sNemotecnico;
+    d.sTipo_Movimiento = f.sTipo_Movimiento;
+    d.iNro_Cupon = f.iNro_Cupon;
+    d.dFecha_Mov = f.dFecha_Mov;
+    d.fMonto_Um_Movimiento = f.fMonto_UM_Movimiento;
+    d.fMonto_Mc_Movimiento = f.fMonto_MC_Movimiento;
+    d.sMoneda_Cartera = f.sMoneda_Instrum;
+    d.fMonto_Um_Pagado = f.fMonto_UM_Movimiento;
+    Detalle.push_back(d);
+    dFecha_Minima = d.dFecha_Mov;
+  }
+  iActual = 0;
+}
+
+QString Sentencia_Liquidacion_Guardada(bool bPapeleta) {
+  const QString sComun = QStringLiteral(
+      " FROM KX_TES_EGRING_LIQUIDACION a JOIN KX_TES_EGRING b ON b.folio_interno = a.folio_interno_egring"
+      " AND b.transaccion = a.transaccion_egring AND b.empresa = a.empresa AND b.tipo_movimiento = a.tipo_movimiento");
+  const QString sLiga = QStringLiteral(
+      " WHERE a.folio_interno = :Folio AND a.transaccion = :Transaccion AND a.empresa = :Empresa"
+      " AND a.tipo_movimiento = :Tipo_Movimiento");
+  const QString sCampos =
+      bPapeleta ? QStringLiteral(
+                      "SELECT a.cartera AS Cartera, a.transaccion_egring AS Transaccion, %1 AS Folio_Interno, %2 AS"
+                      " Item_OMD, b.nro_cupon AS Nro_Cupon, b.fecha_mov AS Fecha_Mov, b.monto_um_movimiento AS"
+                      " Monto_UM_Movimiento, b.monto_mc_movimiento AS Monto_MC_Movimiento, b.moneda_cartera AS"
+                      " Moneda_Cartera, b.monto_um_pagado AS Monto_UM_Pagado, b.monto_mc_pagado AS Monto_MC_Pagado")
+                : QStringLiteral(
+                      "SELECT a.cartera, a.transaccion_egring, a.folio_interno_egring, %1 AS folio_interno_omd, %2 AS"
+                      " item_omd, b.nemotecnico, b.tipo_movimiento, b.nro_cupon, b.fecha_mov, b.monto_um_movimiento,"
+                      " b.monto_mc_movimiento, b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado");
+  const QString sFolio_Omd = Dialecto().Folio_Texto(QStringLiteral("b.folio_interno_omd"));
+  return sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun +
+         " JOIN KX_TRA_OMD c ON c.folio_interno = b.folio_interno_omd AND c.transaccion = b.transaccion_omd"
+         " AND c.empresa = b.empresa" +
+         sLiga + " AND a.transaccion_egring = 'VCTO'" + " UNION " +
+         sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + " JOIN KX_TRA_OMD c ON " +
+         Dialecto().Folio_Texto(QStringLiteral("c.folio_interno")) +
+         " = b.folio_interno AND c.transaccion = b.transaccion AND c.empresa = b.empresa" + sLiga +
+         " AND a.transaccion_egring <> 'VCTO' AND a.transaccion_egring <> 'DIVIDENDO'" + " UNION " +
+         sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + sLiga +
+         " AND a.transaccion_egring = 'DIVIDENDO' AND b.nemotecnico = a.nemotecnico_egring AND b.cartera = "
+         "a.cartera";
+}
+
+void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
+  bVista = true;
+  dFecha = fila.dFecha_Pago;
+  sBanco = fila.sCodigo_Banco;
+  sCuenta = fila.sCuenta_Banco;
+  Detalle.clear();
+  TQuery q;
+  q.SQL.Add(Sentencia_Liquidacion_Guardada(false));
+  q.ParamByName(QStringLiteral("Folio")).AsString(fila.sFolio_Liquidacion.trimmed());
+  q.ParamByName(QStringLiteral("Transaccion")).AsString(kProceso);
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(fila.sTipo_Movimiento);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto t = [&q](const char* s) { return q.FieldByName(QLatin1String(s)).AsString(); };
+    auto n = [&q](const char* s) { return q.FieldByName(QLatin1String(s)).AsFloat(); };
+    TDetalle_Liquidacion d;
+    d.sCartera = t("cartera");
+    d.sTransaccion = t("transaccion_egring");
+    d.sFolio_Interno = t("folio_interno_egring");
+    d.sFolio_Interno_Omd = t("folio_interno_omd");
+    d.iItem_Omd = static_cast<int>(n("item_omd"));
+    d.sNemotecnico = t("nemotecnico");
+    d.sTipo_Movimiento = t("tipo_movimiento");
+    d.iNro_Cupon = static_cast<int>(n("nro_cupon"));
+    d.dFecha_Mov = q.FieldByName(QStringLiteral("fecha_mov")).AsDateTime();
+    d.fMonto_Um_Movimiento = n("monto_um_movimiento");
+    d.fMonto_Mc_Movimiento = n("monto_mc_movimiento");
+    d.sMoneda_Cartera = t("moneda_cartera");
+    d.fMonto_Um_Pagado = n("monto_um_pagado");
+    d.fMonto_Mc_Pagado = n("monto_mc_pagado");
+    d.fTC_Pagado = Divide(d.fMonto_Mc_Pagado, d.fMonto_Um_Pagado);
+    Detalle.push_back(d);
+  }
+  iActual = 0;
+}
+
+void TLiquidacion_Det::Suma_Totales(double& fUM, double& fMC) const {
+  fUM = fMC = 0;
+  for (const TDetalle_Liquidacion& d : Detalle) {
+    fUM += d.fMonto_Um_Pagado;
+    fMC += d.fMonto_Mc_Pagado;
+  }
+}
+
+void TLiquidacion_Det::Elimina(int i) {
+  if (bVista || i < 0 || i >= static_cast<int>(Detalle.size())) return;
+  Detalle.erase(Detalle.begin() + i);
+  iActual = 0;
+}
+
+bool TLiquidacion_Det::Valida_Fecha(bool bAceptar) {
+  if (dFecha < dFecha_Minima) {
+    Aviso("Fecha de Liquidacion debe ser mayor o igual a " + dFecha_Minima.Texto(), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  TFecha dCierre = dFecha;
+  QString sTexto;
+  if (Existe_Cierre(QStringLiteral("TESORE"), sempresa_usuario, QString(), QString(), dCierre, sTexto)) {
+    Aviso("No se puede ingresar liquidacion, la contabilidad se encuentra" + sTexto + "al " + dFecha.Texto(), kCaption,
+          TTipoDialogo::Error);
+    dFecha = Fecha_Nula;
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  (void)bAceptar;
+  return true;
+}
+
+bool TLiquidacion_Det::Sale_Fecha(TFecha d) {
+  dFecha = d;
+  if (dFecha.Es_Nula()) return true;
+  if (!Valida_Fecha(false)) return false;
+  if (!sBanco.trimmed().isEmpty() && !sCuenta.trimmed().isEmpty()) Recalcula();
+  return true;
+}
+
+bool TLiquidacion_Det::Sale_Banco() {
+  if (sBanco.trimmed().isEmpty()) return true;
+  if (Valida_Custodio_Moneda(sempresa_usuario, QString(), sBanco, QStringLiteral("BCO"), dFecha)) return true;
+  Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
+  sCampo_Foco = QStringLiteral("Ed_Banco");
+  return false;
+}
+
+bool TLiquidacion_Det::Sale_Cuenta() {
+  if (sCuenta.trimmed().isEmpty()) return true;
+  if (Valida_Custodio(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, dFecha)) return true;
+  Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
+  sCampo_Foco = QStringLiteral("Ed_Cuenta");
+  return false;
+}
+
+bool TLiquidacion_Det::Recalcula() {
+  if (Detalle.empty()) return true;
+  const TDetalle_Liquidacion& actual = Detalle[std::min<size_t>(iActual, Detalle.size() - 1)];
+  QString a, b, c, d, e;
+  Datos_Cuenta(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, actual.dFecha_Mov, sMoneda_Cuenta, a, b, c, d,
+               e);
+  TQuery tasa;
+  tasa.SQL.Add(QStringLiteral(
+      "SELECT a.Tipo_Cambio AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a JOIN"
+      " KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
+      " a.Empresa WHERE a.Folio_Interno = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND"
+      " COALESCE(a.Tipo_Instrum, '') <> 'R'"
+      " UNION SELECT a.Tasa_Estimada AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a"
+      " JOIN KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
+      " a.Empresa WHERE a.Folio_Interno = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND"
+      " a.Tipo_Instrum = 'R'"));
+  bool bOk = true;
+  for (TDetalle_Liquidacion& r : Detalle) {
+    double fMC = 0, fTasa = 0;
+    if (r.dFecha_Mov == dFecha) {
+      tasa.ParamByName(QStringLiteral("Folio")).AsString(r.sFolio_Interno);
+      tasa.ParamByName(QStringLiteral("Transaccion")).AsString(r.sTransaccion);
+      tasa.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+      tasa.Open();
+      if (!tasa.IsEmpty() &&
+          tasa.FieldByName(QStringLiteral("Moneda_Operacion")).AsString().trimmed() == sMoneda_Cuenta.trimmed()) {
+        fTasa = tasa.FieldByName(QStringLiteral("Tipo_Cambio")).AsFloat();
+        fMC = r.fMonto_Um_Pagado * fTasa;
+      }
+      tasa.Close();
+    }
+    if (fMC == 0) {
+      QString sModulo, sError;
+      if (!conversion_unidad_mon(r.sMoneda_Cartera, sMoneda_Cuenta, QStringLiteral("BC"), dFecha, r.fMonto_Um_Pagado,
+                                 fMC, sModulo, sError)) {
+        Aviso(sError, sModulo);
+        bOk = false;
+        break;
+      }
+      fTasa = Divide(fMC, r.fMonto_Um_Pagado);
+    }
+    r.fTC_Pagado = fTasa;
+    r.fMonto_Mc_Pagado = Redondea_Moneda_Mem(sMoneda_Cuenta, fMC, dFecha);
+  }
+  iActual = 0;
+  return bOk;
+}
+
+qint64 TLiquidacion_Det::Siguiente_Provisional() {
+  // Blanks and empty folios count as 0 on every driver.
+  TQuery q;
+  q.SQL.Add(
+      QStringLiteral("SELECT MAX(CAST(CASE WHEN LTRIM(RTRIM(COALESCE(FOLIO_LIQUIDACION, ''))) = '' THEN '0' ELSE"
+                     " FOLIO_LIQUIDACION END AS INTEGER)) AS MAXIMO FROM KX_TES_EGRING_PAGOS"));
+  q.Open();
+  return q.FieldByName(QStringLiteral("MAXIMO")).AsLargeInt() + 1;
+}
+
+bool TLiquidacion_Det::Acepta() {
+  sCampo_Foco.clear();
+  if (dFecha.Es_Nula()) {
+    Aviso(QStringLiteral("Debe Ingresar Fecha de Liquidacion"), kCaption);
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  if (!Valida_Fecha(true)) return false;
+  if (sBanco.trimmed().isEmpty() || !Sale_Banco()) {
+    if (sBanco.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Banco");
+    return false;
+  }
+  if (sCuenta.trimmed().isEmpty() || !Sale_Cuenta()) {
+    if (sCuenta.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Cuenta");
+    return false;
+  }
+  bool bAlguna = false;
+  for (const TDetalle_Liquidacion& d : Detalle) bAlguna = bAlguna || d.fMonto_Mc_Pagado > 0;
+  if (!bAlguna) {
+    Aviso(QStringLiteral("No hay registros con Monto Pagado MC mayor a cero para liquidar"), kCaption);
+    sCampo_Foco = QStringLiteral("Ed_Cuenta");
+    return false;
+  }
+  try {
+    TTransaccion t;
+    const QString sNumero = QString::number(Siguiente_Provisional());
+    TQuery actualiza;
+    actualiza.SQL.Add(QStringLiteral(
+        "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = :Folio_Liquidacion, CODIGO_BANCO = :Codigo_Banco,"
+        " CUENTA_BANCO = :Cuenta_Banco, FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
+        " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S' WHERE FOLIO_INTERNO = :Folio_Interno AND"
+        " COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico, '') AND TRANSACCION = :Transaccion AND CARTERA = :Cartera "
+        "AND"
+        " TIPO_MOVIMIENTO = :Tipo_Movimiento AND EMPRESA = :Empresa AND PID = :Pid"));
+    double fUM_Mov = 0, fMC_Mov = 0, fUM = 0, fMC = 0;
+    for (const TDetalle_Liquidacion& d : Detalle) {
+      if (!(d.fMonto_Mc_Pagado > 0)) continue;
+      actualiza.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(sNumero);
+      actualiza.ParamByName(QStringLiteral("Codigo_Banco")).AsString(sBanco.trimmed());
+      actualiza.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(sCuenta.trimmed());
+      actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(dFecha);
+      actualiza.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(d.fMonto_Um_Pagado);
+      actualiza.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(d.fMonto_Mc_Pagado);
+      actualiza.ParamByName(QStringLiteral("Folio_Interno")).AsString(d.sFolio_Interno);
+      actualiza.ParamByName(QStringLiteral("Nemotecnico")).AsString(d.sNemotecnico);
+      actualiza.ParamByName(QStringLiteral("Transaccion")).AsString(d.sTransaccion);
+      actualiza.ParamByName(QStringLiteral("Cartera")).AsString(d.sCartera);
+      actualiza.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(d.sTipo_Movimiento);
+      actualiza.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+      actualiza.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+      actualiza.ExecSQL();
+      fUM_Mov += d.fMonto_Um_Movimiento;
+      fMC_Mov += d.fMonto_Mc_Movimiento;
+      fUM += d.fMonto_Um_Pagado;
+      fMC += d.fMonto_Mc_Pagado;
+    }
+    if (fUM > 0) {
+      const TDetalle_Liquidacion& u = Detalle.back();
+      TQuery resumen;
+      resumen.SQL.Add(QStringLiteral(
+          "INSERT INTO KX_TES_EGRING_PAGOS (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_OMD,"
+          " FOLIO_INTERNO_OMD, NEMOTECNICO, NRO_CUPON, ITEM_OMD, FOLIO_LIQUIDACION, FECHA_PAGO, MONTO_UM_MOVIMIENTO,"
+          " MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_INSTRUM, CODIGO_BANCO, CUENTA_BANCO,"
+          " contraparte, TIPO_MOVIMIENTO, MODIFICADO, PID, FECHA_CREACION) VALUES (:Empresa, :Cartera, ' ', ' ', ' ',"
+          " ' ', ' ', 0, 0, :Folio_Liquidacion, :Fecha_Pago, :UM_Mov, :MC_Mov, :UM_Pag, :MC_Pag, :Moneda, :Banco,"
+          " :Cuenta, '', :Tipo, 'S', :Pid, :Creacion)"));
+      resumen.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+      resumen.ParamByName(QStringLiteral("Cartera")).AsString(u.sCartera);
+      resumen.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(sNumero);
+      resumen.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(dFecha);
+      resumen.ParamByName(QStringLiteral("UM_Mov")).AsFloat(fUM_Mov);
+      resumen.ParamByName(QStringLiteral("MC_Mov")).AsFloat(fMC_Mov);
+      resumen.ParamByName(QStringLiteral("UM_Pag")).AsFloat(fUM);
+      resumen.ParamByName(QStringLiteral("MC_Pag")).AsFloat(fMC);
+      resumen.ParamByName(QStringLiteral("Moneda")).AsString(u.sMoneda_Cartera);
+      resumen.ParamByName(QStringLiteral("Banco")).AsString(sBanco.trimmed());
+      resumen.ParamByName(QStringLiteral("Cuenta")).AsString(sCuenta.trimmed());
+      resumen.ParamByName(QStringLiteral("Tipo")).AsString(u.sTipo_Movimiento);
+      resumen.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+      resumen.ParamByName(QStringLiteral("Creacion")).AsDateTime(dApertura_);
+      resumen.ExecSQL();
+    }
+    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_TES_EGRING_PAGOS"));
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The amount dialog of one row
+
+QString TPago_Liquidacion::Moneda_Cuenta() const {
+  QString sMoneda, a, b, c, d, e;
+  Datos_Cuenta(sempresa_usuario, QStringLiteral("BCO"), det_.sBanco, det_.sCuenta, fila_.dFecha_Mov, sMoneda, a, b, c,
+               d, e);
+  return sMoneda;
+}
+
+void TPago_Liquidacion::Abre() {
+  if (fila_.fMonto_Um_Pagado != 0 || fila_.fMonto_Mc_Pagado != 0) return;
+  const QString sMoneda = Moneda_Cuenta();
+  fila_.fMonto_Um_Pagado = fila_.fMonto_Um_Movimiento;
+  fila_.fMonto_Mc_Pagado = (!sMoneda.trimmed().isEmpty() && fila_.sMoneda_Cartera.trimmed() != sMoneda.trimmed())
+                               ? fila_.fMonto_Um_Movimiento * fila_.fTC_Pagado
+                               : fila_.fMonto_Um_Movimiento;
+}
+
+void TPago_Liquidacion::Sale_Monto_UM(double f) {
+  fila_.fMonto_Um_Pagado = f;
+  fila_.fMonto_Mc_Pagado = f == 0 ? 0 : Redondea_Moneda_Mem(Moneda_Cuenta(), fila_.fTC_Pagado * f, det_.dFecha);
+}
+
+void TPago_Liquidacion::Sale_Tipo_Cambio(double f) {
+  fila_.fTC_Pagado = f;
+  fila_.fMonto_Mc_Pagado =
+      fila_.fMonto_Um_Pagado == 0 ? 0 : Redondea_Moneda_Mem(Moneda_Cuenta(), fila_.fMonto_Um_Pagado * f, det_.dFecha);
+}
+
+void TPago_Liquidacion::Sale_Monto_MC(double f) {
+  fila_.fMonto_Mc_Pagado = f;
+  fila_.fMonto_Um_Pagado =
+      f == 0 ? 0 : Redondea_Moneda_Mem(fila_.sMoneda_Cartera, Divide(f, fila_.fTC_Pagado), det_.dFecha);
+}

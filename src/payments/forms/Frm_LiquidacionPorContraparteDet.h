@@ -1,0 +1,79 @@
+#pragma once
+// The settlement dialog "Liquidacion Por Contraparte (Detalle)" and its amount dialog "Detalle
+// Pago Liquidacion", over TLiquidacion_Det and TPago_Liquidacion.
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include "Liquidaciones.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TEditFecha;
+
+class TModelo_Detalle_Liquidacion : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TModelo_Detalle_Liquidacion(TLiquidacion_Det& det, QObject* padre = nullptr)
+      : QAbstractTableModel(padre), det_(det) {}
+  void Refresca() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& padre = {}) const override;
+  int columnCount(const QModelIndex& padre = {}) const override;
+  QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
+
+ private:
+  TLiquidacion_Det& det_;
+};
+
+class TFrmLiquidacionPorContraparteDet : public QDialog {
+  Q_OBJECT
+ public:
+  TFrmLiquidacionPorContraparteDet(TLiquidacion_Det& det, QWidget* parent = nullptr);
+
+  TEditFecha* Ed_Fecha;
+  QLineEdit* Ed_Banco;
+  QLineEdit* Ed_Cuenta;
+  QPushButton* Btn_Banco;
+  QPushButton* Btn_Cuenta;
+  QTableView* DBGrid1;
+  QAction* Pago1;
+  QLabel* Lbl_Total_UM;
+  QLabel* Lbl_Total_MC;
+  QPushButton* Btn_Aceptar;
+  QPushButton* Btn_Cancelar;
+
+  void Ed_FechaExit();
+  void Btn_AceptarClick();
+  void Pago1Click();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+
+ private:
+  void Suma_Totales();
+  TLiquidacion_Det& det_;
+  TModelo_Detalle_Liquidacion modelo_;
+  bool bPuede_Cerrar_ = false;
+};
+
+class TFrmDetallePagoLiquidacion : public QDialog {
+  Q_OBJECT
+ public:
+  TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fila, const TLiquidacion_Det& det, QWidget* parent = nullptr);
+  QLineEdit* Ed_Monto_UM;
+  QLineEdit* Ed_Tipo_Cambio;
+  QLineEdit* Ed_Monto_MC;
+  QPushButton* Btn_Grabar;
+  QPushButton* Btn_Cancelar;
+
+ private:
+  void Muestra();
+  TDetalle_Liquidacion& fila_;
+  TPago_Liquidacion pago_;
+};

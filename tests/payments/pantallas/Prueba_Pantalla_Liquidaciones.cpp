@@ -1,0 +1,268 @@
+// The settlement screen, headless, driven by its component names: select, mark, settle, save,
+// annul.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Anulacion.h"
+#include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
+#include "Frm_Calendario.h"
+#include "Frm_LiquidacionPorContraparte.h"
+#include "Frm_LiquidacionPorContraparteDet.h"
+#include "Frm_Papeleta_Liquidacion.h"
+#include "Pagos_Prueba.h"
+#include "RPreview.h"
+#include "Registro_Pantallas.h"
+#include "Visor_Reporte.h"
+
+namespace {
+
+class PantallaLiquidaciones : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    sperfil_usuario = "SUP";
+    Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
+    Ejecuta({
+        "INSERT INTO KX_SYS_PERFIL_OPC (COD_PERFIL, NOMBRE_PROGRAMA, EJECUTA_SN, INSERTA_SN, ELIMINA_SN, MODIFICA_SN) "
+        "VALUES ('SUP', 'ZEV_TE_07_01', 'S', 'S', 'S', 'S')",
+        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38050, NULL)",
+        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'LIQTES', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 5, NULL)",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) VALUES "
+        "('001', 'COMPRA', 501, 'CUI', 'CPARTE', 'CLP')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Moneda_Instrum) VALUES ('001', 'COMPRA', 501, 1, 'CUI', 'DPF-B', 'D', 'UF')",
+    });
+    for (int i : {1, 2})
+      Planta_Flujo({.sTransaccion = "VCTO",
+                    .sFolio = "V" + QString::number(i),
+                    .fMonto_UM = 10,
+                    .fMonto_MC = 380000,
+                    .sTransaccion_Omd = "COMPRA",
+                    .sFolio_Omd = "501",
+                    .iItem = 1,
+                    .iCupon = i,
+                    .sNemotecnico = "DPF-B"});
+  }
+};
+
+TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_EQ(w->windowTitle(), "Mantenedor de Liquidaciones");
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  auto* grabar = w->findChild<QPushButton*>("BTN_Grabar");
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+
+  dialogos->al_modal = [](QDialog* d) {
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_TRUE(dialogos->Textos().isEmpty()) << dialogos->Textos().join("|").toStdString();
+  EXPECT_TRUE(grabar->isEnabled());
+  grabar->click();
+  EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("Grabación Finalizada")});
+  EXPECT_FALSE(grabar->isEnabled());
+  // The settlement shows as its summary row under its new folio.
+  ASSERT_EQ(grilla->model()->rowCount(), 1);
+  const int iFolio = TModelo_Liquidaciones::Columnas().indexOf("FOLIO_LIQUIDACION");
+  EXPECT_EQ(grilla->model()->index(0, iFolio).data().toString(), "5");
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO_EGRING, ',') FROM KX_TES_EGRING_LIQUIDACION WHERE "
+                  "FOLIO_INTERNO = '5'"),
+            "V1,V2");
+
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->Guion<TPedido_Motivo_Anulacion>([](TPedido_Motivo_Anulacion& p) {
+    p.sCodigo_Motivo = "ERR";
+    p.sObservacion = "PRUEBA";
+    return mrOk;
+  });
+  w->findChild<QAction*>("AnulaLiquidacion1")->trigger();
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  // Both flows unsettled again.
+  EXPECT_EQ(grilla->model()->rowCount(), 2);
+  EXPECT_EQ(Valor("SELECT SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING"), "0");
+}
+
+// A column title with rows marked asks first (Cancel, the default, keeps the marks), then selects
+// again; Ctrl+Delete in the dialog leaves a row out of the settlement.
+TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* f = qobject_cast<TFrmLiquidacionPorContraparte*>(w.get());
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  ASSERT_EQ(f->Marcas().size(), 2);
+  Mensajes();
+  emit grilla->horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(
+                            "¡Existen 2 seleccionados!\nSi realiza ordenamiento se perderan los registros marcados")});
+  EXPECT_EQ(f->Marcas().size(), 2);
+  dialogos->respuestas = {mrOk};
+  emit grilla->horizontalHeader()->sectionClicked(3);
+  EXPECT_TRUE(f->Marcas().isEmpty());
+
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  dialogos->al_modal = [](QDialog* d) {
+    auto* det = d->findChild<QTableView*>("DBGrid1");
+    det->setCurrentIndex(det->model()->index(0, 0));
+    d->findChild<QAction*>("Elimina_Fila")->trigger();
+    EXPECT_EQ(det->model()->rowCount(), 1);
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S' AND "
+                  "FOLIO_INTERNO <> ' '"),
+            "V2");
+  // Ctrl+Delete on the screen's grid: after the confirmation the work row goes, the flow stays.
+  const int iFilas = grilla->model()->rowCount();
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->respuestas = {mrOk};
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(grilla, &tecla);
+  EXPECT_EQ(grilla->model()->rowCount(), iFilas - 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING"), "2");
+}
+
+// The slip's operator: a natural person by names and both surnames; otherwise (a legal person, or
+// no identity) the user's name of the run settings.
+TEST_F(PantallaLiquidaciones, OperadorDeLaPapeleta) {
+  Ejecuta({"INSERT INTO KX_SYS_IDENTIDAD VALUES ('U1', 'N', '1-9', ' PEREZ ', 'SOTO', ' JUAN ')",
+           "INSERT INTO KX_SYS_IDENTIDAD VALUES ('U2', 'J', '2-7', 'EMPRESA', 'EMP', '')"});
+  TdmIdentidad_Direccion identidad;
+  dmIdentidad_Direccion = &identidad;
+  snombre_usuario = "OPERADOR DE TURNO";
+  const std::pair<const char*, const char*> casos[] = {
+      {"U1", "JUAN PEREZ SOTO"}, {"U2", "OPERADOR DE TURNO"}, {"NADIE", "OPERADOR DE TURNO"}};
+  for (const auto& [sIdentidad, sNombre] : casos) {
+    sidentidad_usuario = QLatin1String(sIdentidad);
+    EXPECT_EQ(Nombre_Operador(), QLatin1String(sNombre)) << sIdentidad;
+  }
+  dmIdentidad_Direccion = nullptr;
+  sidentidad_usuario.clear();
+  snombre_usuario.clear();
+}
+
+// The slip and the report through the preview, printed to PDF and read back as text; the report
+// of an empty grid prints its headers and zero totals.
+TEST_F(PantallaLiquidaciones, PapeletaEInformeEnPdf) {
+  Ejecuta("INSERT INTO KX_SYS_IDENTIDAD VALUES ('001', 'J', '96500100-3', 'EMPRESA DEMO S.A.', 'DEMO', '')");
+  fItem_Dir_Usuario = 1;
+  TdmIdentidad_Direccion identidad;
+  dmIdentidad_Direccion = &identidad;
+  struct TSuelta {
+    ~TSuelta() { dmIdentidad_Direccion = nullptr; }
+  } suelta;
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  QTemporaryDir carpeta;
+  QStringList pdfs;
+  auto lee_pdf = [&](QDialog* d) {
+    auto* frm = qobject_cast<TFrmRPreview*>(d);
+    if (!frm) return -1;
+    frm->show();
+    QApplication::processEvents();
+    const QString pdf = QDir(carpeta.path()).filePath("informe.pdf");
+    frm->frxPreview1->Reporte().Exporta_PDF(pdf);
+    frm->close();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    pdfs << QString::fromUtf8(p.readAllStandardOutput());
+    return int(mrOk);
+  };
+  dialogos->al_modal = lee_pdf;
+  w->findChild<QPushButton*>("BTN_Informe")->click();
+  ASSERT_EQ(pdfs.size(), 1);
+  EXPECT_TRUE(pdfs[0].contains("INFORME LIQUIDACION DE TESORERIA"));
+  EXPECT_TRUE(pdfs[0].contains("Nemotécnico"));
+  EXPECT_TRUE(pdfs[0].contains("TOTALES"));
+  EXPECT_TRUE(pdfs[0].contains("0.00")) << pdfs[0].toStdString();
+
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+  dialogos->al_modal = [](QDialog* d) {
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    d->findChild<QPushButton*>("Btn_Aceptar")->click();
+    return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  // Unsaved: the slip is refused.
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  Mensajes();
+  w->findChild<QAction*>("PapeletaLiquidacion1")->trigger();
+  EXPECT_EQ(Mensajes(),
+            QStringList{"Debe guardar los cambios realizados antes de imprimir la papeleta de liquidacion."});
+  w->findChild<QPushButton*>("BTN_Grabar")->click();
+  Mensajes();
+  grilla->setCurrentIndex(grilla->model()->index(0, 0));
+  dialogos->al_modal = lee_pdf;
+  w->findChild<QAction*>("PapeletaLiquidacion1")->trigger();
+  ASSERT_EQ(pdfs.size(), 2);
+  const QString& p = pdfs[1];
+  for (const char* t : {"PAPELETA DE LIQUIDACIONES", "Folio Liquidacion : 5", "Fecha Liquidacion : 20/03/2025",
+                        "Banco : BANCO1", "Cuenta : CTA-CLP", "FIRMA OPERADOR :", "APODERADO A", "761,000.00"})
+    EXPECT_TRUE(p.contains(QString::fromUtf8(t))) << t << "\n" << p.toStdString();
+  EXPECT_EQ(p.count("VCTO"), 2);
+  w->findChild<QPushButton*>("BTN_Informe")->click();
+  ASSERT_EQ(pdfs.size(), 3);
+  EXPECT_TRUE(pdfs[2].contains("761,000.00")) << pdfs[2].toStdString();
+}
+
+}  // namespace
