@@ -43,7 +43,7 @@ INSERT INTO KX_XRT_COD_FLUJOS (Transaccion, Movimiento, Componente, Tipo_Clasifi
 INSERT INTO KX_SYS_VAL_CAMBIO (Fecha_Paridad, Cod_Moneda, Tipo_De_Paridad, Moneda_Paridad, Valor_Moneda) VALUES ('2024-10-01 00:00:00.000', 'UF', 'BC', 'CLP', 37910.42);
 INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia, Codigo_Transferencia, Referencia)
   VALUES ('001', 'BCO', 'BCH', '0012345678', '2000-01-01 00:00:00.000', NULL, 'CTA. CTE. XRT BANCO DE CHILE', 'CLP', NULL, NULL, NULL, NULL, 'XRT');
-UPDATE KX_TRA_OMD SET Contraparte = 'BST', BANCO_ORIGEN = 'BCH', CTA_BANCO_ORIGEN = '0012345678', BANCO_DESTINO = 'BCH', CTA_BANCO_DESTINO = '0012345678'
+UPDATE KX_TRA_OMD SET BANCO_ORIGEN = 'BCH', CTA_BANCO_ORIGEN = '0012345678', BANCO_DESTINO = 'BCH', CTA_BANCO_DESTINO = '0012345678'
   WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno IN (501, 503);
 UPDATE KX_TRA_OMD SET Contraparte = 'BCH', BANCO_ORIGEN = 'BCH', CTA_BANCO_ORIGEN = '00-123-45678-01', BANCO_DESTINO = 'BCH', CTA_BANCO_DESTINO = '00-123-45678-01'
   WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno = 502;
