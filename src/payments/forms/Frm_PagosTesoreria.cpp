@@ -34,6 +34,8 @@ QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto
 
 }  // namespace
 
+TFrmPagosTesoreria::~TFrmPagosTesoreria() { delete Panel_Filtros; }
+
 TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmPagosTesoreria"));
   setWindowTitle(TPagos_Tesoreria::kCaption);

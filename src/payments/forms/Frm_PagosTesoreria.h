@@ -20,6 +20,8 @@ class TFrmPagosTesoreria : public QWidget {
   Q_OBJECT
  public:
   explicit TFrmPagosTesoreria(QWidget* parent = nullptr);
+  // The filter panel goes first: its lists live in Pagos, which the widget's own children outlive.
+  ~TFrmPagosTesoreria() override;
 
   TPagos_Tesoreria Pagos;
 

@@ -168,6 +168,17 @@ TEST_F(PantallaPagos, CarteraObligatoriaYCodigosRechazados) {
   EXPECT_TRUE(Hijo<QCheckBox>(f, "Chk_Moneda")->isChecked());
 }
 
+// Closing with the focus in a field of the filter panel: the panel leaves before the lists it reads.
+TEST_F(PantallaPagos, CerrarConElFocoEnElPanel) {
+  TFrmPagosTesoreria* f = Abre();
+  f->activateWindow();
+  Escribe(f, "edMoneda", "CLP");
+  Mensajes();
+  pantalla.reset();
+  QApplication::processEvents();
+  SUCCEED();
+}
+
 // The grid's marks, made in the order 2 then 0, go to "Banco - Cuenta" in that order; the dialog
 // refuses an invalid account first; "Detalle Operacion" is enabled only on purchase or sale rows and
 // shows the operation's lines in the grid window 807 wide.
