@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "FrmReportXRT.h"
 #include "Frm_Calendario.h"
@@ -23,11 +24,6 @@ QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto
   b->setObjectName(sNombre);
   b->setToolTip(sHint);
   return b;
-}
-TFecha Fecha_De(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : TFecha();
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Archivo_Ini.h"
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Dialogos.h"
@@ -29,12 +30,6 @@ QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto
   b->setObjectName(sNombre);
   b->setToolTip(sHint);
   return b;
-}
-
-TFecha Fecha_De(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : TFecha();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "Carteras_Consolidado.h"
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
@@ -32,12 +33,6 @@ QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto
   b->setObjectName(sNombre);
   b->setToolTip(sAyuda);
   return b;
-}
-
-TFecha Fecha_De(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : TFecha();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "Dialogos.h"
 #include "Frm_ReportErrores.h"
 #include "Registro_Pantallas.h"
@@ -23,11 +24,6 @@ const QString kCaption = QStringLiteral("Carga Dividendo con Fecha de Pago");
 const QString kTitulo_Errores = QStringLiteral("ERRORES EN CARGA DE DIVIDENDOS");
 const QString kTitulo_Sin_Errores = QStringLiteral("ARCHIVO SIN ERRORES, CARGA DE DIVIDENDOS");
 
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
 }  // namespace
 
 TFrmCargaDividendoFecha::TFrmCargaDividendoFecha(QWidget* parent) : QWidget(parent) {

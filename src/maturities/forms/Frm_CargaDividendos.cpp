@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Archivo_Estructura.h"
+#include "Controles_Formulario.h"
 #include "Dialogos.h"
 #include "Exporta_Datos.h"
 #include "Frm_InformeResumenDividendos.h"
@@ -25,11 +26,6 @@
 namespace {
 const QString kTitulo_Errores = QStringLiteral("ERRORES EN PROCESO CARGA AUTOMATICA DE DIVIDENDOS");
 
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
 }  // namespace
 
 TFrmCargaDividendos::TFrmCargaDividendos(QWidget* parent) : QWidget(parent) {

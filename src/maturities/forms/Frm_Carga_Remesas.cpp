@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Archivo_Estructura.h"
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "Dialogos.h"
 #include "Error_Base_Datos.h"
@@ -36,11 +37,6 @@ const TFuente kTitulo{QStringLiteral("Arial"), 11, true};
 const TFuente kEncabezado{QStringLiteral("Arial"), 8, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 8};
 
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
 }  // namespace
 
 // ---- Load summary ----

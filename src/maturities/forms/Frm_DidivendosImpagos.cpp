@@ -14,64 +14,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "Frm_Calendario.h"
 #include "Frm_InformeDivImp.h"
 #include "Registro_Pantallas.h"
 
 namespace {
-// An editable combo whose drop-down opens a search instead of a list.
-class TCombo_Busqueda final : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> al_buscar;
-  void showPopup() override {
-    if (al_buscar) al_buscar();
-  }
-};
-
-QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo) {
-  auto* c = new QComboBox(padre);
-  c->setObjectName(sNombre);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  auto* vista = new QTableView(c);
-  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vista->verticalHeader()->hide();
-  vista->horizontalHeader()->setStretchLastSection(true);
-  c->setView(vista);
-  c->setModel(&lista);
-  c->setModelColumn(0);
-  c->lineEdit()->setMaxLength(iLargo);
-  c->setCurrentIndex(-1);
-  return c;
-}
-
-QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* c = new QCheckBox(sTexto, padre);
-  c->setObjectName(sNombre);
-  return c;
-}
-
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
-
-TFecha Fecha_De(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : TFecha();
-}
-
-void Mayusculas(QComboBox* c) {
-  QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
-    const int cursor = c->lineEdit()->cursorPosition();
-    c->lineEdit()->setText(t.toUpper());
-    c->lineEdit()->setCursorPosition(cursor);
-  });
-}
 
 // The grid's columns in their order; the work table's others stay hidden.
 const char* const kColumnas_Grilla[] = {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "Datos_Exporta.h"
@@ -23,12 +24,6 @@
 TRemesa Remesa_Informe;
 
 namespace {
-
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
 
 void Conecta_Salir(QWidget* w, QPushButton* salir) {
   QObject::connect(salir, &QPushButton::clicked, w, [w] {

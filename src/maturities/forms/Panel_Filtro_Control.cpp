@@ -12,26 +12,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Ayuda_Tipo_Empresas.h"
 #include "Frm_Calendario.h"
 
 namespace {
-// An editable combo whose drop-down opens a search instead of a list.
-class TCombo_Busqueda final : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> al_buscar;
-  void showPopup() override {
-    if (al_buscar) al_buscar();
-  }
-};
-
-QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* c = new QCheckBox(sTexto, padre);
-  c->setObjectName(sNombre);
-  return c;
-}
 
 // Typed text in upper case, the cursor kept.
 void Mayusculas(QLineEdit* e) {
@@ -40,11 +26,6 @@ void Mayusculas(QLineEdit* e) {
     e->setText(t.toUpper());
     e->setCursorPosition(cursor);
   });
-}
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
 }
 
 void Cierra(QWidget* w) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Consulta.h"
+#include "Controles_Formulario.h"
 #include "Dialogos.h"
 #include "Formato.h"
 #include "Frm_DetallePago.h"
@@ -24,15 +25,7 @@
 #include "Panel_Filtros_Pagos.h"
 #include "Registro_Pantallas.h"
 
-namespace {
-
-QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
-  auto* b = new QPushButton(sTexto, padre);
-  b->setObjectName(sNombre);
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TFrmPagosTesoreria::~TFrmPagosTesoreria() { delete Panel_Filtros; }
 

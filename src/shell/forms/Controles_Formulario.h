@@ -1,0 +1,77 @@
+#pragma once
+// The small builders the screens share for their named controls: a button, a check box, a combo
+// over a memory table's first column, a combo whose drop-down opens a search, a date read from a
+// date field (the zero date when empty), and a combo whose typed text goes to upper case.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+
+#include "Fecha.h"
+#include "Frm_Calendario.h"
+#include "Tabla_Memoria.h"
+
+inline QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
+  auto* b = new QPushButton(sTexto, padre);
+  b->setObjectName(sNombre);
+  return b;
+}
+
+inline QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString& sTexto) {
+  auto* c = new QCheckBox(sTexto, padre);
+  c->setObjectName(sNombre);
+  return c;
+}
+
+inline QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo) {
+  auto* c = new QComboBox(padre);
+  c->setObjectName(sNombre);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  auto* vista = new QTableView(c);
+  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vista->verticalHeader()->hide();
+  vista->horizontalHeader()->setStretchLastSection(true);
+  c->setView(vista);
+  c->setModel(&lista);
+  c->setModelColumn(0);
+  c->lineEdit()->setMaxLength(iLargo);
+  c->setCurrentIndex(-1);
+  return c;
+}
+
+// An editable combo whose drop-down opens a search instead of a list.
+class TCombo_Busqueda final : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> al_buscar;
+  void showPopup() override {
+    if (al_buscar) al_buscar();
+  }
+};
+
+inline TCombo_Busqueda* Combo_Busqueda(QWidget* padre, const QString& sNombre, int iLargo) {
+  auto* c = new TCombo_Busqueda(padre);
+  c->setObjectName(sNombre);
+  c->setEditable(true);
+  c->lineEdit()->setMaxLength(iLargo);
+  return c;
+}
+
+inline TFecha Fecha_De(const TEditFecha* e) {
+  bool ok = false;
+  const QDate d = e->Fecha(&ok);
+  return ok ? TFecha::Desde(d) : TFecha();
+}
+
+// Typed text in upper case, the cursor kept.
+inline void Mayusculas(QComboBox* c) {
+  QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
+    const int cursor = c->lineEdit()->cursorPosition();
+    c->lineEdit()->setText(t.toUpper());
+    c->lineEdit()->setCursorPosition(cursor);
+  });
+}
