@@ -271,14 +271,22 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
                 QStringLiteral(" AS moneda, ") + c.banco + QStringLiteral(" AS banco, ") + c.cuenta +
                 QStringLiteral(" AS cta_cte, ") + Montos(o, c.monto);
   if (con_cuenta) {
-    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM ") + desde;
-    // The opening of the line's account; the line dated after it (treasury openings: from it).
+    // Driven by the run's openings (a handful of accounts), each account's lines found through the
+    // account's index on its date.
+    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM tmp_apertura_fecha a CROSS JOIN ") + desde;
+    if (o.fuente == TFuente::Flujo) {
+      // The kind of flow as an expression, so that the account's index, not the transaction's,
+      // serves the lookup.
+      const QString tran = d.Concatena({QStringLiteral("e.Transaccion"), QStringLiteral("''")});
+      donde.replace(QStringLiteral("e.Transaccion = "), tran + QStringLiteral(" = "));
+      donde.replace(QStringLiteral("e.Transaccion IN "), tran + QStringLiteral(" IN "));
+    }
     QString cond_apertura = QStringLiteral("a.fecha_apertura IS NOT NULL");
     if (o.apertura) cond_apertura += QStringLiteral(" AND a.apertura = 'S'");
     if (o.fuente == TFuente::Saldo_Inicial) cond_apertura += QStringLiteral(" AND a.apertura = 'N'");
-    sql += QStringLiteral(" JOIN tmp_apertura_fecha a ON a.pid = :Pid AND a.empresa = ") + c.empresa +
-           QStringLiteral(" AND a.cartera = ") + c.cartera + QStringLiteral(" AND a.banco = ") + c.banco +
-           QStringLiteral(" AND a.cta_cte = ") + c.cuenta + QStringLiteral(" AND ") + cond_apertura;
+    donde = QStringLiteral("a.pid = :Pid AND a.empresa = ") + c.empresa + QStringLiteral(" AND a.cartera = ") +
+            c.cartera + QStringLiteral(" AND a.banco = ") + c.banco + QStringLiteral(" AND a.cta_cte = ") + c.cuenta +
+            QStringLiteral(" AND ") + cond_apertura + QStringLiteral(" AND ") + donde;
     sql += Cuenta_Vigente(c.empresa, c.banco, c.cuenta);
     sql += QStringLiteral(" WHERE ") + donde;
     if (o.fuente == TFuente::Saldo_Inicial)
@@ -406,6 +414,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TFecha dCreacion;
   TFecha dVentana;  // the account window's start
   TSentencia_Lote Sen_Inserta;
+  // The day's two selections, prepared once per run.
+  TSentencia_Lote Sen_Primera, Sen_Segunda;
   int iDia = 0, iDias = 0;
 };
 
@@ -677,6 +687,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
     }
   }
   e.Sen_Inserta.Libera();
+  e.Sen_Primera.Libera();
+  e.Sen_Segunda.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own).
   if (resultado != TResultado_Saldo_Caja::Terminado) {
     if (error) Muestra_Error_SQL(*error);
@@ -879,12 +891,13 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   std::vector<TLinea> lineas;
   {
-    TSentencia_Lote q;
-    q.Texto(Seleccion(true));
-    q.Directa(true);
+    TSentencia_Lote& q = e.Sen_Primera;
+    if (q.Vacia()) {
+      q.Texto(Seleccion(true));
+      q.Directa(true);
+    }
     Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
     lineas = Lee_Lineas(q, true);
-    q.Libera();
   }
   Prepara_Insercion(e.Sen_Inserta);
   int n = 0;
@@ -921,12 +934,13 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   std::vector<TLinea> lineas;
   {
-    TSentencia_Lote q;
-    q.Texto(Seleccion(false));
-    q.Directa(true);
+    TSentencia_Lote& q = e.Sen_Segunda;
+    if (q.Vacia()) {
+      q.Texto(Seleccion(false));
+      q.Directa(true);
+    }
     Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
     lineas = Lee_Lineas(q, false);
-    q.Libera();
   }
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;

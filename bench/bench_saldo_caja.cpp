@@ -1,0 +1,220 @@
+// The daily cash-balance run over a generated year: 4 portfolios of 2 accounts each, every account
+// opened by an "APERTURA" movement on the first day, and BENCH_SALDO_FLUJOS settled flows per
+// account and day (10 unless given) over BENCH_SALDO_DIAS days (365 unless given). The loop
+// rewrites each day's lines from the opening, so the line writes grow with the square of the days;
+// they are set beside raw prepared SQLite inserts of the same number of lines.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
+#include "Base_Datos_Prueba.h"
+#include "DMLeer_valor_Cambio.h"
+#include "DM_Ayuda_Custodios.h"
+#include "DM_Base_Datos.h"
+#include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
+#include "DM_Global_Var.h"
+#include "DM_Paises.h"
+#include "Dialogos_Prueba.h"
+#include "Reportero_Tasas.h"
+#include "Saldo_Caja.h"
+
+namespace {
+
+int Dias() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_DIAS");
+  return n > 0 ? n : 365;
+}
+int Flujos() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_FLUJOS");
+  return n > 0 ? n : 10;
+}
+constexpr int kPid = 4242;
+constexpr int kCuentas = 8;
+
+QTemporaryDir& Carpeta() {
+  static QTemporaryDir dir;
+  return dir;
+}
+QString Ruta(const QString& nombre) { return QDir(Carpeta().path()).filePath(nombre); }
+QString Plantilla() { return Ruta(QStringLiteral("plantilla.db")); }
+
+bool Ejecuta(sqlite3* db, const std::string& sql) {
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+  return false;
+}
+
+bool Crea_Plantilla() {
+  static bool hecha = false;
+  if (hecha) return true;
+  if (!Crea_Base_Prueba(Plantilla(), {})) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(Plantilla().toUtf8().constData(), &db) != SQLITE_OK) return false;
+  const std::string dias = std::to_string(Dias()), flujos = std::to_string(Flujos());
+  bool ok = Ejecuta(db, "BEGIN");
+  for (int c = 1; c <= 4 && ok; ++c) {
+    const std::string cartera = "'C" + std::to_string(c) + "'";
+    ok = Ejecuta(db, "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion) VALUES ('001', " + cartera +
+                         ", 'CARTERA')") &&
+         Ejecuta(db, "INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (" + std::to_string(kPid) + ", '001', " + cartera + ")");
+  }
+  for (int k = 1; k <= kCuentas && ok; ++k) {
+    const std::string cuenta = "'CTA" + std::to_string(k) + "'", cartera = "'C" + std::to_string((k + 1) / 2) + "'";
+    ok = Ejecuta(db,
+                 "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, "
+                 "Fecha_Desde, Moneda) VALUES ('001', 'BCO', 'BCO', " +
+                     cuenta + ", '2000-01-01 00:00:00.000', 'CLP')") &&
+         Ejecuta(db,
+                 "INSERT INTO KX_TES_TRANSACC (Empresa, Transaccion, Folio_Interno, Fecha_Movimiento, "
+                 "Tipo_Movimiento, Cartera, Folio_Preimpreso, Motivo_Operacion, Moneda_Movimiento) VALUES ('001', "
+                 "'MOVTES', 'A" +
+                     std::to_string(k) + "', '2025-01-01 00:00:00.000', 'I', " + cartera + ", 'P" + std::to_string(k) +
+                     "', 'APERTURA', 'CLP')") &&
+         Ejecuta(db, "INSERT INTO KX_TES_TRAN_DET_CTA VALUES ('001', 'MOVTES', 'A" + std::to_string(k) + "', 'BCO', " +
+                         cuenta + ", 1000000)");
+  }
+  // Flow i of account k on day d: settled on its due date into the account.
+  ok = ok &&
+       Ejecuta(db, "WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < " + dias +
+                       " - 1), f(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM f WHERE j < " + flujos +
+                       "), k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " + std::to_string(kCuentas) +
+                       ") INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, "
+                       "NRO_CUPON, TRANSACCION_OMD, Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, "
+                       "FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA, MONTO_MC_MOVIMIENTO, "
+                       "MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO) SELECT '001', 'VCTO', 1000 * n + j, 1, "
+                       "1 + i, 'COMPRA', strftime('%Y-%m-%d 00:00:00.000', '2025-01-01', '+' || i || ' days'), "
+                       "strftime('%Y-%m-%d 00:00:00.000', '2025-01-01', '+' || i || ' days'), 1, 1, "
+                       "'V' || n || '-' || j || '-' || i, CASE WHEN j % 2 = 0 THEN 'E' ELSE 'I' END, "
+                       "'C' || ((n + 1) / 2), 'CLP', 1000 + j, 1000 + j, 'BCO', 'CTA' || n FROM d, f, k") &&
+       Ejecuta(db, "COMMIT");
+  sqlite3_close(db);
+  hecha = ok;
+  return hecha;
+}
+
+double g_lineas = 0, g_sqlite = 0, g_dias = 0;
+
+void Informa() {
+  if (g_lineas > 0 && g_sqlite > 0)
+    std::printf(
+        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
+        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
+}
+
+// The lines a run writes: day d rewrites every line from the opening up to d.
+double Lineas_Escritas() {
+  double n = 0;
+  for (int d = 1; d <= Dias(); ++d) n += static_cast<double>(d) * Flujos() * kCuentas + kCuentas;
+  return n;
+}
+
+void BM_Saldo_Caja(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Ruta(QStringLiteral("saldo.db"));
+    QFile::remove(archivo);
+    QFile::copy(Plantilla(), archivo);
+    {
+      Descarga_Todas_Las_Tablas();
+      TdmBaseDatos base;
+      dmBaseDatos = &base;
+      base.Abre_Local(archivo);
+      TdmPaises paises;
+      dmPaises = &paises;
+      TDMFuncionesMemory memoria;
+      DMFuncionesMemory = &memoria;
+      TDM_Leer_Valor_Cambio cambio;
+      DM_Leer_Valor_Cambio = &cambio;
+      TDataModule_Comun comun;
+      DataModule_Comun = &comun;
+      TdmAyuda_Custodios custodios;
+      dmAyuda_Custodios = &custodios;
+      sDriver = QStringLiteral("LOCAL");
+      sempresa_usuario = QStringLiteral("001");
+      iClave_Ejecucion = kPid;
+      TDialogosPrueba dialogos;
+      TProceso_Saldo_Caja proceso;
+      TParametros_Saldo_Caja p{TFecha::Desde(2025, 1, 1), TFecha::Desde(2025, 1, 1).Suma_Dias(Dias() - 1), true};
+      state.ResumeTiming();
+      const TResultado_Saldo_Caja r = proceso.Procesar(p);
+      state.PauseTiming();
+      if (r != TResultado_Saldo_Caja::Terminado) state.SkipWithError("el proceso no terminó");
+      state.counters["dias"] = Dias();
+      state.counters["lineas"] = Lineas_Escritas();
+      dmAyuda_Custodios = nullptr;
+      DataModule_Comun = nullptr;
+      DM_Leer_Valor_Cambio = nullptr;
+      DMFuncionesMemory = nullptr;
+      dmPaises = nullptr;
+      dmBaseDatos = nullptr;
+      Descarga_Todas_Las_Tablas();
+    }
+    QFile::remove(archivo);
+    state.ResumeTiming();
+  }
+}
+
+// The same number of lines written by one prepared statement, a transaction per day.
+void BM_SQLite_Lineas(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Ruta(QStringLiteral("sqlite.db"));
+    QFile::remove(archivo);
+    QFile::copy(Plantilla(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    state.ResumeTiming();
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO KX_TEMP_SALDO_CAJA (EMPRESA, CARTERA, FECHA_MOV, MOVIMIENTO, MONEDA, BANCO, "
+                       "CTA_CTE, CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, "
+                       "MOV_TESORERIA, MOV_INTERBANCARIO, MOVIMIENTO_DET, MOVIMIENTO_SCART, MOVIMIENTO_SCART_DET, PID, "
+                       "FECHA_CREACION) VALUES ('001', 'C1', '2025-01-01 00:00:00.000', 'VENCIMIENTO (COMPRA, C1)', "
+                       "'CLP', 'BCO', 'CTA1', 0, 0, ?1, 0, 0, 0, 'VENCIMIENTO (COMPRA, C1, 1001-1)', "
+                       "'VENCIMIENTO (COMPRA, )', 'VENCIMIENTO (COMPRA, 1001-1)', 4242, '2025-01-01 00:00:00.000')",
+                       -1, &ins, nullptr);
+    for (int d = 1; d <= Dias(); ++d) {
+      Ejecuta(db, "BEGIN; DELETE FROM KX_TEMP_SALDO_CAJA WHERE PID = 4242;");
+      const int n = d * Flujos() * kCuentas + kCuentas;
+      for (int i = 0; i < n; ++i) {
+        sqlite3_reset(ins);
+        sqlite3_bind_double(ins, 1, 1000 + i % 10);
+        sqlite3_step(ins);
+      }
+      Ejecuta(db, "COMMIT");
+    }
+    sqlite3_finalize(ins);
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    state.counters["lineas"] = Lineas_Escritas();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TReportero_Tasas reportero("lineas", {{"BM_Saldo_Caja", &g_lineas}, {"BM_SQLite_Lineas", &g_sqlite}});
+  const int r = Corre_Con_Tasas(argc, argv, reportero, [] {});
+  if (g_lineas > 0) g_dias = g_lineas / Lineas_Escritas() * Dias();
+  Informa();
+  return r;
+}
