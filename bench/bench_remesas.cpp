@@ -26,6 +26,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
+#include "Entorno_Carga.h"
 #include "Reportero_Tasas.h"
 
 namespace {
@@ -127,70 +128,6 @@ bool Crea_Plantilla() {
   return true;
 }
 
-// A fresh copy of the template, opened with the modules the load uses.
-class TEntorno {
- public:
-  explicit TEntorno(const QString& nombre) {
-    archivo_ = Ruta(nombre);
-    QFile::remove(archivo_);
-    QFile::copy(Plantilla(), archivo_);
-    Descarga_Todas_Las_Tablas();
-    base_ = std::make_unique<TdmBaseDatos>();
-    dmBaseDatos = base_.get();
-    base_->Abre_Local(archivo_);
-    paises_ = std::make_unique<TdmPaises>();
-    dmPaises = paises_.get();
-    memoria_ = std::make_unique<TDMFuncionesMemory>();
-    DMFuncionesMemory = memoria_.get();
-    cambio_ = std::make_unique<TDM_Leer_Valor_Cambio>();
-    DM_Leer_Valor_Cambio = cambio_.get();
-    comun_ = std::make_unique<TDataModule_Comun>();
-    DataModule_Comun = comun_.get();
-    modulos_ = std::make_unique<TModulos>();
-    dmIdentidad_Direccion = &modulos_->identidad;
-    dmCarteras = &modulos_->carteras;
-    dmComunInversiones = &modulos_->inversiones;
-    dmAyuda_Nemotecnicos = &modulos_->nemotecnicos;
-    sDriver = QStringLiteral("LOCAL");
-    sempresa_usuario = QStringLiteral("001");
-    Genera_Clave_Ejecucion();
-  }
-  ~TEntorno() {
-    Descarga_Todas_Las_Tablas();
-    dmIdentidad_Direccion = nullptr;
-    dmCarteras = nullptr;
-    dmComunInversiones = nullptr;
-    dmAyuda_Nemotecnicos = nullptr;
-    modulos_.reset();
-    DataModule_Comun = nullptr;
-    comun_.reset();
-    DM_Leer_Valor_Cambio = nullptr;
-    cambio_.reset();
-    DMFuncionesMemory = nullptr;
-    memoria_.reset();
-    dmPaises = nullptr;
-    paises_.reset();
-    dmBaseDatos = nullptr;
-    base_.reset();
-    QFile::remove(archivo_);
-  }
-
- private:
-  struct TModulos {
-    TdmIdentidad_Direccion identidad;
-    TdmCarteras carteras;
-    TdmComunInversiones inversiones;
-    TdmAyuda_Nemotecnicos nemotecnicos;
-  };
-  QString archivo_;
-  std::unique_ptr<TdmBaseDatos> base_;
-  std::unique_ptr<TdmPaises> paises_;
-  std::unique_ptr<TDMFuncionesMemory> memoria_;
-  std::unique_ptr<TDM_Leer_Valor_Cambio> cambio_;
-  std::unique_ptr<TDataModule_Comun> comun_;
-  std::unique_ptr<TModulos> modulos_;
-};
-
 double g_carga = 0, g_sqlite = 0;
 
 void Informa() {
@@ -212,7 +149,7 @@ void BM_Carga(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno entorno(QStringLiteral("carga.db"));
+    TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("carga.db")));
     TDialogosPrueba dialogos;
     TCarga_Remesas carga;
     state.ResumeTiming();
