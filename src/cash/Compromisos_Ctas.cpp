@@ -82,12 +82,6 @@ bool Busca_Cuenta_Compromiso(const TPedido_Compromiso& p, const QString& sBanco,
   return true;
 }
 
-bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo) {
-  for (int f = 0; f < lista.RecordCount(); ++f)
-    if (lista.Valor(f, 0).toString().trimmed() == sCodigo.trimmed()) return true;
-  return false;
-}
-
 TCompromisos_Ctas::TCompromisos_Ctas() : TCabecera_Lineas(QStringLiteral("COMP"), kCaption) { Define_Tablas(); }
 
 void TCompromisos_Ctas::Define_Tablas() {

@@ -35,8 +35,6 @@ bool Valida_Compromiso(const TLinea_Compromiso& l);
 // The bank and account look-ups of either side, in the header's currency and date.
 bool Busca_Banco_Compromiso(const TPedido_Compromiso& p, QString& sBanco);
 bool Busca_Cuenta_Compromiso(const TPedido_Compromiso& p, const QString& sBanco, QString& sCta_Cte);
-// Whether a code is the first column of a row of the list (trimmed).
-bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo);
 
 class TCompromisos_Ctas final : public TCabecera_Lineas {
  public:

@@ -173,9 +173,7 @@ void TMov_Interbancarios::Abre_Listas() {
 
 bool TMov_Interbancarios::Verifica_Cartera() {
   const QString sCartera = Texto(QStringLiteral("Cartera")).trimmed();
-  if (sCartera.isEmpty()) return true;
-  for (int f = 0; f < Lista_Carteras.RecordCount(); ++f)
-    if (Lista_Carteras.Valor(f, 0).toString().trimmed() == sCartera) return true;
+  if (sCartera.isEmpty() || Codigo_En_Lista(Lista_Carteras, sCartera)) return true;
   Mensaje_Opciones(QStringLiteral("¡Código Cartera Incorrecto!"), QStringLiteral("Cartera"), TTipoDialogo::Advertencia,
                    {TBoton::Aceptar});
   Asigna(QStringLiteral("Cartera"), QString());

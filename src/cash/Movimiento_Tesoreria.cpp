@@ -683,10 +683,7 @@ bool TMovimiento_Tesoreria::Verifica_Codigo(TLista lista) {
   };
   const TDatos& d = datos[static_cast<int>(lista)];
   const QString sCodigo = Texto(QString::fromUtf8(d.campo)).trimmed();
-  if (sCodigo.isEmpty()) return true;
-  const TTablaMemoria& t = Lista(lista);
-  for (int f = 0; f < t.RecordCount(); ++f)
-    if (t.Valor(f, 0).toString().trimmed() == sCodigo) return true;
+  if (sCodigo.isEmpty() || Codigo_En_Lista(Lista(lista), sCodigo)) return true;
   Mensaje(QString::fromUtf8(d.mensaje), QString::fromUtf8(d.caption));
   Asigna(QString::fromUtf8(d.campo), QString());
   return false;

@@ -473,12 +473,9 @@ bool TProceso_Saldo_Caja::Verifica_Fechas(const TParametros_Saldo_Caja& p) {
 }
 
 bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
-  const auto refusa = [&](const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo) {
-    return Refusa(sMensaje, campo, tipo);
-  };
   if (!Verifica_Fechas(p)) return false;
   if (!p.bConsolida)
-    return refusa(QStringLiteral("Debe seleccionar una o mas Carteras "), TCampo_Saldo_Caja::Consolida,
+    return Refusa(QStringLiteral("Debe seleccionar una o mas Carteras "), TCampo_Saldo_Caja::Consolida,
                   TTipoDialogo::Advertencia);
   // A treasury close at "Fecha Desde" of any selected company and portfolio refuses the run.
   QList<QPair<QString, QString>> pares;
@@ -497,12 +494,12 @@ bool TProceso_Saldo_Caja::Verifica(const TParametros_Saldo_Caja& p) {
     TFecha fecha = p.dFecha_Desde.Solo_Fecha();
     QString sMensaje;
     if (Existe_Cierre(QStringLiteral("TESORE"), empresa, cartera, QString(), fecha, sMensaje))
-      return refusa(QStringLiteral("No se puede ejecutar proceso se encuentra") + sMensaje + QStringLiteral("al ") +
+      return Refusa(QStringLiteral("No se puede ejecutar proceso se encuentra") + sMensaje + QStringLiteral("al ") +
                         fecha.Texto() + QStringLiteral("\n"),
                     TCampo_Saldo_Caja::Fecha_Desde, TTipoDialogo::Error);
   }
   if (Carteras_Seleccionadas(iClave_Ejecucion).isEmpty())
-    return refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
+    return Refusa(QStringLiteral("No se han seleccionado carteras"), TCampo_Saldo_Caja::Fecha_Hasta,
                   TTipoDialogo::Advertencia);
   return true;
 }

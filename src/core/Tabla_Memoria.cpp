@@ -310,3 +310,10 @@ QVariant TTablaMemoria::headerData(int s, Qt::Orientation o, int rol) const {
   if (rol == Rol_Visible) return campos_[s].Visible;
   return {};
 }
+
+bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo) {
+  const QString codigo = sCodigo.trimmed();
+  for (int f = 0; f < lista.RecordCount(); ++f)
+    if (lista.Valor(f, 0).toString().trimmed() == codigo) return true;
+  return false;
+}

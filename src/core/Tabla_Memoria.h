@@ -133,3 +133,6 @@ class TTablaMemoria : public QAbstractTableModel {
   std::vector<std::vector<QVariant>> filas_;
   int fila_ = 0;
 };
+
+// Whether a code is the first column of a row of the list (both trimmed).
+bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo);

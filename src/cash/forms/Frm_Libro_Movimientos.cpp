@@ -15,7 +15,6 @@
 
 #include "Calendario.h"
 #include "Carteras_Consolidado.h"
-#include "Compromisos_Ctas.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
@@ -24,6 +23,7 @@
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Reporte.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 void Lee_Codigos(TTablaMemoria& t, const QString& sGeneral) {

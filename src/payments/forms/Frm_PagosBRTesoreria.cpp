@@ -395,8 +395,9 @@ int TFrmInformePagosBR::Muestra(const TTablaMemoria& filas, const QStringList& f
   T_Informe.First();
   for (int i = 0; i < filtros.size(); ++i)
     frxReport1.Asigna_Texto(QStringLiteral("Memo_Filtro%1").arg(i + 1), filtros[i]);
-  return Muestra_Vista_Previa(frxReport1, kTitulo_Informe, TFuente_Vista_Previa{1, &T_Informe, nullptr},
-                              owner ? owner : this, {}, QStringLiteral(" "));
+  TFuente_Vista_Previa fuente{1, &T_Informe, nullptr};
+  fuente.Nombre_Reporte = QStringLiteral(" ");
+  return Muestra_Vista_Previa(frxReport1, kTitulo_Informe, fuente, owner ? owner : this);
 }
 
 void Registra_Pantalla_Pagos_BR() {

@@ -68,5 +68,5 @@ void TFrmPapeleta_Fininciamiento::Prepara(const TCarta_Financiamiento& c) {
 }
 
 int TFrmPapeleta_Fininciamiento::Muestra(QWidget* owner) {
-  return Muestra_Vista_Previa(frxReport1, QString(), {}, owner ? owner : this, {}, QString());
+  return Muestra_Vista_Previa(frxReport1, QString(), {}, owner ? owner : this);
 }

@@ -666,7 +666,7 @@ void TFrmRPreview::PageSettingsBClick() {
 // ---- Caller protocol ----
 
 int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuente_Vista_Previa& fuente, QWidget* owner,
-                         const std::function<void(TFrmRPreview&)>& antes, const std::optional<QString>& sNombre) {
+                         const std::function<void(TFrmRPreview&)>& antes) {
   TFrmRPreview frm(owner);
   frm.Table_Qry = fuente.Table_Qry;
   if (fuente.Tabla) frm.Table_Excel = fuente.Tabla;
@@ -685,7 +685,7 @@ int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuent
   reporte.Asigna_Texto(QStringLiteral("Label_Direccion"), sDireccion);
   reporte.Asigna_Texto(QStringLiteral("Label_Ubicacion"), sUbicacion);
   reporte.Asigna_Texto(QStringLiteral("Lbl_Titulo"), sTitulo);
-  reporte.Nombre = sNombre ? *sNombre : fuente.Nombre_Reporte.isEmpty() ? sTitulo : fuente.Nombre_Reporte;
+  reporte.Nombre = fuente.Nombre_Reporte.isEmpty() ? sTitulo : fuente.Nombre_Reporte;
 
   frm.frxPreview1->Enlaza(&reporte);
   frm.frxPreview1->Prepara_De_Nuevo();

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "Reporte.h"
@@ -134,8 +133,9 @@ class TFrmRPreview : public QDialog {
 // source, the company's header memos (Label_Razon_Social, Label_Direccion, Label_Ubicacion) of
 // sempresa_usuario and fItem_Dir_Usuario, Lbl_Titulo and the report's name set to the title,
 // the report prepared with the print dialog on, shown modally. `antes` may adjust the window
-// before it is shown. `sNombre`, when given, names the report instead of the title (a report
-// whose name is not its title). Returns the modal result; the report stays the caller's.
+// before it is shown. `fuente.Nombre_Reporte`, when not empty, names the report instead of the
+// title (a report whose name is not its title). Returns the modal result; the report stays the
+// caller's.
 struct TFuente_Vista_Previa {
   int Table_Qry = 0;
   TTablaMemoria* Tabla = nullptr;  // modes 1 and 11
@@ -146,5 +146,4 @@ struct TFuente_Vista_Previa {
   QString Nombre_Reporte = {};
 };
 int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuente_Vista_Previa& fuente = {},
-                         QWidget* owner = nullptr, const std::function<void(TFrmRPreview&)>& antes = {},
-                         const std::optional<QString>& sNombre = std::nullopt);
+                         QWidget* owner = nullptr, const std::function<void(TFrmRPreview&)>& antes = {});

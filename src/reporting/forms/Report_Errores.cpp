@@ -64,7 +64,8 @@ TFrmReport_Errores::TFrmReport_Errores(QWidget* owner) : QWidget(owner) {
   r.Datos(T_Paradox);
 }
 
-int TFrmReport_Errores::Muestra(const QString& sTitulo, QWidget* owner, const std::optional<QString>& sNombre) {
-  return Muestra_Vista_Previa(frxReport1, sTitulo, TFuente_Vista_Previa{1, &T_Paradox, nullptr}, owner ? owner : this,
-                              {}, sNombre);
+int TFrmReport_Errores::Muestra(const QString& sTitulo, QWidget* owner, const QString& sNombre) {
+  TFuente_Vista_Previa fuente{1, &T_Paradox, nullptr};
+  fuente.Nombre_Reporte = sNombre;
+  return Muestra_Vista_Previa(frxReport1, sTitulo, fuente, owner ? owner : this);
 }

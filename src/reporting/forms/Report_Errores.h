@@ -3,7 +3,6 @@
 // instrument, series, module, comment). It is never shown itself: callers copy their rows into
 // T_Paradox, retitle the report and show it in the preview window.
 #include <QWidget>
-#include <optional>
 
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
@@ -21,5 +20,5 @@ class TFrmReport_Errores : public QWidget {
   // The rest of the caller protocol: the preview with T_Paradox in mode 1, the header memos and
   // the title; `sNombre` names the report when its name is not the title. Returns the preview's
   // modal result.
-  int Muestra(const QString& sTitulo, QWidget* owner = nullptr, const std::optional<QString>& sNombre = std::nullopt);
+  int Muestra(const QString& sTitulo, QWidget* owner = nullptr, const QString& sNombre = {});
 };
