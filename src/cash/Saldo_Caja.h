@@ -81,6 +81,9 @@ class TProceso_Saldo_Caja {
   bool Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTablaMemoria& Qry_Saldo);
   // The error list as the error report takes it.
   void Llena_Errores(TTablaMemoria& T) const;
+  // The statements' opening lines of "Fecha Hasta" into KX_TEMP_APERTURA_SALDO_CAJA, unless
+  // bCartola_Generada says they are there; false when the generation failed.
+  bool Genera_Aperturas_Cartola(const TParametros_Saldo_Caja& p);
 
   bool bDetener_Proceso = false;
   bool bCartola_Generada = false;

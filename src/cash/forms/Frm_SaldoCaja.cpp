@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +80,26 @@ TFrmSaldoCaja::TFrmSaldoCaja(QWidget* parent) : QWidget(parent) {
   Define_Qry_Saldo();
   Grid_Detalle->setModel(&Qry_Saldo);
   raiz->addWidget(Grid_Detalle, 1);
+  Menu_Det = new QMenu(this);
+  Menu_Det->setObjectName(QStringLiteral("Menu_Det"));
+  const auto opcion = [this](const char* nombre, const QString& texto, void (TFrmSaldoCaja::*accion)()) {
+    QAction* a = Menu_Det->addAction(texto);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    return a;
+  };
+  ReumendePagos1 = opcion("ReumendePagos1", QStringLiteral("Resumen de Pagos"), &TFrmSaldoCaja::ReumendePagos1Click);
+  CatolaDetallada1 = opcion("CatolaDetallada1", QStringLiteral("Movimientos Bancarios (Solo la cuenta seleccionada)"),
+                            &TFrmSaldoCaja::CatolaDetallada1Click);
+  CatolaDetallada2 = opcion("CatolaDetallada2", QStringLiteral("Movimientos Bancarios (Todas las cuentas)"),
+                            &TFrmSaldoCaja::CatolaDetallada2Click);
+  CartolaResumidaporCartera1 =
+      opcion("CartolaResumidaporCartera1", QStringLiteral("Movimientos Bancarios Resumidos por Cartera"),
+             &TFrmSaldoCaja::CartolaResumidaporCartera1Click);
+  Grid_Detalle->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid_Detalle, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { Menu_Det->popup(Grid_Detalle->viewport()->mapToGlobal(p)); });
+  connect(Grid_Detalle, &QAbstractItemView::doubleClicked, this, &TFrmSaldoCaja::ReumendePagos1Click);
 
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -109,6 +130,7 @@ TFrmSaldoCaja::TFrmSaldoCaja(QWidget* parent) : QWidget(parent) {
   connect(BTN_Proceso, &QPushButton::clicked, this, &TFrmSaldoCaja::BTN_ProcesoClick);
   connect(BTN_Seleccion, &QPushButton::clicked, this, &TFrmSaldoCaja::BTN_SeleccionClick);
   connect(BTN_Errores, &QPushButton::clicked, this, &TFrmSaldoCaja::BTN_ErroresClick);
+  connect(Btn_Posicion, &QPushButton::clicked, this, &TFrmSaldoCaja::Btn_PosicionClick);
   connect(BTN_Salir, &QPushButton::clicked, this, &QWidget::close);
   connect(CheckBoxConsolida, &QCheckBox::clicked, this, &TFrmSaldoCaja::CheckBoxConsolidaClick);
   for (TEditFecha* e : {Ed_Fecha_Desde, Ed_Fecha_Saldo})
@@ -164,6 +186,7 @@ void TFrmSaldoCaja::showEvent(QShowEvent* evento) {
   mascara_saldo_ = TProceso_Saldo_Caja::Mascara_Saldo(kMascara_Montos);
   Qry_Saldo.Campo(3).Mascara = mascara_saldo_;
   for (int c = 0; c < Qry_Saldo.FieldCount(); ++c) Grid_Detalle->setColumnHidden(c, !Qry_Saldo.Campo(c).Visible);
+  if (sDriver == QLatin1String("ORACLE")) CartolaResumidaporCartera1->setVisible(false);
 }
 
 TParametros_Saldo_Caja TFrmSaldoCaja::Parametros() const {

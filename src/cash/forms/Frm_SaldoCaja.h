@@ -7,8 +7,10 @@
 #include "Saldo_Caja.h"
 #include "Tabla_Memoria.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -38,12 +40,26 @@ class TFrmSaldoCaja : public QWidget {
   QProgressBar* ProgressBar1;
   QProgressBar* ProgressBar2;
   QLabel* Label1;
+  // The grid's pop-up menu.
+  QMenu* Menu_Det;
+  QAction* ReumendePagos1;
+  QAction* CatolaDetallada1;
+  QAction* CatolaDetallada2;
+  QAction* CartolaResumidaporCartera1;
 
   TParametros_Saldo_Caja Parametros() const;
   void BTN_ProcesoClick();
   void BTN_SeleccionClick();
   void BTN_ErroresClick();
   void CheckBoxConsolidaClick(bool bMarcado);
+  // "Resumen de Pagos" of the grid's current row; "&Posición Total".
+  void ReumendePagos1Click();
+  void Btn_PosicionClick();
+  // The bank statements: the grid's current account, or every account.
+  void CatolaDetallada1Click();
+  void CatolaDetallada2Click();
+  // The workbook of bank movements summarised by portfolio.
+  void CartolaResumidaporCartera1Click();
 
  protected:
   void showEvent(QShowEvent* evento) override;
