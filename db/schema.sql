@@ -1050,6 +1050,7 @@ CREATE TABLE KX_RES_MERCADO (
   moneda_instrum  VARCHAR(15)  NULL,
   fecha_cierre    DATETIME     NOT NULL,
   Valor_Par_mc    FLOAT        NULL,
+  Valor_Par_UM    FLOAT        NULL,
   Valor_Nominal   FLOAT        NULL,
   Valor_Pte_UM_Cpa FLOAT       NULL,
   Valor_Pte_MC_Cpa FLOAT       NULL,
