@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "Carteras_Consolidado.h"
@@ -32,10 +33,28 @@ enum class TFuente { Flujo, Tesoreria, Interbanc_Origen, Interbanc_Destino, Sald
 enum class TEstado { Pendiente, Liquidado, Ninguno };
 enum TMonto { CxC = 0, CxP, CxC_Liq, CxP_Liq, Mov_Tes, Mov_Inter };
 
+// What a flow row is, as bits computed once per row (Marcas_Flujo) and as the conditions of the
+// sub-selects (Filtro_Flujo): one description for both.
+enum TMarca : unsigned {
+  M_Vcto = 1u << 0,
+  M_Venta = 1u << 1,
+  M_Compra = 1u << 2,
+  M_Spot = 1u << 3,
+  M_Div = 1u << 4,
+  M_Comp = 1u << 5,
+  M_Ingreso = 1u << 6,
+  M_Egreso = 1u << 7,
+  M_Forward = 1u << 8,      // the originating operation's transaction implies "FORWARD"
+  M_Pendiente = 1u << 9,    // not paid by the end of the day
+  M_Sin_Pago = 1u << 10,    // nothing of it paid
+  M_Con_Cuenta = 1u << 11,  // bank and account not blank
+};
+
 struct TOrigen {
   int fila;
   TFuente fuente;
-  QString filtro;  // the flow's or movement's kind
+  unsigned requiere;  // flows: the marks it must have
+  unsigned excluye;   // flows: the marks it must not have
   TEstado estado;
   bool vencimiento = false;  // label "VENCIMIENTO", the originating operation's transaction, folio, item
   bool nemotecnico = false;  // the flow's own code
@@ -43,6 +62,7 @@ struct TOrigen {
   int signo = 1;
   bool cuenta_no_blanca = false;  // settled maturities: bank and account <> ' '
   bool apertura = false;          // treasury openings: from the opening date itself, "S" openings only
+  QString filtro = {};            // treasury movements: their condition
 };
 
 QString Implica(const QString& columna, const char* implicancia) {
@@ -50,52 +70,84 @@ QString Implica(const QString& columna, const char* implicancia) {
          QLatin1String(implicancia) + QStringLiteral("')");
 }
 
+QString Condicion_Marca(TMarca m) {
+  switch (m) {
+    case M_Vcto: return QStringLiteral("e.Transaccion = 'VCTO'");
+    case M_Venta: return Implica(QStringLiteral("e.Transaccion"), "VENTA");
+    case M_Compra: return Implica(QStringLiteral("e.Transaccion"), "COMPRA");
+    case M_Spot: return Implica(QStringLiteral("e.Transaccion"), "SPOT");
+    case M_Div: return QStringLiteral("e.Transaccion IN ('DIVIDENDO', 'MOVNAV')");
+    case M_Comp: return QStringLiteral("e.Transaccion = 'COMP'");
+    case M_Ingreso: return QStringLiteral("e.TIPO_MOVIMIENTO = 'I'");
+    case M_Egreso: return QStringLiteral("e.TIPO_MOVIMIENTO = 'E'");
+    case M_Forward: return Implica(QStringLiteral("e.TRANSACCION_OMD"), "FORWARD");
+    case M_Pendiente: return QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig)");
+    case M_Sin_Pago: return QStringLiteral("e.MONTO_MC_PAGADO = 0");
+    case M_Con_Cuenta: return QStringLiteral("e.CODIGO_BANCO <> ' ' AND e.CUENTA_BANCO <> ' '");
+  }
+  return {};
+}
+
+constexpr TMarca kMarcas[] = {M_Vcto,    M_Venta,  M_Compra,  M_Spot,      M_Div,      M_Comp,
+                              M_Ingreso, M_Egreso, M_Forward, M_Pendiente, M_Sin_Pago, M_Con_Cuenta};
+
+// The marks of a flow row, as one column.
+QString Marcas_Flujo() {
+  QStringList v;
+  for (TMarca m : kMarcas)
+    v << QStringLiteral("CASE WHEN ") + Condicion_Marca(m) + QStringLiteral(" THEN ") + QString::number(m) +
+             QStringLiteral(" ELSE 0 END");
+  return v.join(QStringLiteral(" + "));
+}
+
+// A kind's condition on the flow row.
+QString Filtro_Flujo(const TOrigen& o) {
+  QStringList v;
+  for (TMarca m : kMarcas) {
+    if (o.requiere & m) v << Condicion_Marca(m);
+    // A mark is set when its condition is true: unknown is not set.
+    if (o.excluye & m)
+      v << QStringLiteral("CASE WHEN ") + Condicion_Marca(m) + QStringLiteral(" THEN 1 ELSE 0 END = 0");
+  }
+  return v.join(QStringLiteral(" AND "));
+}
+
 const std::vector<TOrigen>& Origenes() {
   static const std::vector<TOrigen> o = [] {
-    const QString vcto = QStringLiteral("e.Transaccion = 'VCTO'");
-    const QString venta = Implica(QStringLiteral("e.Transaccion"), "VENTA");
-    const QString compra = Implica(QStringLiteral("e.Transaccion"), "COMPRA");
-    const QString spot = Implica(QStringLiteral("e.Transaccion"), "SPOT");
-    const QString div = QStringLiteral("e.Transaccion IN ('DIVIDENDO', 'MOVNAV')");
-    const QString comp = QStringLiteral("e.Transaccion = 'COMP'");
-    const QString fwd = Implica(QStringLiteral("e.TRANSACCION_OMD"), "FORWARD");
-    const QString I = QStringLiteral(" AND e.TIPO_MOVIMIENTO = 'I'");
-    const QString E = QStringLiteral(" AND e.TIPO_MOVIMIENTO = 'E'");
     const auto F = TFuente::Flujo;
     const auto P = TEstado::Pendiente;
     const auto L = TEstado::Liquidado;
+    const auto T = TFuente::Tesoreria;
+    const auto N = TEstado::Ninguno;
     std::vector<TOrigen> v = {
-        {1, F, vcto + I, P, true, false, CxC},
-        {2, F, vcto + E, P, true, false, CxP},
-        {3, F, venta + I, P, false, false, CxC},
-        {4, F, venta + E, P, false, false, CxC, -1},
-        {5, F, div, P, false, true, CxC},
-        {6, F, compra, P, false, false, CxP},
-        {7, F, spot + I, P, false, false, CxC},
-        {8, F, spot + E, P, false, false, CxP},
-        {9, F, comp + I, P, false, false, CxC},
-        {10, F, comp + E, P, false, false, CxP},
-        {11, F, vcto + QStringLiteral(" AND NOT ") + fwd + I, L, true, false, CxC_Liq, 1, true},
-        {12, F, vcto + QStringLiteral(" AND NOT ") + fwd + E, L, true, false, CxP_Liq, 1, true},
-        {13, F, vcto + QStringLiteral(" AND ") + fwd + I, L, true, false, CxC_Liq, 1, true},
-        {14, F, vcto + QStringLiteral(" AND ") + fwd + E, L, true, false, CxP_Liq, 1, true},
-        {15, F, venta + I, L, false, false, CxC_Liq},
-        {16, F, venta + E, L, false, false, CxC_Liq, -1},
-        {17, F, div, L, false, true, CxC_Liq},
-        {18, F, compra, L, false, false, CxP_Liq},
-        {19, TFuente::Tesoreria, QStringLiteral("m.Tipo_Movimiento IN ('I', 'IE')"), TEstado::Ninguno, false, false,
-         Mov_Tes},
-        {20, TFuente::Tesoreria, QStringLiteral("m.Tipo_Movimiento IN ('E', 'EE')"), TEstado::Ninguno, false, false,
-         Mov_Tes, -1},
-        {21, TFuente::Interbanc_Origen, {}, TEstado::Ninguno, false, false, Mov_Inter, -1},
-        {22, TFuente::Interbanc_Destino, {}, TEstado::Ninguno, false, false, Mov_Inter},
-        {23, F, spot + I, L, false, false, CxC_Liq},
-        {24, F, spot + E, L, false, false, CxP_Liq},
-        {25, F, comp + I, L, false, false, CxC_Liq},
-        {26, F, comp + E, L, false, false, CxP_Liq},
-        {27, TFuente::Tesoreria, QStringLiteral("m.Motivo_Operacion = 'APERTURA'"), TEstado::Ninguno, false, false,
-         Mov_Tes, 1, false, true},
-        {28, TFuente::Saldo_Inicial, {}, TEstado::Ninguno, false, false, Mov_Tes},
+        {1, F, M_Vcto | M_Ingreso, 0, P, true, false, CxC},
+        {2, F, M_Vcto | M_Egreso, 0, P, true, false, CxP},
+        {3, F, M_Venta | M_Ingreso, 0, P, false, false, CxC},
+        {4, F, M_Venta | M_Egreso, 0, P, false, false, CxC, -1},
+        {5, F, M_Div, 0, P, false, true, CxC},
+        {6, F, M_Compra, 0, P, false, false, CxP},
+        {7, F, M_Spot | M_Ingreso, 0, P, false, false, CxC},
+        {8, F, M_Spot | M_Egreso, 0, P, false, false, CxP},
+        {9, F, M_Comp | M_Ingreso, 0, P, false, false, CxC},
+        {10, F, M_Comp | M_Egreso, 0, P, false, false, CxP},
+        {11, F, M_Vcto | M_Ingreso, M_Forward, L, true, false, CxC_Liq, 1, true},
+        {12, F, M_Vcto | M_Egreso, M_Forward, L, true, false, CxP_Liq, 1, true},
+        {13, F, M_Vcto | M_Forward | M_Ingreso, 0, L, true, false, CxC_Liq, 1, true},
+        {14, F, M_Vcto | M_Forward | M_Egreso, 0, L, true, false, CxP_Liq, 1, true},
+        {15, F, M_Venta | M_Ingreso, 0, L, false, false, CxC_Liq},
+        {16, F, M_Venta | M_Egreso, 0, L, false, false, CxC_Liq, -1},
+        {17, F, M_Div, 0, L, false, true, CxC_Liq},
+        {18, F, M_Compra, 0, L, false, false, CxP_Liq},
+        {19, T, 0, 0, N, false, false, Mov_Tes, 1, false, false, QStringLiteral("m.Tipo_Movimiento IN ('I', 'IE')")},
+        {20, T, 0, 0, N, false, false, Mov_Tes, -1, false, false, QStringLiteral("m.Tipo_Movimiento IN ('E', 'EE')")},
+        {21, TFuente::Interbanc_Origen, 0, 0, N, false, false, Mov_Inter, -1},
+        {22, TFuente::Interbanc_Destino, 0, 0, N, false, false, Mov_Inter},
+        {23, F, M_Spot | M_Ingreso, 0, L, false, false, CxC_Liq},
+        {24, F, M_Spot | M_Egreso, 0, L, false, false, CxP_Liq},
+        {25, F, M_Comp | M_Ingreso, 0, L, false, false, CxC_Liq},
+        {26, F, M_Comp | M_Egreso, 0, L, false, false, CxP_Liq},
+        {27, T, 0, 0, N, false, false, Mov_Tes, 1, false, true, QStringLiteral("m.Motivo_Operacion = 'APERTURA'")},
+        {28, TFuente::Saldo_Inicial, 0, 0, N, false, false, Mov_Tes},
     };
     return v;
   }();
@@ -110,10 +162,15 @@ struct TColumnas {
   QStringList agrupa;
 };
 
+// Flow lines come one per flow row and are summed in memory (Agrupa_Lineas): grouping them in
+// the statement sorts every line of the window once per kind of line and day.
+bool Agrupa_En_Memoria(const TOrigen& o) { return o.fuente == TFuente::Flujo; }
+
 QString Montos(const TOrigen& o, const QString& monto) {
+  const QString suma = Agrupa_En_Memoria(o) ? QStringLiteral("(") : QStringLiteral("SUM(");
   QStringList m;
   for (int i = 0; i <= Mov_Inter; ++i)
-    m << (i == o.monto ? (o.signo < 0 ? QStringLiteral("-SUM(") : QStringLiteral("SUM(")) + monto + QStringLiteral(")")
+    m << (i == o.monto ? (o.signo < 0 ? QStringLiteral("-") : QString()) + suma + monto + QStringLiteral(")")
                        : QStringLiteral("0"));
   static const char* nombres[] = {"cuentas_por_cobrar",    "cuentas_por_pagar", "cuentas_por_cobrar_liq",
                                   "cuentas_por_pagar_liq", "mov_tesoreria",     "mov_Interbancario"};
@@ -184,7 +241,7 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
       if (o.nemotecnico || !con_cuenta) c.agrupa << QStringLiteral("e.NEMOTECNICO");
       if (con_cuenta || liq) c.agrupa << QStringLiteral("e.CODIGO_BANCO") << QStringLiteral("e.CUENTA_BANCO");
       desde = QStringLiteral("KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion");
-      donde = o.filtro;
+      donde = Filtro_Flujo(o);
       if (liq) {
         donde += QStringLiteral(" AND e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0");
         if (o.cuenta_no_blanca && con_cuenta)
@@ -269,11 +326,15 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
                 QStringLiteral(" AS folio_interno, ") + c.nota + QStringLiteral(" AS nota, ") + c.item +
                 QStringLiteral(" AS item_omd, ") + c.nemotecnico + QStringLiteral(" AS nemotecnico, ") + c.moneda +
                 QStringLiteral(" AS moneda, ") + c.banco + QStringLiteral(" AS banco, ") + c.cuenta +
-                QStringLiteral(" AS cta_cte, ") + Montos(o, c.monto);
+                QStringLiteral(" AS cta_cte, ") + Montos(o, c.monto) + QStringLiteral(", ") + QString::number(o.fila) +
+                QStringLiteral(" AS fila");
   if (con_cuenta) {
     // Driven by the run's openings (a handful of accounts), each account's lines found through the
     // account's index on its date.
-    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM tmp_apertura_fecha a CROSS JOIN ") + desde;
+    // The account's currency read once per opening, not once per line (CROSS JOIN keeps the order).
+    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM tmp_apertura_fecha a") +
+           Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+           QStringLiteral(" CROSS JOIN ") + desde;
     if (o.fuente == TFuente::Flujo) {
       // The kind of flow as an expression, so that the account's index, not the transaction's,
       // serves the lookup.
@@ -287,7 +348,6 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
     donde = QStringLiteral("a.pid = :Pid AND a.empresa = ") + c.empresa + QStringLiteral(" AND a.cartera = ") +
             c.cartera + QStringLiteral(" AND a.banco = ") + c.banco + QStringLiteral(" AND a.cta_cte = ") + c.cuenta +
             QStringLiteral(" AND ") + cond_apertura + QStringLiteral(" AND ") + donde;
-    sql += Cuenta_Vigente(c.empresa, c.banco, c.cuenta);
     sql += QStringLiteral(" WHERE ") + donde;
     if (o.fuente == TFuente::Saldo_Inicial)
       sql += QStringLiteral(" AND g.FECHA_SALDO = a.fecha_apertura");
@@ -313,19 +373,44 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
            QStringLiteral(" = ' ') AND ") + c.fecha + QStringLiteral(" >= :Desde AND ") + c.fecha +
            QStringLiteral(" < :Dia_Sig AND ") + Seleccionada(c.empresa, c.cartera);
   }
-  sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
+  if (!Agrupa_En_Memoria(o)) sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
   return sql;
 }
 
+// The first selection takes its flows from Exploracion_Flujos.
 QString Seleccion(bool con_cuenta) {
   QStringList partes;
   for (const TOrigen& o : Origenes()) {
+    if (con_cuenta && o.fuente == TFuente::Flujo) continue;
     if (!con_cuenta && ((o.fila >= 7 && o.fila <= 10) || o.fila >= 23)) continue;
     partes << Sub_Seleccion(o, con_cuenta);
   }
-  QString sql = partes.join(QStringLiteral("\nUNION ALL\n"));
-  if (con_cuenta) sql += QStringLiteral("\nORDER BY 3");
-  return sql;
+  // The lines are put in date order in memory (Ordena_Lineas).
+  return partes.join(QStringLiteral("\nUNION ALL\n"));
+}
+
+// The first selection's flows: one pass per state over each opened account's flows of the window,
+// every row with its marks; Lee_Flujos gives each row to every kind it is.
+QString Exploracion_Flujos(bool liquidado) {
+  const QString fecha = liquidado ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
+  return QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
+         QStringLiteral(", COALESCE(t.Descripcion, ''), e.Transaccion, e.TRANSACCION_OMD, ") +
+         Dialecto().Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) +
+         QStringLiteral(
+             ", e.FOLIO_INTERNO, COALESCE(e.ITEM_OMD, 0), e.NEMOTECNICO, e.MONEDA_CARTERA, e.CODIGO_BANCO, "
+             "e.CUENTA_BANCO, ") +
+         (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
+         QStringLiteral(", ") + Marcas_Flujo() + QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a") +
+         Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+         QStringLiteral(
+             " CROSS JOIN KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion "
+             "WHERE a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND e.Empresa = a.empresa AND e.CARTERA = "
+             "a.cartera AND e.CODIGO_BANCO = a.banco AND e.CUENTA_BANCO = a.cta_cte AND ") +
+         fecha + QStringLiteral(" >= ") +
+         Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1")) + QStringLiteral(" AND ") +
+         fecha + QStringLiteral(" < :Dia_Sig AND ") +
+         (liquidado ? QStringLiteral("e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0")
+                    : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
 
 // One line as selected.
@@ -337,10 +422,54 @@ struct TLinea {
   QString nemotecnico, moneda, banco, cuenta;
   double montos[6] = {0, 0, 0, 0, 0, 0};
   QString moneda_cuenta;
+  int fila = 0;  // the kind of line
 };
 
-std::vector<TLinea> Lee_Lineas(TSentencia_Lote& q, bool con_cuenta) {
-  std::vector<TLinea> v;
+// What makes two flow lines of one kind the same line: every column but the amounts.
+bool Misma_Linea(const TLinea& a, const TLinea& b) {
+  return a.fila == b.fila && a.fecha == b.fecha && a.item == b.item && a.folio == b.folio &&
+         a.transaccion == b.transaccion && a.banco == b.banco && a.cuenta == b.cuenta && a.cartera == b.cartera &&
+         a.empresa == b.empresa && a.movimiento == b.movimiento && a.nota == b.nota && a.nemotecnico == b.nemotecnico &&
+         a.moneda == b.moneda && a.moneda_cuenta == b.moneda_cuenta;
+}
+size_t Hash_Linea(const TLinea& l) {
+  return qHashMulti(0, l.fila, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+}
+
+// The lines being read; the flow lines of one kind with equal columns are summed into the first
+// of them, as a grouped sub-select gives them.
+class TLineas_Leidas {
+ public:
+  void Agrega(TLinea&& l) {
+    v_.push_back(std::move(l));
+    if (!Agrupa_En_Memoria(Origenes()[static_cast<size_t>(v_.back().fila - 1)])) return;
+    const auto [it, nueva] = vistas_.insert(v_.size() - 1);
+    if (nueva) return;
+    TLinea& primera = v_[*it];
+    for (int i = 0; i < 6; ++i) primera.montos[i] += v_.back().montos[i];
+    v_.pop_back();
+  }
+  // The lines in date order.
+  std::vector<TLinea> Ordenadas() {
+    vistas_.clear();
+    std::stable_sort(v_.begin(), v_.end(), [](const TLinea& a, const TLinea& b) { return a.fecha < b.fecha; });
+    return std::move(v_);
+  }
+
+ private:
+  struct Hash {
+    const std::vector<TLinea>* v;
+    size_t operator()(size_t i) const { return Hash_Linea((*v)[i]); }
+  };
+  struct Igual {
+    const std::vector<TLinea>* v;
+    bool operator()(size_t i, size_t j) const { return Misma_Linea((*v)[i], (*v)[j]); }
+  };
+  std::vector<TLinea> v_;
+  std::unordered_set<size_t, Hash, Igual> vistas_{64, Hash{&v_}, Igual{&v_}};
+};
+
+void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
   for (q.Abre(); q.Siguiente();) {
     TLinea l;
     l.empresa = q.Texto(0);
@@ -356,10 +485,65 @@ std::vector<TLinea> Lee_Lineas(TSentencia_Lote& q, bool con_cuenta) {
     l.banco = q.Texto(10);
     l.cuenta = q.Texto(11);
     for (int i = 0; i < 6; ++i) l.montos[i] = q.Valor(12 + i).toDouble();
-    if (con_cuenta) l.moneda_cuenta = q.Texto(18);
-    v.push_back(std::move(l));
+    l.fila = static_cast<int>(q.Valor(18).toLongLong());
+    if (con_cuenta) l.moneda_cuenta = q.Texto(19);
+    lineas.Agrega(std::move(l));
   }
-  return v;
+}
+
+// A commitment stays pending while nothing of it is paid (it is written with its payment date).
+bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
+
+// The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is.
+void Lee_Flujos(TSentencia_Lote& q, bool liquidado, TLineas_Leidas& lineas) {
+  const QString blancos = kBlancos_30;
+  for (q.Abre(); q.Siguiente();) {
+    const auto marcas = static_cast<unsigned>(q.Valor(14).toLongLong());
+    bool leida = false;
+    TLinea base;
+    QString descripcion, tran_omd, folio_omd;
+    qint64 item_omd = 0;
+    double monto = 0;
+    for (const TOrigen& o : Origenes()) {
+      if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
+      if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
+      if (liquidado ? o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
+                    : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
+        continue;
+      if (!leida) {
+        leida = true;
+        base.empresa = q.Texto(0);
+        base.cartera = q.Texto(1);
+        base.fecha = q.Fecha(2);
+        descripcion = q.Texto(3);
+        base.transaccion = q.Texto(4);
+        tran_omd = q.Texto(5);
+        folio_omd = q.Texto(6);
+        base.folio = q.Texto(7);
+        item_omd = q.Valor(8).toLongLong();
+        base.nemotecnico = q.Texto(9);
+        base.moneda = q.Texto(10);
+        base.banco = q.Texto(11);
+        base.cuenta = q.Texto(12);
+        monto = q.Valor(13).toDouble();
+        base.moneda_cuenta = q.Texto(15);
+        base.nota = blancos;
+      }
+      TLinea l = base;
+      l.fila = o.fila;
+      if (o.vencimiento) {
+        l.movimiento = QStringLiteral("VENCIMIENTO");
+        l.transaccion = tran_omd;
+        l.folio = folio_omd;
+        l.item = item_omd;
+      } else {
+        l.movimiento = descripcion;
+      }
+      if (!o.nemotecnico) l.nemotecnico = blancos;
+      l.montos[o.monto] = monto == 0 ? 0.0 : o.signo * monto;
+      lineas.Agrega(std::move(l));
+    }
+  }
 }
 
 QString Clave_Cuenta(const QString& e, const QString& c, const QString& b, const QString& n) {
@@ -416,6 +600,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Inserta;
   // The day's two selections, prepared once per run.
   TSentencia_Lote Sen_Primera, Sen_Segunda;
+  // The first selection's flows, pending and settled.
+  TSentencia_Lote Sen_Pendientes, Sen_Liquidados;
   int iDia = 0, iDias = 0;
 };
 
@@ -686,6 +872,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.Sen_Inserta.Libera();
   e.Sen_Primera.Libera();
   e.Sen_Segunda.Libera();
+  e.Sen_Pendientes.Libera();
+  e.Sen_Liquidados.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own).
   if (resultado != TResultado_Saldo_Caja::Terminado) {
     if (error) Muestra_Error_SQL(*error);
@@ -888,13 +1076,19 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   std::vector<TLinea> lineas;
   {
-    TSentencia_Lote& q = e.Sen_Primera;
-    if (q.Vacia()) {
-      q.Texto(Seleccion(true));
-      q.Directa(true);
-    }
-    Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
-    lineas = Lee_Lineas(q, true);
+    TLineas_Leidas leidas;
+    const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
+      if (q.Vacia()) {
+        q.Texto(sql);
+        q.Directa(true);
+      }
+      Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
+      return q;
+    };
+    Lee_Lineas(abre(e.Sen_Primera, Seleccion(true)), true, leidas);
+    Lee_Flujos(abre(e.Sen_Pendientes, Exploracion_Flujos(false)), false, leidas);
+    Lee_Flujos(abre(e.Sen_Liquidados, Exploracion_Flujos(true)), true, leidas);
+    lineas = leidas.Ordenadas();
   }
   Prepara_Insercion(e.Sen_Inserta);
   int n = 0;
@@ -912,7 +1106,8 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
-    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+    // Outgoing amounts are converted as well as incoming ones.
+    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       QString modulo, mensaje;
       if (!conversion_unidad_mon(l.moneda, l.moneda_cuenta, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
@@ -937,7 +1132,9 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       q.Directa(true);
     }
     Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
-    lineas = Lee_Lineas(q, false);
+    TLineas_Leidas leidas;
+    Lee_Lineas(q, false, leidas);
+    lineas = leidas.Ordenadas();
   }
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
@@ -1048,7 +1245,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
     if (l.moneda.trimmed() != moneda.trimmed() &&
-        (montos[CxC] > 0 || montos[CxP] > 0 || montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+        (montos[CxC] != 0 || montos[CxP] != 0 || montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       QString modulo, mensaje;
       if (!conversion_unidad_mon(l.moneda, moneda, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {

@@ -1,0 +1,110 @@
+// Each kind of cash flow of an opened account, pending or settled, lands in its own column of the
+// run's detail with its own sign: one flow per kind, told apart by its amount.
+#include <gtest/gtest.h>
+
+#include "Saldo_Caja_Prueba.h"
+
+namespace {
+
+struct TCaso_Flujo {
+  const char* transaccion;
+  const char* transaccion_omd;  // nullptr: none
+  const char* tipo;
+  enum { Pendiente, Liquidado, Compromiso_Sin_Pago } estado;
+  // The detail lines of the flow: receivable | payable | receivable settled | payable settled,
+  // each as a multiple of the flow's amount; empty when the flow gives none.
+  std::vector<const char*> lineas;
+};
+
+class SaldoCajaClases : public TPruebaSaldoCaja {
+ protected:
+  QString Inserta(int i, const TCaso_Flujo& c) {
+    const int monto = 1000 + i;
+    const QString vcto = c.estado == TCaso_Flujo::Liquidado ? F(2025, 3, 2) : F(2025, 3, 3);
+    const QString pago = c.estado == TCaso_Flujo::Pendiente ? QString("NULL") : "'" + F(2025, 3, 3) + "'";
+    const QString pagado_mc = QString::number(c.estado == TCaso_Flujo::Liquidado ? monto : 0);
+    return "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, TRANSACCION_OMD, "
+           "Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+           "MONEDA_CARTERA, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO, NEMOTECNICO, CODIGO_BANCO, CUENTA_BANCO) VALUES "
+           "('001', '" +
+           QString(c.transaccion) + "', " + QString::number(700 + i) + ", 1, 1, " +
+           (c.transaccion_omd ? "'" + QString(c.transaccion_omd) + "'" : QString("NULL")) + ", '" + vcto + "', " +
+           pago + ", 1, 1, 'K" + QString::number(i) + "', '" + c.tipo + "', 'CUI', 'CLP', " + QString::number(monto) +
+           ", " + pagado_mc + ", 'NEMO" + QString::number(i) + "', 'BCO1', 'CTA1')";
+  }
+  // The flow's detail lines, as multiples of its amount.
+  QStringList Lineas(int i) {
+    const int m = 1000 + i;
+    const QString cols[] = {"CUENTAS_POR_COBRAR", "CUENTAS_POR_PAGAR", "CUENTAS_POR_COBRAR_LIQ",
+                            "CUENTAS_POR_PAGAR_LIQ"};
+    QStringList sel, donde;
+    for (const QString& c : cols) {
+      sel << "CAST(" + c + " / " + QString::number(m) + " AS INTEGER)";
+      donde << "ABS(" + c + ") = " + QString::number(m);
+    }
+    const QString v = Valor("SELECT group_concat(x, ' ; ') FROM (SELECT " + sel.join(" || '|' || ") +
+                            " AS x FROM KX_RES_SALDO_CAJA_DET WHERE " + donde.join(" OR ") + " ORDER BY x)");
+    return v.isEmpty() ? QStringList{} : v.split(" ; ");
+  }
+};
+
+TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
+  using C = TCaso_Flujo;
+  const std::vector<TCaso_Flujo> casos = {
+      {"VCTO", "COMPRA", "I", C::Pendiente, {"1|0|0|0"}},
+      {"VCTO", "COMPRA", "E", C::Pendiente, {"0|1|0|0"}},
+      {"VTA", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
+      {"VTA", nullptr, "E", C::Pendiente, {"-1|0|0|0"}},
+      {"DIVIDENDO", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
+      {"MOVNAV", nullptr, "E", C::Pendiente, {"1|0|0|0"}},
+      {"CPA", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
+      {"CPA", nullptr, "I", C::Pendiente, {"0|1|0|0"}},
+      {"SPT", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
+      {"SPT", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
+      {"COMP", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
+      {"COMP", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
+      // Written with its payment date and nothing paid: still pending.
+      {"COMP", nullptr, "I", C::Compromiso_Sin_Pago, {"1|0|0|0"}},
+      {"COMP", nullptr, "E", C::Compromiso_Sin_Pago, {"0|1|0|0"}},
+      // Settled on the last day and due before it: once, as settled.
+      {"VCTO", "COMPRA", "I", C::Liquidado, {"0|0|1|0"}},
+      {"VCTO", "COMPRA", "E", C::Liquidado, {"0|0|0|1"}},
+      {"VCTO", "FWD", "I", C::Liquidado, {"0|0|1|0"}},
+      {"VCTO", "FWD", "E", C::Liquidado, {"0|0|0|1"}},
+      // No originating transaction: it implies no "FORWARD".
+      {"VCTO", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
+      {"VTA", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
+      {"VTA", nullptr, "E", C::Liquidado, {"0|0|-1|0"}},
+      {"DIVIDENDO", nullptr, "E", C::Liquidado, {"0|0|1|0"}},
+      {"CPA", nullptr, "I", C::Liquidado, {"0|0|0|1"}},
+      {"SPT", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
+      {"SPT", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
+      {"COMP", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
+      {"COMP", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
+      // A sale that is also a spot counts in both kinds.
+      {"VSP", nullptr, "I", C::Pendiente, {"1|0|0|0", "1|0|0|0"}},
+      {"VSP", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
+      // Of no kind.
+      {"OTRO", nullptr, "I", C::Pendiente, {}},
+      {"OTRO", nullptr, "E", C::Liquidado, {}},
+  };
+  QStringList sql = {
+      "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('VTA', 'VENTA'), ('CPA', 'COMPRA'), ('SPT', 'SPOT'), "
+      "('VSP', 'VENTA'), ('VSP', 'SPOT'), ('FWD', 'FORWARD')"};
+  for (size_t i = 0; i < casos.size(); ++i) sql << Inserta(static_cast<int>(i), casos[i]);
+  Ejecuta(sql);
+  ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
+  for (size_t i = 0; i < casos.size(); ++i) {
+    QStringList esperadas;
+    for (const char* l : casos[i].lineas) esperadas << l;
+    EXPECT_EQ(Lineas(static_cast<int>(i)), esperadas)
+        << "caso " << i << ": " << casos[i].transaccion << " " << casos[i].tipo << " " << casos[i].estado;
+  }
+  // Maturities are labelled as such, with the originating operation's folio.
+  EXPECT_EQ(Valor("SELECT MOVIMIENTO_DET FROM KX_RES_SALDO_CAJA_DET WHERE CUENTAS_POR_COBRAR_LIQ = 1014"),
+            "VENCIMIENTO (COMPRA, CUI, 714-1)");
+  EXPECT_EQ(Valor("SELECT MOVIMIENTO FROM KX_RES_SALDO_CAJA_DET WHERE CUENTAS_POR_COBRAR = 1004"),
+            " (DIVIDENDO, Nemotecnico: NEMO4 CUI)");
+}
+
+}  // namespace
