@@ -24,6 +24,8 @@
 namespace {
 
 const QString kBlancos_30 = QString(30, QLatin1Char(' '));
+// Flows without a bank; the same text as the partial indexes of KX_TES_EGRING that serve it.
+const QString kSin_Banco = QStringLiteral("(e.CODIGO_BANCO IS NULL OR e.CODIGO_BANCO = ' ')");
 
 QString Corta_99(const QString& s) { return s.left(99); }
 
@@ -33,8 +35,8 @@ enum class TFuente { Flujo, Tesoreria, Interbanc_Origen, Interbanc_Destino, Sald
 enum class TEstado { Pendiente, Liquidado, Ninguno };
 enum TMonto { CxC = 0, CxP, CxC_Liq, CxP_Liq, Mov_Tes, Mov_Inter };
 
-// What a flow row is, as bits computed once per row (Marcas_Flujo) and as the conditions of the
-// sub-selects (Filtro_Flujo): one description for both.
+// What a flow row is, as bits computed by the statement once per row (Marcas_Flujo); each kind of
+// flow line names the marks it needs and those it must not have.
 enum TMarca : unsigned {
   M_Vcto = 1u << 0,
   M_Venta = 1u << 1,
@@ -100,18 +102,6 @@ QString Marcas_Flujo() {
   return v.join(QStringLiteral(" + "));
 }
 
-// A kind's condition on the flow row.
-QString Filtro_Flujo(const TOrigen& o) {
-  QStringList v;
-  for (TMarca m : kMarcas) {
-    if (o.requiere & m) v << Condicion_Marca(m);
-    // A mark is set when its condition is true: unknown is not set.
-    if (o.excluye & m)
-      v << QStringLiteral("CASE WHEN ") + Condicion_Marca(m) + QStringLiteral(" THEN 1 ELSE 0 END = 0");
-  }
-  return v.join(QStringLiteral(" AND "));
-}
-
 const std::vector<TOrigen>& Origenes() {
   static const std::vector<TOrigen> o = [] {
     const auto F = TFuente::Flujo;
@@ -162,15 +152,10 @@ struct TColumnas {
   QStringList agrupa;
 };
 
-// Flow lines come one per flow row and are summed in memory (Agrupa_Lineas): grouping them in
-// the statement sorts every line of the window once per kind of line and day.
-bool Agrupa_En_Memoria(const TOrigen& o) { return o.fuente == TFuente::Flujo; }
-
 QString Montos(const TOrigen& o, const QString& monto) {
-  const QString suma = Agrupa_En_Memoria(o) ? QStringLiteral("(") : QStringLiteral("SUM(");
   QStringList m;
   for (int i = 0; i <= Mov_Inter; ++i)
-    m << (i == o.monto ? (o.signo < 0 ? QStringLiteral("-") : QString()) + suma + monto + QStringLiteral(")")
+    m << (i == o.monto ? (o.signo < 0 ? QStringLiteral("-SUM(") : QStringLiteral("SUM(")) + monto + QStringLiteral(")")
                        : QStringLiteral("0"));
   static const char* nombres[] = {"cuentas_por_cobrar",    "cuentas_por_pagar", "cuentas_por_cobrar_liq",
                                   "cuentas_por_pagar_liq", "mov_tesoreria",     "mov_Interbancario"};
@@ -209,50 +194,7 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
   QString desde, donde;
   const QString nota_vacia = QStringLiteral("'") + kBlancos_30 + QStringLiteral("'");
   switch (o.fuente) {
-    case TFuente::Flujo: {
-      const bool liq = o.estado == TEstado::Liquidado;
-      c.empresa = QStringLiteral("e.Empresa");
-      c.cartera = QStringLiteral("e.CARTERA");
-      c.fecha = liq ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
-      c.etiqueta = o.vencimiento ? QStringLiteral("'VENCIMIENTO'") : QStringLiteral("COALESCE(t.Descripcion, '')");
-      c.transaccion = o.vencimiento ? QStringLiteral("e.TRANSACCION_OMD") : QStringLiteral("e.Transaccion");
-      c.folio =
-          o.vencimiento ? d.Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) : QStringLiteral("e.FOLIO_INTERNO");
-      c.item = o.vencimiento ? QStringLiteral("COALESCE(e.ITEM_OMD, 0)") : QStringLiteral("0");
-      c.nota = nota_vacia;
-      c.nemotecnico = o.nemotecnico || !con_cuenta ? QStringLiteral("e.NEMOTECNICO") : nota_vacia;
-      c.moneda = QStringLiteral("e.MONEDA_CARTERA");
-      c.banco = QStringLiteral("e.CODIGO_BANCO");
-      c.cuenta = QStringLiteral("e.CUENTA_BANCO");
-      if (!con_cuenta && !liq) {
-        const bool compra = o.fila == 6;
-        c.banco = compra ? QStringLiteral("'NOEXISTE  '") : QStringLiteral("'          '");
-        c.cuenta = compra ? QStringLiteral("'NOEXISTE  NOEXISTE  NOEXISTE  '")
-                          : QStringLiteral("'") + kBlancos_30 + QStringLiteral("'");
-      }
-      c.monto = liq ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO");
-      c.agrupa = {QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA"), c.fecha, c.transaccion,
-                  QStringLiteral("e.MONEDA_CARTERA")};
-      if (!o.vencimiento) c.agrupa << QStringLiteral("t.Descripcion");
-      if (o.vencimiento)
-        c.agrupa << QStringLiteral("e.FOLIO_INTERNO_OMD") << QStringLiteral("e.ITEM_OMD");
-      else
-        c.agrupa << QStringLiteral("e.FOLIO_INTERNO");
-      if (o.nemotecnico || !con_cuenta) c.agrupa << QStringLiteral("e.NEMOTECNICO");
-      if (con_cuenta || liq) c.agrupa << QStringLiteral("e.CODIGO_BANCO") << QStringLiteral("e.CUENTA_BANCO");
-      desde = QStringLiteral("KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion");
-      donde = Filtro_Flujo(o);
-      if (liq) {
-        donde += QStringLiteral(" AND e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0");
-        if (o.cuenta_no_blanca && con_cuenta)
-          donde += QStringLiteral(" AND e.CODIGO_BANCO <> ' ' AND e.CUENTA_BANCO <> ' '");
-      } else {
-        // A commitment stays pending while nothing of it is paid (it is written with its payment date).
-        donde += QStringLiteral(" AND (e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig") +
-                 (o.fila == 9 || o.fila == 10 ? QStringLiteral(" OR e.MONTO_MC_PAGADO = 0)") : QStringLiteral(")"));
-      }
-      break;
-    }
+    case TFuente::Flujo: return {};  // read by Exploracion_Flujos
     case TFuente::Tesoreria:
       c.empresa = QStringLiteral("m.Empresa");
       c.cartera = QStringLiteral("m.Cartera");
@@ -330,18 +272,11 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
                 QStringLiteral(" AS fila");
   if (con_cuenta) {
     // Driven by the run's openings (a handful of accounts), each account's lines found through the
-    // account's index on its date.
-    // The account's currency read once per opening, not once per line (CROSS JOIN keeps the order).
+    // account's index on its date; the account's currency read once per opening, not once per
+    // line (CROSS JOIN keeps the order).
     sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM tmp_apertura_fecha a") +
            Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
            QStringLiteral(" CROSS JOIN ") + desde;
-    if (o.fuente == TFuente::Flujo) {
-      // The kind of flow as an expression, so that the account's index, not the transaction's,
-      // serves the lookup.
-      const QString tran = d.Concatena({QStringLiteral("e.Transaccion"), QStringLiteral("''")});
-      donde.replace(QStringLiteral("e.Transaccion = "), tran + QStringLiteral(" = "));
-      donde.replace(QStringLiteral("e.Transaccion IN "), tran + QStringLiteral(" IN "));
-    }
     QString cond_apertura = QStringLiteral("a.fecha_apertura IS NOT NULL");
     if (o.apertura) cond_apertura += QStringLiteral(" AND a.apertura = 'S'");
     if (o.fuente == TFuente::Saldo_Inicial) cond_apertura += QStringLiteral(" AND a.apertura = 'N'");
@@ -373,42 +308,52 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
            QStringLiteral(" = ' ') AND ") + c.fecha + QStringLiteral(" >= :Desde AND ") + c.fecha +
            QStringLiteral(" < :Dia_Sig AND ") + Seleccionada(c.empresa, c.cartera);
   }
-  if (!Agrupa_En_Memoria(o)) sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
+  sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
   return sql;
 }
 
-// The first selection takes its flows from Exploracion_Flujos.
+// The second selection has no spot, commitment, opening or stored-balance lines.
+bool En_Segunda(const TOrigen& o) { return !((o.fila >= 7 && o.fila <= 10) || o.fila >= 23); }
+
+// The treasury movements, transfers and openings of a selection; its flows come from
+// Exploracion_Flujos.
 QString Seleccion(bool con_cuenta) {
   QStringList partes;
-  for (const TOrigen& o : Origenes()) {
-    if (con_cuenta && o.fuente == TFuente::Flujo) continue;
-    if (!con_cuenta && ((o.fila >= 7 && o.fila <= 10) || o.fila >= 23)) continue;
-    partes << Sub_Seleccion(o, con_cuenta);
-  }
-  // The lines are put in date order in memory (Ordena_Lineas).
+  for (const TOrigen& o : Origenes())
+    if (o.fuente != TFuente::Flujo && (con_cuenta || En_Segunda(o))) partes << Sub_Seleccion(o, con_cuenta);
+  // The lines are put in date order in memory (TLineas_Leidas).
   return partes.join(QStringLiteral("\nUNION ALL\n"));
 }
 
-// The first selection's flows: one pass per state over each opened account's flows of the window,
-// every row with its marks; Lee_Flujos gives each row to every kind it is.
-QString Exploracion_Flujos(bool liquidado) {
+// A selection's flows, in one pass per state: with con_cuenta each opened account's flows from the
+// day after its opening, else the flows without a bank from "Fecha Desde"; every row with its
+// marks (Lee_Flujos gives it to every kind of line it is).
+QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
   const QString fecha = liquidado ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
-  return QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
-         QStringLiteral(", COALESCE(t.Descripcion, ''), e.Transaccion, e.TRANSACCION_OMD, ") +
-         Dialecto().Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) +
-         QStringLiteral(
-             ", e.FOLIO_INTERNO, COALESCE(e.ITEM_OMD, 0), e.NEMOTECNICO, e.MONEDA_CARTERA, e.CODIGO_BANCO, "
-             "e.CUENTA_BANCO, ") +
-         (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
-         QStringLiteral(", ") + Marcas_Flujo() + QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a") +
-         Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-         QStringLiteral(
-             " CROSS JOIN KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion "
-             "WHERE a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND e.Empresa = a.empresa AND e.CARTERA = "
-             "a.cartera AND e.CODIGO_BANCO = a.banco AND e.CUENTA_BANCO = a.cta_cte AND ") +
-         fecha + QStringLiteral(" >= ") +
-         Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1")) + QStringLiteral(" AND ") +
-         fecha + QStringLiteral(" < :Dia_Sig AND ") +
+  QString sql = QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
+                QStringLiteral(", COALESCE(t.Descripcion, ''), e.Transaccion, e.TRANSACCION_OMD, ") +
+                Dialecto().Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) +
+                QStringLiteral(
+                    ", e.FOLIO_INTERNO, COALESCE(e.ITEM_OMD, 0), e.NEMOTECNICO, e.MONEDA_CARTERA, e.CODIGO_BANCO, "
+                    "e.CUENTA_BANCO, ") +
+                (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
+                QStringLiteral(", ") + Marcas_Flujo();
+  const QString transaccion =
+      QStringLiteral(" KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion WHERE ");
+  if (con_cuenta)
+    sql += QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a") +
+           Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+           QStringLiteral(" CROSS JOIN") + transaccion +
+           QStringLiteral(
+               "a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND e.Empresa = a.empresa AND e.CARTERA = a.cartera AND "
+               "e.CODIGO_BANCO = a.banco AND e.CUENTA_BANCO = a.cta_cte AND ") +
+           fecha + QStringLiteral(" >= ") +
+           Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
+  else
+    sql += QStringLiteral(" FROM") + transaccion + kSin_Banco + QStringLiteral(" AND ") +
+           Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") + fecha +
+           QStringLiteral(" >= :Desde");
+  return sql + QStringLiteral(" AND ") + fecha + QStringLiteral(" < :Dia_Sig AND ") +
          (liquidado ? QStringLiteral("e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0")
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
@@ -442,7 +387,7 @@ class TLineas_Leidas {
  public:
   void Agrega(TLinea&& l) {
     v_.push_back(std::move(l));
-    if (!Agrupa_En_Memoria(Origenes()[static_cast<size_t>(v_.back().fila - 1)])) return;
+    if (Origenes()[static_cast<size_t>(v_.back().fila - 1)].fuente != TFuente::Flujo) return;
     const auto [it, nueva] = vistas_.insert(v_.size() - 1);
     if (nueva) return;
     TLinea& primera = v_[*it];
@@ -495,7 +440,7 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
 
 // The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is.
-void Lee_Flujos(TSentencia_Lote& q, bool liquidado, TLineas_Leidas& lineas) {
+void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, TLineas_Leidas& lineas) {
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
     const auto marcas = static_cast<unsigned>(q.Valor(14).toLongLong());
@@ -506,8 +451,9 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, TLineas_Leidas& lineas) {
     double monto = 0;
     for (const TOrigen& o : Origenes()) {
       if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
+      if (!con_cuenta && !En_Segunda(o)) continue;
       if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
-      if (liquidado ? o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
+      if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
                     : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
         continue;
       if (!leida) {
@@ -526,7 +472,7 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, TLineas_Leidas& lineas) {
         base.banco = q.Texto(11);
         base.cuenta = q.Texto(12);
         monto = q.Valor(13).toDouble();
-        base.moneda_cuenta = q.Texto(15);
+        if (con_cuenta) base.moneda_cuenta = q.Texto(15);
         base.nota = blancos;
       }
       TLinea l = base;
@@ -539,7 +485,13 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, TLineas_Leidas& lineas) {
       } else {
         l.movimiento = descripcion;
       }
-      if (!o.nemotecnico) l.nemotecnico = blancos;
+      // The second selection keeps every flow's own code, and gives pending lines no account.
+      if (con_cuenta && !o.nemotecnico) l.nemotecnico = blancos;
+      if (!con_cuenta && !liquidado) {
+        const bool compra = o.fila == 6;
+        l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
+        l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
+      }
       l.montos[o.monto] = monto == 0 ? 0.0 : o.signo * monto;
       lineas.Agrega(std::move(l));
     }
@@ -600,8 +552,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Inserta;
   // The day's two selections, prepared once per run.
   TSentencia_Lote Sen_Primera, Sen_Segunda;
-  // The first selection's flows, pending and settled.
-  TSentencia_Lote Sen_Pendientes, Sen_Liquidados;
+  // Their flows: [first, second selection][pending, settled].
+  TSentencia_Lote Sen_Flujos[2][2];
   int iDia = 0, iDias = 0;
 };
 
@@ -872,8 +824,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.Sen_Inserta.Libera();
   e.Sen_Primera.Libera();
   e.Sen_Segunda.Libera();
-  e.Sen_Pendientes.Libera();
-  e.Sen_Liquidados.Libera();
+  for (auto& seleccion : e.Sen_Flujos)
+    for (TSentencia_Lote& q : seleccion) q.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own).
   if (resultado != TResultado_Saldo_Caja::Terminado) {
     if (error) Muestra_Error_SQL(*error);
@@ -1071,25 +1023,29 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
   liga("Desde", dDesde);
 }
 
+// A selection's lines of the day in date order: its movements, transfers and openings, and its
+// flows; the statements are prepared on their first use in the run.
+std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
+                                  TFecha dDia, TFecha dDesde) {
+  TLineas_Leidas leidas;
+  const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
+    if (q.Vacia()) {
+      q.Texto(sql);
+      q.Directa(true);
+    }
+    Liga_Seleccion(q, dDia, dDesde);
+    return q;
+  };
+  Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
+  for (const bool liquidado : {false, true})
+    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, leidas);
+  return leidas.Ordenadas();
+}
+
 }  // namespace
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
-  std::vector<TLinea> lineas;
-  {
-    TLineas_Leidas leidas;
-    const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
-      if (q.Vacia()) {
-        q.Texto(sql);
-        q.Directa(true);
-      }
-      Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
-      return q;
-    };
-    Lee_Lineas(abre(e.Sen_Primera, Seleccion(true)), true, leidas);
-    Lee_Flujos(abre(e.Sen_Pendientes, Exploracion_Flujos(false)), false, leidas);
-    Lee_Flujos(abre(e.Sen_Liquidados, Exploracion_Flujos(true)), true, leidas);
-    lineas = leidas.Ordenadas();
-  }
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, dDia, e.p.dFecha_Desde);
   Prepara_Insercion(e.Sen_Inserta);
   int n = 0;
   for (const TLinea& l : lineas) {
@@ -1124,18 +1080,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 }
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
-  std::vector<TLinea> lineas;
-  {
-    TSentencia_Lote& q = e.Sen_Segunda;
-    if (q.Vacia()) {
-      q.Texto(Seleccion(false));
-      q.Directa(true);
-    }
-    Liga_Seleccion(q, dDia, e.p.dFecha_Desde);
-    TLineas_Leidas leidas;
-    Lee_Lineas(q, false, leidas);
-    lineas = leidas.Ordenadas();
-  }
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, dDia, e.p.dFecha_Desde);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {

@@ -107,4 +107,53 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
             " (DIVIDENDO, Nemotecnico: NEMO4 CUI)");
 }
 
+// Flows with no bank: the account comes from the originating operation; spot and commitment flows
+// are not looked for; a pending purchase without one stays under "NOEXISTE".
+TEST_F(SaldoCajaClases, SinBancoLaCuentaDeLaOperacion) {
+  const auto flujo = [](const QString& tran, const QString& tran_omd, const QString& folio_omd, const QString& folio,
+                        const char* tipo, bool liquidado, int monto) {
+    return "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, TRANSACCION_OMD, "
+           "Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+           "MONEDA_CARTERA, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO, NEMOTECNICO) VALUES ('001', '" +
+           tran + "', " + folio_omd + ", 1, 1, " + tran_omd + ", '" + F(2025, 3, 2) + "', " +
+           (liquidado ? "'" + F(2025, 3, 3) + "'" : QString("NULL")) + ", 1, 1, '" + folio + "', '" + tipo +
+           "', 'CUI', 'CLP', " + QString::number(monto) + ", " + QString::number(liquidado ? monto : 0) + ", 'NEMO')";
+  };
+  const auto operacion = [](const QString& tran, int folio, const QString& columnas) {
+    return "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, " +
+           columnas + ") VALUES ('001', '" + tran + "', " + QString::number(folio) + ", 'CUI', '" + F(2025, 1, 10) +
+           "', 'CLP', 'BCO1', 'CTA1')";
+  };
+  const QString destino = "Banco_Destino, Cta_Banco_Destino", origen = "Banco_Origen, Cta_Banco_Origen";
+  Ejecuta({"INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('VTA', 'VENTA'), ('CPA', 'COMPRA'), ('SPT', 'SPOT')",
+           flujo("VCTO", "'COMPRA'", "901", "X1", "I", false, 2001), operacion("COMPRA", 901, destino),
+           flujo("VCTO", "'COMPRA'", "902", "X2", "I", true, 2002), operacion("COMPRA", 902, destino),
+           flujo("VTA", "NULL", "NULL", "903", "I", true, 2003), operacion("VTA", 903, origen),
+           flujo("CPA", "NULL", "NULL", "904", "E", false, 2004),
+           flujo("DIVIDENDO", "NULL", "NULL", "905", "I", true, 2005),
+           flujo("SPT", "NULL", "NULL", "906", "I", false, 2006), operacion("SPT", 906, destino),
+           flujo("COMP", "NULL", "NULL", "907", "E", true, 2007), operacion("COMP", 907, destino)});
+  ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
+  const auto linea = [&](int monto) {
+    const QString m = QString::number(monto);
+    return Valor(
+        "SELECT group_concat(x, ' ; ') FROM (SELECT TRIM(BANCO) || '/' || TRIM(CTA_CTE) || ': ' || "
+        "CUENTAS_POR_COBRAR || '|' || CUENTAS_POR_PAGAR || '|' || CUENTAS_POR_COBRAR_LIQ || '|' || "
+        "CUENTAS_POR_PAGAR_LIQ AS x FROM KX_RES_SALDO_CAJA_DET WHERE " +
+        m + " IN (CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ))");
+  };
+  EXPECT_EQ(linea(2001), "BCO1/CTA1: 2001.0|0.0|0.0|0.0");
+  EXPECT_EQ(linea(2002), "BCO1/CTA1: 0.0|0.0|2002.0|0.0");
+  EXPECT_EQ(linea(2003), "BCO1/CTA1: 0.0|0.0|2003.0|0.0");
+  EXPECT_EQ(linea(2004), "NOEXISTE/NOEXISTE  NOEXISTE  NOEXISTE: 0.0|2004.0|0.0|0.0");
+  EXPECT_EQ(linea(2005), "");
+  EXPECT_EQ(linea(2006), "");
+  EXPECT_EQ(linea(2007), "");
+  QStringList errores;
+  for (const TError_Saldo_Caja& e : proceso.Errores()) errores << e.Error;
+  EXPECT_TRUE(errores.contains("No se encontro Cuenta Banco para Transaccion: DIVIDENDO Nemotecnico: NEMO Fecha: " +
+                               TFecha::Desde(2025, 3, 3).Texto()))
+      << errores.join(" / ").toStdString();
+}
+
 }  // namespace
