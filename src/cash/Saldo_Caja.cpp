@@ -502,6 +502,50 @@ QString Clave_Cuenta(const QString& e, const QString& c, const QString& b, const
   return e + QChar(1) + c + QChar(1) + b + QChar(1) + n;
 }
 
+// The balance of each account of the day: over every line written (SALDO), and the eight day
+// columns over the lines dated on the day (none: NULL, as a sum of no values).
+class TSaldos_Dia {
+ public:
+  struct TSaldo {
+    QString empresa, cartera, moneda, banco, cuenta;
+    double saldo = 0;
+    double dia[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    bool con_dia = false;
+  };
+  void Limpia() {
+    saldos_.clear();
+    indice_.clear();
+  }
+  void Suma(const QString& empresa, const QString& cartera, const QString& moneda, const QString& banco,
+            const QString& cuenta, const double m[6], bool del_dia) {
+    const TClave clave{empresa, cartera, moneda, banco, cuenta};
+    auto it = indice_.constFind(clave);
+    if (it == indice_.constEnd()) {
+      it = indice_.insert(clave, saldos_.size());
+      saldos_.push_back({empresa, cartera, moneda, banco, cuenta});
+    }
+    TSaldo& t = saldos_[*it];
+    t.saldo += m[CxC_Liq] - m[CxP_Liq] + m[Mov_Tes] + m[Mov_Inter];
+    if (!del_dia) return;
+    t.con_dia = true;
+    const double dia[8] = {m[CxC],     m[CxP],      m[CxC_Liq], m[CxP_Liq], m[CxC] - m[CxC_Liq], m[CxP] - m[CxP_Liq],
+                           m[Mov_Tes], m[Mov_Inter]};
+    for (int i = 0; i < 8; ++i) t.dia[i] += dia[i];
+  }
+  const std::vector<TSaldo>& Saldos() const { return saldos_; }
+
+ private:
+  struct TClave {
+    QString empresa, cartera, moneda, banco, cuenta;
+    bool operator==(const TClave&) const = default;
+    friend size_t qHash(const TClave& c, size_t semilla = 0) {
+      return qHashMulti(semilla, c.empresa, c.cartera, c.moneda, c.banco, c.cuenta);
+    }
+  };
+  std::vector<TSaldo> saldos_;
+  QHash<TClave, size_t> indice_;
+};
+
 // The database error that ends the run, raised by a step.
 struct TFin_Por_Error {
   EErrorBaseDatos error;
@@ -554,6 +598,9 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Primera, Sen_Segunda;
   // Their flows: [first, second selection][pending, settled].
   TSentencia_Lote Sen_Flujos[2][2];
+  // The day's balances, summed as its lines are written.
+  TSaldos_Dia Saldos;
+  TSentencia_Lote Sen_Saldo;
   int iDia = 0, iDias = 0;
 };
 
@@ -826,6 +873,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.Sen_Segunda.Libera();
   for (auto& seleccion : e.Sen_Flujos)
     for (TSentencia_Lote& q : seleccion) q.Libera();
+  e.Sen_Saldo.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own).
   if (resultado != TResultado_Saldo_Caja::Terminado) {
     if (error) Muestra_Error_SQL(*error);
@@ -872,6 +920,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
 void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
   errores_.clear();
+  e.Saldos.Limpia();
   if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
 
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
@@ -961,24 +1010,32 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (3) Traspasando a tabla física."));
   corre(QStringLiteral("DELETE FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Dia AND ") +
         Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")));
-  const QString dia = QStringLiteral("CASE WHEN ") + Dialecto().Trunca_Fecha(QStringLiteral("FECHA_MOV")) +
-                      QStringLiteral(" = :Dia THEN %1 END");
-  const auto suma_dia = [&](const QString& x) { return QStringLiteral("SUM(") + dia.arg(x) + QStringLiteral(")"); };
-  corre(QStringLiteral(
-            "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO, "
-            "CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, "
-            "CUENTAS_POR_COBRAR_PEN, CUENTAS_POR_PAGAR_PEN, MOV_TESORERIA, MOV_INTERBANCARIO) SELECT EMPRESA, "
-            "CARTERA, :Dia, MONEDA, BANCO, CTA_CTE, SUM(COALESCE(CUENTAS_POR_COBRAR_LIQ, 0) - "
-            "COALESCE(CUENTAS_POR_PAGAR_LIQ, 0) + COALESCE(MOV_TESORERIA, 0) + COALESCE(MOV_INTERBANCARIO, 0)), ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR_LIQ")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR_LIQ")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_COBRAR - CUENTAS_POR_COBRAR_LIQ")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("CUENTAS_POR_PAGAR - CUENTAS_POR_PAGAR_LIQ")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("MOV_TESORERIA")) + QStringLiteral(", ") +
-        suma_dia(QStringLiteral("MOV_INTERBANCARIO")) +
-        QStringLiteral(" FROM KX_TEMP_SALDO_CAJA WHERE PID = :Pid GROUP BY EMPRESA, CARTERA, MONEDA, BANCO, CTA_CTE"));
+  TSentencia_Lote& q = e.Sen_Saldo;
+  if (q.Vacia()) {
+    q.Texto(QStringLiteral(
+        "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO, "
+        "CUENTAS_POR_COBRAR, CUENTAS_POR_PAGAR, CUENTAS_POR_COBRAR_LIQ, CUENTAS_POR_PAGAR_LIQ, "
+        "CUENTAS_POR_COBRAR_PEN, CUENTAS_POR_PAGAR_PEN, MOV_TESORERIA, MOV_INTERBANCARIO) VALUES (:E, :C, :F, :M, "
+        ":B, :N, :S, :D0, :D1, :D2, :D3, :D4, :D5, :D6, :D7)"));
+    q.Directa(true);
+  }
+  for (const TSaldos_Dia::TSaldo& t : e.Saldos.Saldos()) {
+    int i = 0;
+    q.Liga_Texto(i++, t.empresa);
+    q.Liga_Texto(i++, t.cartera);
+    q.Liga_Fecha(i++, dDia);
+    q.Liga_Texto(i++, t.moneda);
+    q.Liga_Texto(i++, t.banco);
+    q.Liga_Texto(i++, t.cuenta);
+    q.Liga_Numero(i++, t.saldo);
+    for (double v : t.dia) {
+      if (t.con_dia)
+        q.Liga_Numero(i++, v);
+      else
+        q.Liga_Nulo(i++);
+    }
+    q.Ejecuta();
+  }
 }
 
 namespace {
@@ -1075,6 +1132,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
     }
     for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
     Inserta(e.Sen_Inserta, l, l.moneda_cuenta, montos, e.dCreacion);
+    e.Saldos.Suma(l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
   }
 }
@@ -1200,5 +1258,6 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
     }
     Inserta(e.Sen_Inserta, l, moneda, montos, e.dCreacion);
+    e.Saldos.Suma(l.empresa, l.cartera, moneda, l.banco, l.cuenta, montos, l.fecha.Solo_Fecha() == dDia);
   }
 }
