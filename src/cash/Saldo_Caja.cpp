@@ -729,11 +729,10 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   return resultado;
 }
 
-void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
-  errores_.clear();
-  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
-
+// The accounts with activity in the window of the day and their openings: tmp_banco (both
+// statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
+void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
   const QString tes = QStringLiteral(
@@ -795,6 +794,14 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
           "NOT EXISTS (SELECT 1 FROM tmp_apertura_fecha f WHERE f.pid = :Pid AND f.empresa = b.empresa AND "
           "f.cartera = b.cartera AND f.banco = b.banco AND f.cta_cte = b.cta_cte AND f.fecha_apertura IS "
           "NOT NULL)"));
+}
+
+void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
+  errores_.clear();
+  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
   {
     TQuery q;
     q.SQL.Add(
