@@ -190,4 +190,26 @@ TEST_F(PantallaCartola, LasDosOpcionesDelMenu) {
   EXPECT_TRUE(vistas[2].saldos.contains("BCO2 70.00"));
 }
 
+TEST_F(PantallaCartola, CerrarMientrasSeGeneranLasAperturas) {
+  int vistas = 0;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (qobject_cast<TFrmRPreview*>(d)) ++vistas;
+    return int(mrOk);
+  };
+  TFrmSaldoCaja* f = Abre();
+  Hijo<TEditFecha>("Ed_Fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  Hijo<TEditFecha>("Ed_Fecha_Saldo")->Fecha(QDate(2025, 3, 3));
+  // The window is closed while the first opening line is written.
+  f->Proceso.Etiqueta = [f](const QString& s) {
+    if (s.startsWith("Obteniendo Movimientos")) f->close();
+  };
+  Hijo<QAction>("CatolaDetallada2")->trigger();
+  EXPECT_TRUE(f->isVisible());
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(vistas, 0);
+  EXPECT_FALSE(f->Proceso.bCartola_Generada);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_APERTURA_SALDO_CAJA"), "0");
+}
+
 }  // namespace
