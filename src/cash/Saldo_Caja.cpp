@@ -817,26 +817,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.p.dFecha_Hasta = p.dFecha_Hasta.Solo_Fecha();
   e.dCreacion = Obtiene_Fecha_Servidor();
   // The account window starts at the greatest "FECINICIO" not after "Fecha Hasta".
-  const TFecha base_1900 = TFecha::Desde(1900, 1, 1);
-  e.dVentana = base_1900;
-  {
-    TQuery q;
-    q.SQL.Add(
-        QStringLiteral("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'SALDO' AND Parametro = 'FECINICIO'"));
-    q.Open();
-    bool hay = false;
-    TFecha mayor;
-    for (q.First(); !q.Eof(); q.Next()) {
-      bool ok = false;
-      TFecha f = TFecha::Desde_Texto(q.FieldByName(QStringLiteral("Valor")).AsString().trimmed(), &ok);
-      if (!ok) f = base_1900;
-      if (f.Solo_Fecha() <= e.p.dFecha_Hasta && (!hay || f > mayor)) {
-        mayor = f.Solo_Fecha();
-        hay = true;
-      }
-    }
-    if (hay) e.dVentana = mayor;
-  }
+  e.dVentana = Inicio_Ventana(e.p.dFecha_Hasta);
   e.iDias = static_cast<int>(e.p.dFecha_Hasta.Dias() - e.p.dFecha_Desde.Dias()) + 1;
   if (Avance_Dias) Avance_Dias(0, e.iDias);
 
@@ -917,12 +898,10 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   return resultado;
 }
 
-void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
-  errores_.clear();
-  e.Saldos.Limpia();
-  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
-
+// The accounts with activity in the window of the day and their openings: tmp_banco (both
+// statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
+void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
   const QString tes = QStringLiteral(
@@ -984,6 +963,15 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
           "NOT EXISTS (SELECT 1 FROM tmp_apertura_fecha f WHERE f.pid = :Pid AND f.empresa = b.empresa AND "
           "f.cartera = b.cartera AND f.banco = b.banco AND f.cta_cte = b.cta_cte AND f.fecha_apertura IS "
           "NOT NULL)"));
+}
+
+void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
+  errores_.clear();
+  e.Saldos.Limpia();
+  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
   {
     TQuery q;
     q.SQL.Add(

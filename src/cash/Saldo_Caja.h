@@ -84,6 +84,9 @@ class TProceso_Saldo_Caja {
   // The statements' opening lines of "Fecha Hasta" into KX_TEMP_APERTURA_SALDO_CAJA, unless
   // bCartola_Generada says they are there; false when the generation failed.
   bool Genera_Aperturas_Cartola(const TParametros_Saldo_Caja& p);
+  // The statements' checks, as the selection's: the dates, then the run's portfolios. False
+  // after a refused check (Foco() says where).
+  bool Verifica_Cartola(const TParametros_Saldo_Caja& p);
 
   bool bDetener_Proceso = false;
   bool bCartola_Generada = false;
@@ -94,6 +97,11 @@ class TProceso_Saldo_Caja {
   bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
+  // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
+  // statements' openings.
+  static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion);
+  // The account window's start: the greatest "SALDO"/"FECINICIO" not after dHasta, else 1900.
+  static TFecha Inicio_Ventana(TFecha dHasta);
   void Primera_Seleccion(TEjecucion& e, TFecha dDia);
   void Segunda_Seleccion(TEjecucion& e, TFecha dDia);
   void Etiqueta_Texto(const QString& s) {
