@@ -912,7 +912,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
-    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       QString modulo, mensaje;
       if (!conversion_unidad_mon(l.moneda, l.moneda_cuenta, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
@@ -1048,7 +1048,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
     if (l.moneda.trimmed() != moneda.trimmed() &&
-        (montos[CxC] > 0 || montos[CxP] > 0 || montos[Mov_Tes] > 0 || montos[Mov_Inter] > 0)) {
+        (montos[CxC] != 0 || montos[CxP] != 0 || montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       QString modulo, mensaje;
       if (!conversion_unidad_mon(l.moneda, moneda, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
