@@ -301,6 +301,28 @@ TEST_F(SaldoCajaCasos, AperturaDolaresYCompromisos) {
   EXPECT_EQ(saldo(4, 2), "CLP:2400.00|150.00|0.00|0.00|0.00|150.00|0.00|0.00|0.00");
 }
 
+// A pending sale in dollars with no account of its own takes the sale's peso account; its
+// negative receivable is converted at the dollar of the day as well.
+TEST_F(SaldoCajaCasos, VentaSinCuentaEnDolaresSeConvierte) {
+  Ejecuta(QStringList{
+      "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA, "
+      "Fecha_Mov, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_MOVIMIENTO, MONTO_MC_PAGADO) VALUES ('001', 'VENTA', "
+      "'801', 'E', 'CA', 'USD', '" +
+          T(2) + "', 20, 0, 20, 0)",
+      "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
+      "Banco_Origen, Cta_Banco_Origen) VALUES ('001', 'VENTA', 801, 'CA', '" +
+          T(1) + "', 'USD', 'BCOA', 'A1')"});
+  ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+  EXPECT_TRUE(proceso.Errores().isEmpty()) << Errores().join(" / ").toStdString();
+  const QString d2 = Guardados(2).value(cuentas[0].Clave());
+  const QString sin_venta = Esperados(2).value(cuentas[0].Clave());
+  // The balance is untouched; the receivable of day 2 is -20 at 910.
+  EXPECT_EQ(d2.section('|', 0, 0), sin_venta.section('|', 0, 0));
+  EXPECT_EQ(d2.section('|', 1, 1), "-18200.00");
+  EXPECT_EQ(d2.section('|', 5, 5), "-18200.00");
+  EXPECT_EQ(Guardados(3).value(cuentas[0].Clave()), Esperados(3).value(cuentas[0].Clave()));
+}
+
 TEST_F(SaldoCajaCasos, CierreDeCualquierEmpresaSeleccionadaRechaza) {
   struct TCaso {
     const char* empresa;
