@@ -82,6 +82,7 @@ class SaldoCajaCasos : public TPruebaBaseDatos {
     const TCuenta& b = cuentas[2];  // 002, pesos
     Ejecuta("INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO) VALUES ('" +
             a.empresa + "', '" + a.cartera + "', '" + T(0) + "', 'CLP', '" + a.banco + "', '" + a.cuenta + "', 1000)");
+    guardado_dia_0.insert(a.Clave(), 1000);
     Flujo(a, "VCTO", 1, 1, 200, "I", 1);
     Tesoreria(a, 2, "E", "PAGO", "CLP", 100);
     Traspaso(a, u, 2, 9000, 10);
@@ -196,9 +197,8 @@ class SaldoCajaCasos : public TPruebaBaseDatos {
     };
     int desde = apertura;
     if (apertura < 0) {
-      const QString stored = c.Clave() == cuentas[0].Clave() ? QStringLiteral("1000") : QString();
-      if (stored.isEmpty()) return std::nullopt;
-      suma(0, 6, stored.toDouble());
+      if (!guardado_dia_0.contains(c.Clave())) return std::nullopt;
+      suma(0, 6, guardado_dia_0.value(c.Clave()));
       desde = 0;
     }
     const auto factor = [&](const TFila& f) { return f.moneda == c.moneda ? 1.0 : Dolar(D); };
@@ -271,6 +271,7 @@ class SaldoCajaCasos : public TPruebaBaseDatos {
   const std::vector<TCuenta> cuentas = {
       {"001", "CA", "BCOA", "A1", "CLP"}, {"001", "CA", "BCOD", "D1", "USD"}, {"002", "CB", "BCOB", "B1", "CLP"}};
   std::vector<TFila> libro;
+  QHash<QString, double> guardado_dia_0;  // the balances stored for the day before the range
   int folio_ = 0;
   TdmAyuda_Custodios custodios;
   TProceso_Saldo_Caja proceso;

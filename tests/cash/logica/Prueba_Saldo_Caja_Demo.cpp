@@ -151,6 +151,20 @@ TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
   EXPECT_EQ(saldo("USD", dolares, 31, "MONEDA, printf('%.2f', SALDO)"), "USD|150000.00");
   EXPECT_EQ(saldo("RT", "0-000-7654321-9", 31, "printf('%.2f', SALDO), printf('%.2f', CUENTAS_POR_COBRAR)"),
             "43500000.00|1200000.00");
+
+  // The statements' detail: no opening line, the transfer on both sides.
+  EXPECT_TRUE(Filas("SELECT 1 FROM KX_RES_SALDO_CAJA_DET WHERE MOVIMIENTO LIKE 'APERTURA%'").empty());
+  std::vector<QStringList> traspaso;
+  for (const QStringList& f :
+       Filas("SELECT CARTERA, printf('%.2f', MOV_INTERBANCARIO), MOVIMIENTO_DET FROM KX_RES_SALDO_CAJA_DET WHERE "
+             "FECHA_MOV = '" +
+             Dia(16) + "' AND MOV_INTERBANCARIO <> 0 ORDER BY CARTERA"))
+    traspaso.push_back(f);
+  ASSERT_EQ(traspaso.size(), 2u);
+  EXPECT_EQ(traspaso[0].mid(0, 2).join('|'), "CUI|-3500000.00");
+  EXPECT_EQ(traspaso[1].mid(0, 2).join('|'), "RT|3500000.00");
+  EXPECT_TRUE(traspaso[1][2].startsWith("MOVIMIENTO INTERBACARIO (INTERBANC, TRASPASO A RESERVAS TECNICAS, RT, 1-"))
+      << traspaso[1][2].toStdString();
 }
 
 }  // namespace
