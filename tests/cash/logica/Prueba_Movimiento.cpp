@@ -718,27 +718,27 @@ TEST_F(Movimiento_Demo, RegistraConfirmaBuscaYAnula) {
   EXPECT_TRUE(m->Controles.bDetalle_Cuenta_Visible);
   ASSERT_TRUE(Graba_Nuevo(*m, true, {.sMotivo = "GASTOS", .fMonto = 35000, .sObservacion = "GASTOS BANCARIOS"}))
       << dialogos->Textos().join("; ").toStdString();
-  EXPECT_EQ(m->sCaption, "Movimiento Tesorería - 3 - Confirmado");
-  EXPECT_EQ(Valor("SELECT folio_preimpreso FROM KX_TES_TRANSACC WHERE folio_interno = '3'"), "1001");
+  EXPECT_EQ(m->sCaption, "Movimiento Tesorería - 6 - Confirmado");
+  EXPECT_EQ(Valor("SELECT folio_preimpreso FROM KX_TES_TRANSACC WHERE folio_interno = '6'"), "1004");
 
   QStringList folios;
   dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
     folios.clear();
     for (int f = 0; f < b.RecordCount(); ++f) folios << b.Valor(f, b.Indice_Campo("Folio_Clave")).toString();
-    b.Posiciona("Folio_Clave", "0000003");
+    b.Posiciona("Folio_Clave", "0000006");
     return int(mrOk);
   });
   auto s = Nuevo_Movimiento();
   s->Busca_Movimiento();
-  EXPECT_EQ(folios, (QStringList{"0000001", "0000002", "0000003"}));
-  ASSERT_EQ(s->Folio(), "3");
+  EXPECT_EQ(folios, (QStringList{"0000001", "0000002", "0000003", "0000004", "0000005", "0000006"}));
+  ASSERT_EQ(s->Folio(), "6");
 
   Responde_Anulacion(true);
   dialogos->mensajes.clear();
   s->Anula();
   EXPECT_EQ(dialogos->Textos(), QStringList{"Registro Anulado"});
   EXPECT_EQ(Filas("KX_TES_EGRING", "Transaccion = 'MOVTES'"), 1);
-  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Folio = '3'"), 1);
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Folio = '6'"), 1);
 }
 
 }  // namespace
