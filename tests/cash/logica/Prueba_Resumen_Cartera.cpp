@@ -287,6 +287,55 @@ TEST_F(ResumenCartera, ElNombreDelArchivoLlevaLaHoraConCeros) {
   }
 }
 
+TEST_F(ResumenCartera, ReglasDeCeldaDelLibro) {
+  // A block without an opening still gets its bank row; dates, folios and empty texts by kind.
+  TTablaMemoria t;
+  t.Agrega_Campo("BANCO", TTipoCampo::Texto);
+  t.Agrega_Campo("TRANSACCION", TTipoCampo::Texto);
+  t.Agrega_Campo("Fecha", TTipoCampo::Fecha);
+  t.Agrega_Campo("Folio", TTipoCampo::Texto, 0, "Nro Folio");
+  t.Agrega_Campo("Nota", TTipoCampo::Texto);
+  t.Agrega_Campo("Oculto", TTipoCampo::Texto).Visible = false;
+  const auto fila = [&t](const char* banco, const char* mov, TFecha fecha, const char* folio, const char* nota) {
+    t.Append();
+    t.FieldByName("BANCO").AsString(banco);
+    t.FieldByName("TRANSACCION").AsString(mov);
+    if (!fecha.Es_Nula()) t.FieldByName("Fecha").AsDateTime(fecha);
+    t.FieldByName("Folio").AsString(folio);
+    t.FieldByName("Nota").AsString(nota);
+  };
+  fila("B1", "SALDO INICIAL", TFecha::Desde(2025, 3, 1), "12", "");
+  fila("B2", "PAGO", TFecha::Desde(1899, 12, 31), "X1", "SALDO FINAL");
+  fila("B2", "OTRO", TFecha(), " 7 ", "nota");
+  const QString archivo = dir_excel + "reglas.xlsx";
+  Genera_Libro_Movimientos(TDatos_Tabla_Memoria(t), "Titulo", archivo, false, "Hoja");
+  const QJsonObject libro = Lee_Libro(archivo);
+  const QJsonObject c = libro["celdas"].toObject();
+  const auto v = [&c](const QString& celda) { return c[celda].toObject()["v"].toVariant(); };
+  // Five visible fields: columns A to D, the title merged over them.
+  QStringList combinadas;
+  for (const QJsonValue& x : libro["combinadas"].toArray()) combinadas << x.toString();
+  combinadas.sort();
+  EXPECT_EQ(combinadas, QStringList({"A5:D5", "B6:D6"}));
+  EXPECT_FALSE(c.contains("E7"));
+  EXPECT_EQ(v("C7").toString(), "Nro Folio");
+  EXPECT_EQ(v("A8").toString(), "B1");
+  EXPECT_EQ(v("A9").toString(), "SALDO INICIAL");
+  EXPECT_EQ(c["B9"].toObject()["f"].toString(), "mm-dd-yy");
+  EXPECT_EQ(v("B9").toString(), "2025-03-01T00:00:00");
+  EXPECT_EQ(v("C9").toDouble(), 12);
+  EXPECT_EQ(v("D9").toString(), " ");
+  EXPECT_EQ(v("A10").toString(), "B2");
+  EXPECT_EQ(v("B11").toString(), "31/12/1899");
+  EXPECT_EQ(v("C11").toString(), "X1");
+  EXPECT_EQ(c["D11"].toObject()["p"].toString(), "solid");
+  EXPECT_NE(c["A11"].toObject()["p"].toString(), "solid");
+  EXPECT_EQ(v("B12").toString(), "0");
+  EXPECT_EQ(v("C12").toDouble(), 7);
+  EXPECT_FALSE(c.contains("A13"));
+  EXPECT_EQ(abiertos, std::vector<QString>{archivo});
+}
+
 // A cross tab whose source fails at a given row.
 class TDatos_Fallan final : public TDatos_Exporta {
  public:
@@ -320,6 +369,18 @@ TEST_F(ResumenCartera, UnFalloAlEscribirNoDejaArchivoNiAbreNada) {
       << dialogos->Textos()[0].toStdString();
   EXPECT_TRUE(abiertos.empty());
   EXPECT_FALSE(QDir(Carpeta() + "/no").exists());
+}
+
+TEST_F(ResumenCartera, UnErrorDeBaseDeDatosSeMuestraYNoHayLibro) {
+  // An opening of this run stays as it was: only the summary's own work is undone.
+  Ejecuta("DROP TABLE KX_TMP_SALDOS_CTACTE");
+  proceso.bCartola_Generada = true;
+  EXPECT_TRUE(Movimientos_Resumidos_Cartera(proceso, p).isEmpty());
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+  EXPECT_TRUE(abiertos.empty());
+  EXPECT_TRUE(Archivos().isEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_APERTURA_SALDO_CAJA"), "5");
 }
 
 }  // namespace
