@@ -1965,6 +1965,18 @@ CREATE TABLE KX_TEMP_APERTURA_SALDO_CAJA (
 );
 CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_PID ON KX_TEMP_APERTURA_SALDO_CAJA (pid);
 CREATE INDEX IX_TEMP_APERTURA_SALDO_CAJA_CREACION ON KX_TEMP_APERTURA_SALDO_CAJA (fecha_creacion);
+-- The run's summary of bank movements by portfolio: opening, movements by heading and final
+-- balance of each account, per portfolio and in total (" TOTALES").
+CREATE TABLE KX_TMP_SALDOS_CTACTE (
+  banco           VARCHAR(120) NULL,
+  cartera         VARCHAR(10)  NULL,
+  movimiento      VARCHAR(120) NULL,
+  monto           FLOAT        NULL,
+  pid             INT          NULL,
+  fecha_creacion  DATETIME     NULL
+);
+CREATE INDEX IX_TMP_SALDOS_CTACTE_PID ON KX_TMP_SALDOS_CTACTE (pid);
+CREATE INDEX IX_TMP_SALDOS_CTACTE_CREACION ON KX_TMP_SALDOS_CTACTE (fecha_creacion);
 -- Controles de dividendos impagos, diferencias de pago y lagunas de cupones
 -- Dated data of an operation item by kind ('ADM': the servicing company in Valor).
 CREATE TABLE KX_TRA_OMD_DATADI_UNI (
