@@ -188,4 +188,31 @@ TEST_F(PantallaSaldoConsolidado, ImprimirMuestraLosTotalesPorCarteraYMoneda) {
   EXPECT_EQ(TFrmInformeSaldoCaja::Linea_Fecha(TFecha::Desde(2025, 12, 1)), "al 01 de diciembre de 2025");
 }
 
+TEST_F(PantallaSaldoConsolidado, CerrarMientrasSeArmanLasFilasEsperaAlFinal) {
+  TFrmReportSaldoCaja* f = Abre();
+  Hijo<QComboBox>("Combo_Cartera")->setEditText("CUI");
+  Hijo<TEditFecha>("Ed_Fecha_Saldo")->Fecha(QDate(2025, 3, 3));
+  Hijo<QComboBox>("Combo_Clasificacion")->setEditText("DEP");
+  int previas = 0;
+  dialogos->al_modal = [&](QDialog*) {
+    ++previas;
+    return int(mrOk);
+  };
+  // The window is closed, and the button clicked again, while the rows are being built.
+  int filas = 0;
+  f->Saldos.Bombea = [&] {
+    if (++filas != 2) return;
+    f->close();
+    Hijo<QPushButton>("Btn_Imprimir")->click();
+  };
+  Hijo<QPushButton>("Btn_Imprimir")->click();
+  // The build ran to its end once; the window went afterwards, with no preview shown.
+  EXPECT_EQ(filas, 6);
+  EXPECT_EQ(f->Saldos.T_Saldo_Caja.RecordCount(), 13);
+  EXPECT_TRUE(f->isVisible());
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(previas, 0);
+}
+
 }  // namespace
