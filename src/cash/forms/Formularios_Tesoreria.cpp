@@ -5,6 +5,7 @@
 #include "Frm_Libro_Movimientos.h"
 #include "Frm_Libro_Operac_Compromiso.h"
 #include "Frm_Mov_Interbancarios.h"
+#include "Frm_ReportSaldoCaja.h"
 #include "Frm_SaldoCaja.h"
 #include "Interfaz_Reporte_Tesoreria.h"
 #include "Movimiento.h"
@@ -23,4 +24,5 @@ void Instala_Formularios_Tesoreria() {
   Registra_Pantallas_XRT();
   // The daily cash balance.
   Registra_Pantalla_Saldo_Caja();
+  Registra_Pantalla_Report_Saldo_Caja();
 }

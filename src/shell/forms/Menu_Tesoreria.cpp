@@ -131,7 +131,7 @@ const QList<TOpcion_Pantalla>& Opciones_Pantalla() {
       {QStringLiteral("ZEV_TE_03_011"), QStringLiteral("frmMovimientosCta"), A::Reubica, {}},
       {QStringLiteral("ZEV_TE_06_01"), QStringLiteral("FrmMovInterbancarios"), A::Reubica, {1033, 359}},
       {QStringLiteral("ZEV_TE_07_01"), QStringLiteral("FrmSaldoCaja"), A::Reubica, {}},
-      {QStringLiteral("ZEV_TE_04_05"), QStringLiteral("FrmReportSaldoCaja"), A::Reubica, {}},
+      {QStringLiteral("ZEV_TE_04_05"), QStringLiteral("FrmReportSaldoCaja"), A::Trae_Al_Frente, {}},
       {QStringLiteral("ZEV_TE_08_01"), QStringLiteral("frmCuentaBancoDefault"), A::Reubica, {542, 409}},
       {QStringLiteral("ZEV_TE_02_01"), QStringLiteral("frmTipoFlujos"), A::Reubica, {}},
       {QStringLiteral("ZEV_TE_02_02"), QStringLiteral("FrmGeneracionXRT"), A::Reubica, {430, 258}},
