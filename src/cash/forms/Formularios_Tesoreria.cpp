@@ -5,7 +5,9 @@
 #include "Frm_Libro_Movimientos.h"
 #include "Frm_Libro_Operac_Compromiso.h"
 #include "Frm_Mov_Interbancarios.h"
+#include "Frm_ResumenPagos.h"
 #include "Frm_SaldoCaja.h"
+#include "Frm_TipoClasificacion.h"
 #include "Interfaz_Reporte_Tesoreria.h"
 #include "Movimiento.h"
 #include "Pantallas_XRT.h"
@@ -23,4 +25,6 @@ void Instala_Formularios_Tesoreria() {
   Registra_Pantallas_XRT();
   // The daily cash balance.
   Registra_Pantalla_Saldo_Caja();
+  Registra_Resumen_Pagos();
+  Registra_Tipo_Clasificacion();
 }
