@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -176,13 +177,19 @@ TEST_F(PantallaPosicionTotal, PosicionTotalPorLaInterfazDeDialogos) {
       entrada << c->Cmb_Tipo_Clasificacion1->currentText() + "/" + c->Cmb_Tipo_Clasificacion2->currentText();
       // The look-ups offer the classified codes; typed text goes to upper case.
       EXPECT_EQ(c->Cmb_Tipo_Clasificacion1->count(), 2);
-      c->Cmb_Tipo_Clasificacion1->setEditText("DEP");
+      for (QComboBox* cmb : {c->Cmb_Tipo_Clasificacion1, c->Cmb_Tipo_Clasificacion2})
+        EXPECT_EQ(cmb->lineEdit()->maxLength(), 10);
+      c->Cmb_Tipo_Clasificacion1->lineEdit()->setText("dep");
+      emit c->Cmb_Tipo_Clasificacion1->lineEdit()->textEdited("dep");
       c->Cmb_Tipo_Clasificacion2->setEditText("CERT");
       c->Btn_Aceptar->click();
       return d->result();
     }
     if (auto* v = qobject_cast<TFrmRPreview*>(d)) {
       informes << v->Nombre_Reporte();
+      // The export takes the report rows.
+      EXPECT_EQ(v->Table_Qry, 2);
+      EXPECT_EQ(v->Registros_Fuente(), 3);
       texto = Texto_Pdf(v->frxPreview1->Reporte(), Carpeta() + "/posicion.pdf").simplified();
     }
     return int(mrOk);
@@ -217,6 +224,23 @@ TEST_F(PantallaPosicionTotal, PosicionTotalPorLaInterfazDeDialogos) {
   Hijo<QPushButton>("Btn_Posicion")->click();
   EXPECT_EQ(f->Posicion.sTipo_Clasificacion1, "DEP");
   EXPECT_EQ(informes.size(), 1);
+}
+
+TEST_F(PantallaPosicionTotal, ErrorDeBaseDatosSinInformeYConElCursorDeAntes) {
+  QStringList formas;
+  dialogos->al_modal = [&](QDialog* d) {
+    formas << d->metaObject()->className();
+    return int(mrCancel);
+  };
+  Abre_Y_Selecciona();
+  Ejecuta("DROP TABLE KX_TRA_OMD_DET_RF");
+  dialogos->mensajes.clear();
+  Hijo<QPushButton>("Btn_Posicion")->click();
+  // Only the classification dialog; the error box, and no wait cursor left behind.
+  EXPECT_EQ(formas, QStringList{"TFrmTipoClasificacion"});
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_EQ(dialogos->Ultimo().tipo, TTipoDialogo::Error);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(TotalPosicion, CertificadosFueraDelTotal) {
