@@ -6,7 +6,9 @@
 #include "Frm_Libro_Operac_Compromiso.h"
 #include "Frm_Mov_Interbancarios.h"
 #include "Frm_ReportSaldoCaja.h"
+#include "Frm_ResumenPagos.h"
 #include "Frm_SaldoCaja.h"
+#include "Frm_TipoClasificacion.h"
 #include "Interfaz_Reporte_Tesoreria.h"
 #include "Movimiento.h"
 #include "Pantallas_XRT.h"
@@ -25,4 +27,6 @@ void Instala_Formularios_Tesoreria() {
   // The daily cash balance.
   Registra_Pantalla_Saldo_Caja();
   Registra_Pantalla_Report_Saldo_Caja();
+  Registra_Resumen_Pagos();
+  Registra_Tipo_Clasificacion();
 }

@@ -4,6 +4,7 @@
 // account, and the error report of the last run.
 #include <QWidget>
 
+#include "Posicion_Total.h"
 #include "Saldo_Caja.h"
 #include "Tabla_Memoria.h"
 
@@ -24,6 +25,8 @@ class TFrmSaldoCaja : public QWidget {
 
   TProceso_Saldo_Caja Proceso;
   TTablaMemoria Qry_Saldo;
+  // The total position: the classification codes last accepted and the position rows.
+  TPosicion_Total Posicion;
 
   TEditFecha* Ed_Fecha_Desde;
   TEditFecha* Ed_Fecha_Saldo;
