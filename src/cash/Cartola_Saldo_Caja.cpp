@@ -14,12 +14,6 @@ namespace {
 
 const QString kMascara_Cartola = QStringLiteral("###,###,###,###,##0.00");
 
-// The run key's selected companies and portfolios.
-QString Seleccionada(const QString& empresa, const QString& cartera) {
-  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
-         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
-}
-
 // The account of company, bank and account in force on the day, as an outer join: its latest
 // version on or before the day that has not ended.
 QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
@@ -235,7 +229,7 @@ void Abre_Cartola(TQuery& q, const TParametros_Saldo_Caja& p, const TOpciones_Ca
            QStringLiteral(", ") + (negativo ? QStringLiteral("-") : QString()) + suma + QStringLiteral(", ") +
            QString::number(orden) + QStringLiteral(" FROM KX_RES_SALDO_CAJA_DET WHERE ") + condicion +
            QStringLiteral(" AND Fecha_Mov >= :Desde AND Fecha_Mov < :Hasta_Sig AND ") +
-           Seleccionada(QStringLiteral("Empresa"), QStringLiteral("Cartera")) + cuenta + agrupa +
+           Condicion_Seleccionada(QStringLiteral("Empresa"), QStringLiteral("Cartera")) + cuenta + agrupa +
            QStringLiteral(" HAVING ") + suma + QStringLiteral(" <> 0");
   };
   q.Close();

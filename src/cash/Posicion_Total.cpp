@@ -15,11 +15,6 @@ namespace {
 
 const QString kProceso = QStringLiteral("SALDOCAJA");
 
-QString Seleccionada(const QString& empresa, const QString& cartera) {
-  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
-         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
-}
-
 // Deposits (or certificates) of the day: the invested amount of the market rows whose instrument
 // has the classification, per the purchase flow's portfolio and bank account, in the currency of
 // that account as in force on the day. A flow without an account in force is left out.
@@ -46,7 +41,7 @@ QString Parte_Inversiones(const QString& sClasif, bool bCertificado) {
              " WHERE m.fecha_cierre = :Dia AND ")
              .arg(bCertificado ? QStringLiteral("0") : suma, bCertificado ? suma : QStringLiteral("0"),
                   Dialecto().Folio_Texto(QStringLiteral("m.folio_interno")), sClasif) +
-         Seleccionada(QStringLiteral("m.empresa"), QStringLiteral("m.cartera")) +
+         Condicion_Seleccionada(QStringLiteral("m.empresa"), QStringLiteral("m.cartera")) +
          QStringLiteral(" GROUP BY e.CARTERA, c.Moneda, m.fecha_cierre, e.CODIGO_BANCO, e.CUENTA_BANCO");
 }
 
@@ -56,7 +51,7 @@ QString Consulta_Posicion() {
              "Cta_Cte, SUM(SALDO) AS Saldo, 0 AS Deposito, 0 AS Certificado_Deposito, SUM(CUENTAS_POR_COBRAR) AS "
              "Cuentas_por_Cobrar, SUM(CUENTAS_POR_PAGAR) AS Cuentas_por_Pagar"
              " FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Dia AND ") +
-         Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
+         Condicion_Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
          QStringLiteral(" GROUP BY CARTERA, MONEDA, FECHA_SALDO, BANCO, CTA_CTE") + QStringLiteral("\nUNION ALL\n") +
          Parte_Inversiones(QStringLiteral("Clasif1"), false) + QStringLiteral("\nUNION ALL\n") +
          Parte_Inversiones(QStringLiteral("Clasif2"), true);

@@ -22,6 +22,7 @@
 #include "Formato_Numero.h"
 #include "Genera_Archivos.h"
 #include "Genera_Excel.h"
+#include "Libro_Xlsx.h"
 #include "Mensajes.h"
 #include "Rutinas_Texto.h"
 #include "Sentencia_Lote.h"
@@ -42,11 +43,6 @@ QString Recorta_Derecha(const QString& s) {
 
 // ---- The summary ----
 
-QString Seleccionada(const QString& empresa, const QString& cartera) {
-  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
-         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
-}
-
 // One part of the summary over the detail lines: its number, the amount summed and the lines it takes.
 QString Parte_Detalle(int parte, const QString& monto, const QString& condicion) {
   return QStringLiteral(
@@ -55,7 +51,7 @@ QString Parte_Detalle(int parte, const QString& monto, const QString& condicion)
              "LEFT JOIN KX_SYS_IDENTIDAD i ON i.Codigo_Identidad = d.BANCO WHERE %3 AND d.FECHA_MOV >= :Desde AND "
              "d.FECHA_MOV < :Hasta_Sig AND ")
              .arg(QString::number(parte), monto, condicion) +
-         Seleccionada(QStringLiteral("d.EMPRESA"), QStringLiteral("d.CARTERA")) +
+         Condicion_Seleccionada(QStringLiteral("d.EMPRESA"), QStringLiteral("d.CARTERA")) +
          QStringLiteral(" GROUP BY i.Razon_Social_Pat, d.CTA_CTE, d.MONEDA, d.CARTERA, d.MOVIMIENTO");
 }
 
@@ -84,69 +80,6 @@ const QString& Sql_Resumen() {
 
 // ---- The workbook ----
 
-constexpr double kDia_1900 = 2;  // 1900-01-01 in days from 1899-12-30
-
-[[noreturn]] void Falla_Libro(lxw_error error) {
-  throw EErrorExporta(QStringLiteral("Error al generar el libro Excel: ") + QString::fromUtf8(lxw_strerror(error)));
-}
-void Verifica(lxw_error error) {
-  if (error != LXW_NO_ERROR) Falla_Libro(error);
-}
-
-// The spreadsheet counts a 29 February 1900: its first two months are one day behind.
-double Serial_Excel(double dias) { return dias < 61 ? dias - 1 : dias; }
-
-int Ancho_Numero(double valor) {
-  if (!std::isfinite(valor)) return 1;
-  const double a = std::fabs(valor);
-  const int digitos = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
-  return digitos + (digitos - 1) / 3 + 3 + (valor < 0 ? 1 : 0);
-}
-
-// A workbook written to a temporary file in the target's folder, given the target's name by
-// Cierra; removed when it is dropped before.
-class TLibro_Temporal {
- public:
-  explicit TLibro_Temporal(const QString& destino) : destino_(destino) {
-    const QFileInfo info(destino);
-    QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
-                           QStringLiteral("XXXXXX.xlsx"));
-    reserva.setAutoRemove(false);
-    if (!reserva.open())
-      throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino + QStringLiteral(": ") +
-                          reserva.errorString());
-    temporal_ = reserva.fileName();
-    reserva.close();
-    libro_ = workbook_new(QFile::encodeName(temporal_).constData());
-    if (!libro_) {
-      QFile::remove(temporal_);
-      throw EErrorExporta(QStringLiteral("No se pudo crear el libro ") + destino);
-    }
-  }
-  ~TLibro_Temporal() {
-    if (libro_) workbook_close(libro_);
-    if (!temporal_.isEmpty()) QFile::remove(temporal_);
-  }
-  TLibro_Temporal(const TLibro_Temporal&) = delete;
-  TLibro_Temporal& operator=(const TLibro_Temporal&) = delete;
-
-  lxw_workbook* Libro() const { return libro_; }
-
-  void Cierra() {
-    lxw_workbook* libro = libro_;
-    libro_ = nullptr;
-    Verifica(workbook_close(libro));
-    if (std::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
-      throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino_);
-    temporal_.clear();
-  }
-
- private:
-  QString destino_;
-  QString temporal_;
-  lxw_workbook* libro_ = nullptr;
-};
-
 lxw_format* Formato(lxw_workbook* libro, int puntos, bool negrita) {
   lxw_format* f = workbook_add_format(libro);
   format_set_font_size(f, puntos);
@@ -167,38 +100,38 @@ class THoja {
 
   void Texto(int fila, int col, const QString& texto, lxw_format* formato) {
     const QString t = Texto_Celda(texto);
-    Verifica(worksheet_write_string(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
-                                    t.toUtf8().constData(), formato));
+    Verifica_Libro(worksheet_write_string(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
+                                          t.toUtf8().constData(), formato));
     Ancho(col, static_cast<int>(t.size()));
   }
   void Numero(int fila, int col, double numero, lxw_format* formato) {
     if (std::isfinite(numero))
-      Verifica(
+      Verifica_Libro(
           worksheet_write_number(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col), numero, formato));
     else
-      Verifica(worksheet_write_blank(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col), formato));
+      Verifica_Libro(worksheet_write_blank(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col), formato));
     Ancho(col, Ancho_Numero(numero));
   }
   void Fecha(int fila, int col, TFecha fecha, lxw_format* formato) {
-    Verifica(worksheet_write_number(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
-                                    Serial_Excel(fecha.Dias()), formato));
+    Verifica_Libro(worksheet_write_number(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
+                                          Serial_Excel(fecha.Dias()), formato));
     Ancho(col, 10);
   }
   void Vacia(int fila, int col, lxw_format* formato) {
-    Verifica(worksheet_write_blank(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col), formato));
+    Verifica_Libro(worksheet_write_blank(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col), formato));
   }
   // Merged from column desde to hasta; a single cell when the range has one column or none.
   void Combina(int fila, int desde, int hasta, const QString& texto, lxw_format* formato) {
     if (hasta <= desde) return Texto(fila, desde, texto, formato);
-    Verifica(worksheet_merge_range(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(desde),
-                                   static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(hasta),
-                                   Texto_Celda(texto).toUtf8().constData(), formato));
+    Verifica_Libro(worksheet_merge_range(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(desde),
+                                         static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(hasta),
+                                         Texto_Celda(texto).toUtf8().constData(), formato));
   }
   void Fija_Anchos() {
     for (int c = 0; c < static_cast<int>(anchos_.size()); ++c)
       if (anchos_[c] > 0)
-        Verifica(worksheet_set_column(hoja_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                      std::min(anchos_[c] + 1, 255), nullptr));
+        Verifica_Libro(worksheet_set_column(hoja_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                            std::min(anchos_[c] + 1, 255), nullptr));
   }
 
  private:
@@ -376,12 +309,9 @@ void Genera_Libro_Movimientos(const TDatos_Exporta& datos, const QString& sTitul
   const std::vector<int> campos = datos.Campos_Escritos(bTodos_Campos);
   const int n = static_cast<int>(campos.size());
 
-  TLibro_Temporal libro(sArchivo);
+  TLibro libro(sArchivo, false);
   lxw_workbook* wb = libro.Libro();
-  const QByteArray nombre = hoja_nombre.toUtf8();
-  lxw_worksheet* ws = workbook_add_worksheet(wb, nombre.isEmpty() ? nullptr : nombre.constData());
-  if (!ws) throw EErrorExporta(QStringLiteral("Error al generar el libro Excel: nombre de hoja no válido: ") + sHoja);
-  THoja hoja(ws, n);
+  THoja hoja(libro.Agrega_Hoja(hoja_nombre), n);
 
   lxw_format* f_encabezado = Formato(wb, 8, true);
   format_set_font_color(f_encabezado, 0x000080);
@@ -452,7 +382,7 @@ void Genera_Libro_Movimientos(const TDatos_Exporta& datos, const QString& sTitul
         case TRegla::Fecha: {
           const bool nulo = valor.isNull() || !valor.isValid();
           const TFecha fecha = nulo ? TFecha() : Valor_Fecha(valor);
-          if (!nulo && Fecha_Valida(fecha) && fecha.Dias() >= kDia_1900)
+          if (!nulo && Fecha_Valida(fecha) && fecha.Dias() >= kDia_1900_Libro)
             hoja.Fecha(fila, col, fecha, f_fecha);
           else
             hoja.Texto(fila, col, nulo ? QStringLiteral("0") : fecha.Texto(), f_valor);

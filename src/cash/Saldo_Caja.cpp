@@ -21,6 +21,11 @@
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
+QString Condicion_Seleccionada(const QString& empresa, const QString& cartera) {
+  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
+         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
+}
+
 namespace {
 
 const QString kBlancos_30 = QString(30, QLatin1Char(' '));
@@ -175,11 +180,6 @@ QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QStri
       .arg(empresa, banco, cuenta);
 }
 
-QString Seleccionada(const QString& empresa, const QString& cartera) {
-  return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
-         cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
-}
-
 QString Tesoreria_Valida() {
   return QStringLiteral(
       " AND m.Folio_Preimpreso IS NOT NULL AND m.Folio_Preimpreso <> ' ' AND NOT EXISTS (SELECT 1 FROM "
@@ -306,7 +306,7 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
             : o.fuente == TFuente::Tesoreria         ? QStringLiteral("d.Banco")
                                                      : QStringLiteral("e.CODIGO_BANCO")) +
            QStringLiteral(" = ' ') AND ") + c.fecha + QStringLiteral(" >= :Desde AND ") + c.fecha +
-           QStringLiteral(" < :Dia_Sig AND ") + Seleccionada(c.empresa, c.cartera);
+           QStringLiteral(" < :Dia_Sig AND ") + Condicion_Seleccionada(c.empresa, c.cartera);
   }
   sql += QStringLiteral(" GROUP BY ") + c.agrupa.join(QStringLiteral(", "));
   return sql;
@@ -351,8 +351,8 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
            Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
   else
     sql += QStringLiteral(" FROM") + transaccion + kSin_Banco + QStringLiteral(" AND ") +
-           Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") + fecha +
-           QStringLiteral(" >= :Desde");
+           Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") +
+           fecha + QStringLiteral(" >= :Desde");
   return sql + QStringLiteral(" AND ") + fecha + QStringLiteral(" < :Dia_Sig AND ") +
          (liquidado ? QStringLiteral("e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0")
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
@@ -738,7 +738,7 @@ bool TProceso_Saldo_Caja::Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTa
           "SUM(CUENTAS_POR_PAGAR_LIQ) AS CUENTAS_POR_PAGAR_LIQ, SUM(CUENTAS_POR_COBRAR_PEN) AS CUENTAS_POR_COBRAR_PEN, "
           "SUM(CUENTAS_POR_PAGAR_PEN) AS CUENTAS_POR_PAGAR_PEN FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Fecha "
           "AND ") +
-      Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
+      Condicion_Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")) +
       QStringLiteral(" GROUP BY MONEDA, BANCO, CTA_CTE ORDER BY MONEDA, BANCO, CTA_CTE"));
   q.ParamByName(QStringLiteral("Fecha")).AsDateTime(p.dFecha_Hasta.Solo_Fecha());
   q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
@@ -866,7 +866,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
     Etiqueta_Texto(QStringLiteral("Generando Tabla Detalle"));
     TTransaccion t;
     try {
-      const QString sel = QStringLiteral(" AND ") + Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA"));
+      const QString sel =
+          QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA"));
       Ejecuta_Dia(
           QStringLiteral("DELETE FROM KX_RES_SALDO_CAJA_DET WHERE FECHA_MOV >= :Desde AND FECHA_MOV < :Dia_Sig") + sel,
           e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
@@ -908,9 +909,9 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
       "FROM KX_TES_TRANSACC m JOIN KX_TES_TRAN_DET_CTA d ON d.Empresa = m.Empresa AND d.Transaccion = m.Transaccion"
       " AND d.Folio_Interno = m.Folio_Interno WHERE m.Fecha_Movimiento >= :Ventana AND m.Fecha_Movimiento < :Dia_Sig");
   const QString sel_m =
-      QStringLiteral(" AND ") + Seleccionada(QStringLiteral("m.Empresa"), QStringLiteral("m.Cartera"));
+      QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("m.Empresa"), QStringLiteral("m.Cartera"));
   const QString sel_o =
-      QStringLiteral(" AND ") + Seleccionada(QStringLiteral("o.Empresa"), QStringLiteral("o.Cartera"));
+      QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("o.Empresa"), QStringLiteral("o.Cartera"));
   // The accounts with activity in the window.
   corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
                        "x.empresa, x.cartera, x.banco, x.cta_cte") +
@@ -918,7 +919,7 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
         QStringLiteral(" FROM (SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, "
                        "e.CUENTA_BANCO AS cta_cte FROM KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND "
                        "e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL AND ") +
-        Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) +
+        Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) +
         QStringLiteral(
             " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
             "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
@@ -997,7 +998,7 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   // plain sums of its lines dated on the day.
   Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (3) Traspasando a tabla física."));
   corre(QStringLiteral("DELETE FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = :Dia AND ") +
-        Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")));
+        Condicion_Seleccionada(QStringLiteral("EMPRESA"), QStringLiteral("CARTERA")));
   TSentencia_Lote& q = e.Sen_Saldo;
   if (q.Vacia()) {
     q.Texto(QStringLiteral(

@@ -113,6 +113,10 @@ class TProceso_Saldo_Caja {
   bool en_proceso_ = false;
 };
 
+// The condition that a row's company and portfolio are among the run key's selection (binds
+// :Pid), for the run and its reports.
+QString Condicion_Seleccionada(const QString& empresa, const QString& cartera);
+
 // The four descriptive texts of a movement line, each cut to 99 characters.
 struct TTextos_Movimiento {
   QString Movimiento, Movimiento_Det, Movimiento_Scart, Movimiento_Scart_Det;

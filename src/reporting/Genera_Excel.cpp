@@ -19,85 +19,13 @@
 #include "Dialogos.h"
 #include "Formato_Numero.h"
 #include "Genera_Archivos.h"
+#include "Libro_Xlsx.h"
 #include "Rutinas_Texto.h"
 #include "Valores.h"
 
 namespace {
 
 enum class TEscritor { Query, Tabla, MemTable };
-
-constexpr double kDia_1900 = 2;  // 1900-01-01 in days from 1899-12-30
-
-[[noreturn]] void Falla_Libro(lxw_error error) {
-  throw EErrorExporta(QStringLiteral("Error al generar el libro Excel: ") + QString::fromUtf8(lxw_strerror(error)));
-}
-void Verifica(lxw_error error) {
-  if (error != LXW_NO_ERROR) Falla_Libro(error);
-}
-
-// The spreadsheet's serial of a date from 1900-01-01 on: the spreadsheet counts a 29 February 1900,
-// so the first two months are one day behind.
-double Serial_Excel(double dias) { return dias < 61 ? dias - 1 : dias; }
-
-// Width in characters of a number shown with thousands and two decimals.
-int Ancho_Numero(double valor) {
-  if (!std::isfinite(valor)) return 1;
-  const double a = std::fabs(valor);
-  const int digitos = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
-  return digitos + (digitos - 1) / 3 + 3 + (valor < 0 ? 1 : 0);
-}
-
-// A workbook under construction: written to a temporary file in the target's folder, given the
-// target's name when Cierra succeeds, removed otherwise.
-class TLibro {
- public:
-  explicit TLibro(const QString& destino) : destino_(destino) {
-    const QFileInfo info(destino);
-    QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
-                           QStringLiteral("XXXXXX.xlsx"));
-    reserva.setAutoRemove(false);
-    if (!reserva.open())
-      throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino + QStringLiteral(": ") +
-                          reserva.errorString());
-    temporal_ = reserva.fileName();
-    reserva.close();
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    libro_ = workbook_new_opt(QFile::encodeName(temporal_).constData(), &opciones);
-    if (!libro_) {
-      QFile::remove(temporal_);
-      throw EErrorExporta(QStringLiteral("No se pudo crear el libro ") + destino);
-    }
-  }
-  ~TLibro() {
-    if (libro_) workbook_close(libro_);
-    if (!temporal_.isEmpty()) QFile::remove(temporal_);
-  }
-  lxw_workbook* operator->() const { return libro_; }
-  lxw_workbook* Libro() const { return libro_; }
-
-  lxw_worksheet* Agrega_Hoja(const QString& nombre) {
-    const QByteArray n = nombre.toUtf8();
-    lxw_worksheet* hoja = workbook_add_worksheet(libro_, n.isEmpty() ? nullptr : n.constData());
-    if (!hoja)
-      throw EErrorExporta(QStringLiteral("Error al generar el libro Excel: nombre de hoja no válido: ") + nombre);
-    return hoja;
-  }
-
-  void Cierra() {
-    lxw_workbook* libro = libro_;
-    libro_ = nullptr;
-    Verifica(workbook_close(libro));
-    if (std::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
-      throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino_);
-    temporal_.clear();
-  }
-
- private:
-  QString destino_;
-  QString temporal_;
-  lxw_workbook* libro_ = nullptr;
-};
 
 struct TEncabezado {
   QString sRazon_Social, sDireccion, sUbicacion;
@@ -112,16 +40,16 @@ TEncabezado Lee_Encabezado() {
 QString Hora_Nombre(TFecha fecha) { return fecha.A_QDateTime_Sin_Zona().time().toString(QStringLiteral("HHmmsszzz")); }
 
 void Escribe_Texto(lxw_worksheet* hoja, int fila, int col, const QString& texto, lxw_format* formato) {
-  Verifica(worksheet_write_string(hoja, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
-                                  Texto_Celda(texto).toUtf8().constData(), formato));
+  Verifica_Libro(worksheet_write_string(hoja, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(col),
+                                        Texto_Celda(texto).toUtf8().constData(), formato));
 }
 
 // A number cell, or a blank one for a value that is not finite (the file has no form for it).
 void Escribe_Numero(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, double numero, lxw_format* formato) {
   if (std::isfinite(numero))
-    Verifica(worksheet_write_number(hoja, fila, col, numero, formato));
+    Verifica_Libro(worksheet_write_number(hoja, fila, col, numero, formato));
   else
-    Verifica(worksheet_write_blank(hoja, fila, col, formato));
+    Verifica_Libro(worksheet_write_blank(hoja, fila, col, formato));
 }
 
 QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sTitulo, bool bBlanco_Ceros) {
@@ -172,8 +100,8 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
   Escribe_Texto(hoja, 2, 0, encabezado.sDireccion, f_encabezado);
   Escribe_Texto(hoja, 4, 0, encabezado.sUbicacion, f_encabezado);
   if (n > 1)
-    Verifica(worksheet_merge_range(hoja, 6, 0, 6, static_cast<lxw_col_t>(n - 1),
-                                   Texto_Celda(sTitulo).toUtf8().constData(), f_titulo));
+    Verifica_Libro(worksheet_merge_range(hoja, 6, 0, 6, static_cast<lxw_col_t>(n - 1),
+                                         Texto_Celda(sTitulo).toUtf8().constData(), f_titulo));
   else
     Escribe_Texto(hoja, 6, 0, sTitulo, f_titulo);
   std::vector<int> anchos(n, 0);
@@ -216,9 +144,9 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
         case TRegla::Numero: {
           const double numero = Valor_Numero(valor);
           if ((blanco_ceros && numero == 0) || !std::isfinite(numero)) {
-            Verifica(worksheet_write_blank(hoja, fila, col, f_numero));
+            Verifica_Libro(worksheet_write_blank(hoja, fila, col, f_numero));
           } else {
-            Verifica(worksheet_write_number(hoja, fila, col, numero, f_numero));
+            Verifica_Libro(worksheet_write_number(hoja, fila, col, numero, f_numero));
             anchos[i] = std::max(anchos[i], Ancho_Numero(numero));
           }
           continue;
@@ -227,8 +155,8 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
           const TFecha leida = Valor_Fecha(valor);
           const bool nulo = valor.isNull() || !valor.isValid() || !Fecha_Valida(leida);
           const TFecha fecha = nulo ? TFecha() : leida;
-          if (fecha.Dias() >= kDia_1900) {
-            Verifica(worksheet_write_number(hoja, fila, col, Serial_Excel(fecha.Dias()), f_fecha));
+          if (fecha.Dias() >= kDia_1900_Libro) {
+            Verifica_Libro(worksheet_write_number(hoja, fila, col, Serial_Excel(fecha.Dias()), f_fecha));
             anchos[i] = std::max(anchos[i], 10);
             continue;
           }
@@ -258,10 +186,10 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
       anchos[i] = std::max(anchos[i], static_cast<int>(texto.size()));
     }
   }
-  Verifica(worksheet_set_column(hoja, 0, 0, 10, nullptr));
+  Verifica_Libro(worksheet_set_column(hoja, 0, 0, 10, nullptr));
   for (int i = 1; i < n; ++i)
-    Verifica(worksheet_set_column(hoja, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
-                                  std::min(anchos[i] + 1, 255), nullptr));
+    Verifica_Libro(worksheet_set_column(hoja, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
+                                        std::min(anchos[i] + 1, 255), nullptr));
   libro.Cierra();
   if (desplegar) Plataforma::Abre_Archivo(archivo);
   return archivo;
@@ -366,11 +294,11 @@ void ExportToExcel(const QString& sArchivo, const TDatos_Exporta& Table_Genera, 
         case TClaseCampo::Fecha: {
           const TFecha leida = Valor_Fecha(valor);
           const TFecha fecha = Fecha_Valida(leida) ? leida : TFecha();
-          if (origen == TOrigen_Exporta::Tabla_Memoria && fecha.Dias() < kDia_1900) break;
+          if (origen == TOrigen_Exporta::Tabla_Memoria && fecha.Dias() < kDia_1900_Libro) break;
           if (fecha.Es_Nula()) {
-            Verifica(worksheet_write_blank(hoja, fila, col, f_fecha));
+            Verifica_Libro(worksheet_write_blank(hoja, fila, col, f_fecha));
           } else {
-            Verifica(worksheet_write_number(hoja, fila, col, Serial_Excel(fecha.Dias()), f_fecha));
+            Verifica_Libro(worksheet_write_number(hoja, fila, col, Serial_Excel(fecha.Dias()), f_fecha));
             anchos[c] = std::max(anchos[c], 10);
           }
           continue;
@@ -384,8 +312,8 @@ void ExportToExcel(const QString& sArchivo, const TDatos_Exporta& Table_Genera, 
     if (progreso.Posicion) progreso.Posicion(std::min(f + 2, filas));
   }
   for (int c = 0; c < static_cast<int>(anchos.size()); ++c)
-    Verifica(worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                  std::min(anchos[c] + 1, 255), nullptr));
+    Verifica_Libro(worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                        std::min(anchos[c] + 1, 255), nullptr));
   libro.Cierra();
   Plataforma::Abre_Archivo(sArchivo);
 }
