@@ -158,6 +158,15 @@ TElemento& TBanda::Texto(double x, double y, double ancho, double alto, const QS
   return Elementos.back();
 }
 
+void TBanda::Encabezado_Empresa(double ancho, double ancho_empresa, const TFuente& fuente) {
+  Texto(0, 0, ancho_empresa, 4.5, QString(), fuente).Nombre = QStringLiteral("Label_Razon_Social");
+  Texto(0, 4.5, ancho_empresa, 4.5, QString(), fuente).Nombre = QStringLiteral("Label_Direccion");
+  Texto(0, 9, ancho_empresa, 4.5, QString(), fuente).Nombre = QStringLiteral("Label_Ubicacion");
+  Texto(ancho - 45, 0, 45, 4.5, QStringLiteral("Página : [Page#]"), fuente);
+  Texto(ancho - 45, 4.5, 45, 4.5, QStringLiteral("Fecha : [Date]"), fuente);
+  Texto(ancho - 45, 9, 45, 4.5, QStringLiteral("Hora : [Time]"), fuente);
+}
+
 TElemento& TBanda::Linea(double x, double y, double ancho, double grosor) {
   TElemento e;
   e.Tipo = TElemento::Linea;

@@ -101,6 +101,9 @@ struct TBanda {
   TElemento& Texto(double x, double y, double ancho, double alto, const QString& cadena, const TFuente& fuente = {},
                    int alineacion = int(Qt::AlignLeft | Qt::AlignVCenter));
   TElemento& Linea(double x, double y, double ancho, double grosor = 0.2);
+  // The company lines Label_Razon_Social, Label_Direccion and Label_Ubicacion (ancho_empresa
+  // wide) at the left, and "Página :", "Fecha :" and "Hora :" at the right of a band ancho wide.
+  void Encabezado_Empresa(double ancho, double ancho_empresa, const TFuente& fuente);
   bool Vacia() const { return Alto <= 0.0 && Elementos.empty(); }
 };
 

@@ -29,12 +29,7 @@ TFrmInformeCartolaDetalle::TFrmInformeCartolaDetalle(QWidget* owner) : QWidget(o
 
   TBanda& h = r.Encabezado_Pagina;
   h.Alto = 36;
-  h.Texto(0, 0, 120, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Razon_Social");
-  h.Texto(0, 4.5, 120, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Direccion");
-  h.Texto(0, 9, 120, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Ubicacion");
-  h.Texto(150, 0, 45, 4.5, QStringLiteral("Página : [Page#]"), kMemo);
-  h.Texto(150, 4.5, 45, 4.5, QStringLiteral("Fecha : [Date]"), kMemo);
-  h.Texto(150, 9, 45, 4.5, QStringLiteral("Hora : [Time]"), kMemo);
+  h.Encabezado_Empresa(195, 120, kMemo);
   h.Texto(10, 17, 175, 7, kTitulo, kTitulo_Fuente, Qt::AlignCenter).Nombre = QStringLiteral("QRLabel1");
   h.Linea(0, 28, 195.9);
   const int derecha = Qt::AlignRight | Qt::AlignVCenter;

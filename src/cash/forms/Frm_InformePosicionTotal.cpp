@@ -35,12 +35,7 @@ TFrmInformePosicionTotal::TFrmInformePosicionTotal(QWidget* owner) : QWidget(own
 
   TBanda& h = r.Encabezado_Pagina;
   h.Alto = 26;
-  h.Texto(0, 0, 150, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Razon_Social");
-  h.Texto(0, 4.5, 150, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Direccion");
-  h.Texto(0, 9, 150, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Ubicacion");
-  h.Texto(kAncho - 45, 0, 45, 4.5, QStringLiteral("Página : [Page#]"), kMemo);
-  h.Texto(kAncho - 45, 4.5, 45, 4.5, QStringLiteral("Fecha : [Date]"), kMemo);
-  h.Texto(kAncho - 45, 9, 45, 4.5, QStringLiteral("Hora : [Time]"), kMemo);
+  h.Encabezado_Empresa(kAncho, 150, kMemo);
   h.Texto(40, 16, kAncho - 80, 7, QString(), kTitulo_Fuente, Qt::AlignCenter).Nombre = QStringLiteral("QRLabel1");
 
   TGrupo cartera;

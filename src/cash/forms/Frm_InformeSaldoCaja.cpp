@@ -46,12 +46,7 @@ TFrmInformeSaldoCaja::TFrmInformeSaldoCaja(QWidget* owner)
 
   TBanda& h = r.Encabezado_Pagina;
   h.Alto = 42;
-  h.Texto(0, 0, 140, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Razon_Social");
-  h.Texto(0, 4.5, 140, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Direccion");
-  h.Texto(0, 9, 140, 4.5, QString(), kMemo).Nombre = QStringLiteral("Label_Ubicacion");
-  h.Texto(kAncho - 45, 0, 45, 4.5, QStringLiteral("Página : [Page#]"), kMemo);
-  h.Texto(kAncho - 45, 4.5, 45, 4.5, QStringLiteral("Fecha : [Date]"), kMemo);
-  h.Texto(kAncho - 45, 9, 45, 4.5, QStringLiteral("Hora : [Time]"), kMemo);
+  h.Encabezado_Empresa(kAncho, 140, kMemo);
   h.Texto(40, 16, kAncho - 80, 7, kTitulo, kTitulo_Fuente, Qt::AlignCenter).Nombre = QStringLiteral("Lbl_Titulo");
   h.Texto(40, 23, kAncho - 80, 5, QString(), kEncabezado, Qt::AlignCenter).Nombre = QStringLiteral("Lbl_Fecha");
   h.Linea(0, 31, kAncho);

@@ -9,18 +9,9 @@
 #include "Mov_Interbancarios.h"
 #include "Papeleta_Mov_Interbancarios.h"
 #include "Reporte.h"
+#include "Texto_Pdf_Prueba.h"
 
 namespace {
-
-QString Texto_Pdf(TReporte& r, const QString& archivo) {
-  const TReportePreparado p = r.Prepara();
-  QString error;
-  EXPECT_TRUE(p.Exporta_PDF(archivo, &error)) << error.toStdString();
-  QProcess proceso;
-  proceso.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
-  if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
-  return QString::fromUtf8(proceso.readAllStandardOutput());
-}
 
 // Every run of blanks as one, so the columns of the layout do not matter.
 QString Simple(const QString& t) { return t.simplified(); }

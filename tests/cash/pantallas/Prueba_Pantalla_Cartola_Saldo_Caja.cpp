@@ -15,56 +15,23 @@
 #include "Frm_Calendario.h"
 #include "Frm_InformeCartolaDetalle.h"
 #include "Frm_SaldoCaja.h"
+#include "Pantalla_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Saldo_Caja_Prueba.h"
+#include "Texto_Pdf_Prueba.h"
 
 namespace {
 
-QString Texto_Pdf(TReporte& r, const QString& archivo) {
-  const TReportePreparado p = r.Prepara();
-  QString error;
-  EXPECT_TRUE(p.Exporta_PDF(archivo, &error)) << error.toStdString();
-  QProcess proceso;
-  proceso.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
-  if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
-  return QString::fromUtf8(proceso.readAllStandardOutput());
-}
-
-class PantallaCartola : public TPruebaSaldoCaja {
+class PantallaCartola : public TPruebaPantalla<TFrmSaldoCaja, TPruebaSaldoCaja> {
  protected:
-  void SetUp() override {
-    TPruebaSaldoCaja::SetUp();
-    dmIdentidad_Direccion = &identidad;
-  }
-  void TearDown() override {
-    pantalla.reset();
-    dmIdentidad_Direccion = nullptr;
-    TPruebaSaldoCaja::TearDown();
-  }
-  TFrmSaldoCaja* Abre() {
-    Registra_Pantalla_Saldo_Caja();
-    pantalla.reset(qobject_cast<TFrmSaldoCaja*>(Fabrica_Pantalla("FrmSaldoCaja")()));
-    Registra_Pantalla("FrmSaldoCaja", {});
-    pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
-    pantalla->show();
-    QApplication::processEvents();
-    return pantalla.get();
-  }
-  template <class T>
-  T* Hijo(const char* nombre) {
-    T* w = pantalla->findChild<T*>(QLatin1String(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-  }
+  TFrmSaldoCaja* Abre() { return TPruebaPantalla::Abre("FrmSaldoCaja", Registra_Pantalla_Saldo_Caja); }
   void Detalle(const QString& banco, const QString& cuenta, int dia, const QString& texto, const QString& columna,
                double monto) {
     Ejecuta("INSERT INTO KX_RES_SALDO_CAJA_DET (EMPRESA, CARTERA, FECHA_MOV, MOVIMIENTO, MONEDA, BANCO, CTA_CTE, " +
             columna + ") VALUES ('001', 'CUI', '" + F(2025, 3, dia) + "', '" + texto + "', 'CLP', '" + banco + "', '" +
             cuenta + "', " + QString::number(monto) + ")");
   }
-  TdmIdentidad_Direccion identidad;
-  std::unique_ptr<TFrmSaldoCaja> pantalla;
 };
 
 TEST_F(PantallaCartola, ElSaldoSigueEntrePaginasYEmpiezaEnCadaCuenta) {

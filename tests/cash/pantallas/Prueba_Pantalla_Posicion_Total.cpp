@@ -18,29 +18,21 @@
 #include "Frm_ResumenPagos.h"
 #include "Frm_SaldoCaja.h"
 #include "Frm_TipoClasificacion.h"
+#include "Pantalla_Prueba.h"
 #include "Parametros_Proceso.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Saldo_Caja_Prueba.h"
+#include "Texto_Pdf_Prueba.h"
 #include "Visor_Reporte.h"
 
 namespace {
 
-QString Texto_Pdf(const TReportePreparado& p, const QString& archivo) {
-  QString error;
-  EXPECT_TRUE(p.Exporta_PDF(archivo, &error)) << error.toStdString();
-  QProcess proceso;
-  proceso.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
-  if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
-  return QString::fromUtf8(proceso.readAllStandardOutput());
-}
-
-class PantallaPosicionTotal : public TPruebaSaldoCaja {
+class PantallaPosicionTotal : public TPruebaPantalla<TFrmSaldoCaja, TPruebaSaldoCaja> {
  protected:
   void SetUp() override {
-    TPruebaSaldoCaja::SetUp();
+    TPruebaPantalla::SetUp();
     if (HasFatalFailure()) return;
-    dmIdentidad_Direccion = &identidad;
     Registra_Resumen_Pagos();
     Registra_Tipo_Clasificacion();
     const QString dia = F(2025, 3, 3);
@@ -63,8 +55,7 @@ class PantallaPosicionTotal : public TPruebaSaldoCaja {
     pantalla.reset();
     Registra_Formulario<TPedido_Resumen_Pagos>({});
     Registra_Formulario<TPedido_Tipo_Clasificacion>({});
-    dmIdentidad_Direccion = nullptr;
-    TPruebaSaldoCaja::TearDown();
+    TPruebaPantalla::TearDown();
   }
   QString Saldo(const QString& cartera, const QString& moneda, const QString& banco, const QString& cuenta,
                 double saldo, const std::array<double, 6>& pagos) {
@@ -93,27 +84,13 @@ class PantallaPosicionTotal : public TPruebaSaldoCaja {
   }
   // The screen shown, with the range of the fixture and "Cartera" ticked, after "&Selección".
   TFrmSaldoCaja* Abre_Y_Selecciona() {
-    pantalla.reset();
-    Registra_Pantalla_Saldo_Caja();
-    pantalla.reset(qobject_cast<TFrmSaldoCaja*>(Fabrica_Pantalla("FrmSaldoCaja")()));
-    Registra_Pantalla("FrmSaldoCaja", {});
-    pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
-    pantalla->show();
-    QApplication::processEvents();
+    Abre("FrmSaldoCaja", Registra_Pantalla_Saldo_Caja);
     Hijo<TEditFecha>("Ed_Fecha_Desde")->Fecha(QDate(2025, 3, 1));
     Hijo<TEditFecha>("Ed_Fecha_Saldo")->Fecha(QDate(2025, 3, 3));
     Hijo<QCheckBox>("CheckBoxConsolida")->setChecked(true);
     Hijo<QPushButton>("BTN_Seleccion")->click();
     return pantalla.get();
   }
-  template <class T>
-  T* Hijo(const char* nombre) {
-    T* w = pantalla->findChild<T*>(QLatin1String(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-  }
-  TdmIdentidad_Direccion identidad;
-  std::unique_ptr<TFrmSaldoCaja> pantalla;
 };
 
 TEST_F(PantallaPosicionTotal, SaldoDeLaGrillaConLosDecimalesDelParametro) {

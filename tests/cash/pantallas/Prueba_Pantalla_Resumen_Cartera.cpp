@@ -11,17 +11,17 @@
 #include "DM_Identidad_Direccion.h"
 #include "Frm_Calendario.h"
 #include "Frm_SaldoCaja.h"
+#include "Pantalla_Prueba.h"
 #include "Registro_Pantallas.h"
 #include "Saldo_Caja_Prueba.h"
 
 namespace {
 
-class PantallaResumenCartera : public TPruebaSaldoCaja {
+class PantallaResumenCartera : public TPruebaPantalla<TFrmSaldoCaja, TPruebaSaldoCaja> {
  protected:
   void SetUp() override {
-    TPruebaSaldoCaja::SetUp();
+    TPruebaPantalla::SetUp();
     if (HasFatalFailure()) return;
-    dmIdentidad_Direccion = &identidad;
     sDirExcel = Carpeta() + "/";
     sExtencion = "XLSX";
     Plataforma::Establece_Abre_Archivo([this](const QString& archivo, bool) {
@@ -30,13 +30,9 @@ class PantallaResumenCartera : public TPruebaSaldoCaja {
     });
   }
   void TearDown() override {
-    pantalla.reset();
     Plataforma::Establece_Abre_Archivo({});
-    dmIdentidad_Direccion = nullptr;
-    TPruebaSaldoCaja::TearDown();
+    TPruebaPantalla::TearDown();
   }
-  TdmIdentidad_Direccion identidad;
-  std::unique_ptr<TFrmSaldoCaja> pantalla;
   QStringList abiertos;
 };
 
@@ -46,12 +42,7 @@ TEST_F(PantallaResumenCartera, ElMenuEscribeYAbreElLibro) {
       "INSERT INTO KX_TEMP_APERTURA_SALDO_CAJA (Banco, Cta_Cte, Fecha_Mov, Moneda, Cartera, Movimiento, Monto, "
       "pid, fecha_creacion) VALUES ('BCO1', 'CTA1', '" +
       F(2025, 2, 28) + "', 'CLP', 'CUI', 'SALDO INICIAL ( , )', 1000, " + pid + ", '" + F(2025, 3, 3) + "')");
-  Registra_Pantalla_Saldo_Caja();
-  pantalla.reset(qobject_cast<TFrmSaldoCaja*>(Fabrica_Pantalla("FrmSaldoCaja")()));
-  Registra_Pantalla("FrmSaldoCaja", {});
-  pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
-  pantalla->show();
-  QApplication::processEvents();
+  Abre("FrmSaldoCaja", Registra_Pantalla_Saldo_Caja);
   pantalla->findChild<TEditFecha*>("Ed_Fecha_Desde")->Fecha(QDate(2025, 3, 1));
   pantalla->findChild<TEditFecha*>("Ed_Fecha_Saldo")->Fecha(QDate(2025, 3, 3));
   // The openings of this range are there already.

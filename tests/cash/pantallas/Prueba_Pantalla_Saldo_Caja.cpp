@@ -11,40 +11,16 @@
 #include "DM_Identidad_Direccion.h"
 #include "Frm_Calendario.h"
 #include "Frm_SaldoCaja.h"
+#include "Pantalla_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Saldo_Caja_Prueba.h"
 
 namespace {
 
-class PantallaSaldoCaja : public TPruebaSaldoCaja {
+class PantallaSaldoCaja : public TPruebaPantalla<TFrmSaldoCaja, TPruebaSaldoCaja> {
  protected:
-  void SetUp() override {
-    TPruebaSaldoCaja::SetUp();
-    dmIdentidad_Direccion = &identidad;
-  }
-  void TearDown() override {
-    pantalla.reset();
-    dmIdentidad_Direccion = nullptr;
-    TPruebaSaldoCaja::TearDown();
-  }
-  TFrmSaldoCaja* Abre() {
-    Registra_Pantalla_Saldo_Caja();
-    pantalla.reset(qobject_cast<TFrmSaldoCaja*>(Fabrica_Pantalla("FrmSaldoCaja")()));
-    Registra_Pantalla("FrmSaldoCaja", {});
-    pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
-    pantalla->show();
-    QApplication::processEvents();
-    return pantalla.get();
-  }
-  template <class T>
-  T* Hijo(const char* nombre) {
-    T* w = pantalla->findChild<T*>(QLatin1String(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-  }
-  TdmIdentidad_Direccion identidad;
-  std::unique_ptr<TFrmSaldoCaja> pantalla;
+  TFrmSaldoCaja* Abre() { return TPruebaPantalla::Abre("FrmSaldoCaja", Registra_Pantalla_Saldo_Caja); }
 };
 
 TEST_F(PantallaSaldoCaja, ProcesoGrillaYErrores) {

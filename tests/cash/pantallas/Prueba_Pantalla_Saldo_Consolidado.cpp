@@ -16,61 +16,34 @@
 #include "Frm_Calendario.h"
 #include "Frm_InformeSaldoCaja.h"
 #include "Frm_ReportSaldoCaja.h"
+#include "Pantalla_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Saldo_Consolidado_Prueba.h"
+#include "Texto_Pdf_Prueba.h"
 
 namespace {
 
-class PantallaSaldoConsolidado : public TPruebaSaldoConsolidado {
+class PantallaSaldoConsolidado : public TPruebaPantalla<TFrmReportSaldoCaja, TPruebaSaldoConsolidado> {
  protected:
   void SetUp() override {
-    TPruebaSaldoConsolidado::SetUp();
+    TPruebaPantalla::SetUp();
     if (HasFatalFailure()) return;
     Ejecuta(
         {"INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural, Razon_Social_Pat) VALUES ('001', "
          "'J', 'Inversiones del Sur')",
          "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion) VALUES ('001', 1, 'Huerfanos 1160')"});
-    dmIdentidad_Direccion = &identidad;
     fItem_Dir_Usuario = 1;
   }
-  void TearDown() override {
-    pantalla.reset();
-    dmIdentidad_Direccion = nullptr;
-    TPruebaSaldoConsolidado::TearDown();
-  }
   TFrmReportSaldoCaja* Abre() {
-    Registra_Pantalla_Report_Saldo_Caja();
-    pantalla.reset(qobject_cast<TFrmReportSaldoCaja*>(Fabrica_Pantalla("FrmReportSaldoCaja")()));
-    Registra_Pantalla("FrmReportSaldoCaja", {});
-    pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
-    pantalla->show();
-    QApplication::processEvents();
-    return pantalla.get();
-  }
-  template <class T>
-  T* Hijo(const char* nombre) {
-    T* w = pantalla->findChild<T*>(QLatin1String(nombre));
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
+    return TPruebaPantalla::Abre("FrmReportSaldoCaja", Registra_Pantalla_Report_Saldo_Caja);
   }
   static QStringList Codigos(const TTablaMemoria& t) {
     QStringList r;
     for (int f = 0; f < t.RecordCount(); ++f) r << t.Valor(f, 0).toString().trimmed();
     return r;
   }
-  // The prepared report as text: PDF read back by pdftotext, blanks runs made one.
-  QString Texto_Pdf(TReporte& r) {
-    const QString archivo = Carpeta() + "/saldo.pdf";
-    QString error;
-    EXPECT_TRUE(r.Prepara().Exporta_PDF(archivo, &error)) << error.toStdString();
-    QProcess p;
-    p.start("pdftotext", {"-layout", archivo, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
-  TdmIdentidad_Direccion identidad;
-  std::unique_ptr<TFrmReportSaldoCaja> pantalla;
+  QString Texto_Pdf(TReporte& r) { return ::Texto_Pdf(r, Carpeta() + "/saldo.pdf"); }
 };
 
 TEST_F(PantallaSaldoConsolidado, ControlesListasYEleccionGuardada) {
