@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 
 TFrmResumenPagos::TFrmResumenPagos(const TPedido_Resumen_Pagos& pedido, QWidget* parent)
@@ -29,13 +30,7 @@ TFrmResumenPagos::TFrmResumenPagos(const TPedido_Resumen_Pagos& pedido, QWidget*
     Campos[i]->setAlignment(Qt::AlignRight);
     campos->addRow(QString::fromUtf8(etiquetas[i]), Campos[i]);
   }
-  Btn_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  Btn_Aceptar->setObjectName(QStringLiteral("Btn_Aceptar"));
-  Btn_Aceptar->setDefault(true);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(Btn_Aceptar);
-  raiz->addLayout(botones);
+  Btn_Aceptar = Fila_Aceptar(this, raiz);
   connect(Btn_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
 }
 

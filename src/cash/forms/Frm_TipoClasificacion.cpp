@@ -48,13 +48,7 @@ TFrmTipoClasificacion::TFrmTipoClasificacion(TPedido_Tipo_Clasificacion& pedido,
   Cmb_Tipo_Clasificacion2 = Clasificacion(this, QStringLiteral("Cmb_Tipo_Clasificacion2"), Qry_Clasificacion);
   campos->addRow(QStringLiteral("Depositos :"), Cmb_Tipo_Clasificacion1);
   campos->addRow(QStringLiteral("Certificado Depositos :"), Cmb_Tipo_Clasificacion2);
-  Btn_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  Btn_Aceptar->setObjectName(QStringLiteral("Btn_Aceptar"));
-  Btn_Aceptar->setDefault(true);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(Btn_Aceptar);
-  raiz->addLayout(botones);
+  Btn_Aceptar = Fila_Aceptar(this, raiz);
   connect(Btn_Aceptar, &QPushButton::clicked, this, &TFrmTipoClasificacion::Btn_AceptarClick);
 }
 

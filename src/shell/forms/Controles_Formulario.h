@@ -1,9 +1,11 @@
 #pragma once
-// The small builders the screens share for their named controls: a button, a check box, a combo
-// over a memory table's first column, a combo whose drop-down opens a search, a date read from a
-// date field (the zero date when empty), and a combo whose typed text goes to upper case.
+// The small builders the screens share for their named controls: a button, a dialog's accept row,
+// a check box, a combo over a memory table's first column, a combo whose drop-down opens a search,
+// a date read from a date field (the zero date when empty), and a combo whose typed text goes to
+// upper case.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,17 @@
 inline QPushButton* Boton(QWidget* padre, const QString& sNombre, const QString& sTexto) {
   auto* b = new QPushButton(sTexto, padre);
   b->setObjectName(sNombre);
+  return b;
+}
+
+// A dialog's default "&Aceptar" (Btn_Aceptar) at the right of its own row, added to raiz.
+inline QPushButton* Fila_Aceptar(QWidget* padre, QBoxLayout* raiz) {
+  QPushButton* b = Boton(padre, QStringLiteral("Btn_Aceptar"), QStringLiteral("&Aceptar"));
+  b->setDefault(true);
+  auto* fila = new QHBoxLayout;
+  fila->addStretch(1);
+  fila->addWidget(b);
+  raiz->addLayout(fila);
   return b;
 }
 
