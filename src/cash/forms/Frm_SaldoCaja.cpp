@@ -182,7 +182,12 @@ void TFrmSaldoCaja::showEvent(QShowEvent* evento) {
   const TFecha hoy = Obtiene_Fecha_Servidor().Solo_Fecha();
   Ed_Fecha_Desde->Fecha(hoy.A_QDate());
   Ed_Fecha_Saldo->Fecha(hoy.A_QDate());
-  if (!TProceso_Saldo_Caja::Verifica_Consolidacion()) return;
+  if (!TProceso_Saldo_Caja::Verifica_Consolidacion()) {
+    // Without a consolidation level the screen cannot run the process.
+    BTN_Proceso->setEnabled(false);
+    sin_consolidacion_ = true;
+    return;
+  }
   mascara_saldo_ = TProceso_Saldo_Caja::Mascara_Saldo(kMascara_Montos);
   Qry_Saldo.Campo(3).Mascara = mascara_saldo_;
   for (int c = 0; c < Qry_Saldo.FieldCount(); ++c) Grid_Detalle->setColumnHidden(c, !Qry_Saldo.Campo(c).Visible);
@@ -203,7 +208,7 @@ void TFrmSaldoCaja::Enfoca(TCampo_Saldo_Caja campo) {
 }
 
 void TFrmSaldoCaja::BTN_ProcesoClick() {
-  if (Proceso.En_Proceso()) return;
+  if (Proceso.En_Proceso() || sin_consolidacion_) return;
   BTN_Proceso->setEnabled(false);
   const TResultado_Saldo_Caja r = Proceso.Procesar(Parametros());
   BTN_Proceso->setEnabled(true);

@@ -73,7 +73,8 @@ class TFrmSaldoCaja : public QWidget {
   void Define_Qry_Saldo();
   QString mascara_saldo_;
   bool preparada_ = false;
-  bool cerrar_ = false;  // closed during a run: the window goes once the run has returned
+  bool sin_consolidacion_ = false;  // the profile's consolidation warning was shown
+  bool cerrar_ = false;             // closed during a run: the window goes once the run has returned
 };
 
 // Registers the screen for the menu option that opens it.

@@ -73,3 +73,29 @@ TEST_F(PantallaSaldoCaja, CerrarDuranteElProcesoNoGuardaElDiaSiguiente) {
 }
 
 }  // namespace
+
+// A profile without a consolidation level, or a holding level for a company of no holding: the
+// warning on showing, and "&Proceso" stays disabled.
+TEST_F(PantallaSaldoCaja, SinNivelDeConsolidacionNoSeProcesa) {
+  const struct {
+    const char* consolida;
+    const char* mensaje;
+  } casos[] = {
+      {"OTRO", "No se ha definido nivel de consolidación para este perfil de usuario "},
+      {"HOLDING", "Empresa 001 no pertenece a ningun holding"},
+  };
+  sperfil_usuario = "PRUEBA";
+  for (const auto& c : casos) {
+    Ejecuta({"DELETE FROM KX_SYS_PERFIL",
+             QString("INSERT INTO KX_SYS_PERFIL (COD_PERFIL, CONSOLIDA) VALUES ('PRUEBA', '%1')").arg(c.consolida)});
+    dialogos->mensajes.clear();
+    TFrmSaldoCaja* f = Abre();
+    ASSERT_FALSE(dialogos->mensajes.isEmpty()) << c.consolida;
+    EXPECT_EQ(dialogos->Ultimo().texto, c.mensaje);
+    EXPECT_EQ(dialogos->Ultimo().titulo, " Informe Consolidado");
+    EXPECT_FALSE(Hijo<QPushButton>("BTN_Proceso")->isEnabled()) << c.consolida;
+    f->BTN_ProcesoClick();
+    EXPECT_EQ(Filas("KX_RES_SALDO_CAJA"), 1) << "only the fixture's stored balance";
+  }
+  sperfil_usuario.clear();
+}
