@@ -1,6 +1,7 @@
 #include "Saldo_Caja.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 #include <unordered_set>
@@ -77,35 +78,68 @@ QString Implica(const QString& columna, const char* implicancia) {
          QLatin1String(implicancia) + QStringLiteral("')");
 }
 
-QString Condicion_Marca(TMarca m) {
-  switch (m) {
-    case M_Vcto: return QStringLiteral("e.Transaccion = 'VCTO'");
-    case M_Venta: return Implica(QStringLiteral("e.Transaccion"), "VENTA");
-    case M_Compra: return Implica(QStringLiteral("e.Transaccion"), "COMPRA");
-    case M_Spot: return Implica(QStringLiteral("e.Transaccion"), "SPOT");
-    case M_Div: return QStringLiteral("e.Transaccion IN ('DIVIDENDO', 'MOVNAV')");
-    case M_Comp: return QStringLiteral("e.Transaccion = 'COMP'");
-    case M_Ingreso: return QStringLiteral("e.TIPO_MOVIMIENTO = 'I'");
-    case M_Egreso: return QStringLiteral("e.TIPO_MOVIMIENTO = 'E'");
-    case M_Forward: return Implica(QStringLiteral("e.TRANSACCION_OMD"), "FORWARD");
-    case M_Pendiente: return QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig)");
-    case M_Sin_Pago: return QStringLiteral("e.MONTO_MC_PAGADO = 0");
-    case M_Con_Cuenta: return QStringLiteral("e.CODIGO_BANCO <> ' ' AND e.CUENTA_BANCO <> ' '");
-  }
-  return {};
-}
-
-constexpr TMarca kMarcas[] = {M_Vcto,    M_Venta,  M_Compra,  M_Spot,      M_Div,      M_Comp,
-                              M_Ingreso, M_Egreso, M_Forward, M_Pendiente, M_Sin_Pago, M_Con_Cuenta};
-
-// The marks of a flow row, as one column.
+// The marks that the row's own values give, as one column of the statement.
 QString Marcas_Flujo() {
+  const struct {
+    TMarca marca;
+    const char* condicion;
+  } marcas[] = {
+      {M_Ingreso, "e.TIPO_MOVIMIENTO = 'I'"},
+      {M_Egreso, "e.TIPO_MOVIMIENTO = 'E'"},
+      {M_Pendiente, "(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig)"},
+      {M_Sin_Pago, "e.MONTO_MC_PAGADO = 0"},
+      {M_Con_Cuenta, "e.CODIGO_BANCO <> ' ' AND e.CUENTA_BANCO <> ' '"},
+  };
   QStringList v;
-  for (TMarca m : kMarcas)
-    v << QStringLiteral("CASE WHEN ") + Condicion_Marca(m) + QStringLiteral(" THEN ") + QString::number(m) +
-             QStringLiteral(" ELSE 0 END");
+  for (const auto& m : marcas)
+    v << QStringLiteral("CASE WHEN ") + QLatin1String(m.condicion) + QStringLiteral(" THEN ") +
+             QString::number(m.marca) + QStringLiteral(" ELSE 0 END");
   return v.join(QStringLiteral(" + "));
 }
+
+// The run's lists of the transactions, read once per run: the marks of a flow's transaction and
+// of its originating one ("FORWARD"), and the transactions' descriptions.
+class TListas_Transaccion {
+ public:
+  void Lee() {
+    marcas_.clear();
+    forward_.clear();
+    descripciones_.clear();
+    TQuery q;
+    q.SQL.Add(QStringLiteral(
+        "SELECT Codigo_Transaccion, Implicancia FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia IN ('VENTA', 'COMPRA', "
+        "'SPOT', 'FORWARD')"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const QString t = q.Fields(0).AsString();
+      const QString i = q.Fields(1).AsString();
+      if (i == QLatin1String("FORWARD"))
+        forward_.insert(t);
+      else
+        marcas_[t] |= i == QLatin1String("VENTA") ? M_Venta : i == QLatin1String("COMPRA") ? M_Compra : M_Spot;
+    }
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Transaccion, Descripcion FROM KX_SYS_TRANSACCION"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) descripciones_.insert(q.Fields(0).AsString(), q.Fields(1).AsString());
+  }
+  unsigned Marcas(const QString& transaccion, const QString& transaccion_omd) const {
+    unsigned m = marcas_.value(transaccion, 0);
+    if (transaccion == QLatin1String("VCTO")) m |= M_Vcto;
+    if (transaccion == QLatin1String("DIVIDENDO") || transaccion == QLatin1String("MOVNAV")) m |= M_Div;
+    if (transaccion == QLatin1String("COMP")) m |= M_Comp;
+    // No originating transaction implies nothing.
+    if (!transaccion_omd.isNull() && forward_.contains(transaccion_omd)) m |= M_Forward;
+    return m;
+  }
+  QString Descripcion(const QString& transaccion) const { return descripciones_.value(transaccion); }
+
+ private:
+  QHash<QString, unsigned> marcas_;
+  QSet<QString> forward_;
+  QHash<QString, QString> descripciones_;
+};
 
 const std::vector<TOrigen>& Origenes() {
   static const std::vector<TOrigen> o = [] {
@@ -331,15 +365,14 @@ QString Seleccion(bool con_cuenta) {
 QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
   const QString fecha = liquidado ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
   QString sql = QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
-                QStringLiteral(", COALESCE(t.Descripcion, ''), e.Transaccion, e.TRANSACCION_OMD, ") +
+                QStringLiteral(", '', e.Transaccion, e.TRANSACCION_OMD, ") +
                 Dialecto().Folio_Texto(QStringLiteral("e.FOLIO_INTERNO_OMD")) +
                 QStringLiteral(
                     ", e.FOLIO_INTERNO, COALESCE(e.ITEM_OMD, 0), e.NEMOTECNICO, e.MONEDA_CARTERA, e.CODIGO_BANCO, "
                     "e.CUENTA_BANCO, ") +
                 (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
                 QStringLiteral(", ") + Marcas_Flujo();
-  const QString transaccion =
-      QStringLiteral(" KX_TES_EGRING e LEFT JOIN KX_SYS_TRANSACCION t ON t.Codigo_Transaccion = e.Transaccion WHERE ");
+  const QString transaccion = QStringLiteral(" KX_TES_EGRING e WHERE ");
   if (con_cuenta)
     sql += QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a") +
            Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
@@ -440,10 +473,11 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
 
 // The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is.
-void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, TLineas_Leidas& lineas) {
+void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, const TListas_Transaccion& listas,
+                TLineas_Leidas& lineas) {
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
-    const auto marcas = static_cast<unsigned>(q.Valor(14).toLongLong());
+    const unsigned marcas = static_cast<unsigned>(q.Valor(14).toLongLong()) | listas.Marcas(q.Texto(4), q.Texto(5));
     bool leida = false;
     TLinea base;
     QString descripcion, tran_omd, folio_omd;
@@ -461,7 +495,7 @@ void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, TLineas_Lei
         base.empresa = q.Texto(0);
         base.cartera = q.Texto(1);
         base.fecha = q.Fecha(2);
-        descripcion = q.Texto(3);
+        descripcion = listas.Descripcion(q.Texto(4));
         base.transaccion = q.Texto(4);
         tran_omd = q.Texto(5);
         folio_omd = q.Texto(6);
@@ -598,6 +632,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Primera, Sen_Segunda;
   // Their flows: [first, second selection][pending, settled].
   TSentencia_Lote Sen_Flujos[2][2];
+  // The transactions' marks and descriptions, read once per run.
+  TListas_Transaccion Listas;
   // The day's balances, summed as its lines are written.
   TSaldos_Dia Saldos;
   TSentencia_Lote Sen_Saldo;
@@ -816,6 +852,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.p.dFecha_Desde = p.dFecha_Desde.Solo_Fecha();
   e.p.dFecha_Hasta = p.dFecha_Hasta.Solo_Fecha();
   e.dCreacion = Obtiene_Fecha_Servidor();
+  e.Listas.Lee();
   // The account window starts at the greatest "FECINICIO" not after "Fecha Hasta".
   e.dVentana = Inicio_Ventana(e.p.dFecha_Hasta);
   e.iDias = static_cast<int>(e.p.dFecha_Hasta.Dias() - e.p.dFecha_Desde.Dias()) + 1;
@@ -1072,7 +1109,7 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // A selection's lines of the day in date order: its movements, transfers and openings, and its
 // flows; the statements are prepared on their first use in the run.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
-                                  TFecha dDia, TFecha dDesde) {
+                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde) {
   TLineas_Leidas leidas;
   const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
     if (q.Vacia()) {
@@ -1084,14 +1121,16 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   };
   Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
   for (const bool liquidado : {false, true})
-    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, leidas);
+    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, listas,
+               leidas);
   return leidas.Ordenadas();
 }
 
 }  // namespace
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, dDia, e.p.dFecha_Desde);
+  const std::vector<TLinea> lineas =
+      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde);
   Prepara_Insercion(e.Sen_Inserta);
   int n = 0;
   for (const TLinea& l : lineas) {
@@ -1127,7 +1166,8 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 }
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, dDia, e.p.dFecha_Desde);
+  const std::vector<TLinea> lineas =
+      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
