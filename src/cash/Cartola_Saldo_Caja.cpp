@@ -14,18 +14,6 @@ namespace {
 
 const QString kMascara_Cartola = QStringLiteral("###,###,###,###,##0.00");
 
-// The account of company, bank and account in force on the day, as an outer join: its latest
-// version on or before the day that has not ended.
-QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
-  return QStringLiteral(
-             " LEFT JOIN KX_SYS_ID_CTA c ON c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = "
-             "%2 AND c.Nro_Cuenta = %3 AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Dia) AND c.Fecha_Desde = "
-             "(SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x WHERE x.Codigo_Identidad = c.Codigo_Identidad AND "
-             "x.Tipo_Cuenta = 'BCO' AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND "
-             "x.Fecha_Desde < :Dia_Sig AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia))")
-      .arg(empresa, banco, cuenta);
-}
-
 // The openings of the day's accounts: the "APERTURA" movements of the "S" openings from the
 // opening date to the day, and the stored balance of the "N" openings.
 QString Lineas_Apertura() {
@@ -37,7 +25,7 @@ QString Lineas_Apertura() {
              "m.Empresa = a.empresa AND m.Cartera = a.cartera JOIN KX_TES_TRAN_DET_CTA d ON d.Empresa = m.Empresa AND "
              "d.Transaccion = m.Transaccion AND d.Folio_Interno = m.Folio_Interno AND d.Banco = a.banco AND d.Cta_Cte "
              "= a.cta_cte") +
-         Cuenta_Vigente(QStringLiteral("m.Empresa"), QStringLiteral("d.Banco"), QStringLiteral("d.Cta_Cte")) +
+         Cuenta_Vigente(QStringLiteral("m.Empresa"), QStringLiteral("d.Banco"), QStringLiteral("d.Cta_Cte"), true) +
          QStringLiteral(
              " WHERE a.pid = :Pid AND a.apertura = 'S' AND a.fecha_apertura IS NOT NULL AND m.Motivo_Operacion = "
              "'APERTURA' AND m.Fecha_Movimiento >= a.fecha_apertura AND m.Fecha_Movimiento < :Dia_Sig AND "
@@ -50,7 +38,7 @@ QString Lineas_Apertura() {
              "g.BANCO, g.CTA_CTE, g.SALDO, c.Moneda FROM tmp_apertura_fecha a JOIN KX_RES_SALDO_CAJA g ON g.EMPRESA = "
              "a.empresa AND g.CARTERA = a.cartera AND g.BANCO = a.banco AND g.CTA_CTE = a.cta_cte AND g.FECHA_SALDO = "
              "a.fecha_apertura") +
-         Cuenta_Vigente(QStringLiteral("g.EMPRESA"), QStringLiteral("g.BANCO"), QStringLiteral("g.CTA_CTE")) +
+         Cuenta_Vigente(QStringLiteral("g.EMPRESA"), QStringLiteral("g.BANCO"), QStringLiteral("g.CTA_CTE"), true) +
          QStringLiteral(" WHERE a.pid = :Pid AND a.apertura = 'N' ORDER BY 3, 9, 10");
 }
 
@@ -146,20 +134,13 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
         if (Avance_Filas) Avance_Filas(++n, filas);
         // An account with no version in force on the day has no currency to write the line in.
         if (moneda_cuenta.trimmed().isEmpty()) {
-          Agrega_Error_Proceso(
-              banco, cuenta,
-              QStringLiteral("No se encontro moneda para Banco : ") + banco + QStringLiteral(" Cta: ") + cuenta,
-              kModulo_Saldo_Caja);
+          Error_Sin_Moneda(banco, cuenta);
           continue;
         }
         double monto = lineas.FieldByName(QStringLiteral("monto")).AsFloat();
         if (moneda.trimmed() != moneda_cuenta.trimmed()) {
           double factor = 0;
-          QString modulo, mensaje;
-          if (!conversion_unidad_mon(moneda, moneda_cuenta, QStringLiteral("BC"), d, 1, factor, modulo, mensaje)) {
-            Agrega_Error_Proceso(transaccion, folio, mensaje, modulo);
-            continue;
-          }
+          if (!Factor_BC(moneda, moneda_cuenta, d, transaccion, folio, factor)) continue;
           monto *= factor;
         }
         monto = Redondea_Moneda_Mem(moneda_cuenta, monto, d);

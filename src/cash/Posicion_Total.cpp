@@ -29,18 +29,13 @@ QString Parte_Inversiones(const QString& sClasif, bool bCertificado) {
              " AND r.Folio_Interno = m.folio_interno AND r.Item_Omd = m.item_omd"
              " JOIN KX_TES_EGRING e ON e.Empresa = m.empresa AND e.Transaccion = m.transaccion"
              " AND e.FOLIO_INTERNO = %3"
-             " JOIN KX_SYS_ID_CTA c ON c.Codigo_Identidad = m.empresa AND c.Tipo_Cuenta = 'BCO'"
-             " AND c.Identidad_cta = e.CODIGO_BANCO AND c.Nro_Cuenta = e.CUENTA_BANCO"
-             " AND c.Fecha_Desde = (SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x"
-             " WHERE x.Codigo_Identidad = c.Codigo_Identidad AND x.Tipo_Cuenta = 'BCO'"
-             " AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND x.Fecha_Desde < :Dia_Sig"
-             " AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia))"
-             " AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= :Dia)"
-             " JOIN KX_SYS_CLASIF_OBJ o ON o.OBJETO = 'INSTRUM' AND o.ELEMENTO = m.instrumento"
+             "%5 JOIN KX_SYS_CLASIF_OBJ o ON o.OBJETO = 'INSTRUM' AND o.ELEMENTO = m.instrumento"
              " AND o.CODIGO_CLASIF = :%4"
              " WHERE m.fecha_cierre = :Dia AND ")
              .arg(bCertificado ? QStringLiteral("0") : suma, bCertificado ? suma : QStringLiteral("0"),
-                  Dialecto().Folio_Texto(QStringLiteral("m.folio_interno")), sClasif) +
+                  Dialecto().Folio_Texto(QStringLiteral("m.folio_interno")), sClasif,
+                  Cuenta_Vigente(QStringLiteral("m.empresa"), QStringLiteral("e.CODIGO_BANCO"),
+                                 QStringLiteral("e.CUENTA_BANCO"))) +
          Condicion_Seleccionada(QStringLiteral("m.empresa"), QStringLiteral("m.cartera")) +
          QStringLiteral(" GROUP BY e.CARTERA, c.Moneda, m.fecha_cierre, e.CODIGO_BANCO, e.CUENTA_BANCO");
 }

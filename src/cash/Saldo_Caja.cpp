@@ -22,6 +22,18 @@
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
+QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna) {
+  return (bExterna ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN")) +
+         QStringLiteral(
+             " KX_SYS_ID_CTA c ON c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = %2"
+             " AND c.Nro_Cuenta = %3 AND c.Fecha_Desde = (SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x"
+             " WHERE x.Codigo_Identidad = c.Codigo_Identidad AND x.Tipo_Cuenta = 'BCO'"
+             " AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND x.Fecha_Desde < :Dia_Sig"
+             " AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia)) AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= "
+             ":Dia)")
+             .arg(empresa, banco, cuenta);
+}
+
 QString Condicion_Seleccionada(const QString& empresa, const QString& cartera) {
   return empresa + QStringLiteral(" IN (SELECT s.empresa FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid) AND ") +
          cartera + QStringLiteral(" IN (SELECT s.cartera FROM KX_SYS_PARAM_EMPRESA s WHERE s.pid = :Pid)");
@@ -200,18 +212,6 @@ QString Montos(const TOrigen& o, const QString& monto) {
                                   "cuentas_por_pagar_liq", "mov_tesoreria",     "mov_Interbancario"};
   for (int i = 0; i < m.size(); ++i) m[i] += QStringLiteral(" AS ") + QLatin1String(nombres[i]);
   return m.join(QStringLiteral(", "));
-}
-
-// The account in force on the day (Moneda_Cuenta) for company, bank and account expressions.
-QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
-  return QStringLiteral(
-             " JOIN KX_SYS_ID_CTA c ON c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = %2"
-             " AND c.Nro_Cuenta = %3 AND c.Fecha_Desde = (SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x"
-             " WHERE x.Codigo_Identidad = c.Codigo_Identidad AND x.Tipo_Cuenta = 'BCO'"
-             " AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND x.Fecha_Desde < :Dia_Sig"
-             " AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia)) AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= "
-             ":Dia)")
-      .arg(empresa, banco, cuenta);
 }
 
 QString Tesoreria_Valida() {
@@ -540,25 +540,21 @@ QString Clave_Cuenta(const QString& e, const QString& c, const QString& b, const
 // columns over the lines dated on the day (none: NULL, as a sum of no values).
 class TSaldos_Dia {
  public:
-  struct TSaldo {
+  struct TCuenta {
     QString empresa, cartera, moneda, banco, cuenta;
+    bool operator==(const TCuenta&) const = default;
+    friend size_t qHash(const TCuenta& c, size_t semilla = 0) {
+      return qHashMulti(semilla, c.empresa, c.cartera, c.moneda, c.banco, c.cuenta);
+    }
+  };
+  struct TSumas {
     double saldo = 0;
     double dia[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool con_dia = false;
   };
-  void Limpia() {
-    saldos_.clear();
-    indice_.clear();
-  }
-  void Suma(const QString& empresa, const QString& cartera, const QString& moneda, const QString& banco,
-            const QString& cuenta, const double m[6], bool del_dia) {
-    const TClave clave{empresa, cartera, moneda, banco, cuenta};
-    auto it = indice_.constFind(clave);
-    if (it == indice_.constEnd()) {
-      it = indice_.insert(clave, saldos_.size());
-      saldos_.push_back({empresa, cartera, moneda, banco, cuenta});
-    }
-    TSaldo& t = saldos_[*it];
+  void Limpia() { saldos_.clear(); }
+  void Suma(const TCuenta& cuenta, const double m[6], bool del_dia) {
+    TSumas& t = saldos_[cuenta];
     t.saldo += m[CxC_Liq] - m[CxP_Liq] + m[Mov_Tes] + m[Mov_Inter];
     if (!del_dia) return;
     t.con_dia = true;
@@ -566,23 +562,10 @@ class TSaldos_Dia {
                            m[Mov_Tes], m[Mov_Inter]};
     for (int i = 0; i < 8; ++i) t.dia[i] += dia[i];
   }
-  const std::vector<TSaldo>& Saldos() const { return saldos_; }
+  const QHash<TCuenta, TSumas>& Saldos() const { return saldos_; }
 
  private:
-  struct TClave {
-    QString empresa, cartera, moneda, banco, cuenta;
-    bool operator==(const TClave&) const = default;
-    friend size_t qHash(const TClave& c, size_t semilla = 0) {
-      return qHashMulti(semilla, c.empresa, c.cartera, c.moneda, c.banco, c.cuenta);
-    }
-  };
-  std::vector<TSaldo> saldos_;
-  QHash<TClave, size_t> indice_;
-};
-
-// The database error that ends the run, raised by a step.
-struct TFin_Por_Error {
-  EErrorBaseDatos error;
+  QHash<TCuenta, TSumas> saldos_;
 };
 
 }  // namespace
@@ -649,6 +632,21 @@ void TProceso_Saldo_Caja::Agrega_Error_Proceso(const QString& sTransaccion, cons
   e.Modulo = sModulo.left(60);
   e.Modulo_Error = (sModulo + QStringLiteral(" : ") + sMensaje).left(250);
   errores_.prepend(e);
+}
+
+void TProceso_Saldo_Caja::Error_Sin_Moneda(const QString& sBanco, const QString& sCuenta) {
+  Agrega_Error_Proceso(
+      sBanco, sCuenta,
+      QStringLiteral("No se encontro moneda para Banco : ") + sBanco + QStringLiteral(" Cta: ") + sCuenta,
+      kModulo_Saldo_Caja);
+}
+
+bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia,
+                                    const QString& sTransaccion, const QString& sFolio, double& fFactor) {
+  QString modulo, mensaje;
+  if (conversion_unidad_mon(sDesde, sHacia, QStringLiteral("BC"), dDia, 1, fFactor, modulo, mensaje)) return true;
+  Agrega_Error_Proceso(sTransaccion, sFolio, mensaje, modulo);
+  return false;
 }
 
 bool TProceso_Saldo_Caja::Limpia_Tablas_Trabajo() {
@@ -1045,14 +1043,16 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
         ":B, :N, :S, :D0, :D1, :D2, :D3, :D4, :D5, :D6, :D7)"));
     q.Directa(true);
   }
-  for (const TSaldos_Dia::TSaldo& t : e.Saldos.Saldos()) {
+  for (auto it = e.Saldos.Saldos().cbegin(); it != e.Saldos.Saldos().cend(); ++it) {
+    const TSaldos_Dia::TCuenta& c = it.key();
+    const TSaldos_Dia::TSumas& t = it.value();
     int i = 0;
-    q.Liga_Texto(i++, t.empresa);
-    q.Liga_Texto(i++, t.cartera);
+    q.Liga_Texto(i++, c.empresa);
+    q.Liga_Texto(i++, c.cartera);
     q.Liga_Fecha(i++, dDia);
-    q.Liga_Texto(i++, t.moneda);
-    q.Liga_Texto(i++, t.banco);
-    q.Liga_Texto(i++, t.cuenta);
+    q.Liga_Texto(i++, c.moneda);
+    q.Liga_Texto(i++, c.banco);
+    q.Liga_Texto(i++, c.cuenta);
     q.Liga_Numero(i++, t.saldo);
     for (double v : t.dia) {
       if (t.con_dia)
@@ -1139,10 +1139,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
                    QStringLiteral(" Cta: ") + l.cuenta);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     if (l.moneda_cuenta.trimmed().isEmpty()) {
-      Agrega_Error_Proceso(
-          l.banco, l.cuenta,
-          QStringLiteral("No se encontro moneda para Banco : ") + l.banco + QStringLiteral(" Cta: ") + l.cuenta,
-          kModulo_Saldo_Caja);
+      Error_Sin_Moneda(l.banco, l.cuenta);
       continue;
     }
     double montos[6];
@@ -1150,17 +1147,13 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
     // Outgoing amounts are converted as well as incoming ones.
     if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
-      QString modulo, mensaje;
-      if (!conversion_unidad_mon(l.moneda, l.moneda_cuenta, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
-        Agrega_Error_Proceso(l.transaccion, l.folio, mensaje, modulo);
-        continue;
-      }
+      if (!Factor_BC(l.moneda, l.moneda_cuenta, dDia, l.transaccion, l.folio, factor)) continue;
       montos[Mov_Tes] *= factor;
       montos[Mov_Inter] *= factor;
     }
     for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
     Inserta(e.Sen_Inserta, l, l.moneda_cuenta, montos, e.dCreacion);
-    e.Saldos.Suma(l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta, montos, l.fecha.Solo_Fecha() == dDia);
+    e.Saldos.Suma({l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
   }
 }
@@ -1267,10 +1260,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       }
       moneda = *it;
       if (moneda.trimmed().isEmpty()) {
-        Agrega_Error_Proceso(
-            l.banco, l.cuenta,
-            QStringLiteral("No se encontro moneda para Banco : ") + l.banco + QStringLiteral(" Cta: ") + l.cuenta,
-            kModulo_Saldo_Caja);
+        Error_Sin_Moneda(l.banco, l.cuenta);
         continue;
       }
     }
@@ -1279,14 +1269,10 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     if (l.moneda.trimmed() != moneda.trimmed() &&
         (montos[CxC] != 0 || montos[CxP] != 0 || montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
-      QString modulo, mensaje;
-      if (!conversion_unidad_mon(l.moneda, moneda, QStringLiteral("BC"), dDia, 1, factor, modulo, mensaje)) {
-        Agrega_Error_Proceso(l.transaccion, l.folio, mensaje, modulo);
-        continue;
-      }
+      if (!Factor_BC(l.moneda, moneda, dDia, l.transaccion, l.folio, factor)) continue;
       for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
     }
     Inserta(e.Sen_Inserta, l, moneda, montos, e.dCreacion);
-    e.Saldos.Suma(l.empresa, l.cartera, moneda, l.banco, l.cuenta, montos, l.fecha.Solo_Fecha() == dDia);
+    e.Saldos.Suma({l.empresa, l.cartera, moneda, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
   }
 }

@@ -96,6 +96,12 @@ class TProceso_Saldo_Caja {
   bool Verifica(const TParametros_Saldo_Caja& p);
   bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
+  // A line's account with no currency on the day: its error row.
+  void Error_Sin_Moneda(const QString& sBanco, const QString& sCuenta);
+  // The "BC" factor from one currency to another on the day; false after the conversion's error row
+  // (with the line's transaction and folio).
+  bool Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia, const QString& sTransaccion,
+                 const QString& sFolio, double& fFactor);
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
   // statements' openings.
@@ -116,6 +122,10 @@ class TProceso_Saldo_Caja {
 // The condition that a row's company and portfolio are among the run key's selection (binds
 // :Pid), for the run and its reports.
 QString Condicion_Seleccionada(const QString& empresa, const QString& cartera);
+
+// The join of the account (alias c) of company, bank and account expressions in force on :Dia:
+// its latest version starting before :Dia_Sig that has not ended. bExterna: an outer join.
+QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna = false);
 
 // The four descriptive texts of a movement line, each cut to 99 characters.
 struct TTextos_Movimiento {

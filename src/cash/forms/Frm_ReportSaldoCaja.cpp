@@ -17,6 +17,7 @@
 #include "Error_Base_Datos.h"
 #include "Frm_InformeSaldoCaja.h"
 #include "Mensajes.h"
+#include "Posicion_Total.h"
 #include "Registro_Pantallas.h"
 
 namespace {
@@ -100,14 +101,7 @@ void TFrmReportSaldoCaja::Carga_Listas() {
     q.Open();
     T_Carteras.Llena_Desde(q);
     q.Close();
-    TQuery c;
-    c.SQL.Add(QStringLiteral("SELECT CODIGO_OBJETO, DESCRIPCION_OBJETO FROM KX_SYS_CLASIFICA"));
-    c.SQL.Add(QStringLiteral(" WHERE CODIGO_OBJETO IN (SELECT DISTINCT CODIGO_CLASIF FROM KX_SYS_CLASIF_OBJ"));
-    c.SQL.Add(QStringLiteral("                         WHERE OBJETO = 'INSTRUM')"));
-    c.SQL.Add(QStringLiteral(" ORDER BY CODIGO_OBJETO"));
-    c.Open();
-    T_Clasificacion.Llena_Desde(c);
-    c.Close();
+    Llena_Clasificaciones(T_Clasificacion);
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
   }
