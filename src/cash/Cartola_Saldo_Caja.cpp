@@ -1,6 +1,8 @@
 // The opening lines and the rows of the bank statements of the cash balance.
 #include "Cartola_Saldo_Caja.h"
 
+#include <optional>
+
 #include "Carteras_Consolidado.h"
 #include "Consulta.h"
 #include "DMLeer_valor_Cambio.h"
@@ -81,9 +83,9 @@ bool TProceso_Saldo_Caja::Verifica_Cartola(const TParametros_Saldo_Caja& p) {
 bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja& p) {
   if (bCartola_Generada) return true;
   if (en_proceso_) return false;
+  if (!Verifica_Cartola(p)) return false;
   const TFecha desde = p.dFecha_Desde.Solo_Fecha();
   const TFecha hasta = p.dFecha_Hasta.Solo_Fecha();
-  if (desde.Es_Nula() || hasta.Es_Nula() || hasta < desde) return false;
 
   en_proceso_ = true;
   bDetener_Proceso = false;
@@ -102,6 +104,7 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
       ":Cartera, :M, :MD, :MS, :MSD, :Monto, :Pid, :Creacion)"));
 
   bool bien = true;
+  std::optional<EErrorBaseDatos> error;
   int dia = 0;
   for (TFecha d = desde; d <= hasta; d = d.Suma_Dias(1)) {
     // Between days only: the message loop, and a stop asked meanwhile.
@@ -115,7 +118,7 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
     TTransaccion t;
     try {
       errores_.clear();
-      if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+      Purga_Tablas_Trabajo();
       Aperturas_Cuentas(d, desde, ventana, creacion);
       bDetener_Proceso = false;
       Liga_Dia(lineas, d);
@@ -181,13 +184,21 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
     } catch (const EErrorBaseDatos& x) {
       lineas.Close();
       t.Deshacer();
-      if (!x.Mensaje().isEmpty()) Muestra_Error_SQL(x);
+      error = x;
       bien = false;
       break;
     }
   }
-  // A generation that ends early leaves no openings behind.
-  if (!bien) Limpia_Tablas_Trabajo();
+  // A generation that ends early leaves no openings behind; one box, with the first cause, after
+  // the rollback.
+  if (!bien) {
+    try {
+      Purga_Tablas_Trabajo();
+    } catch (const EErrorBaseDatos& x) {
+      if (!error) error = x;
+    }
+  }
+  if (error) Muestra_Error_SQL(*error);
   if (Avance_Dias) Avance_Dias(0, dias);
   if (Avance_Filas) Avance_Filas(0, 0);
   if (bien) Etiqueta_Texto(QStringLiteral("Proceso Finalizado"));

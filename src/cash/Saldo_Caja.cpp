@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -403,19 +404,31 @@ struct TLinea {
   int fila = 0;  // the kind of line
 };
 
-// What makes two flow lines of one kind the same line: every column but the amounts.
-bool Misma_Linea(const TLinea& a, const TLinea& b) {
-  return a.fila == b.fila && a.fecha == b.fecha && a.item == b.item && a.folio == b.folio &&
-         a.transaccion == b.transaccion && a.banco == b.banco && a.cuenta == b.cuenta && a.cartera == b.cartera &&
-         a.empresa == b.empresa && a.movimiento == b.movimiento && a.nota == b.nota && a.nemotecnico == b.nemotecnico &&
-         a.moneda == b.moneda && a.moneda_cuenta == b.moneda_cuenta;
+// Every column but the kind and the amounts.
+bool Mismas_Columnas(const TLinea& a, const TLinea& b) {
+  return a.fecha == b.fecha && a.item == b.item && a.folio == b.folio && a.transaccion == b.transaccion &&
+         a.banco == b.banco && a.cuenta == b.cuenta && a.cartera == b.cartera && a.empresa == b.empresa &&
+         a.movimiento == b.movimiento && a.nota == b.nota && a.nemotecnico == b.nemotecnico && a.moneda == b.moneda &&
+         a.moneda_cuenta == b.moneda_cuenta;
 }
+// What makes two flow lines of one kind the same line: every column but the amounts.
+bool Misma_Linea(const TLinea& a, const TLinea& b) { return a.fila == b.fila && Mismas_Columnas(a, b); }
 size_t Hash_Linea(const TLinea& l) {
   return qHashMulti(0, l.fila, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
 }
 
+// What makes two lines of any kinds one line of the selection: every column, the amounts too
+// (a transaction of two kinds that gives the same line twice is one line).
+bool Linea_Igual(const TLinea& a, const TLinea& b) {
+  return Mismas_Columnas(a, b) && std::equal(std::begin(a.montos), std::end(a.montos), std::begin(b.montos));
+}
+size_t Hash_Columnas(const TLinea& l) {
+  return qHashMulti(0, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+}
+
 // The lines being read; the flow lines of one kind with equal columns are summed into the first
-// of them, as a grouped sub-select gives them.
+// of them, as a grouped sub-select gives them, and a line equal to an earlier one of another kind
+// is left out, as a union gives them.
 class TLineas_Leidas {
  public:
   void Agrega(TLinea&& l) {
@@ -427,9 +440,24 @@ class TLineas_Leidas {
     for (int i = 0; i < 6; ++i) primera.montos[i] += v_.back().montos[i];
     v_.pop_back();
   }
-  // The lines in date order.
+  // The distinct lines in date order.
   std::vector<TLinea> Ordenadas() {
     vistas_.clear();
+    std::vector<TLinea> distintas;
+    distintas.reserve(v_.size());
+    {
+      struct Hash {
+        size_t operator()(const TLinea* l) const { return Hash_Columnas(*l); }
+      };
+      struct Igual {
+        bool operator()(const TLinea* a, const TLinea* b) const { return Linea_Igual(*a, *b); }
+      };
+      std::unordered_set<const TLinea*, Hash, Igual> unicas;
+      unicas.reserve(v_.size());
+      for (const TLinea& l : v_)
+        if (unicas.insert(&l).second) distintas.push_back(l);
+    }
+    v_ = std::move(distintas);
     std::stable_sort(v_.begin(), v_.end(), [](const TLinea& a, const TLinea& b) { return a.fecha < b.fecha; });
     return std::move(v_);
   }
@@ -649,21 +677,25 @@ bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia
   return false;
 }
 
-bool TProceso_Saldo_Caja::Limpia_Tablas_Trabajo() {
+void TProceso_Saldo_Caja::Purga_Tablas_Trabajo() {
   const TFecha limite = Obtiene_Fecha_Servidor().Suma_Dias(-1);
   static const char* tablas[] = {"tmp_apertura", "tmp_apertura_fecha", "tmp_banco", "KX_TEMP_APERTURA_SALDO_CAJA",
                                  "KX_TEMP_SALDO_CAJA"};
+  for (const char* t : tablas) {
+    TQuery q;
+    q.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"));
+    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+    q.ExecSQL();
+    TQuery v;
+    v.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"));
+    v.ParamByName(QStringLiteral("Limite")).AsDateTime(limite);
+    v.ExecSQL();
+  }
+}
+
+bool TProceso_Saldo_Caja::Limpia_Tablas_Trabajo() {
   try {
-    for (const char* t : tablas) {
-      TQuery q;
-      q.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"));
-      q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
-      q.ExecSQL();
-      TQuery v;
-      v.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"));
-      v.ParamByName(QStringLiteral("Limite")).AsDateTime(limite);
-      v.ExecSQL();
-    }
+    Purga_Tablas_Trabajo();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;
@@ -890,12 +922,16 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   for (auto& seleccion : e.Sen_Flujos)
     for (TSentencia_Lote& q : seleccion) q.Libera();
   e.Sen_Saldo.Libera();
-  // A run that ends early leaves no work rows behind (the day committed last kept its own).
-  if (resultado != TResultado_Saldo_Caja::Terminado) {
-    if (error) Muestra_Error_SQL(*error);
-    error.reset();
-    Limpia_Tablas_Trabajo();
-  }
+  // A run that ends early leaves no work rows behind (the day committed last kept its own),
+  // purged after the rollback; one box, with the first cause.
+  const auto purga = [&error] {
+    try {
+      Purga_Tablas_Trabajo();
+    } catch (const EErrorBaseDatos& x) {
+      if (!error) error = x;
+    }
+  };
+  if (resultado != TResultado_Saldo_Caja::Terminado) purga();
 
   if (resultado == TResultado_Saldo_Caja::Terminado) {
     Etiqueta_Texto(QStringLiteral("Generando Tabla Detalle"));
@@ -917,13 +953,14 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
               ":Desde AND FECHA_MOV < :Dia_Sig AND MOVIMIENTO NOT LIKE 'APERTURA%' AND MOVIMIENTO NOT LIKE "
               "'SALDO INICIAL%'"),
           e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
-      if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+      Purga_Tablas_Trabajo();
       if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
-      if (!x.Mensaje().isEmpty()) error = x;
+      error = x;
       resultado = TResultado_Saldo_Caja::Fallido;
     }
+    if (resultado == TResultado_Saldo_Caja::Fallido) purga();
   }
   if (Avance_Dias) Avance_Dias(0, e.iDias);
   if (Avance_Filas) Avance_Filas(0, 0);
@@ -1005,7 +1042,7 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
   errores_.clear();
   e.Saldos.Limpia();
-  if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
+  Purga_Tablas_Trabajo();
 
   Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
   {

@@ -65,7 +65,7 @@ class TProceso_Saldo_Caja {
   void Agrega_Error_Proceso(const QString& sTransaccion, const QString& sFolio, const QString& sMensaje,
                             const QString& sModulo);
   // The run's work rows and those created more than a day before now; false after a database
-  // error, which it shows.
+  // error, which it shows. Outside a transaction only: inside one, Purga_Tablas_Trabajo.
   bool Limpia_Tablas_Trabajo();
 
   // Showing the screen: the profile's consolidation level; false after its box ("HOLDING"
@@ -93,6 +93,9 @@ class TProceso_Saldo_Caja {
 
  private:
   struct TEjecucion;
+  // Limpia_Tablas_Trabajo without its box: raises EErrorBaseDatos, for the caller to show after
+  // its rollback.
+  static void Purga_Tablas_Trabajo();
   bool Verifica(const TParametros_Saldo_Caja& p);
   bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);

@@ -7,10 +7,42 @@
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Ayuda_Custodios.h"
+#include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
+#include "Dialogos_Prueba.h"
+#include "Instancia.h"
 #include "Saldo_Caja.h"
 
 inline QString F(int a, int m, int d) { return TFecha::Desde(a, m, d).Texto_Almacen(); }
+
+// While it lives, counts the boxes opened with a write transaction open; the boxes go on to the
+// test seam.
+class TCajas_En_Transaccion final : public IDialogos {
+ public:
+  explicit TCajas_En_Transaccion(TDialogosPrueba& d) : d_(d) { Establece_Dialogos(this); }
+  ~TCajas_En_Transaccion() override { Establece_Dialogos(&d_); }
+  TCajas_En_Transaccion(const TCajas_En_Transaccion&) = delete;
+  TCajas_En_Transaccion& operator=(const TCajas_En_Transaccion&) = delete;
+  int Mostrar_Mensaje(const TMensaje& m) override {
+    if (Instancia(dmBaseDatos).En_Transaccion()) ++en_transaccion;
+    return d_.Mostrar_Mensaje(m);
+  }
+  QString Elegir_Archivo_Abrir(const QString& t, const QString& c, const QString& f) override {
+    return d_.Elegir_Archivo_Abrir(t, c, f);
+  }
+  QString Elegir_Archivo_Guardar(const QString& t, const QString& c, const QString& f) override {
+    return d_.Elegir_Archivo_Guardar(t, c, f);
+  }
+  QString Elegir_Carpeta(const QString& t, const QString& c) override { return d_.Elegir_Carpeta(t, c); }
+  int Ejecutar_Modal(QDialog* f) override { return d_.Ejecutar_Modal(f); }
+  int Ejecutar_Formulario(TPedido_Formulario& p) override { return d_.Ejecutar_Formulario(p); }
+  void Sonido_Advertencia() override { d_.Sonido_Advertencia(); }
+
+  int en_transaccion = 0;
+
+ private:
+  TDialogosPrueba& d_;
+};
 
 class TPruebaSaldoCaja : public TPruebaBaseDatos {
  protected:

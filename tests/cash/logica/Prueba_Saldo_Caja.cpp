@@ -83,6 +83,47 @@ TEST_F(SaldoCaja, UnFalloEnElTercerDiaConservaLosAnteriores) {
   EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
 }
 
+// The work rows of a run that fails after its last day are purged after the rollback.
+TEST_F(SaldoCaja, UnFalloEnLaEtapaFinalNoDejaFilasDeTrabajo) {
+  Ejecuta("CREATE TRIGGER falla BEFORE INSERT ON KX_RES_SALDO_CAJA_DET BEGIN SELECT RAISE(ABORT, 'falla'); END");
+  TCajas_En_Transaccion cajas(*dialogos);
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Fallido);
+  EXPECT_EQ(Saldos(3), "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO2/USD1: 55.0|-|-|-");
+  EXPECT_EQ(Filas("KX_RES_SALDO_CAJA_DET"), 0);
+  for (const char* t : {"KX_TEMP_SALDO_CAJA", "tmp_banco", "tmp_apertura", "tmp_apertura_fecha"})
+    EXPECT_EQ(Filas(t), 0) << t;
+  ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join(" / ").toStdString();
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+  EXPECT_TRUE(dialogos->Ultimo().texto.contains("falla")) << dialogos->Ultimo().texto.toStdString();
+  EXPECT_EQ(cajas.en_transaccion, 0);
+}
+
+// A purge that fails, in a day of the run or of the statements' openings: one box with its cause,
+// shown after the rollback.
+TEST_F(SaldoCaja, UnaPurgaFallidaUnaSolaCajaFueraDeLaTransaccion) {
+  Ejecuta(
+      {"INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) VALUES ('001', 'CUI', "
+       "'BCO9', 'CTA9', 0, '" +
+           F(2000, 1, 1) + "')",
+       "CREATE TRIGGER purga BEFORE DELETE ON tmp_banco BEGIN SELECT RAISE(ABORT, 'purga'); END"});
+  TCajas_En_Transaccion cajas(*dialogos);
+  for (const bool aperturas : {false, true}) {
+    SCOPED_TRACE(aperturas ? "aperturas de las cartolas" : "proceso");
+    dialogos->mensajes.clear();
+    if (aperturas)
+      EXPECT_FALSE(proceso.Genera_Aperturas_Cartola(p));
+    else
+      EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Fallido);
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join(" / ").toStdString();
+    EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
+    EXPECT_TRUE(dialogos->Ultimo().texto.contains("purga")) << dialogos->Ultimo().texto.toStdString();
+    EXPECT_EQ(cajas.en_transaccion, 0);
+    EXPECT_FALSE(Instancia(dmBaseDatos).En_Transaccion());
+  }
+  EXPECT_EQ(Saldos(1), "");
+  EXPECT_FALSE(proceso.bCartola_Generada);
+}
+
 TEST_F(SaldoCaja, DetenerEntreDiasNoGuardaElDiaSiguiente) {
   int dias = 0;
   proceso.Bombea = [&] {

@@ -81,8 +81,8 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
       {"SPT", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
       {"COMP", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
       {"COMP", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
-      // A sale that is also a spot counts in both kinds.
-      {"VSP", nullptr, "I", C::Pendiente, {"1|0|0|0", "1|0|0|0"}},
+      // A sale that is also a spot: the same line of both kinds once, different lines each.
+      {"VSP", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
       {"VSP", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
       // Of no kind.
       {"OTRO", nullptr, "I", C::Pendiente, {}},
@@ -105,6 +105,49 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
             "VENCIMIENTO (COMPRA, CUI, 714-1)");
   EXPECT_EQ(Valor("SELECT MOVIMIENTO FROM KX_RES_SALDO_CAJA_DET WHERE CUENTAS_POR_COBRAR = 1004"),
             " (DIVIDENDO, Nemotecnico: NEMO4 CUI)");
+}
+
+// A transaction of two kinds: where both kinds give the same line it is written once; where
+// they give different columns or signs, each is written.
+TEST_F(SaldoCajaClases, DosClasesUnaLineaPorFilaDistinta) {
+  using C = TCaso_Flujo;
+  const std::vector<TCaso_Flujo> casos = {
+      {"VC", nullptr, "I", C::Pendiente, {"0|1|0|0", "1|0|0|0"}},
+      {"VC", nullptr, "E", C::Pendiente, {"-1|0|0|0", "0|1|0|0"}},
+      {"VC", nullptr, "I", C::Liquidado, {"0|0|0|1", "0|0|1|0"}},
+      {"VC", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
+      {"VS", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
+      {"VS", nullptr, "E", C::Pendiente, {"-1|0|0|0", "0|1|0|0"}},
+      {"VS", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
+      {"VS", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
+      {"CS", nullptr, "I", C::Pendiente, {"0|1|0|0", "1|0|0|0"}},
+      {"CS", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
+      {"CS", nullptr, "I", C::Liquidado, {"0|0|0|1", "0|0|1|0"}},
+      {"CS", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
+  };
+  QStringList sql = {
+      "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('VC', 'VENTA'), ('VC', 'COMPRA'), ('VS', 'VENTA'), ('VS', 'SPOT'), "
+      "('CS', 'COMPRA'), ('CS', 'SPOT')"};
+  for (size_t i = 0; i < casos.size(); ++i) sql << Inserta(static_cast<int>(i), casos[i]);
+  Ejecuta(sql);
+  ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
+  for (size_t i = 0; i < casos.size(); ++i) {
+    QStringList esperadas;
+    for (const char* l : casos[i].lineas) esperadas << l;
+    EXPECT_EQ(Lineas(static_cast<int>(i)), esperadas)
+        << "caso " << i << ": " << casos[i].transaccion << " " << casos[i].tipo << " " << casos[i].estado;
+  }
+  // The day's settled columns and balance count each distinct line once.
+  const double cobrado = 1002 - 1003 + 1006 - 1007 + 1010;
+  const double pagado = 1002 + 1003 + 1007 + 1010 + 1011;
+  EXPECT_EQ(Valor("SELECT CUENTAS_POR_COBRAR_LIQ || '|' || CUENTAS_POR_PAGAR_LIQ FROM KX_RES_SALDO_CAJA WHERE "
+                  "BANCO = 'BCO1' AND FECHA_SALDO = '" +
+                  F(2025, 3, 3) + "'"),
+            QString::number(cobrado, 'f', 1) + "|" + QString::number(pagado, 'f', 1));
+  // Account 1 on day 3 without them: 1000 + 200 - 100 + 9000 (USD 10 at 900).
+  EXPECT_EQ(Valor("SELECT SALDO FROM KX_RES_SALDO_CAJA WHERE BANCO = 'BCO1' AND FECHA_SALDO = '" + F(2025, 3, 3) + "'")
+                .toDouble(),
+            1000 + 200 - 100 + 9000 + cobrado - pagado);
 }
 
 // Flows with no bank: the account comes from the originating operation; spot and commitment flows
