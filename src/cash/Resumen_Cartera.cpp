@@ -415,6 +415,8 @@ void Genera_Libro_Movimientos(const TDatos_Exporta& datos, const QString& sTitul
 }
 
 QString Movimientos_Resumidos_Cartera(TProceso_Saldo_Caja& proceso, const TParametros_Saldo_Caja& p) {
+  // As the statements: nothing while a run is under way; the dates and portfolios checked.
+  if (proceso.En_Proceso() || !proceso.Verifica_Cartola(p)) return {};
   if (!proceso.bCartola_Generada && !proceso.Genera_Aperturas_Cartola(p)) return {};
   TTablaMemoria cruce;
   TFecha ahora;

@@ -52,6 +52,7 @@ QString Archivo_Movimientos_Cartera(TFecha dEjecucion);
 void Genera_Libro_Movimientos(const TDatos_Exporta& datos, const QString& sTitulo, const QString& sArchivo,
                               bool bTodos_Campos, const QString& sHoja);
 
-// The menu option: the statements' openings when they are not there yet, the summary and its
-// workbook. Failures are shown; returns the file written, empty when none was.
+// The menu option: the statements' checks (a refused one leaves the field in proceso.Foco()), the
+// statements' openings when they are not there yet, the summary and its workbook. Failures are
+// shown; returns the file written, empty when none was.
 QString Movimientos_Resumidos_Cartera(TProceso_Saldo_Caja& proceso, const TParametros_Saldo_Caja& p);

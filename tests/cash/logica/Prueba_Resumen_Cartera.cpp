@@ -44,6 +44,8 @@ class ResumenCartera : public TPruebaBaseDatos {
     const QString otro_pid = QString::number(iClave_Ejecucion + 1);
     Ejecuta({
         "INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (" + pid + ", '001', 'CUI'), (" + pid + ", '001', 'CUP')",
+        "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion) VALUES ('001', 'CUI', 'CARTERA UNO'), "
+        "('001', 'CUP', 'CARTERA DOS')",
         "INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural, Razon_Social_Pat) VALUES "
         "('001', 'J', 'Compañía de Inversión'), ('BCO1', 'J', 'Banco Uno   '), ('BCO2', 'J', 'Banco Dos')",
         "INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo) "
@@ -380,6 +382,39 @@ TEST_F(ResumenCartera, UnErrorDeBaseDeDatosSeMuestraYNoHayLibro) {
   EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
   EXPECT_TRUE(abiertos.empty());
   EXPECT_TRUE(Archivos().isEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_APERTURA_SALDO_CAJA"), "5");
+}
+
+// The statements' checks, with their boxes and fields: nothing generated, written or opened.
+TEST_F(ResumenCartera, FechasVaciasOInvertidasSeRechazanConSuMensaje) {
+  const TFecha d1 = TFecha::Desde(2025, 3, 1), d3 = TFecha::Desde(2025, 3, 3);
+  const struct {
+    TFecha desde, hasta;
+    bool sin_carteras;
+    const char* mensaje;
+    TCampo_Saldo_Caja foco;
+  } casos[] = {
+      {{}, d3, false, "Debe Ingresar Fecha Desde", TCampo_Saldo_Caja::Fecha_Desde},
+      {d1, {}, false, "Debe Ingresar Fecha Hasta", TCampo_Saldo_Caja::Fecha_Hasta},
+      {d3, d1, false, "Fecha Desde debe ser menor a Fecha Hasta ", TCampo_Saldo_Caja::Fecha_Desde},
+      {d1, d3, true, "No se han seleccionado carteras", TCampo_Saldo_Caja::Fecha_Hasta},
+  };
+  for (const bool generada : {false, true}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.mensaje) + (generada ? " (aperturas ya generadas)" : ""));
+      if (c.sin_carteras) Ejecuta("UPDATE KX_SYS_PARAM_EMPRESA SET pid = pid + 7");
+      dialogos->mensajes.clear();
+      proceso.bCartola_Generada = generada;
+      EXPECT_TRUE(Movimientos_Resumidos_Cartera(proceso, {c.desde, c.hasta, true}).isEmpty());
+      EXPECT_EQ(dialogos->Textos(), QStringList{c.mensaje});
+      if (!dialogos->mensajes.isEmpty()) EXPECT_EQ(dialogos->Ultimo().titulo, proceso.sCaption);
+      EXPECT_EQ(proceso.Foco(), c.foco);
+      EXPECT_EQ(proceso.bCartola_Generada, generada);
+      if (c.sin_carteras) Ejecuta("UPDATE KX_SYS_PARAM_EMPRESA SET pid = pid - 7");
+    }
+  }
+  EXPECT_TRUE(Archivos().isEmpty());
+  EXPECT_TRUE(abiertos.empty());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TEMP_APERTURA_SALDO_CAJA"), "5");
 }
 

@@ -58,4 +58,16 @@ TEST_F(PantallaResumenCartera, ElMenuEscribeYAbreElLibro) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TMP_SALDOS_CTACTE"), "0");
 }
 
+// Reversed dates: the statements' box, the focus on "Fecha Desde", no workbook.
+TEST_F(PantallaResumenCartera, FechasInvertidasSeRechazan) {
+  Abre("FrmSaldoCaja", Registra_Pantalla_Saldo_Caja);
+  pantalla->findChild<TEditFecha*>("Ed_Fecha_Desde")->Fecha(QDate(2025, 3, 3));
+  pantalla->findChild<TEditFecha*>("Ed_Fecha_Saldo")->Fecha(QDate(2025, 3, 1));
+  dialogos->mensajes.clear();
+  pantalla->findChild<QAction*>("CartolaResumidaporCartera1")->trigger();
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Fecha Desde debe ser menor a Fecha Hasta "});
+  EXPECT_EQ(pantalla->Proceso.Foco(), TCampo_Saldo_Caja::Fecha_Desde);
+  EXPECT_TRUE(abiertos.isEmpty());
+}
+
 }  // namespace
