@@ -10,6 +10,7 @@
 #include "Formulas_Valorizacion.h"
 #include "Preparacion_Valorizacion.h"
 #include "Tabla_Mem_Desarr_TFija.h"
+#include "Tablas_Reallocation.h"
 #include "Transaccion.h"
 
 const char* const kTablas_Vencimientos[6] = {"KX_FIN_TASA_MERCAD_NEM",   "KX_TEMP_VENCIMIENTOS_ACT",
@@ -275,10 +276,16 @@ TFecha Genera_Vencimientos_Proyeccion(const QString& sEmpresa, const TFechas_Pro
   Ejecuta(Seleccion_Items(false, false), c);
   Ejecuta(Seleccion_Items(true, true), c);
 
-  // 4. The company's sales by the purchase item they draw on.
+  // 4. The company's sales by the purchase item they draw on. A sale that the holdings already
+  // took off (one after the move that brought the item to its portfolio) counts 0: it keeps its
+  // unpaid mark but is not sold twice.
   Ejecuta({"INSERT INTO KX_TRA_OMD_VENTAS",
-           "SELECT b.Empresa_Rel, b.Transaccion_Rel, b.Folio_Interno_Rel, b.Item_Omd_Rel, c.Fecha_Operacion,",
-           "  c.Fecha_De_Pago, SUM(b.Valor_Nominal), :Pid, :Fecha_Creacion", "FROM KX_TRA_OMD_DET_RF b",
+           "SELECT x.Empresa_Rel, x.Transaccion_Rel, x.Folio_Interno_Rel, x.Item_Omd_Rel, x.Fecha_Operacion,",
+           "  x.Fecha_De_Pago, SUM(x.Valor_Nominal), :Pid, :Fecha_Creacion",
+           "FROM (SELECT b.Empresa_Rel, b.Transaccion_Rel, b.Folio_Interno_Rel, b.Item_Omd_Rel, c.Fecha_Operacion,",
+           "  c.Fecha_De_Pago, CASE WHEN " + Venta_Descontada_Reallocation(QStringLiteral("b"), QStringLiteral("c")) +
+               " THEN 0 ELSE b.Valor_Nominal END AS Valor_Nominal",
+           "FROM KX_TRA_OMD_DET_RF b",
            "JOIN KX_TRA_OMD c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion AND c.Folio_Interno = "
            "b.Folio_Interno",
            "WHERE b.Empresa = :Empresa",
@@ -287,9 +294,9 @@ TFecha Genera_Vencimientos_Proyeccion(const QString& sEmpresa, const TFechas_Pro
                " AND NOT " + Implica("c.Transaccion", "MARGEN"),
            "  AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION an WHERE an.Empresa = c.Empresa",
            "    AND an.Transaccion = c.Transaccion AND an.Folio = " +
-               Dialecto().Folio_Texto(QStringLiteral("c.Folio_Interno")) + ")",
-           "GROUP BY b.Empresa_Rel, b.Transaccion_Rel, b.Folio_Interno_Rel, b.Item_Omd_Rel, c.Fecha_Operacion,",
-           "  c.Fecha_De_Pago"},
+               Dialecto().Folio_Texto(QStringLiteral("c.Folio_Interno")) + ")) x",
+           "GROUP BY x.Empresa_Rel, x.Transaccion_Rel, x.Folio_Interno_Rel, x.Item_Omd_Rel, x.Fecha_Operacion,",
+           "  x.Fecha_De_Pago"},
           c);
 
   // 5 to 9. The items with their sold nominals.

@@ -1,6 +1,7 @@
 #pragma once
 // The held position items of a treasury report projection: the items of the run's holdings
-// (KX_TEMP_OMD_DET_RF) with their instrument data, the nominals sold and the current coupon code
+// (KX_TEMP_OMD_DET_RF) with their instrument data, the nominals sold (not those the holdings
+// already took off after a move, Venta_Descontada_Reallocation) and the current coupon code
 // of implicit issues, one row per item in KX_TEMP_VENCIMIENTOS_RES2, and the purge of the six
 // work tables. Database errors are not caught; nothing is shown.
 #include <QString>

@@ -137,7 +137,31 @@ QString Misma_Operacion(const QString& t2, const QString& t) {
       .arg(t2, t);
 }
 
+// A sale of operation a after the last move of holding r (KX_TEMP_REALLO_CASO3_PASO2) and up
+// to the date: on the move's day after the move's latest trace time, or on a later day.
+QStringList Ventas_Tras_Movimiento(const QString& r, const QString& a) {
+  const QString ultima_hora = QStringLiteral(
+                                  "(SELECT MAX(tf.FECHA_HORA) FROM KX_TRA_OMD_TRAZA tf WHERE tf.EMPRESA = %1.EMPRESA "
+                                  "AND tf.FOLIO_INTERNO = %1.FOLIO_TRAZA)")
+                                  .arg(r);
+  return {QStringLiteral("%1.Fecha_Operacion = %2.FECHA_MOVIMIENTO AND %1.Fecha_Hora > ").arg(a, r) + ultima_hora,
+          QStringLiteral("%1.Fecha_Operacion > %2.FECHA_MOVIMIENTO AND %1.Fecha_Operacion <= :Fecha").arg(a, r)};
+}
+
 }  // namespace
+
+QString Venta_Descontada_Reallocation(const QString& v, const QString& a) {
+  const QStringList tras = Ventas_Tras_Movimiento(QStringLiteral("rv"), a);
+  return QStringLiteral(
+             "EXISTS (SELECT 1 FROM KX_TEMP_REALLO_CASO3_PASO2 rv WHERE rv.PID = :Pid AND rv.EMPRESA = %1.Empresa"
+             " AND rv.TRANSACCION = %1.Transaccion_Rel AND rv.FOLIO_INTERNO = %1.Folio_Interno_Rel"
+             " AND rv.ITEM_OMD = %1.Item_Omd_Rel AND ")
+             .arg(v) +
+         Implica(a + QStringLiteral(".Transaccion"), "VENTA") + QStringLiteral(" AND ") +
+         No_Implica(a + QStringLiteral(".Transaccion"), "PACTO") + QStringLiteral(" AND ") +
+         No_Implica(a + QStringLiteral(".Transaccion"), "MARGEN") + QStringLiteral(" AND ") + No_Anulada(a) +
+         QStringLiteral(" AND ((") + tras[0] + QStringLiteral(") OR (") + tras[1] + QStringLiteral(")))");
+}
 
 void Borra_Tablas_Reallocation(TFecha) {
   TTransaccion transaccion;
@@ -350,14 +374,14 @@ void Genera_Tablas_Reallocation(const QString& sFiltro, bool bIncluye_Compras, c
   }
   movimientos("KX_TEMP_REALLO_CASO3_PASO2", "KX_TEMP_REALLO_CASO3_PASO1", "ITEM_MOVIMIENTO", "CARTERA_MOVIMIENTO");
   copia("KX_TEMP_REALLO_CASO3_PASO3", "KX_TEMP_REALLO_CASO3_PASO2");
-  // Sales after the move and up to the date lower the destination.
+  // Sales after the move and up to the date lower the destination (Venta_Descontada_Reallocation
+  // names the same sales).
   {
-    const QStringList despues_mismo_dia =
-        ventas(QStringLiteral("-"), {No_Implica("v.Transaccion", "PACTO"), No_Implica("v.Transaccion", "MARGEN"),
-                                     "a.Fecha_Operacion = r.FECHA_MOVIMIENTO", "a.Fecha_Hora > " + ultima_hora});
-    const QStringList dias_siguientes =
-        ventas(QStringLiteral("-"), {No_Implica("v.Transaccion", "PACTO"), No_Implica("v.Transaccion", "MARGEN"),
-                                     "a.Fecha_Operacion > r.FECHA_MOVIMIENTO", "a.Fecha_Operacion <= :Fecha"});
+    const QStringList tras = Ventas_Tras_Movimiento(QStringLiteral("r"), QStringLiteral("a"));
+    const QStringList despues_mismo_dia = ventas(
+        QStringLiteral("-"), {No_Implica("v.Transaccion", "PACTO"), No_Implica("v.Transaccion", "MARGEN"), tras[0]});
+    const QStringList dias_siguientes = ventas(
+        QStringLiteral("-"), {No_Implica("v.Transaccion", "PACTO"), No_Implica("v.Transaccion", "MARGEN"), tras[1]});
     Ejecuta(reemplaza(QStringList{insercion_ventas} + despues_mismo_dia + QStringList{"UNION ALL"} + dias_siguientes,
                       "KX_TEMP_REALLO_CASO3_PASO3", "KX_TEMP_REALLO_CASO3_PASO2"),
             dFecha, dCreacion);

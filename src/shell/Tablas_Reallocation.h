@@ -13,6 +13,10 @@
 void Genera_Tablas_Reallocation(const QString& sFiltro, bool bIncluye_Compras, const QString& sSolo_Compras,
                                 TFecha dFecha, bool bIncluye_Pactos_RV, bool bIncluye_Pactos_Venta,
                                 bool bIncluye_Vencidos);
+// The condition that sale item v of operation a is already netted from a holding of the run key
+// that arrived by a move on or before the date: a sale of the holding's item after that move and
+// up to the date. Binds :Pid and :Fecha (the date of the build); for the readers of the holdings.
+QString Venta_Descontada_Reallocation(const QString& v, const QString& a);
 // Deletes the run key's rows of the ten work tables and those created before yesterday.
 void Borra_Tablas_Reallocation(TFecha dFecha);
 // The last item of the chain of moves of the item made after the date; iUltimo_Item keeps the

@@ -13,17 +13,31 @@ const TFecha kDia = TFecha::Desde(2025, 3, 3);
 
 class PosicionesProyeccion : public TPruebaInterfaz {
  public:
-  void Venta(int folio, const char* operacion, const char* pago, int folio_rel, double nominal) {
+  void Venta(int folio, const char* operacion, const char* pago, int folio_rel, double nominal, int item_rel = 1) {
     Ejecuta({QStringLiteral("INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Fecha_Operacion, "
                             "Fecha_De_Pago) VALUES ('001', 'VTA', %1, '%2 00:00:00.000', '%3 00:00:00.000')")
                  .arg(folio)
                  .arg(operacion, pago),
              QStringLiteral("INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, "
                             "Valor_Nominal, Tipo_Instrum, Empresa_Rel, Transaccion_Rel, Folio_Interno_Rel, "
-                            "Item_Omd_Rel) VALUES ('001', 'VTA', %1, 1, %2, 'S', '001', 'CPA', %3, 1)")
+                            "Item_Omd_Rel) VALUES ('001', 'VTA', %1, 1, %2, 'S', '001', 'CPA', %3, %4)")
                  .arg(folio)
                  .arg(nominal)
-                 .arg(folio_rel)});
+                 .arg(folio_rel)
+                 .arg(item_rel)});
+  }
+  // The purchase's item 1 moved as item 2 to portfolio CUQ on the day.
+  void Movida(int folio, const char* fecha) {
+    Ejecuta({QStringLiteral("UPDATE KX_TRA_OMD_DET_RF SET Item_Omd = 2, Cartera = 'CUQ' WHERE Transaccion = 'CPA' "
+                            "AND Folio_Interno = %1")
+                 .arg(folio),
+             QStringLiteral("INSERT INTO KX_TRA_OMD_TRAZA (EMPRESA, EMPRESA_OMD, TRANSACCION_OMD, FOLIO_INTERNO_OMD, "
+                            "ITEM_OMD, ITEM_MOVIMIENTO, FOLIO_INTERNO, CARTERA_ORIGEN_MOV, CARTERA_MOVIMIENTO, "
+                            "FECHA_MOVIMIENTO, FECHA_HORA, VALOR_NOMINAL) SELECT '001', '001', 'CPA', %1, 1, 2, %1, "
+                            "'CUI', 'CUQ', '%2 00:00:00.000', '%2 10:00:00.000', Valor_Nominal FROM KX_TRA_OMD_DET_RF "
+                            "WHERE Transaccion = 'CPA' AND Folio_Interno = %1")
+                 .arg(folio)
+                 .arg(fecha)});
   }
 
  protected:
@@ -87,6 +101,56 @@ TEST_F(PosicionesProyeccion, QueSeTieneTrasElTraspaso) {
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Ejecuta({"DELETE FROM KX_TRA_OMD", "DELETE FROM KX_TRA_OMD_DET_RF"});
+    c.planta(*this);
+    EXPECT_EQ(Posiciones(), c.esperado);
+  }
+}
+
+// A sale after the move that brought the item to its portfolio is already off the holding: it
+// is not sold again; an item never moved has its sales taken off here.
+TEST_F(PosicionesProyeccion, UnaVentaSeDescuentaUnaVez) {
+  struct TCaso {
+    const char* nombre;
+    std::function<void(PosicionesProyeccion&)> planta;
+    QStringList esperado;
+  };
+  const auto serie = [](PosicionesProyeccion& p, int folio, double nominal) {
+    p.Tenencia(folio, "BTP0500126", "S", "TGR", "BTP", "0500126", nominal);
+  };
+  const TCaso casos[] = {
+      {"nunca movida, vendida en parte",
+       [&](PosicionesProyeccion& p) {
+         serie(p, 1, 1000);
+         p.Venta(10, "2025-02-20", "2025-02-21", 1, 300);
+       },
+       {"1|700.0| "}},
+      {"movida y luego vendida en parte",
+       [&](PosicionesProyeccion& p) {
+         serie(p, 2, 100);
+         p.Movida(2, "2025-02-01");
+         p.Venta(20, "2025-02-20", "2025-02-21", 2, 30, 2);
+       },
+       {"2|70.0| "}},
+      {"movida y vendida el mismo día, después del movimiento, con el pago pendiente",
+       [&](PosicionesProyeccion& p) {
+         serie(p, 3, 100);
+         p.Movida(3, "2025-02-01");
+         p.Venta(30, "2025-02-01", "2025-03-04", 3, 30, 2);
+         p.Ejecuta("UPDATE KX_TRA_OMD SET Fecha_Hora = '2025-02-01 11:00:00.000' WHERE Folio_Interno = 30");
+       },
+       {"3|70.0|N"}},
+      {"movida sin ventas y una nunca movida vendida",
+       [&](PosicionesProyeccion& p) {
+         serie(p, 4, 100);
+         p.Movida(4, "2025-02-01");
+         serie(p, 5, 500);
+         p.Venta(50, "2025-02-20", "2025-02-21", 5, 200);
+       },
+       {"4|100.0| ", "5|300.0| "}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DELETE FROM KX_TRA_OMD", "DELETE FROM KX_TRA_OMD_DET_RF", "DELETE FROM KX_TRA_OMD_TRAZA"});
     c.planta(*this);
     EXPECT_EQ(Posiciones(), c.esperado);
   }
