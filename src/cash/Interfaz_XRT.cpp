@@ -34,16 +34,29 @@ void Define_Lista_Errores_XRT(TTablaMemoria& t) {
   t.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
 }
 
-void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico,
-                      const QString& sInstrumento) {
+namespace {
+
+void Agrega_Error(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico,
+                  const QString& sEmisor, const QString& sInstrumento) {
   t.Append();
   t.FieldByName(QStringLiteral("Error")).AsString(sError);
   t.FieldByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico);
-  t.FieldByName(QStringLiteral("Emisor")).AsString(QStringLiteral(" "));
+  t.FieldByName(QStringLiteral("Emisor")).AsString(sEmisor);
   t.FieldByName(QStringLiteral("Instrumento")).AsString(sInstrumento);
   t.FieldByName(QStringLiteral("Serie")).AsString(QStringLiteral(" "));
   t.FieldByName(QStringLiteral("Modulo")).AsString(sModulo);
   t.FieldByName(QStringLiteral("Modulo_Error")).AsString(sModulo + QStringLiteral(" : ") + sError);
+}
+
+}  // namespace
+
+void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico,
+                      const QString& sInstrumento) {
+  Agrega_Error(t, sError, sModulo, sNemotecnico, QStringLiteral(" "), sInstrumento);
+}
+
+void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo) {
+  Agrega_Error(t, sError, sModulo, QString(), QString(), QString());
 }
 
 QList<TFlujo_XRT> TFlujos_XRT::Resuelve(const QString& sTransaccion, const QString& sMovimiento,

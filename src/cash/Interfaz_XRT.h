@@ -23,8 +23,11 @@ inline const QString kMovimiento_Anulacion = QStringLiteral("ANULACION");
 // The error list of the batch screens (T_Paradox): Error, Nemotecnico, Emisor, Instrumento,
 // Serie, Modulo, Modulo_Error.
 void Define_Lista_Errores_XRT(TTablaMemoria& t);
-void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico = {},
-                      const QString& sInstrumento = {});
+// A generation's row: the movement's mnemonic and instrument, a blank issuer and series.
+void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo, const QString& sNemotecnico,
+                      const QString& sInstrumento);
+// A load's row: empty mnemonic, issuer and instrument, a blank series.
+void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sModulo);
 
 // One mapping found for a movement.
 struct TFlujo_XRT {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 #include "Redondeo.h"
 #include "Rutinas_Texto.h"
@@ -146,14 +147,17 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
   l.sCod_Presup = sLinea.mid(25, 4).trimmed();
   if (!Lee_Fecha_XRT(sLinea.mid(29, 10), l.dFecha_Operacion) || !Lee_Fecha_XRT(sLinea.mid(39, 10), l.dFecha_Valor))
     return falla(TFalla_XRT::Fecha, QStringLiteral("Fecha Operacion o Fecha Valor invalida"));
-  qint64 iEnteros = 0, iCentavos = 0;
-  const QString sCentavos = sLinea.mid(67, 2);
-  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !Es_Numerico(sCentavos.trimmed()))
+  // The amount in whole hundredths: "0." followed by the two characters, so "5 " reads as 0.5.
+  // One that does not fit in 64 bits is refused as not numeric.
+  qint64 iEnteros = 0;
+  const QString sCentavos = sLinea.mid(67, 2).trimmed();
+  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !Es_Numerico(sCentavos))
     return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
-  // "0." followed by the two characters: "5 " reads as 0.5.
-  iCentavos = sCentavos.trimmed().toLongLong();
-  l.fMonto = static_cast<double>(iEnteros) +
-             (sCentavos.trimmed().size() == 1 ? iCentavos / 10.0 : static_cast<double>(iCentavos) / 100.0);
+  const qint64 iFraccion = sCentavos.size() == 1 ? sCentavos.toLongLong() * 10 : sCentavos.toLongLong();
+  if (iEnteros > (std::numeric_limits<qint64>::max() - iFraccion) / 100)
+    return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
+  l.iCentavos = iEnteros * 100 + iFraccion;
+  l.fMonto = static_cast<double>(l.iCentavos) / 100.0;
   l.sSigno = sLinea.mid(69, 1);
   l.sNumero_Operacion = sLinea.mid(70, 10).trimmed();
   if (l.sNumero_Operacion.isEmpty()) return falla(TFalla_XRT::Nro_Operacion, kNro_Operacion_Blanco);

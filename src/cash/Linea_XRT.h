@@ -18,6 +18,7 @@ struct TLinea_XRT {
   TFecha dFecha_Operacion;    // 4: "dd/mm/yyyy"
   TFecha dFecha_Valor;        // 5: "dd/mm/yyyy"
   double fMonto = 0;          // 6 and 7: not negative, two decimals
+  qint64 iCentavos = 0;       // 6 and 7 as read: the amount in hundredths, exact
   QString sSigno;             // 8: "-" outflow, "+" otherwise (as read on a load)
   QString sNumero_Operacion;  // 9: 10
   QString sTexto;             // 10: 30

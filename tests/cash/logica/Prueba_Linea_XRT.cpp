@@ -1,6 +1,8 @@
 // The XRT line codec: fields at their positions, amounts, signs, padding, Windows-1252, dates.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Dialogos_Prueba.h"
 #include "Linea_XRT.h"
 
@@ -212,6 +214,42 @@ TEST(Linea_XRT, Lineas_Mal_Formadas) {
     const TLectura_XRT r = Lee_Linea_XRT(c.linea);
     EXPECT_EQ(r.falla, c.falla) << c.linea.toStdString();
     EXPECT_TRUE(r.sError.startsWith(QString::fromUtf8(c.error))) << r.sError.toStdString();
+  }
+}
+
+// The amount read in whole hundredths up to the field's limit; what 64 bits cannot hold is
+// refused with the amount's error.
+TEST(Linea_XRT, Montos_Leidos_En_Centavos) {
+  const QString buena = Arma(Base());
+  const struct {
+    const char* enteros;
+    const char* centavos;
+    bool ok;
+    qint64 leidos;
+  } casos[] = {
+      {"000000000000001234", "50", true, 123450},
+      {"000000000000001234", "5 ", true, 123450},
+      {"000000000000000007", "  ", false, 0},
+      {"000123456789012345", "67", true, 12345678901234567},
+      {"092233720368547758", "07", true, std::numeric_limits<qint64>::max()},
+      {"092233720368547758", "08", false, 0},
+      {"092233720368547759", "00", false, 0},
+      {"999999999999999999", "99", false, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.enteros) + "," + c.centavos);
+    QString s = buena;
+    s.replace(49, 18, QLatin1String(c.enteros)).replace(67, 2, QLatin1String(c.centavos));
+    const TLectura_XRT r = Lee_Linea_XRT(s);
+    if (!c.ok) {
+      EXPECT_EQ(r.falla, TFalla_XRT::Monto);
+      EXPECT_EQ(r.sError, QStringLiteral("Monto no es numerico"));
+      continue;
+    }
+    ASSERT_TRUE(r.Ok()) << r.sError.toStdString();
+    EXPECT_EQ(r.linea.iCentavos, c.leidos);
+    EXPECT_EQ(r.linea.fMonto, static_cast<double>(c.leidos) / 100.0);
+    EXPECT_EQ(r.linea.Importe(), -static_cast<double>(c.leidos) / 100.0);
   }
 }
 
