@@ -10,8 +10,20 @@ namespace {
 
 // The text folio columns and the numeric folio columns they are compared with.
 const QSet<QString>& Columnas_Texto() {
-  static const QSet<QString> c{QStringLiteral("KX_CTR_ANULACION.FOLIO")};
+  static const QSet<QString> c{
+      QStringLiteral("KX_CTR_ANULACION.FOLIO"),
+      QStringLiteral("KX_TES_EGRING.FOLIO_INTERNO"),
+      QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO"),
+      QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"),
+  };
   return c;
+}
+
+// The tables of the text columns: a statement that names none of them has nothing to check.
+bool Nombra_Tabla_Texto(const QString& s) {
+  static const QRegularExpression tablas(
+      QStringLiteral("\\b(?:KX_CTR_ANULACION|KX_TES_EGRING|KX_TES_EGRING_PAGOS)\\b"));
+  return s.contains(tablas);
 }
 
 const QSet<QString>& Columnas_Numero() {
@@ -73,7 +85,7 @@ bool Mezcla(const QSet<QString>& a, const QSet<QString>& b) {
 
 QStringList Comparaciones_Folio_Mezcladas(const QString& sql) {
   const QString s = Sin_Literales(sql);
-  if (!s.contains(QLatin1String("KX_CTR_ANULACION"))) return {};
+  if (!Nombra_Tabla_Texto(s)) return {};
   const auto alias = Alias(s);
   QStringList mezcladas;
   const auto anota = [&](const QString& izquierda, const QSet<QString>& a, const QString& derecha,

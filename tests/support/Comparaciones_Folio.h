@@ -1,8 +1,9 @@
 #pragma once
-// Statements that compare the annulment register's text folio (KX_CTR_ANULACION.Folio) with an
-// operation's numeric folio column as they are: SQLite compares them silently, SQL Server turns
-// the text into a number and fails on the first folio that is not one. The comparison goes
-// through the dialect's Folio_Texto.
+// Statements that compare a text folio column (the annulment register's KX_CTR_ANULACION.Folio,
+// the cash flow's and the payments work table's folios) with an operation's numeric folio column
+// as they are: SQLite compares them silently, SQL Server turns the text into a number and fails
+// on the first folio that is not one ("D10"). The comparison goes through the dialect's
+// Folio_Texto.
 #include <QString>
 #include <QStringList>
 
