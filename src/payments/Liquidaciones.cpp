@@ -356,13 +356,17 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-// The origin's tables and conditions: " FROM ... WHERE ..." without its grouping.
-QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+// The origin's tables and conditions: " FROM ... WHERE ..." without its grouping. bPor_Flujo: the
+// flow row is reached by its key (a summary row from its link, a flow looked up again), so no date
+// index may drive it: without statistics the planner takes a date range for the narrower path
+// and walks every flow of the range for each link or flow.
+QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
+                      bool bPor_Flujo = false) {
   QString s = " FROM " + o.sFuentes + " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
-  // The summary rows start from the links: a date index on the flows must not drive them.
-  auto fecha = [&o](const char* sColumna) {
+  auto fecha = [&](const char* sColumna) {
     const QString c = QLatin1String(sColumna);
-    return " AND " + (o.bResumen ? Dialecto().Sin_Indice(c) : c) + " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
+    return " AND " + (o.bResumen || bPor_Flujo ? Dialecto().Sin_Indice(c) : c) +
+           " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
   };
   s += (f.bFechas_Pago && !o.bFecha_Vcto) ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
   s += f.bConsolida ? " AND " + o.sCartera +
@@ -400,16 +404,17 @@ QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
 }
 
 // The condition that an earlier origin does not return the flow "a": that origin's tables and
-// conditions over its own copy of the flow row, tied to "a" by the row's columns.
+// conditions over its own copy of the flow row, tied to "a" by the row's key columns (not its
+// date, which would let the date index find the copy).
 QString No_Cubierta(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
   static const QRegularExpression alias(QStringLiteral("\\ba\\."));
   static const QRegularExpression tabla(QStringLiteral("\\bKX_TES_EGRING a\\b"));
-  QString s = Cuerpo_Origen(o, f, b);
+  QString s = Cuerpo_Origen(o, f, b, true);
   s.replace(alias, QStringLiteral("ac."));
   s.replace(tabla, QStringLiteral("KX_TES_EGRING ac"));
   return " AND NOT EXISTS (SELECT 1" + s +
          " AND ac.Transaccion = a.Transaccion AND ac.Folio_Interno = a.Folio_Interno AND ac.Cartera = a.Cartera"
-         " AND ac.Tipo_Movimiento = a.Tipo_Movimiento AND ac.Fecha_Mov = a.Fecha_Mov"
+         " AND ac.Tipo_Movimiento = a.Tipo_Movimiento"
          " AND COALESCE(ac.Moneda_Cartera, '') = COALESCE(a.Moneda_Cartera, '')"
          " AND COALESCE(ac.Nemotecnico, '') = COALESCE(a.Nemotecnico, '')"
          " AND COALESCE(ac.Nro_Cupon, 0) = COALESCE(a.Nro_Cupon, 0))";

@@ -49,7 +49,7 @@ TEST(Comparaciones_Folio, SeNombranLasQueMezclanTextoYNumero) {
        "a.Folio_Interno AND b.Folio_Interno = a.FOLIO_INTERNO_OMD",
        {}},
   };
-  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql), c.esperado) << c.sql;
+  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql, true), c.esperado) << c.sql;
 }
 
 class PruebaComparacionesFolio : public TPruebaBaseDatos {};

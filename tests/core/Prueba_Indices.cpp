@@ -256,13 +256,15 @@ TEST_F(Indices, UnFiltroSinIndiceSeVeComoRecorrido) {
   EXPECT_TRUE(plan[0].startsWith("SCAN KX_SYS_IDENTIDAD")) << plan[0].toStdString();
 }
 
-// The settlement selection's summary rows start from the live links: no date index on the flows
-// may drive them (with 10,000 links, it walks every flow of the range for each link). By due
-// date and by payment date, with or without the maturities.
+// The settlement selection's summary rows start from the live links, and a flow that an earlier
+// origin already returns is looked up again by its key ("ac"): no date index on the flows may
+// drive either (with 10,000 links, or 100,000 flows, it walks every flow of the range for each).
+// By due date and by payment date, with or without the purchases and sales.
 TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
-  static const QRegularExpression fecha(R"(\b(?:Fecha_Mov|Fecha_Pago)\s*[<>])",
+  static const QRegularExpression fecha(R"(\b(?:Fecha_Mov|Fecha_Pago)\s*[<>=])",
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression flujos(R"(^(?:SCAN|SEARCH) a\b)");
+  static const QRegularExpression cubiertos(R"(^(?:SCAN|SEARCH) ac\b)");
   struct TDriver {
     QString sPrevio = sDriver;
     ~TDriver() { sDriver = sPrevio; }
@@ -291,6 +293,11 @@ TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
         EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
       }
       EXPECT_TRUE(bFlujo) << plan.join("\n").toStdString();
+      for (const QString& fila : Plan(sInsert)) {
+        if (!cubiertos.match(fila).hasMatch()) continue;
+        EXPECT_FALSE(fila.startsWith(QLatin1String("SCAN"))) << fila.toStdString();
+        EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
+      }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 // The mixed comparisons of a statement, as "text column ~ numeric column" (aliases resolved).
-QStringList Comparaciones_Folio_Mezcladas(const QString& sql);
+// bFolio_Flujo: also the cash flow's KX_TES_EGRING.FOLIO_INTERNO as a text column.
+QStringList Comparaciones_Folio_Mezcladas(const QString& sql, bool bFolio_Flujo = false);
 // Fails the running test for each mixed comparison of a statement (the observer of TQuery).
 void Revisa_Comparaciones_Folio(const QString& sql);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Anulacion.h"
+#include "Comparaciones_Folio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
@@ -762,6 +763,19 @@ TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
   EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
   EXPECT_EQ(Pago_Tipo("601", "E"), "BANCO1:3800000.0:2025-03-15");
+}
+
+// The selection compares the operations' numeric folios with the flows' text folios only in the
+// text form, under every option (SQL Server would fail on a folio such as "D10").
+TEST_F(PruebaLiquidaciones, LaSeleccionNoMezclaFoliosDeTextoYNumero) {
+  for (bool bDetalladas : {false, true})
+    for (bool bCompras_Ventas : {false, true}) {
+      TFiltros_Pagos f = filtros;
+      f.bCompras_Ventas = bCompras_Ventas;
+      EXPECT_EQ(Comparaciones_Folio_Mezcladas(
+                    TSeleccion_Liquidaciones(kPid).Sentencia(f, bDetalladas, TBanderas_Seleccion{}), true),
+                QStringList{});
+    }
 }
 
 // A flow whose bank and account are a single blank has none: it is settled on SQLite too.
