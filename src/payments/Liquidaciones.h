@@ -116,7 +116,7 @@ class TLiquidacion_Det {
   // failed (its box shown; the rows before it keep their amounts).
   bool Recalcula();
   // "Pago" on the list: a settlement date, a valid bank and account and no stock generation, each
-  // refusal after its box (sCampo_Foco set where the Part puts the focus).
+  // refusal after its box (sCampo_Foco names the field to focus).
   bool Valida_Pago();
   // A row's amounts as the amount dialog left them.
   void Fija_Pago(int i, const TDetalle_Liquidacion& d);
