@@ -88,6 +88,8 @@ class TDialectoLocal final : public TDialectoSQL {
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(e);
   }
+  // SQLite's unary plus: the value and its collation stay, no index serves the term.
+  QString Sin_Indice(const QString& c) const override { return QLatin1Char('+') + c; }
 };
 
 class TDialectoMSSQL final : public TDialectoSQL {

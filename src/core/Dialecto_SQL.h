@@ -54,6 +54,9 @@ class TDialectoSQL {
   virtual QString Vuelve_A_Punto(const QString& nombre) const {
     return QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre;
   }
+  // A column term that no index may drive (the same value; the planner then reaches the table
+  // through the statement's other terms).
+  virtual QString Sin_Indice(const QString& columna) const { return columna; }
 };
 
 // The dialect of a driver kind ("LOCAL", "MSSQL", "ORACLE"); SQL Server's for any other kind.

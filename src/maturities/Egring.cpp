@@ -15,6 +15,7 @@ QString Condicion_Liga_Vigente(const QString& a) {
   return QStringLiteral(
              "EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.EMPRESA = %1.Empresa"
              " AND l.TRANSACCION_EGRING = %1.Transaccion AND l.FOLIO_INTERNO_EGRING = %1.FOLIO_INTERNO"
+             " AND l.TIPO_MOVIMIENTO = %1.Tipo_Movimiento"
              " AND (%1.Transaccion <> 'DIVIDENDO' OR l.NEMOTECNICO_EGRING = %1.Nemotecnico)"
              " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = l.EMPRESA"
              " AND n.Transaccion = 'LIQTES' AND n.Folio = l.FOLIO_INTERNO))")

@@ -49,7 +49,9 @@ QString Texto_Actualizacion(const TFila_Liquidacion& f, bool bFecha, bool bDivis
   }
   s += QStringLiteral(" AND Tipo_Movimiento = :Tipo_Movimiento");
   if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
-  s += " AND COALESCE(Codigo_Banco, '') = '' AND COALESCE(Cuenta_Banco, '') = '' AND NOT " +
+  // A single blank is no bank: trimmed, as no engine's comparison of an expression does it.
+  s += " AND LTRIM(RTRIM(COALESCE(Codigo_Banco, ''))) = '' AND LTRIM(RTRIM(COALESCE(Cuenta_Banco, ''))) = ''"
+       " AND NOT " +
        Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING"));
   return s;
 }
@@ -114,8 +116,9 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       provisionales.push_back({f.sFolio_Liquidacion.trimmed(), {}, {}, false});
     }
     TProvisional& p = provisionales[it->second];
-    const TFecha dFila = f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago;
-    const bool bCubierta = !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && dFila <= dUltimo_Cierre);
+    // Whole days, as the close check itself: a payment at 10:30 of the closing day is inside it.
+    const TFecha dFila = (f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago).Solo_Fecha();
+    const bool bCubierta = !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && dFila <= dUltimo_Cierre.Solo_Fecha());
     if (bCubierta && Rechaza_Cierre_Fila(f, sTitulo)) {
       ++r.iCierre;
       p.bCierre = true;
@@ -304,12 +307,17 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
       ligas.Open();
       const int iLigas = ligas.FieldByName(QStringLiteral("N")).AsInteger();
       ligas.Close();
+      // Only the flows the settlement paid: the link's movement type, and for a currency
+      // operation the currency the settlement was saved with (the save's key).
       const QString sComun = QStringLiteral(
           "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, Codigo_Banco = '', Cuenta_Banco = '',"
           " FECHA_PAGO = NULL WHERE Empresa = :Empresa AND Transaccion %1 'DIVIDENDO' AND EXISTS (SELECT 1 FROM"
           " KX_TES_EGRING_LIQUIDACION l WHERE l.FOLIO_INTERNO = :Folio AND l.TRANSACCION = 'LIQTES' AND l.EMPRESA ="
           " :Empresa AND l.FOLIO_INTERNO_EGRING = KX_TES_EGRING.Folio_Interno AND l.TRANSACCION_EGRING ="
-          " KX_TES_EGRING.Transaccion AND l.CARTERA = KX_TES_EGRING.Cartera AND l.EMPRESA = KX_TES_EGRING.Empresa%2)");
+          " KX_TES_EGRING.Transaccion AND l.CARTERA = KX_TES_EGRING.Cartera AND l.EMPRESA = KX_TES_EGRING.Empresa"
+          " AND l.TIPO_MOVIMIENTO = KX_TES_EGRING.Tipo_Movimiento%2) AND (NOT EXISTS (SELECT 1 FROM"
+          " KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = KX_TES_EGRING.Transaccion AND ti.Implicancia ="
+          " 'DIVISA') OR KX_TES_EGRING.Moneda_Cartera = :Moneda)");
       int iImpagos = 0;
       for (bool bDividendo : {false, true}) {
         TQuery q;
@@ -318,9 +326,10 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
             bDividendo ? QStringLiteral(" AND l.NEMOTECNICO_EGRING = KX_TES_EGRING.Nemotecnico") : QString()));
         q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
         q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
+        q.ParamByName(QStringLiteral("Moneda")).AsString(fila.sMoneda_Instrum.trimmed());
         iImpagos += q.ExecSQL();
       }
-      if (iImpagos < iLigas) {
+      if (iImpagos != iLigas) {
         t.Deshacer();
         return no_anulado();
       }

@@ -1,6 +1,7 @@
 #include "Liquidaciones.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "Cierres.h"
 #include "Consulta.h"
@@ -77,7 +78,8 @@ QString No_Anulada(const QString& sFolio, const QString& sTransaccion) {
 QString Liga(bool bDividendo) {
   QString s = QStringLiteral(
       " LEFT JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
-      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion");
+      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion"
+      " AND x.TIPO_MOVIMIENTO = a.Tipo_Movimiento");
   if (bDividendo) s += QStringLiteral(" AND x.NEMOTECNICO_EGRING = a.Nemotecnico");
   s += QStringLiteral(
       " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
@@ -94,6 +96,9 @@ struct TOrigen_Liquidacion {
   QHash<QString, QString> columnas;
   QString sCartera = QStringLiteral("a.Cartera");
   QString sNemotecnico, sInstrumento, sMoneda, sContraparte, sDeudor;
+  // Earlier origins that can find the same flow: when they are in the statement, their flows are
+  // left out here, so that one flow gives one work row.
+  std::vector<int> cubiertas;
 };
 
 std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
@@ -111,9 +116,8 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       " JOIN KX_FIN_NEM_RFIJA d ON d.Codigo_Nemotecnico = a.Nemotecnico"
       " JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR = d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO ="
       " d.Codigo_Instrumento AND f.SERIE = d.Serie");
-  const QString sPropia = QStringLiteral(
-      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion"
-      " AND b.Folio_Interno = a.Folio_Interno");
+  const QString sPropia = " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND " +
+                          d.Folio_Texto(QStringLiteral("b.Folio_Interno")) + " = a.Folio_Interno";
   const QString sPrimera = QStringLiteral(
       " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
       " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(y.item_OMD) FROM KX_TRA_OMD_DET_RF y"
@@ -224,6 +228,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o5.sMoneda = "e.Moneda_Pacto";
   o5.sContraparte = "e.Contraparte";
   o5.sDeudor = "c.Nombre_Deudor";
+  o5.cubiertas = {2};
   o.push_back(o5);
 
   // 6. Purchases and sales.
@@ -250,6 +255,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o6.sInstrumento = "c.Instrumento";
   o6.sMoneda = "b.Moneda_Operacion";
   o6.sContraparte = "b.Contraparte";
+  o6.cubiertas = {3};
   o.push_back(o6);
 
   // 7. Repo purchases and sales.
@@ -310,7 +316,8 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o10.sFuentes = QStringLiteral(
       "KX_TES_EGRING a JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
       " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion AND x.CARTERA ="
-      " a.Cartera AND (x.TRANSACCION_EGRING <> 'DIVIDENDO' OR x.NEMOTECNICO_EGRING = a.Nemotecnico)");
+      " a.Cartera AND x.TIPO_MOVIMIENTO = a.Tipo_Movimiento"
+      " AND (x.TRANSACCION_EGRING <> 'DIVIDENDO' OR x.NEMOTECNICO_EGRING = a.Nemotecnico)");
   o10.sFilas =
       " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
       " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)" +
@@ -349,26 +356,19 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
-  QStringList columnas;
-  for (const QString& c : Columnas_Liquidacion()) {
-    if (o.columnas.contains(c))
-      columnas << o.columnas.value(c) + " AS " + c;
-    else if (c == QLatin1String("MODIFICADO"))
-      columnas << QStringLiteral("'N' AS MODIFICADO");
-    else if (c == QLatin1String("PID"))
-      columnas << QStringLiteral(":Pid AS PID");
-    else if (c == QLatin1String("FECHA_CREACION"))
-      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
-    else if (c == QLatin1String("MONTO_MC_PAGADO"))
-      columnas << QStringLiteral("round(a.Monto_Mc_Pagado,:numdecimales) AS MONTO_MC_PAGADO");
-    else
-      columnas << "a." + c;
-  }
-  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + " FROM " + o.sFuentes +
-              " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
-  s += (f.bFechas_Pago && !o.bFecha_Vcto) ? QStringLiteral(" AND a.FECHA_PAGO BETWEEN :Fecha_Inicial AND :Fecha_FINAL")
-                                          : QStringLiteral(" AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_FINAL");
+// The origin's tables and conditions: " FROM ... WHERE ..." without its grouping. bPor_Flujo: the
+// flow row is reached by its key (a summary row from its link, a flow looked up again), so no date
+// index may drive it: without statistics the planner takes a date range for the narrower path
+// and walks every flow of the range for each link or flow.
+QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
+                      bool bPor_Flujo = false) {
+  QString s = " FROM " + o.sFuentes + " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
+  auto fecha = [&](const char* sColumna) {
+    const QString c = QLatin1String(sColumna);
+    return " AND " + (o.bResumen || bPor_Flujo ? Dialecto().Sin_Indice(c) : c) +
+           " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
+  };
+  s += (f.bFechas_Pago && !o.bFecha_Vcto) ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
   s += f.bConsolida ? " AND " + o.sCartera +
                           " in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida and "
                           "z.cartera = " +
@@ -390,7 +390,7 @@ QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
   if (o.bResumen) {
     if (f.bNemotecnico || f.bInstrumento || f.bMoneda || f.bContraparte)
       s += QStringLiteral(" AND a.transaccion is null");
-    return s + o.sAgrupa;
+    return s;
   }
   auto filtro = [&s](bool bActivo, const QString& sExpresion, const char* sParametro) {
     if (bActivo && !sExpresion.isEmpty()) s += " AND " + sExpresion + " Like  :" + QLatin1String(sParametro);
@@ -401,6 +401,42 @@ QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
   filtro(f.bDeudor, o.sDeudor, "Nombre_Deudor");
   filtro(f.bContraparte, o.sContraparte, "Contraparte");
   return s;
+}
+
+// The condition that an earlier origin does not return the flow "a": that origin's tables and
+// conditions over its own copy of the flow row, tied to "a" by the row's key columns (not its
+// date, which would let the date index find the copy).
+QString No_Cubierta(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+  static const QRegularExpression alias(QStringLiteral("\\ba\\."));
+  static const QRegularExpression tabla(QStringLiteral("\\bKX_TES_EGRING a\\b"));
+  QString s = Cuerpo_Origen(o, f, b, true);
+  s.replace(alias, QStringLiteral("ac."));
+  s.replace(tabla, QStringLiteral("KX_TES_EGRING ac"));
+  return " AND NOT EXISTS (SELECT 1" + s +
+         " AND ac.Transaccion = a.Transaccion AND ac.Folio_Interno = a.Folio_Interno AND ac.Cartera = a.Cartera"
+         " AND ac.Tipo_Movimiento = a.Tipo_Movimiento"
+         " AND COALESCE(ac.Moneda_Cartera, '') = COALESCE(a.Moneda_Cartera, '')"
+         " AND COALESCE(ac.Nemotecnico, '') = COALESCE(a.Nemotecnico, '')"
+         " AND COALESCE(ac.Nro_Cupon, 0) = COALESCE(a.Nro_Cupon, 0))";
+}
+
+QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+  QStringList columnas;
+  for (const QString& c : Columnas_Liquidacion()) {
+    if (o.columnas.contains(c))
+      columnas << o.columnas.value(c) + " AS " + c;
+    else if (c == QLatin1String("MODIFICADO"))
+      columnas << QStringLiteral("'N' AS MODIFICADO");
+    else if (c == QLatin1String("PID"))
+      columnas << QStringLiteral(":Pid AS PID");
+    else if (c == QLatin1String("FECHA_CREACION"))
+      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
+    else if (c == QLatin1String("MONTO_MC_PAGADO"))
+      columnas << QStringLiteral("round(a.Monto_Mc_Pagado,:numdecimales) AS MONTO_MC_PAGADO");
+    else
+      columnas << "a." + c;
+  }
+  return "SELECT " + columnas.join(QStringLiteral(", ")) + Cuerpo_Origen(o, f, b) + o.sAgrupa;
 }
 
 // The restriction of the list without detailed settlements: summary and unsettled rows.
@@ -457,13 +493,17 @@ void TSeleccion_Liquidaciones::Ajusta_Filtros(TFiltros_Pagos& f, bool& bDetallad
 QString TSeleccion_Liquidaciones::Sentencia(const TFiltros_Pagos& f, bool bDetalladas,
                                             const TBanderas_Seleccion& banderas) const {
   QStringList selects;
-  for (const TOrigen_Liquidacion& o : Origenes(Dialecto())) {
-    if (o.bResumen) {
-      if (bDetalladas) continue;
-    } else if (o.bVencimientos ? !f.Grupo_Vencimientos() : !f.bCompras_Ventas) {
-      continue;
-    }
+  const std::vector<TOrigen_Liquidacion> origenes = Origenes(Dialecto());
+  auto incluido = [&](const TOrigen_Liquidacion& o) {
+    if (o.bResumen) return !bDetalladas;
+    return o.bVencimientos ? f.Grupo_Vencimientos() : f.bCompras_Ventas;
+  };
+  for (const TOrigen_Liquidacion& o : origenes) {
+    if (!incluido(o)) continue;
     QString s = Select_Origen(o, f, banderas);
+    for (int iCubierta : o.cubiertas)
+      for (const TOrigen_Liquidacion& p : origenes)
+        if (p.iNumero == iCubierta && incluido(p)) s += No_Cubierta(p, f, banderas);
     // Without detailed settlements the flows a current settlement paid show only in its summary.
     if (!bDetalladas && !o.bResumen) {
       const int iGrupo = s.lastIndexOf(QLatin1String(" GROUP BY"));
@@ -523,13 +563,16 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
 std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas) const {
   QStringList columnas = Columnas_Liquidacion();
   for (QString& c : columnas) c = "p." + c;
+  // The related folio is a number, the work row's folios text: compared in the text form.
+  const QString sRelacionado = Dialecto().Folio_Texto(QStringLiteral("g.FOLIO_INTERNO_REL"));
   TQuery q;
   q.SQL.Add("SELECT " + columnas.join(QStringLiteral(", ")) +
             ", CASE WHEN EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE g.EMPRESA_REL = p.EMPRESA"
-            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND g.FOLIO_INTERNO_REL ="
-            " p.FOLIO_INTERNO_OMD) OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND"
-            " g.FOLIO_INTERNO_REL = p.FOLIO_INTERNO)) AND (" +
-            Implica("g.Transaccion", "MARGEN") + " OR " + Implica("g.Transaccion", "VRCNC") +
+            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND " +
+            sRelacionado +
+            " = p.FOLIO_INTERNO_OMD) OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND " +
+            sRelacionado + " = p.FOLIO_INTERNO)) AND (" + Implica("g.Transaccion", "MARGEN") + " OR " +
+            Implica("g.Transaccion", "VRCNC") +
             ") AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = g.Empresa AND n.Transaccion ="
             " g.Transaccion AND n.Folio = " +
             Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +
@@ -712,9 +755,23 @@ void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
   sCuenta = fila.sCuenta_Banco;
   Detalle.clear();
   TQuery q;
-  q.SQL.Add(Sentencia_Liquidacion_Guardada(false));
+  if (fila.Modificada()) {
+    // A provisional settlement has no links yet: its settled rows of this run are the settlement.
+    q.SQL.Add(QStringLiteral(
+        "SELECT CARTERA AS cartera, TRANSACCION AS transaccion_egring, FOLIO_INTERNO AS folio_interno_egring,"
+        " FOLIO_INTERNO_OMD AS folio_interno_omd, ITEM_OMD AS item_omd, NEMOTECNICO AS nemotecnico, TIPO_MOVIMIENTO"
+        " AS tipo_movimiento, NRO_CUPON AS nro_cupon, FECHA_MOV AS fecha_mov, MONTO_UM_MOVIMIENTO AS"
+        " monto_um_movimiento, MONTO_MC_MOVIMIENTO AS monto_mc_movimiento, MONEDA_INSTRUM AS moneda_cartera,"
+        " MONTO_UM_PAGADO AS monto_um_pagado, MONTO_MC_PAGADO AS monto_mc_pagado FROM KX_TES_EGRING_PAGOS WHERE PID ="
+        " :Pid AND EMPRESA = :Empresa AND FOLIO_LIQUIDACION = :Folio AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND"
+        " LTRIM(RTRIM(COALESCE(FOLIO_INTERNO, ''))) <> '' ORDER BY FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON,"
+        " FOLIO_INTERNO"));
+    q.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+  } else {
+    q.SQL.Add(Sentencia_Liquidacion_Guardada(false));
+    q.ParamByName(QStringLiteral("Transaccion")).AsString(kProceso);
+  }
   q.ParamByName(QStringLiteral("Folio")).AsString(fila.sFolio_Liquidacion.trimmed());
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(kProceso);
   q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
   q.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(fila.sTipo_Movimiento);
   q.Open();
@@ -805,16 +862,19 @@ bool TLiquidacion_Det::Recalcula() {
   QString a, b, c, d, e;
   Datos_Cuenta(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, actual.dFecha_Mov, sMoneda_Cuenta, a, b, c, d,
                e);
+  // The row's folio is text ("D10" for a dividend): the operation's numeric folio in text form.
+  const QString sFolio = Dialecto().Folio_Texto(QStringLiteral("a.Folio_Interno"));
   TQuery tasa;
-  tasa.SQL.Add(QStringLiteral(
+  tasa.SQL.Add(
       "SELECT a.Tipo_Cambio AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a JOIN"
       " KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
-      " a.Empresa WHERE a.Folio_Interno = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND"
-      " COALESCE(a.Tipo_Instrum, '') <> 'R'"
+      " a.Empresa WHERE " +
+      sFolio +
+      " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND COALESCE(a.Tipo_Instrum, '') <> 'R'"
       " UNION SELECT a.Tasa_Estimada AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a"
       " JOIN KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
-      " a.Empresa WHERE a.Folio_Interno = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND"
-      " a.Tipo_Instrum = 'R'"));
+      " a.Empresa WHERE " +
+      sFolio + " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND a.Tipo_Instrum = 'R'");
   bool bOk = true;
   for (TDetalle_Liquidacion& r : Detalle) {
     double fMC = 0, fTasa = 0;
@@ -844,7 +904,34 @@ bool TLiquidacion_Det::Recalcula() {
     r.fMonto_Mc_Pagado = Redondea_Moneda_Mem(sMoneda_Cuenta, fMC, dFecha);
   }
   iActual = 0;
+  bPropuestos_ = true;
   return bOk;
+}
+
+bool TLiquidacion_Det::Valida_Pago() {
+  sCampo_Foco.clear();
+  if (dFecha.Es_Nula()) {
+    Aviso(QStringLiteral("Debe Ingresar Fecha de Liquidacion"), kCaption);
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  if (sBanco.trimmed().isEmpty() || !Sale_Banco()) {
+    if (sBanco.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Banco");
+    return false;
+  }
+  if (sCuenta.trimmed().isEmpty() || !Sale_Cuenta()) {
+    if (sCuenta.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Cuenta");
+    return false;
+  }
+  return !Rechaza_Valorizando();
+}
+
+void TLiquidacion_Det::Fija_Pago(int i, const TDetalle_Liquidacion& d) {
+  if (i < 0 || i >= static_cast<int>(Detalle.size())) return;
+  Detalle[i] = d;
+  bPropuestos_ = true;
 }
 
 qint64 TLiquidacion_Det::Siguiente_Provisional() {
@@ -872,6 +959,11 @@ bool TLiquidacion_Det::Acepta() {
   }
   if (sCuenta.trimmed().isEmpty() || !Sale_Cuenta()) {
     if (sCuenta.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
+    sCampo_Foco = QStringLiteral("Ed_Cuenta");
+    return false;
+  }
+  // An account typed rather than looked up: the amounts are proposed now, as the lookup would.
+  if (!bPropuestos_ && !Recalcula()) {
     sCampo_Foco = QStringLiteral("Ed_Cuenta");
     return false;
   }
@@ -959,18 +1051,32 @@ QString TPago_Liquidacion::Moneda_Cuenta() const {
   return sMoneda;
 }
 
+double TPago_Liquidacion::Tasa_Propuesta(const QString& sMoneda) const {
+  if (sMoneda.trimmed().isEmpty() || fila_.sMoneda_Cartera.trimmed() == sMoneda.trimmed()) return 1;
+  double fMC = 0;
+  QString sModulo, sError;
+  if (!conversion_unidad_mon(fila_.sMoneda_Cartera, sMoneda, QStringLiteral("BC"), det_.dFecha, 1, fMC, sModulo,
+                             sError))
+    return 0;
+  return fMC;
+}
+
 void TPago_Liquidacion::Abre() {
-  if (fila_.fMonto_Um_Pagado != 0 || fila_.fMonto_Mc_Pagado != 0) return;
+  if (fila_.fMonto_Um_Pagado != 0 && fila_.fMonto_Mc_Pagado != 0) return;
   const QString sMoneda = Moneda_Cuenta();
-  fila_.fMonto_Um_Pagado = fila_.fMonto_Um_Movimiento;
+  // A row without a rate takes the proposed one, so that MC and UM follow each other.
+  if (fila_.fTC_Pagado == 0) fila_.fTC_Pagado = Tasa_Propuesta(sMoneda);
+  if (fila_.fMonto_Um_Pagado == 0) fila_.fMonto_Um_Pagado = fila_.fMonto_Um_Movimiento;
   fila_.fMonto_Mc_Pagado = (!sMoneda.trimmed().isEmpty() && fila_.sMoneda_Cartera.trimmed() != sMoneda.trimmed())
-                               ? fila_.fMonto_Um_Movimiento * fila_.fTC_Pagado
-                               : fila_.fMonto_Um_Movimiento;
+                               ? fila_.fMonto_Um_Pagado * fila_.fTC_Pagado
+                               : fila_.fMonto_Um_Pagado;
 }
 
 void TPago_Liquidacion::Sale_Monto_UM(double f) {
   fila_.fMonto_Um_Pagado = f;
-  fila_.fMonto_Mc_Pagado = f == 0 ? 0 : Redondea_Moneda_Mem(Moneda_Cuenta(), fila_.fTC_Pagado * f, det_.dFecha);
+  const QString sMoneda = Moneda_Cuenta();
+  if (fila_.fTC_Pagado == 0) fila_.fTC_Pagado = Tasa_Propuesta(sMoneda);
+  fila_.fMonto_Mc_Pagado = f == 0 ? 0 : Redondea_Moneda_Mem(sMoneda, fila_.fTC_Pagado * f, det_.dFecha);
 }
 
 void TPago_Liquidacion::Sale_Tipo_Cambio(double f) {
@@ -981,6 +1087,12 @@ void TPago_Liquidacion::Sale_Tipo_Cambio(double f) {
 
 void TPago_Liquidacion::Sale_Monto_MC(double f) {
   fila_.fMonto_Mc_Pagado = f;
-  fila_.fMonto_Um_Pagado =
-      f == 0 ? 0 : Redondea_Moneda_Mem(fila_.sMoneda_Cartera, Divide(f, fila_.fTC_Pagado), det_.dFecha);
+  if (f == 0) {
+    fila_.fMonto_Um_Pagado = 0;
+    return;
+  }
+  if (fila_.fTC_Pagado == 0) fila_.fTC_Pagado = Tasa_Propuesta(Moneda_Cuenta());
+  // Without a rate UM keeps its amount rather than becoming 0.
+  if (fila_.fTC_Pagado != 0)
+    fila_.fMonto_Um_Pagado = Redondea_Moneda_Mem(fila_.sMoneda_Cartera, f / fila_.fTC_Pagado, det_.dFecha);
 }

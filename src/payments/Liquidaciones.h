@@ -101,7 +101,8 @@ class TLiquidacion_Det {
 
   // New mode: the marked rows in marking order.
   void Carga_Nueva(const std::vector<TFila_Liquidacion>& filas, const QList<int>& marcas);
-  // View mode: the saved settlement of the row's folio and movement type.
+  // View mode: the saved settlement of the row's folio and movement type; a provisional one
+  // (not saved yet) from this run's work rows.
   void Carga_Vista(const TFila_Liquidacion& fila);
   void Suma_Totales(double& fUM, double& fMC) const;
   void Elimina(int i);
@@ -114,6 +115,11 @@ class TLiquidacion_Det {
   // on the settlement date in that currency, else the "BC" conversion. False when a conversion
   // failed (its box shown; the rows before it keep their amounts).
   bool Recalcula();
+  // "Pago" on the list: a settlement date, a valid bank and account and no stock generation, each
+  // refusal after its box (sCampo_Foco names the field to focus).
+  bool Valida_Pago();
+  // A row's amounts as the amount dialog left them.
+  void Fija_Pago(int i, const TDetalle_Liquidacion& d);
   // "Aceptar": the checks, then the rows' updates and the summary row in one transaction. False
   // when refused (box shown, sCampo_Foco set) or when the database refused ("Error SQL").
   bool Acepta();
@@ -122,6 +128,7 @@ class TLiquidacion_Det {
 
  private:
   bool Valida_Fecha(bool bAceptar);
+  bool bPropuestos_ = false;  // the paid amounts were computed or edited since the list was filled
   QString sPid_;
   TFecha dApertura_;
 };
@@ -137,6 +144,9 @@ class TPago_Liquidacion {
 
  private:
   QString Moneda_Cuenta() const;
+  // The rate a row without one takes: 1 in the account's own currency, else the "BC" conversion
+  // at the settlement date (0 when it cannot be had).
+  double Tasa_Propuesta(const QString& sMoneda) const;
   TDetalle_Liquidacion& fila_;
   const TLiquidacion_Det& det_;
 };

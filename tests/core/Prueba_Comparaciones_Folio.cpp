@@ -36,8 +36,20 @@ TEST(Comparaciones_Folio, SeNombranLasQueMezclanTextoYNumero) {
        "JOIN KX_CTR_ANULACION n ON n.Empresa = a.Empresa",
        {}},
       {"SELECT 1 FROM KX_TRA_OMD a JOIN KX_TRA_OMD_DET_RF d ON d.Folio_Interno = a.Folio_Interno", {}},
+      // The text folios of the cash flow and of the payments work table mix the same way.
+      {"SELECT 1 FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Folio_Interno = "
+       "a.Folio_Interno",
+       {"B.FOLIO_INTERNO ~ A.FOLIO_INTERNO"}},
+      {"SELECT 1 FROM KX_TES_EGRING a JOIN KX_TRA_FWD b ON a.FOLIO_INTERNO = b.Folio_Interno",
+       {"A.FOLIO_INTERNO ~ B.FOLIO_INTERNO"}},
+      {"SELECT 1 FROM KX_TES_EGRING_PAGOS p WHERE EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE "
+       "g.FOLIO_INTERNO_REL = p.FOLIO_INTERNO_OMD OR g.FOLIO_INTERNO_REL = p.FOLIO_INTERNO)",
+       {"G.FOLIO_INTERNO_REL ~ P.FOLIO_INTERNO_OMD", "G.FOLIO_INTERNO_REL ~ P.FOLIO_INTERNO"}},
+      {"SELECT 1 FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON CAST(CAST(b.Folio_Interno AS INTEGER) AS TEXT) = "
+       "a.Folio_Interno AND b.Folio_Interno = a.FOLIO_INTERNO_OMD",
+       {}},
   };
-  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql), c.esperado) << c.sql;
+  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql, true), c.esperado) << c.sql;
 }
 
 class PruebaComparacionesFolio : public TPruebaBaseDatos {};

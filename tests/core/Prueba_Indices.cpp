@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "Base_Datos_Prueba.h"
+#include "DM_Global_Var.h"
+#include "Liquidaciones.h"
 
 namespace {
 
@@ -252,6 +254,51 @@ TEST_F(Indices, UnFiltroSinIndiceSeVeComoRecorrido) {
   const QStringList plan = Plan("SELECT Razon_Social_Pat FROM KX_SYS_IDENTIDAD WHERE Nombres = :Nombres");
   ASSERT_EQ(plan.size(), 1);
   EXPECT_TRUE(plan[0].startsWith("SCAN KX_SYS_IDENTIDAD")) << plan[0].toStdString();
+}
+
+// The settlement selection's summary rows start from the live links, and a flow that an earlier
+// origin already returns is looked up again by its key ("ac"): no date index on the flows may
+// drive either (with 10,000 links, or 100,000 flows, it walks every flow of the range for each).
+// By due date and by payment date, with or without the purchases and sales.
+TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
+  static const QRegularExpression fecha(R"(\b(?:Fecha_Mov|Fecha_Pago)\s*[<>=])",
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression flujos(R"(^(?:SCAN|SEARCH) a\b)");
+  static const QRegularExpression cubiertos(R"(^(?:SCAN|SEARCH) ac\b)");
+  struct TDriver {
+    QString sPrevio = sDriver;
+    ~TDriver() { sDriver = sPrevio; }
+  } driver;
+  sDriver = QStringLiteral("LOCAL");
+  for (bool bFechas_Pago : {false, true})
+    for (bool bCompras_Ventas : {false, true}) {
+      TFiltros_Pagos f;
+      f.sCartera = "CUI";
+      f.bFechas_Pago = bFechas_Pago;
+      f.bCompras_Ventas = bCompras_Ventas;
+      const QString sInsert = TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{});
+      QString sResumen;
+      for (const QString& s : sInsert.split(QStringLiteral(" UNION ")))
+        if (s.contains(QLatin1String(" GROUP BY "))) sResumen = s;
+      ASSERT_FALSE(sResumen.isEmpty());
+      SCOPED_TRACE(sResumen.toStdString());
+      const QStringList plan = Plan(sResumen);
+      ASSERT_FALSE(plan.isEmpty());
+      ASSERT_FALSE(plan[0].startsWith("ERROR")) << plan[0].toStdString();
+      bool bFlujo = false;
+      for (const QString& fila : plan) {
+        if (!flujos.match(fila).hasMatch()) continue;
+        bFlujo = true;
+        EXPECT_FALSE(fila.startsWith(QLatin1String("SCAN"))) << fila.toStdString();
+        EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
+      }
+      EXPECT_TRUE(bFlujo) << plan.join("\n").toStdString();
+      for (const QString& fila : Plan(sInsert)) {
+        if (!cubiertos.match(fila).hasMatch()) continue;
+        EXPECT_FALSE(fila.startsWith(QLatin1String("SCAN"))) << fila.toStdString();
+        EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
+      }
+    }
 }
 
 }  // namespace

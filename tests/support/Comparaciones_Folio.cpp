@@ -10,8 +10,26 @@ namespace {
 
 // The text folio columns and the numeric folio columns they are compared with.
 const QSet<QString>& Columnas_Texto() {
-  static const QSet<QString> c{QStringLiteral("KX_CTR_ANULACION.FOLIO")};
+  static const QSet<QString> c{
+      QStringLiteral("KX_CTR_ANULACION.FOLIO"),
+      QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO"),
+      QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"),
+  };
   return c;
+}
+
+// The cash flow's own text folio: checked where asked (Comparaciones_Folio_Mezcladas), not yet by
+// the suite's observer, while statements of other screens still compare it with numeric folios.
+const QSet<QString>& Columnas_Texto_Flujo() {
+  static const QSet<QString> c{QStringLiteral("KX_TES_EGRING.FOLIO_INTERNO")};
+  return c;
+}
+
+// The tables of the text columns: a statement that names none of them has nothing to check.
+bool Nombra_Tabla_Texto(const QString& s) {
+  static const QRegularExpression tablas(
+      QStringLiteral("\\b(?:KX_CTR_ANULACION|KX_TES_EGRING|KX_TES_EGRING_PAGOS)\\b"));
+  return s.contains(tablas);
 }
 
 const QSet<QString>& Columnas_Numero() {
@@ -65,20 +83,22 @@ QSet<QString> Columnas(const QHash<QString, QSet<QString>>& alias, const QString
   return c;
 }
 
-bool Mezcla(const QSet<QString>& a, const QSet<QString>& b) {
-  return a.intersects(Columnas_Texto()) && b.intersects(Columnas_Numero());
+bool Mezcla(const QSet<QString>& a, const QSet<QString>& b, bool bFolio_Flujo) {
+  return (a.intersects(Columnas_Texto()) || (bFolio_Flujo && a.intersects(Columnas_Texto_Flujo()))) &&
+         b.intersects(Columnas_Numero());
 }
 
 }  // namespace
 
-QStringList Comparaciones_Folio_Mezcladas(const QString& sql) {
+QStringList Comparaciones_Folio_Mezcladas(const QString& sql, bool bFolio_Flujo) {
   const QString s = Sin_Literales(sql);
-  if (!s.contains(QLatin1String("KX_CTR_ANULACION"))) return {};
+  if (!Nombra_Tabla_Texto(s)) return {};
   const auto alias = Alias(s);
   QStringList mezcladas;
   const auto anota = [&](const QString& izquierda, const QSet<QString>& a, const QString& derecha,
                          const QSet<QString>& b) {
-    if (Mezcla(a, b) || Mezcla(b, a)) mezcladas << izquierda + QStringLiteral(" ~ ") + derecha;
+    if (Mezcla(a, b, bFolio_Flujo) || Mezcla(b, a, bFolio_Flujo))
+      mezcladas << izquierda + QStringLiteral(" ~ ") + derecha;
   };
   // x.a = y.b (and the other comparison operators), either side first.
   static const QRegularExpression comparacion(

@@ -238,14 +238,10 @@ void TFrmLiquidacionPorContraparteDet::Pago1Click() {
   det_.dFecha = Fecha_Campo(Ed_Fecha);
   det_.sBanco = Ed_Banco->text();
   det_.sCuenta = Ed_Cuenta->text();
-  if (det_.dFecha.Es_Nula()) {
-    Mensaje_Opciones(QStringLiteral("Debe Ingresar Fecha de Liquidacion"), windowTitle(), TTipoDialogo::Advertencia,
-                     {TBoton::Aceptar});
-    Ed_Fecha->setFocus();
+  if (!det_.Valida_Pago()) {
+    if (QWidget* w = findChild<QWidget*>(det_.sCampo_Foco)) w->setFocus();
     return;
   }
-  if (det_.sBanco.trimmed().isEmpty() || !det_.Sale_Banco() || det_.sCuenta.trimmed().isEmpty() || !det_.Sale_Cuenta())
-    return;
   const int i = std::max(0, DBGrid1->currentIndex().row());
   TDetalle_Liquidacion copia = det_.Detalle[i];
   TFrmDetallePagoLiquidacion dialogo(copia, det_, this);
@@ -256,7 +252,7 @@ void TFrmLiquidacionPorContraparteDet::Pago1Click() {
       Mensaje_Opciones("No se puede grabar este movimiento se encuentran" + sTexto + "al " + dCierre.Texto() + "\n",
                        windowTitle(), TTipoDialogo::Error, {TBoton::Aceptar});
     else
-      det_.Detalle[i] = copia;
+      det_.Fija_Pago(i, copia);
   }
   modelo_.Refresca();
   Suma_Totales();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Anulacion.h"
+#include "Comparaciones_Folio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
@@ -234,8 +235,26 @@ TEST_F(PruebaLiquidaciones, DosLiquidacionesTomanNyNMasUno) {
   vacio.sBanco = "BANCO1";
   vacio.sCuenta = "CTA-CLP";
   vacio.dFecha = d20;
+  TDetalle_Liquidacion cero = vacio.Detalle[0];
+  cero.fMonto_Mc_Pagado = 0;
+  vacio.Fija_Pago(0, cero);
   EXPECT_FALSE(vacio.Acepta());
   EXPECT_EQ(Mensajes().size(), 1);
+}
+
+// An account typed rather than looked up, after the date: Aceptar proposes the amounts as the
+// lookup would (a CLP flow into a CLP account at rate 1) instead of refusing the settlement.
+TEST_F(PruebaLiquidaciones, AceptarProponeElMontoMCSinBusquedaDeCuenta) {
+  const std::vector<TFila_Liquidacion> filas = Selecciona();
+  TLiquidacion_Det det(kPid, dApertura);
+  det.Carga_Nueva(filas, Marcas(filas, {"D1/ACC-B"}));
+  ASSERT_TRUE(det.Sale_Fecha(d20));
+  det.sBanco = "BANCO1";
+  det.sCuenta = "CTA-CLP";
+  ASSERT_TRUE(det.Acepta()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Valor("SELECT MONTO_UM_PAGADO || ':' || MONTO_MC_PAGADO || ':' || FOLIO_LIQUIDACION FROM "
+                  "KX_TES_EGRING_PAGOS WHERE PID = '4242' AND FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-B'"),
+            "5000.0:5000.0:1");
 }
 
 // The save: two provisional settlements with interleaved rows get consecutive folios, one link
@@ -466,9 +485,65 @@ TEST_F(PruebaLiquidaciones, DialogoDeMontoDeUnaFila) {
   EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 2);
   pago.Sale_Monto_UM(0);
   EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 0);
+  // Without a rate, MC takes the "BC" rate of the settlement date rather than emptying UM.
   pago.Sale_Tipo_Cambio(0);
-  pago.Sale_Monto_MC(1000);
-  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 0);
+  pago.Sale_Monto_MC(761000);
+  EXPECT_DOUBLE_EQ(fila.fTC_Pagado, 38050);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 20);
+}
+
+// A CLP flow into a CLP account: the dialog proposes rate 1, and typing MC gives the same UM.
+TEST_F(PruebaLiquidaciones, DialogoDeMontoEnLaMismaMonedaTomaTasaUno) {
+  TLiquidacion_Det det(kPid, dApertura);
+  det.sBanco = "BANCO1";
+  det.sCuenta = "CTA-CLP";
+  det.dFecha = d20;
+  TDetalle_Liquidacion fila;
+  fila.dFecha_Mov = d15;
+  fila.sMoneda_Cartera = "CLP";
+  fila.fMonto_Um_Movimiento = 5000;
+  fila.fMonto_Um_Pagado = 5000;  // as the new settlement's list proposes it
+  TPago_Liquidacion pago(fila, det);
+  pago.Abre();
+  EXPECT_DOUBLE_EQ(fila.fTC_Pagado, 1);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Mc_Pagado, 5000);
+  pago.Sale_Monto_MC(4000);
+  EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 4000);
+}
+
+// "Pago" on the list: each missing piece refuses with its box, stock generation with its own.
+TEST_F(PruebaLiquidaciones, PagoDeUnaFilaPideFechaBancoYCuenta) {
+  TLiquidacion_Det det(kPid, dApertura);
+  struct TCaso {
+    TFecha dFecha;
+    const char* sBanco;
+    const char* sCuenta;
+    const char* sTexto;
+    const char* sFoco;
+  } casos[] = {
+      {Fecha_Nula, "BANCO1", "CTA-CLP", "Debe Ingresar Fecha de Liquidacion", "Ed_Fecha"},
+      {TFecha::Desde(2025, 3, 20), "", "CTA-CLP", "Debe Ingresar Codigo Banco Válido", "Ed_Banco"},
+      {TFecha::Desde(2025, 3, 20), "OTRO", "CTA-CLP", "Debe Ingresar Codigo Banco Válido", "Ed_Banco"},
+      {TFecha::Desde(2025, 3, 20), "BANCO1", "", "Debe Ingresar Cuenta Banco Válida", "Ed_Cuenta"},
+      {TFecha::Desde(2025, 3, 20), "BANCO1", "OTRA", "Debe Ingresar Cuenta Banco Válida", "Ed_Cuenta"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sTexto);
+    det.dFecha = c.dFecha;
+    det.sBanco = QString::fromUtf8(c.sBanco);
+    det.sCuenta = QString::fromUtf8(c.sCuenta);
+    EXPECT_FALSE(det.Valida_Pago());
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(c.sTexto)});
+    EXPECT_EQ(det.sCampo_Foco, c.sFoco);
+  }
+  det.dFecha = d20;
+  det.sBanco = "BANCO1";
+  det.sCuenta = "CTA-CLP";
+  EXPECT_TRUE(det.Valida_Pago());
+  EXPECT_TRUE(Mensajes().isEmpty());
+  Planta_Bandera("VALORIZANDO");
+  EXPECT_FALSE(det.Valida_Pago());
+  ASSERT_EQ(Mensajes().size(), 1);
 }
 
 // A forward maturity (without an instrument code) paid by a settlement is hidden from the default view (its settlement
@@ -498,6 +573,265 @@ TEST_F(PruebaLiquidaciones, VencimientoForwardLiquidado) {
   ASSERT_GE(Indice(detalle, "V4"), 0);
   EXPECT_EQ(detalle[Indice(detalle, "V4")].sFolio_Liquidacion, " ");
   EXPECT_EQ(detalle[Indice(detalle, "V4")].sInstrumento, "FW-USD-CLP");
+}
+
+// Flows that two origins can find, planted beside the fixture's: the purchase flow of a bond
+// with a detail line and a code with its descriptor (origins of the operation's flows and of the
+// purchases), the maturity of a repo with a detail line (by operation detail and as a repo), the
+// two legs of a currency purchase (USD in, CLP out).
+class PruebaLiquidacionesFlujos : public PruebaLiquidaciones {
+ protected:
+  void SetUp() override {
+    PruebaLiquidaciones::SetUp();
+    if (HasFatalFailure()) return;
+    Ejecuta({
+        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 15) + "', 'USD', 'BC', 'CLP', 950, NULL)",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) VALUES "
+        "('001', 'COMPRA', 601, 'CUI', 'CPARTE', 'CLP')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES ('001', 'COMPRA', 601, 1, 'CUI', 'LH-C', "
+        "'S', 'EMI1', 'LH', 'A', 'UF')",
+        "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie) VALUES "
+        "('LH-C', 'EMI1', 'LH', 'A')",
+        "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, UNIDAD_MON) VALUES "
+        "('EMI1', 'LH', 'A', '" +
+            F(2000, 1, 1) + "', 'UF')",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion, "
+        "Moneda_Pacto) VALUES ('001', 'CPACTO', 602, 'CUI', 'CPARTE', 'CLP', 'CLP')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES ('001', 'CPACTO', 602, 1, 'CUI', 'PAG-X', "
+        "'D', 'EMI2', 'PAG', 'A', 'CLP')",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) VALUES "
+        "('001', 'CDIVISA', 603, 'CUI', 'CPARTE', 'USD')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES ('001', 'CDIVISA', 603, 1, 'CUI', 'USD', "
+        "'N', 'EMI4', 'USD', 'A', 'USD')",
+    });
+    Planta_Flujo({.sTransaccion = "COMPRA",
+                  .sFolio = "601",
+                  .sTransaccion_Omd = "COMPRA",
+                  .sFolio_Omd = "601",
+                  .iItem = 1,
+                  .sNemotecnico = "LH-C",
+                  .sTipo = "E"});
+    Planta_Flujo({.sTransaccion = "VCTO",
+                  .sFolio = "V602",
+                  .fMonto_UM = 1000000,
+                  .fMonto_MC = 1000000,
+                  .sTransaccion_Omd = "CPACTO",
+                  .sFolio_Omd = "602",
+                  .iItem = 1,
+                  .iCupon = 1});
+    Planta_Flujo({.sTransaccion = "CDIVISA",
+                  .sFolio = "603",
+                  .fMonto_UM = 1000,
+                  .fMonto_MC = 950000,
+                  .sTransaccion_Omd = "CDIVISA",
+                  .sFolio_Omd = "603",
+                  .sMoneda_Cartera = "USD"});
+    Planta_Flujo({.sTransaccion = "CDIVISA",
+                  .sFolio = "603",
+                  .fMonto_UM = 950000,
+                  .fMonto_MC = 950000,
+                  .sTransaccion_Omd = "CDIVISA",
+                  .sFolio_Omd = "603",
+                  .sTipo = "E"});
+  }
+
+  // The work rows of a flow: folio, movement type and, for dividends, instrument code.
+  static std::vector<int> Filas_De(const std::vector<TFila_Liquidacion>& filas, const QString& sFolio,
+                                   const QString& sTipo, const QString& sNemo = {}) {
+    std::vector<int> r;
+    for (size_t i = 0; i < filas.size(); ++i)
+      if (filas[i].sFolio_Interno == sFolio && filas[i].sTipo_Movimiento == sTipo &&
+          (sNemo.isEmpty() || filas[i].sNemotecnico == sNemo))
+        r.push_back(static_cast<int>(i));
+    return r;
+  }
+  // A new settlement of one flow on the 15th into BANCO1/CTA-CLP, and the save; its result.
+  TResultado_Liquidaciones Liquida_Y_Graba(const QString& sFolio, const QString& sTipo, const QString& sNemo = {}) {
+    const std::vector<TFila_Liquidacion> filas = Selecciona(true);
+    const std::vector<int> r = Filas_De(filas, sFolio, sTipo, sNemo);
+    if (r.empty()) {
+      ADD_FAILURE() << "sin fila " << sFolio.toStdString();
+      return {};
+    }
+    const QList<int> m{r.front()};
+    if (Abre_Liquidacion(filas, m, m.front()) != TApertura_Liquidacion::Nueva) return {};
+    TLiquidacion_Det det(kPid, dApertura);
+    det.Carga_Nueva(filas, m);
+    det.sBanco = "BANCO1";
+    det.sCuenta = "CTA-CLP";
+    if (!det.Sale_Fecha(d15) || !det.Acepta()) return {};
+    return Graba_Liquidaciones(kPid, 4242, "T");
+  }
+  QString Pago_Tipo(const QString& sFolio, const QString& sTipo) {
+    return Valor(
+        "SELECT COALESCE(CODIGO_BANCO, '') || ':' || MONTO_MC_PAGADO || ':' || COALESCE(substr(FECHA_PAGO, "
+        "1, 10), '') FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '" +
+        sFolio + "' AND TIPO_MOVIMIENTO = '" + sTipo + "'");
+  }
+  QString Ligas_Tipo(const QString& sFolio, const QString& sTipo) {
+    return Valor(
+        "SELECT group_concat(FOLIO_INTERNO, ',') FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO_EGRING = '" +
+        sFolio + "' AND TIPO_MOVIMIENTO = '" + sTipo + "'");
+  }
+};
+
+// One flow gives one work row whatever the number of origins that find it, and the save of its
+// settlement pays that flow (and only it) and links it once.
+TEST_F(PruebaLiquidacionesFlujos, UnFlujoUnaFilaYLaLiquidacionLoPaga) {
+  struct TCaso {
+    const char* sNombre;
+    QString sFolio, sTipo, sNemo;
+    QString sPago;
+  } casos[] = {
+      {"compra con detalle y codigo", "601", "E", {}, "BANCO1:3800000.0:2025-03-15"},
+      {"vencimiento de pacto con detalle", "V602", "I", {}, "BANCO1:1000000.0:2025-03-15"},
+      {"egreso de un par de divisas", "603", "E", {}, "BANCO1:950000.0:2025-03-15"},
+      {"ingreso de un par de divisas", "603", "I", {}, {}},
+      {"dividendo", "D1", "I", "ACC-A", {}},
+  };
+  const std::vector<TFila_Liquidacion> filas = Selecciona(true);
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sNombre);
+    EXPECT_EQ(Filas_De(filas, c.sFolio, c.sTipo, c.sNemo).size(), 1u);
+  }
+  int iFolio = 0;
+  for (const TCaso& c : casos) {
+    if (c.sPago.isEmpty()) continue;
+    SCOPED_TRACE(c.sNombre);
+    const TResultado_Liquidaciones r = Liquida_Y_Graba(c.sFolio, c.sTipo, c.sNemo);
+    EXPECT_TRUE(r.Completa()) << Mensajes().join("|").toStdString();
+    EXPECT_EQ(Pago_Tipo(c.sFolio, c.sTipo), c.sPago);
+    EXPECT_EQ(Ligas_Tipo(c.sFolio, c.sTipo), QString::number(++iFolio));
+  }
+  // The other leg of the pair is untouched.
+  EXPECT_EQ(Pago_Tipo("603", "I"), ":0.0:");
+  // A dividend's settlement writes the flow of its code only.
+  EXPECT_TRUE(Liquida_Y_Graba("D1", "I", "ACC-A").Completa());
+  EXPECT_EQ(Pago("D1", "ACC-A"), "BANCO1:5000.0:2025-03-15");
+  EXPECT_EQ(Pago("D1", "ACC-B"), ":0.0:");
+}
+
+// The two legs of a currency purchase are settled apart: once the outflow is settled the inflow
+// still shows unsettled and can be settled; annulling the first settlement unpays the outflow
+// alone, the inflow stays paid by its own settlement.
+TEST_F(PruebaLiquidacionesFlujos, CadaPiernaDeUnParDeDivisasSeLiquidaYAnulaAparte) {
+  ASSERT_TRUE(Liquida_Y_Graba("603", "E").Completa());
+  std::vector<TFila_Liquidacion> vista = Selecciona(false);
+  const std::vector<int> ingreso = Filas_De(vista, "603", "I");
+  ASSERT_EQ(ingreso.size(), 1u);
+  EXPECT_FALSE(vista[ingreso.front()].Con_Folio());
+  EXPECT_TRUE(Filas_De(vista, "603", "E").empty());
+
+  ASSERT_TRUE(Liquida_Y_Graba("603", "I").Completa()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Ligas_Tipo("603", "I"), "2");
+  const QString sIngreso = Pago_Tipo("603", "I");
+  EXPECT_TRUE(sIngreso.startsWith("BANCO1:"));
+
+  // The summary row of settlement 1 carries the outflow's movement type and currency.
+  vista = Selecciona(false);
+  int iResumen = -1;
+  for (size_t i = 0; i < vista.size(); ++i)
+    if (vista[i].Resumen() && vista[i].sFolio_Liquidacion == "1") iResumen = static_cast<int>(i);
+  ASSERT_GE(iResumen, 0);
+  EXPECT_EQ(vista[iResumen].sTipo_Movimiento, "E");
+  EXPECT_DOUBLE_EQ(vista[iResumen].fMonto_MC_Pagado, 950000);
+  Mensajes();
+  Responde_Anulacion();
+  ASSERT_TRUE(Anula_Liquidacion(vista[iResumen], "T"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Pago_Tipo("603", "E"), ":0.0:");
+  EXPECT_EQ(Pago_Tipo("603", "I"), sIngreso);
+}
+
+// An annulment whose links do not each find their flow (here a link of another movement type
+// than its flow's) unpays nothing and is refused.
+TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
+  ASSERT_TRUE(Liquida_Y_Graba("601", "E").Completa());
+  std::vector<TFila_Liquidacion> filas = Selecciona(true);
+  const std::vector<int> r = Filas_De(filas, "601", "E");
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(filas[r.front()].sFolio_Liquidacion, "1");
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V2', 'E')");
+  Mensajes();
+  Responde_Anulacion();
+  EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
+  EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
+  EXPECT_EQ(Pago_Tipo("601", "E"), "BANCO1:3800000.0:2025-03-15");
+}
+
+// The selection compares the operations' numeric folios with the flows' text folios only in the
+// text form, under every option (SQL Server would fail on a folio such as "D10").
+TEST_F(PruebaLiquidaciones, LaSeleccionNoMezclaFoliosDeTextoYNumero) {
+  for (bool bDetalladas : {false, true})
+    for (bool bCompras_Ventas : {false, true}) {
+      TFiltros_Pagos f = filtros;
+      f.bCompras_Ventas = bCompras_Ventas;
+      EXPECT_EQ(Comparaciones_Folio_Mezcladas(
+                    TSeleccion_Liquidaciones(kPid).Sentencia(f, bDetalladas, TBanderas_Seleccion{}), true),
+                QStringList{});
+    }
+}
+
+// A flow whose bank and account are a single blank has none: it is settled on SQLite too.
+TEST_F(PruebaLiquidaciones, BancoYCuentaEnBlancoSeLiquidan) {
+  TFlujo f = Cupon("V7", 7);
+  f.sBanco = " ";
+  f.sCuenta = " ";
+  Planta_Flujo(f);
+  ASSERT_TRUE(Liquida({"V7"}, d20));
+  Mensajes();
+  const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 4242, "T");
+  EXPECT_TRUE(r.Completa()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Pago("V7"), "BANCO1:380500.0:2025-03-20");
+  EXPECT_EQ(Liga("V7"), "1");
+}
+
+// A settlement dated at a time of the closing day is inside the close: whole days compare.
+TEST_F(PruebaLiquidaciones, CierreDelDiaCubreUnaHoraDeEseDia) {
+  ASSERT_TRUE(Liquida({"V1"}, d20));
+  Ejecuta({"UPDATE KX_TES_EGRING_PAGOS SET FECHA_PAGO = '2025-03-20 10:30:00.000' WHERE MODIFICADO = 'S'",
+           "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Tipo_Contabilidad, Fecha_Cierre, Estado) VALUES "
+           "('001', ' ', 'TESORE', ' ', '" +
+               F(2025, 3, 20) + "', 'VIGENTE')"});
+  Mensajes();
+  const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 4242, "T");
+  EXPECT_GT(r.iCierre, 0);
+  EXPECT_EQ(r.iGrabadas, 0);
+  EXPECT_EQ(Pago("V1"), ":0.0:");
+  EXPECT_EQ(Liga("V1"), "");
+}
+
+// A provisional settlement shows its own rows from the work table, even when a saved settlement
+// has the same number; a saved one shows from its links.
+TEST_F(PruebaLiquidaciones, VistaDeUnaLiquidacionProvisionalLeeLaTablaDeTrabajo) {
+  // Saved settlement 1 paid an April coupon, outside the selection.
+  TFlujo abril = Cupon("V9", 9);
+  abril.sFecha_Mov = F(2025, 4, 15);
+  Planta_Flujo(abril);
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V9', 'I')");
+  ASSERT_TRUE(Liquida({"V1"}, d20));
+  const std::vector<TFila_Liquidacion> filas = TSeleccion_Liquidaciones(kPid).Filas(false);
+  int iResumen = -1;
+  for (size_t i = 0; i < filas.size(); ++i)
+    if (filas[i].Resumen() && filas[i].Modificada()) iResumen = static_cast<int>(i);
+  ASSERT_GE(iResumen, 0);
+  ASSERT_EQ(filas[iResumen].sFolio_Liquidacion, "1");
+  ASSERT_EQ(Abre_Liquidacion(filas, {}, iResumen), TApertura_Liquidacion::Vista);
+  TLiquidacion_Det det(kPid, dApertura);
+  det.Carga_Vista(filas[iResumen]);
+  ASSERT_EQ(det.Detalle.size(), 1u);
+  EXPECT_EQ(det.Detalle[0].sFolio_Interno, "V1");
+  EXPECT_DOUBLE_EQ(det.Detalle[0].fMonto_Mc_Pagado, 380500);
+  EXPECT_EQ(det.sBanco, "BANCO1");
+  EXPECT_EQ(det.dFecha, d20);
 }
 
 }  // namespace
