@@ -17,6 +17,7 @@
 namespace {
 
 const QString kProceso_Cierre = QStringLiteral("TESORE");
+const double kHolgura_Fecha = 2.0 / 86400000.0;  // 2 ms, in days
 
 TFecha Fecha_Cierre_Fila(const TFila_Pago& f) { return f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago; }
 
@@ -45,8 +46,9 @@ QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
   }
   if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
   // The flow as the selection read it, and no settlement paying it.
-  s += f.dFecha_Pago_Leida.Es_Nula() ? QStringLiteral(" AND (Fecha_Pago IS NULL OR Fecha_Pago = :Fecha_Nula_Leida)")
-                                     : QStringLiteral(" AND Fecha_Pago = :Fecha_Pago_Leida");
+  s += f.dFecha_Pago_Leida.Es_Nula()
+           ? QStringLiteral(" AND (Fecha_Pago IS NULL OR Fecha_Pago = :Fecha_Nula_Leida)")
+           : QStringLiteral(" AND Fecha_Pago BETWEEN :Fecha_Leida_Desde AND :Fecha_Leida_Hasta");
   s += QStringLiteral(
       " AND Monto_um_Pagado = :Monto_um_Pagado_Leido AND Monto_mc_Pagado = :Monto_mc_Pagado_Leido"
       " AND RTRIM(COALESCE(Codigo_Banco, '')) = RTRIM(COALESCE(:Codigo_Banco_Leido, ''))"
@@ -144,7 +146,11 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       p("Monto_mc_Pagado").AsFloat(f.fMonto_MC_Pagado);
       p("Codigo_Banco").AsString(f.sCodigo_Banco);
       p("Cuenta_Banco").AsString(f.sCuenta_Banco);
-      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Pago_Leida"))) x->AsDateTime(f.dFecha_Pago_Leida);
+      // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Desde")))
+        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Hasta")))
+        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
       if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Nula_Leida"))) x->AsDateTime(Fecha_Nula);
       p("Monto_um_Pagado_Leido").AsFloat(f.fMonto_UM_Pagado_Leido);
       p("Monto_mc_Pagado_Leido").AsFloat(f.fMonto_MC_Pagado_Leido);
