@@ -4,6 +4,7 @@
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_FuncionesMemory.h"
+#include "Dialecto_SQL.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 
@@ -19,7 +20,7 @@ void Cuenta_Flujos_Anteriores(const TFila_Pago& f, TFecha dFecha, bool bMismo_Fo
   q.SQL.Add(QStringLiteral("SELECT a.CODIGO_BANCO  "));
   q.SQL.Add(QStringLiteral("      ,a.CUENTA_BANCO  "));
   q.SQL.Add(QStringLiteral("  FROM KX_TES_EGRING a "));
-  q.SQL.Add(QStringLiteral(" WHERE a.FOLIO_INTERNO_OMD = :Folio_interno_omd"));
+  q.SQL.Add(" WHERE " + Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + " = :Folio_interno_omd");
   q.SQL.Add(QStringLiteral("   AND a.ITEM_OMD          = :Item_omd"));
   q.SQL.Add(QStringLiteral("   AND a.TRANSACCION_OMD   = :Transaccion_omd"));
   q.SQL.Add(QStringLiteral("   AND a.EMPRESA           = :Empresa"));
@@ -64,9 +65,11 @@ TCuentas_Operacion Lee_Cuentas(const TFila_Pago& f, const QString& sSelect) {
   return c;
 }
 
-const QString kClave_Operacion = QStringLiteral(
-    "  WHERE FOLIO_INTERNO = :Folio_interno     AND TRANSACCION   = :Transaccion       AND EMPRESA       = :Empresa  "
-    "     ");
+// The operation's folio is a number; the row's is text ("D10" for a dividend): compared as text.
+QString Clave_Operacion() {
+  return "  WHERE " + Dialecto().Folio_Texto(QStringLiteral("FOLIO_INTERNO")) +
+         " = :Folio_interno     AND TRANSACCION   = :Transaccion       AND EMPRESA       = :Empresa       ";
+}
 
 bool Entrega_Fisica(const QString& sMotivo) {
   QString sValor;
@@ -104,7 +107,7 @@ bool Cuenta_Defecto_Automatica(const TFila_Pago& f, TFecha dFecha, QString& sBan
           Lee_Cuentas(f,
                       " SELECT BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO, CODIGO_BOLSA"
                       "   FROM KX_TRA_OMD " +
-                          kClave_Operacion);
+                          Clave_Operacion());
       const bool bOrigen = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("VENTA"));
       sBanco = bOrigen ? c.sBanco_Origen : c.sBanco_Destino;
       sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
@@ -113,7 +116,7 @@ bool Cuenta_Defecto_Automatica(const TFila_Pago& f, TFecha dFecha, QString& sBan
           Lee_Cuentas(f,
                       " SELECT BANCO_ORIGEN, BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO"
                       "   FROM KX_TRA_OMD " +
-                          kClave_Operacion);
+                          Clave_Operacion());
       const bool bOrigen = f.sTipo_Movimiento.trimmed() != QLatin1String("E");
       sBanco = bOrigen ? c.sBanco_Origen : c.sBanco_Destino;
       sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
@@ -122,7 +125,7 @@ bool Cuenta_Defecto_Automatica(const TFila_Pago& f, TFecha dFecha, QString& sBan
           Lee_Cuentas(f,
                       " SELECT BANCO_ABONO, BANCO_CARGO, CTA_BANCO_ABONO, CTA_BANCO_CARGO, MOTIVO_OMD"
                       "   FROM KX_TRA_FWD " +
-                          kClave_Operacion);
+                          Clave_Operacion());
       const bool bAbono = Forward_Abono_Automatico(transaccion_implica_Mem(f.sTransaccion_Omd, QStringLiteral("VENTA")),
                                                    Entrega_Fisica(c.sMotivo), f.sTipo_Movimiento);
       sBanco = bAbono ? c.sBanco_Origen : c.sBanco_Destino;
@@ -154,11 +157,11 @@ void Cuenta_Defecto_Dialogo(const TFila_Pago& f, TFecha dFecha, QString& sBanco,
       Lee_Cuentas(f,
                   " SELECT BANCO_ORIGEN      , BANCO_DESTINO, CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO, MOTIVO as MOTIVO_OMD"
                   "   FROM KX_TRA_OMD        " +
-                      kClave_Operacion +
+                      Clave_Operacion() +
                       " UNION "
                       " SELECT BANCO_ABONO      , BANCO_CARGO, CTA_BANCO_ABONO, CTA_BANCO_CARGO, MOTIVO_OMD"
                       "   FROM KX_TRA_FWD        " +
-                      kClave_Operacion);
+                      Clave_Operacion());
   bool bOrigen;
   if (transaccion_implica_Mem(f.sTransaccion, QStringLiteral("SPOT")))
     bOrigen = f.sTipo_Movimiento.trimmed() != QLatin1String("E");
@@ -195,7 +198,9 @@ bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja) {
   QString sBanco, sCuenta;
   if (!Cuenta_Defecto_Automatica(f, dHasta, sBanco, sCuenta)) return false;
   if (bPagada) {
-    // Only the account changes; the row is marked so that the save writes it.
+    // A paid row changes only when the rule gave it another bank or account; only then is it
+    // marked for the save.
+    if (sBanco == f.sCodigo_Banco && sCuenta == f.sCuenta_Banco) return false;
     f.sCodigo_Banco = sBanco;
     f.sCuenta_Banco = sCuenta;
     f.sModificado = QStringLiteral("S");

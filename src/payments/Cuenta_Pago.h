@@ -20,7 +20,8 @@ bool Cuenta_Defecto_Automatica(const TFila_Pago& f, TFecha dFecha, QString& sBan
 void Cuenta_Defecto_Dialogo(const TFila_Pago& f, TFecha dFecha, QString& sBanco, QString& sCuenta);
 
 // Pays one row automatically on the to-date; true when the row changed. For a company with
-// "MOVTO_CAJA" a missing account or a failed conversion leaves the row as it was after its box.
+// "MOVTO_CAJA" a missing account or a failed conversion leaves the row as it was after its box,
+// and a paid row changes only when the default-account rule gives it another bank or account.
 bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja);
 
 // Converts with parity type "BC"; a failure shows the conversion's message under its title.

@@ -6,6 +6,7 @@
 #include "DM_Carteras.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Mensajes.h"
 
 namespace {
@@ -26,9 +27,9 @@ QString Moneda_De_Cuenta(const TFila_Pago& f, const QString& sBanco, const QStri
 
 QString Moneda_Operacion(const TFila_Pago& f) {
   TQuery q;
-  q.SQL.Add(QStringLiteral(
-      "SELECT a.Moneda_Operacion  FROM kx_tra_omd a  WHERE a.empresa = :empresa    AND a.folio_interno = "
-      ":folio_interno   AND a.transaccion = :transaccion "));
+  q.SQL.Add("SELECT a.Moneda_Operacion  FROM kx_tra_omd a  WHERE a.empresa = :empresa    AND " +
+            Dialecto().Folio_Texto(QStringLiteral("a.folio_interno")) +
+            " = :folio_interno   AND a.transaccion = :transaccion ");
   q.ParamByName(QStringLiteral("empresa")).AsString(f.sEmpresa);
   q.ParamByName(QStringLiteral("folio_interno")).AsString(f.sFolio_Interno_Omd);
   q.ParamByName(QStringLiteral("transaccion")).AsString(f.sTransaccion_Omd);

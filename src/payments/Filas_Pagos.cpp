@@ -5,6 +5,7 @@
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "Formato.h"
+#include "Mensajes.h"
 #include "Seleccion_Pagos.h"
 #include "Transaccion.h"
 
@@ -170,7 +171,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
   }
   if (orden.isEmpty()) orden = kOrden_Base.split(QLatin1Char(';'));
   TQuery q;
-  q.SQL.Add("SELECT " + Columnas_Pagos().join(QStringLiteral(", ")) +
+  q.SQL.Add("SELECT " + (Columnas_Pagos() + Columnas_Leidas()).join(QStringLiteral(", ")) +
             " FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid ORDER BY " + orden.join(QStringLiteral(", ")));
   q.ParamByName(QStringLiteral("Pid")).AsString(sPid);
   q.Open();
@@ -220,6 +221,12 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
     f.sContraparte = texto(i, 26);
     f.sPid = texto(i, 27);
     f.dFecha_Creacion = fecha(i, 28);
+    f.dFecha_Pago_Leida = fecha(i, 29);
+    f.fMonto_UM_Pagado_Leido = numero(i, 30);
+    f.fMonto_MC_Pagado_Leido = numero(i, 31);
+    f.sCodigo_Banco_Leido = texto(i, 32);
+    f.sCuenta_Banco_Leida = texto(i, 33);
+    f.bLiquidado = texto(i, 34) == QLatin1String("S");
     filas_.push_back(std::move(f));
   }
   por_aplicar_.assign(filas_.size(), false);
@@ -308,6 +315,8 @@ bool TFilas_Pagos::Aplica() {
     if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_TES_EGRING_PAGOS"));
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
+    Mensaje_Opciones(QStringLiteral("ERROR al grabar en Tabla KX_TES_EGRING_PAGOS (POST)"),
+                     QStringLiteral("Actualización de Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
   }
   eliminadas_.clear();

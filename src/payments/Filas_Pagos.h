@@ -27,6 +27,12 @@ struct TFila_Pago {
   double fIntereses_UM = 0, fAmortizacion_UM = 0;
   QString sEmisor, sInstrumento, sSerie, sContraparte, sPid;
   TFecha dFecha_Creacion;
+  // The flow's payment columns as the selection read them (or as the last save wrote them):
+  // the save writes the flow only while it still holds them.
+  TFecha dFecha_Pago_Leida;
+  double fMonto_UM_Pagado_Leido = 0, fMonto_MC_Pagado_Leido = 0;
+  QString sCodigo_Banco_Leido, sCuenta_Banco_Leida;
+  bool bLiquidado = false;  // a settlement not annulled pays the flow
 
   bool Modificada() const { return sModificado == QLatin1String("S"); }
   // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
@@ -90,7 +96,8 @@ class TFilas_Pagos : public QAbstractTableModel {
   void Desmarca_Todo() { marcas_.clear(); }
 
   // Writes the posted edits and the removals to the work table in one transaction; false after
-  // the "Error SQL" box when the database refuses (the list keeps the edits to apply).
+  // the "Error SQL" box and "ERROR al grabar en Tabla KX_TES_EGRING_PAGOS (POST)" when the
+  // database refuses (the list keeps the edits to apply).
   bool Aplica();
   bool Pendientes() const;  // posted edits or removals not yet applied
 

@@ -9,6 +9,7 @@
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Egring.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Transaccion.h"
@@ -16,8 +17,12 @@
 namespace {
 
 const QString kProceso_Cierre = QStringLiteral("TESORE");
+const double kHolgura_Fecha = 2.0 / 86400000.0;  // 2 ms, in days
 
 TFecha Fecha_Cierre_Fila(const TFila_Pago& f) { return f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago; }
+
+// Whole days: a payment at 10:30 falls inside a close of its day.
+TFecha Dia_Cierre_Fila(const TFila_Pago& f) { return Fecha_Cierre_Fila(f).Solo_Fecha(); }
 
 QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
   QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
@@ -40,6 +45,15 @@ QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
       s += QStringLiteral("   AND Nemotecnico       = :Nemotecnico");
   }
   if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
+  // The flow as the selection read it, and no settlement paying it.
+  s += f.dFecha_Pago_Leida.Es_Nula()
+           ? QStringLiteral(" AND (Fecha_Pago IS NULL OR Fecha_Pago = :Fecha_Nula_Leida)")
+           : QStringLiteral(" AND Fecha_Pago BETWEEN :Fecha_Leida_Desde AND :Fecha_Leida_Hasta");
+  s += QStringLiteral(
+      " AND Monto_um_Pagado = :Monto_um_Pagado_Leido AND Monto_mc_Pagado = :Monto_mc_Pagado_Leido"
+      " AND RTRIM(COALESCE(Codigo_Banco, '')) = RTRIM(COALESCE(:Codigo_Banco_Leido, ''))"
+      " AND RTRIM(COALESCE(Cuenta_Banco, '')) = RTRIM(COALESCE(:Cuenta_Banco_Leido, ''))");
+  s += " AND NOT " + Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING"));
   return s;
 }
 
@@ -50,7 +64,7 @@ QString Texto_Error_Fila(const TFila_Pago& f) {
 
 struct TFalla_Fila {
   QString sTexto;
-  std::unique_ptr<EErrorBaseDatos> error;  // none when the update found no flow
+  std::unique_ptr<EErrorBaseDatos> error;  // none when the commit failed
 };
 
 }  // namespace
@@ -73,7 +87,7 @@ bool Rechaza_Cierre_Fila(const TFila_Pago& f, const QString& sTitulo) {
   return true;
 }
 
-TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitulo) {
+TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   TResultado_Grabacion r;
   if (Rechaza_Valorizando()) {
     r.bValorizando = true;
@@ -92,7 +106,8 @@ TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitu
     const TFila_Pago& f = filas.Fila(i);
     if (!f.Modificada()) continue;
     ++r.iEditadas;
-    const bool bCubierta = !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && Fecha_Cierre_Fila(f) <= dUltimo_Cierre);
+    const bool bCubierta =
+        !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && Dia_Cierre_Fila(f) <= dUltimo_Cierre.Solo_Fecha());
     if (bCubierta && Rechaza_Cierre_Fila(f, sTitulo)) {
       ++r.iCierre;
       continue;
@@ -101,6 +116,7 @@ TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitu
   }
 
   std::vector<TFalla_Fila> fallas;
+  std::vector<int> grabadas;
   {
     TTransaccion t;
     std::map<QString, std::unique_ptr<TQuery>> sentencias;
@@ -130,32 +146,59 @@ TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitu
       p("Monto_mc_Pagado").AsFloat(f.fMonto_MC_Pagado);
       p("Codigo_Banco").AsString(f.sCodigo_Banco);
       p("Cuenta_Banco").AsString(f.sCuenta_Banco);
+      // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Desde")))
+        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Hasta")))
+        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Nula_Leida"))) x->AsDateTime(Fecha_Nula);
+      p("Monto_um_Pagado_Leido").AsFloat(f.fMonto_UM_Pagado_Leido);
+      p("Monto_mc_Pagado_Leido").AsFloat(f.fMonto_MC_Pagado_Leido);
+      p("Codigo_Banco_Leido").AsString(f.sCodigo_Banco_Leido);
+      p("Cuenta_Banco_Leido").AsString(f.sCuenta_Banco_Leida);
       try {
+        // No row: the flow changed since the selection (another user, a settlement, a
+        // renumbering) or a settlement pays it.
         if (q->ExecSQL() == 0) {
-          fallas.push_back({Texto_Error_Fila(f), nullptr});
+          ++r.iCambiadas;
           continue;
         }
-        ++r.iGrabadas;
+        grabadas.push_back(i);
       } catch (const EErrorBaseDatos& e) {
         fallas.push_back({Texto_Error_Fila(f), std::make_unique<EErrorBaseDatos>(e)});
       }
     }
     if (!t.Confirmar()) {
-      r.iGrabadas = 0;
+      grabadas.clear();
       fallas.push_back({QStringLiteral("ERROR al Actualizar Registros en Tabla KX_TES_EGRING"), nullptr});
     }
   }
+  // The flows now hold what was written: a later save of the same rows starts from it.
+  for (int i : grabadas) {
+    TFila_Pago& f = filas.Fila(i);
+    const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
+    f.dFecha_Pago_Leida = bFecha ? f.dFecha_Pago : Fecha_Nula;
+    f.fMonto_UM_Pagado_Leido = f.fMonto_UM_Pagado;
+    f.fMonto_MC_Pagado_Leido = f.fMonto_MC_Pagado;
+    f.sCodigo_Banco_Leido = f.sCodigo_Banco;
+    f.sCuenta_Banco_Leida = f.sCuenta_Banco;
+  }
+  r.iGrabadas = static_cast<int>(grabadas.size());
   for (const TFalla_Fila& x : fallas) {
     if (x.error) Muestra_Error_SQL(*x.error);
     Mensaje_Opciones(x.sTexto, QStringLiteral("Actualización de Base de Datos"), TTipoDialogo::Error,
                      {TBoton::Aceptar});
   }
   r.iFallidas = r.iEditadas - r.iCierre - r.iGrabadas;
-  if (r.Completa())
+  if (r.Completa()) {
     Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
-  else
-    Mensaje_Opciones("No se grabaron " + QString::number(r.iEditadas - r.iGrabadas) + " de " +
-                         QString::number(r.iEditadas) + " registros modificados",
-                     sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    return r;
+  }
+  QString sTexto = "No se grabaron " + QString::number(r.iEditadas - r.iGrabadas) + " de " +
+                   QString::number(r.iEditadas) + " registros modificados";
+  if (r.iCambiadas > 0)
+    sTexto += "\nMovimientos cambiados desde la selección o liquidados: " + QString::number(r.iCambiadas) +
+              ". Seleccione nuevamente.";
+  Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   return r;
 }

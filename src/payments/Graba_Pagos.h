@@ -1,8 +1,10 @@
 #pragma once
 // The save of a payments run: the payment columns of every edited row of the list written back
-// to KX_TES_EGRING in one transaction. Rows that a treasury close covers are refused before the
-// transaction, each with its box; a row whose update fails, or finds no flow (rewritten or
-// renumbered since the selection), is reported after the transaction ends and left unsaved while
+// to KX_TES_EGRING in one transaction. Rows that a treasury close covers (whole days) are
+// refused before the transaction, each with its box. A flow is written only while it holds the
+// payment columns the selection read (date, paid UM and MC, bank, account) and no settlement
+// pays it; the rows that find it changed are counted in the final box, which asks to select
+// again. A row whose update fails is reported after the transaction ends and left unsaved while
 // the others are committed. No box is shown while the transaction is open.
 #include <QString>
 
@@ -12,17 +14,19 @@ struct TResultado_Grabacion {
   bool bValorizando = false;  // refused as a whole: a stock generation is running
   int iEditadas = 0;          // rows with MODIFICADO = "S"
   int iGrabadas = 0;
-  int iCierre = 0;    // refused by a close
-  int iFallidas = 0;  // database error or no flow found
+  int iCierre = 0;     // refused by a close
+  int iFallidas = 0;   // database error, or the flow changed
+  int iCambiadas = 0;  // the flow no longer as read, or settled
   bool Completa() const { return !bValorizando && iGrabadas == iEditadas; }
 };
 
 // sTitulo captions the close and final boxes. "Grabación Finalizada" only when every edited row
-// was written; otherwise one box gives the number of rows not saved.
-TResultado_Grabacion Graba_Pagos(const TFilas_Pagos& filas, const QString& sTitulo);
+// was written; otherwise one box gives the number of rows not saved and of those whose flow
+// changed. The written rows then keep what was written as their flow's columns as read.
+TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo);
 
 // The "VALORIZANDO" refusal shared by the payment of a row and the save; true when refused.
 bool Rechaza_Valorizando();
 // The close test of a row after its dialog or before its save: the payment date, or the due
-// date when unpaid; true, after its box, when a "TESORE" close covers it.
+// date when unpaid (whole days); true, after its box, when a "TESORE" close covers it.
 bool Rechaza_Cierre_Fila(const TFila_Pago& f, const QString& sTitulo);

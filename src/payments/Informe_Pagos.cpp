@@ -3,6 +3,7 @@
 #include "Consulta.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
+#include "Dialecto_SQL.h"
 #include "Seleccion_Pagos.h"
 
 void Define_Informe_Pagos(TTablaMemoria& t) {
@@ -23,10 +24,11 @@ void Define_Informe_Pagos(TTablaMemoria& t) {
 void Llena_Informe_Pagos(const TFilas_Pagos& filas, TTablaMemoria& t) {
   if (t.FieldCount() == 0) Define_Informe_Pagos(t);
   TQuery folio;
-  folio.SQL.Add(QStringLiteral(
+  folio.SQL.Add(
       "SELECT a.FOLIO_INTERNO    FROM KX_TES_EGRING a  WHERE a.empresa = :empresa    AND a.cartera = :cartera    AND "
-      "a.transaccion_omd = :transaccion_omd    AND a.folio_interno_omd = :folio_interno_omd    AND a.item_omd = "
-      ":item_omd    AND a.nro_cupon = :nro_cupon "));
+      "a.transaccion_omd = :transaccion_omd    AND " +
+      Dialecto().Folio_Texto(QStringLiteral("a.folio_interno_omd")) +
+      " = :folio_interno_omd    AND a.item_omd = :item_omd    AND a.nro_cupon = :nro_cupon ");
   const QString kQuince(15, QLatin1Char(' '));
   for (int i = 0; i < filas.Filas(); ++i) {
     const TFila_Pago& f = filas.Fila(i);

@@ -5,6 +5,7 @@
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
 #include "Permisos.h"
@@ -168,7 +169,8 @@ bool TPagos_Tesoreria::Lee_Detalle_Operacion(TQuery& q) const {
     q.SQL.Clear();
     q.SQL.Add(QStringLiteral("select emisor       ,Instrumento       ,nemotecnico"));
     q.SQL.Add(QStringLiteral("      ,Moneda_Instrum    ,Valor_Nominal     ,Valor_Invertido_UM ,Valor_Invertido_MC"));
-    q.SQL.Add(QStringLiteral("from kx_tra_omd_det_rf  where folio_interno = :folio_interno"));
+    q.SQL.Add("from kx_tra_omd_det_rf  where " + Dialecto().Folio_Texto(QStringLiteral("folio_interno")) +
+              " = :folio_interno");
     q.SQL.Add(QStringLiteral("   and transaccion = :transaccion   and empresa = :empresa"));
     q.ParamByName(QStringLiteral("folio_interno")).AsString(f.sFolio_Interno);
     q.ParamByName(QStringLiteral("transaccion")).AsString(f.sTransaccion);
@@ -190,6 +192,8 @@ void TPagos_Tesoreria::Marca_Todo_Impago() {
   for (int i = 0; i < Filas.Filas(); ++i) {
     TFila_Pago f = Filas.Fila(i);
     if (bNo_Borra_Todo && f.dFecha_Pago != f.dFecha_Mov) continue;
+    // A settlement pays the flow: only its annulment unpays it.
+    if (f.bLiquidado) continue;
     f.sCodigo_Banco.clear();
     f.sCuenta_Banco.clear();
     f.dFecha_Pago = Fecha_Nula;
@@ -207,11 +211,11 @@ void TPagos_Tesoreria::Vuelve_A(const TClave_Fila& clave) {
   Filas.Actual(i >= 0 ? i : 0);
 }
 
-void TPagos_Tesoreria::Pago(const std::function<int(TEditor_Pago&)>& dialogo) {
+void TPagos_Tesoreria::Pago(const std::function<int(TEditor_Pago&)>& dialogo, TFecha dHasta) {
   if (Filas.Actual() < 0 || Rechaza_Valorizando()) return;
   const int i = Filas.Actual();
   const TClave_Fila clave = Filas.Clave(i, sCampo_Orden);
-  TEditor_Pago editor(Filas.Fila(i), bMovto_Caja, Filtros.dHasta);
+  TEditor_Pago editor(Filas.Fila(i), bMovto_Caja, dHasta);
   const int resultado = dialogo(editor);
   if (Rechaza_Cierre_Fila(editor.Fila, kCaption)) {
     // The row's edits are dropped whatever closed the dialog.
@@ -246,7 +250,12 @@ void TPagos_Tesoreria::Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)
   Vuelve_A(clave);
 }
 
-void TPagos_Tesoreria::Marca_Todo_Pagado() {
+void TPagos_Tesoreria::Marca_Todo_Pagado(TFecha dHasta) {
+  if (dHasta.Es_Nula()) {
+    Caja(QStringLiteral("Debe Ingresar Fecha de Pago Final"), QStringLiteral("Selección"));
+    sCampo_Foco = QStringLiteral("Ed_fecha_Hasta");
+    return;
+  }
   const QList<int> marcas = Filas.Marcas();
   QList<int> filas = marcas;
   if (filas.isEmpty())
@@ -254,7 +263,7 @@ void TPagos_Tesoreria::Marca_Todo_Pagado() {
   for (int i : filas) {
     Filas.Actual(i);
     TFila_Pago f = Filas.Fila(i);
-    if (Pago_Automatico(f, Filtros.dHasta, bMovto_Caja)) Filas.Asigna(i, f);
+    if (Pago_Automatico(f, dHasta, bMovto_Caja)) Filas.Asigna(i, f);
   }
   Filas.Actual(0);
   Filas.Desmarca_Todo();

@@ -61,14 +61,16 @@ class TPagos_Tesoreria {
   bool Lee_Detalle_Operacion(class TQuery& q) const;
   QString Caption_Detalle_Operacion() const;
 
+  // "&Marca Todo Impago": a row whose flow a settlement pays stays as it is.
   void Marca_Todo_Impago();
   // Double click or "Pago" on the current row; the dialog gets the editor and answers mrOk or
-  // mrCancel.
-  void Pago(const std::function<int(TEditor_Pago&)>& dialogo);
+  // mrCancel. dHasta: the to-date on the screen (the default account's date).
+  void Pago(const std::function<int(TEditor_Pago&)>& dialogo, TFecha dHasta);
   // "Cuenta Banco".
   void Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)>& dialogo);
-  // "Marca Todo Pagado" ticked.
-  void Marca_Todo_Pagado();
+  // "Marca Todo Pagado" ticked: the payments take the to-date on the screen (dHasta), which
+  // may differ from the last selection's; an empty one is refused with its box.
+  void Marca_Todo_Pagado(TFecha dHasta);
   // "&Grabar".
   TResultado_Grabacion Graba();
   // The exit button: the question about unsaved edits, the save when chosen, the purge. False

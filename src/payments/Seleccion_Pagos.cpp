@@ -1,6 +1,8 @@
 #include "Seleccion_Pagos.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "Consulta.h"
@@ -8,6 +10,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
+#include "Egring.h"
 #include "Maestros_Comun.h"
 #include "Redondeo.h"
 #include "Transaccion.h"
@@ -27,6 +30,8 @@ struct TOrigen_Pago {
   QHash<QString, QString> columnas;   // column -> expression
   QString sNemotecnico, sInstrumento, sMoneda, sDeudor, sContraparte;
   bool bInstrumento_Igual = false;  // the instrument compared for equality (forwards)
+  // Earlier origins that can find the same flow: the flows they return are left out of this one.
+  std::vector<int> anteriores;
 };
 
 QString Implica(const QString& sTransaccion, const char* sImplicancia) {
@@ -152,6 +157,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o6.sMoneda = "e.Moneda_Pacto";
   o6.sDeudor = "c.Nombre_Deudor";
   o6.sContraparte = "e.Contraparte";
+  o6.anteriores = {1, 2};  // a repo maturity with a detail line of its operation
   o.push_back(o6);
 
   // 7. Purchases and sales.
@@ -179,6 +185,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o7.sInstrumento = "c.Instrumento";
   o7.sMoneda = "b.Moneda_Operacion";
   o7.sContraparte = "b.Contraparte";
+  o7.anteriores = {3};  // a purchase flow with a detail line and a fixed-income code
   o.push_back(o7);
 
   // 8. Repo purchases and sales.
@@ -196,6 +203,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o8.sInstrumento = "a.Nemotecnico";
   o8.sMoneda = "b.Moneda_Operacion";
   o8.sContraparte = "b.Contraparte";
+  o8.anteriores = {3};
   o.push_back(o8);
 
   // 9. Foreign exchange.
@@ -211,6 +219,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
                                     {"SERIE", "c.Serie"},
                                     {"contraparte", "b.Contraparte"}});
   o9.sMoneda = "a.Moneda_Cartera";
+  o9.anteriores = {3};
   o.push_back(o9);
 
   // 10. Dividends; 13. fund distributions.
@@ -243,7 +252,6 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o11.bMonto_Distinto_Cero = true;
   o11.columnas = con(sin_operacion, {{"NEMOTECNICO", kBlanco},
                                      {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
-                                     {"MONTO_MC_PAGADO", "round(a.Monto_Mc_Pagado,2)"},
                                      {"EMISOR", kBlanco},
                                      {"INSTRUMENTO", kBlanco},
                                      {"SERIE", kBlanco},
@@ -257,6 +265,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o12.iNumero = 12;
   o12.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "SPOT");
   o12.columnas["MONEDA_INSTRUM"] = "a.Moneda_Cartera";
+  o12.anteriores = {3};
   o.push_back(o12);
 
   TOrigen_Pago o13 = o10;
@@ -271,24 +280,9 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
-  QStringList columnas;
-  for (const QString& c : Columnas_Pagos()) {
-    if (o.columnas.contains(c))
-      columnas << o.columnas.value(c) + " AS " + c;
-    else if (c == QLatin1String("MODIFICADO"))
-      columnas << QStringLiteral("'N' as Modificado");
-    else if (c == QLatin1String("PID"))
-      columnas << QStringLiteral(":Pid AS PID");
-    else if (c == QLatin1String("FECHA_CREACION"))
-      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
-    else if (c == QLatin1String("MONTO_MC_PAGADO"))
-      columnas << QStringLiteral("round(a.Monto_Mc_Pagado,:decimales) AS MONTO_MC_PAGADO");
-    else
-      columnas << "a." + c;
-  }
-  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + " FROM " + o.sFuentes +
-              " WHERE a.Empresa           = :Empresa" + o.sFilas;
+// The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...".
+QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+  QString s = " FROM " + o.sFuentes + " WHERE a.Empresa           = :Empresa" + o.sFilas;
   if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
   // Date range: the maturity group keeps the due date under "VCTTESFMOV".
   const bool bPor_Pago = f.bFechas_Pago && !(o.bVencimientos && b.bVcttesfmov);
@@ -296,9 +290,9 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
                  : QStringLiteral(" AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_Final");
   // Annulled operations: the originating one for maturities, the row's own for the others.
   const TDialectoSQL& d = Dialecto();
+  const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.folio_interno_omd"));
   if (o.bVencimientos)
-    s += " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = " +
-         d.Folio_Texto(QStringLiteral("a.folio_interno_omd")) +
+    s += " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = " + sFolio_Omd +
          " AND n.Transaccion = a.transaccion_omd AND n.Empresa = a.empresa)";
   else
     s += QStringLiteral(
@@ -319,8 +313,9 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
     s += QStringLiteral("  or (a.Monto_mc_pagado is null) or (a.Monto_mc_pagado = 0 ) )");
     if (!(bBanco && o.bNegativos_Con_Banco)) s += QStringLiteral(" AND a.MONTO_UM_MOVIMIENTO > 0 ");
   }
+  // The operation's folio is a number: compared as the text the user types.
   if (f.bFolio)
-    s += o.bVencimientos ? QStringLiteral(" AND a.Folio_interno_omd = :Folio  and a.Item_Omd          = :Item ")
+    s += o.bVencimientos ? " AND " + sFolio_Omd + " = :Folio  and a.Item_Omd          = :Item "
                          : QStringLiteral(" AND a.Folio_interno     = :Folio ");
   if (f.bTransaccion && !o.bVencimientos) s += QStringLiteral(" AND a.Transaccion = :Transaccion");
   auto filtro = [&s](bool bActivo, const QString& sExpresion, const char* sParametro) {
@@ -335,6 +330,57 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
   filtro(f.bMoneda, o.sMoneda, "Moneda_Instrum");
   filtro(f.bDeudor, o.sDeudor, "Nombre_Deudor");
   filtro(f.bContraparte, o.sContraparte, "Contraparte");
+  return s;
+}
+
+// An origin's sources and conditions with every alias renamed ("a" becomes "a_p"), to go inside
+// another origin's SELECT as a subquery on the same flow.
+QString Renombra_Alias(QString s) {
+  static const QRegularExpression declaracion(QStringLiteral("\\b(KX_\\w+) (a|b|c|d|e|f|n|x|y|z|ti)\\b"));
+  static const QRegularExpression referencia(QStringLiteral("\\b(a|b|c|d|e|f|n|x|y|z|ti)\\."));
+  s.replace(declaracion, QStringLiteral("\\1 \\2_p"));
+  s.replace(referencia, QStringLiteral("\\1_p."));
+  return s;
+}
+
+// The same cash-flow row under the subquery's alias.
+QString Mismo_Flujo() {
+  QString s;
+  for (const char* c : {"Empresa", "Transaccion", "Folio_Interno", "Tipo_Movimiento", "Cartera"})
+    s += QStringLiteral(" AND a_p.%1 = a.%1").arg(QLatin1String(c));
+  for (const char* c :
+       {"Moneda_Cartera", "Nemotecnico", "Transaccion_Omd", "Folio_Interno_Omd", "Item_Omd", "Nro_Cupon", "Fecha_Mov"})
+    s += QStringLiteral(" AND (a_p.%1 = a.%1 OR (a_p.%1 IS NULL AND a.%1 IS NULL))").arg(QLatin1String(c));
+  return s;
+}
+
+QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
+                      const std::vector<const TOrigen_Pago*>& anteriores) {
+  QStringList columnas;
+  for (const QString& c : Columnas_Pagos()) {
+    if (o.columnas.contains(c))
+      columnas << o.columnas.value(c) + " AS " + c;
+    else if (c == QLatin1String("MODIFICADO"))
+      columnas << QStringLiteral("'N' as Modificado");
+    else if (c == QLatin1String("PID"))
+      columnas << QStringLiteral(":Pid AS PID");
+    else if (c == QLatin1String("FECHA_CREACION"))
+      columnas << QStringLiteral(":Fecha_Creacion AS FECHA_CREACION");
+    else
+      columnas << "a." + c;
+  }
+  // The payment columns as read, which the save requires unchanged, and whether a settlement
+  // pays the flow.
+  columnas << QStringLiteral("a.Fecha_Pago AS FECHA_PAGO_LEIDO")
+           << QStringLiteral("a.Monto_UM_Pagado AS MONTO_UM_PAGADO_LEIDO")
+           << QStringLiteral("a.Monto_MC_Pagado AS MONTO_MC_PAGADO_LEIDO")
+           << QStringLiteral("a.Codigo_Banco AS CODIGO_BANCO_LEIDO")
+           << QStringLiteral("a.Cuenta_Banco AS CUENTA_BANCO_LEIDO")
+           << "CASE WHEN " + Condicion_Liga_Vigente(QStringLiteral("a")) + " THEN 'S' ELSE 'N' END AS LIQUIDADO";
+  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
+  // One flow, one row: what an earlier origin of the statement returns stays its.
+  for (const TOrigen_Pago* x : anteriores)
+    s += " AND NOT EXISTS (SELECT 1" + Renombra_Alias(Desde_Origen(*x, f, b)) + Mismo_Flujo() + ")";
   return s;
 }
 
@@ -381,24 +427,34 @@ const QStringList& Columnas_Pagos() {
   return columnas;
 }
 
+const QStringList& Columnas_Leidas() {
+  static const QStringList columnas{"FECHA_PAGO_LEIDO",   "MONTO_UM_PAGADO_LEIDO", "MONTO_MC_PAGADO_LEIDO",
+                                    "CODIGO_BANCO_LEIDO", "CUENTA_BANCO_LEIDO",    "LIQUIDADO"};
+  return columnas;
+}
+
 TSeleccion_Pagos::TSeleccion_Pagos(QString sPid) : sPid_(sPid.isEmpty() ? sClave_Ejecucion : std::move(sPid)) {}
 
 QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Seleccion& banderas) const {
+  const std::vector<TOrigen_Pago> origenes = Origenes(Dialecto());
+  std::vector<const TOrigen_Pago*> elegidos;
+  for (const TOrigen_Pago& o : origenes)
+    if (o.bVencimientos ? f.Grupo_Vencimientos() : f.Grupo_Compras_Ventas()) elegidos.push_back(&o);
   QStringList selects;
-  for (const TOrigen_Pago& o : Origenes(Dialecto())) {
-    if (o.bVencimientos ? !f.Grupo_Vencimientos() : !f.Grupo_Compras_Ventas()) continue;
-    selects << Select_Origen(o, f, banderas);
+  for (const TOrigen_Pago* o : elegidos) {
+    std::vector<const TOrigen_Pago*> anteriores;
+    for (const TOrigen_Pago* x : elegidos)
+      if (std::find(o->anteriores.begin(), o->anteriores.end(), x->iNumero) != o->anteriores.end())
+        anteriores.push_back(x);
+    selects << Select_Origen(*o, f, banderas, anteriores);
   }
-  return "INSERT INTO KX_TES_EGRING_PAGOS (" + Columnas_Pagos().join(QStringLiteral(", ")) + ") " +
-         selects.join(QStringLiteral(" UNION "));
+  return "INSERT INTO KX_TES_EGRING_PAGOS (" + (Columnas_Pagos() + Columnas_Leidas()).join(QStringLiteral(", ")) +
+         ") " + selects.join(QStringLiteral(" UNION "));
 }
 
 void TSeleccion_Pagos::Inserta(const TFiltros_Pagos& f, TFecha dApertura) {
   TQuery q;
   q.SQL.Add(Sentencia(f, TBanderas_Seleccion::Empresa()));
-  QString sMoneda;
-  moneda_nacional(sMoneda);
-  const int iDecimales = decimales_moneda(sMoneda, Obtiene_Fecha_Servidor());
   auto p = [&q](const char* s) -> TParametro* { return q.FindParam(QLatin1String(s)); };
   auto texto = [&p](const char* s, const QString& v) {
     if (TParametro* x = p(s)) x->AsString(v);
@@ -406,7 +462,6 @@ void TSeleccion_Pagos::Inserta(const TFiltros_Pagos& f, TFecha dApertura) {
   texto("Empresa", sempresa_usuario);
   p("Fecha_Inicial")->AsDateTime(f.dDesde);
   p("Fecha_Final")->AsDateTime(f.dHasta);
-  p("decimales")->AsInteger(iDecimales);
   p("Pid")->AsString(sPid_);
   p("Fecha_Creacion")->AsDateTime(dApertura);
   if (TParametro* x = p("Fecha_Nula")) x->AsDateTime(Fecha_Nula);

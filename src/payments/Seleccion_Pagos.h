@@ -3,7 +3,9 @@
 // selected cash flow of one run, keyed by the run key in PID and stamped with the screen's
 // opening time in FECHA_CREACION. The selection fills it with one INSERT whose source is a
 // UNION of one SELECT per kind of cash flow (an origin): six of the maturity group (1 to 6) and
-// seven of the purchase-and-sale group (7 to 13), each built from its description.
+// seven of the purchase-and-sale group (7 to 13), each built from its description. A flow that
+// two origins find gives one row, the earlier origin's. Each row also keeps the flow's payment
+// columns as read, which the save requires unchanged, and whether a settlement pays the flow.
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +60,11 @@ struct TBanderas_Seleccion {
 
 // The 29 columns of a selected row, in the insert's order.
 const QStringList& Columnas_Pagos();
+// The columns the insert adds after them: FECHA_PAGO_LEIDO, MONTO_UM_PAGADO_LEIDO,
+// MONTO_MC_PAGADO_LEIDO, CODIGO_BANCO_LEIDO, CUENTA_BANCO_LEIDO (the flow's payment columns as
+// read, the paid MC unrounded as the row's own) and LIQUIDADO ("S" when a live settlement link
+// names the flow).
+const QStringList& Columnas_Leidas();
 
 class TSeleccion_Pagos {
  public:

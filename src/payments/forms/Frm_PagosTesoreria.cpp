@@ -107,7 +107,7 @@ TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   connect(Chk_Pagado, &QCheckBox::clicked, this, [this](bool bMarcado) {
     if (bMarcado) {
       Lee_Marcas();
-      Pagos.Marca_Todo_Pagado();
+      Pagos.Marca_Todo_Pagado(Panel_Filtros->Filtros().dHasta);
       Grid_Detalle->clearSelection();
       Chk_Pagado->setChecked(false);
     }
@@ -207,10 +207,12 @@ void TFrmPagosTesoreria::Seleccion() {
 }
 
 void TFrmPagosTesoreria::Pago() {
-  Pagos.Pago([this](TEditor_Pago& editor) {
-    TFrmDetallePago dialogo(editor, this);
-    return Dialogos().Ejecutar_Modal(&dialogo);
-  });
+  Pagos.Pago(
+      [this](TEditor_Pago& editor) {
+        TFrmDetallePago dialogo(editor, this);
+        return Dialogos().Ejecutar_Modal(&dialogo);
+      },
+      Panel_Filtros->Filtros().dHasta);
   Muestra_Estado();
 }
 

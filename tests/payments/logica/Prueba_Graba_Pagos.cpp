@@ -115,10 +115,98 @@ TEST_F(PruebaGrabaPagos, FlujoReescritoSeInforma) {
   EXPECT_EQ(r.iFallidas, 1);
   EXPECT_FALSE(r.Completa());
   EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-20|100.0|3800000.0|BANCO1"});
-  EXPECT_EQ(Mensajes(), (QStringList{"ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :501 Item :1 "
-                                     "Nro.Cupón :3",
-                                     "No se grabaron 1 de 2 registros modificados"}));
+  EXPECT_EQ(Mensajes(), QStringList{"No se grabaron 1 de 2 registros modificados\nMovimientos cambiados desde la "
+                                    "selección o liquidados: 1. Seleccione nuevamente."});
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
+// A flow whose payment columns changed since the selection (date, an amount, the bank or the
+// account, each alone) is not overwritten; all of them are counted in one box. The flows still
+// as read are written, and a later save of the same rows starts from what was written.
+TEST_F(PruebaGrabaPagos, FlujoCambiadoNoSeSobrescribe) {
+  Ejecuta({"UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 18) + "' WHERE FOLIO_INTERNO = 'V1'",
+           "UPDATE KX_TES_EGRING SET MONTO_MC_PAGADO = 0.5 WHERE FOLIO_INTERNO = 'V3'",
+           "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 1 WHERE FOLIO_INTERNO = 'V4'",
+           "UPDATE KX_TES_EGRING SET CODIGO_BANCO = 'OTRO' WHERE FOLIO_INTERNO = 'V5'",
+           "UPDATE KX_TES_EGRING SET CUENTA_BANCO = 'OTRA' WHERE FOLIO_INTERNO = 'V6'",
+           // Blanks and NULL are the same "none".
+           "UPDATE KX_TES_EGRING SET CODIGO_BANCO = ' ' WHERE FOLIO_INTERNO = 'D10'"});
+  antes = Egring();
+  for (const char* folio : {"V1", "V3", "V4", "V5", "V6", "D10"}) Paga(folio, F(2025, 3, 20), 100, 3800000);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iGrabadas, 1);
+  EXPECT_EQ(r.iCambiadas, 5);
+  EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-20|100.0|3800000.0|BANCO1"});
+  EXPECT_EQ(Mensajes(), QStringList{"No se grabaron 5 de 6 registros modificados\nMovimientos cambiados desde la "
+                                    "selección o liquidados: 5. Seleccione nuevamente."});
+  antes = Egring();
+  Paga("D10", F(2025, 3, 21), 100, 3700000);
+  EXPECT_EQ(pagos.Graba().iCambiadas, 5);
+  EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-21|100.0|3700000.0|BANCO1"});
+}
+
+// A settlement of the run's flows after the selection: the flows it paid and those it only links
+// (their payment columns unchanged) are left as the settlement wrote them; an annulled
+// settlement no longer holds its flows.
+TEST_F(PruebaGrabaPagos, LiquidacionPosteriorNoSeSobrescribe) {
+  auto liga = [this](const char* sLiquidacion, const char* sTransaccion, const char* sFolio, const char* sNemo) {
+    Ejecuta(QStringLiteral("INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+                           "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO) VALUES "
+                           "('001', 'CUI', 'LIQTES', '%1', '%2', '%3', %4, 'I')")
+                .arg(QLatin1String(sLiquidacion), QLatin1String(sTransaccion), QLatin1String(sFolio),
+                     sNemo ? "'" + QLatin1String(sNemo) + "'" : QStringLiteral("NULL")));
+  };
+  Ejecuta("UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 19) +
+          "', MONTO_UM_PAGADO = 100, MONTO_MC_PAGADO = 3800000, CODIGO_BANCO = 'BANCO9', CUENTA_BANCO = 'CTA-9' "
+          "WHERE FOLIO_INTERNO = 'V1'");
+  liga("7001", "VCTO", "V1", nullptr);
+  liga("7001", "DIVIDENDO", "D10", "ACC-A");
+  liga("7002", "VCTO", "V3", nullptr);
+  Ejecuta(
+      "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', '7002', "
+      "'I')");
+  antes = Egring();
+  for (const char* folio : {"V1", "D10", "V3"}) Paga(folio, F(2025, 3, 20), 100, 3805000);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iCambiadas, 2);
+  EXPECT_EQ(Cambios(), QStringList{"VCTO:V3/CLP=2025-03-20|100.0|3805000.0|BANCO1"});
+  EXPECT_EQ(Mensajes(), QStringList{"No se grabaron 2 de 3 registros modificados\nMovimientos cambiados desde la "
+                                    "selección o liquidados: 2. Seleccione nuevamente."});
+}
+
+// "&Marca Todo Impago" leaves the rows of flows that a settlement pays as they are; the save
+// unpays only the others.
+TEST_F(PruebaGrabaPagos, MarcaTodoImpagoNoDesliquida) {
+  Ejecuta({"UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 19) +
+               "', MONTO_UM_PAGADO = 100, MONTO_MC_PAGADO = 3800000, CODIGO_BANCO = 'BANCO9', CUENTA_BANCO = 'CTA-9' "
+               "WHERE FOLIO_INTERNO IN ('V1', 'V6')",
+           "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+           "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '7001', 'VCTO', 'V1', 'I')"});
+  ASSERT_TRUE(pagos.Seleccion());
+  antes = Egring();
+  dialogos->respuestas = {mrYes};
+  pagos.Marca_Todo_Impago();
+  EXPECT_EQ(pagos.Filas.Fila(Fila("V1")).sModificado, "N");
+  EXPECT_EQ(pagos.Filas.Fila(Fila("V6")).sModificado, "S");
+  Mensajes();
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_TRUE(r.Completa());
+  EXPECT_EQ(Cambios(), (QStringList{"COMP:C11/CLP=NULL|0.0|0.0|", "VCTO:V2/CLP=NULL|0.0|0.0|",
+                                    "VCTO:V6/CLP=NULL|0.0|0.0|", "VENTA:507/CLP=NULL|0.0|0.0|"}));
+}
+
+// A payment dated inside the close's day, at any hour, is refused as the close check finds it.
+TEST_F(PruebaGrabaPagos, CierreCuentaDiasEnteros) {
+  Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'TESORE', '" +
+          F(2025, 3, 16) + "', 'VIGENTE')");
+  Paga("D10", TFecha::Desde(QDateTime(QDate(2025, 3, 16), QTime(10, 30))).Texto_Almacen(), 100, 3800000);
+  Paga("V1", F(2025, 3, 17), 100, 3800000);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iCierre, 1);
+  EXPECT_EQ(Cambios(), QStringList{"VCTO:V1/CLP=2025-03-17|100.0|3800000.0|BANCO1"});
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_TRUE(m[0].startsWith("No se puede grabar este movimiento se encuentran")) << m[0].toStdString();
 }
 
 // A database error of one update shows the "Error SQL" box and the row's message after the

@@ -1,12 +1,52 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "Comparaciones_Folio.h"
+#include "Consulta.h"
 #include "Cuenta_Pago.h"
 #include "DM_Global_Var.h"
 #include "Editor_Pago.h"
+#include "Informe_Pagos.h"
 #include "Pagos_Prueba.h"
 #include "Pagos_Tesoreria.h"
 
 namespace {
+
+QStringList* g_sentencias = nullptr;
+void Anota_Sentencia(const QString& sql) {
+  if (g_sentencias) *g_sentencias << sql;
+  Revisa_Comparaciones_Folio(sql);
+}
+
+// The numeric folio columns that a statement compares straight with a bound parameter: SQL
+// Server turns the bound text into a number and fails on a folio such as "D10".
+QStringList Folios_Numericos_Con_Parametro(const QString& sql) {
+  static const QSet<QString> numericas{"KX_TRA_OMD.FOLIO_INTERNO", "KX_TRA_OMD_DET_RF.FOLIO_INTERNO",
+                                       "KX_TRA_FWD.FOLIO_INTERNO", "KX_TES_EGRING.FOLIO_INTERNO_OMD"};
+  static const QRegularExpression tabla(QStringLiteral("\\b(?:FROM|JOIN|UPDATE)\\s+(\\w+)(?:\\s+(\\w+))?"));
+  static const QRegularExpression comparacion(
+      QStringLiteral("(?<![\\w.])(?:(\\w+)\\.)?(FOLIO_INTERNO(?:_OMD)?)\\s*=\\s*:"));
+  const QString s = sql.toUpper();
+  QHash<QString, QString> alias;
+  QStringList tablas;
+  for (auto m = tabla.globalMatch(s); m.hasNext();) {
+    const auto r = m.next();
+    tablas << r.captured(1);
+    alias[r.captured(1)] = r.captured(1);
+    if (!r.captured(2).isEmpty()) alias[r.captured(2)] = r.captured(1);
+  }
+  QStringList halladas;
+  for (auto m = comparacion.globalMatch(s); m.hasNext();) {
+    const auto r = m.next();
+    const QStringList candidatas = r.captured(1).isEmpty() ? tablas : QStringList{alias.value(r.captured(1))};
+    for (const QString& t : candidatas)
+      if (numericas.contains(t + "." + r.captured(2))) halladas << t + "." + r.captured(2);
+  }
+  return halladas;
+}
 
 // Rows of the dialog and automatic-payment tests: a UF coupon of purchase 501 (paid in CLP) due
 // 15/03/2025, UF worth 38000 CLP that day, 38050 on the 20th and 38100 on the to-date 31/03/2025; bank accounts
@@ -114,6 +154,38 @@ TEST_F(PruebaPagoFila, FlujosAnterioresDelItem) {
 // Opening "Detalle Pago" on an unpaid row: without "MOVTO_CAJA" the amounts due are copied and
 // nothing else; with it the default account, the due date and the MC amount in the account's
 // currency are proposed, and the row is marked.
+// A dividend row carries its own text folio as the operation's: the automatic payment, the
+// dialog, the operation detail and the report compare it with the numeric folio columns through
+// the dialect's text form, never as a bound text against a number.
+TEST_F(PruebaPagoFila, FolioDeTextoContraFoliosNumericos) {
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING_PAGOS (EMPRESA, CARTERA, FOLIO_INTERNO, TRANSACCION, TIPO_MOVIMIENTO, FECHA_MOV, "
+      "TRANSACCION_OMD, FOLIO_INTERNO_OMD, NRO_CUPON, ITEM_OMD, NEMOTECNICO, MONTO_UM_MOVIMIENTO, "
+      "MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_INSTRUM, MODIFICADO, PID) VALUES ('001', "
+      "'CUI', 'D10', 'DIVIDENDO', 'I', '" +
+      F(2025, 3, 15) + "', 'DIVIDENDO', 'D10', 0, 0, 'ACC-A', 100, 100, 0, 0, 'CLP', 'N', '55')");
+  TPagos_Tesoreria pagos{"55"};
+  pagos.Filas.Carga("55");
+  ASSERT_EQ(pagos.Filas.Filas(), 1);
+  QStringList sentencias;
+  g_sentencias = &sentencias;
+  TQuery::Observa_Sentencias(Anota_Sentencia);
+  TFila_Pago f = pagos.Filas.Fila(0);
+  Pago_Automatico(f, dHasta, true);
+  TEditor_Pago editor(pagos.Filas.Fila(0), true, dHasta);
+  editor.Abre();
+  TQuery detalle;
+  pagos.Lee_Detalle_Operacion(detalle);
+  TTablaMemoria informe;
+  Llena_Informe_Pagos(pagos.Filas, informe);
+  TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
+  g_sentencias = nullptr;
+  EXPECT_GE(sentencias.size(), 5);
+  for (const QString& sql : sentencias)
+    EXPECT_EQ(Folios_Numericos_Con_Parametro(sql), QStringList{}) << sql.toStdString();
+  Mensajes();
+}
+
 TEST_F(PruebaPagoFila, PropuestasAlAbrir) {
   TEditor_Pago sin_caja(Cupon(), false, dHasta);
   sin_caja.Abre();
@@ -244,6 +316,13 @@ TEST_F(PruebaPagoFila, PagoAutomatico) {
   EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
   EXPECT_EQ(f.fMonto_MC_Pagado, 1);
   EXPECT_EQ(f.sModificado, "S");
+  // Paid with its own bank and account: the rule keeps them, so the row stays as it is.
+  pagada.sCodigo_Banco = "BANCO2";
+  pagada.sCuenta_Banco = "CTA-2";
+  f = pagada;
+  EXPECT_FALSE(Pago_Automatico(f, dHasta, true));
+  EXPECT_EQ(f.sModificado, "N");
+  EXPECT_EQ(f.sCuenta_Banco, "CTA-2");
 }
 
 // The screen's actions on a run of three coupons: the marks decide the order in which the
@@ -287,7 +366,7 @@ TEST_F(PruebaAccionesPagos, MarcasEnSuOrden) {
   pagos.bMovto_Caja = true;
   pagos.Filas.Marca(2, true);
   pagos.Filas.Marca(1, true);
-  pagos.Marca_Todo_Pagado();
+  pagos.Marca_Todo_Pagado(dHasta);
   // Rows in the list's order: V1 (501, coupon 1), V3 (501, coupon 3), V2 (502); marked V2, V3.
   EXPECT_EQ(Mensajes(),
             (QStringList{"No se encontro Cuenta Banco para Transaccion: COMPRA Folio: 502",
@@ -306,6 +385,52 @@ TEST_F(PruebaAccionesPagos, MarcasEnSuOrden) {
   EXPECT_TRUE(pagos.Filas.Marcas().isEmpty());
 }
 
+// "Marca Todo Pagado" with "MOVTO_CAJA" on a run holding a paid coupon (1,234.56 CLP through
+// its own account): the coupon's row keeps its unrounded amount and is not marked, so the save
+// leaves the flow alone; the rows are dated with the to-date given, not the selection's.
+TEST_F(PruebaAccionesPagos, MarcaTodoPagadoDejaLoPagado) {
+  Ejecuta("UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 15) +
+          "', MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO = 1234.56, CODIGO_BANCO = 'BANCO2', CUENTA_BANCO = 'CTA-2' WHERE "
+          "FOLIO_INTERNO = 'V1'");
+  Ejecuta("UPDATE KX_TRA_OMD SET Banco_Destino = 'BANCO1', Cta_Banco_Destino = 'CTA-CLP' WHERE Folio_Interno = 502");
+  ASSERT_TRUE(pagos.Seleccion());
+  ASSERT_EQ(pagos.Filas.Fila(0).sFolio_Interno, "V1");
+  EXPECT_EQ(pagos.Filas.Fila(0).fMonto_MC_Pagado, 1234.56);
+  EXPECT_EQ(pagos.Filas.data(pagos.Filas.index(0, 14)).toString(), "1,235");
+  pagos.bMovto_Caja = true;
+  pagos.Marca_Todo_Pagado(TFecha::Desde(2025, 3, 20));
+  EXPECT_EQ(Mensajes(), QStringList{"Marca Finalizada"});
+  EXPECT_EQ(pagos.Filas.Fila(0).sModificado, "N");
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO || '=' || COALESCE(substr(FECHA_PAGO, 1, 10), '') || '|' || "
+                  "MONTO_MC_PAGADO || '|' || MODIFICADO, ',') FROM (SELECT * FROM KX_TES_EGRING_PAGOS ORDER BY "
+                  "FOLIO_INTERNO)"),
+            "V1=2025-03-15|1234.56|N,V2=2025-03-20|380500.0|S,V3=2025-03-20|380500.0|S");
+  EXPECT_EQ(pagos.Graba().iEditadas, 2);
+  EXPECT_EQ(Valor("SELECT MONTO_MC_PAGADO || '|' || CUENTA_BANCO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"),
+            "1234.56|CTA-2");
+}
+
+// A post that the work table refuses shows the "Error SQL" box and then the post's own message.
+TEST_F(PruebaAccionesPagos, ErrorAlGrabarLaFilaDeTrabajo) {
+  Ejecuta(
+      QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON KX_TES_EGRING_PAGOS BEGIN SELECT RAISE(ABORT, "
+                     "'fila de trabajo bloqueada'); END"));
+  pagos.Filas.Actual(0);
+  pagos.Pago(
+      [](TEditor_Pago& e) {
+        e.Abre();
+        e.Sale_Fecha(TFecha::Desde(2025, 3, 20));
+        return int(mrOk);
+      },
+      dHasta);
+  ASSERT_FALSE(dialogos->mensajes.empty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, "Actualización de Base de Datos");
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_TRUE(m[0].contains("fila de trabajo bloqueada"));
+  EXPECT_EQ(m[1], "ERROR al grabar en Tabla KX_TES_EGRING_PAGOS (POST)");
+}
+
 TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
   auto paga = [](TEditor_Pago& e) {
     e.Abre();
@@ -313,7 +438,7 @@ TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
     return int(mrOk);
   };
   pagos.Filas.Actual(0);
-  pagos.Pago(paga);
+  pagos.Pago(paga, dHasta);
   EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO, 1, 10) || '|' || MONTO_MC_PAGADO || '|' || MODIFICADO FROM "
                   "KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V1'"),
             "2025-03-20|380500.0|S");
@@ -324,7 +449,7 @@ TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
   Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'TESORE', '" +
           F(2025, 3, 25) + "', 'VIGENTE')");
   pagos.Filas.Actual(1);
-  pagos.Pago(paga);
+  pagos.Pago(paga, dHasta);
   EXPECT_EQ(pagos.Filas.Fila(1).sModificado, "N");
   EXPECT_TRUE(pagos.Filas.Fila(1).dFecha_Pago.Es_Nula());
   EXPECT_EQ(Mensajes(), QStringList{"No se puede grabar este movimiento se encuentran con Cierre de Tesoreria al "
@@ -332,10 +457,12 @@ TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
 
   Planta_Bandera("VALORIZANDO");
   bool bAbierto = false;
-  pagos.Pago([&bAbierto](TEditor_Pago&) {
-    bAbierto = true;
-    return int(mrOk);
-  });
+  pagos.Pago(
+      [&bAbierto](TEditor_Pago&) {
+        bAbierto = true;
+        return int(mrOk);
+      },
+      dHasta);
   EXPECT_FALSE(bAbierto);
   EXPECT_EQ(Mensajes().size(), 1);
 }

@@ -35,12 +35,14 @@ TEST_F(PagosDemo, SeleccionaPagaMarcaTodoYGraba) {
     EXPECT_TRUE(filas.contains(QLatin1String(f))) << f << " en " << filas.join(", ").toStdString();
 
   pagos.Filas.Actual(0);
-  pagos.Pago([](TEditor_Pago& e) {
-    e.Abre();
-    e.Sale_Fecha(e.Fila.dFecha_Mov);
-    return int(mrOk);
-  });
-  pagos.Marca_Todo_Pagado();
+  pagos.Pago(
+      [](TEditor_Pago& e) {
+        e.Abre();
+        e.Sale_Fecha(e.Fila.dFecha_Mov);
+        return int(mrOk);
+      },
+      pagos.Filtros.dHasta);
+  pagos.Marca_Todo_Pagado(pagos.Filtros.dHasta);
   const TResultado_Grabacion r = pagos.Graba();
   EXPECT_TRUE(r.Completa()) << Mensajes().join(" / ").toStdString();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '001' AND CARTERA = 'CUI' AND FECHA_MOV "

@@ -46,6 +46,10 @@ class PruebaSeleccion : public TPruebaPagos {
 const QStringList kVencimientos{"COMPRA:503", "VCTO:V1", "VCTO:V2", "VCTO:V3", "VCTO:V4", "VCTO:V5", "VCTO:V6"};
 const QStringList kCompras_Ventas{"CDIVISA:509",   "COMP:C11",   "COMPRA:503", "CPACTO:508",
                                   "DIVIDENDO:D10", "MOVNAV:N13", "SPOT:512",   "VENTA:507"};
+// Both groups: the purchase flow of origin 3 is left out of origin 7.
+const QStringList kTodas{"CDIVISA:509", "COMP:C11", "COMPRA:503", "CPACTO:508", "DIVIDENDO:D10",
+                         "MOVNAV:N13",  "SPOT:512", "VCTO:V1",    "VCTO:V2",    "VCTO:V3",
+                         "VCTO:V4",     "VCTO:V5",  "VCTO:V6",    "VENTA:507"};
 
 QStringList Ordena(QStringList l) {
   l.sort();
@@ -60,8 +64,8 @@ struct TCaso_Seleccion {
 };
 
 // Each combination of the panel, on one flow per origin (plus a negative coupon, an April
-// coupon, an annulled operation): the (transaction, folio) rows it selects. The origin 3 row
-// and the origin 7 row of the same purchase flow are distinct rows of the UNION.
+// coupon, an annulled operation): the (transaction, folio) rows it selects. The purchase flow
+// that origins 3 and 7 both find gives one row.
 TEST_F(PruebaSeleccion, TablaDeFiltros) {
   const std::vector<TCaso_Seleccion> casos{
       {"sin transaccion: solo vencimientos", [](TFiltros_Pagos&) {}, {}, kVencimientos},
@@ -76,7 +80,11 @@ TEST_F(PruebaSeleccion, TablaDeFiltros) {
       {"compras y ventas sin transaccion: las dos ramas",
        [](TFiltros_Pagos& f) { f.bCompras_Ventas = true; },
        {},
-       Ordena(kVencimientos + kCompras_Ventas)},
+       kTodas},
+      {"otra transaccion: la compra sale de su origen de compras y ventas",
+       [](TFiltros_Pagos& f) { f.bTransaccion = true, f.sTransaccion = "COMPRA"; },
+       {},
+       {"COMPRA:503"}},
       {"otra transaccion: solo esa, de compras y ventas",
        [](TFiltros_Pagos& f) { f.bTransaccion = true, f.sTransaccion = "VENTA"; },
        {},
@@ -92,13 +100,13 @@ TEST_F(PruebaSeleccion, TablaDeFiltros) {
       {"pendientes sin banderas: pagados y montos no positivos fuera",
        [](TFiltros_Pagos& f) { f.bPendientes = true, f.bCompras_Ventas = true; },
        {},
-       {"CDIVISA:509", "COMP:C11", "COMPRA:503", "COMPRA:503", "CPACTO:508", "DIVIDENDO:D10", "MOVNAV:N13", "SPOT:512",
-        "VCTO:V1", "VCTO:V4", "VCTO:V5", "VCTO:V6"}},
+       {"CDIVISA:509", "COMP:C11", "COMPRA:503", "CPACTO:508", "DIVIDENDO:D10", "MOVNAV:N13", "SPOT:512", "VCTO:V1",
+        "VCTO:V4", "VCTO:V5", "VCTO:V6"}},
       {"pendientes con MOVTO_CAJA: sin banco sigue pendiente; compra negativa entra, cupon negativo no",
        [](TFiltros_Pagos& f) { f.bPendientes = true, f.bCompras_Ventas = true; },
        {"MOVTO_CAJA"},
-       {"CDIVISA:509", "COMP:C11", "COMPRA:503", "COMPRA:503", "CPACTO:508", "DIVIDENDO:D10", "MOVNAV:N13", "SPOT:512",
-        "VCTO:V1", "VCTO:V2", "VCTO:V4", "VCTO:V5", "VCTO:V6", "VENTA:507"}},
+       {"CDIVISA:509", "COMP:C11", "COMPRA:503", "CPACTO:508", "DIVIDENDO:D10", "MOVNAV:N13", "SPOT:512", "VCTO:V1",
+        "VCTO:V2", "VCTO:V4", "VCTO:V5", "VCTO:V6", "VENTA:507"}},
       {"pendientes con CAJA",
        [](TFiltros_Pagos& f) { f.bPendientes = true; },
        {"CAJA"},
@@ -142,17 +150,24 @@ TEST_F(PruebaSeleccion, TablaDeFiltros) {
   }
 }
 
-// Folios of the operation go in as text without decimals; the commitment rounds its paid MC to
-// 2 decimals while the others take the national currency's (0 here); every row carries the
+// Folios of the operation go in as text without decimals; the paid MC stays as stored (the
+// grid rounds it for display only), and so do the payment columns as read; every row carries the
 // run key, the opening time and "N".
 TEST_F(PruebaSeleccion, ColumnasDeLasFilas) {
-  Ejecuta("UPDATE KX_TES_EGRING SET MONTO_MC_PAGADO = 3800000.4 WHERE FOLIO_INTERNO = 'V1'");
+  Ejecuta(
+      "UPDATE KX_TES_EGRING SET MONTO_MC_PAGADO = 3800000.4, MONTO_UM_PAGADO = 100, CODIGO_BANCO = 'BANCO1', "
+      "CUENTA_BANCO = 'CTA-1', FECHA_PAGO = '" +
+      F(2025, 3, 20) + "' WHERE FOLIO_INTERNO = 'V1'");
   filtros.bCompras_Ventas = true;
   Selecciona();
   EXPECT_EQ(Valor("SELECT FOLIO_INTERNO_OMD || '|' || MONTO_MC_PAGADO || '|' || MONEDA_INSTRUM || '|' || EMISOR || "
                   "'|' || NOMBRE_DEUDOR FROM KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V1'"),
-            "501|3800000.0|UF|EMI1|DEUDOR UNO");
-  EXPECT_EQ(Valor("SELECT MONTO_MC_PAGADO FROM KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'C11'"), "1234.57");
+            "501|3800000.4|UF|EMI1|DEUDOR UNO");
+  EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO_LEIDO, 1, 10) || '|' || MONTO_UM_PAGADO_LEIDO || '|' || "
+                  "MONTO_MC_PAGADO_LEIDO || '|' || CODIGO_BANCO_LEIDO || '|' || CUENTA_BANCO_LEIDO || '|' || LIQUIDADO "
+                  "FROM KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V1'"),
+            "2025-03-20|100.0|3800000.4|BANCO1|CTA-1|N");
+  EXPECT_EQ(Valor("SELECT MONTO_MC_PAGADO FROM KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'C11'"), "1234.5678");
   EXPECT_EQ(Valor("SELECT INSTRUMENTO FROM KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V4'"), "FW-USD-CLP");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS WHERE PID = '77' AND MODIFICADO = 'N' AND "
                   "FECHA_CREACION = '" +

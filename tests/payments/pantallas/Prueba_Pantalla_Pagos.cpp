@@ -156,6 +156,30 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
   EXPECT_FALSE(f->isVisible());
 }
 
+// "Marca Todo Pagado" dates the marked rows with the to-date the screen shows, even when it was
+// changed after the selection.
+TEST_F(PantallaPagos, MarcaTodoPagadoConLaFechaHastaDeLaPantalla) {
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  const int fila = Fila_Grilla(grilla, "V1");
+  ASSERT_GE(fila, 0);
+  grilla->selectionModel()->select(grilla->model()->index(fila, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Escribe(f, "Ed_fecha_Hasta", "25/03/2025");
+  auto* pagado = Hijo<QCheckBox>(f, "Chk_Pagado");
+  ASSERT_TRUE(pagado->isEnabled());
+  pagado->click();
+  EXPECT_EQ(Mensajes(), QStringList{"Marca Finalizada"});
+  EXPECT_FALSE(pagado->isChecked());
+  EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO, 1, 10) || '|' || MODIFICADO FROM KX_TES_EGRING_PAGOS WHERE "
+                  "FOLIO_INTERNO = 'V1'"),
+            "2025-03-25|S");
+}
+
 // The mandatory portfolio and a refused lookup code.
 TEST_F(PantallaPagos, CarteraObligatoriaYCodigosRechazados) {
   TFrmPagosTesoreria* f = Abre();
