@@ -1,6 +1,4 @@
-// Every screen of the registry, opened in the program's main window over the demo database as
-// the menu opens it: at its starting size every caption fits and every control lies inside the
-// screen, and the screen survives being destroyed while shown with the focus in any field.
+// Every screen of the registry, over the demo database in the running program.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -47,10 +47,13 @@ class PruebaPantallas : public ::testing::Test {
 
   // Runs prueba inside the program started on the demo database, then ends the run.
   void En_Programa(const std::function<void()>& prueba) {
+    bool bCorrio = false;
     Tesoreria_ZEV(Argumentos_Demo(dir.filePath("demo.db"), dir.filePath("SysZev.ini")), [&] {
+      bCorrio = true;
       prueba();
       frmTesoreria->close();
     });
+    EXPECT_TRUE(bCorrio) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
   }
 
   QTemporaryDir dir;
@@ -66,6 +69,17 @@ QWidget* Abre(const QString& sComponente) {
   marco->move(0, 0);
   marco->show();
   frmTesoreria->MDIClient->setActiveSubWindow(marco);
+  QCoreApplication::processEvents();
+  return pantalla;
+}
+
+// Opens the screen as a window of its own, shown and active.
+QWidget* Abre_Ventana(const QString& sComponente) {
+  QWidget* pantalla = Fabrica_Pantalla(sComponente)();
+  if (!pantalla) return nullptr;
+  pantalla->show();
+  pantalla->activateWindow();
+  QApplication::setActiveWindow(pantalla);
   QCoreApplication::processEvents();
   return pantalla;
 }
@@ -116,14 +130,23 @@ QStringList Cortes(QWidget* pantalla) {
                     QLatin1Char('x') + QString::number(area.height());
     QString texto;
     int iExtra = 0;
+    QRect contenido = w->contentsRect();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       texto = b->text();
-      if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+      if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
         iExtra = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
                  b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
-      else if (auto* t = qobject_cast<QToolButton*>(b);
-               t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+      } else if (auto* t = qobject_cast<QToolButton*>(b);
+                 t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()) {
         texto.clear();
+      } else if (auto* p = qobject_cast<QPushButton*>(b)) {
+        // The text goes inside the button's bevel, within its margins.
+        QStyleOptionButton opcion;
+        opcion.initFrom(p);
+        opcion.features = p->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        contenido = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, p);
+        if (!p->icon().isNull()) iExtra = p->iconSize().width() + 4;
+      }
     } else if (auto* l = qobject_cast<QLabel*>(w);
                l && !l->wordWrap() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text())) {
       texto = l->text();
@@ -131,29 +154,51 @@ QStringList Cortes(QWidget* pantalla) {
     texto.remove(QLatin1Char('&'));
     if (texto.isEmpty() || texto.contains(QLatin1Char('\n'))) continue;
     const int iAncho = w->fontMetrics().horizontalAdvance(texto) + iExtra;
-    if (iAncho > w->contentsRect().width() || w->fontMetrics().height() > w->contentsRect().height())
+    if (iAncho > contenido.width() || w->fontMetrics().height() > contenido.height())
       cortes << Nombre(w) + QStringLiteral(" corta \"") + texto + QStringLiteral("\": ") + QString::number(iAncho) +
                     QLatin1Char('x') + QString::number(w->fontMetrics().height()) + QStringLiteral(" en ") +
-                    QString::number(w->contentsRect().width()) + QLatin1Char('x') +
-                    QString::number(w->contentsRect().height());
+                    QString::number(contenido.width()) + QLatin1Char('x') + QString::number(contenido.height());
   }
   return cortes;
 }
 
-TEST_F(PruebaPantallas, CadaPantallaAbreConTodoALaVistaYSobreviveSerDestruidaConElFocoEnUnCampo) {
+// At its starting size, as the menu opens it, each screen shows every caption whole and every
+// control inside it: in the platform's font, and in a larger one as a desktop may set it.
+TEST_F(PruebaPantallas, CadaPantallaAbreConTodoALaVista) {
+  const QFont normal = QApplication::font();
+  QFont grande = normal;
+  grande.setPointSizeF(normal.pointSizeF() + 3);
+  for (const QFont& fuente : {normal, grande}) {
+    SCOPED_TRACE(fuente.toString().toStdString());
+    QApplication::setFont(fuente);
+    En_Programa([&] {
+      const QStringList pantallas = Pantallas_Registradas();
+      EXPECT_GE(pantallas.size(), 30);
+      for (const QString& sComponente : pantallas) {
+        SCOPED_TRACE(sComponente.toStdString());
+        QPointer<QWidget> pantalla = Abre(sComponente);
+        ASSERT_TRUE(pantalla);
+        EXPECT_TRUE(pantalla->isVisible());
+        const QStringList cortes = Cortes(pantalla);
+        EXPECT_TRUE(cortes.isEmpty()) << cortes.join(QStringLiteral("\n")).toStdString();
+        delete pantalla.data();
+        QCoreApplication::processEvents();
+      }
+    });
+  }
+  QApplication::setFont(normal);
+}
+
+// Shown as a window, each screen survives being destroyed with the focus in any of its fields,
+// every field typed in.
+TEST_F(PruebaPantallas, CadaPantallaSobreviveSerDestruidaConElFocoEnUnCampo) {
   En_Programa([&] {
-    frmTesoreria->activateWindow();
-    QApplication::setActiveWindow(frmTesoreria);
     const QStringList pantallas = Pantallas_Registradas();
     EXPECT_GE(pantallas.size(), 30);
     for (const QString& sComponente : pantallas) {
       SCOPED_TRACE(sComponente.toStdString());
-      QPointer<QWidget> pantalla = Abre(sComponente);
+      QPointer<QWidget> pantalla = Abre_Ventana(sComponente);
       ASSERT_TRUE(pantalla);
-      EXPECT_TRUE(pantalla->isVisible());
-      const QStringList cortes = Cortes(pantalla);
-      EXPECT_TRUE(cortes.isEmpty()) << cortes.join(QStringLiteral("\n")).toStdString();
-      // Every field typed in, the focus left in the last one.
       const int iCampos = int(Campos(pantalla).size());
       for (QWidget* campo : Campos(pantalla))
         if (pantalla) Escribe(campo);
@@ -162,9 +207,11 @@ TEST_F(PruebaPantallas, CadaPantallaAbreConTodoALaVistaYSobreviveSerDestruidaCon
       QCoreApplication::processEvents();
       // Each field in turn holds the focus as the screen goes.
       for (int i = 0; i < iCampos; ++i) {
-        pantalla = Abre(sComponente);
+        pantalla = Abre_Ventana(sComponente);
+        ASSERT_TRUE(pantalla);
         const QList<QWidget*> campos = Campos(pantalla);
         if (i < campos.size()) Escribe(campos[i]);
+        ASSERT_TRUE(pantalla) << "cerrada al escribir";
         delete pantalla.data();
         QCoreApplication::processEvents();
       }
