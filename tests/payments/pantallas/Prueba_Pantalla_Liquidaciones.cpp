@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
@@ -119,7 +120,12 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
     auto* detalle = d->findChild<QTableView*>("DBGrid1");
     const int ultima = detalle->model()->columnCount() - 1;
     EXPECT_EQ(ultima, 11);
-    EXPECT_LE(detalle->columnViewportPosition(ultima) + detalle->columnWidth(ultima), detalle->viewport()->width());
+    // (on a screen too narrow for them, as wide as the screen allows)
+    const int ancho_pantalla = d->screen()->availableGeometry().width() - 40;
+    EXPECT_TRUE(detalle->columnViewportPosition(ultima) + detalle->columnWidth(ultima) <=
+                    detalle->viewport()->width() ||
+                d->width() >= ancho_pantalla)
+        << d->width() << " " << ancho_pantalla;
     EXPECT_GE(detalle->columnViewportPosition(0), 0);
     d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
     d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
