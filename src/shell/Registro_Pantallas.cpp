@@ -3,8 +3,12 @@
 #include <QHash>
 
 namespace {
-QHash<QString, TFabrica_Pantalla>& Fabricas() {
-  static QHash<QString, TFabrica_Pantalla> fabricas;
+struct TPantalla_Registrada {
+  QString sComponente;
+  TFabrica_Pantalla fabrica;
+};
+QHash<QString, TPantalla_Registrada>& Fabricas() {
+  static QHash<QString, TPantalla_Registrada> fabricas;
   return fabricas;
 }
 TAbre_Movimiento& Abre_Movimiento_Actual() {
@@ -16,12 +20,21 @@ TAbre_Movimiento& Abre_Movimiento_Actual() {
 void Registra_Pantalla(const QString& sComponente, TFabrica_Pantalla fabrica) {
   const QString clave = sComponente.toLower();
   if (fabrica)
-    Fabricas().insert(clave, std::move(fabrica));
+    Fabricas().insert(clave, {sComponente, std::move(fabrica)});
   else
     Fabricas().remove(clave);
 }
 
-TFabrica_Pantalla Fabrica_Pantalla(const QString& sComponente) { return Fabricas().value(sComponente.toLower()); }
+TFabrica_Pantalla Fabrica_Pantalla(const QString& sComponente) {
+  return Fabricas().value(sComponente.toLower()).fabrica;
+}
+
+QStringList Pantallas_Registradas() {
+  QStringList nombres;
+  for (const TPantalla_Registrada& p : std::as_const(Fabricas())) nombres << p.sComponente;
+  nombres.sort(Qt::CaseInsensitive);
+  return nombres;
+}
 
 void Registra_Abre_Movimiento(TAbre_Movimiento abre) { Abre_Movimiento_Actual() = std::move(abre); }
 

@@ -3,6 +3,7 @@
 // the form's component name ("FrmPagosTesoreria"). The menu asks here; an option whose
 // screen has not been registered tells the user that it is not available yet.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,8 @@ using TFabrica_Pantalla = std::function<QWidget*()>;
 void Registra_Pantalla(const QString& sComponente, TFabrica_Pantalla fabrica);
 // The factory registered for the component name (letter case ignored); empty when none.
 TFabrica_Pantalla Fabrica_Pantalla(const QString& sComponente);
+// The component names of the registered screens, as registered, in alphabetical order.
+QStringList Pantallas_Registradas();
 
 // The treasury-movement opener: creates a new screen for the transaction code on every call,
 // places and shows it (or tells why not).

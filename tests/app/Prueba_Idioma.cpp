@@ -5,13 +5,19 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "Aplicacion.h"
+#include "Dialogos_Qt.h"
 #include "Lector_Numero.h"
 
 namespace {
@@ -40,6 +46,23 @@ TEST(Idioma_Programa, DISABLED_Hijo) {
   EXPECT_EQ(QLocale().monthName(9), QStringLiteral("septiembre"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), QStringLiteral("Carpeta"));
+  // Qt's file dialog: a folder's kind and the dates in Spanish.
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("sub")));
+  QFileSystemModel archivos;
+  archivos.setRootPath(carpeta.path());
+  QAbstractProxyModel* lista = Crea_Lista_Archivos(&archivos);
+  lista->setSourceModel(&archivos);
+  const QModelIndex raiz = archivos.index(carpeta.path());
+  for (int i = 0; i < 100 && archivos.rowCount(raiz) == 0; ++i) QTest::qWait(20);
+  const QModelIndex sub = archivos.index(carpeta.filePath(QStringLiteral("sub")));
+  ASSERT_TRUE(sub.isValid());
+  const QModelIndex vista = lista->mapFromSource(sub);
+  EXPECT_EQ(vista.siblingAtColumn(2).data().toString(), QStringLiteral("Carpeta"));
+  const QString fecha = vista.siblingAtColumn(3).data().toString();
+  EXPECT_EQ(fecha, QLocale().toString(archivos.lastModified(sub), QLocale::ShortFormat));
+  for (const char* mes : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+    EXPECT_FALSE(fecha.contains(QLatin1String(mes))) << fecha.toStdString();
   // Left in English by Qt's Spanish catalog: the program's own complement.
   EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Pages"), QStringLiteral("Páginas"));
   QPrinter impresora;

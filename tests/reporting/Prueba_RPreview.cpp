@@ -197,6 +197,14 @@ TEST_F(VistaPrevia, ZoomPaginasYTeclas) {
   QTest::mouseDClick(frm->frxPreview1, Qt::LeftButton);
   EXPECT_FALSE(frm->Pantalla_Completa());
   EXPECT_TRUE(barra->isVisible());
+  // Esc in full screen leaves it and keeps the window.
+  QTest::keyClick(frm->frxPreview1, Qt::Key_F11);
+  ASSERT_TRUE(frm->Pantalla_Completa());
+  QTest::keyClick(frm->frxPreview1, Qt::Key_Escape);
+  EXPECT_FALSE(frm->Pantalla_Completa());
+  EXPECT_TRUE(barra->isVisible());
+  EXPECT_TRUE(frm->isVisible());
+  EXPECT_FALSE(cerrada);
 
   EXPECT_FALSE(Visible(*frm, "CancelB"));
   QTest::keyClick(frm->frxPreview1, Qt::Key_Escape);

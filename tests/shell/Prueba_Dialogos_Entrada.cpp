@@ -11,8 +11,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "Base_Datos_Prueba.h"
 #include "Dlg_1_Date.h"
@@ -248,10 +252,11 @@ TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_
       {QStringLiteral("10/06/2003"), QDate(2003, 6, 10)}, {QStringLiteral("31/02/2003"), hoy}, {QString(), hoy}};
   for (const TCaso& c : casos) {
     QDate vista;
-    QSize tamano;
+    QSize tamano, minimo;
     dialogos->al_modal = [&](QDialog* d) {
       auto* cal = qobject_cast<TMyCalendar*>(d);
       tamano = cal->size();
+      minimo = cal->minimumSizeHint();
       vista = cal->DateVal;
       cal->DateVal = QDate(2004, 2, 29);
       return int(mrOk);
@@ -259,7 +264,8 @@ TEST_F(PruebaDialogosEntrada, Calendario_Abre_En_La_Fecha_Del_Campo_O_En_La_Del_
     campo.setEditText(c.texto);
     EXPECT_TRUE(Dialogo_Calendario(&campo));
     EXPECT_EQ(vista, c.abre) << c.texto.toStdString();
-    EXPECT_EQ(tamano, QSize(200, 170));
+    // The designed size, or what the month names and the weekdays need.
+    EXPECT_EQ(tamano, QSize(200, 170).expandedTo(minimo));
     EXPECT_EQ(campo.currentText(), QStringLiteral("29/02/2004"));
   }
   dialogos->al_modal = [](QDialog*) { return int(mrCancel); };
@@ -312,7 +318,7 @@ TEST(Calendario, Anio_De_Hoy_Esta_En_La_Lista_Y_Elegir_2005_Mueve_La_Grilla) {
   cal.DateVal = QDate(2025, 7, 31);
   cal.resize(200, 170);
   cal.show();
-  EXPECT_EQ(cal.size(), QSize(195, 165));
+  EXPECT_EQ(cal.size(), QSize(195, 165).expandedTo(cal.minimumSizeHint()));
   EXPECT_EQ(cal.YearCombo->currentText(), QStringLiteral("2025"));
   EXPECT_EQ(cal.MonthCombo->currentText(), QStringLiteral("Julio"));
   EXPECT_TRUE(cal.OkButton->text().isEmpty());
@@ -324,6 +330,32 @@ TEST(Calendario, Anio_De_Hoy_Esta_En_La_Lista_Y_Elegir_2005_Mueve_La_Grilla) {
   // A double click (activation) on the grid closes with OK.
   emit cal.Calendar1->activated(QDate(2005, 2, 28));
   EXPECT_EQ(cal.result(), QDialog::Accepted);
+}
+
+// Shown, the calendar shows every month name and every weekday whole.
+TEST(Calendario, Muestra_Los_Meses_Y_Los_Dias_Enteros) {
+  TMyCalendar cal;
+  cal.DateVal = QDate(2026, 9, 30);
+  cal.resize(200, 170);
+  cal.show();
+  QCoreApplication::processEvents();
+  int ancho_mes = 0;
+  for (int i = 0; i < cal.MonthCombo->count(); ++i)
+    ancho_mes = std::max(ancho_mes, cal.MonthCombo->fontMetrics().horizontalAdvance(cal.MonthCombo->itemText(i)));
+  QStyleOptionComboBox opcion;
+  opcion.initFrom(cal.MonthCombo);
+  const QRect texto = cal.MonthCombo->style()->subControlRect(QStyle::CC_ComboBox, &opcion,
+                                                              QStyle::SC_ComboBoxEditField, cal.MonthCombo);
+  EXPECT_GE(texto.width(), ancho_mes);
+  const auto* grilla = cal.Calendar1->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  ASSERT_NE(grilla, nullptr);
+  for (int c = 0; c < 7; ++c) {
+    const QString dia = grilla->model()->index(0, c).data().toString();
+    EXPECT_GE(grilla->columnWidth(c), grilla->fontMetrics().horizontalAdvance(dia)) << dia.toStdString();
+  }
+  for (QWidget* w : cal.findChildren<QWidget*>())
+    if (w->isVisibleTo(&cal) && !w->isWindow() && w->parentWidget() == &cal)
+      EXPECT_TRUE(cal.rect().contains(w->geometry())) << w->objectName().toStdString();
 }
 
 // OK is the default button: Enter on the month or the year list closes with OK, Escape with cancel.

@@ -16,6 +16,7 @@
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
 #include "Mov_Interbancarios.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 namespace {
@@ -189,11 +190,7 @@ void TFrmCompromisoCtasPagarCobrarDlg::accept() {
 }
 
 void Registra_Compromiso_Ctas() {
-  Registra_Pantalla(QStringLiteral("FrmCompromisoCtasxPagarCobrar"), [] {
-    auto* f = new TFrmCompromisoCtasxPagarCobrar;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmCompromisoCtasxPagarCobrar>(QStringLiteral("FrmCompromisoCtasxPagarCobrar"));
   Registra_Formulario<TPedido_Compromiso>([](TPedido_Compromiso& p) {
     TFrmCompromisoCtasPagarCobrarDlg dialogo(p);
     const int resultado = Dialogos().Ejecutar_Modal(&dialogo);

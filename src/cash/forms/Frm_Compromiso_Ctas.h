@@ -12,7 +12,7 @@ class QToolButton;
 class TCampo_Numero;
 class TEditFecha;
 
-class TFrmCompromisoCtasxPagarCobrar final : public TFrm_Cabecera_Lineas {
+class TFrmCompromisoCtasxPagarCobrar : public TFrm_Cabecera_Lineas {
   Q_OBJECT
  public:
   explicit TFrmCompromisoCtasxPagarCobrar(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Reporte.h"
@@ -186,9 +187,5 @@ void TfrmInforme_Libro_Movimientos::Imprimir() {
 }
 
 void Registra_Libro_Movimientos() {
-  Registra_Pantalla(QStringLiteral("frmInforme_Libro_Movimientos"), [] {
-    auto* f = new TfrmInforme_Libro_Movimientos;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TfrmInforme_Libro_Movimientos>(QStringLiteral("frmInforme_Libro_Movimientos"));
 }

@@ -15,7 +15,7 @@ class QRadioButton;
 class QTableView;
 class TEditFecha;
 
-class TfrmInforme_Libro_Movimientos final : public QWidget {
+class TfrmInforme_Libro_Movimientos : public QWidget {
   Q_OBJECT
  public:
   explicit TfrmInforme_Libro_Movimientos(QWidget* parent = nullptr);

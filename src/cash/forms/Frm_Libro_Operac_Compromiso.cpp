@@ -18,6 +18,7 @@
 #include "Consulta.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 TFrm_LibroOperacCompromiso::TFrm_LibroOperacCompromiso(QWidget* parent) : QWidget(parent) {
@@ -151,9 +152,5 @@ void TFrm_LibroOperacCompromiso::Informe() {
 }
 
 void Registra_Libro_Operac_Compromiso() {
-  Registra_Pantalla(QStringLiteral("Frm_LibroOperacCompromiso"), [] {
-    auto* f = new TFrm_LibroOperacCompromiso;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrm_LibroOperacCompromiso>(QStringLiteral("Frm_LibroOperacCompromiso"));
 }

@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class TEditFecha;
 
-class TFrm_LibroOperacCompromiso final : public QWidget {
+class TFrm_LibroOperacCompromiso : public QWidget {
   Q_OBJECT
  public:
   explicit TFrm_LibroOperacCompromiso(QWidget* parent = nullptr);

@@ -18,6 +18,7 @@
 #include "Frm_Calendario.h"
 #include "Frm_ReporteMovimientos.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "Papeleta_Mov_Interbancarios.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
@@ -256,11 +257,7 @@ void TFrmMovInterbanDlg::accept() {
 }
 
 void Registra_Mov_Interbancarios() {
-  Registra_Pantalla(QStringLiteral("FrmMovInterbancarios"), [] {
-    auto* f = new TFrmMovInterbancarios;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmMovInterbancarios>(QStringLiteral("FrmMovInterbancarios"));
   Registra_Formulario<TPedido_Mov_Interban>([](TPedido_Mov_Interban& p) {
     TFrmMovInterbanDlg dialogo(p);
     const int resultado = Dialogos().Ejecutar_Modal(&dialogo);

@@ -13,7 +13,7 @@ class QToolButton;
 class TCampo_Numero;
 class TEditFecha;
 
-class TFrmMovInterbancarios final : public TFrm_Cabecera_Lineas {
+class TFrmMovInterbancarios : public TFrm_Cabecera_Lineas {
   Q_OBJECT
  public:
   explicit TFrmMovInterbancarios(QWidget* parent = nullptr);

@@ -17,6 +17,7 @@
 #include "Error_Base_Datos.h"
 #include "Frm_InformeSaldoCaja.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "Posicion_Total.h"
 #include "Registro_Pantallas.h"
 
@@ -187,9 +188,5 @@ void TFrmReportSaldoCaja::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Report_Saldo_Caja() {
-  Registra_Pantalla(QStringLiteral("FrmReportSaldoCaja"), [] {
-    auto* f = new TFrmReportSaldoCaja;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmReportSaldoCaja>(QStringLiteral("FrmReportSaldoCaja"));
 }

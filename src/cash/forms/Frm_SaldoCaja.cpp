@@ -22,6 +22,7 @@
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_Errores.h"
 
@@ -79,6 +80,7 @@ TFrmSaldoCaja::TFrmSaldoCaja(QWidget* parent) : QWidget(parent) {
   Grid_Detalle->verticalHeader()->hide();
   Define_Qry_Saldo();
   Grid_Detalle->setModel(&Qry_Saldo);
+  Columnas_Al_Contenido(Grid_Detalle);
   raiz->addWidget(Grid_Detalle, 1);
   Menu_Det = new QMenu(this);
   Menu_Det->setObjectName(QStringLiteral("Menu_Det"));
@@ -137,14 +139,8 @@ TFrmSaldoCaja::TFrmSaldoCaja(QWidget* parent) : QWidget(parent) {
     connect(e, &QComboBox::editTextChanged, this, [this] { Proceso.bCartola_Generada = false; });
 
   Proceso.Etiqueta = [this](const QString& s) { Label1->setText(s); };
-  Proceso.Avance_Dias = [this](int v, int m) {
-    ProgressBar1->setMaximum(std::max(m, 1));
-    ProgressBar1->setValue(v);
-  };
-  Proceso.Avance_Filas = [this](int v, int m) {
-    ProgressBar2->setMaximum(std::max(m, 1));
-    ProgressBar2->setValue(v);
-  };
+  Proceso.Avance_Dias = [this](int v, int m) { Avanza_Barra(ProgressBar1, v, m); };
+  Proceso.Avance_Filas = [this](int v, int m) { Avanza_Barra(ProgressBar2, v, m); };
   // Only between days: no transaction is open then.
   Proceso.Bombea = [] { QApplication::processEvents(); };
 }
@@ -212,8 +208,13 @@ void TFrmSaldoCaja::BTN_ProcesoClick() {
   BTN_Proceso->setEnabled(false);
   const TResultado_Saldo_Caja r = Proceso.Procesar(Parametros());
   BTN_Proceso->setEnabled(true);
-  ProgressBar1->setValue(0);
-  ProgressBar2->setValue(0);
+  // The bars show how the run ended: full when it ran to its end.
+  for (QProgressBar* b : {ProgressBar1, ProgressBar2}) {
+    if (r == TResultado_Saldo_Caja::Terminado)
+      Termina_Barra(b);
+    else
+      b->setValue(0);
+  }
   if (r == TResultado_Saldo_Caja::Rechazado) {
     Enfoca(Proceso.Foco());
     return;
@@ -267,10 +268,4 @@ void TFrmSaldoCaja::closeEvent(QCloseEvent* evento) {
   evento->accept();
 }
 
-void Registra_Pantalla_Saldo_Caja() {
-  Registra_Pantalla(QStringLiteral("FrmSaldoCaja"), [] {
-    auto* f = new TFrmSaldoCaja;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
-}
+void Registra_Pantalla_Saldo_Caja() { Registra_Pantalla_De<TFrmSaldoCaja>(QStringLiteral("FrmSaldoCaja")); }

@@ -17,6 +17,7 @@
 #include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 #include "Report_Errores.h"
@@ -182,9 +183,5 @@ void TFrmInterfazReporteTesoreria::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Interfaz_Reporte_Tesoreria() {
-  Registra_Pantalla(QStringLiteral("FrmInterfazReporteTesoreria"), [] {
-    auto* f = new TFrmInterfazReporteTesoreria;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmInterfazReporteTesoreria>(QStringLiteral("FrmInterfazReporteTesoreria"));
 }

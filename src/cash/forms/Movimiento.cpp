@@ -25,6 +25,7 @@
 #include "Frm_Detalle_Cuentas.h"
 #include "Frm_ReporteMovimientos.h"
 #include "Menu_Tesoreria.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 namespace {
@@ -362,8 +363,7 @@ void TfrmMovimiento::showEvent(QShowEvent* evento) {
 }
 
 TfrmMovimiento* Abre_Movimiento(const QString& sTransaccion) {
-  auto* forma = new TfrmMovimiento;
-  forma->setAttribute(Qt::WA_DeleteOnClose);
+  TfrmMovimiento* forma = Crea_Pantalla<TfrmMovimiento>();
   const bool definida = forma->Abre(sTransaccion);
   QWidget* ventana = forma;
   if (frmTesoreria) ventana = frmTesoreria->Hace_MDIChild(forma);

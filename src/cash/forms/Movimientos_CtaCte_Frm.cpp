@@ -175,7 +175,10 @@ TfrmMovimientosCta::TfrmMovimientosCta(QWidget* parent) : QWidget(parent) {
   connect(Tipo_Cuenta, &QComboBox::activated, this, [this] { Cambia_Tipo_Cuenta(); });
 }
 
-TfrmMovimientosCta::~TfrmMovimientosCta() { Grilla->setModel(nullptr); }
+// The grid may already be gone with the other controls.
+TfrmMovimientosCta::~TfrmMovimientosCta() {
+  if (auto* grilla = findChild<QTableView*>(QStringLiteral("Grilla"))) grilla->setModel(nullptr);
+}
 
 void TfrmMovimientosCta::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);

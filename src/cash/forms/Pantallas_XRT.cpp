@@ -4,17 +4,13 @@
 #include "FrmCompara_ZEV_XRT.h"
 #include "FrmGeneraXRT.h"
 #include "Movimientos_CtaCte_Frm.h"
-#include "Registro_Pantallas.h"
+#include "Pantalla.h"
 #include "TipoFlujos.h"
 
 namespace {
-template <class TPantalla>
+template <class T>
 void Registra(const char* sComponente) {
-  Registra_Pantalla(QLatin1String(sComponente), [] {
-    auto* f = new TPantalla;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<T>(QLatin1String(sComponente));
 }
 }  // namespace
 

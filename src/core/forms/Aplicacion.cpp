@@ -24,6 +24,10 @@ class TTraduccion_Complementaria final : public QTranslator {
         {"QPrintSettingsOutput", "Off", "Desactivada"},
         {"QPrintSettingsOutput", "Long side binding", "Encuadernación por el lado largo"},
         {"QPrintSettingsOutput", "Short side binding", "Encuadernación por el lado corto"},
+        {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+        {"QAbstractFileIconProvider", "Drive", "Unidad"},
+        {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"},
+        {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
     };
     for (const TTexto& t : textos)
       if (qstrcmp(contexto, t.contexto) == 0 && qstrcmp(texto, t.texto) == 0) return QString::fromUtf8(t.traduccion);

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHash>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +20,34 @@ QString Filtro_Qt(const QString& filtro) {
   }
   return salida.join(QLatin1String(";;"));
 }
+
+namespace {
+class TLista_Archivos final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& indice, int rol) const override {
+    auto* archivos = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (rol == Qt::DisplayRole && indice.column() == 3 && archivos)
+      return QLocale().toString(archivos->lastModified(mapToSource(indice)), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(indice, rol);
+  }
+};
+
+QString Elige(const QString& titulo, const QString& carpeta, const QString& filtro, QFileDialog::FileMode modo,
+              QFileDialog::AcceptMode aceptacion) {
+  QFileDialog dialogo(QApplication::activeWindow(), titulo, carpeta, filtro);
+  // Qt's own dialog: its texts and dates follow the program's language.
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setFileMode(modo);
+  dialogo.setAcceptMode(aceptacion);
+  if (modo == QFileDialog::Directory) dialogo.setOption(QFileDialog::ShowDirsOnly);
+  dialogo.setProxyModel(Crea_Lista_Archivos(&dialogo));
+  if (dialogo.exec() != QDialog::Accepted) return {};
+  return dialogo.selectedFiles().value(0);
+}
+}  // namespace
+
+QAbstractProxyModel* Crea_Lista_Archivos(QObject* padre) { return new TLista_Archivos(padre); }
 
 int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
   QMessageBox caja(QApplication::activeWindow());
@@ -44,15 +75,15 @@ int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
 }
 
 QString TDialogosQt::Elegir_Archivo_Abrir(const QString& titulo, const QString& carpeta, const QString& filtro) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, carpeta, Filtro_Qt(filtro));
+  return Elige(titulo, carpeta, Filtro_Qt(filtro), QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString TDialogosQt::Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString& filtro) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, carpeta, Filtro_Qt(filtro));
+  return Elige(titulo, carpeta, Filtro_Qt(filtro), QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 QString TDialogosQt::Elegir_Carpeta(const QString& titulo, const QString& carpeta) {
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, carpeta);
+  return Elige(titulo, carpeta, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
 int TDialogosQt::Ejecutar_Modal(QDialog* formulario) { return formulario ? formulario->exec() : mrCancel; }

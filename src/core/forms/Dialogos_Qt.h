@@ -15,3 +15,9 @@ class TDialogosQt final : public IDialogos {
 
 // "Texto|*.txt|Todos|*.*" in the Qt form "Texto (*.txt);;Todos (*.*)".
 QString Filtro_Qt(const QString& filtro);
+
+class QAbstractProxyModel;
+class QObject;
+// The file list of the file dialogs with its dates in the program's locale (Qt's own shows
+// them in the process's, English month names under "C").
+QAbstractProxyModel* Crea_Lista_Archivos(QObject* padre);

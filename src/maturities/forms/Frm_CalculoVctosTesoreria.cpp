@@ -18,6 +18,7 @@
 #include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_Errores.h"
 
@@ -232,9 +233,5 @@ void TFrmCalculoVctosTesoreria::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Calculo_Vencimientos() {
-  Registra_Pantalla(QStringLiteral("FrmCalculoVctosTesoreria"), [] {
-    auto* f = new TFrmCalculoVctosTesoreria;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmCalculoVctosTesoreria>(QStringLiteral("FrmCalculoVctosTesoreria"));
 }

@@ -17,6 +17,7 @@
 #include "Controles_Formulario.h"
 #include "Dialogos.h"
 #include "Frm_ReportErrores.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 namespace {
@@ -177,9 +178,5 @@ void TFrmCargaDividendoFecha::Muestra_Errores_Carga(int iFlag) {
 }
 
 void Registra_Pantalla_Carga_Dividendo_Fecha() {
-  Registra_Pantalla(QStringLiteral("FrmCargaDividendoFecha"), [] {
-    auto* f = new TFrmCargaDividendoFecha;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmCargaDividendoFecha>(QStringLiteral("FrmCargaDividendoFecha"));
 }

@@ -20,6 +20,7 @@
 #include "Dialogos.h"
 #include "Exporta_Datos.h"
 #include "Frm_InformeResumenDividendos.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_Errores.h"
 
@@ -205,9 +206,5 @@ void TFrmCargaDividendos::BtnTXTClick() {
 }
 
 void Registra_Pantalla_Carga_Dividendos() {
-  Registra_Pantalla(QStringLiteral("FrmCargaDividendos"), [] {
-    auto* f = new TFrmCargaDividendos;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmCargaDividendos>(QStringLiteral("FrmCargaDividendos"));
 }

@@ -26,6 +26,7 @@
 #include "Frm_InformeRemesasRes.h"
 #include "Frm_ReportErrores.h"
 #include "Informes_Remesas.h"
+#include "Pantalla.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 
@@ -159,6 +160,11 @@ TFrm_Carga_Remesas::TFrm_Carga_Remesas(QWidget* parent) : QWidget(parent) {
     Panel0->setText(s);
     ProgressBar1->setMaximum(std::max(iMaximo, 1));
     ProgressBar1->setValue(iPosicion);
+    // The clock stops with the last line: the load's boxes do not count.
+    if (iPosicion >= iMaximo && Timer1->isActive()) {
+      Timer1Timer();
+      Timer1->stop();
+    }
   };
   // Only between lines, with no transaction open.
   Carga.Procesa_Eventos = [] { QApplication::processEvents(); };
@@ -217,6 +223,7 @@ void TFrm_Carga_Remesas::Btn_CargaClick() {
   BTN_Salir->setEnabled(false);
   ProgressBar1->setValue(0);
   const TResultado_Carga_Remesas r = Carga.Carga(FilenameEdit1->text());
+  if (Timer1->isActive()) Timer1Timer();
   Timer1->stop();
   FilenameEdit1->setEnabled(true);
   BtnArchivo->setEnabled(true);
@@ -241,24 +248,8 @@ void TFrm_Carga_Remesas::Btn_ResumenClick() {
 }
 
 void Registra_Pantallas_Remesas() {
-  Registra_Pantalla(QStringLiteral("Frm_Carga_Remesas"), [] {
-    auto* f = new TFrm_Carga_Remesas;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
-  Registra_Pantalla(QStringLiteral("Frm_AnulacionRemesas"), [] {
-    auto* f = new TFrm_AnulacionRemesas;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
-  Registra_Pantalla(QStringLiteral("Frm_InformeRemesasDet"), [] {
-    auto* f = new TFrm_InformeRemesasDet;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
-  Registra_Pantalla(QStringLiteral("Frm_InformeRemesasRes"), [] {
-    auto* f = new TFrm_InformeRemesasRes;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrm_Carga_Remesas>(QStringLiteral("Frm_Carga_Remesas"));
+  Registra_Pantalla_De<TFrm_AnulacionRemesas>(QStringLiteral("Frm_AnulacionRemesas"));
+  Registra_Pantalla_De<TFrm_InformeRemesasDet>(QStringLiteral("Frm_InformeRemesasDet"));
+  Registra_Pantalla_De<TFrm_InformeRemesasRes>(QStringLiteral("Frm_InformeRemesasRes"));
 }

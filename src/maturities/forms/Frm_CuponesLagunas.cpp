@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_LagunaDividendo.h"
 
@@ -39,9 +40,5 @@ void TFrmCuponesLagunas::Informe() {
 }
 
 void Registra_Pantalla_Cupones_Lagunas() {
-  Registra_Pantalla(QStringLiteral("FrmCuponesLagunas"), [] {
-    auto* f = new TFrmCuponesLagunas;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmCuponesLagunas>(QStringLiteral("FrmCuponesLagunas"));
 }

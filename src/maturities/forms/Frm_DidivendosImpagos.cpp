@@ -18,6 +18,7 @@
 #include "DM_Comun.h"
 #include "Frm_Calendario.h"
 #include "Frm_InformeDivImp.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 namespace {
@@ -141,10 +142,7 @@ TFrmDividendosImpagos::TFrmDividendosImpagos(QWidget* parent) : QWidget(parent) 
   }
 }
 
-TFrmDividendosImpagos::~TFrmDividendosImpagos() {
-  // The lists go before the child widgets: a field that loses the focus then checks nothing.
-  for (QLineEdit* e : findChildren<QLineEdit*>()) e->disconnect(this);
-}
+TFrmDividendosImpagos::~TFrmDividendosImpagos() = default;
 
 void TFrmDividendosImpagos::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
@@ -228,9 +226,5 @@ void TFrmDividendosImpagos::Cambia_Consolida(bool m) {
 }
 
 void Registra_Pantalla_Dividendos_Impagos() {
-  Registra_Pantalla(QStringLiteral("FrmDividendosImpagos"), [] {
-    auto* f = new TFrmDividendosImpagos;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmDividendosImpagos>(QStringLiteral("FrmDividendosImpagos"));
 }

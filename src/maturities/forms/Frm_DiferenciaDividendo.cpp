@@ -4,6 +4,7 @@
 
 #include "Diferencia_Dividendo.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_DiferenciaDividendo.h"
 #include "Rutinas_Texto.h"
@@ -39,9 +40,5 @@ void TFrmDiferenciaDividendo::Informe() {
 }
 
 void Registra_Pantalla_Diferencia_Dividendo() {
-  Registra_Pantalla(QStringLiteral("FrmDiferenciaDividendo"), [] {
-    auto* f = new TFrmDiferenciaDividendo;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmDiferenciaDividendo>(QStringLiteral("FrmDiferenciaDividendo"));
 }

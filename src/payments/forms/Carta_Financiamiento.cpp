@@ -19,6 +19,7 @@
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "Papeteta_Financiamiento.h"
 #include "Registro_Pantallas.h"
 
@@ -171,9 +172,5 @@ void TfrmCartaFinanciamiento::Cambia_Consolida(bool m) {
 }
 
 void Registra_Pantalla_Carta_Financiamiento() {
-  Registra_Pantalla(QStringLiteral("frmCartaFinanciamiento"), [] {
-    auto* f = new TfrmCartaFinanciamiento;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TfrmCartaFinanciamiento>(QStringLiteral("frmCartaFinanciamiento"));
 }

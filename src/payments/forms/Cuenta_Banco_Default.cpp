@@ -21,6 +21,7 @@
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
 #include "Frm_Calendario.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 TfrmCuentaBancoDefault::TfrmCuentaBancoDefault(QWidget* parent) : QWidget(parent) {
@@ -286,9 +287,5 @@ void TfrmCuentaBancoDefault::Busca() {
 }
 
 void Registra_Pantalla_Cuenta_Banco_Default() {
-  Registra_Pantalla(QStringLiteral("frmCuentaBancoDefault"), [] {
-    auto* f = new TfrmCuentaBancoDefault;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TfrmCuentaBancoDefault>(QStringLiteral("frmCuentaBancoDefault"));
 }

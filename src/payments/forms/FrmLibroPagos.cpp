@@ -17,6 +17,7 @@
 #include "DM_Comun.h"
 #include "Error_Base_Datos.h"
 #include "Exporta_Datos.h"
+#include "Titulos_Grilla.h"
 
 TFrm_LibroPagos::TFrm_LibroPagos(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Frm_LibroPagos"));
@@ -44,7 +45,7 @@ TFrm_LibroPagos::TFrm_LibroPagos(QWidget* parent) : QWidget(parent) {
   g->addWidget(Cbo_Instrumento, 2, 1);
   Grid_Detalle = new QTableView(this);
   Grid_Detalle->setObjectName(QStringLiteral("Grid_Detalle"));
-  Grid_Detalle->setModel(&Libro.T_Tmp_Pagos);
+  Muestra_Con_Titulos(Grid_Detalle, &Libro.T_Tmp_Pagos);
   for (int c = 0; c < Libro.T_Tmp_Pagos.FieldCount(); ++c)
     Grid_Detalle->setColumnHidden(c, !Libro.T_Tmp_Pagos.Campo(c).Visible);
   Grid_Detalle->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -129,7 +130,7 @@ void TFrm_LibroPagos::Seleccion() {
     Muestra_Error_SQL(e);
   }
   Grid_Detalle->setUpdatesEnabled(true);
-  if (Libro.T_Tmp_Pagos.RecordCount() > 0) Grid_Detalle->setCurrentIndex(Libro.T_Tmp_Pagos.index(0, 0));
+  if (Libro.T_Tmp_Pagos.RecordCount() > 0) Grid_Detalle->setCurrentIndex(Grid_Detalle->model()->index(0, 0));
 }
 
 void TFrm_LibroPagos::Observacion(int fila) {

@@ -24,6 +24,7 @@
 #include "Libro_calculo_Pagos.h"
 #include "Mensajes.h"
 #include "Menu_Tesoreria.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Seleccion_Datos.h"
 
@@ -192,10 +193,6 @@ void TFrm_LibroTesoreria::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Libro_Tesoreria() {
-  Registra_Pantalla(QStringLiteral("Frm_LibroTesoreria"), [] {
-    auto* f = new TFrm_LibroTesoreria;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrm_LibroTesoreria>(QStringLiteral("Frm_LibroTesoreria"));
   Registra_Formulario_Observacion();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 TFrmActualizaFoliosVctos::TFrmActualizaFoliosVctos(QWidget* parent) : QWidget(parent) {
@@ -65,9 +66,5 @@ void TFrmActualizaFoliosVctos::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Actualiza_Folios_Vctos() {
-  Registra_Pantalla(QStringLiteral("FrmActualizaFoliosVctos"), [] {
-    auto* f = new TFrmActualizaFoliosVctos;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmActualizaFoliosVctos>(QStringLiteral("FrmActualizaFoliosVctos"));
 }

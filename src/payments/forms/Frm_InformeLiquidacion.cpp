@@ -15,6 +15,7 @@ const TFuente kTitulo_Fuente{QStringLiteral("Arial"), 12, true, true};
 const TFuente kEncabezado{QStringLiteral("Arial"), 7, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 7};
 constexpr Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
+constexpr double kMargen_Columna = 1.0;  // mm
 }  // namespace
 
 TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
@@ -99,8 +100,10 @@ TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
   d.Alto = 5;
   for (const TColumna& c : columnas) {
     const Qt::Alignment a = c.mascara ? kDerecha : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-    h.Texto(c.x, 42, c.ancho, 9, QString::fromUtf8(c.titulo), kEncabezado, a | Qt::TextWordWrap);
-    TElemento& e = d.Texto(c.x, 0.25, c.ancho, 4.5, QString::fromUtf8(c.campo), kDetalle, a);
+    // Each text keeps clear of its column's edges: neighbours never touch.
+    const double x = c.x + kMargen_Columna, ancho = c.ancho - 2 * kMargen_Columna;
+    h.Texto(x, 42, ancho, 9, QString::fromUtf8(c.titulo), kEncabezado, a | Qt::TextWordWrap);
+    TElemento& e = d.Texto(x, 0.25, ancho, 4.5, QString::fromUtf8(c.campo), kDetalle, a);
     if (c.mascara) e.Mascara = QLatin1String(c.mascara);
   }
   h.Linea(0, 52, 259.4);
@@ -108,8 +111,12 @@ TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
   s.Alto = 8;
   s.Linea(0, 0.5, 259.4);
   s.Texto(0, 1.5, 40, 5, QStringLiteral("TOTALES"), kEncabezado);
-  s.Texto(78, 1.5, 26, 5, QStringLiteral("[SUM(MONTO_MC_MOVIMIENTO)]"), kEncabezado, kDerecha).Mascara = kTotal;
-  s.Texto(162, 1.5, 26, 5, QStringLiteral("[SUM(MONTO_MC_PAGADO)]"), kEncabezado, kDerecha).Mascara = kTotal;
+  s.Texto(78 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(MONTO_MC_MOVIMIENTO)]"),
+          kEncabezado, kDerecha)
+      .Mascara = kTotal;
+  s.Texto(162 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(MONTO_MC_PAGADO)]"),
+          kEncabezado, kDerecha)
+      .Mascara = kTotal;
 }
 
 int TFrmInformeLiquidacion::Muestra(const std::vector<TFila_Liquidacion>& filas,

@@ -24,6 +24,7 @@
 #include "Frm_Papeleta_Liquidacion.h"
 #include "Mensajes.h"
 #include "Panel_Filtros_Pagos.h"
+#include "Pantalla.h"
 #include "Parametros_Proceso.h"
 #include "Permisos.h"
 #include "Registro_Pantallas.h"
@@ -241,8 +242,7 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   });
 }
 
-// The panel reads Pagos while it loses the focus: it goes before the members do.
-TFrmLiquidacionPorContraparte::~TFrmLiquidacionPorContraparte() { delete Panel_Filtros; }
+TFrmLiquidacionPorContraparte::~TFrmLiquidacionPorContraparte() = default;
 
 void TFrmLiquidacionPorContraparte::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
@@ -431,9 +431,5 @@ void TFrmLiquidacionPorContraparte::BTN_ImprimirClick() {
 }
 
 void Registra_Pantalla_Liquidacion_Por_Contraparte() {
-  Registra_Pantalla(QStringLiteral("FrmLiquidacionPorContraparte"), [] {
-    auto* f = new TFrmLiquidacionPorContraparte;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmLiquidacionPorContraparte>(QStringLiteral("FrmLiquidacionPorContraparte"));
 }

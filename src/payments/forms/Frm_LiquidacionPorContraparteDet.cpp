@@ -3,16 +3,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "Cierres.h"
+#include "Controles_Formulario.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Dialogos.h"
@@ -144,6 +147,12 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     Ed_Fecha->setCurrentText(QString());
   }
   Suma_Totales();
+  // Opens wide enough for all its columns, within the screen.
+  DBGrid1->setWordWrap(false);
+  const int iAncho = Ancho_Grilla_Completa(DBGrid1) + v->contentsMargins().left() + v->contentsMargins().right();
+  const QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const int iMaximo = pantalla ? pantalla->availableGeometry().width() - 40 : iAncho;
+  resize(std::max(sizeHint().width(), std::min(iAncho, iMaximo)), sizeHint().height());
 
   connect(Ed_Fecha->lineEdit(), &QLineEdit::editingFinished, this, &TFrmLiquidacionPorContraparteDet::Ed_FechaExit);
   connect(Ed_Banco, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -19,6 +19,7 @@
 #include "Error_Base_Datos.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
 
@@ -401,11 +402,7 @@ int TFrmInformePagosBR::Muestra(const TTablaMemoria& filas, const QStringList& f
 }
 
 void Registra_Pantalla_Pagos_BR() {
-  Registra_Pantalla(QStringLiteral("FrmPagosBRTesoreria"), [] {
-    auto* f = new TFrmPagosBRTesoreria;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmPagosBRTesoreria>(QStringLiteral("FrmPagosBRTesoreria"));
   Registra_Formulario<TPedido_Detalle_BR_Pago>([](TPedido_Detalle_BR_Pago& p) {
     TFrmDetalleBRPago dialogo(p);
     return Dialogos().Ejecutar_Modal(&dialogo);

@@ -23,11 +23,12 @@
 #include "Mensajes.h"
 #include "Muestra_Grilla.h"
 #include "Panel_Filtros_Pagos.h"
+#include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
 namespace {}  // namespace
 
-TFrmPagosTesoreria::~TFrmPagosTesoreria() { delete Panel_Filtros; }
+TFrmPagosTesoreria::~TFrmPagosTesoreria() = default;
 
 TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmPagosTesoreria"));
@@ -68,6 +69,9 @@ TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   Grid_Detalle->setContextMenuPolicy(Qt::CustomContextMenu);
   Grid_Detalle->horizontalHeader()->setSectionsClickable(true);
   Grid_Detalle->installEventFilter(this);
+  // Amounts on one line, their columns as wide as they are.
+  Grid_Detalle->setWordWrap(false);
+  Columnas_Al_Contenido(Grid_Detalle);
   raiz->addWidget(Grid_Detalle, 1);
 
   auto* pie = new QHBoxLayout;
@@ -273,9 +277,5 @@ bool TFrmPagosTesoreria::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void Registra_Pantalla_Pagos_Tesoreria() {
-  Registra_Pantalla(QStringLiteral("FrmPagosTesoreria"), [] {
-    auto* f = new TFrmPagosTesoreria;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    return f;
-  });
+  Registra_Pantalla_De<TFrmPagosTesoreria>(QStringLiteral("FrmPagosTesoreria"));
 }

@@ -15,6 +15,7 @@ const TFuente kTitulo_Fuente{QStringLiteral("Arial"), 12, true, true};
 const TFuente kEncabezado{QStringLiteral("Arial"), 8, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 7};
 constexpr Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
+constexpr double kMargen_Columna = 1.0;  // mm
 }  // namespace
 
 QString Nombre_Operador() {
@@ -73,9 +74,11 @@ TFrmPapeltaLiquidacion::TFrmPapeltaLiquidacion(QWidget* owner) : QWidget(owner) 
   d.Alto = 5;
   for (const TColumna& c : columnas) {
     const Qt::Alignment a = c.bMonto ? kDerecha : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-    h.Texto(c.x, 39, c.ancho, 4.5, QLatin1String(c.s1), kEncabezado, a);
-    h.Texto(c.x, 43.5, c.ancho, 4.5, QLatin1String(c.s2), kEncabezado, a);
-    TElemento& e = d.Texto(c.x, 0.25, c.ancho, 4.5, QLatin1String(c.campo), kDetalle, a);
+    // Each text keeps clear of its column's edges: neighbours never touch.
+    const double x = c.x + kMargen_Columna, ancho = c.ancho - 2 * kMargen_Columna;
+    h.Texto(x, 39, ancho, 4.5, QLatin1String(c.s1), kEncabezado, a);
+    h.Texto(x, 43.5, ancho, 4.5, QLatin1String(c.s2), kEncabezado, a);
+    TElemento& e = d.Texto(x, 0.25, ancho, 4.5, QLatin1String(c.campo), kDetalle, a);
     if (c.bMonto) e.Mascara = kMonto;
   }
   h.Linea(0, 48.5, 259.4);
@@ -83,8 +86,12 @@ TFrmPapeltaLiquidacion::TFrmPapeltaLiquidacion(QWidget* owner) : QWidget(owner) 
   TBanda& s = r.Resumen;
   s.Alto = 60;
   s.Linea(0, 1, 259.4);
-  s.Texto(136, 2, 30, 5, QStringLiteral("[SUM(Monto_MC_Movimiento)]"), kEncabezado, kDerecha).Mascara = kTotal;
-  s.Texto(220, 2, 38, 5, QStringLiteral("[SUM(Monto_MC_Pagado)]"), kEncabezado, kDerecha).Mascara = kTotal;
+  s.Texto(136 + kMargen_Columna, 2, 30 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(Monto_MC_Movimiento)]"),
+          kEncabezado, kDerecha)
+      .Mascara = kTotal;
+  s.Texto(220 + kMargen_Columna, 2, 38 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(Monto_MC_Pagado)]"), kEncabezado,
+          kDerecha)
+      .Mascara = kTotal;
   s.Texto(0, 16, 40, 4.5, QStringLiteral("FIRMA OPERADOR :"), kEncabezado);
   s.Texto(40, 16, 80, 4.5, QString(), kMemo).Nombre = QStringLiteral("sNombre_Operador");
   s.Texto(140, 16, 40, 4.5, QStringLiteral("Vº Bº INIC. Y F.  :"), kEncabezado);

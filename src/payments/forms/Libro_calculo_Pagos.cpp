@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "Controles_Libro.h"
 #include "Report_Errores.h"
 
@@ -56,7 +57,9 @@ TFrmLibrocalculoPagos::TFrmLibrocalculoPagos(const TParametros_Libro& p, QWidget
   StatusBar1_0->setObjectName(QStringLiteral("StatusBar1_0"));
   StatusBar1_1 = new QLabel(this);
   StatusBar1_1->setObjectName(QStringLiteral("StatusBar1_1"));
-  estado->addWidget(StatusBar1_0);
+  // The status texts take the width they need, wrapping rather than being cut.
+  for (QLabel* l : {Lbl_Status, StatusBar1_0}) l->setWordWrap(true);
+  estado->addWidget(StatusBar1_0, 1);
   estado->addWidget(StatusBar1_1);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -80,8 +83,7 @@ void TFrmLibrocalculoPagos::Calcula() {
   Timer1->stop();
   TInicio.start();
   const auto avance = [this](const TAvance_Libro& a) {
-    if (a.iTotal > 0) ProgressBar1->setMaximum(a.iTotal);
-    ProgressBar1->setValue(a.iFila);
+    Avanza_Barra(ProgressBar1, a.iFila, a.iTotal > 0 ? a.iTotal : ProgressBar1->maximum());
     Lbl_Status->setText(a.sMensaje_Status);
     StatusBar1_0->setText(QStringLiteral("Status: ") + a.sMensaje_Valorizados);
     StatusBar1_1->setText(QStringLiteral("Tiempo Transcurrido: ") +
@@ -95,7 +97,8 @@ void TFrmLibrocalculoPagos::Calcula() {
   T_Paradox.EmptyTable();
   Calculo.Llena_Errores(T_Paradox);
   StatusBar1_0->setText(QStringLiteral("Status: "));
-  ProgressBar1->setValue(0);
+  // The bar shows the end of a run that was not aborted; an aborted one stays where it stopped.
+  if (!Calculo.Abortar) Termina_Barra(ProgressBar1);
   BTN_Cancelar->setText(QStringLiteral("&Salir"));
   BTN_Errores->setEnabled(Calculo.Flag_Errores());
   emit Terminado();

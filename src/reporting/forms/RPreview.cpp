@@ -477,7 +477,13 @@ bool TFrmRPreview::eventFilter(QObject* objeto, QEvent* evento) {
   if (!w || w->window() != this) return QDialog::eventFilter(objeto, evento);
   const auto* k = static_cast<QKeyEvent*>(evento);
   switch (k->key()) {
-    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_Escape:
+      // In full screen Esc only leaves it.
+      if (FFullScreen)
+        Cambia_Pantalla_Completa();
+      else
+        reject();
+      return true;
     case Qt::Key_F11: Cambia_Pantalla_Completa(); return true;
     case Qt::Key_F1: return true;  // no help file
     case Qt::Key_Return:

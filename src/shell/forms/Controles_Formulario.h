@@ -2,14 +2,18 @@
 // The small builders the screens share for their named controls: a button, a dialog's accept row,
 // a check box, a combo over a memory table's first column, a combo whose drop-down opens a search,
 // a date read from a date field (the zero date when empty), and a combo whose typed text goes to
-// upper case.
+// upper case; a progress bar that paints as it moves, and a grid whose columns follow their contents.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "Fecha.h"
@@ -87,4 +91,47 @@ inline void Mayusculas(QComboBox* c) {
     c->lineEdit()->setText(t.toUpper());
     c->lineEdit()->setCursorPosition(cursor);
   });
+}
+
+// Moves the bar, painted at once when its shown percentage changes: work that runs no event loop
+// (inside a transaction) still shows how far it is.
+inline void Avanza_Barra(QProgressBar* barra, int iValor, int iMaximo) {
+  const QString antes = barra->text();
+  barra->setMaximum(std::max(iMaximo, 1));
+  barra->setValue(iValor);
+  if (barra->isVisible() && barra->text() != antes) barra->repaint();
+}
+
+// The bar at its end: full when the work ran to its end.
+inline void Termina_Barra(QProgressBar* barra) {
+  barra->setValue(barra->maximum());
+  if (barra->isVisible()) barra->repaint();
+}
+
+// The grid's columns as wide as their titles and their widest text each time the rows change:
+// amounts and account numbers are never cut or wrapped.
+inline void Columnas_Al_Contenido(QTableView* grilla) {
+  QAbstractItemModel* modelo = grilla->model();
+  if (!modelo) return;
+  const auto ajusta = [grilla] { grilla->resizeColumnsToContents(); };
+  QObject::connect(modelo, &QAbstractItemModel::modelReset, grilla, ajusta);
+  QObject::connect(modelo, &QAbstractItemModel::layoutChanged, grilla, ajusta);
+  // Rows appended one by one: once, when the filling is over.
+  auto* diferido = new QTimer(grilla);
+  diferido->setSingleShot(true);
+  diferido->setInterval(0);
+  QObject::connect(diferido, &QTimer::timeout, grilla, ajusta);
+  QObject::connect(modelo, &QAbstractItemModel::rowsInserted, diferido, [diferido] { diferido->start(); });
+  ajusta();
+}
+
+// The width the grid needs to show every visible column at its contents' width, frame and
+// row titles included (no more than the screen's available width, less the window's margins).
+inline int Ancho_Grilla_Completa(QTableView* grilla) {
+  grilla->resizeColumnsToContents();
+  int iAncho = 2 * grilla->frameWidth() + grilla->verticalScrollBar()->sizeHint().width();
+  if (grilla->verticalHeader()->isVisible()) iAncho += grilla->verticalHeader()->sizeHint().width();
+  for (int c = 0; c < grilla->model()->columnCount(); ++c)
+    if (!grilla->isColumnHidden(c)) iAncho += grilla->columnWidth(c);
+  return iAncho;
 }

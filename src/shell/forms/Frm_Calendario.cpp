@@ -77,12 +77,11 @@ TMyCalendar::TMyCalendar(QWidget* parent)
   layout->setSpacing(2);
   layout->addLayout(arriba);
   layout->addWidget(Calendar1, 1);
-  // The window keeps the small size it is given, even below what the widgets would like.
+  // The window takes the size it is given, never less than the month names and the weekdays need.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
-  for (QComboBox* combo : {MonthCombo, YearCombo}) {
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(4);
-  }
+  MonthCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  YearCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  YearCombo->setMinimumContentsLength(4);
 
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -94,7 +93,7 @@ TMyCalendar::TMyCalendar(QWidget* parent)
   });
   connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TMyCalendar::Calendar1Change);
   connect(Calendar1, &QCalendarWidget::activated, this, &QDialog::accept);
-  resize(kTamano_Calendario);
+  resize(kTamano_Calendario.expandedTo(minimumSizeHint()));
 }
 
 void TMyCalendar::showEvent(QShowEvent* evento) {
@@ -103,7 +102,7 @@ void TMyCalendar::showEvent(QShowEvent* evento) {
   FormActivate();
 }
 
-void TMyCalendar::FormShow() { resize(width() - 5, height() - 5); }
+void TMyCalendar::FormShow() { resize(QSize(width() - 5, height() - 5).expandedTo(minimumSizeHint())); }
 
 void TMyCalendar::FormActivate() {
   actualizando_ = true;
@@ -212,7 +211,7 @@ void Registra_Frm_Calendario() {
     QApplication::restoreOverrideCursor();
     calendario->DateVal = p.dFecha.A_QDate();
 
-    calendario->resize(kTamano_Calendario);
+    calendario->resize(kTamano_Calendario.expandedTo(calendario->minimumSizeHint()));
     const QScreen* pantalla = QGuiApplication::screenAt(p.rCampo.center());
     if (!pantalla) pantalla = QApplication::primaryScreen();
     const QSize tamano_pantalla = pantalla ? pantalla->geometry().size() : QSize(1024, 768);

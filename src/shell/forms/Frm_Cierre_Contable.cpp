@@ -30,6 +30,7 @@
 #include "Frm_Calendario.h"
 #include "Listas_Seleccion.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "Permisos.h"
 #include "Registro_Pantallas.h"
 
@@ -620,5 +621,5 @@ void TfrmCierreContable::closeEvent(QCloseEvent* evento) {
 }
 
 void Registra_Pantalla_Cierre_Contable() {
-  Registra_Pantalla(QStringLiteral("frmCierreContable"), [] { return new TfrmCierreContable; });
+  Registra_Pantalla_De<TfrmCierreContable>(QStringLiteral("frmCierreContable"));
 }

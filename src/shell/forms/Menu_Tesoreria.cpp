@@ -487,7 +487,8 @@ void TfrmTesoreria::Abre_Opcion(const TOpcion_Pantalla& opcion) {
     sub = Hace_MDIChild(forma);
   }
   sub->move(0, 0);
-  if (opcion.tamano.isValid()) sub->resize(opcion.tamano);
+  // The option's size, never less than the screen's layout needs.
+  if (opcion.tamano.isValid()) sub->resize(opcion.tamano.expandedTo(sub->minimumSizeHint()));
   sub->show();
   MDIClient->setActiveSubWindow(sub);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <memory>
@@ -51,6 +52,22 @@ TEST_F(PantallaSaldoCaja, ProcesoGrillaYErrores) {
   ASSERT_EQ(m->rowCount(), 2);
   EXPECT_EQ(m->index(0, 1).data().toString().trimmed(), "BCO1");
   EXPECT_EQ(m->index(0, 3).data().toString(), "10,100.0000");
+  // The run's end shows in both bars.
+  for (const char* b : {"ProgressBar1", "ProgressBar2"}) {
+    auto* barra = Hijo<QProgressBar>(b);
+    EXPECT_EQ(barra->value(), barra->maximum()) << b;
+    EXPECT_EQ(barra->text(), "100%") << b;
+  }
+  // Balances and account numbers whole in their columns.
+  QApplication::processEvents();
+  auto* grilla = Hijo<QTableView>("Grid_Detalle");
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QString texto = m->index(r, c).data().toString();
+      EXPECT_GT(grilla->columnWidth(c), grilla->fontMetrics().horizontalAdvance(texto)) << texto.toStdString();
+    }
+  }
   EXPECT_TRUE(Hijo<QPushButton>("Btn_Posicion")->isEnabled());
   Hijo<QPushButton>("BTN_Errores")->click();
   EXPECT_EQ(informes.size(), 2);

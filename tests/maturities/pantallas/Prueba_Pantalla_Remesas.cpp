@@ -169,10 +169,11 @@ TEST_F(PantallasRemesas, CargaConSusBotonesPanelesYCierreRechazadoMientrasCarga)
 
   // Mid-load: the file edit and the button are off, the clock runs, and closing is refused.
   const auto previo = f->Carga.Procesa_Eventos;
-  QList<bool> cerrada, carga_habilitada;
+  QList<bool> cerrada, carga_habilitada, reloj;
   f->Carga.Procesa_Eventos = [&] {
     carga_habilitada << (Hijo<QPushButton>(f, "Btn_Carga")->isEnabled() ||
-                         Hijo<QLineEdit>(f, "FilenameEdit1")->isEnabled() || !timer->isActive());
+                         Hijo<QLineEdit>(f, "FilenameEdit1")->isEnabled());
+    reloj << timer->isActive();
     f->Timer1Timer();
     cerrada << f->close();
     previo();
@@ -180,6 +181,8 @@ TEST_F(PantallasRemesas, CargaConSusBotonesPanelesYCierreRechazadoMientrasCarga)
   Carga_Pantalla({Linea(kSolo_Seguro), Linea(kSolo_Seguro)});
   EXPECT_EQ(cerrada, (QList<bool>{false, false}));
   EXPECT_EQ(carga_habilitada, (QList<bool>{false, false}));
+  // The clock runs while lines remain and stops with the last one, before the load's boxes.
+  EXPECT_EQ(reloj, (QList<bool>{true, false}));
   EXPECT_TRUE(f->isVisible());
   EXPECT_TRUE(Hijo<QLabel>(f, "Panel1")->text().startsWith("Tiempo Transcurrido: 00:00:0"));
   EXPECT_EQ(Hijo<QLabel>(f, "Panel0")->text(), "Registros Leidos : 2 de 2");

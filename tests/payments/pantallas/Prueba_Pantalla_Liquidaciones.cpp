@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
@@ -26,9 +29,42 @@
 #include "Pagos_Prueba.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
+#include "Reporte_Preparado.h"
 #include "Visor_Reporte.h"
 
 namespace {
+
+// The texts of a prepared report whose drawn extents overlap or touch on a page (closer than
+// half a millimetre side by side), measured as the renderer draws them.
+QStringList Textos_Que_Chocan(const TReportePreparado& reporte) {
+  constexpr double kDpi = 1200;
+  constexpr double kPx_Por_mm = kDpi / 25.4;
+  QImage lienzo(1, 1, QImage::Format_RGB32);
+  lienzo.setDotsPerMeterX(int(kDpi / 0.0254));
+  lienzo.setDotsPerMeterY(int(kDpi / 0.0254));
+  QStringList choques;
+  for (int p = 0; p < reporte.PageCount(); ++p) {
+    struct TTexto {
+      QRectF caja;
+      QString cadena;
+    };
+    std::vector<TTexto> textos;
+    for (const TPrimitiva& x : reporte.Paginas[p].Primitivas) {
+      if (x.Tipo != TPrimitiva::Texto || x.Cadena.trimmed().isEmpty()) continue;
+      const QFontMetricsF fm(Crea_Fuente(x.Fuente), &lienzo);
+      const QRectF caja(x.Caja.topLeft() * kPx_Por_mm, x.Caja.size() * kPx_Por_mm);
+      const QRectF r = fm.boundingRect(caja, x.Alineacion | (x.Ajuste ? int(Qt::TextWordWrap) : 0), x.Cadena);
+      textos.push_back({QRectF(r.topLeft() / kPx_Por_mm, r.size() / kPx_Por_mm), x.Cadena});
+    }
+    for (size_t i = 0; i < textos.size(); ++i)
+      for (size_t j = i + 1; j < textos.size(); ++j) {
+        const QRectF a = textos[i].caja.adjusted(0, 0.3, 0, -0.3), b = textos[j].caja.adjusted(-0.5, 0.3, 0.5, -0.3);
+        if (a.intersects(b))
+          choques << QStringLiteral("%1: \"%2\" / \"%3\"").arg(p + 1).arg(textos[i].cadena, textos[j].cadena);
+      }
+  }
+  return choques;
+}
 
 class PantallaLiquidaciones : public TPruebaPagos {
  protected:
@@ -78,6 +114,19 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
   grilla->selectRow(1);
 
   dialogos->al_modal = [](QDialog* d) {
+    // The new settlement opens with all its columns in sight.
+    d->show();
+    QApplication::processEvents();
+    auto* detalle = d->findChild<QTableView*>("DBGrid1");
+    const int ultima = detalle->model()->columnCount() - 1;
+    EXPECT_EQ(ultima, 11);
+    // (on a screen too narrow for them, as wide as the screen allows)
+    const int ancho_pantalla = d->screen()->availableGeometry().width() - 40;
+    EXPECT_TRUE(detalle->columnViewportPosition(ultima) + detalle->columnWidth(ultima) <=
+                    detalle->viewport()->width() ||
+                d->width() >= ancho_pantalla)
+        << d->width() << " " << ancho_pantalla;
+    EXPECT_GE(detalle->columnViewportPosition(0), 0);
     d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
     d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
     auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
@@ -211,6 +260,8 @@ TEST_F(PantallaLiquidaciones, PapeletaEInformeEnPdf) {
     QApplication::processEvents();
     const QString pdf = QDir(carpeta.path()).filePath("informe.pdf");
     frm->frxPreview1->Reporte().Exporta_PDF(pdf);
+    const QStringList choques = Textos_Que_Chocan(frm->frxPreview1->Reporte());
+    EXPECT_TRUE(choques.isEmpty()) << choques.join("\n").toStdString();
     frm->close();
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});

@@ -99,6 +99,16 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
   ASSERT_EQ(grilla->model()->rowCount(), 7);
   EXPECT_EQ(grilla->model()->columnCount(), 24);
   EXPECT_EQ(grilla->model()->headerData(3, Qt::Horizontal).toString(), "Folio\nOMD");
+  // Every amount on one line, whole in its column.
+  QApplication::processEvents();
+  EXPECT_FALSE(grilla->wordWrap());
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    for (int r = 0; r < grilla->model()->rowCount(); ++r) {
+      const QString texto = grilla->model()->index(r, c).data().toString();
+      EXPECT_GT(grilla->columnWidth(c), grilla->fontMetrics().horizontalAdvance(texto)) << texto.toStdString();
+    }
+  }
   EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Marca")->isEnabled());
   EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "3,800,000");
   EXPECT_EQ(Mensajes(), QStringList{});

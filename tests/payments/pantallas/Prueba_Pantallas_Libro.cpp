@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -288,6 +289,15 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   ASSERT_EQ(Hijo<QPushButton>(calculo, "BTN_Cancelar")->text(), "&Salir");
   EXPECT_TRUE(dialogos->Textos().contains("Proceso de Vencimientos Finalizado"))
       << dialogos->Textos().join(" / ").toStdString();
+  // After its box the bar shows the end of the run, and the status texts are whole.
+  auto* barra = Hijo<QProgressBar>(calculo, "ProgressBar1");
+  EXPECT_EQ(barra->value(), barra->maximum());
+  for (const char* n : {"Lbl_Status", "StatusBar1_0", "StatusBar1_1"}) {
+    auto* l = Hijo<QLabel>(calculo, n);
+    const int ancho = l->fontMetrics().horizontalAdvance(l->text());
+    EXPECT_TRUE(ancho <= l->contentsRect().width() || (l->wordWrap() && l->height() >= l->heightForWidth(l->width())))
+        << n << ": " << l->text().toStdString();
+  }
   // The purchase of January, the sale of February and the coupon of June of the purchase "C".
   EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT Tipo_Transaccion || '/' || Transaccion || '/' || "
                   "Folio_Interno AS x FROM KX_TES_PAGOS ORDER BY Fecha_pago, Tipo_Transaccion)"),
@@ -312,6 +322,9 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   Pulsa(visor, "BTN_Seleccion");
   auto* grid = Hijo<QTableView>(visor, "Grid_Detalle");
   ASSERT_EQ(grid->model()->rowCount(), 3);
+  // "~" in a title is its line break.
+  EXPECT_EQ(grid->model()->headerData(visor->Libro.T_Tmp_Pagos.Indice_Campo("FECHA_PAGO"), Qt::Horizontal).toString(),
+            "Fecha\nPago");
   // The coupon line (folio "0") gets a mark and a remark.
   int fila = -1;
   for (int r = 0; r < 3; ++r)

@@ -1,0 +1,21 @@
+#pragma once
+// A grid whose column titles may take two lines: the system marks the break with "~".
+#include <QIdentityProxyModel>
+#include <QTableView>
+
+class TTitulos_Dos_Lineas final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
+    const QVariant v = QIdentityProxyModel::headerData(seccion, orientacion, rol);
+    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || v.typeId() != QMetaType::QString) return v;
+    return v.toString().replace(QLatin1Char('~'), QLatin1Char('\n'));
+  }
+};
+
+// Shows the model in the grid with its titles' breaks; the rows and columns stay the model's.
+inline void Muestra_Con_Titulos(QTableView* grilla, QAbstractItemModel* modelo) {
+  auto* titulos = new TTitulos_Dos_Lineas(grilla);
+  titulos->setSourceModel(modelo);
+  grilla->setModel(titulos);
+}
