@@ -1,5 +1,7 @@
 #include "Movimiento_Tesoreria.h"
 
+#include <optional>
+
 #include "Anulacion.h"
 #include "Busqueda.h"
 #include "Calendario.h"
@@ -40,16 +42,27 @@ void Define_Campos_Clave(TTablaMemoria& t) {
   t.Agrega_Campo(QStringLiteral("Folio_Interno"), TTipoCampo::Texto, 15);
 }
 
-// One statement of the save: runs it, and on a database error shows the error, then the box
+// The boxes of a failed step of the save, shown when it goes out of scope: declared before the
+// save's transaction, after its rollback.
+struct TCajas_Paso {
+  std::optional<EErrorBaseDatos> error;
+  QString sPaso;
+  ~TCajas_Paso() {
+    if (error) Muestra_Error_SQL(*error);
+    if (!sPaso.isEmpty())
+      Mensaje_Opciones(sPaso, QStringLiteral("Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
+  }
+};
+
+// One statement of the save: runs it, and on a database error keeps the error, then the box
 // naming the statement (when there is one).
-bool Ejecuta_Paso(TQuery& q, const QString& sError) {
+bool Ejecuta_Paso(TQuery& q, const QString& sError, TCajas_Paso& cajas) {
   try {
     q.ExecSQL();
     return true;
   } catch (const EErrorBaseDatos& e) {
-    Muestra_Error_SQL(e);
-    if (!sError.isEmpty())
-      Mensaje_Opciones(sError, QStringLiteral("Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
+    cajas.error = e;
+    cajas.sPaso = sError;
     return false;
   }
 }
@@ -430,20 +443,21 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
   const double fMonto = Numero(QStringLiteral("monto_um_cartera"));
 
   // 4 to 11, in one transaction.
+  TCajas_Paso cajas;
   TTransaccion transaccion;
   {
     TQuery q;
     q.SQL.Add(QStringLiteral("DELETE FROM KX_TES_TRANSACC WHERE folio_interno = :folio_interno"));
     q.SQL.Add(QStringLiteral("AND transaccion = :transaccion AND empresa = :empresa"));
     Liga_Clave(q, sEmp, sTran, sFolio);
-    if (!Ejecuta_Paso(q, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRANSACC"))) return false;
+    if (!Ejecuta_Paso(q, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRANSACC"), cajas)) return false;
   }
   {
     TQuery q;
     q.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING WHERE folio_interno = :folio_interno"));
     q.SQL.Add(QStringLiteral("AND transaccion = :transaccion AND empresa = :empresa"));
     Liga_Clave(q, sEmp, sTran, sFolio);
-    if (!Ejecuta_Paso(q, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_EGRING"))) return false;
+    if (!Ejecuta_Paso(q, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_EGRING"), cajas)) return false;
   }
   {
     TQuery q;
@@ -473,7 +487,7 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     q.ParamByName(QStringLiteral("En_Calce")).AsString(No_Nulo(Texto_Calce(Calce)));
     q.ParamByName(QStringLiteral("Moneda_Movimiento"))
         .AsString(No_Nulo(Texto(QStringLiteral("Moneda_Movimiento")).trimmed()));
-    if (!Ejecuta_Paso(q, QStringLiteral("Error al Insertar Registro en Tabla KX_TES_TRANSACC"))) return false;
+    if (!Ejecuta_Paso(q, QStringLiteral("Error al Insertar Registro en Tabla KX_TES_TRANSACC"), cajas)) return false;
   }
   if (!sPreimpreso.isEmpty()) {
     // The confirmed movement's cash flow, recorded as already paid on its date.
@@ -493,7 +507,7 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     q.ParamByName(QStringLiteral("moneda_cartera")).AsString(No_Nulo(sMoneda_Cartera.trimmed()));
     q.ParamByName(QStringLiteral("monto")).AsFloat(fMonto);
     q.ParamByName(QStringLiteral("fecha")).AsDateTime(dFecha);
-    if (!Ejecuta_Paso(q, QString())) return false;
+    if (!Ejecuta_Paso(q, QString(), cajas)) return false;
   }
   if (!T_Datos_Adic.IsEmpty()) {
     TTablaMemoria& d = T_Datos_Adic;
@@ -505,7 +519,7 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     b.SQL.Add(QStringLiteral("DELETE FROM KX_TES_TRAN_DATADI WHERE Empresa=:Empresa AND Transaccion=:Transaccion"));
     b.SQL.Add(QStringLiteral("AND Folio_Interno=:Folio_Interno"));
     Liga_Clave(b, e, t, f);
-    if (!Ejecuta_Paso(b, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRAN_DATADI"))) return false;
+    if (!Ejecuta_Paso(b, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRAN_DATADI"), cajas)) return false;
     TQuery i;
     i.SQL.Add(QStringLiteral("INSERT INTO KX_TES_TRAN_DATADI (Empresa, Transaccion, Folio_Interno, Por_Cuenta_De,"));
     i.SQL.Add(QStringLiteral("  Valor_Cuota, Nro_Cuotas)"));
@@ -516,7 +530,8 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
         .AsString(No_Nulo(d.FieldByName(QStringLiteral("Por_Cuenta_De")).AsString().trimmed()));
     i.ParamByName(QStringLiteral("Valor_Cuota")).AsFloat(d.FieldByName(QStringLiteral("Valor_Cuota")).AsFloat());
     i.ParamByName(QStringLiteral("Nro_Cuotas")).AsFloat(d.FieldByName(QStringLiteral("Nro_Cuotas")).AsFloat());
-    if (!Ejecuta_Paso(i, QStringLiteral("Error al Insertar Registro en la Tabla KX_TES_TRAN_DATADI"))) return false;
+    if (!Ejecuta_Paso(i, QStringLiteral("Error al Insertar Registro en la Tabla KX_TES_TRAN_DATADI"), cajas))
+      return false;
   }
   if (!T_Det_Ctas.IsEmpty()) {
     TTablaMemoria& c = T_Det_Ctas;
@@ -527,7 +542,7 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     b.SQL.Add(QStringLiteral("DELETE FROM KX_TES_TRAN_DET_CTA WHERE Empresa = :Empresa"));
     b.SQL.Add(QStringLiteral("AND Transaccion = :Transaccion AND Folio_Interno = :Folio_Interno"));
     Liga_Clave(b, texto(0, "Empresa"), texto(0, "Transaccion"), texto(0, "Folio_Interno"));
-    if (!Ejecuta_Paso(b, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRAN_DET_CTA"))) return false;
+    if (!Ejecuta_Paso(b, QStringLiteral("Error al Borrar Registro de Tabla KX_TES_TRAN_DET_CTA"), cajas)) return false;
     TQuery i;
     i.SQL.Add(QStringLiteral("INSERT INTO KX_TES_TRAN_DET_CTA (Empresa, Transaccion, Folio_Interno, Banco, Cta_Cte,"));
     i.SQL.Add(QStringLiteral("  Monto) VALUES (:Empresa, :Transaccion, :Folio_Interno, :Banco, :Cta_Cte, :Monto)"));
@@ -536,7 +551,8 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
       i.ParamByName(QStringLiteral("Banco")).AsString(No_Nulo(texto(fila, "Banco")));
       i.ParamByName(QStringLiteral("Cta_Cte")).AsString(No_Nulo(texto(fila, "Cta_Cte")));
       i.ParamByName(QStringLiteral("Monto")).AsFloat(c.Celda(fila, c.Indice_Campo(QStringLiteral("Monto"))).AsFloat());
-      if (!Ejecuta_Paso(i, QStringLiteral("Error al Insertar Registro en la Tabla KX_TES_TRAN_DET_CTA"))) return false;
+      if (!Ejecuta_Paso(i, QStringLiteral("Error al Insertar Registro en la Tabla KX_TES_TRAN_DET_CTA"), cajas))
+        return false;
     }
   }
   if (!transaccion.Confirmar()) {

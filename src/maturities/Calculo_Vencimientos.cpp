@@ -289,6 +289,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   filas_escritas_ = 0;
   // The error list is this run's, whatever the run ends in.
   errores_.clear();
+  errores_sql_.clear();
   QVector<TTenencia> tenencias;
   if (!Selecciona(p, tenencias)) return TResultado_Vencimientos::Error;
   if (tenencias.isEmpty()) {
@@ -352,6 +353,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
           throw EErrorBaseDatos(kNo_Confirmado);
         }
         transaccion.reset();
+        Muestra_Errores_SQL();
         escritos_.clear();
         filas_desde_confirmacion = 0;
         reloj.restart();
@@ -390,6 +392,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     // every coupon of the batch that the rollback undid. The batches committed before stay.
     transaccion.reset();
     bloques_.clear();  // undone with the transaction
+    Muestra_Errores_SQL();
     if (confirmacion_fallida)
       Muestra_Confirmacion_Fallida(kNo_Confirmado);
     else
@@ -403,6 +406,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     resultado = TResultado_Vencimientos::Error;
   }
   transaccion.reset();
+  Muestra_Errores_SQL();
   tenencia_ = nullptr;
   en_proceso_ = false;
   usa_cache_ = false;
@@ -702,6 +706,11 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
   const TDialectoSQL& d = Dialecto();
   bool punto = false;
   bool bAnotado = false;  // the coupon is in the list of the batch's coupons
+  // Called outside a run, its own transaction has ended when the boxes show.
+  struct TAl_Salir {
+    TCalculo_Vencimientos* c;
+    ~TAl_Salir() { c->Muestra_Errores_SQL(); }
+  } al_salir{this};
   try {
     TTransaccion transaccion;
     const QVector<TFila_Existente> filas = Filas_Cupon(sEmpresa, sTransaccion_Omd, sFolio_Omd, fItem_Omd, iNro_Cupon);
@@ -745,9 +754,10 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       punto = true;
     }
     bool bFolio = bDel_Bloque;
+    QString sMotivo;  // the counter's own refusal, the error row in place of a box
     if (!bDel_Bloque)
       Obtiene_Folio(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dFecha_Folio, iFolio,
-                    bFolio);
+                    bFolio, sMotivo);
     if (!bFolio) {
       Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
       Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
@@ -755,7 +765,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       transaccion.Confirmar();
       sMensaje = QStringLiteral("No existe definición para folio de Vencimientos (VCTO). Para empresa: ") + sEmpresa +
                  QStringLiteral(".");
-      Registra_Error(QStringLiteral(" Foliación "), sMensaje);
+      Registra_Error(QStringLiteral(" Foliación "), sMotivo.isEmpty() ? sMensaje : sMotivo);
       bOk = false;
       return;
     }
@@ -807,7 +817,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         bAnotado = true;
         throw;
       }
-      Muestra_Error_SQL(e);
+      Avisa_Error_SQL(e);
       if (punto) {
         Ejecuta_Punto(Qry_Vuelve_A_Punto, d.Vuelve_A_Punto(kPunto));
         Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
@@ -841,7 +851,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       if (!bAnotado) escritos_.push_back({tenencia_, iNro_Cupon, sFolio});
       throw;
     }
-    Muestra_Error_SQL(e);
+    Avisa_Error_SQL(e);
     // Inside the run's transaction the coupon's work is undone to its savepoint.
     if (punto && dmBaseDatos && dmBaseDatos->En_Transaccion() && !dmBaseDatos->Transaccion_Perdida()) {
       try {
@@ -857,6 +867,20 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
 
 // ---------------------------------------------------------------------------------------------
 // The error list
+
+void TCalculo_Vencimientos::Avisa_Error_SQL(const EErrorBaseDatos& e) {
+  if (dmBaseDatos && dmBaseDatos->En_Transaccion())
+    errores_sql_.push_back(e);
+  else
+    Muestra_Error_SQL(e);
+}
+
+void TCalculo_Vencimientos::Muestra_Errores_SQL() {
+  if (errores_sql_.empty() || (dmBaseDatos && dmBaseDatos->En_Transaccion())) return;
+  std::vector<EErrorBaseDatos> errores;
+  errores.swap(errores_sql_);
+  for (const EErrorBaseDatos& e : errores) Muestra_Error_SQL(e);
+}
 
 void TCalculo_Vencimientos::Registra_Error(const QString& sTitulo, const QString& sMensaje) {
   TError_Vencimiento e;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Consulta.h"
+#include "Error_Base_Datos.h"
 #include "Fecha.h"
 #include "Folios.h"
 #include "Registros_Valorizacion.h"
@@ -245,6 +246,10 @@ class TCalculo_Vencimientos {
     QString sFolio;
   };
   std::vector<TCupon_Escrito> escritos_;
+  // The database errors of coupons met while a transaction is open: their boxes wait for its end.
+  std::vector<EErrorBaseDatos> errores_sql_;
+  void Avisa_Error_SQL(const EErrorBaseDatos& e);
+  void Muestra_Errores_SQL();
   // The coupon's new row, and the rewrite in place of its one earlier row (new folio and
   // contents, in one statement).
   void Inserta_Vencimiento(const TFila_Vencimiento& f);

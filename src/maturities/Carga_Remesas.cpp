@@ -394,13 +394,16 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   if (bNueva) {
     qint64 iFolio = 0;
     bool bOk = false;
+    QString sMotivo;  // the counter's own refusal (range, busy): the line's error in place of a box
     Obtiene_Folio(p.sEmpresa, QStringLiteral(" "), kTransaccion_Remesa, QStringLiteral("I"),
-                  Solo_Fecha(dFecha_Hora_Sesion), iFolio, bOk);
+                  Solo_Fecha(dFecha_Hora_Sesion), iFolio, bOk, sMotivo);
     if (!bOk) {
       Registra_Error_Carga(kModulo_Carga_Remesas,
-                           QStringLiteral("No se encuentro definición vigente para folio\n") + p.sEmpresa +
-                               QStringLiteral(" - ") + kTransaccion_Remesa +
-                               QStringLiteral("\nFolio Actual es NULO\nAvise al administrador del sistema"));
+                           !sMotivo.isEmpty()
+                               ? sMotivo
+                               : QStringLiteral("No se encuentro definición vigente para folio\n") + p.sEmpresa +
+                                     QStringLiteral(" - ") + kTransaccion_Remesa +
+                                     QStringLiteral("\nFolio Actual es NULO\nAvise al administrador del sistema"));
       return false;
     }
     sFolio = QString::number(iFolio);
@@ -527,12 +530,15 @@ bool TCarga_Remesas::Inserta_Vencimiento(const TPrestamo& p, const TTenencia& t,
   const double fMonto_MC = Redondea_Moneda_Mem(t.Moneda_Operacion, fConvertido, dVcto);
 
   qint64 iFolio = 0;
+  QString sMotivo;
   Obtiene_Folio(p.sEmpresa, QStringLiteral(" "), kVcto, QStringLiteral("I"), Solo_Fecha(dFecha_Hora_Sesion), iFolio,
-                bOk);
+                bOk, sMotivo);
   if (!bOk) {
-    Registra_Error_Carga(QStringLiteral("Foliación"),
-                         QStringLiteral("No existe definición para folio de Vencimientos (VCTO). Para empresa: ") +
-                             p.sEmpresa + QLatin1Char('.'));
+    Registra_Error_Carga(
+        QStringLiteral("Foliación"),
+        !sMotivo.isEmpty() ? sMotivo
+                           : QStringLiteral("No existe definición para folio de Vencimientos (VCTO). Para empresa: ") +
+                                 p.sEmpresa + QLatin1Char('.'));
     return false;
   }
   TQuery& q = qry_insert_tes;

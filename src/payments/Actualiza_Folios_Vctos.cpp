@@ -81,14 +81,40 @@ struct TFalla {
   bool bCaja_SQL = true;
 };
 
+// A folio as the database compares it: trailing blanks do not count.
+QString Clave_Folio(const QString& sFolio) {
+  qsizetype n = sFolio.size();
+  while (n > 0 && sFolio.at(n - 1).isSpace()) --n;
+  return sFolio.left(n);
+}
+
 }  // namespace
 
 TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
   registro_ = total_ = 0;
   const QString empresa = sempresa_usuario;
   const QString tabla_folios = QStringLiteral("KX_SYS_FOLIOS_DET");
+  // Counted and asked before the transaction, so that nobody waits on the database while the
+  // user reads the box; the rows are read again under lock inside it.
+  try {
+    TQuery q;
+    q.SQL.Add(QStringLiteral(
+        "SELECT COUNT(*) AS Filas FROM KX_TES_EGRING WHERE Empresa = :Empresa AND Transaccion = 'VCTO'"));
+    q.ParamByName(QStringLiteral("Empresa")).AsString(empresa);
+    q.Open();
+    total_ = q.FieldByName(QStringLiteral("Filas")).AsInteger();
+    q.Close();
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return TResultado_Refoliacion::Fallido;
+  }
+  if (Progreso) Progreso(0, total_);
+  if (Mensaje_Botones(QStringLiteral("Listo para Actualizar ...."), QStringLiteral("Actualización"),
+                      TTipoDialogo::Confirmacion, TBoton::Cancelar, {TBoton::Aceptar, TBoton::Cancelar}) != mrOk)
+    return TResultado_Refoliacion::Cancelado;
+
   std::optional<TFalla> falla;
-  bool cancelado = false;
+  QString motivo_folio;  // the counter's refusal, shown after the rollback
   bool confirmacion_fallida = false;
   TBloque_Folios bloque(empresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"));
   {
@@ -151,11 +177,6 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
         q.Libera();
       }
       total_ = static_cast<int>(filas.size());
-      if (Mensaje_Botones(QStringLiteral("Listo para Actualizar ...."), QStringLiteral("Actualización"),
-                          TTipoDialogo::Confirmacion, TBoton::Cancelar, {TBoton::Aceptar, TBoton::Cancelar}) != mrOk) {
-        cancelado = true;
-        return;
-      }
 
       // Each row copied under its new folio; the old folio of each, for the links.
       QHash<QString, QString> nuevos;
@@ -176,7 +197,8 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
             bloque.Usado();
           } else {
             bool ok = false;
-            Obtiene_Folio(empresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dia, folio, ok);
+            Obtiene_Folio(empresa, QStringLiteral(" "), QStringLiteral("VCTO"), QStringLiteral("I"), dia, folio, ok,
+                          motivo_folio);
             if (!ok) {
               ins.Libera();
               falla = TFalla{std::nullopt,
@@ -185,8 +207,8 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
             }
           }
           const QString nuevo = QString::number(folio);
-          if (!f[kColumna_Folio].nulo && !nuevos.contains(f[kColumna_Folio].texto))
-            nuevos.insert(f[kColumna_Folio].texto, nuevo);
+          if (!f[kColumna_Folio].nulo && !nuevos.contains(Clave_Folio(f[kColumna_Folio].texto)))
+            nuevos.insert(Clave_Folio(f[kColumna_Folio].texto), nuevo);
           for (int c = 0; c < kNumero_Columnas; ++c) {
             const TValor& x = f[c];
             const int i = indices[c];
@@ -208,6 +230,23 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
         ins.Libera();
       }
 
+      // A link whose flow no longer exists would name whichever flow takes its number now or
+      // later: it leaves the folio space for good, behind a mark no folio carries.
+      paso = QStringLiteral("ERROR No pudo actualizar las liquidaciones de los vencimientos");
+      {
+        TQuery q;
+        q.SQL.Add(QStringLiteral("UPDATE KX_TES_EGRING_LIQUIDACION SET FOLIO_INTERNO_EGRING = ") +
+                  Dialecto().Concatena({QStringLiteral("'") + kMarca_Sin_Flujo + QStringLiteral("'"),
+                                        QStringLiteral("FOLIO_INTERNO_EGRING")}) +
+                  QStringLiteral(" WHERE EMPRESA = :Empresa AND TRANSACCION_EGRING = 'VCTO'"
+                                 " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
+                  kMarca_Sin_Flujo +
+                  QStringLiteral("%' AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING e WHERE e.Empresa = :Empresa"
+                                 " AND e.Transaccion = 'VCTO'"
+                                 " AND e.FOLIO_INTERNO = KX_TES_EGRING_LIQUIDACION.FOLIO_INTERNO_EGRING)"));
+        q.ParamByName(QStringLiteral("Empresa")).AsString(empresa);
+        q.ExecSQL();
+      }
       {
         paso = QStringLiteral("ERROR No pudo eliminar datos de Tabla KX_TES_EGRING");
         {
@@ -248,7 +287,7 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
           const int iViejo = marca.Indice(QStringLiteral("Viejo"));
           bool marcados = false;
           for (const QString& viejo : ligados) {
-            const auto it = nuevos.constFind(viejo);
+            const auto it = nuevos.constFind(Clave_Folio(viejo));
             if (it == nuevos.constEnd()) continue;
             marca.Liga_Texto(iNuevo, QStringLiteral("~") + *it);
             marca.Liga_Texto(iEmpresa, empresa);
@@ -279,18 +318,18 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
     } catch (const EErrorBaseDatos& e) {
       falla = TFalla{e, paso, caja_sql};
     }
-    if (falla || cancelado || confirmacion_fallida) {
+    if (falla || confirmacion_fallida) {
       t.Deshacer();
       bloque.Olvida();
     }
   }
-  if (cancelado) return TResultado_Refoliacion::Cancelado;
   if (confirmacion_fallida) {
     Muestra_Confirmacion_Fallida(QStringLiteral("La refoliación de vencimientos no se grabó."));
     return TResultado_Refoliacion::Fallido;
   }
   if (falla) {
     if (falla->error && falla->bCaja_SQL) Muestra_Error_SQL(*falla->error);
+    Muestra_Motivo_Folio(motivo_folio);
     Caja(falla->sMensaje);
     return TResultado_Refoliacion::Fallido;
   }

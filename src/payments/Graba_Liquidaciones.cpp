@@ -128,7 +128,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
   r.iLiquidaciones = static_cast<int>(provisionales.size());
 
   std::vector<TFalla> fallas;
-  QString sSin_Folio;
+  QString sSin_Folio, sMotivo_Folio;  // the folio's refusal, shown after the rollback
   std::unique_ptr<EErrorBaseDatos> error_general;
   QMap<QString, QString> folios;
   int iGrabadas = 0;
@@ -157,7 +157,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       qint64 iFolio = 0;
       bool bOk = false;
       Obtiene_Folio(sempresa_usuario, QStringLiteral(" "), kProceso, QStringLiteral("I"), dGrabacion.Solo_Fecha(),
-                    iFolio, bOk);
+                    iFolio, bOk, sMotivo_Folio);
       if (!bOk) {
         sSin_Folio = "No se encuentro definición vigente para folio\n" + sempresa_usuario + " - " + kProceso + "\n" +
                      "Folio Actual es NULO\n" + "Avise al administrador del sistema";
@@ -249,8 +249,10 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
   }
   // The boxes once the transaction has ended.
   if (r.bRevertida) {
-    if (!sSin_Folio.isEmpty())
+    if (!sSin_Folio.isEmpty()) {
+      Muestra_Motivo_Folio(sMotivo_Folio);
       Mensaje_Opciones(sSin_Folio, QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+    }
     if (error_general) Muestra_Error_SQL(*error_general);
     return r;
   }

@@ -43,8 +43,9 @@ bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const
                      const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
                      const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion);
 
-// Asks the reason and remark of the operation's annulment; on OK inserts its register row in
-// the caller's transaction. True when the user confirmed and the row was written.
+// Asks the reason and remark of the operation's annulment; on OK inserts its register row. It
+// asks, so it runs before any transaction opens (inside one: Graba_Anulacion with the reason
+// asked first). True when the user confirmed and the row was written.
 bool Registra_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                         const QString& sLogin_Sistema, const QString& sCodigo_Entidad,
                         const QString& sIdentidad_Usuario, const QString& sTipo_Folio);

@@ -305,7 +305,7 @@ bool TCierre_Contable::Confirma() {
                  QStringLiteral("Anulacion"));
         return false;
       }
-      // The writer has shown its error.
+      // A failed event raises inside the transaction: its box comes after the rollback.
       if (!c.sEvento.isEmpty() && !Graba_Evento(c, dAhora)) return false;
     }
     if (!transaccion.Confirmar())

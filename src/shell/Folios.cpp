@@ -98,12 +98,23 @@ qint64 Lee_Folio(const QString& sEmpresa, const QString& sEntidad, const QString
   q.Close();
   return iActual;
 }
+
+// Shows the refusal's box while no transaction is open; inside one the caller has the text.
+void Rechazo_Folio(const QString& sMotivo) {
+  if (!(dmBaseDatos && dmBaseDatos->En_Transaccion())) Muestra_Motivo_Folio(sMotivo);
+}
 }  // namespace
 
+void Muestra_Motivo_Folio(const QString& sMotivo) {
+  if (sMotivo.isEmpty()) return;
+  Mensaje_Opciones(sMotivo, QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+}
+
 void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
-                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk, QString& sMotivo) {
   bOk = true;
   iFolio = 0;
+  sMotivo.clear();
   TQuery& q = Consultas_Folio().Qry_Definicion_Folio;
   if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral("SELECT Folio_Actual, Folio_Hasta FROM KX_SYS_FOLIOS_DET\n") + kClave + QLatin1Char('\n') +
@@ -119,20 +130,27 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
     return;
   }
   if (!hasta.IsNull() && actual.AsLargeInt() > hasta.AsLargeInt()) {
-    Mensaje_Opciones(QStringLiteral("No se encontró definición vigente para folio\nPara: ") +
-                         Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
-                         QStringLiteral("\nFolio supero rango definido\nAvise al administrador del sistema"),
-                     QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+    sMotivo = QStringLiteral("No se encontró definición vigente para folio\nPara: ") +
+              Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
+              QStringLiteral("\nFolio supero rango definido\nAvise al administrador del sistema");
+    Rechazo_Folio(sMotivo);
     bOk = false;
     return;
   }
   iFolio = actual.AsLargeInt();
 }
 
+void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk) {
+  QString sMotivo;
+  Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, sMotivo);
+}
+
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
-                   TFecha dFecha, qint64& iFolio, bool& bOk) {
+                   TFecha dFecha, qint64& iFolio, bool& bOk, QString& sMotivo) {
   bOk = true;
   iFolio = 0;
+  sMotivo.clear();
   QString sError;
   const bool bTerminado = Reintenta(
       [&] {
@@ -142,10 +160,10 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
         TTransaccion transaccion;
         if (Incrementa_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha) == 0) {
           // No valid definition, a null counter, or one past its range (another copy may have
-          // taken the last folio): the check tells which, with its box for the range.
+          // taken the last folio): the check tells which, with its text for the range.
           transaccion.Deshacer();
           qint64 iActual = 0;
-          Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk);
+          Verifica_Definicion_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iActual, bOk, sMotivo);
           bOk = false;
           return true;
         }
@@ -158,13 +176,18 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
       sError);
   if (bTerminado) return;
   const int intentos = qMax(1, iIntentos_Folio);
-  Mensaje_Opciones(QStringLiteral("No se pudo obtener folio\nPara: ") +
-                       Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
-                       QStringLiteral("\nEl contador de folios sigue bloqueado después de ") +
-                       QString::number(intentos) + QStringLiteral(" intentos\n") + sError +
-                       QStringLiteral("\nIntente nuevamente o avise al administrador del sistema"),
-                   QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
+  sMotivo = QStringLiteral("No se pudo obtener folio\nPara: ") + Identifica(sEmpresa, sEntidad, sTransaccion, sTipo) +
+            QStringLiteral("\nEl contador de folios sigue bloqueado después de ") + QString::number(intentos) +
+            QStringLiteral(" intentos\n") + sError +
+            QStringLiteral("\nIntente nuevamente o avise al administrador del sistema");
+  Rechazo_Folio(sMotivo);
   bOk = false;
+}
+
+void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                   TFecha dFecha, qint64& iFolio, bool& bOk) {
+  QString sMotivo;
+  Obtiene_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha, iFolio, bOk, sMotivo);
 }
 
 TBloque_Folios::TBloque_Folios(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,

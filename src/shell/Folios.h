@@ -9,6 +9,10 @@
 // The current Folio_Actual of the definition valid on the date, without taking it.
 // Ok false, silently, when no definition is valid or its current folio is null; with the
 // "Folio supero rango definido" box when the current folio is past Folio_Hasta.
+// Inside an open transaction no box is shown: sMotivo gets its text (empty when the refusal is
+// silent), for the caller's error row or its box once the transaction has ended.
+void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
+                               const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk, QString& sMotivo);
 void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion,
                                const QString& sTipo, TFecha dFecha, qint64& iFolio, bool& bOk);
 // Takes the next folio of the definition valid on the date: the counter's value before this
@@ -16,8 +20,14 @@ void Verifica_Definicion_Folio(const QString& sEmpresa, const QString& sEntidad,
 // and increment and reading are one atomic step against other running copies. A failing
 // update is retried every iEspera_Reintento_Folio ms up to iIntentos_Folio tries (the window
 // keeps running only while no transaction is open; Reintenta); then a box says so and ok is false.
+// The range and busy boxes show only while no transaction is open: inside one, sMotivo gets
+// their text and the caller records it or shows it after its rollback (Muestra_Motivo_Folio).
+void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
+                   TFecha dFecha, qint64& iFolio, bool& bOk, QString& sMotivo);
 void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QString& sTransaccion, const QString& sTipo,
                    TFecha dFecha, qint64& iFolio, bool& bOk);
+// The box of a refusal returned inside a transaction ("Sistema"); nothing when the text is empty.
+void Muestra_Motivo_Folio(const QString& sMotivo);
 
 // A block of folios of one counter, taken inside the caller's transaction so that no other
 // running copy moves the counter meanwhile: Siguiente reserves iTamano folios of the definition
@@ -34,7 +44,8 @@ class TBloque_Folios {
                  int iTamano = kTamano_Por_Defecto);
   // The next free folio, without taking it; false when no block can be taken in this
   // transaction (no valid definition, a range too short for a block, a busy counter): the
-  // caller then takes its folio with Obtiene_Folio, which tells why. A database error raises
+  // caller then takes its folio with Obtiene_Folio, which tells why (as text, inside the
+  // caller's transaction). It shows no box. A database error raises
   // only once the caller's transaction is lost.
   bool Siguiente(TFecha dFecha, qint64& iFolio);
   void Usado() { ++siguiente_; }

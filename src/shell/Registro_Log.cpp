@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Consulta.h"
+#include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
@@ -109,6 +110,8 @@ bool Graba_Registro_Log(bool /*bTransaccion_Propia*/) {
     dFecha_Hora_Log = Inserta_Evento_Log(evento, detalle);
     return true;
   } catch (const EErrorBaseDatos& e) {
+    // No box while the caller's transaction holds the database: it rolls back and shows it.
+    if (dmBaseDatos && dmBaseDatos->En_Transaccion()) throw;
     Muestra_Error_SQL(e);
     return false;
   }

@@ -31,7 +31,7 @@ void Limpia_RegArrayLog();
 // it instead, and dFecha_Hora_Log becomes the time written. The rows go through TTransaccion
 // whatever the flag: inside a caller's transaction they join it, otherwise the event commits
 // as a whole. A database error is shown in the "Error SQL" box and answers false; inside a
-// caller's transaction the caller then rolls back.
+// caller's transaction it raises instead, and the caller rolls back and shows it.
 bool Graba_Registro_Log(bool bTransaccion_Propia);
 
 // The header of an event as written; Proceso and Evento are cut to their columns' widths.

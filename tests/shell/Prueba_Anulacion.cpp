@@ -104,11 +104,13 @@ TEST_F(PruebaAnulacion, AceptarGrabaLaFilaConElCodigoDelMotivo) {
   EXPECT_EQ(Valor("SELECT Codigo_Motivo FROM KX_CTR_ANULACION WHERE Folio = '124'"), "ERR");
 }
 
+// The reason is asked before the caller's transaction; the write joins it and leaves its end
+// to the caller.
 TEST_F(PruebaAnulacion, GrabaEnLaTransaccionDelLlamadorSinTerminarla) {
-  Responde({{"ERROR DE DIGITACION", "X"}});
   TTransaccion llamador;
-  EXPECT_TRUE(Registra("9"));
+  EXPECT_TRUE(Graba_Anulacion("001", "MOVTES", "9", "I", "JPEREZ", "ENT1", "ID001", "ERR", "X"));
   EXPECT_TRUE(dmBaseDatos->En_Transaccion());
+  EXPECT_EQ(Filas(), "1");
   llamador.Deshacer();
   EXPECT_EQ(Filas(), "0");
 }

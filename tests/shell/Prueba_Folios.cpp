@@ -117,6 +117,58 @@ TEST_F(PruebaFolios, DentroDeLaTransaccionDelLlamador) {
   EXPECT_EQ(Actual(), "8");
 }
 
+// Inside a caller's transaction a refusal shows no box: its text comes back for the caller,
+// and only the same call outside a transaction shows it.
+TEST_F(PruebaFolios, DentroDeUnaTransaccionElRechazoVuelveComoTexto) {
+  Definicion("2024-01-01", "", "51", "50");
+  const QString rango =
+      "No se encontró definición vigente para folio\nPara: 001 - MOVTES - I -  \n"
+      "Folio supero rango definido\nAvise al administrador del sistema";
+  const struct {
+    const char* nombre;
+    QString tipo;  // "P" has no definition: a silent refusal
+    QString motivo;
+  } casos[] = {{"fuera de rango", "I", rango}, {"sin definición", "P", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    bool ok = true;
+    qint64 folio = -1;
+    QString motivo = "?";
+    {
+      TTransaccion llamador;
+      Obtiene_Folio("001", " ", "MOVTES", c.tipo, F(2024, 6, 1), folio, ok, motivo);
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(motivo, c.motivo);
+      ok = true;
+      motivo = "?";
+      Verifica_Definicion_Folio("001", " ", "MOVTES", c.tipo, F(2024, 6, 1), folio, ok, motivo);
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(motivo, c.motivo);
+      EXPECT_TRUE(dmBaseDatos->En_Transaccion());
+      EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    }
+    Obtiene_Folio("001", " ", "MOVTES", c.tipo, F(2024, 6, 1), folio, ok, motivo);
+    EXPECT_EQ(motivo, c.motivo);
+    EXPECT_EQ(dialogos->Textos(), c.motivo.isEmpty() ? QStringList{} : QStringList{c.motivo});
+    dialogos->mensajes.clear();
+  }
+  EXPECT_EQ(Actual(), "51");
+  // A counter whose update keeps failing: the tries end with the text, and still no box.
+  Ejecuta({"UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = NULL",
+           "CREATE TRIGGER ocupado BEFORE UPDATE ON KX_SYS_FOLIOS_DET BEGIN SELECT RAISE(ABORT, 'ocupado'); END"});
+  TTransaccion llamador;
+  bool ok = true;
+  qint64 folio = -1;
+  QString motivo;
+  Obtiene_Folio("001", " ", "MOVTES", "I", F(2024, 6, 1), folio, ok, motivo);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(
+      motivo.startsWith("No se pudo obtener folio\nPara: 001 - MOVTES - I -  \n"
+                        "El contador de folios sigue bloqueado después de 3 intentos\n"))
+      << motivo.toStdString();
+  EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
 // A second connection that holds the write lock of the database file, as another running
 // copy in the middle of its save.
 class Bloqueo {

@@ -241,9 +241,17 @@ TEST_F(PruebaRegistroLog, ErrorDeBaseDeDatos) {
                                              .arg(c.accion)});
     const TFecha previa = dFecha_Hora_Log;
     if (c.llamador) {
+      // Inside the caller's transaction the error goes to the caller, who shows it after its
+      // rollback.
       TTransaccion llamador;
-      EXPECT_FALSE(Graba_Registro_Log(true));
-      llamador.Deshacer();
+      try {
+        Graba_Registro_Log(true);
+        ADD_FAILURE() << "no error raised";
+      } catch (const EErrorBaseDatos& e) {
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        llamador.Deshacer();
+        Muestra_Error_SQL(e);
+      }
     } else {
       EXPECT_FALSE(Graba_Registro_Log(true));
     }

@@ -206,7 +206,8 @@ TEST_F(CalculoVencimientos, ReescrituraRechazadaDejaLaFilaYDevuelveElFolio) {
 }
 
 // A counter whose range cannot hold a whole block still gives its last folios one by one; past
-// its range the coupons fail with the folio message and the counter stays at its limit.
+// its range the coupons fail with the folio message, the folio row naming the counter's own
+// refusal (no box inside the run's transaction), and the counter stays at its limit.
 TEST_F(CalculoVencimientos, RangoDeFoliosCorto) {
   Ejecuta("UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = 4");
   Planta({"15"});
@@ -219,8 +220,12 @@ TEST_F(CalculoVencimientos, RangoDeFoliosCorto) {
   EXPECT_EQ(Folio_Actual(), 5);
   EXPECT_EQ(calculo.Filas_Escritas(), 4);
   const QString sin_folio = "No existe definición para folio de Vencimientos (VCTO). Para empresa: 001.";
-  EXPECT_EQ(Errores(), QStringList({"BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + sin_folio,
-                                    "BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + sin_folio}));
+  const QString rango =
+      "No se encontró definición vigente para folio Para: 001 - VCTO - I -   Folio supero rango definido Avise al "
+      "administrador del sistema";
+  EXPECT_EQ(Errores(), QStringList({"BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + rango,
+                                    "BONO-B | Registro Caja : | " + sin_folio, "BONO-B |  Foliación  | " + rango}));
+  EXPECT_EQ(Mensajes(), QStringList{"Proceso Finalizado"});
 }
 
 // A failure that makes the database drop the run's transaction leaves nothing written, and no

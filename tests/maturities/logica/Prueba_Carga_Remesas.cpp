@@ -208,6 +208,14 @@ TEST_F(CargaRemesas, LineasRechazadasNoEscribenNada) {
        "Carga Archivo Remesas | No se encuentro definición vigente para folio 001 - REMESA Folio Actual es NULO "
        "Avise al administrador del sistema",
        folio.arg("REMESA")},
+      // The counter's own refusal is the line's error, not a box inside the line's transaction.
+      {"folio de remesas fuera de rango", Linea(kSolo_Seguro),
+       [&] {
+         Ejecuta("UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = Folio_Actual - 1 WHERE Codigo_Transaccion = 'REMESA'");
+       },
+       "Carga Archivo Remesas | No se encontró definición vigente para folio Para: 001 - REMESA - I -   Folio supero "
+       "rango definido Avise al administrador del sistema",
+       "UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = NULL"},
       {"operación sin descriptor", Linea(kCon_Dividendo), [&] { Ejecuta("DELETE FROM KX_FIN_DESCRIPTOR"); },
        m1 + "No se encontro OMD vigente al 18/02/2025 folio: 503-1"},
   };

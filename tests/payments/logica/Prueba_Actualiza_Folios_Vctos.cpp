@@ -4,7 +4,9 @@
 
 #include "Actualiza_Folios_Vctos.h"
 #include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
+#include "Egring.h"
 
 namespace {
 
@@ -75,11 +77,13 @@ TEST_F(ActualizaFoliosVctos, FoliosPorFechaContadorYLigas) {
   // Due 1, 2, 3 March take folios 1, 2, 3; the paid row keeps its payment and bank.
   EXPECT_EQ(Filas(), "1|2|2025-03-01|95.0|BCO1 ; 2|3|-|0.0|- ; 3|1|-|0.0|-");
   EXPECT_EQ(Contador(), "4");
-  // The links follow their rows in one pass (2 -> 1, 3 -> 2); the others stay.
-  EXPECT_EQ(Ligas(), "001/5:1 ; 001/5:2 ; 001/6:7 ; 002/5:1");
+  // The links follow their rows in one pass (2 -> 1, 3 -> 2); the one to no row (7, which the
+  // counter will give again) leaves the folio space; the other company's stays.
+  EXPECT_EQ(Ligas(), "001/5:1 ; 001/5:2 ; 001/6:#7 ; 002/5:1");
   EXPECT_EQ(Filas("002"), "1|1|-|0.0|-");
   EXPECT_EQ(Filas("001", "MOVTES"), "7|7|-|0.0|-");
-  EXPECT_EQ(progreso, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+  // m is shown with the question, before the transaction.
+  EXPECT_EQ(progreso, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Textos(), QStringList{"Listo para Actualizar ...."});
   EXPECT_EQ(dialogos->Ultimo().titulo, "Actualización");
@@ -134,7 +138,7 @@ TEST_F(ActualizaFoliosVctos, SinFilasSoloReiniciaElContador) {
   EXPECT_EQ(refoliacion.Procesar(), TResultado_Refoliacion::Actualizado);
   EXPECT_EQ(refoliacion.Total(), 0);
   EXPECT_EQ(Contador(), "1");
-  EXPECT_EQ(Ligas(), "001/5:2 ; 001/5:3 ; 001/6:7 ; 002/5:1");
+  EXPECT_EQ(Ligas(), "001/5:#2 ; 001/5:#3 ; 001/6:#7 ; 002/5:1");
 }
 
 TEST_F(ActualizaFoliosVctos, MismaFechaFoliosSeguidos) {
@@ -156,6 +160,47 @@ TEST_F(ActualizaFoliosVctos, MismaFechaFoliosSeguidos) {
                   "WHERE Empresa = '001' AND Transaccion = 'VCTO' ORDER BY FOLIO_INTERNO)"),
             "1,2,3");
   EXPECT_EQ(Contador(), "4");
+}
+
+// A live link whose row is gone must not land on a renumbered unpaid flow: folios 11 and 12
+// become 2 and 1, and settlement 9 still names folio 1 of a row deleted since.
+TEST_F(ActualizaFoliosVctos, UnaLigaSinFlujoNoLiquidaOtroFlujo) {
+  Ejecuta({"DELETE FROM KX_TES_EGRING WHERE Empresa = '001' AND Transaccion = 'VCTO'",
+           "DELETE FROM KX_TES_EGRING_LIQUIDACION", Fila("001", "VCTO", "11", "2025-03-02"),
+           Fila("001", "VCTO", "12", "2025-03-01"),
+           "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+           "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '9', 'VCTO', '1', 'I')"});
+  const QString liquidados = "SELECT COUNT(*) FROM KX_TES_EGRING WHERE Empresa = '001' AND Transaccion = 'VCTO' AND " +
+                             Condicion_Liga_Vigente("KX_TES_EGRING");
+  ASSERT_EQ(Valor(liquidados), "0");
+  for (int corrida = 1; corrida <= 2; ++corrida) {
+    SCOPED_TRACE(corrida);
+    dialogos->respuestas = {mrOk};
+    EXPECT_EQ(refoliacion.Procesar(), TResultado_Refoliacion::Actualizado);
+    EXPECT_EQ(Filas(), "1|12|-|0.0|- ; 2|11|-|0.0|-");
+    EXPECT_EQ(Valor(liquidados), "0");
+    // Marked once; a second run leaves the mark as it is.
+    EXPECT_EQ(Ligas(), "001/9:#1");
+  }
+}
+
+// The question waits outside any transaction; the rows are read again inside it, so a row
+// written while the user read the box is renumbered too.
+TEST_F(ActualizaFoliosVctos, PreguntaAntesDeLaTransaccionYReleeLasFilas) {
+  bool en_transaccion = true;
+  refoliacion.Progreso = [&](int n, int m) {
+    if (n == 0 && m == 3) {
+      en_transaccion = dmBaseDatos->En_Transaccion();
+      Ejecuta(Fila("001", "VCTO", "9", "2025-02-01"));
+    }
+  };
+  dialogos->respuestas = {mrOk};
+  EXPECT_EQ(refoliacion.Procesar(), TResultado_Refoliacion::Actualizado);
+  EXPECT_FALSE(en_transaccion);
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Listo para Actualizar ...."});
+  EXPECT_EQ(refoliacion.Total(), 4);
+  EXPECT_EQ(Filas(), "1|9|-|0.0|- ; 2|2|2025-03-01|95.0|BCO1 ; 3|3|-|0.0|- ; 4|1|-|0.0|-");
+  EXPECT_EQ(Contador(), "5");
 }
 
 }  // namespace

@@ -362,20 +362,38 @@ TEST_F(PruebaLiquidaciones, CierreYFlujoPagadoEntretantoFallanSoloSuLiquidacion)
   EXPECT_EQ(Valor("SELECT Folio_Actual FROM KX_SYS_FOLIOS_DET WHERE Codigo_Transaccion = 'LIQTES'"), "2");
 }
 
-// Without a "LIQTES" folio definition the whole save rolls back: no update, folio or link.
+// Without a "LIQTES" folio the whole save rolls back: no update, folio or link. The counter's own
+// box (a range passed) comes after the rollback, before the save's.
 TEST_F(PruebaLiquidaciones, SinDefinicionDeFolioNoQuedaNada) {
   ASSERT_TRUE(Liquida({"V1", "D1/ACC-A"}, d20));
-  Ejecuta("DELETE FROM KX_SYS_FOLIOS_DET");
-  Mensajes();
-  const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 4242, "T");
-  EXPECT_TRUE(r.bRevertida);
-  EXPECT_EQ(Mensajes(), QStringList{"No se encuentro definición vigente para folio\n001 - LIQTES\nFolio Actual es "
-                                    "NULO\nAvise al administrador del sistema"});
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_LIQUIDACION"), "0");
-  EXPECT_EQ(Pago("V1"), ":0.0:");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_LOG"), "0");
-  // The provisional settlement stays to be saved again.
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S'"), "3");
+  const QString sin_folio =
+      "No se encuentro definición vigente para folio\n001 - LIQTES\nFolio Actual es NULO\nAvise al administrador del "
+      "sistema";
+  const struct {
+    const char* nombre;
+    QString prepara;
+    QStringList mensajes;
+  } casos[] = {
+      {"fuera de rango",
+       "UPDATE KX_SYS_FOLIOS_DET SET Folio_Hasta = Folio_Actual - 1",
+       {"No se encontró definición vigente para folio\nPara: 001 - LIQTES - I -  \nFolio supero rango "
+        "definido\nAvise al administrador del sistema",
+        sin_folio}},
+      {"sin definición", "DELETE FROM KX_SYS_FOLIOS_DET", {sin_folio}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta(c.prepara);
+    Mensajes();
+    const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 4242, "T");
+    EXPECT_TRUE(r.bRevertida);
+    EXPECT_EQ(Mensajes(), c.mensajes);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_LIQUIDACION"), "0");
+    EXPECT_EQ(Pago("V1"), ":0.0:");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_LOG"), "0");
+    // The provisional settlement stays to be saved again.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S'"), "3");
+  }
 }
 
 // Annulling from a detail row annuls the whole settlement: the maturity and the dividend of the

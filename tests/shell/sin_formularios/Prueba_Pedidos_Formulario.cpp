@@ -217,9 +217,8 @@ TEST_F(PruebaAnulacionPedido, Escribe_Solo_Lo_Confirmado_Con_Un_Motivo) {
   EXPECT_FALSE(Registra(mrOk, QString(), QStringLiteral("X")));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
 
-  TTransaccion llamador;
+  // It asks, so it runs before any transaction.
   EXPECT_TRUE(Registra(mrOk, QStringLiteral("DUP"), QStringLiteral("MONTO ERRADO")));
-  EXPECT_TRUE(llamador.Confirmar());
   EXPECT_EQ(Valor("SELECT Codigo_Motivo || '|' || Observacion FROM KX_CTR_ANULACION"), "DUP|MONTO ERRADO");
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
