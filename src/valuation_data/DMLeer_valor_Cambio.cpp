@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Calendario.h"
+#include "DM_Base_Datos.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Instancia.h"
@@ -70,9 +71,12 @@ bool Referencia(const QString& sCod_Moneda, const TUnidad& u, TFecha dFecha, TFe
   if (u.Tipo_Variacion == QLatin1String("D")) {
     dFecha_Ref_Paridad = dFecha;
   } else if (!Fecha_Referencia_Periodo(u.Tipo_Unidad, u.Unidad, u.Tipo_Variacion, dFecha)) {
-    Mensaje_Botones(QStringLiteral("Error en definición de período para : '") + sCod_Moneda +
-                        QStringLiteral("'\ncon fecha: ") + dFecha.Texto(),
-                    QStringLiteral("Valor Paridad"), TTipoDialogo::Error, TBoton::Aceptar, {TBoton::Aceptar});
+    // Inside a transaction the caller records its own error; no box while the database is held.
+    if (!(dmBaseDatos && dmBaseDatos->En_Transaccion())) {
+      Mensaje_Botones(QStringLiteral("Error en definición de período para : '") + sCod_Moneda +
+                          QStringLiteral("'\ncon fecha: ") + dFecha.Texto(),
+                      QStringLiteral("Valor Paridad"), TTipoDialogo::Error, TBoton::Aceptar, {TBoton::Aceptar});
+    }
     return false;
   }
   dReferencia = dFecha_Ref_Paridad;
