@@ -876,7 +876,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
         resultado = TResultado_Saldo_Caja::Detenido;
         break;
       }
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
       error = x;
@@ -918,7 +918,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
               "'SALDO INICIAL%'"),
           e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
       if (!Limpia_Tablas_Trabajo()) throw EErrorBaseDatos(QString());
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
       if (!x.Mensaje().isEmpty()) error = x;
