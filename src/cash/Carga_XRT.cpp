@@ -160,7 +160,7 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
         bSin_ZEV = true;
       } else {
         Graba_Linea(r.linea, z, dCarga);
-        if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
       }
     } catch (const EErrorBaseDatos& e) {
       error = e;

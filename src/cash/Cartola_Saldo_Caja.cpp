@@ -180,7 +180,7 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
           q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
           q.ExecSQL();
         }
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       lineas.Close();
       t.Deshacer();

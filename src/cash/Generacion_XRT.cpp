@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 #include "Archivo_Ini.h"
@@ -11,6 +10,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
+#include "Escritura_Archivo.h"
 #include "Linea_XRT.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
@@ -58,6 +58,24 @@ struct TFalla {
       Mensaje_Opciones(sMensaje, sCaption, TTipoDialogo::Error, {TBoton::Aceptar});
   }
 };
+
+// The name a date's file is written under until its rows are committed: the file's name, the
+// movement date with its year (the file's name has none) and ".pendiente".
+QString Nombre_Pendiente_XRT(const QString& sArchivo, TFecha dFecha) {
+  return sArchivo + QLatin1Char('.') + dFecha.A_QDate().toString(QStringLiteral("yyyyMMdd")) +
+         QStringLiteral(".pendiente");
+}
+
+// Gives a pending file its own name, never over a file already there. Another copy that did it
+// first counts as done.
+bool Pon_En_Su_Lugar(const QString& sPendiente, const QString& sRuta, QString& sError) {
+  QFile pendiente(sPendiente);
+  if (pendiente.rename(sRuta)) return true;
+  if (!QFile::exists(sPendiente) && QFile::exists(sRuta)) return true;
+  sError = Mensaje_Escritura_Fallida(
+      sRuta, QFile::exists(sRuta) ? QStringLiteral("ya existe un archivo con ese nombre") : pendiente.errorString());
+  return false;
+}
 
 }  // namespace
 
@@ -302,7 +320,15 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     x.dFecha_Hora = dHora;
     x.sComponente = m.sComponente;
     x.iVersion = iVersion;
-    tabla_.Reemplaza(x);
+    if (!f.bAnulacion) {
+      tabla_.Reemplaza(x);
+    } else {
+      // The reversal goes beside the rows it reverses and brings their sum to zero: a transfer
+      // annulment that withdraws it leaves them outstanding, and the next generation sends the
+      // reversal again.
+      x.fImporte = -enviado.fImporte;
+      tabla_.Agrega(x);
+    }
     if (!f.bAnulacion)
       Graba_CtaCte(f, o, sBanco, sCuenta, x);
     else
@@ -310,6 +336,40 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
       Borra_CtaCte(f.sEmpresa, enviado.sTransaccion_Tes, enviado.sFolio_Tes, enviado.sTransaccion_Omd,
                    enviado.sFolio_Omd.toDouble(), m.sComponente);
   }
+}
+
+bool TGeneracion_XRT::Version_Enviada(TFecha dFecha, int iVersion) {
+  TQuery& q = Qry_Version_Enviada;
+  if (q.SQL.Vacio())
+    q.SQL.Add(QStringLiteral(
+        "SELECT COUNT(*) AS Filas FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= :Desde AND Fecha < :Hasta AND VERSION = "
+        ":Version"));
+  q.ParamByName(QStringLiteral("Desde")).AsDateTime(dFecha.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Hasta")).AsDateTime(dFecha.Solo_Fecha().Suma_Dias(1));
+  q.ParamByName(QStringLiteral("Version")).AsInteger(iVersion);
+  q.Open();
+  const bool bHay = q.FieldByName(QStringLiteral("Filas")).AsInteger() > 0;
+  q.Close();
+  return bHay;
+}
+
+bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TFecha dFecha, QString& sError) {
+  const QString sSufijo = Nombre_Pendiente_XRT(QString(), dFecha);
+  const QString sInicio = Nombre_Archivo_XRT(dFecha, 0).left(7);  // "XRT" + day and month
+  const QStringList pendientes =
+      carpeta.entryList({sInicio + QStringLiteral("*.TXT") + sSufijo}, QDir::Files | QDir::Hidden);
+  for (const QString& sNombre : pendientes) {
+    const QString sArchivo = sNombre.chopped(sSufijo.size());
+    bool bNumero = false;
+    const int iVersion = sArchivo.mid(sInicio.size(), sArchivo.size() - sInicio.size() - 4).toInt(&bNumero);
+    if (!bNumero || Nombre_Archivo_XRT(dFecha, iVersion).compare(sArchivo, Qt::CaseInsensitive) != 0) continue;
+    const QString sPendiente = carpeta.filePath(sNombre);
+    if (!Version_Enviada(dFecha, iVersion))
+      QFile::remove(sPendiente);
+    else if (!Pon_En_Su_Lugar(sPendiente, carpeta.filePath(sArchivo), sError))
+      return false;
+  }
+  return true;
 }
 
 TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
@@ -391,10 +451,12 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     const TFecha dFecha = filas[i].dFecha_Mov.Solo_Fecha();
     if (Muestra_Fecha_Hasta) Muestra_Fecha_Hasta(dFecha);
     QStringList lineas;
-    QString sRuta;
     try {
       TTransaccion t;
       iVersion = tabla_.Siguiente_Version(dFecha);
+      // What a run stopped short left of this date: files whose rows were committed take their
+      // name, the others go.
+      if (!Resuelve_Pendientes(carpeta, dFecha, falla.sMensaje)) break;
       // No file is ever replaced: a name taken goes to the next version.
       while (QFile::exists(carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion)))) ++iVersion;
       for (; i < filas.size() && filas[i].dFecha_Mov.Solo_Fecha() == dFecha; ++i) {
@@ -402,22 +464,27 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
         Procesa_Fila(filas[i], dFecha, iVersion, lineas);
       }
       if (!lineas.isEmpty()) {
-        sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
-        QSaveFile archivo(sRuta);
-        archivo.setDirectWriteFallback(false);
-        const QByteArray bytes = Bytes_Archivo_XRT(lineas);
-        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit()) {
-          falla.sMensaje = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(sRuta) +
-                           QStringLiteral(": ") + archivo.errorString();
-          sRuta.clear();
-        } else if (!t.Confirmar()) {
-          QFile::remove(sRuta);
-          throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        // The file is whole on disk under its pending name before the rows say it was sent, and
+        // takes its name only once they are committed: a run stopped in between leaves a
+        // pending file that the next run puts in place or removes, never a file sent twice.
+        const QString sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
+        const QString sPendiente = Nombre_Pendiente_XRT(sRuta, dFecha);
+        TEscritor_Archivo archivo(sPendiente);
+        if (!archivo.Abre() || !archivo.Escribe(Bytes_Archivo_XRT(lineas)) || !archivo.Confirma()) {
+          falla.sMensaje = Mensaje_Escritura_Fallida(sRuta, archivo.Causa());
         } else {
-          archivos_.append(sRuta);
+          if (Antes_De_Confirmar) Antes_De_Confirmar(sPendiente);
+          if (!t.Confirmar()) {
+            QFile::remove(sPendiente);
+            throw Error_Confirmacion_Fallida();
+          }
+          if (Antes_De_Nombrar) Antes_De_Nombrar(sPendiente);
+          // The rows are committed: a file that cannot take its name stays pending for the next run.
+          if (Pon_En_Su_Lugar(sPendiente, sRuta, falla.sMensaje)) archivos_.append(sRuta);
+          lineas.clear();
         }
       } else if (!t.Confirmar()) {
-        throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        throw Error_Confirmacion_Fallida();
       }
     } catch (const EErrorBaseDatos& e) {
       falla.base = e;
@@ -443,6 +510,42 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   return TResultado_XRT::Terminado;
 }
 
+QStringList TGeneracion_XRT::Lee_Anulables(TFecha dFecha, TFecha dFin) {
+  TQuery& q = Qry_Anulables_Fecha;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral("SELECT DISTINCT a.Numero_Operacion FROM KX_XRT_MOVIMIENTOS a"));
+    q.SQL.Add(
+        QStringLiteral("WHERE a.Empresa = :Empresa AND a.origen = 'ZEV' AND a.Fecha >= :Desde AND a.Fecha < :Hasta"));
+    // A number sent again after the range (its operation's reversal) went with that later transfer.
+    q.SQL.Add(QStringLiteral(
+        "AND NOT EXISTS (SELECT 1 FROM KX_XRT_MOVIMIENTOS b WHERE b.Empresa = a.Empresa AND b.origen = 'ZEV'"
+        " AND b.Numero_Operacion = a.Numero_Operacion AND b.Fecha >= :Fin)"));
+    q.SQL.Add(QStringLiteral("ORDER BY a.Numero_Operacion"));
+  }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Desde")).AsDateTime(dFecha.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Hasta")).AsDateTime(dFecha.Solo_Fecha().Suma_Dias(1));
+  q.ParamByName(QStringLiteral("Fin")).AsDateTime(dFin);
+  q.Open();
+  QStringList numeros;
+  for (q.First(); !q.Eof(); q.Next()) numeros << q.Fields(0).AsString();
+  q.Close();
+  return numeros;
+}
+
+void TGeneracion_XRT::Borra_Fecha(const QString& sNumero, TFecha dFecha) {
+  TQuery& q = Qry_Borra_Fecha;
+  if (q.SQL.Vacio())
+    q.SQL.Add(QStringLiteral(
+        "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = 'ZEV' AND Numero_Operacion = :Numero"
+        " AND Fecha >= :Desde AND Fecha < :Hasta"));
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Numero")).AsString(sNumero);
+  q.ParamByName(QStringLiteral("Desde")).AsDateTime(dFecha.Solo_Fecha());
+  q.ParamByName(QStringLiteral("Hasta")).AsDateTime(dFecha.Solo_Fecha().Suma_Dias(1));
+  q.ExecSQL();
+}
+
 TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
   if (!Revisa_Fechas(p)) return TResultado_XRT::Rechazado;
   const QString sDesde = p.dDesde.Texto(), sHasta = p.dHasta.Texto();
@@ -457,23 +560,24 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
     return TResultado_XRT::Rechazado;
   }
 
-  struct TAnulable {
-    TFecha dFecha;
-    QString sNumero;
-  };
-  QList<TAnulable> filas;
+  // The dates with rows sent; each date's rows are read again inside its transaction, as they
+  // stand once any other copy annulling the same dates is done.
+  QList<TFecha> fechas;
   try {
     TQuery& q = Qry_Anulables;
     if (q.SQL.Vacio()) {
-      q.SQL.Add(QStringLiteral("SELECT Fecha, Numero_Operacion FROM KX_XRT_MOVIMIENTOS"));
+      q.SQL.Add(QStringLiteral("SELECT DISTINCT Fecha FROM KX_XRT_MOVIMIENTOS"));
       q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Fecha >= :Desde AND Fecha < :Hasta"));
-      q.SQL.Add(QStringLiteral("ORDER BY Fecha, Numero_Operacion"));
+      q.SQL.Add(QStringLiteral("ORDER BY Fecha"));
     }
     q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
     q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
     q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
     q.Open();
-    for (q.First(); !q.Eof(); q.Next()) filas.append({q.Fields(0).AsDateTime().Solo_Fecha(), q.Fields(1).AsString()});
+    for (q.First(); !q.Eof(); q.Next()) {
+      const TFecha d = q.Fields(0).AsDateTime().Solo_Fecha();
+      if (fechas.isEmpty() || fechas.last() != d) fechas.append(d);
+    }
     q.Close();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
@@ -483,13 +587,19 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
   int iCuenta = 0;
   TFalla falla;
   QString sConfirmada;
-  for (int i = 0; i < filas.size() && !falla.Hay() && sConfirmada.isEmpty();) {
-    const TFecha dFecha = filas[i].dFecha;
+  for (int i = 0; i < fechas.size() && !falla.Hay() && sConfirmada.isEmpty(); ++i) {
+    const TFecha dFecha = fechas[i];
     if (Muestra_Etiqueta) Muestra_Etiqueta(QStringLiteral("Anulando a Fecha: ") + dFecha.Texto());
     if (Procesa_Eventos) Procesa_Eventos();
     int iCuenta_Fecha = 0;
     try {
       TTransaccion t;
+      const QStringList numeros = Lee_Anulables(dFecha, p.dHasta.Solo_Fecha().Suma_Dias(1));
+      // Nothing left of the date (another copy annulled it): no register row.
+      if (numeros.isEmpty()) {
+        if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
+        continue;
+      }
       const TFecha dHora = Obtiene_Fecha_Servidor();
       TQuery& r = Qry_Registra_Anulacion;
       if (r.SQL.Vacio()) {
@@ -508,8 +618,8 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
       r.ParamByName(QStringLiteral("Login")).AsString(sLogin_sistema);
       r.ParamByName(QStringLiteral("Obs")).AsString(QStringLiteral("Anulación Proceso de fecha ") + dFecha.Texto());
       r.ExecSQL();
-      for (; i < filas.size() && filas[i].dFecha == dFecha; ++i) {
-        const TEnviado_XRT g = tabla_.Enviado(sempresa_usuario, filas[i].sNumero);
+      for (const QString& sNumero : numeros) {
+        const TEnviado_XRT g = tabla_.Enviado(sempresa_usuario, sNumero);
         if (g.bExiste) {
           // The movements the delete would remove, confirmed by anyone.
           TQuery& c = Qry_Confirmado;
@@ -536,11 +646,11 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
           Borra_CtaCte(sempresa_usuario, g.sTransaccion_Tes, g.sFolio_Tes, g.sTransaccion_Omd, g.sFolio_Omd.toDouble(),
                        g.sComponente);
         }
-        tabla_.Borra(sempresa_usuario, kOrigen_ZEV, filas[i].sNumero);
+        Borra_Fecha(sNumero, dFecha);
         ++iCuenta_Fecha;
       }
       if (sConfirmada.isEmpty()) {
-        if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+        if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
         iCuenta += iCuenta_Fecha;
       }
     } catch (const EErrorBaseDatos& e) {

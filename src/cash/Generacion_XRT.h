@@ -1,11 +1,15 @@
 #pragma once
 // The XRT file generation and the annulment of its transfers, without their window. One
-// transaction per movement date: a date's file is renamed into place just before its commit and
-// removed when the commit fails, so a date leaves its file and rows together or neither. Boxes
-// and window messages only come between dates, with no transaction open.
+// transaction per movement date: a date's file is written whole under a pending name before its
+// commit (removed when the commit fails) and takes its own name after it; a run stopped between
+// the two leaves a pending file that the next run over that date puts in place when its rows
+// were committed and removes otherwise. So a date's lines reach the folder once, with their
+// rows. Boxes and window messages only come between dates, with no transaction open.
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QDir;
 
 #include "Consulta.h"
 #include "Fecha.h"
@@ -41,6 +45,9 @@ class TGeneracion_XRT {
   std::function<void(const QString&)> Muestra_Etiqueta;
   // Window messages, called between dates only.
   std::function<void()> Procesa_Eventos;
+  // Test seams: called with a date's pending file, whole on disk, just before the commit of its
+  // rows and just after it (before the file takes its name); a test stops the run there.
+  std::function<void(const QString&sPendiente)> Antes_De_Confirmar, Antes_De_Nombrar;
 
   TTablaMemoria Errores;  // the error list of the last generation
 
@@ -65,6 +72,16 @@ class TGeneracion_XRT {
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);
+  // The pending files of the date in the folder: put in place or removed. False with the
+  // message when one cannot take its name.
+  bool Resuelve_Pendientes(const QDir& carpeta, TFecha dFecha, QString& sError);
+  // Whether rows of the date went to the file of that version.
+  bool Version_Enviada(TFecha dFecha, int iVersion);
+  // The operation numbers the transfer of the date sent, as they stand now; those sent again on
+  // or after dFin belong to that later transfer.
+  QStringList Lee_Anulables(TFecha dFecha, TFecha dFin);
+  // Deletes the "ZEV" rows of the number that the transfer of the date wrote.
+  void Borra_Fecha(const QString& sNumero, TFecha dFecha);
 
   TCampo_XRT campo_ = TCampo_XRT::Ninguno;
   QStringList archivos_;
@@ -81,4 +98,7 @@ class TGeneracion_XRT {
   TQuery Qry_Anulables;
   TQuery Qry_Registra_Anulacion;
   TQuery Qry_Confirmado;
+  TQuery Qry_Version_Enviada;
+  TQuery Qry_Anulables_Fecha;
+  TQuery Qry_Borra_Fecha;
 };

@@ -161,6 +161,10 @@ int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QSt
 
 void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
   Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
+  Agrega(m);
+}
+
+void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
   TQuery& q = Qry_Inserta;
   if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral(

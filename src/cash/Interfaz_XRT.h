@@ -86,6 +86,8 @@ class TTabla_XRT {
   TEnviado_XRT Enviado(const QString& sEmpresa, const QString& sNumero_Operacion);
   // Deletes the rows of the same company, origin and operation number and inserts this one.
   void Reemplaza(const TMovimiento_XRT& m);
+  // Inserts this one beside the rows of its operation number.
+  void Agrega(const TMovimiento_XRT& m);
   int Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion);
   // One more than the greatest version of the rows of the movement date (1 when none).
   int Siguiente_Version(TFecha dFecha);

@@ -273,7 +273,7 @@ bool TMovimientos_CtaCte::Graba_CtaCte() {
         saldos.ExecSQL();
       }
     }
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error = e;
   }

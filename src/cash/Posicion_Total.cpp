@@ -92,7 +92,7 @@ void Graba_Tipos_Clasificacion(const QString& sTipo1, const QString& sTipo2) {
   TTransaccion t;
   Graba_Parametro_Proceso(kProceso, QStringLiteral("TIPCLA"), sTipo1);
   Graba_Parametro_Proceso(kProceso, QStringLiteral("TIPCLA2"), sTipo2);
-  if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+  if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 TPosicion_Total::TPosicion_Total() : Qry_Reporte(TdmBaseDatos::Nombre_Conexion_Local()) {

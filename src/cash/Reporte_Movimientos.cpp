@@ -142,11 +142,14 @@ bool TReporte_Movimientos::Excel(const QString& sDesde, const QString& sHasta) {
   }
   TQuery q;
   Abre(q, dDesde, dHasta);
-  Exporta_Query_Excel(q, Columnas(),
-                      (Tipo == TTipo_Reporte_Movimientos::Tesoreria ? QStringLiteral("Movimientos de Tesorería (")
-                                                                    : QStringLiteral("Movimientos Interbancarios (")) +
-                          sempresa_usuario + QStringLiteral(")"));
-  Mensaje_Opciones(QStringLiteral("Archivo Generado"), Caption(), TTipoDialogo::Informacion, {TBoton::Aceptar});
+  const bool bEscrito = Exporta_Query_Excel(
+      q, Columnas(),
+      (Tipo == TTipo_Reporte_Movimientos::Tesoreria ? QStringLiteral("Movimientos de Tesorería (")
+                                                    : QStringLiteral("Movimientos Interbancarios (")) +
+          sempresa_usuario + QStringLiteral(")"));
+  // Only a file written is told so: a cancelled choice says nothing, a failure has shown its box.
+  if (bEscrito)
+    Mensaje_Opciones(QStringLiteral("Archivo Generado"), Caption(), TTipoDialogo::Informacion, {TBoton::Aceptar});
   q.Close();
   return true;
 }

@@ -23,7 +23,7 @@ class TReporte_Movimientos {
   QString sFoco;
 
   // "&Excel": the three date checks (each stops with its box and focus), the rows, the export
-  // and "Archivo Generado". True when a file was asked for.
+  // and "Archivo Generado" when a file was written. True when a file was asked for.
   bool Excel(const QString& sDesde, const QString& sHasta);
   // The rows of the range, and the kinds and labels of their columns.
   void Abre(TQuery& q, TFecha dDesde, TFecha dHasta) const;

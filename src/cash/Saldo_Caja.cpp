@@ -908,7 +908,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
         resultado = TResultado_Saldo_Caja::Detenido;
         break;
       }
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
       error = x;
@@ -954,7 +954,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
               "'SALDO INICIAL%'"),
           e.p.dFecha_Hasta, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
       Purga_Tablas_Trabajo();
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
       error = x;

@@ -115,7 +115,7 @@ bool Confirma_Tipo_Flujo(const TMapeo_Flujo& m) {
     q.ParamByName(QStringLiteral("Tipo_Flujo")).AsString(m.sTipo_Flujo);
     q.ParamByName(QStringLiteral("Codigo_Presup")).AsString(m.sCodigo_Presup.trimmed());
     q.ExecSQL();
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error = e;
   }
@@ -131,7 +131,7 @@ bool Elimina_Tipo_Flujo(const TMapeo_Flujo& m) {
   try {
     TTransaccion t;
     Borra(m);
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error = e;
   }

@@ -1,10 +1,10 @@
 #include "Archivo_Ini.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "Escritura_Archivo.h"
 #include "Texto_Ansi.h"
 
 namespace {
@@ -164,6 +164,7 @@ TArchivoIni::Linea TArchivoIni::Nueva_Linea(const QString& texto, const QString&
 }
 
 bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor) {
+  std::vector<Linea> previas = lineas_;
   const QString texto = clave + QLatin1Char('=') + valor;
   const int i = Busca_Clave(seccion, clave);
   if (i >= 0) {
@@ -184,13 +185,11 @@ bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, co
       lineas_.insert(lineas_.begin() + ultimo + 1, Nueva_Linea(texto, seccion, clave));
     }
   }
-  Indexa();
-  if (!Guarda()) return false;
-  existe_ = true;
-  return true;
+  return Guarda_O_Restituye(std::move(previas));
 }
 
 bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves) {
+  std::vector<Linea> previas = lineas_;
   std::vector<Linea> quedan;
   quedan.reserve(lineas_.size() + claves.size() + 1);
   for (Linea& l : lineas_)
@@ -201,8 +200,17 @@ bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QS
     for (const auto& [clave, valor] : claves)
       lineas_.push_back(Nueva_Linea(clave + QLatin1Char('=') + valor, seccion, clave));
   }
+  return Guarda_O_Restituye(std::move(previas));
+}
+
+bool TArchivoIni::Guarda_O_Restituye(std::vector<Linea> previas) {
   Indexa();
-  if (!Guarda()) return false;
+  if (!Guarda()) {
+    // The file on disk stays as it was, and so do the reads.
+    lineas_ = std::move(previas);
+    Indexa();
+    return false;
+  }
   existe_ = true;
   return true;
 }
@@ -223,7 +231,7 @@ QByteArray TArchivoIni::Codifica(const QString& texto) const {
   return {};
 }
 
-bool TArchivoIni::Guarda() const {
+bool TArchivoIni::Guarda() {
   QByteArray bytes = marca_;
   const QByteArray salto = Codifica(QStringLiteral("\n"));
   for (size_t i = 0; i < lineas_.size(); ++i) {
@@ -232,8 +240,6 @@ bool TArchivoIni::Guarda() const {
     // A last line without a line break gets one when lines follow it now.
     bytes += (!l.fin.endsWith(salto) && i + 1 < lineas_.size()) ? fin_ : l.fin;
   }
-  QSaveFile f(ruta_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(bytes);
-  return f.commit();
+  error_escritura_.clear();
+  return Escribe_Archivo(ruta_, bytes, &error_escritura_);
 }

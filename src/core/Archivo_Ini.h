@@ -26,11 +26,14 @@ class TArchivoIni {
   bool Existe_Seccion(const QString& seccion) const;
   QStringList Claves_Seccion(const QString& seccion) const;
 
-  // Sets a key and writes the file at once (atomically). False when the file cannot be written.
+  // Sets a key and writes the file at once (atomically). False when the file cannot be written:
+  // the file and the reads then stay as they were.
   bool Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor);
   // Erases the section and writes it again with the keys in order (none: the section is gone),
-  // in one write of the file. False when the file cannot be written.
+  // in one write of the file. False when the file cannot be written, as Escribe_Texto.
   bool Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves);
+  // Why the last write failed ("No se pudo escribir el archivo ...: cause"); empty after a success.
+  const QString& Error_Escritura() const { return error_escritura_; }
 
   // Lines of the file looked at by the reads since it was loaded: the cost of a caller's reads
   // (a key costs one line, a section's key list the lines of the file).
@@ -50,7 +53,8 @@ class TArchivoIni {
   int Busca_Clave(const QString& seccion, const QString& clave) const;
   Linea Nueva_Linea(const QString& texto, const QString& seccion, const QString& clave) const;
   QByteArray Codifica(const QString& texto) const;
-  bool Guarda() const;
+  bool Guarda();
+  bool Guarda_O_Restituye(std::vector<Linea> previas);
 
   enum class TCodificacion { Ansi, Utf8, Utf8_Con_Marca, Utf16_LE, Utf16_BE };
 
@@ -64,4 +68,5 @@ class TArchivoIni {
   QHash<QString, int> claves_;
   QHash<QString, bool> secciones_;
   mutable std::size_t examinadas_ = 0;
+  QString error_escritura_;
 };

@@ -43,3 +43,18 @@ bool TTransaccion::Deshacer() {
   terminada_ = true;
   return base_->Deshace_Transaccion();
 }
+
+EErrorBaseDatos Error_Confirmacion_Fallida() {
+  QString sCausa;
+  if (dmBaseDatos) {
+    // Inside a caller's transaction the helper commits nothing: it failed because the database
+    // had undone that transaction.
+    if (dmBaseDatos->En_Transaccion() && dmBaseDatos->Transaccion_Perdida())
+      sCausa = QStringLiteral("La base de datos deshizo la transacción antes de confirmarla.");
+    else
+      sCausa = dmBaseDatos->Error_Confirmacion();
+  }
+  QString sTexto = QStringLiteral("No se pudo confirmar la transacción");
+  if (!sCausa.isEmpty()) sTexto += QStringLiteral(": ") + sCausa;
+  return EErrorBaseDatos(sTexto);
+}

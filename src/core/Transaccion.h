@@ -13,6 +13,8 @@
 // When the database ends the transaction on its own (a statement error that rolls it back),
 // the next statement inside it raises instead of running in autocommit, Confirmar answers false
 // and so does Deshacer.
+#include "Error_Base_Datos.h"
+
 class TdmBaseDatos;
 
 class TTransaccion {
@@ -36,3 +38,8 @@ class TTransaccion {
   bool propia_ = false;
   bool terminada_ = false;
 };
+
+// The failure of a commit that TTransaccion::Confirmar answered, as the exception its callers
+// raise: "No se pudo confirmar la transacción" and the engine's cause (the cause of
+// TdmBaseDatos::Error_Confirmacion, or that the database had already undone the transaction).
+EErrorBaseDatos Error_Confirmacion_Fallida();

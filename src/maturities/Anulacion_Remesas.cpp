@@ -209,7 +209,7 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
       b.ExecSQL();
 
       sTabla_Error.clear();
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& e) {
       // Rolled back before the boxes: nothing stays locked while they show.
       t.Deshacer();

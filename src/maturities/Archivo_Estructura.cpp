@@ -1,11 +1,11 @@
 #include "Archivo_Estructura.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "Abre_Archivo.h"
 #include "DM_Comun.h"
 #include "Dialogos.h"
+#include "Escritura_Archivo.h"
 #include "Mensajes.h"
 #include "Texto_Ansi.h"
 
@@ -28,11 +28,7 @@ TResultado_Estructura Genera_Archivo_Estructura(const TArchivo_Estructura& e) {
                                       QLatin1Char('\n') + QStringLiteral("¿Desea Reemplazarlo?")))
     return TResultado_Estructura::Conservado;
 
-  QSaveFile salida(archivo);
-  const QByteArray bytes = Bytes_Archivo_Estructura(e.lineas, e.bSalto_Final);
-  const bool escrito = salida.open(QIODevice::WriteOnly) && salida.write(bytes) == bytes.size() && salida.commit();
-  if (!escrito) {
-    salida.cancelWriting();
+  if (!Escribe_Archivo(archivo, Bytes_Archivo_Estructura(e.lineas, e.bSalto_Final))) {
     Mensaje_Opciones(QStringLiteral("No se Puede accesar el archivo"), e.sCaption, TTipoDialogo::Advertencia,
                      {TBoton::Aceptar});
     return TResultado_Estructura::Sin_Acceso;

@@ -322,8 +322,7 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
         break;
       }
     }
-    if (sFallo.isEmpty() && !t.Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (sFallo.isEmpty() && !t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error_bd = e;
   }

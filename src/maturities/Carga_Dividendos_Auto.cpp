@@ -434,7 +434,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       Sen_Actualiza.Liga_Numero(iCupon, f.Numero_Cupon);
       Sen_Actualiza.Ejecuta();
     }
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error_bd = e;
   }

@@ -96,7 +96,7 @@ void TCarga_Remesas::Registra_Error_Carga(const QString& sModulo, const QString&
   T_Paradox.FieldByName(QStringLiteral("Modulo")).AsString(sModulo.left(60));
   T_Paradox.FieldByName(QStringLiteral("Error"))
       .AsString(Reemplaza_Caracter(sError, QStringLiteral("\n"), QStringLiteral(" ")).left(200));
-  if (errores_) errores_->write(Bytes_Fila_Error_Remesa(linea_));
+  if (errores_) errores_->Escribe(Bytes_Fila_Error_Remesa(linea_));
 }
 
 double TCarga_Remesas::Nominal_Vendido_Operacion(double fFolio, const QString& sTransaccion, TFecha dFecha,
@@ -154,8 +154,8 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
   entrada.close();
 
   archivo_errores_ = Nombre_Archivo_Errores_Remesas(archivo_, dFecha_Hora_Sesion);
-  errores_ = std::make_unique<QSaveFile>(archivo_errores_);
-  if (!errores_->open(QIODevice::WriteOnly)) {
+  errores_ = std::make_unique<TEscritor_Archivo>(archivo_errores_);
+  if (!errores_->Abre()) {
     errores_.reset();
     Caja_Error(QStringLiteral("No se puede crear archivo de registros con Errores ..."));
     return TResultado_Carga_Remesas::Rechazado;
@@ -193,7 +193,7 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
     if (bOk) Graba_Linea(n);
   }
 
-  errores_->commit();
+  if (!errores_->Confirma()) Caja_Error(errores_->Mensaje());
   errores_.reset();
   en_proceso_ = false;
   const bool bErrores = !T_Paradox.IsEmpty();
@@ -448,7 +448,7 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   if (positivos(Imp_Pesos, Imp_UF))
     Concepto(p, sFolio, QStringLiteral("IMPUESTO"), l.Monto(Imp_UF), l.Monto(Imp_Pesos), Borra_Todas);
 
-  if (!tr.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+  if (!tr.Confirmar()) throw Error_Confirmacion_Fallida();
   if (bNueva) {
     ultima_empresa_ = p.sEmpresa;
     folio_linea_ = sFolio;

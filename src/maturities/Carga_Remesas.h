@@ -6,7 +6,6 @@
 // error table and the error file; the load always goes on to the end. Messages go through the
 // dialog seam; the message loop runs only between lines, never inside a line's transaction.
 #include <QHash>
-#include <QSaveFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "Archivo_Remesas.h"
 #include "Calculo_Vencimientos.h"
 #include "Consulta.h"
+#include "Escritura_Archivo.h"
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 #include "Tabla_Memoria.h"
@@ -96,7 +96,7 @@ class TCarga_Remesas {
   QHash<QString, TTabla_Cargada> tablas_;
 
   TLinea_Remesa linea_;  // the current line record: the error file's rows come from it
-  std::unique_ptr<QSaveFile> errores_;
+  std::unique_ptr<TEscritor_Archivo> errores_;
   QString archivo_, archivo_errores_, foco_;
   QString moneda_nacional_;
   QString ultima_empresa_;

@@ -292,7 +292,7 @@ bool TCuenta_Banco_Default::Graba(const TRegla_Cuenta_Default& typed) {
     Condicion_Regla(d, r, false);
     d.ExecSQL();
     Inserta_Regla(r);
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;

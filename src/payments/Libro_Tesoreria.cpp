@@ -108,7 +108,7 @@ bool TLibro_Tesoreria::Procesa(const TCampos_Libro& c, TParametros_Libro& p) {
       if (p.bCompras) borra({QStringLiteral("CPA")});
       if (p.bVentas) borra({QStringLiteral("VTA")});
       if (p.bVencimientos) borra({QStringLiteral("VCTO"), QStringLiteral("VCTO-P")});
-      if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+      if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     }
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
@@ -249,7 +249,7 @@ bool TLibro_Pagos::Guarda_Observacion(int fila, bool bMarca, const QString& sObs
     clave(i);
     i.ParamByName(QStringLiteral("Observacion")).AsString(sTexto);
     i.ExecSQL();
-    if (!tr.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción"));
+    if (!tr.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;

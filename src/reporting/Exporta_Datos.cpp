@@ -178,7 +178,8 @@ void Btn_ExcelClick(TFuente_Exporta& f) {
   });
 }
 
-void Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo) {
+bool Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo) {
+  bool bEscrito = false;
   Con_Caja_Error([&] {
     if (!consulta.Active()) consulta.Open();
     const TDatos_Consulta datos(consulta, columnas);
@@ -186,7 +187,7 @@ void Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columna
     Registra_Descarga(sTitulo, filas, true);
     if (bUsa_LibXL && filas < kFilas_Libro) {
       bExporta_Todos_Campos = true;
-      Genera_Excel_Query(datos, sTitulo, false);
+      bEscrito = !Genera_Excel_Query(datos, sTitulo, false).isEmpty();
       return;
     }
     const TFecha ahora = Obtiene_Fecha_Servidor();
@@ -199,12 +200,16 @@ void Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columna
     if (c.bGeneraExcel) {
       bExporta_Todos_Campos = true;
       Genera_Html_Excel_Query(sArchivo, datos, sTitulo, true);
+      bEscrito = true;
       Plataforma::Abre_Archivo(sArchivo, true);
       return;
     }
     const QString sTexto = Dialogo_Guardar();
-    if (!sTexto.isEmpty()) Genera_Texto_Query(sTexto, c.sSeparador, datos);
+    if (sTexto.isEmpty()) return;
+    Genera_Texto_Query(sTexto, c.sSeparador, datos);
+    bEscrito = true;
   });
+  return bEscrito;
 }
 
 void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo) {

@@ -44,8 +44,9 @@ struct TFuente_Exporta {
 // The export command of the preview window's Btn_Excel.
 void Btn_ExcelClick(TFuente_Exporta& fuente);
 
-// A query under a title, with download audit.
-void Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
+// A query under a title, with download audit. True when a file was written (false when a
+// choice was cancelled or the write failed, its box shown).
+bool Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
 // A query under a title, without download audit.
 void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
 // A memory table under a title, with download audit inside the caller's transaction, if any.

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 #include "DM_Comun.h"
@@ -10,6 +9,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "Datos_Exporta.h"
 #include "Dialogos.h"
+#include "Escritura_Archivo.h"
 #include "Formato.h"
 #include "Formato_Numero.h"
 #include "Mensajes.h"
@@ -21,11 +21,11 @@ namespace {
 
 enum class TEscritor { Query, Tabla, MemTable };
 
-// Lines go to the temporary file in blocks; commit() gives it the target's name.
+// Lines go to the checked writer's temporary file in blocks; Cierra gives it the target's name.
 class TArchivo_Ansi {
  public:
   explicit TArchivo_Ansi(const QString& ruta) : archivo_(ruta) {
-    if (!archivo_.open(QIODevice::WriteOnly)) Falla();
+    if (!archivo_.Abre()) Falla();
   }
   void Linea(const QString& texto) {
     bloque_ += A_Texto_Ansi(texto);
@@ -34,19 +34,16 @@ class TArchivo_Ansi {
   }
   void Cierra() {
     Vacia();
-    if (!archivo_.commit()) Falla();
+    if (!archivo_.Confirma()) Falla();
   }
 
  private:
   void Vacia() {
-    if (!bloque_.isEmpty() && archivo_.write(bloque_) != bloque_.size()) Falla();
+    if (!bloque_.isEmpty() && !archivo_.Escribe(bloque_)) Falla();
     bloque_.clear();
   }
-  [[noreturn]] void Falla() {
-    throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + archivo_.fileName() + QStringLiteral(": ") +
-                        archivo_.errorString());
-  }
-  QSaveFile archivo_;
+  [[noreturn]] void Falla() { throw EErrorExporta(archivo_.Mensaje()); }
+  TEscritor_Archivo archivo_;
   QByteArray bloque_;
 };
 

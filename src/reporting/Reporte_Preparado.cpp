@@ -1,5 +1,6 @@
 #include "Reporte_Preparado.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QPageLayout>
@@ -7,8 +8,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <cmath>
+
+#include "Escritura_Archivo.h"
 
 namespace {
 
@@ -53,12 +55,8 @@ bool operator==(const TReportePreparado& a, const TReportePreparado& b) {
 }
 
 bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
-  QSaveFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  QDataStream s(&f);
+  QByteArray bytes;
+  QDataStream s(&bytes, QIODevice::WriteOnly);
   s.setVersion(QDataStream::Qt_6_0);
   s << kMarca << kVersion << Nombre << qint32(Papel) << qint32(Orientacion) << qint32(Paginas.size());
   for (const TPaginaPreparada& p : Paginas) {
@@ -69,11 +67,11 @@ bool TReportePreparado::Graba(const QString& archivo, QString* error) const {
   }
   s << qint32(Esquema.size());
   for (const TEntrada_Esquema& e : Esquema) s << e.Texto << qint32(e.Pagina) << qint32(e.Nivel);
-  if (s.status() != QDataStream::Ok || !f.commit()) {
-    if (error) *error = f.errorString();
+  if (s.status() != QDataStream::Ok) {
+    if (error) *error = Mensaje_Escritura_Fallida(archivo, QStringLiteral("el reporte no cabe en memoria"));
     return false;
   }
-  return true;
+  return Escribe_Archivo(archivo, bytes, error);
 }
 
 namespace {
@@ -245,22 +243,21 @@ bool TReportePreparado::Dibuja_En(QPagedPaintDevice& d, int desde, int hasta) co
 }
 
 bool TReportePreparado::Exporta_PDF(const QString& archivo, QString* error) const {
-  QSaveFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
+  // Drawn in memory, then written whole by the checked writer.
+  QByteArray bytes;
   bool ok = false;
   {
-    QPdfWriter pdf(&f);
+    QBuffer destino(&bytes);
+    destino.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&destino);
     pdf.setResolution(1200);
     pdf.setTitle(Nombre);
     pdf.setCreator(QStringLiteral("Tesorería ZEV-i"));
     ok = Dibuja_En(pdf);
   }
-  if (!ok || !f.commit()) {
-    f.cancelWriting();
-    if (error) *error = QStringLiteral("No se pudo escribir el archivo PDF: ") + archivo;
+  QString sError;
+  if (!ok || !Escribe_Archivo(archivo, bytes, &sError)) {
+    if (error) *error = ok ? sError : QStringLiteral("No se pudo escribir el archivo PDF: ") + archivo;
     return false;
   }
   return true;

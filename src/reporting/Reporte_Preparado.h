@@ -67,7 +67,7 @@ class TReportePreparado {
   // Page size in mm, orientation applied.
   QSizeF Tamano_Pagina() const;
 
-  // Saves through QSaveFile; false and a message on failure.
+  // Saves through the checked writer; false and a message on failure (the old file stays).
   bool Graba(const QString& archivo, QString* error = nullptr) const;
   // Replaces this report with the one in the file; false and a message when it cannot be read.
   bool Carga(const QString& archivo, QString* error = nullptr);

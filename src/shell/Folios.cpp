@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <memory>
 
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
+#include "Escritura_Archivo.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
 
@@ -274,15 +274,12 @@ void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Conta
         bOk = false;
       } else {
         numero = leido + 1;
-        QSaveFile salida(archivo);
-        bOk = salida.open(QIODevice::WriteOnly | QIODevice::Text) &&
-              salida.write(QByteArray::number(numero) + '\n') > 0 && salida.commit();
+        bOk = Escribe_Archivo(archivo, QByteArray::number(numero) + '\n');
       }
     }
   } else {
     numero = 1;
-    QSaveFile salida(archivo);
-    bOk = salida.open(QIODevice::WriteOnly | QIODevice::Text) && salida.write("1\n") > 0 && salida.commit();
+    bOk = Escribe_Archivo(archivo, "1\n");
   }
   sTexto = sTexto.trimmed() + QString::number(numero).trimmed();
 }

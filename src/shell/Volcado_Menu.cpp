@@ -1,9 +1,8 @@
 #include "Volcado_Menu.h"
 
-#include <QSaveFile>
-
 #include "Archivo_Ini.h"
 #include "DM_Global_Var.h"
+#include "Escritura_Archivo.h"
 #include "Texto_Ansi.h"
 
 namespace {
@@ -42,9 +41,9 @@ QStringList Lineas_Volcado_Menu(const QList<TItem_Menu>& menu) {
 bool Escribe_Volcado_Menu(const QString& sArchivo, const QList<TItem_Menu>& menu, QString& sError) {
   QByteArray contenido;
   for (const QString& linea : Lineas_Volcado_Menu(menu)) contenido += A_Texto_Ansi(linea) + "\r\n";
-  QSaveFile archivo(sArchivo);
-  if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit()) {
-    sError = archivo.errorString();
+  TEscritor_Archivo archivo(sArchivo);
+  if (!archivo.Abre() || !archivo.Escribe(contenido) || !archivo.Confirma()) {
+    sError = archivo.Causa();
     return false;
   }
   return true;

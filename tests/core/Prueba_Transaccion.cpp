@@ -251,3 +251,26 @@ TEST_F(PruebaTransaccion, EsperaALaOtraCopiaYSiNoLaSueltaLoDice) {
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_TRUE(otra.Ejecuta("ROLLBACK"));
 }
+
+// A failed commit names its cause: the engine's text of a commit it refused, or that the
+// database had undone the caller's transaction.
+TEST_F(PruebaTransaccionMotor, LaConfirmacionFallidaLlevaLaCausaDelMotor) {
+  Ejecuta({"PRAGMA foreign_keys = ON", "CREATE TABLE padre_prueba (id INTEGER PRIMARY KEY)",
+           "CREATE TABLE hijo_prueba (id INTEGER REFERENCES padre_prueba (id) DEFERRABLE INITIALLY DEFERRED)"});
+  {
+    TTransaccion t;
+    Ejecuta("INSERT INTO hijo_prueba VALUES (1)");
+    ASSERT_FALSE(t.Confirmar());
+    const QString texto = Error_Confirmacion_Fallida().Mensaje();
+    EXPECT_TRUE(texto.startsWith("No se pudo confirmar la transacción: ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("FOREIGN KEY", Qt::CaseInsensitive)) << texto.toStdString();
+  }
+  {
+    TTransaccion llamador;
+    TTransaccion anidada;
+    EXPECT_THROW(Inserta("DESHACE"), EErrorBaseDatos);
+    ASSERT_FALSE(anidada.Confirmar());
+    EXPECT_EQ(Error_Confirmacion_Fallida().Mensaje(),
+              "No se pudo confirmar la transacción: La base de datos deshizo la transacción antes de confirmarla.");
+  }
+}

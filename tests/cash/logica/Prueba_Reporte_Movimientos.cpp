@@ -180,6 +180,37 @@ TEST_F(ReporteMovimientos, LaExportacionDeTesoreriaEnLibroConSusVeinticuatroColu
   EXPECT_TRUE(celda('A', 3).isEmpty());  // the other company's movement is not there
 }
 
+// "Archivo Generado" only after a file was written: a cancelled save choice says nothing more,
+// a write that fails shows its cause instead.
+TEST_F(ReporteMovimientos, SoloUnArchivoEscritoSeAnunciaComoGenerado) {
+  struct Caso {
+    const char* nombre;
+    QStringList archivos;  // the save choice's answers
+  };
+  const Caso casos[] = {
+      {"cancelada", {}},
+      {"carpeta inexistente", {Carpeta() + "/no/existe/salida.csv"}},
+  };
+  for (TTipo_Reporte_Movimientos tipo :
+       {TTipo_Reporte_Movimientos::Tesoreria, TTipo_Reporte_Movimientos::Interbancarios})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      TReporte_Movimientos r(tipo, "MOVTES");
+      dialogos->archivos = c.archivos;
+      EXPECT_TRUE(r.Excel("01/03/2024", "31/03/2024"));
+      const QStringList textos = Mensajes();
+      EXPECT_FALSE(textos.contains("Archivo Generado")) << textos.join("/").toStdString();
+      if (!c.archivos.isEmpty()) {
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos[0].startsWith("No se pudo escribir el archivo " + c.archivos[0] + ": "))
+            << textos[0].toStdString();
+      } else {
+        EXPECT_TRUE(textos.isEmpty());
+      }
+    }
+  EXPECT_FALSE(QFile::exists(Carpeta() + "/no"));
+}
+
 TEST_F(ReporteMovimientos, ElLibroDeCompromisosSeExportaConSuTitulo) {
   Ejecuta("INSERT INTO KX_TES_COMP_CTAS_PAGAR_COBRAR VALUES ('001', 'COMP', '20', '" + F(2024, 3, 15) +
           "', 'CLP', 100, 'CUI', 'BCH', 'CH-CLP', 'RT', 'BST', 'ST-CLP', 'X')");

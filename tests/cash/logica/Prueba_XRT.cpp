@@ -10,6 +10,7 @@
 #include "Archivo_Ini.h"
 #include "Base_Datos_Prueba.h"
 #include "Carga_XRT.h"
+#include "Carpeta_Llena.h"
 #include "DM_Global_Var.h"
 #include "Generacion_XRT.h"
 
@@ -161,11 +162,14 @@ TEST_F(PruebaXRT, Genera_Los_Archivos_Esperados_Byte_A_Byte) {
   EXPECT_EQ(Errores(g.Errores), (QStringList{"Lectura Folio: 13 : Cta.Cte. debe ser numerica BCH: 00-123-45678-01",
                                              "Lectura Folio: 14 : No existe código flujo para : CP - INICIO - LH",
                                              "Lectura Folio: 77 : Cta.Cte. debe ser numerica : "}));
-  // The annulment replaced the transfer's row; each line has its "ZEV" row.
-  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 6);
+  // Each line has its "ZEV" row; the annulment's goes beside the transfer's row it reverses
+  // and brings the operation's sum to zero.
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 7);
   EXPECT_EQ(Valor("SELECT Importe || '|' || Fecha || '|' || VERSION || '|' || fecha_operacion FROM KX_XRT_MOVIMIENTOS "
-                  "WHERE Numero_Operacion = 'CP12'"),
-            QStringLiteral("0.0|2024-03-05 00:00:00.000|1|2024-02-28 00:00:00.000"));
+                  "WHERE Numero_Operacion = 'CP12' AND Fecha = '" +
+                  kD5 + "'"),
+            QStringLiteral("2000000.0|2024-03-05 00:00:00.000|1|2024-02-28 00:00:00.000"));
+  EXPECT_EQ(Valor("SELECT SUM(Importe) FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP12'").toDouble(), 0);
   EXPECT_EQ(Valor("SELECT Importe || '|' || Signo || '|' || Cuenta || '|' || TRANSACCION_TES_ZEV || '|' || "
                   "FOLIO_INTERNO_TES_ZEV || '|' || TRANSACCION_OMD_ZEV || '|' || FOLIO_INTERNO_OMD_ZEV || '|' || "
                   "COMPONENTE || '|' || AMY || '|' || NRO_CUPON_VCTO_ZEV FROM KX_XRT_MOVIMIENTOS WHERE "
@@ -195,7 +199,7 @@ TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
   EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron nuevos registros"));
   EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
   EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), primero);
-  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 6);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 7);
 }
 
 TEST_F(PruebaXRT, Un_Rango_Sin_Movimientos_No_Crea_Archivo) {
@@ -234,6 +238,78 @@ TEST_F(PruebaXRT, Una_Falla_En_La_Segunda_Fecha_Deja_Solo_La_Primera) {
   // The transfer the annulment would have replaced is still there.
   EXPECT_EQ(Filas("KX_TES_CTACTE", "FOLIO_INTERNO_TES = '12'"), 1);
   EXPECT_TRUE(dialogos->Ultimo().texto.contains(QStringLiteral("falla de prueba")));
+}
+
+// A folder on a full disk: no file, nothing recorded as sent, and the box says why. With room
+// again, the same run writes every file.
+TEST_F(PruebaXRT, En_Una_Carpeta_Llena_Nada_Queda_Como_Enviado) {
+  TCarpeta_Llena lleno(Carpeta() + QStringLiteral("/llena"));
+  QString motivo;
+  if (!lleno.Monta(&motivo)) GTEST_SKIP() << motivo.toStdString();
+  lleno.Llena();
+  TParametros_XRT p = Parametros();
+  p.sCarpeta = lleno.Ruta();
+  TGeneracion_XRT g;
+  EXPECT_EQ(g.Genera(p), TResultado_XRT::Interrumpido);
+  EXPECT_EQ(dialogos->Textos().last(), "No se pudo escribir el archivo " + lleno.Ruta() +
+                                           "/XRT0403001.TXT: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(QDir(lleno.Ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"relleno"});
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 1);
+  EXPECT_EQ(Filas("KX_TES_CTACTE"), 1);
+  EXPECT_TRUE(g.Archivos().isEmpty());
+
+  lleno.Vacia();
+  ASSERT_EQ(g.Genera(p), TResultado_XRT::Terminado);
+  EXPECT_EQ(Lee(lleno.Ruta() + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Lee(lleno.Ruta() + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
+}
+
+// A run stopped (as by a kill) with the first date's file whole on disk, before or after the
+// commit of its rows: the next run writes the same lines once, under the file's own name.
+TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_Dos_Veces) {
+  struct TCorte {};
+  for (const bool bConfirmada : {false, true}) {
+    SCOPED_TRACE(bConfirmada ? "cortada tras confirmar" : "cortada antes de confirmar");
+    Ejecuta({"DELETE FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= '" + kD4 + "'",
+             "DELETE FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES <> '12'"});
+    for (const QString& a : QDir(salida_dir).entryList(QDir::Files)) QFile::remove(salida_dir + "/" + a);
+    {
+      TGeneracion_XRT g;
+      auto corta = [](const QString& sPendiente) {
+        EXPECT_TRUE(QFile::exists(sPendiente));
+        throw TCorte{};
+      };
+      (bConfirmada ? g.Antes_De_Nombrar : g.Antes_De_Confirmar) = corta;
+      EXPECT_THROW(g.Genera(Parametros()), TCorte);
+    }
+    EXPECT_EQ(Archivos(), QStringList{"XRT0403001.TXT.20240304.pendiente"});
+    EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT.20240304.pendiente"), Esperado("XRT0403001.TXT"));
+    EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), bConfirmada ? 1 : 0);
+
+    TGeneracion_XRT g;
+    ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+    EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Generación de archivo(s) terminada"));
+    EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
+    EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
+    EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
+    EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "' AND VERSION = 1"), 1);
+    EXPECT_EQ(Filas("KX_TES_CTACTE", "FECHA_MOVIMIENTO = '" + kD4 + "'"), 1);
+  }
+}
+
+// A commit the database refuses: the box carries the engine's text and the date's file is gone.
+TEST_F(PruebaXRT, Una_Confirmacion_Fallida_Nombra_Su_Causa_Y_No_Deja_Archivo) {
+  Ejecuta({"PRAGMA foreign_keys = ON", "CREATE TABLE padre_prueba (id INTEGER PRIMARY KEY)",
+           "CREATE TABLE hijo_prueba (id INTEGER REFERENCES padre_prueba (id) DEFERRABLE INITIALLY DEFERRED)",
+           "CREATE TRIGGER falla_al_confirmar AFTER INSERT ON KX_XRT_MOVIMIENTOS BEGIN INSERT INTO hijo_prueba "
+           "VALUES (1); END"});
+  TGeneracion_XRT g;
+  EXPECT_EQ(g.Genera(Parametros()), TResultado_XRT::Interrumpido);
+  const QString texto = dialogos->Ultimo().texto;
+  EXPECT_TRUE(texto.contains("No se pudo confirmar la transacción: ")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("FOREIGN KEY", Qt::CaseInsensitive)) << texto.toStdString();
+  EXPECT_TRUE(Archivos().isEmpty());
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 1);
 }
 
 TEST_F(PruebaXRT, Revisa_Los_Campos_Antes_De_Generar) {
@@ -283,6 +359,57 @@ TEST_F(PruebaXRT, Anula_Por_Fecha_Y_Una_Segunda_Vez_No_Encuentra_Nada) {
   ASSERT_EQ(g.Anula(Parametros()), TResultado_XRT::Terminado);
   EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron movimientos para anular"));
   EXPECT_EQ(Filas("KX_CTR_ANULACION", "Transaccion = 'MOVXRT'"), 2);
+}
+
+// Two copies annul the same dates: the second runs while the first lets window messages run at
+// its first date. Each date is registered once, by the copy that annulled it; the other says it
+// found nothing.
+TEST_F(PruebaXRT, Dos_Copias_Que_Anulan_Las_Mismas_Fechas_Las_Registran_Una_Vez) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  TGeneracion_XRT primera, segunda;
+  bool bOtra_Corrio = false;
+  QString sOtra;
+  primera.Procesa_Eventos = [&] {
+    if (bOtra_Corrio) return;
+    bOtra_Corrio = true;
+    dialogos->respuestas = {mrYes};
+    EXPECT_EQ(segunda.Anula(Parametros()), TResultado_XRT::Terminado);
+    sOtra = dialogos->Textos().last();
+  };
+  dialogos->respuestas = {mrYes};
+  ASSERT_EQ(primera.Anula(Parametros()), TResultado_XRT::Terminado);
+  ASSERT_TRUE(bOtra_Corrio);
+  EXPECT_EQ(sOtra, QStringLiteral("Proceso de anulación terminado"));
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron movimientos para anular"));
+  EXPECT_EQ(Filas("KX_CTR_ANULACION", "Transaccion = 'MOVXRT'"), 2);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV' AND Fecha >= '" + kD4 + "'"), 0);
+}
+
+// Withdrawing the transfer that carried an operation's annulment leaves the operation's transfer
+// outstanding: the next generation sends the annulment again, and only once.
+TEST_F(PruebaXRT, Anular_El_Traspaso_De_Una_Anulacion_La_Envia_De_Nuevo) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
+  const QByteArray enviado = Lee(salida_dir + "/XRT0503001.TXT");
+  ASSERT_TRUE(enviado.contains("CP12"));
+  dialogos->respuestas = {mrYes};
+  ASSERT_EQ(g.Anula(Parametros(5, 5)), TResultado_XRT::Terminado);
+  EXPECT_EQ(Valor("SELECT Importe FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP12'").toDouble(), -2000000);
+
+  ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
+  EXPECT_EQ(Lee(salida_dir + "/XRT0503002.TXT"), enviado);
+  EXPECT_EQ(Valor("SELECT SUM(Importe) FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP12'").toDouble(), 0);
+  ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron nuevos registros"));
+
+  // Withdrawing the operation's own transfer alone leaves its later annulment as it was.
+  dialogos->respuestas = {mrYes};
+  TParametros_XRT p = Parametros();
+  p.dDesde = p.dHasta = TFecha::Desde(2024, 2, 28);
+  ASSERT_EQ(g.Anula(p), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron movimientos para anular"));
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Numero_Operacion = 'CP12'"), 2);
 }
 
 TEST_F(PruebaXRT, Una_Transferencia_De_Vencimiento_Confirmada_Aborta_Su_Fecha) {

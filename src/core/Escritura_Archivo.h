@@ -1,0 +1,52 @@
+#pragma once
+// The one checked writer of the files the program writes (exports, interface files, error
+// files, counter files, settings). The bytes go to a temporary file in the target's folder,
+// written without buffering, every write checked, synced to disk, and only then does the
+// temporary take the target's name. Any failure leaves the old file as it was, removes the
+// temporary and keeps its cause. QSaveFile is not used: Qt 6.4's commit() can answer true after a
+// failed flush of its buffer on a full disk, and put the empty file in place.
+#include <QByteArray>
+#include <QString>
+
+class TEscritor_Archivo {
+ public:
+  explicit TEscritor_Archivo(const QString& sRuta);
+  // Without Confirma the temporary is removed and the target stays as it was.
+  ~TEscritor_Archivo();
+  TEscritor_Archivo(const TEscritor_Archivo&) = delete;
+  TEscritor_Archivo& operator=(const TEscritor_Archivo&) = delete;
+
+  // Creates the temporary beside the target; false with the cause.
+  bool Abre();
+  // Writes every byte or fails; after a failure every later call fails too.
+  bool Escribe(const QByteArray& bytes);
+  bool Escribe(const char* datos, qint64 largo);
+  // Syncs and closes the temporary, then gives it the target's name (the old file's
+  // permissions kept). False with the cause; the old file stays.
+  bool Confirma();
+  // Removes the temporary; the target stays as it was.
+  void Descarta();
+
+  bool Fallido() const { return !causa_.isEmpty(); }
+  // The system's text of the failure ("No space left on device"); empty while none.
+  const QString& Causa() const { return causa_; }
+  // "No se pudo escribir el archivo " + the target (native separators) + ": " + the cause.
+  QString Mensaje() const;
+  const QString& Ruta() const { return ruta_; }
+
+ private:
+  bool Falla(const QString& sCausa);
+  void Cierra_Temporal();
+
+  QString ruta_;
+  QString temporal_;
+  int fd_ = -1;
+  bool confirmado_ = false;
+  QString causa_;
+};
+
+// Writes the whole file at once through the writer. False with the writer's message in sError.
+bool Escribe_Archivo(const QString& sRuta, const QByteArray& bytes, QString* sError = nullptr);
+
+// The message of a file that could not be written.
+QString Mensaje_Escritura_Fallida(const QString& sRuta, const QString& sCausa);
