@@ -3,7 +3,9 @@
 -- 01/12/2024 to 31/12/2024 (tick "Incluir Transacciones de Compra y Venta" for the purchase,
 -- the dividend and the commitment). A maturity of the peso bond BCP0600326, a forward settled by
 -- difference in pesos, a purchase of a deposit, a dividend of ACCION-X and a commitment; each
--- operation names the Banco de Chile peso account, so "Marca Todo Pagado" finds its account.
+-- operation names the Banco de Chile peso account. Company 001 pays through bank accounts
+-- ("MOVTO_CAJA"), so "Marca Todo Pagado" gives each flow its default account (115_libro_pagos.sql).
+INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('001', 'MOVTO_CAJA');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('FWCOMPRA', 'OMD', 'IN', 'Compra forward');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('DIVIDENDO', 'TES', 'TE', 'Dividendos');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('FWCOMPRA', 'FORWARD');

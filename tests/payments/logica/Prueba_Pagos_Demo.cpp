@@ -17,7 +17,7 @@ class PagosDemo : public TPruebaPagos {
   }
 };
 
-// A new user selects December 2024 with purchases and sales, pays one row, marks all paid, saves
+// A new user (profile SUP, as scripts/demo starts the program) selects December 2024 with purchases and sales, pays one row, marks all paid, saves
 // and prints: every flow of the month is written paid.
 TEST_F(PagosDemo, SeleccionaPagaMarcaTodoYGraba) {
   TPagos_Tesoreria pagos{"99"};
@@ -40,7 +40,16 @@ TEST_F(PagosDemo, SeleccionaPagaMarcaTodoYGraba) {
     e.Sale_Fecha(e.Fila.dFecha_Mov);
     return int(mrOk);
   });
+  Mensajes();
   pagos.Marca_Todo_Pagado();
+  EXPECT_EQ(Mensajes(), QStringList{"Marca Finalizada"});
+  // The company pays through bank accounts: each flow gets the default account of portfolio CUI
+  // in pesos.
+  for (int i = 0; i < pagos.Filas.Filas(); ++i) {
+    const TFila_Pago& f = pagos.Filas.Fila(i);
+    EXPECT_EQ(f.sCodigo_Banco.trimmed() + "|" + f.sCuenta_Banco.trimmed(), "BST|0-000-7654321-9")
+        << f.sTransaccion.toStdString() << ":" << f.sFolio_Interno.toStdString();
+  }
   const TResultado_Grabacion r = pagos.Graba();
   EXPECT_TRUE(r.Completa()) << Mensajes().join(" / ").toStdString();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '001' AND CARTERA = 'CUI' AND FECHA_MOV "
