@@ -157,9 +157,7 @@ QString TDividendos_Impagos::Formatea_Credencial(const QString& sCredencial) {
   for (QChar c : sNumero) ok = ok && c.isDigit();
   if (!ok) return sCredencial;
   const QString sDigito = sCredencial.mid(guion + 1, 1);
-  return (Formatea_Numero(sNumero.toDouble(), QStringLiteral("###,###,###")) +
-          QLatin1Char('-') + sDigito)
-      .trimmed();
+  return (Formatea_Numero(sNumero.toDouble(), QStringLiteral("###,###,###")) + QLatin1Char('-') + sDigito).trimmed();
 }
 
 double TDividendos_Impagos::Valor_Tasacion(double t1, double t2) {
