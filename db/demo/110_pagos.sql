@@ -3,7 +3,10 @@
 -- 01/12/2024 to 31/12/2024 (tick "Incluir Transacciones de Compra y Venta" for the purchase,
 -- the dividend and the commitment). A maturity of the peso bond BCP0600326, a forward settled by
 -- difference in pesos, a purchase of a deposit, a dividend of ACCION-X and a commitment; each
--- operation names the Banco de Chile peso account, so "Marca Todo Pagado" finds its account.
+-- operation names the Banco de Chile peso account, and so do the dividend and the commitment, which
+-- have none. Company 001 pays through bank accounts ("MOVTO_CAJA"): "Marca Todo Pagado" gives each
+-- flow that account, converting the UF flows with the December values of the UF below.
+INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('001', 'MOVTO_CAJA');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('FWCOMPRA', 'OMD', 'IN', 'Compra forward');
 INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES ('DIVIDENDO', 'TES', 'TE', 'Dividendos');
 INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('FWCOMPRA', 'FORWARD');
@@ -23,5 +26,37 @@ INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,
   ('001', 'VCTO', '9001', 'I', 'CUI', 'CLP', '2024-12-15 00:00:00.000', 15000000, 0, 500000000, 500000000, 15000000, 15000000, 'BCP0600326', NULL, 0, 0, 'COMPRA', 511, 1, 2, NULL, NULL),
   ('001', 'VCTO', '9002', 'I', 'CUI', 'CLP', '2024-12-20 00:00:00.000', 0, 0, 0, 0, 4850000, 4850000, NULL, NULL, 0, 0, 'FWCOMPRA', 512, 1, 1, NULL, NULL),
   ('001', 'COMPRA', '513', 'E', 'CUI', 'CLP', '2024-12-10 00:00:00.000', 0, 0, 0, 0, 0, 20000000, NULL, NULL, 0, 0, 'COMPRA', 513, 0, 0, NULL, NULL),
-  ('001', 'DIVIDENDO', '241226', 'I', 'CUI', 'CLP', '2024-12-26 00:00:00.000', 0, 0, 0, 0, 1250000, 1250000, 'ACCION-X', NULL, 0, 0, NULL, NULL, 0, 0, NULL, NULL),
-  ('001', 'COMP', '9005', 'E', 'CUI', 'CLP', '2024-12-27 00:00:00.000', 0, 0, 0, 0, 3500000, 3500000, NULL, NULL, 0, 0, NULL, NULL, 0, 0, NULL, NULL);
+  ('001', 'DIVIDENDO', '241226', 'I', 'CUI', 'CLP', '2024-12-26 00:00:00.000', 0, 0, 0, 0, 1250000, 1250000, 'ACCION-X', NULL, 0, 0, NULL, NULL, 0, 0, 'BCH', '00-123-45678-01'),
+  ('001', 'COMP', '9005', 'E', 'CUI', 'CLP', '2024-12-27 00:00:00.000', 0, 0, 0, 0, 3500000, 3500000, NULL, NULL, 0, 0, NULL, NULL, 0, 0, 'BCH', '00-123-45678-01');
+-- The UF of December 2024 after its first day (090_vencimientos.sql), rising to the 38400.00 of 1 January 2025.
+INSERT INTO KX_SYS_VAL_CAMBIO (Fecha_Paridad, Cod_Moneda, Tipo_De_Paridad, Moneda_Paridad, Valor_Moneda) VALUES
+  ('2024-12-02 00:00:00.000', 'UF', 'BC', 'CLP', 38276.18),
+  ('2024-12-03 00:00:00.000', 'UF', 'BC', 'CLP', 38280.30),
+  ('2024-12-04 00:00:00.000', 'UF', 'BC', 'CLP', 38284.43),
+  ('2024-12-05 00:00:00.000', 'UF', 'BC', 'CLP', 38288.56),
+  ('2024-12-06 00:00:00.000', 'UF', 'BC', 'CLP', 38292.69),
+  ('2024-12-07 00:00:00.000', 'UF', 'BC', 'CLP', 38296.81),
+  ('2024-12-08 00:00:00.000', 'UF', 'BC', 'CLP', 38300.94),
+  ('2024-12-09 00:00:00.000', 'UF', 'BC', 'CLP', 38305.07),
+  ('2024-12-10 00:00:00.000', 'UF', 'BC', 'CLP', 38309.20),
+  ('2024-12-11 00:00:00.000', 'UF', 'BC', 'CLP', 38313.32),
+  ('2024-12-12 00:00:00.000', 'UF', 'BC', 'CLP', 38317.45),
+  ('2024-12-13 00:00:00.000', 'UF', 'BC', 'CLP', 38321.58),
+  ('2024-12-14 00:00:00.000', 'UF', 'BC', 'CLP', 38325.71),
+  ('2024-12-15 00:00:00.000', 'UF', 'BC', 'CLP', 38329.83),
+  ('2024-12-16 00:00:00.000', 'UF', 'BC', 'CLP', 38333.96),
+  ('2024-12-17 00:00:00.000', 'UF', 'BC', 'CLP', 38338.09),
+  ('2024-12-18 00:00:00.000', 'UF', 'BC', 'CLP', 38342.22),
+  ('2024-12-19 00:00:00.000', 'UF', 'BC', 'CLP', 38346.34),
+  ('2024-12-20 00:00:00.000', 'UF', 'BC', 'CLP', 38350.47),
+  ('2024-12-21 00:00:00.000', 'UF', 'BC', 'CLP', 38354.60),
+  ('2024-12-22 00:00:00.000', 'UF', 'BC', 'CLP', 38358.73),
+  ('2024-12-23 00:00:00.000', 'UF', 'BC', 'CLP', 38362.85),
+  ('2024-12-24 00:00:00.000', 'UF', 'BC', 'CLP', 38366.98),
+  ('2024-12-25 00:00:00.000', 'UF', 'BC', 'CLP', 38371.11),
+  ('2024-12-26 00:00:00.000', 'UF', 'BC', 'CLP', 38375.24),
+  ('2024-12-27 00:00:00.000', 'UF', 'BC', 'CLP', 38379.36),
+  ('2024-12-28 00:00:00.000', 'UF', 'BC', 'CLP', 38383.49),
+  ('2024-12-29 00:00:00.000', 'UF', 'BC', 'CLP', 38387.62),
+  ('2024-12-30 00:00:00.000', 'UF', 'BC', 'CLP', 38391.75),
+  ('2024-12-31 00:00:00.000', 'UF', 'BC', 'CLP', 38395.87);

@@ -471,7 +471,8 @@ void TInterfaz_Reporte_Tesoreria::Graba_Destino() {
     inserta.ParamByName(QStringLiteral("Banco")).AsString(s("Banco"));
     inserta.ParamByName(QStringLiteral("Cuenta")).AsString(s("Cuenta"));
     inserta.ParamByName(QStringLiteral("Monto"))
-        .AsString(Formatea_Numero(q.FieldByName(QStringLiteral("Monto")).AsFloat(), QStringLiteral("############.##")));
+        .AsString(Formatea_Numero(q.FieldByName(QStringLiteral("Monto")).AsFloat(), QStringLiteral("############.##"),
+                                  TSeparadores{}));  // the interface's layout
     inserta.ExecSQL();
   }
   if (!transaccion.Confirmar())

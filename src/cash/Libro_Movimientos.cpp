@@ -12,6 +12,9 @@
 const QString kNombre_Libro_Movimientos = QStringLiteral("Libro de Movimientos");
 
 namespace {
+
+// The unit's own number format: "." decimals whatever the regional settings.
+const TSeparadores kSeparadores_Libro{};
 const QString kCaption = QStringLiteral("Libro Movimientos");
 
 // The sum of the amounts of the band's rows, each movement (transaction and folio) once.
@@ -188,7 +191,7 @@ void Define_Libro_Movimientos(TReporte& r, const TQuery& q, const TParametros_Li
     b.Linea(178, 0.5, 30);
     b.Texto(100, 1, 77, 5, sTexto, negrita, derecha);
     b.Texto(178, 1, 30, 5, QString(), negrita, derecha).Calculo = [](const TContexto_Reporte& c) -> QVariant {
-      return Formatea_Numero(Suma_Movimientos(c), QStringLiteral("#,##0.00"));
+      return Formatea_Numero(Suma_Movimientos(c), QStringLiteral("#,##0.00"), kSeparadores_Libro);
     };
   };
   pie(cartera.Pie, QStringLiteral("TOTAL CARTERA"));

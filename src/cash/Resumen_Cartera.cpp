@@ -411,7 +411,7 @@ void Genera_Libro_Movimientos(const TDatos_Exporta& datos, const QString& sTitul
   }
   hoja.Fija_Anchos();
   libro.Cierra();
-  Plataforma::Abre_Archivo(sArchivo);
+  Abre_Archivo_Generado(sArchivo);
 }
 
 QString Movimientos_Resumidos_Cartera(TProceso_Saldo_Caja& proceso, const TParametros_Saldo_Caja& p) {

@@ -1,13 +1,21 @@
 #include "Formato.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
+
+std::optional<TSeparadores>& Fijados() {
+  static std::optional<TSeparadores> sep;
+  return sep;
+}
 
 // A non-negative value split into integer digits (no leading zeros, empty for zero) and exactly
 // `decimales` decimal digits, rounded half away from zero on its 15 significant digits.
@@ -252,6 +260,26 @@ QString Formatea_Printf(double valor, const QString& formato, const TSeparadores
 }
 
 }  // namespace
+
+TSeparadores Separadores_De_Locale(const QLocale& loc) {
+  TSeparadores sep;
+  const QString decimal = loc.decimalPoint();
+  const QString miles = loc.groupSeparator();
+  if (decimal.size() == 1) sep.decimal = decimal.front();
+  if (miles.size() == 1 && miles.front() != sep.decimal) sep.miles = miles.front();
+  if (sep.miles == sep.decimal) sep.miles = sep.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+  return sep;
+}
+
+TSeparadores Separadores_Regionales() {
+  if (Fijados()) return *Fijados();
+  return Separadores_De_Locale(QLocale());
+}
+
+void Fija_Separadores_Regionales(const TSeparadores& sep) { Fijados() = sep; }
+void Libera_Separadores_Regionales() { Fijados().reset(); }
+
+void Fija_Numeros_C_Biblioteca() { std::setlocale(LC_NUMERIC, "C"); }
 
 QString Formatea_Numero(double valor, const QString& mascara, const TSeparadores& sep) {
   if (std::isnan(valor)) return QStringLiteral("NAN");

@@ -3,14 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 #include <cmath>
-#include <optional>
 
 namespace {
-std::optional<TSeparadores>& Fijados() {
-  static std::optional<TSeparadores> sep;
-  return sep;
-}
-
 bool Es_Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 QString Forma_Ejemplo(const QString& sMascara, const TSeparadores& sep) {
@@ -27,24 +21,6 @@ TLectura_Numero Rechazo(const QString& sError) {
   return r;
 }
 }  // namespace
-
-TSeparadores Separadores_De_Locale(const QLocale& loc) {
-  TSeparadores sep;
-  const QString decimal = loc.decimalPoint();
-  const QString miles = loc.groupSeparator();
-  if (decimal.size() == 1) sep.decimal = decimal.front();
-  if (miles.size() == 1 && miles.front() != sep.decimal) sep.miles = miles.front();
-  if (sep.miles == sep.decimal) sep.miles = sep.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-  return sep;
-}
-
-TSeparadores Separadores_Regionales() {
-  if (Fijados()) return *Fijados();
-  return Separadores_De_Locale(QLocale());
-}
-
-void Fija_Separadores_Regionales(const TSeparadores& sep) { Fijados() = sep; }
-void Libera_Separadores_Regionales() { Fijados().reset(); }
 
 TForma_Numero Forma_Mascara(const QString& sMascara) {
   TForma_Numero f;
@@ -159,4 +135,54 @@ QString Muestra_Numero_Mascara(double fValor, const QString& sMascara, const TSe
 
 QChar Tecla_Numero(QChar cTecla, const TSeparadores& sep) {
   return cTecla == QLatin1Char('.') || cTecla == QLatin1Char(',') ? sep.decimal : cTecla;
+}
+
+QString Muestra_Numero_Edicion(double fValor, const QString& sMascara, const TSeparadores& sep) {
+  QString mascara = sMascara.section(QLatin1Char(';'), 0, 0);
+  const qsizetype punto = mascara.indexOf(QLatin1Char('.'));
+  mascara.remove(0, punto < 0 ? mascara.size() : punto);
+  mascara.prepend(QLatin1Char('0'));
+  if (sMascara.isEmpty()) mascara = QString();
+  return Formatea_Numero(fValor, mascara, sep).trimmed();
+}
+
+QString Mascara_Con_Decimales(const QString& sMascara, int iDecimales) {
+  QString mascara = sMascara.section(QLatin1Char(';'), 0, 0);
+  const qsizetype punto = mascara.indexOf(QLatin1Char('.'));
+  QChar lugar = QLatin1Char('#');
+  if (punto >= 0) {
+    if (mascara.indexOf(QLatin1Char('0'), punto) > punto) lugar = QLatin1Char('0');
+    mascara.truncate(punto);
+  }
+  if (iDecimales > 0) mascara += QLatin1Char('.') + QString(iDecimales, lugar);
+  return mascara;
+}
+
+QString Ejemplo_Edicion(const QString& sMascara, const TSeparadores& sep) {
+  const TForma_Numero f = Forma_Mascara(sMascara);
+  QString s = QStringLiteral("1500000");
+  if (f.iDecimales != 0) s += sep.decimal + QStringLiteral("50").left(f.iDecimales < 0 ? 2 : f.iDecimales);
+  return s;
+}
+
+QString Aviso_Edicion(const QString& sTexto, const QString& sMascara, const TSeparadores& sep) {
+  const TForma_Numero forma = Forma_Mascara(sMascara);
+  const QString ejemplo = Ejemplo_Edicion(sMascara, sep);
+  int marcas = 0, enteros = 0, decimales = 0;
+  for (const QChar c : sTexto) {
+    if (c == sep.decimal)
+      ++marcas;
+    else if (Es_Digito(c))
+      ++(marcas ? decimales : enteros);
+    else if (c != sep.miles && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char(' '))
+      return {};
+  }
+  if (marcas > 0 && forma.iDecimales == 0) return QStringLiteral("El monto no admite decimales: ") + ejemplo;
+  if (marcas > 1) return QStringLiteral("Ingrese el monto sin separador de miles: ") + ejemplo;
+  if (forma.iDecimales > 0 && decimales > forma.iDecimales)
+    return QStringLiteral("Ingrese a lo más ") + QString::number(forma.iDecimales) +
+           (forma.iDecimales == 1 ? QStringLiteral(" decimal: ") : QStringLiteral(" decimales: ")) + ejemplo;
+  if (forma.iEnteros >= 0 && enteros > forma.iEnteros)
+    return QStringLiteral("Ingrese a lo más ") + QString::number(forma.iEnteros) + QStringLiteral(" dígitos enteros");
+  return {};
 }

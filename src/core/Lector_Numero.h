@@ -8,15 +8,6 @@
 
 #include "Formato.h"
 
-// The decimal and thousands separators of the user's regional settings as the run started. The
-// program fixes them at start; until then (tests) they follow the default QLocale.
-TSeparadores Separadores_Regionales();
-void Fija_Separadores_Regionales(const TSeparadores& sep);
-// Back to following the default QLocale.
-void Libera_Separadores_Regionales();
-// The separators of a locale ("," and "." for Chile, "." and "," for the C locale).
-TSeparadores Separadores_De_Locale(const QLocale& loc);
-
 // What a field's picture allows: integer digits, decimals, thousands grouping.
 struct TForma_Numero {
   int iEnteros = -1;    // -1: no limit
@@ -42,5 +33,17 @@ TLectura_Numero Lee_Numero_Mascara(const QString& sTexto, const QString& sMascar
 // The number as the field shows it: the picture with the same separators it is read with.
 QString Muestra_Numero_Mascara(double fValor, const QString& sMascara,
                                const TSeparadores& sep = Separadores_Regionales());
+// The number in its edit form: the picture's decimals without thousands separators ("1500000,5").
+QString Muestra_Numero_Edicion(double fValor, const QString& sMascara,
+                               const TSeparadores& sep = Separadores_Regionales());
+// The picture with another number of decimals ("###,###.####" with 0 is "###,###"); the
+// decimal places keep their kind ("0" fixed, "#" optional).
+QString Mascara_Con_Decimales(const QString& sMascara, int iDecimales);
+// An amount written as a field of this picture takes it while edited ("1500000,50").
+QString Ejemplo_Edicion(const QString& sMascara, const TSeparadores& sep = Separadores_Regionales());
+// Why a field of this picture cannot take the text, for the user (with the expected form), or
+// empty when the text is a number being typed (or not one the notice can help with).
+QString Aviso_Edicion(const QString& sTexto, const QString& sMascara,
+                      const TSeparadores& sep = Separadores_Regionales());
 // The character a typed key gives in a number field: "." and "," both type the decimal separator.
 QChar Tecla_Numero(QChar cTecla, const TSeparadores& sep = Separadores_Regionales());

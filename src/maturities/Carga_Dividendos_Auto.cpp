@@ -332,7 +332,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   };
   QList<TPendiente> pendientes;
   std::optional<EErrorBaseDatos> error_bd;
-  int k = 0;
+  int grabados = 0;                // rows the save changed; they count once committed
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
@@ -368,8 +368,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
     const int iItem = Sen_Actualiza.Indice(QStringLiteral("Item"));
     const int iCupon = Sen_Actualiza.Indice(QStringLiteral("Cupon"));
     for (const TFila_Dividendo& f : dividendos_) {
-      ++k;
-      registro_ = QStringLiteral("Registros Grabados : ") + QString::number(k);
+      registro_ = QStringLiteral("Registros Grabados : ") + QString::number(grabados + 1);
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
         pendientes.append({f.Emisor, f.Nemotecnico, sModulo, sMensaje});
       };
@@ -432,7 +431,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       Sen_Actualiza.Liga_Numero(iFolio, f.Folio_Interno);
       Sen_Actualiza.Liga_Numero(iItem, f.Item_omd);
       Sen_Actualiza.Liga_Numero(iCupon, f.Numero_Cupon);
-      Sen_Actualiza.Ejecuta();
+      if (Sen_Actualiza.Ejecuta() > 0) ++grabados;
     }
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
@@ -440,6 +439,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   }
   Sen_Vencimiento.Libera();
   Sen_Actualiza.Libera();
+  registro_ = QStringLiteral("Registros Grabados : ") + QString::number(error_bd ? 0 : grabados);
 
   if (error_bd) {
     // Nothing was written: the rows may be saved again.

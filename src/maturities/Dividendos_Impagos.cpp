@@ -110,13 +110,6 @@ QString Bloque(TBloque k, const TParametros_DivImp& p, bool bDatuniadm, bool bMo
   return s.join(QLatin1Char('\n'));
 }
 
-TSeparadores Separadores_Regionales() {
-  TSeparadores sep;
-  QString miles;
-  Info_Regional(Plataforma::LOCALE_STHOUSAND, miles);
-  if (!miles.isEmpty()) sep.miles = miles[0];
-  return sep;
-}
 }  // namespace
 
 TDividendos_Impagos::TDividendos_Impagos() {
@@ -164,9 +157,7 @@ QString TDividendos_Impagos::Formatea_Credencial(const QString& sCredencial) {
   for (QChar c : sNumero) ok = ok && c.isDigit();
   if (!ok) return sCredencial;
   const QString sDigito = sCredencial.mid(guion + 1, 1);
-  return (Formatea_Numero(sNumero.toDouble(), QStringLiteral("###,###,###"), Separadores_Regionales()) +
-          QLatin1Char('-') + sDigito)
-      .trimmed();
+  return (Formatea_Numero(sNumero.toDouble(), QStringLiteral("###,###,###")) + QLatin1Char('-') + sDigito).trimmed();
 }
 
 double TDividendos_Impagos::Valor_Tasacion(double t1, double t2) {

@@ -13,6 +13,7 @@
 #include "Datos_Exporta.h"
 #include "Descargas.h"
 #include "Genera_Archivos.h"
+#include "Genera_Excel.h"
 #include "Mensajes.h"
 #include "Plataforma.h"
 #include "Rutinas_Texto.h"
@@ -165,7 +166,7 @@ void Btn_ExcelClick(TFuente_Exporta& f) {
           Genera_Html_Excel_MemTable(sArchivo, *datos, f.sNombre_Reporte, true);
           break;
       }
-      Plataforma::Abre_Archivo(sArchivo, true);
+      Abre_Archivo_Generado(sArchivo, true, true);
       return;
     }
     const QString sTexto = SaveDialog2();
@@ -201,7 +202,7 @@ bool Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columna
       bExporta_Todos_Campos = true;
       Genera_Html_Excel_Query(sArchivo, datos, sTitulo, true);
       bEscrito = true;
-      Plataforma::Abre_Archivo(sArchivo, true);
+      Abre_Archivo_Generado(sArchivo, true, true);
       return;
     }
     const QString sTexto = Dialogo_Guardar();
@@ -233,7 +234,7 @@ void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& c
       return;
     }
     Genera_Html_Excel_Query(sArchivo, datos, QStringLiteral(" "), false);
-    Plataforma::Abre_Archivo(sArchivo, true);
+    Abre_Archivo_Generado(sArchivo, true, true);
   });
 }
 
@@ -254,7 +255,7 @@ void Exporta_MemTable_Excel(TTablaMemoria& tabla, const QString& sTitulo) {
     if (c.bGeneraExcel) {
       bExporta_Todos_Campos = true;
       Genera_Html_Excel_MemTable(sArchivo, datos, sTitulo, true);
-      Plataforma::Abre_Archivo(sArchivo, true);
+      Abre_Archivo_Generado(sArchivo, true, true);
       return;
     }
     const QString sTexto = Dialogo_Guardar();

@@ -82,7 +82,8 @@ void Genera_Texto(TEscritor escritor, const QString& sArchivo, const QString& sS
   archivo.Cierra();
 }
 
-QString Numero_Html(double valor) { return Formatea_Numero(valor, QStringLiteral("#,##0.00000000")); }
+// The HTML workbook's numbers keep "." and ","; its style tells the spreadsheet how to show them.
+QString Numero_Html(double valor) { return Formatea_Numero(valor, QStringLiteral("#,##0.00000000"), TSeparadores{}); }
 
 QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuestra_Ceros) {
   const QVariant valor = datos.Valor(fila, campo);
@@ -104,7 +105,7 @@ QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuest
   if (datos.Campo(campo).DisplayLabel().toUpper().contains(QLatin1String("FOLIO"))) {
     double numero = 0;
     if (Texto_A_Float(texto, QLatin1Char('.'), numero))
-      return QStringLiteral("<TD class=xl24>") + Formatea_Numero(numero, QStringLiteral("#,##0"));
+      return QStringLiteral("<TD class=xl24>") + Formatea_Numero(numero, QStringLiteral("#,##0"), TSeparadores{});
   }
   return QStringLiteral("<TD class=\"text\">") + Html(texto);
 }

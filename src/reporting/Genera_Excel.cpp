@@ -191,11 +191,18 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
     Verifica_Libro(worksheet_set_column(hoja, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                                         std::min(anchos[i] + 1, 255), nullptr));
   libro.Cierra();
-  if (desplegar) Plataforma::Abre_Archivo(archivo);
+  Abre_Archivo_Generado(archivo, desplegar);
   return archivo;
 }
 
 }  // namespace
+
+void Abre_Archivo_Generado(const QString& sArchivo, bool bAbrir, bool bHoja_Calculo) {
+  if (bAbrir && Plataforma::Abre_Archivo(sArchivo, bHoja_Calculo)) return;
+  Mensaje_Informacion(
+      QStringLiteral("Archivo Generado"),
+      QStringLiteral("Archivo generado en:\n") + QDir::toNativeSeparators(QFileInfo(sArchivo).absoluteFilePath()));
+}
 
 QString Texto_Celda(const QString& texto) {
   constexpr qsizetype kLimite = 32767;  // characters a cell holds
@@ -315,5 +322,5 @@ void ExportToExcel(const QString& sArchivo, const TDatos_Exporta& Table_Genera, 
     Verifica_Libro(worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                         std::min(anchos[c] + 1, 255), nullptr));
   libro.Cierra();
-  Plataforma::Abre_Archivo(sArchivo);
+  Abre_Archivo_Generado(sArchivo);
 }

@@ -20,6 +20,9 @@ QString Nombre_Hoja_Valido(const QString& sNombre);
 // The file's extension by sExtencion: "XLS" (any case) gives "XLSX", the library writing only
 // that format; any other value is kept.
 QString Extension_Libro();
+// The end of an export: the file written is opened when bAbrir asks and a program can open it;
+// otherwise a box says where it went.
+void Abre_Archivo_Generado(const QString& sArchivo, bool bAbrir = true, bool bHoja_Calculo = false);
 
 // With sDesplegar other than "NO" the file is sDirExcel + the start of the cleaned title + the
 // server's time and is opened at once; with "NO" the user chooses it and it is not opened.

@@ -315,11 +315,16 @@ TEST_F(PruebaExportaDatos, PreguntaPorElNombreQueSeEscribe) {
       fuente.Table_Excel = &tabla;
       Btn_ExcelClick(fuente);
     }
-    ASSERT_EQ(dialogos->mensajes.size(), c.preguntas) << dialogos->Textos().join("|").toStdString();
+    // A workbook written and not opened ends with a box that says where it went.
+    const bool donde = c.libro && c.escrito;
+    ASSERT_EQ(dialogos->mensajes.size(), c.preguntas + (donde ? 1 : 0)) << dialogos->Textos().join("|").toStdString();
     if (c.preguntas) {
-      EXPECT_TRUE(dialogos->Ultimo().texto.startsWith(QString("salida") + c.existente + " ya existe."))
-          << dialogos->Ultimo().texto.toStdString();
+      EXPECT_TRUE(dialogos->mensajes.front().texto.startsWith(QString("salida") + c.existente + " ya existe."))
+          << dialogos->mensajes.front().texto.toStdString();
     }
+    if (donde)
+      EXPECT_EQ(dialogos->Ultimo().texto,
+                "Archivo generado en:\n" + QDir::toNativeSeparators(QFileInfo(base + c.escrito).absoluteFilePath()));
     if (c.existente && (!c.escrito || QString(c.escrito) != c.existente)) {
       EXPECT_EQ(Lee(base + c.existente), "antes");
     }

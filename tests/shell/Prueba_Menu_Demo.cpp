@@ -1,4 +1,6 @@
-// The main window on the demo database: the demo profile sees the whole menu. With
+// The main window on the demo database: the demo profile SUP sees the whole menu but the
+// settlement, the profile LIQ (as "scripts/demo LIQ" starts it) the settlement in place of the
+// payments. With
 // TESORERIA_CAPTURA set to a file name, the window is also rendered to that PNG.
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "Base_Datos_Prueba.h"
+#include "Consulta.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
@@ -59,14 +62,33 @@ class PruebaMenuDemo : public ::testing::Test {
 };
 
 TEST_F(PruebaMenuDemo, Perfil_De_Demostracion_Ve_El_Menu_Completo) {
-  ventana_->FormActivate();
-  QStringList ocultos;
-  for (QAction* a : ventana_->findChildren<QAction*>())
-    if (a->objectName().startsWith(QLatin1String("ZEV")) && !a->isVisible()) ocultos << a->objectName();
-  // Some profile may run the settlement, so the payments option is hidden for everyone.
-  EXPECT_EQ(ocultos, QStringList{QStringLiteral("ZEV_TE_01_02")});
+  const auto ocultos = [this] {
+    ventana_->FormActivate();
+    QStringList o;
+    for (QAction* a : ventana_->findChildren<QAction*>())
+      if (a->objectName().startsWith(QLatin1String("ZEV")) && !a->isVisible()) o << a->objectName();
+    return o;
+  };
+  // No profile may run the settlement: the payments screen is there.
+  EXPECT_EQ(ocultos(), QStringList{QStringLiteral("ZEV_TE_09_01")});
+  EXPECT_TRUE(ventana_->Item_Menu(QStringLiteral("ZEV_TE_01_02"))->isEnabled());
   EXPECT_TRUE(ventana_->ZEV_TE_01_01b->isEnabled());
   EXPECT_TRUE(dialogos_.mensajes.isEmpty());
+
+  // The settlement profile, as scripts/demo starts it: the settlement in place of the payments,
+  // for every user while it may run it.
+  TQuery q;
+  q.SQL.Add(
+      "UPDATE KX_SYS_PERFIL_OPC SET EJECUTA_SN = 'S' WHERE COD_PERFIL = 'LIQ' AND NOMBRE_PROGRAMA = 'ZEV_TE_09_01'");
+  q.ExecSQL();
+  sperfil_usuario = QStringLiteral("LIQ");
+  EXPECT_EQ(ocultos(), QStringList{QStringLiteral("ZEV_TE_01_02")});
+  sperfil_usuario = QStringLiteral("SUP");
+  EXPECT_EQ(ocultos(), (QStringList{QStringLiteral("ZEV_TE_01_02"), QStringLiteral("ZEV_TE_09_01")}));
+  q.SQL.Clear();
+  q.SQL.Add(
+      "UPDATE KX_SYS_PERFIL_OPC SET EJECUTA_SN = 'N' WHERE COD_PERFIL = 'LIQ' AND NOMBRE_PROGRAMA = 'ZEV_TE_09_01'");
+  q.ExecSQL();
 
   const QString captura = qEnvironmentVariable("TESORERIA_CAPTURA");
   if (captura.isEmpty()) return;

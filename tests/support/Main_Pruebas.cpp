@@ -7,11 +7,13 @@
 #include "Comparaciones_Folio.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
+#include "Formato.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   TAplicacion app(argc, argv, Muestra_Error_SQL);
+  Fija_Numeros_C_Biblioteca();
   TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
   return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 
 #include "Campo_Numero.h"
 #include "Mensajes.h"
+#include "Redondeo.h"
 
 QToolButton* Boton(QToolBar* barra, const QString& sNombre, const QString& sTexto) {
   auto* b = new QToolButton(barra);
@@ -38,4 +39,11 @@ bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fVa
   campo->setFocus();
   campo->selectAll();
   return false;
+}
+
+void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha) {
+  QString sTipo;
+  int iDecimales = -1;
+  if (!sMoneda.trimmed().isEmpty()) Regla_Redondeo_Moneda(sMoneda.trimmed(), sTipo, iDecimales, dFecha);
+  campo->Fija_Decimales(sTipo.isEmpty() ? -1 : iDecimales);
 }

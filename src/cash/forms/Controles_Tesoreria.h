@@ -2,6 +2,8 @@
 // Small widget helpers shared by the dialogs of a treasury movement.
 #include <QString>
 
+#include "Fecha.h"
+
 class QLineEdit;
 class TCampo_Numero;
 class QToolBar;
@@ -17,3 +19,6 @@ TCampo_Numero* Campo_Numero(QWidget* padre, const QString& sNombre, const QStrin
 // The number of a field, read strictly with its picture. Text it cannot read is refused: its
 // box (caption sCaption) says why, the focus goes to the field, and the result is false.
 bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fValor);
+// The field takes no more decimals than the currency's rule in force on the date (a CLP amount no
+// centavos); a currency without a rule leaves the field's picture.
+void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha);

@@ -159,6 +159,7 @@ TFrmCompromisoCtasPagarCobrarDlg::TFrmCompromisoCtasPagarCobrarDlg(TPedido_Compr
   raiz->addLayout(botones);
 
   const TLinea_Compromiso& l = p_.Linea;
+  Ajusta_Decimales_Moneda(Ed_Monto_Ori, p_.sMoneda, p_.dFecha);
   Ed_Monto_Ori->Muestra(l.fMonto);
   Ed_Cartera_Ori->setCurrentIndex(-1);
   Ed_Cartera_Ori->setEditText(l.sCartera_Origen);

@@ -232,6 +232,7 @@ void TFrmMovInterbanDlg::Muestra() {
   Ed_Banco_Ori->setText(l_.sBanco_Origen);
   Ed_Cuenta_Ori->setText(l_.sCta_Cte_Origen);
   Ed_Moneda_Mov_Ori->setText(l_.sMoneda_Origen);
+  Ajusta_Decimales_Moneda(Ed_Monto_Ori, l_.sMoneda_Origen, p_.dFecha);
   if (Ed_Monto_Ori->Lectura().bOk) Ed_Monto_Ori->Muestra(l_.fMonto_Origen);
   Ed_Banco_Des->setText(l_.sBanco_Destino);
   Ed_Cuenta_Des->setText(l_.sCta_Cte_Destino);

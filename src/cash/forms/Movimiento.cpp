@@ -255,6 +255,8 @@ void TfrmMovimiento::Muestra() {
   texto(Combo_Moneda, "Moneda_Movimiento");
   Label_Moneda_Cartera->setText(m.sEtiqueta_Moneda);
   // An amount typed that cannot be read stays in the field until it is mended.
+  Ajusta_Decimales_Moneda(Edit_Monto, m.Texto(QStringLiteral("Moneda_Movimiento")),
+                          fecha.Es_Nula() ? Obtiene_Fecha_Servidor() : fecha);
   if (!registro)
     Edit_Monto->clear();
   else if (!m.En_Edicion() || Edit_Monto->Lectura().bOk)

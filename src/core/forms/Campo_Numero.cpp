@@ -1,6 +1,10 @@
 #include "Campo_Numero.h"
 
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QToolTip>
 
 TValidador_Numero::TValidador_Numero(const QString& sMascara, const TSeparadores& sep, QObject* parent)
     : QValidator(parent), mascara_(sMascara), forma_(Forma_Mascara(sMascara)), sep_(sep) {}
@@ -36,14 +40,71 @@ TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
     : TCampo_Numero(sMascara, Separadores_Regionales(), parent) {}
 
 TCampo_Numero::TCampo_Numero(const QString& sMascara, const TSeparadores& sep, QWidget* parent)
-    : QLineEdit(parent), mascara_(sMascara), sep_(sep) {
+    : QLineEdit(parent), mascara_diseno_(sMascara), mascara_(sMascara), sep_(sep) {
   setAlignment(Qt::AlignRight);
   setValidator(new TValidador_Numero(sMascara, sep, this));
 }
 
 TLectura_Numero TCampo_Numero::Lectura() const { return Lee_Numero_Mascara(text(), mascara_, sep_); }
 
-void TCampo_Numero::Muestra(double fValor) { setText(Muestra_Numero_Mascara(fValor, mascara_, sep_)); }
+void TCampo_Numero::Fija_Decimales(int iDecimales) {
+  const int diseno = Forma_Mascara(mascara_diseno_).iDecimales;
+  const QString mascara = iDecimales < 0 || (diseno >= 0 && iDecimales >= diseno)
+                              ? mascara_diseno_
+                              : Mascara_Con_Decimales(mascara_diseno_, iDecimales);
+  if (mascara == mascara_) return;
+  mascara_ = mascara;
+  const QValidator* previo = validator();
+  setValidator(new TValidador_Numero(mascara_, sep_, this));
+  delete previo;
+}
+
+void TCampo_Numero::Muestra(double fValor) {
+  setText(hasFocus() && !isReadOnly() ? Muestra_Numero_Edicion(fValor, mascara_, sep_)
+                                      : Muestra_Numero_Mascara(fValor, mascara_, sep_));
+}
+
+void TCampo_Numero::Reformatea(bool bEdicion) {
+  if (text().trimmed().isEmpty()) return;
+  const TLectura_Numero l = Lectura();
+  if (!l.bOk) return;  // left as typed, for the user to mend
+  const QString texto =
+      bEdicion ? Muestra_Numero_Edicion(l.fValor, mascara_, sep_) : Muestra_Numero_Mascara(l.fValor, mascara_, sep_);
+  if (texto != text()) setText(texto);
+}
+
+void TCampo_Numero::focusInEvent(QFocusEvent* evento) {
+  if (!isReadOnly() && evento->reason() != Qt::PopupFocusReason) Reformatea(true);
+  QLineEdit::focusInEvent(evento);
+}
+
+void TCampo_Numero::focusOutEvent(QFocusEvent* evento) {
+  QLineEdit::focusOutEvent(evento);
+  if (evento->reason() != Qt::PopupFocusReason) Reformatea(false);
+}
+
+QString TCampo_Numero::Con_Inserto(const QString& sInserto) const {
+  QString t = text();
+  int desde = cursorPosition(), largo = 0;
+  if (hasSelectedText()) {
+    desde = selectionStart();
+    largo = selectedText().size();
+  }
+  return t.replace(desde, largo, sInserto);
+}
+
+bool TCampo_Numero::Rechaza(const QString& sInserto) {
+  if (sInserto.isEmpty() || isReadOnly()) return false;
+  QString candidato = Con_Inserto(sInserto);
+  int posicion = 0;
+  if (validator()->validate(candidato, posicion) != QValidator::Invalid) return false;
+  const QString aviso = Aviso_Edicion(candidato, mascara_, sep_);
+  if (aviso.isEmpty()) return false;  // the field refuses it as any line edit would
+  aviso_ = aviso;
+  ++rechazos_;
+  QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), aviso_, this);
+  return true;
+}
 
 std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparadores& sep) {
   const QString texto = evento.text();
@@ -56,7 +117,17 @@ std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparad
 }
 
 void TCampo_Numero::keyPressEvent(QKeyEvent* evento) {
-  if (const auto cambiado = Tecla_Decimal(*evento, sep_)) {
+  const auto cambiado = Tecla_Decimal(*evento, sep_);
+  QKeyEvent* tecla = cambiado ? cambiado.get() : evento;
+  const bool pegado = evento->matches(QKeySequence::Paste);
+  const QString inserto = pegado                      ? QGuiApplication::clipboard()->text().trimmed()
+                          : tecla->text().size() == 1 ? tecla->text()
+                                                      : QString();
+  if ((pegado || (!inserto.isEmpty() && inserto.front().isPrint())) && Rechaza(inserto)) {
+    evento->accept();
+    return;
+  }
+  if (cambiado) {
     QLineEdit::keyPressEvent(cambiado.get());
     evento->setAccepted(cambiado->isAccepted());
     return;

@@ -53,8 +53,8 @@ TFrmInformePagos::TFrmInformePagos(TPagos_Tesoreria& pagos, const TFiltros_Pagos
       {"Moneda Inst.", 132, 14, false},     {"Monto UM Pagado", 146, 24, true},  {"Monto MC Pagado", 170, 26, true},
       {"Diferencia", 196, 22, true},        {"Banco", 220, 14, false},           {"Cuenta", 234, 25, false}};
   for (const TColumna& c : columnas)
-    h.Texto(c.x, 43, c.w, 8, QLatin1String(c.sTitulo), kEncabezado, c.bDerecha ? kDerecha : int(Qt::AlignLeft)).Ajuste =
-        true;
+    h.Texto(c.x, 43, c.w, 8, QString::fromUtf8(c.sTitulo), kEncabezado, c.bDerecha ? kDerecha : int(Qt::AlignLeft))
+        .Ajuste = true;
   h.Linea(0, 52, ancho);
 
   TBanda& d = r.Detalle;

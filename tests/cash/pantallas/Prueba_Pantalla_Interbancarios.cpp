@@ -16,6 +16,7 @@
 
 #include "Busqueda.h"
 #include "DM_Identidad_Direccion.h"
+#include "Formato.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Frm_Compromiso_Ctas.h"
@@ -201,6 +202,77 @@ TEST_F(Pantalla_Interbancarios, MovimientoInterbancarioDeInicioAFin) {
   EXPECT_EQ(Mensajes(), QStringList{"¡No se ha grabado la transaccion!\nMovimientos Intebancarios\n¿Desea Salir y "
                                     "perder los cambios?"});
   EXPECT_TRUE(f->isVisible());
+}
+
+// The amount typed in the line dialog shows in the same form in the screen's grid, its voucher
+// and its search list, under either locale's separators.
+TEST_F(Pantalla_Interbancarios, MontosEnLaFormaDeLosCamposBajoAmbosLocales) {
+  const struct {
+    const char* nombre;
+    QLocale local;
+    const char* tecleado;
+    const char* mostrado;
+  } casos[] = {{"es_CL.UTF-8", QLocale(QLocale::Spanish, QLocale::Chile), "1234567,5", "1.234.567,5"},
+               {"C.UTF-8", QLocale::c(), "1234567.5", "1,234,567.5"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Fija_Separadores_Regionales(Separadores_De_Locale(c.local));
+    Ejecuta("DELETE FROM KX_TES_TRAN_INTERBANC");
+    QWidget* f = Abre("FrmMovInterbancarios");
+    ASSERT_NE(f, nullptr);
+    Clic(f, "BTN_Insertar");
+    Escribe(f, "Combo_Cartera", "cui");
+    Escribe(f, "Ed_Fecha_Cierre", "15/03/2024");
+    QString campo;
+    dialogos->al_modal = [&](QDialog* d) {
+      d->show();
+      Escribe(d, "Ed_Banco_Ori", "BCH");
+      Responde_Cuenta("CH-CLP");
+      Clic(d, "Btn_Cuenta_Ori");
+      Escribe(d, "Ed_Monto_Ori", c.tecleado);
+      campo = Hijo<QLineEdit>(d, "Ed_Monto_Des")->text();
+      Escribe(d, "Ed_Banco_Des", "BST");
+      Responde_Cuenta("ST-CLP");
+      Clic(d, "Btn_Cuenta_Des");
+      Escribe(d, "Ed_Cartera_Des", "RT");
+      Escribe(d, "edNroCarta", "c-15");
+      Escribe(d, "edNota", "traspaso");
+      Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+      return d->result();
+    };
+    Menu(f, "Insertar1");
+    EXPECT_EQ(campo, c.mostrado);
+    QAbstractItemModel* grilla = Hijo<QTableView>(f, "DbGridDetalle")->model();
+    QStringList celdas;
+    for (int k = 0; k < grilla->columnCount(); ++k) celdas << grilla->index(0, k).data().toString();
+    EXPECT_TRUE(celdas.contains(c.mostrado)) << celdas.join(" | ").toStdString();
+    Clic(f, "BTN_Confirma");
+    EXPECT_EQ(Mensajes(), QStringList());
+
+    QStringList papeleta;
+    dialogos->al_modal = [&](QDialog* d) {
+      if (auto* vista = qobject_cast<TFrmRPreview*>(d))
+        if (TReporte* r = vista->Report())
+          for (const TBanda* b : {&r->Encabezado_Pagina, &r->Detalle, &r->Resumen})
+            for (const TElemento& e : b->Elementos) papeleta << e.Cadena;
+      return int(mrCancel);
+    };
+    Menu(f, "Imprimir1");
+    EXPECT_TRUE(papeleta.contains(c.mostrado)) << papeleta.join(" | ").toStdString();
+
+    dialogos->respuestas = {int(mrYes)};
+    Clic(f, "BTN_Cancela");
+    QStringList listado;
+    dialogos->Guion<TBusqueda>([&](TBusqueda& b) {
+      for (int k = 0; k < b.Campos().size(); ++k) listado << b.Valor(0, k).toString();
+      return int(mrCancel);
+    });
+    Clic(f, "BTN_Buscar");
+    EXPECT_TRUE(listado.contains(c.mostrado)) << listado.join(" | ").toStdString();
+    dialogos->Guion<TBusqueda>({});
+    f->close();
+  }
+  Libera_Separadores_Regionales();
 }
 
 TEST_F(Pantalla_Interbancarios, CompromisoDeInicioAFin) {

@@ -453,8 +453,8 @@ TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
       {"12abc", "12"},
       {"-1.5", "-1.5"},
       {"1,5", "1.5"},                                    // "," types the decimal separator
-      {"1.2.3", "1.23"},                                 // one decimal mark
-      {"1.23456", "1.2345"},                             // four decimals
+      {"1.2.3", "1.23"},                                 // one decimal mark (refused with a notice)
+      {"1.23456", "1.2345"},                             // four decimals (the fifth, with a notice)
       {"5-", "5"},                                       // a sign only in front
       {"1234567890123456789012", "123456789012345678"},  // 18 integer digits
   };
@@ -472,6 +472,100 @@ TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
   monto->clear();
   monto->insert("1,234,567.5");
   EXPECT_EQ(monto->text(), "1,234,567.5");
+  Libera_Separadores_Regionales();
+}
+
+// The amounts a user types in either locale give the intended amount or a notice of the
+// expected form where the key is refused, the text left as it was; never another number. The
+// focused field shows its edit form, the field left shows it grouped.
+TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
+  const QString kSin_Miles = "Ingrese el monto sin separador de miles: 1500000,50";
+  const QString kDecimales = "Ingrese a lo más 4 decimales: 1500000,50";
+  struct TCaso {
+    const char* teclas;
+    const char* queda;  // "," the decimal mark, "." the thousands separator
+    double valor;
+    QStringList avisos;  // the notices shown while typing, in order
+    const char* agrupado;
+  };
+  const TCaso casos[] = {
+      {"1.500.000,50", "1,5000", 1.5, {kSin_Miles, kDecimales, kDecimales, kSin_Miles, kDecimales, kDecimales}, "1,5"},
+      {"1,500,000.50", "1,5000", 1.5, {kSin_Miles, kDecimales, kDecimales, kSin_Miles, kDecimales, kDecimales}, "1,5"},
+      {"1.500", "1,500", 1.5, {}, "1,5"},
+      {"1500000,50", "1500000,50", 1500000.5, {}, "1.500.000,5"},
+      {"12,34567", "12,3456", 12.3456, {kDecimales}, "12,3456"},
+  };
+  const struct {
+    const char* nombre;
+    QLocale local;
+  } locales[] = {{"es_CL.UTF-8", QLocale(QLocale::Spanish, QLocale::Chile)}, {"C.UTF-8", QLocale::c()}};
+  for (const auto& l : locales) {
+    SCOPED_TRACE(l.nombre);
+    const TSeparadores sep = Separadores_De_Locale(l.local);
+    Fija_Separadores_Regionales(sep);
+    // The expected texts in this locale's characters.
+    const auto en_local = [&](QString t) {
+      for (QChar& c : t) c = c == QLatin1Char(',') ? sep.decimal : c == QLatin1Char('.') ? sep.miles : c;
+      return t;
+    };
+    TfrmMovimiento* f = Abre();
+    Clic(f, "Btn_Inserta");
+    auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent sale(QEvent::FocusOut, Qt::TabFocusReason);
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(c.teclas);
+      monto->clear();
+      QApplication::sendEvent(monto, &entra);
+      // The user's keys one by one: "." and "," are both the decimal key.
+      QStringList avisos;
+      for (const QChar tecla : QString::fromUtf8(c.teclas)) {
+        const QString antes = monto->text();
+        const int rechazos = monto->Rechazos();
+        QTest::keyClicks(monto, QString(tecla));
+        if (monto->Rechazos() == rechazos) continue;
+        avisos << monto->Aviso();
+        EXPECT_EQ(monto->text(), antes);  // the refused key leaves the text as it was
+      }
+      QStringList esperados;
+      for (const QString& a : c.avisos) esperados << en_local(a);
+      EXPECT_EQ(avisos, esperados);
+      EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.queda)));
+      const TLectura_Numero lectura = monto->Lectura();
+      ASSERT_TRUE(lectura.bOk) << lectura.sError.toStdString();
+      EXPECT_DOUBLE_EQ(lectura.fValor, c.valor);
+      QApplication::sendEvent(monto, &sale);
+      EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.agrupado)));
+      // Back in the field: the edit form, which the field takes back as it is.
+      QApplication::sendEvent(monto, &entra);
+      EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.agrupado)).remove(sep.miles));
+      EXPECT_DOUBLE_EQ(monto->Lectura().fValor, c.valor);
+      QApplication::sendEvent(monto, &sale);
+    }
+  }
+  Libera_Separadores_Regionales();
+}
+
+// A peso movement takes no centavos: the amount field has the decimals of the currency's rule.
+TEST_F(Pantalla_Movimiento, MontoConLosDecimalesDeLaMoneda) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
+       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')"});
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TfrmMovimiento* f = Abre();
+  Llena(f);  // a CLP movement
+  auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+  monto->clear();
+  QTest::keyClicks(monto, "1500,5");
+  EXPECT_EQ(monto->text(), "15005");
+  EXPECT_EQ(monto->Aviso(), "El monto no admite decimales: 1500000");
+  Escribe(f, "Combo_Moneda", "USD");
+  monto->clear();
+  QTest::keyClicks(monto, "10,125");
+  EXPECT_EQ(monto->text(), "10,12");
+  EXPECT_EQ(monto->Aviso(), "Ingrese a lo más 2 decimales: 1500000,50");
   Libera_Separadores_Regionales();
 }
 

@@ -254,6 +254,7 @@ TEST_F(CargaDividendosAuto, TenenciaDeOtraEmpresaSeLeePeroNoSeGraba) {
   EXPECT_EQ(carga.Errores()[0].Nemotecnico, "BONO-A");
   EXPECT_EQ(carga.Errores()[0].Emisor, "EMI1");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '002' AND FECHA_PAGO IS NULL"), "1");
+  EXPECT_EQ(carga.Registro(), "Registros Grabados : 0");  // nothing was written
 }
 
 TEST_F(CargaDividendosAuto, ChequeaRegistrosYaPagados) {
@@ -312,6 +313,7 @@ TEST_F(CargaDividendosAuto, ErrorEnLaTerceraFilaDeshaceTodoYPermiteReintentar) {
   const QStringList m = Mensajes();
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m[0].contains("fila bloqueada")) << m[0].toStdString();
+  EXPECT_EQ(carga.Registro(), "Registros Grabados : 0");  // rolled back
   EXPECT_TRUE(carga.Errores().isEmpty());
   EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, true, true, true}));
 
@@ -319,6 +321,7 @@ TEST_F(CargaDividendosAuto, ErrorEnLaTerceraFilaDeshaceTodoYPermiteReintentar) {
   EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Grabado);
   EXPECT_EQ(Pagos(),
             (QStringList{"501|2025-02-14|1.0|38000.0", "502|2025-02-14|2.0|76000.0", "503|2025-02-14|3.0|114000.0"}));
+  EXPECT_EQ(carga.Registro(), "Registros Grabados : 3");
 }
 
 TEST_F(CargaDividendosAuto, CierreContableBloqueaLaFila) {

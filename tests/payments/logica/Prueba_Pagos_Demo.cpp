@@ -17,8 +17,8 @@ class PagosDemo : public TPruebaPagos {
   }
 };
 
-// A new user selects December 2024 with purchases and sales, pays one row, marks all paid, saves
-// and prints: every flow of the month is written paid.
+// A new user (profile SUP, as scripts/demo starts the program) selects December 2024 with purchases and sales, pays one
+// row, marks all paid, saves and prints: every flow of the month is written paid.
 TEST_F(PagosDemo, SeleccionaPagaMarcaTodoYGraba) {
   TPagos_Tesoreria pagos{"99"};
   ASSERT_TRUE(pagos.Prepara());
@@ -42,7 +42,16 @@ TEST_F(PagosDemo, SeleccionaPagaMarcaTodoYGraba) {
         return int(mrOk);
       },
       pagos.Filtros.dHasta);
+  Mensajes();
   pagos.Marca_Todo_Pagado(pagos.Filtros.dHasta);
+  EXPECT_EQ(Mensajes(), QStringList{"Marca Finalizada"});
+  // The company pays through bank accounts: each flow gets the account of its operation or its
+  // own (the Banco de Chile peso account of the December flows), without a box.
+  for (int i = 0; i < pagos.Filas.Filas(); ++i) {
+    const TFila_Pago& f = pagos.Filas.Fila(i);
+    EXPECT_TRUE(f.sCodigo_Banco.trimmed() == "BCH" && !f.sCuenta_Banco.trimmed().isEmpty() && f.Modificada())
+        << f.sTransaccion.toStdString() << ":" << f.sFolio_Interno.toStdString();
+  }
   const TResultado_Grabacion r = pagos.Graba();
   EXPECT_TRUE(r.Completa()) << Mensajes().join(" / ").toStdString();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '001' AND CARTERA = 'CUI' AND FECHA_MOV "

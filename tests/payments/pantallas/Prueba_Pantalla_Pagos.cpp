@@ -153,8 +153,10 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
   Hijo<QPushButton>(f, "BTN_Imprimir")->click();
   for (const char* s : {"INFORME PAGOS DE TESORERIA", "Cartera : CUI", "Fecha Inicial : 01/03/2025",
                         "Fecha Final : 31/03/2025", "Emisor : TODOS", "Instrumento : TODOS", "Pendiente Pago : NO",
-                        "501/1", "20/03/2025", "TOTALES", "7,600,000.00", "EMPRESA DEMO S.A."})
-    EXPECT_TRUE(texto.contains(QLatin1String(s))) << s << "\n" << texto.toStdString();
+                        "501/1", "20/03/2025", "TOTALES", "7,600,000.00", "EMPRESA DEMO S.A.", "Nemotécnico", "Cupón"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+  // No text of the report is UTF-8 read as Latin-1 ("NemotÃ©cnico").
+  EXPECT_FALSE(texto.contains(QChar(0xC3)) || texto.contains(QChar(0xC2))) << texto.toStdString();
 
   dialogos->respuestas = {mrNo};
   Hijo<QToolButton>(f, "btnCC")->click();
