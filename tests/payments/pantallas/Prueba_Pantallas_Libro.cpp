@@ -217,6 +217,9 @@ TEST_F(PantallasLibro, BonoDeReconocimientoBuscaElNemotecnicoYAvisaLaFechaUnaVez
   emit grid->doubleClicked(grid->model()->index(0, 0));
   QApplication::processEvents();
   EXPECT_EQ(dialogos->Textos(), QStringList{"Fecha de Cobro no debe ser Menor a Fecha de Vencimiento"});
+  // The field checks run while the screen lives.
+  grid->setFocus();
+  QApplication::processEvents();
   dmAyuda_Nemotecnicos = nullptr;
 }
 
