@@ -7,6 +7,7 @@
 
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Falla_Carga.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
 
@@ -130,7 +131,7 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
   f.close();
 
   Errores.EmptyTable();
-  leidas_ = 0;
+  leidas_ = grabadas_ = 0;
   const TFecha dCarga = p.dFecha_Carga.Solo_Fecha();
   for (const QString& sLinea : lineas) {
     ++leidas_;
@@ -166,9 +167,15 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
       error = e;
     }
     if (error) {
-      Muestra_Error_SQL(*error);
+      // The database's own failure names its cause and what stays recorded.
+      if (Es_Falla_Ajena_A_La_Linea(*error))
+        Mensaje_Opciones(Texto_Carga_Interrumpida(*error, leidas_, grabadas_), kCaption_Carga_XRT, TTipoDialogo::Error,
+                         {TBoton::Aceptar});
+      else
+        Muestra_Error_SQL(*error);
       return TResultado_Carga_XRT::Interrumpido;
     }
+    if (!bSin_ZEV) ++grabadas_;
     if (bSin_ZEV) Agrega_Error_XRT(Errores, QStringLiteral("No existe en ZEV como traspasada a XRT. "), sModulo);
   }
   Mensaje_Opciones(QStringLiteral("Proceso Finalizado"), QStringLiteral("Lectura"), TTipoDialogo::Informacion,

@@ -24,7 +24,9 @@ enum class TCampo_Carga_XRT { Ninguno, Fecha, Archivo };
 enum class TResultado_Carga_XRT {
   Rechazado,     // a field check refused it (focus on Campo())
   Cargado,       // read to the end ("Proceso Finalizado" shown); the error list may have rows
-  Interrumpido,  // a database error stopped it (its box shown); the lines before it stay
+  Interrumpido,  // a database error stopped it (its box shown); the lines before it stay. A
+                 // failure of the database itself (disk full, I/O, connection) names its cause
+                 // and the lines recorded.
 };
 
 // The file-name field keeps the part before the first ";" or tab, without double quotes.
@@ -44,6 +46,8 @@ class TCarga_XRT {
   TResultado_Carga_XRT Carga(const TParametros_Carga_XRT& p);
   TCampo_Carga_XRT Campo() const { return campo_; }
   int Lineas_Leidas() const { return leidas_; }
+  // The lines recorded (their transaction committed).
+  int Lineas_Grabadas() const { return grabadas_; }
 
  private:
   struct TZEV {
@@ -55,6 +59,7 @@ class TCarga_XRT {
 
   TCampo_Carga_XRT campo_ = TCampo_Carga_XRT::Ninguno;
   int leidas_ = 0;
+  int grabadas_ = 0;
   TTabla_XRT tabla_;
   TQuery Qry_ZEV;
   TQuery Qry_Confirma;

@@ -139,11 +139,13 @@ void Lee_Bancos_Compromiso(TTablaMemoria& lista, const QString& sDesde, const QS
 
 void Selecciona_Bancos_Compromiso(const QString& sDesde, const QString& sHasta) {
   TFecha dDesde, dHasta;
-  QString sCondicion;
-  // The dates come from the date fields, read as dates and written back in the stored form.
-  if (Fechas_Lista(sDesde, sHasta, dDesde, dHasta))
-    sCondicion = QStringLiteral("fecha BETWEEN '") + dDesde.Texto_Almacen() + QStringLiteral("' AND '") +
-                 dHasta.Texto_Almacen() + QStringLiteral("'");
-  Seleccion_Datos(QStringLiteral("KX_TES_COMP_CTAS_PAGAR_COBRAR"), QStringLiteral("banco_origen"), sCondicion,
-                  QStringLiteral("LIBOPECOMP"));
+  // The same date restriction as the bank list, its dates bound.
+  const bool fechas = Fechas_Lista(sDesde, sHasta, dDesde, dHasta);
+  Seleccion_Datos(QStringLiteral("KX_TES_COMP_CTAS_PAGAR_COBRAR"), QStringLiteral("banco_origen"),
+                  fechas ? QStringLiteral("fecha BETWEEN :Fecha_Desde AND :Fecha_Hasta") : QString(),
+                  QStringLiteral("LIBOPECOMP"), [&](TQuery& q) {
+                    if (!fechas) return;
+                    q.ParamByName(QStringLiteral("Fecha_Desde")).AsDateTime(dDesde);
+                    q.ParamByName(QStringLiteral("Fecha_Hasta")).AsDateTime(dHasta);
+                  });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Lineas_Texto.h"
 #include "Redondeo.h"
 #include "Rutinas_Texto.h"
 #include "Texto_Ansi.h"
@@ -173,12 +174,7 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
 
 QStringList Lineas_Archivo_XRT(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
-  const QString texto = Desde_Texto_Ansi(bytes);
-  QStringList lineas = texto.split(QLatin1Char('\n'));
-  if (texto.endsWith(QLatin1Char('\n'))) lineas.removeLast();
-  for (QString& s : lineas)
-    if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
-  return lineas;
+  return Divide_Lineas(Desde_Texto_Ansi(bytes));
 }
 
 QByteArray Bytes_Archivo_XRT(const QStringList& lineas) {

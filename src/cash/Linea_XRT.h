@@ -60,8 +60,8 @@ TLectura_XRT Lee_Linea_XRT(const QString& sLinea);
 // stands for 1 January 1991. False when the parts are not digits or form no date.
 bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha);
 
-// The lines of a file's bytes (Windows-1252), cut at LF with an ending CR removed; a last line
-// without LF counts, an empty file has none.
+// The lines of a file's bytes (Windows-1252), cut at CR LF, LF or a lone CR; a last line
+// without an end counts, an empty file has none.
 QStringList Lineas_Archivo_XRT(const QByteArray& bytes);
 // The bytes of a file of lines: each one followed by CR LF, in Windows-1252.
 QByteArray Bytes_Archivo_XRT(const QStringList& lineas);

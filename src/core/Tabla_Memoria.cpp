@@ -1,5 +1,6 @@
 #include "Tabla_Memoria.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -295,13 +296,59 @@ int TTablaMemoria::columnCount(const QModelIndex& padre) const { return padre.is
 
 QVariant TTablaMemoria::data(const QModelIndex& i, int rol) const {
   if (!i.isValid() || i.row() >= RecordCount() || i.column() >= FieldCount()) return {};
+  const TDefCampo& d = campos_[i.column()];
+  const QVariant& v = filas_[i.row()][i.column()];
+  if (d.Casilla) {
+    if (rol == Qt::CheckStateRole)
+      return int(Compara(v, Convierte(i.column(), d.Marcado)) == 0 ? Qt::Checked : Qt::Unchecked);
+    if (rol == Qt::DisplayRole) return {};
+  }
   if (rol == Qt::DisplayRole) return Texto_Mostrar(i.row(), i.column());
-  if (rol == Qt::EditRole) return filas_[i.row()][i.column()];
+  // An editable day without time is edited as a date.
+  if (rol == Qt::EditRole && d.Editable && d.Tipo == TTipoCampo::Fecha && !v.isNull() &&
+      v.toDateTime().time() == QTime(0, 0))
+    return v.toDateTime().date();
+  if (rol == Qt::EditRole) return v;
   if (rol == Qt::TextAlignmentRole) {
     const TTipoCampo t = campos_[i.column()].Tipo;
     if (t == TTipoCampo::Entero || t == TTipoCampo::Flotante) return int(Qt::AlignRight | Qt::AlignVCenter);
   }
   return {};
+}
+
+Qt::ItemFlags TTablaMemoria::flags(const QModelIndex& i) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(i);
+  if (!i.isValid() || i.column() >= FieldCount()) return f;
+  const TDefCampo& d = campos_[i.column()];
+  if (d.Editable) f |= d.Casilla ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+  return f;
+}
+
+bool TTablaMemoria::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+  if (!i.isValid() || i.row() >= RecordCount() || i.column() >= FieldCount()) return false;
+  const TDefCampo& d = campos_[i.column()];
+  if (!d.Editable) return false;
+  if (d.Casilla) {
+    if (rol != Qt::CheckStateRole) return false;
+    Asigna(i.row(), i.column(), valor.toInt() == Qt::Checked ? d.Marcado : d.Desmarcado);
+    return true;
+  }
+  if (rol != Qt::EditRole) return false;
+  QVariant v = valor;
+  if (d.Tipo == TTipoCampo::Fecha) {
+    if (v.typeId() == QMetaType::QDate) {
+      v = TFecha::Desde(v.toDate()).A_QDateTime_Sin_Zona();
+    } else if (v.typeId() == QMetaType::QString) {
+      // Typed text: the program's one date form, nothing guessed.
+      bool ok = false;
+      const TFecha f = TFecha::Desde_Texto(v.toString(), &ok);
+      if (!ok) return false;
+      v = f.A_QDateTime_Sin_Zona();
+    }
+    if (!v.isNull() && Convierte(i.column(), v).isNull()) return false;
+  }
+  Asigna(i.row(), i.column(), v);
+  return true;
 }
 
 QVariant TTablaMemoria::headerData(int s, Qt::Orientation o, int rol) const {

@@ -23,8 +23,21 @@ struct TDefCampo {
   QString Etiqueta;  // display label; the name when empty
   bool Visible = true;
   QString Mascara;  // display mask (see Formato.h); dates default to "dd/MM/yyyy"
+  // A grid may change the column (read-only unless asked).
+  bool Editable = false;
+  // A check box column: ticked when the value is Marcado; toggling it writes Marcado or
+  // Desmarcado. Its text is not shown.
+  bool Casilla = false;
+  QVariant Marcado{true}, Desmarcado{false};
 
   QString DisplayLabel() const { return Etiqueta.isEmpty() ? Nombre : Etiqueta; }
+  // Makes the column a check box of those two values.
+  TDefCampo& Como_Casilla(const QVariant& marcado, const QVariant& desmarcado) {
+    Casilla = true;
+    Marcado = marcado;
+    Desmarcado = desmarcado;
+    return *this;
+  }
 };
 
 // A field of one row, read with the system's rules for nulls (empty text, 0, the zero date).
@@ -121,6 +134,10 @@ class TTablaMemoria : public QAbstractTableModel {
   int rowCount(const QModelIndex& padre = {}) const override;
   int columnCount(const QModelIndex& padre = {}) const override;
   QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+  // Editable columns take an edit (a date column reads text strictly, "dd/MM/yyyy"); check box
+  // columns take a check state. False, with nothing changed, for anything else.
+  Qt::ItemFlags flags(const QModelIndex& indice) const override;
+  bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
   QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
 
   // headerData role that answers the column's visibility.

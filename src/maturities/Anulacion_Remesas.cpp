@@ -32,6 +32,11 @@ QString Vigente(const QString& e) {
          QStringLiteral(".FOLIO_INTERNO AND n.Tipo_Folio = 'I')");
 }
 
+// The detail row's line paid the instalment (rows loaded before the mark count as paid).
+QString Pago_Cuota(const QString& e) {
+  return QStringLiteral("COALESCE(") + e + QStringLiteral(".PAGA_DIVIDENDO, 'S') <> 'N'");
+}
+
 void Liga_Remesa(TQuery& q, const TRemesa& r) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(r.sEmpresa.trimmed());
   q.ParamByName(QStringLiteral("Transaccion")).AsString(r.sTransaccion.trimmed());
@@ -100,6 +105,8 @@ bool TAnulacion_Remesas::Remesa_Anterior(const TRemesa& r, QString& sMensaje) {
             Misma_Cuota(QStringLiteral("e"), QStringLiteral("d"), QStringLiteral("NUMERO_CUPON")));
   q.SQL.Add(QStringLiteral("WHERE d.EMPRESA = :Empresa AND d.TRANSACCION = :Transaccion AND d.FOLIO_INTERNO = :Folio"));
   q.SQL.Add(QStringLiteral("AND CAST(e.FOLIO_INTERNO AS INT) < :Numero AND ") + Vigente(QStringLiteral("e")));
+  q.SQL.Add(QStringLiteral("AND ") + Pago_Cuota(QStringLiteral("d")) + QStringLiteral(" AND ") +
+            Pago_Cuota(QStringLiteral("e")));
   q.SQL.Add(
       QStringLiteral("ORDER BY CAST(e.FOLIO_INTERNO AS INT) DESC, e.FOLIO_INTERNO_OMD, e.ITEM_OMD,"
                      " e.NUMERO_CUPON"));
@@ -191,11 +198,12 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
       u.SQL.Add(QStringLiteral("WHERE TRANSACCION = 'VCTO' AND EMPRESA = :Empresa"));
       u.SQL.Add(QStringLiteral("AND EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET d WHERE ") +
                 Misma_Cuota(QStringLiteral("d"), QStringLiteral("KX_TES_EGRING"), QStringLiteral("NRO_CUPON")) +
-                QStringLiteral(" AND d.FOLIO_INTERNO = :Folio)"));
+                QStringLiteral(" AND d.FOLIO_INTERNO = :Folio AND ") + Pago_Cuota(QStringLiteral("d")) +
+                QLatin1Char(')'));
       u.SQL.Add(QStringLiteral("AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET e WHERE ") +
                 Misma_Cuota(QStringLiteral("e"), QStringLiteral("KX_TES_EGRING"), QStringLiteral("NRO_CUPON")) +
                 QStringLiteral(" AND CAST(e.FOLIO_INTERNO AS INT) > :Numero AND ") + Vigente(QStringLiteral("e")) +
-                QLatin1Char(')'));
+                QStringLiteral(" AND ") + Pago_Cuota(QStringLiteral("e")) + QLatin1Char(')'));
       Liga_Remesa(u, r);
       u.ExecSQL();
 

@@ -24,8 +24,10 @@ TResultado_Estructura Genera_Archivo_Estructura(const TArchivo_Estructura& e) {
 
   // The old file is replaced only when the new one is complete.
   if (QFileInfo::exists(archivo) &&
-      !Pregunta_Si_No(e.sCaption, QStringLiteral("El archivo : ") + archivo + QStringLiteral(" ya existe.") +
-                                      QLatin1Char('\n') + QStringLiteral("¿Desea Reemplazarlo?")))
+      !Pregunta_Si_No(e.sCaption, QStringLiteral("El archivo : ") +
+                                      (e.bPregunta_Sin_Carpeta ? QFileInfo(archivo).fileName() : archivo) +
+                                      QStringLiteral(" ya existe.") + QLatin1Char('\n') +
+                                      QStringLiteral("¿Desea Reemplazarlo?")))
     return TResultado_Estructura::Conservado;
 
   if (!Escribe_Archivo(archivo, Bytes_Archivo_Estructura(e.lineas, e.bSalto_Final))) {

@@ -11,7 +11,8 @@ struct TArchivo_Estructura {
   QString sNombre_Propuesto;  // the file name the dialog proposes (its extension is the default)
   QString sFiltro;            // "Texto|patrón|…"; empty for none
   QStringList lineas;
-  bool bSalto_Final = true;  // false: no line break after the last line
+  bool bSalto_Final = true;            // false: no line break after the last line
+  bool bPregunta_Sin_Carpeta = false;  // the replace question names the file without its folder
 };
 
 enum class TResultado_Estructura { Cancelado, Conservado, Sin_Acceso, Generado };

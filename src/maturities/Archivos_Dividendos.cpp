@@ -3,6 +3,7 @@
 #include <QDate>
 #include <limits>
 
+#include "Lineas_Texto.h"
 #include "Rutinas_Texto.h"
 #include "Texto_Ansi.h"
 
@@ -190,12 +191,7 @@ bool Lee_Posicion_Eliminar(const QString& sTexto, qint64& iPosicion) {
 QStringList Lineas_Archivo_Dividendos(const QByteArray& bytes) {
   static const QByteArray bom("\xEF\xBB\xBF");
   const QString texto = Decodifica_Texto(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes);
-  if (texto.isEmpty()) return {};
-  QStringList lineas = texto.split(QLatin1Char('\n'));
-  if (texto.endsWith(QLatin1Char('\n'))) lineas.removeLast();
-  for (QString& l : lineas)
-    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-  return lineas;
+  return Divide_Lineas(texto);
 }
 
 bool Es_Linea_Blanca(const QString& sLinea) { return sLinea.trimmed().isEmpty(); }

@@ -91,7 +91,7 @@ bool Lee_Posicion_Eliminar(const QString& sTexto, qint64& iPosicion);
 // ---- Both loads ----
 
 // The text of a dividend file: UTF-8 or Windows-1252 (a UTF-8 byte-order mark is dropped in
-// either case), cut at LF with an ending CR removed. A last line without LF counts; an empty
+// either case), cut at CR LF, LF or a lone CR. A last line without an end counts; an empty
 // text has no lines.
 QStringList Lineas_Archivo_Dividendos(const QByteArray& bytes);
 // A line that is blank after trimming is skipped by both loads.

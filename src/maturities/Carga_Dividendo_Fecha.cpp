@@ -10,6 +10,7 @@
 #include "Cierres.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Falla_Carga.h"
 #include "Formato.h"
 #include "Mensajes.h"
 #include "Rutinas_Texto.h"
@@ -39,6 +40,11 @@ std::optional<QByteArray> Lee_Archivo(const QString& sArchivo) {
 QString Fin_Registro(const QString& sNemotecnico, int iRegistro) {
   return QStringLiteral(" en el Codigo de Nemotecnico : ") + sNemotecnico +
          QStringLiteral(" al procesar registro Nº ") + QString::number(iRegistro);
+}
+
+QString Quita_Blancos_Finales(QString s) {
+  while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+  return s;
 }
 
 // The rows of the key, in the user's company.
@@ -73,7 +79,8 @@ bool TCarga_Dividendo_Fecha::Existe_Nemotecnico(const QString& sNemotecnico) {
     const bool hay = Qry_Nemotecnico.FieldByName(QStringLiteral("Cuenta")).AsInteger() > 0;
     Qry_Nemotecnico.Close();
     return hay;
-  } catch (const EErrorBaseDatos&) {
+  } catch (const EErrorBaseDatos& e) {
+    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
     return false;
   }
 }
@@ -89,7 +96,8 @@ bool TCarga_Dividendo_Fecha::Existe_Cupon(const QString& sNemotecnico, int iCupo
     const bool hay = Qry_Cupon.FieldByName(QStringLiteral("Cuenta")).AsInteger() > 0;
     Qry_Cupon.Close();
     return hay;
-  } catch (const EErrorBaseDatos&) {
+  } catch (const EErrorBaseDatos& e) {
+    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
     return false;
   }
 }
@@ -106,7 +114,8 @@ bool TCarga_Dividendo_Fecha::Cupon_No_Pagado(const QString& sNemotecnico, int iC
     const double fPagado = Qry_No_Pagado.FieldByName(QStringLiteral("Pagado")).AsFloat();
     Qry_No_Pagado.Close();
     return fPagado <= 0;
-  } catch (const EErrorBaseDatos&) {
+  } catch (const EErrorBaseDatos& e) {
+    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
     return false;
   }
 }
@@ -129,7 +138,8 @@ bool TCarga_Dividendo_Fecha::valida_Cupon_Fecha(const QString& sNemotecnico, int
     for (const TFecha& f : {dDesde, dHasta})
       if (d < Primer_Dia_Mes(f.Solo_Fecha()) || d > Ultimo_Dia_Mes(f.Solo_Fecha())) return false;
     return true;
-  } catch (const EErrorBaseDatos&) {
+  } catch (const EErrorBaseDatos& e) {
+    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
     return false;
   }
 }
@@ -149,6 +159,7 @@ QString TCarga_Dividendo_Fecha::Cierre_Bloquea(const TLinea_Dividendo_Fecha& l) 
                     Qry_Filas_Cierre.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime()});
     Qry_Filas_Cierre.Close();
   } catch (const EErrorBaseDatos& e) {
+    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
     Muestra_Error_SQL(e);
     return Texto_Cierre(l.dFecha_Pago);
   }
@@ -193,38 +204,53 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Validar(TParametros_Carga_Fecha& 
     Inserta_Errores(kModulo_Carga_Dividendos, s);
     bError = true;
   };
-  for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
-    ++iCuenta;
-    Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
-    if (!r.Ok()) {
-      error(r.sError);
-      continue;
+  // The record that first named each instalment: the load pays an instalment once.
+  QHash<QString, int> cuotas;
+  try {
+    for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
+      ++iCuenta;
+      Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
+      if (!r.Ok()) {
+        error(r.sError);
+        continue;
+      }
+      const TLinea_Dividendo_Fecha& l = r.linea;
+      dRemesa = l.dFecha_Pago;
+      const QString sRegistro = QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+      if (!Existe_Nemotecnico(l.sNemotecnico)) {
+        error(QStringLiteral("No existe Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
+        continue;
+      }
+      const QString sCupon = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon);
+      if (!Existe_Cupon(l.sNemotecnico, l.iNumero_Cupon))
+        error(sCupon + QStringLiteral(" No Existe para Nemotecnico : ") + l.sNemotecnico + sRegistro);
+      if (!Cupon_No_Pagado(l.sNemotecnico, l.iNumero_Cupon))
+        error(sCupon + QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico + sRegistro);
+      // Codes compare as the database does, trailing blanks ignored.
+      const QString sCuota = Quita_Blancos_Finales(l.sNemotecnico) + QChar(0x1f) + QString::number(l.iNumero_Cupon);
+      if (const auto previo = cuotas.constFind(sCuota); previo != cuotas.constEnd())
+        error(sCupon + QStringLiteral(" Repetido en el Archivo para Nemotecnico : ") + l.sNemotecnico + sRegistro +
+              QStringLiteral(" (registro Nº ") + QString::number(*previo) + QLatin1Char(')'));
+      else
+        cuotas.insert(sCuota, iCuenta);
+      if (!valida_Cupon_Fecha(l.sNemotecnico, l.iNumero_Cupon, l.dFecha_Vencimiento))
+        error(QStringLiteral(" Fecha Vcto : ") + l.dFecha_Vencimiento.Texto() +
+              QStringLiteral(" No Coincide con Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
+      fPesos += l.fValor_Cupon_Pesos;
+      fComision += l.fComision;
+      const QString sFin = Fin_Registro(l.sNemotecnico, iCuenta);
+      if (l.fMonto_Credito < 0) error(QStringLiteral("Monto Credito es menor o igual a cero") + sFin);
+      if (l.fAmortizacion <= 0) error(QStringLiteral("Amortizacion Cupón es menor o igual a cero") + sFin);
+      if (l.fInteres <= 0) error(QStringLiteral("Interes Cupón es menor o igual a cero") + sFin);
+      if (l.fValor_Cupon_UM <= 0) error(QStringLiteral("Valor Cupon es menor o igual a cero") + sFin);
+      if (l.fValor_Cupon_Pesos <= 0) error(QStringLiteral("Valor Cupon en pesos es menor o igual a cero") + sFin);
+      const QString sCierre = Cierre_Bloquea(l);
+      if (!sCierre.isEmpty()) error(sCierre);
     }
-    const TLinea_Dividendo_Fecha& l = r.linea;
-    dRemesa = l.dFecha_Pago;
-    const QString sRegistro = QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
-    if (!Existe_Nemotecnico(l.sNemotecnico)) {
-      error(QStringLiteral("No existe Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
-      continue;
-    }
-    const QString sCupon = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon);
-    if (!Existe_Cupon(l.sNemotecnico, l.iNumero_Cupon))
-      error(sCupon + QStringLiteral(" No Existe para Nemotecnico : ") + l.sNemotecnico + sRegistro);
-    if (!Cupon_No_Pagado(l.sNemotecnico, l.iNumero_Cupon))
-      error(sCupon + QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico + sRegistro);
-    if (!valida_Cupon_Fecha(l.sNemotecnico, l.iNumero_Cupon, l.dFecha_Vencimiento))
-      error(QStringLiteral(" Fecha Vcto : ") + l.dFecha_Vencimiento.Texto() +
-            QStringLiteral(" No Coincide con Codigo de Nemotecnico : ") + l.sNemotecnico + sRegistro);
-    fPesos += l.fValor_Cupon_Pesos;
-    fComision += l.fComision;
-    const QString sFin = Fin_Registro(l.sNemotecnico, iCuenta);
-    if (l.fMonto_Credito < 0) error(QStringLiteral("Monto Credito es menor o igual a cero") + sFin);
-    if (l.fAmortizacion <= 0) error(QStringLiteral("Amortizacion Cupón es menor o igual a cero") + sFin);
-    if (l.fInteres <= 0) error(QStringLiteral("Interes Cupón es menor o igual a cero") + sFin);
-    if (l.fValor_Cupon_UM <= 0) error(QStringLiteral("Valor Cupon es menor o igual a cero") + sFin);
-    if (l.fValor_Cupon_Pesos <= 0) error(QStringLiteral("Valor Cupon en pesos es menor o igual a cero") + sFin);
-    const QString sCierre = Cierre_Bloquea(l);
-    if (!sCierre.isEmpty()) error(sCierre);
+  } catch (const EErrorBaseDatos& e) {
+    // A failure of the database, not of the record: the validation stops, with one box.
+    Muestra_Error(Texto_Carga_Interrumpida(e, iCuenta, -1));
+    return TResultado_Carga_Fecha::Fallido;
   }
 
   Inserta_Errores(QStringLiteral(" "), QStringLiteral("Diferencia de los Valores Anteriores : ") +
@@ -329,7 +355,9 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
 
   if (error_bd || !sFallo.isEmpty()) {
     Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
-    if (error_bd)
+    if (error_bd && Es_Falla_Ajena_A_La_Linea(*error_bd))
+      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, iCuenta, 0));
+    else if (error_bd)
       Muestra_Error_SQL(*error_bd);
     else
       Muestra_Error(sFallo);

@@ -12,6 +12,7 @@
 #include "DM_Global_Var.h"
 #include "Descriptores.h"
 #include "Dialecto_SQL.h"
+#include "Falla_Carga.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
@@ -299,7 +300,17 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Leer(const TParametros_Carga
     ++n;
     Registro(QStringLiteral("Registros Leidos : ") + QString::number(n));
     if (Procesa_Eventos) Procesa_Eventos();
-    Lee_Linea(p, s, n);
+    try {
+      Lee_Linea(p, s, n);
+    } catch (const EErrorBaseDatos& e) {
+      // A failure of the database stops the read; any other is the line's error.
+      if (Es_Falla_Ajena_A_La_Linea(e)) {
+        controles_ = {true, true, false, false, false, false};
+        Muestra_Error(Texto_Carga_Interrumpida(e, n, -1), kCaption_Carga_Dividendos);
+        return TResultado_Carga_Dividendos::Interrumpido;
+      }
+      Registra_Error(kModulo_Lectura_Archivo, e.Mensaje() + Linea(n));
+    }
   }
   if (bCancela_) {
     controles_ = {true, true, false, false, false, false};
@@ -446,7 +457,10 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
     controles_ = antes;
     controles_.FilenameEdit1 = controles_.Btn_Leer = controles_.BTN_Grabar = true;
     Registro(registro_);
-    Muestra_Error_SQL(*error_bd);
+    if (Es_Falla_Ajena_A_La_Linea(*error_bd))
+      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, k, 0), kCaption_Carga_Dividendos);
+    else
+      Muestra_Error_SQL(*error_bd);
     return TResultado_Carga_Dividendos::Fallido;
   }
   for (const TPendiente& x : pendientes) {

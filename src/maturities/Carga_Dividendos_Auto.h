@@ -56,9 +56,10 @@ enum class TResultado_Carga_Dividendos {
   Rechazado,      // a file check refused the read (its box shown)
   Cancelado,      // "Lectura Cancelada"
   Leido,          // "Lectura Finalizada"
+  Interrumpido,   // a failure of the database stopped the read (its one box shown)
   Bloqueado,      // the company is valuing: nothing written
   Sin_Registros,  // nothing to save
-  Fallido,        // the save rolled back ("Error SQL" shown)
+  Fallido,        // the save rolled back (its box shown)
   Grabado,        // "Proceso Finalizado"
 };
 

@@ -13,6 +13,7 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Error_Base_Datos.h"
+#include "Falla_Carga.h"
 #include "Folios.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
@@ -36,6 +37,11 @@ void Caja_Error(const QString& sMensaje) {
 
 QString Numero(double f) { return QString::number(f, 'f', 0); }
 QString Mes_Anio(TFecha d) { return d.A_QDate().toString(QStringLiteral("MM/yyyy")); }
+
+bool Crea_Archivo_Vacio(const QString& sArchivo) {
+  QFile f(sArchivo);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
 
 // The operation's and the instalment's key on a statement's parameters.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sTransaccion, double fFolio, double fItem,
@@ -161,12 +167,19 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
     return TResultado_Carga_Remesas::Rechazado;
   }
 
+  // The error file exists, empty, from the start of the load.
+  if (!Crea_Archivo_Vacio(archivo_errores_)) {
+    errores_.reset();
+    Caja_Error(QStringLiteral("No se puede crear archivo de registros con Errores ..."));
+    return TResultado_Carga_Remesas::Rechazado;
+  }
   T_Paradox.EmptyTable();
   tablas_.clear();
   ultima_empresa_.clear();
   folio_linea_.clear();
   contadas_ = static_cast<int>(lineas.size());
-  leidas_ = 0;
+  leidas_ = grabadas_ = 0;
+  falla_.reset();
   en_proceso_ = true;
   struct TFin {
     bool& b;
@@ -191,11 +204,16 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
       bOk = false;
     }
     if (bOk) Graba_Linea(n);
+    if (falla_) break;
   }
 
   if (!errores_->Confirma()) Caja_Error(errores_->Mensaje());
   errores_.reset();
   en_proceso_ = false;
+  if (falla_) {
+    Caja_Error(Texto_Carga_Interrumpida(*falla_, leidas_, grabadas_));
+    return TResultado_Carga_Remesas::Interrumpido;
+  }
   const bool bErrores = !T_Paradox.IsEmpty();
   if (bErrores && Muestra_Errores) Muestra_Errores();
   Mensaje_Informacion(kCaption_Carga_Remesas,
@@ -356,8 +374,10 @@ void TCarga_Remesas::Graba_Linea(int n) {
     }
     Escribe_Linea(p, t, cupon, RegDes, n);
   } catch (const EErrorBaseDatos& e) {
-    // The line's transaction is gone with its scope: the line is listed and the load goes on.
+    // The line's transaction is gone with its scope: the line is listed and the load goes on,
+    // unless the failure would fail every line after it.
     Registra_Error_Carga(sModulo_Linea, e.Mensaje());
+    if (Es_Falla_Ajena_A_La_Linea(e)) falla_ = e;
   }
 }
 
@@ -423,12 +443,14 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   if (qry_insert_remdet.SQL.Vacio())
     qry_insert_remdet.SQL.Add(
         QStringLiteral("INSERT INTO KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_OMD,"
-                       " FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO) VALUES (:Empresa, :Transaccion_Rem,"
-                       " :Folio_Rem, :Transaccion, :Folio, :Item, :Cupon, :Fecha_Pago)"));
+                       " FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO) VALUES (:Empresa,"
+                       " :Transaccion_Rem, :Folio_Rem, :Transaccion, :Folio, :Item, :Cupon, :Fecha_Pago, :Paga)"));
   Liga_Clave(qry_insert_remdet, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
   qry_insert_remdet.ParamByName(QStringLiteral("Transaccion_Rem")).AsString(kTransaccion_Remesa);
   qry_insert_remdet.ParamByName(QStringLiteral("Folio_Rem")).AsString(sFolio);
   qry_insert_remdet.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(l.dFecha_Pago);
+  qry_insert_remdet.ParamByName(QStringLiteral("Paga"))
+      .AsString(bDividendo ? QStringLiteral("S") : QStringLiteral("N"));
   qry_insert_remdet.ExecSQL();
 
   // The concepts, each when both its amounts are positive.
@@ -455,6 +477,7 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
     sEmpresa_Remesa_Actual = p.sEmpresa;
     sFolio_Remesa_Actual = sFolio;
   }
+  ++grabadas_;
   return true;
 }
 

@@ -3,16 +3,19 @@
 // servicer's remittance file is checked, then written in a transaction of its own (the
 // instalment's "VCTO" row paid or created, the remittance header at each company change, the
 // detail row and the additional concepts). A line that fails is rolled back and listed in the
-// error table and the error file; the load always goes on to the end. Messages go through the
+// error table and the error file and the load goes on; a failure that is not the line's own
+// (disk full, I/O, lost connection) ends it with one box. Messages go through the
 // dialog seam; the message loop runs only between lines, never inside a line's transaction.
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Archivo_Remesas.h"
 #include "Calculo_Vencimientos.h"
 #include "Consulta.h"
+#include "Error_Base_Datos.h"
 #include "Escritura_Archivo.h"
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
@@ -34,9 +37,10 @@ bool Carga_Tabla_Remesa_Valorizacion(const TTenencia& t, TFecha dFecha_Valoriza,
                                      QString& sMensaje);
 
 enum class TResultado_Carga_Remesas {
-  Rechazado,    // a file check refused the load (its box shown): nothing written
-  Finalizado,   // "Carga Finalizada"
-  Con_Errores,  // "Carga Finalizada con Errores"
+  Rechazado,     // a file check refused the load (its box shown): nothing written
+  Finalizado,    // "Carga Finalizada"
+  Con_Errores,   // "Carga Finalizada con Errores"
+  Interrumpido,  // a failure that is not the line's own stopped it (its one box shown)
 };
 
 class TCarga_Remesas {
@@ -67,6 +71,8 @@ class TCarga_Remesas {
   const QString& Archivo_Errores() const { return archivo_errores_; }
   int Lineas_Contadas() const { return contadas_; }
   int Lineas_Leidas() const { return leidas_; }
+  // The lines whose writes were committed.
+  int Lineas_Grabadas() const { return grabadas_; }
 
   // The sum of the nominal of the non-annulled items that point back to the item, in
   // operations dated on or before the date; 0 when there is none.
@@ -102,7 +108,8 @@ class TCarga_Remesas {
   QString ultima_empresa_;
   QString folio_linea_;  // the remittance folio the line being written uses
   bool en_proceso_ = false;
-  int contadas_ = 0, leidas_ = 0;
+  int contadas_ = 0, leidas_ = 0, grabadas_ = 0;
+  std::optional<EErrorBaseDatos> falla_;  // the failure that stopped the load
 
   TQuery Qry_Braiz;
   TQuery qry_datos_omd;

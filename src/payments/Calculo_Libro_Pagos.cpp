@@ -382,11 +382,13 @@ TPago_Libro TCalculo_Libro_Pagos::Base(const TFila_Libro& f, const QString& sTip
 void TCalculo_Libro_Pagos::Calcula_Fila(const TFila_Libro& f) {
   fila_ = &f;
   glosa_ = Glosa(f.Motivo, f.observacion).left(70);
-  if (!cartera_leida_ || f.Cartera != cartera_previa_) {
+  // The portfolio of the row's company: a code may name portfolios of several companies.
+  if (!cartera_leida_ || f.Cartera != cartera_previa_ || f.Empresa != empresa_previa_) {
     QString sDescripcion, sEntidad, sProrrateo;
     bool bOk = false;
-    Leer_Cartera(QString(), f.Cartera, sDescripcion, sEntidad, moneda_cartera_, sProrrateo, bOk);
+    Leer_Cartera(f.Empresa, f.Cartera, sDescripcion, sEntidad, moneda_cartera_, sProrrateo, bOk);
     cartera_previa_ = f.Cartera;
+    empresa_previa_ = f.Empresa;
     cartera_leida_ = true;
   }
   const TFecha dIni = p_.dFecha_Inicial.Solo_Fecha(), dFin = p_.dFecha_Final.Solo_Fecha();

@@ -137,7 +137,7 @@ class TCalculo_Libro_Pagos {
   std::deque<TError_Libro> errores_;
   const TFila_Libro* fila_ = nullptr;  // the row under way, for the error list
   QString glosa_;                      // its glosa
-  QString cartera_previa_;
+  QString cartera_previa_, empresa_previa_;
   bool cartera_leida_ = false;
   QString moneda_cartera_;
   // The folios written once per kind.

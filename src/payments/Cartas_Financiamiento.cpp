@@ -21,12 +21,17 @@ void Caja(const QString& sMensaje, const QString& sCaption, TTipoDialogo tipo = 
 }  // namespace
 
 TCarta_Financiamiento_Logica::TCarta_Financiamiento_Logica() {
-  T_Paradox.Agrega_Campo(QStringLiteral("Checked"), TTipoCampo::Texto, 1);
+  // The grid ticks a row in its check box and may change its operation date; the rest is
+  // read-only.
+  TDefCampo& marca = T_Paradox.Agrega_Campo(QStringLiteral("Checked"), TTipoCampo::Texto, 1);
+  marca.Como_Casilla(QStringLiteral("S"), QStringLiteral("N"));
+  marca.Editable = true;
   T_Paradox.Agrega_Campo(QStringLiteral("Empresa"), TTipoCampo::Texto, 10).Visible = false;
   T_Paradox.Agrega_Campo(QStringLiteral("Cartera"), TTipoCampo::Texto, 10, QStringLiteral("Cartera"));
   T_Paradox.Agrega_Campo(QStringLiteral("Transaccion"), TTipoCampo::Texto, 10, QStringLiteral("Transaccion"));
   T_Paradox.Agrega_Campo(QStringLiteral("Folio_Interno"), TTipoCampo::Texto, 15, QStringLiteral("Folio "));
-  T_Paradox.Agrega_Campo(QStringLiteral("Fecha_Operacion"), TTipoCampo::Fecha, 0, QStringLiteral("Fecha ~Operación"));
+  T_Paradox.Agrega_Campo(QStringLiteral("Fecha_Operacion"), TTipoCampo::Fecha, 0, QStringLiteral("Fecha ~Operación"))
+      .Editable = true;
   T_Paradox.Agrega_Campo(QStringLiteral("Fecha_Vencimiento"), TTipoCampo::Fecha, 0,
                          QStringLiteral("Fecha~ Vencimiento"));
   T_Paradox

@@ -12,6 +12,13 @@ const QString TLibro_Tesoreria::kCaption = QStringLiteral("Informe de Pagos.");
 const QString TLibro_Pagos::kTitulo_Exporta = QStringLiteral(" Libro Pagos");
 
 namespace {
+// The remark of a book line by its five key columns. Lines without instrument code (repo
+// maturities, "CRVNC"/"VRCNC") hold NULL there: NULL and blank are the same key.
+const QString kClave_Observacion = QStringLiteral(
+    "WHERE Fecha_pago = :Fecha_pago AND Transaccion = :Transaccion AND Folio_Interno = :Folio_Interno"
+    " AND COALESCE(Nemotecnico, ' ') = COALESCE(:Nemotecnico, ' ')"
+    " AND COALESCE(Tipo_Movimiento, ' ') = COALESCE(:Tipo_Movimiento, ' ')");
+
 void Caja(const QString& sMensaje, const QString& sCaption, TTipoDialogo tipo = TTipoDialogo::Error) {
   Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
 }
@@ -161,11 +168,21 @@ bool TLibro_Pagos::Selecciona(const TFiltros_Libro& f) {
                 {"  AND TIPO_TRANSACCION = 'VCTO' ", false},
                 {"  AND TIPO_TRANSACCION = 'VCTO-P' ", false}};
   T_Tmp_Pagos.EmptyTable();
+  struct TPanel {
+    const std::function<void(const QString&)>& aviso;
+    bool visible = false;
+    void Muestra() {
+      if (visible) return;
+      visible = true;
+      if (aviso) aviso(QStringLiteral("Buscando Información ......!"));
+    }
+    ~TPanel() {
+      if (visible && aviso) aviso(QString());
+    }
+  } panel{Aviso_Busqueda};
   TQuery obs;
   obs.SQL.Add(QStringLiteral("SELECT Observacion FROM KX_TES_PAGOS_OBS"));
-  obs.SQL.Add(QStringLiteral("WHERE Fecha_pago = :Fecha_pago AND Transaccion = :Transaccion"));
-  obs.SQL.Add(QStringLiteral("  AND Folio_Interno = :Folio_Interno AND Nemotecnico = :Nemotecnico"));
-  obs.SQL.Add(QStringLiteral("  AND Tipo_Movimiento = :Tipo_Movimiento"));
+  obs.SQL.Add(kClave_Observacion);
   for (const auto& parte : partes) {
     TQuery q;
     q.SQL.Add(QStringLiteral("SELECT ") + kComunes + QStringLiteral(", ") +
@@ -191,6 +208,7 @@ bool TLibro_Pagos::Selecciona(const TFiltros_Libro& f) {
     q.ParamByName(QStringLiteral("FECHA_HASTA")).AsDateTime(dFecha_Final.Solo_Fecha());
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
+      panel.Muestra();
       T_Tmp_Pagos.Append();
       for (int c = 0; c < T_Tmp_Pagos.FieldCount(); ++c) {
         const QString n = T_Tmp_Pagos.Campo(c).Nombre;
@@ -236,9 +254,7 @@ bool TLibro_Pagos::Guarda_Observacion(int fila, bool bMarca, const QString& sObs
     TTransaccion tr;
     TQuery d;
     d.SQL.Add(QStringLiteral("DELETE FROM KX_TES_PAGOS_OBS"));
-    d.SQL.Add(QStringLiteral("WHERE Fecha_pago = :Fecha_pago AND Transaccion = :Transaccion"));
-    d.SQL.Add(QStringLiteral("  AND Folio_Interno = :Folio_Interno AND Nemotecnico = :Nemotecnico"));
-    d.SQL.Add(QStringLiteral("  AND Tipo_Movimiento = :Tipo_Movimiento"));
+    d.SQL.Add(kClave_Observacion);
     clave(d);
     d.ExecSQL();
     TQuery i;

@@ -4,6 +4,7 @@
 // book of the company and portfolio(s) before a computation, the three grouped selections of
 // the viewer into T_Tmp_Pagos with the user's remarks, and the remark's write.
 #include <QString>
+#include <functional>
 
 #include "Calculo_Libro_Pagos.h"
 #include "Dialogos.h"
@@ -58,6 +59,9 @@ class TLibro_Pagos {
 
   static const QString kTitulo_Exporta;  // " Libro Pagos"
   TTablaMemoria T_Tmp_Pagos{nullptr, QStringLiteral("T_Tmp_Pagos")};
+  // The panel shown while the selection appends lines ("Buscando Información ......!"); an
+  // empty text hides it. The screen lets its messages run there.
+  std::function<void(const QString&)> Aviso_Busqueda;
 
   // The period the viewer was created (or last asked) with.
   TFecha dFecha_Inicial, dFecha_Final;

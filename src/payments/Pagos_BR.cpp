@@ -110,8 +110,20 @@ bool TPagos_BR::Selecciona(const TParametros_BR& p) {
   q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
   q.ParamByName(QStringLiteral("Fecha_Inicial")).AsDateTime(p.dFecha_Desde.Solo_Fecha());
   q.ParamByName(QStringLiteral("Fecha_FINAL")).AsDateTime(p.dFecha_Hasta);
+  struct TPanel {
+    const std::function<void(const QString&)>& aviso;
+    bool visible = false;
+    void Muestra() {
+      visible = true;
+      if (aviso) aviso(QStringLiteral("Buscando Información ......"));
+    }
+    ~TPanel() {
+      if (visible && aviso) aviso(QString());
+    }
+  } panel{Aviso_Busqueda};
   try {
     q.Open();
+    panel.Muestra();
     // Today's sold nominal, read once with the server's date.
     const TFecha dHoy = Obtiene_Fecha_Servidor();
     Carga_Nominales_Vendidos_Mem(sempresa_usuario, dHoy);

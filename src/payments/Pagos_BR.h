@@ -5,6 +5,7 @@
 // "&Marca Todo Impago"; the save of the changed rows to KX_TRA_OMD_DAT_ADI (a row that a
 // treasury close covers is refused); the descending sort on a column of the table.
 #include <QString>
+#include <functional>
 
 #include "Dialogos.h"
 #include "Fecha.h"
@@ -53,6 +54,9 @@ class TPagos_BR {
   TListas_Cartera Listas;
   bool bDatos_Cargados = false;
   QString sOrden;
+  // The panel shown while a selection fills the table ("Buscando Información ......"); an
+  // empty text hides it. The screen lets its messages run there.
+  std::function<void(const QString&)> Aviso_Busqueda;
 
   // The checks, in order; the failing one's box and the field to focus.
   TCampo_BR Verifica(const TParametros_BR& p);

@@ -6,7 +6,7 @@
 #include "Transaccion.h"
 
 void Seleccion_Datos(const QString& sTabla, const QString& sCampo, const QString& sCondicion,
-                     const QString& sTipo_Proceso) {
+                     const QString& sTipo_Proceso, const std::function<void(TQuery&)>& Liga_Condicion) {
   TPedido_Seleccion_Datos pedido;
   pedido.sTipo_Proceso = sTipo_Proceso;
   pedido.sCaption = sTipo_Proceso == QLatin1String("CUSTODIAS") ? QStringLiteral("Selección de Custodias")
@@ -20,6 +20,7 @@ void Seleccion_Datos(const QString& sTabla, const QString& sCampo, const QString
   q.SQL.Add(QStringLiteral("ORDER BY ") + sCampo);
   q.ParamByName(QStringLiteral("Proceso")).AsString(sClave_Ejecucion);
   q.ParamByName(QStringLiteral("Parametro")).AsString(sTipo_Proceso);
+  if (Liga_Condicion) Liga_Condicion(q);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) pedido.lDisponibles << q.Fields(0).AsString();
   pedido.lSeleccionados = Valores_Seleccionados(sTipo_Proceso);

@@ -52,6 +52,42 @@ TEST(TablaMemoria, CursorCamposYModelo) {
   EXPECT_EQ(t.data(t.index(0, 2), Qt::EditRole).toDouble(), -1234.5);
 }
 
+// Columns are read-only unless asked; an editable date reads typed text strictly and a check
+// box column writes its two values.
+TEST(TablaMemoria, ColumnasEditablesYCasillas) {
+  TTablaMemoria t;
+  t.Agrega_Campo("Marca", TTipoCampo::Booleano).Como_Casilla(true, false).Editable = true;
+  t.Agrega_Campo("Fecha", TTipoCampo::Fecha).Editable = true;
+  t.Agrega_Campo("Texto", TTipoCampo::Texto, 5);
+  t.Append();
+  const QModelIndex marca = t.index(0, 0), fecha = t.index(0, 1), texto = t.index(0, 2);
+  EXPECT_EQ(t.flags(texto) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable), Qt::NoItemFlags);
+  EXPECT_FALSE(t.setData(texto, "x"));
+  EXPECT_TRUE(t.Celda(0, 2).IsNull());
+  EXPECT_EQ(t.flags(marca) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable), Qt::ItemIsUserCheckable);
+  EXPECT_EQ(t.data(marca, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_FALSE(t.setData(marca, true));  // a check box takes a check state only
+  EXPECT_TRUE(t.setData(marca, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_TRUE(t.Celda(0, 0).AsBoolean());
+  EXPECT_EQ(t.data(marca, Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(t.data(marca).isValid());
+
+  EXPECT_EQ(t.flags(fecha) & Qt::ItemIsEditable, Qt::ItemIsEditable);
+  for (const char* malo : {"31/02/2024", "7/3/24", "2024-03-07", "hoy"}) {
+    EXPECT_FALSE(t.setData(fecha, QString::fromLatin1(malo))) << malo;
+    EXPECT_TRUE(t.Celda(0, 1).IsNull()) << malo;
+  }
+  QStringList avisos;
+  QObject::connect(&t, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& i) { avisos << t.Campo(i.column()).Nombre; });
+  EXPECT_TRUE(t.setData(fecha, "07/03/2024"));
+  EXPECT_EQ(t.Celda(0, 1).AsDateTime(), TFecha::Desde(2024, 3, 7));
+  EXPECT_EQ(t.data(fecha, Qt::EditRole).toDate(), QDate(2024, 3, 7));  // a day is edited as a date
+  EXPECT_TRUE(t.setData(fecha, QDate(2024, 3, 8)));
+  EXPECT_EQ(t.Celda(0, 1).AsDateTime(), TFecha::Desde(2024, 3, 8));
+  EXPECT_EQ(avisos, (QStringList{"Fecha", "Fecha"}));
+}
+
 TEST(TablaMemoria, OrdenaEstablePorVariosCampos) {
   TTablaMemoria t;
   Define_Errores(t);

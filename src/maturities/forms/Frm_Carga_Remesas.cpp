@@ -209,7 +209,8 @@ void TFrm_Carga_Remesas::BtnTXTClick() {
                              kNombre_Estructura_Remesas,
                              {},
                              Lineas_Estructura_Remesas(Lee_Configuracion_Exporta().sSeparador),
-                             false});
+                             false,
+                             true});
 }
 
 void TFrm_Carga_Remesas::Btn_CargaClick() {

@@ -83,12 +83,6 @@ TfrmCartaFinanciamiento::TfrmCartaFinanciamiento(QWidget* parent) : QWidget(pare
     QString s = Cbo_Cartera->currentText();
     if (!Cartas.Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
   });
-  // A double click ticks or clears the row.
-  connect(wwDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-    const int c = Cartas.T_Paradox.Indice_Campo(QStringLiteral("Checked"));
-    const bool bMarcada = Cartas.T_Paradox.Valor(i.row(), c).toString() == QLatin1String("S");
-    Cartas.T_Paradox.Asigna(i.row(), c, bMarcada ? QStringLiteral("N") : QStringLiteral("S"));
-  });
 }
 
 void TfrmCartaFinanciamiento::showEvent(QShowEvent* evento) {

@@ -51,6 +51,16 @@ TFrm_LibroPagos::TFrm_LibroPagos(QWidget* parent) : QWidget(parent) {
   Grid_Detalle->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid_Detalle->setEditTriggers(QAbstractItemView::NoEditTriggers);
   raiz->addWidget(Grid_Detalle);
+  Panel_Busqueda = new QLabel(this);
+  Panel_Busqueda->setObjectName(QStringLiteral("Panel_Busqueda"));
+  Panel_Busqueda->setAlignment(Qt::AlignCenter);
+  Panel_Busqueda->hide();
+  raiz->addWidget(Panel_Busqueda);
+  Libro.Aviso_Busqueda = [this](const QString& s) {
+    Panel_Busqueda->setText(s);
+    Panel_Busqueda->setVisible(!s.isEmpty());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   auto* botones = new QHBoxLayout;
   raiz->addLayout(botones);
   BTN_Seleccion = Boton_Libro(this, QStringLiteral("BTN_Seleccion"), QStringLiteral("&Selección"));

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TCombo_Busqueda_Libro;
@@ -28,6 +29,7 @@ class TFrm_LibroPagos : public QWidget {
   QComboBox* Cbo_Instrumento;
   QCheckBox* Chk_Instrumento;
   QTableView* Grid_Detalle;
+  QLabel* Panel_Busqueda;  // "Buscando Información ......!" while a selection runs
   QPushButton* BTN_Seleccion;
   QPushButton* BTN_Imprimir;
   QPushButton* BTN_Salir;

@@ -1,5 +1,6 @@
 #include "Frm_PagosBRTesoreria.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 
 #include "Campo_Numero.h"
 #include "Controles_Libro.h"
+#include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Codigos_Generales.h"
 #include "DM_Comun.h"
 #include "Error_Base_Datos.h"
@@ -94,6 +96,16 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
   Ed_Nombre_Deudor->setObjectName(QStringLiteral("Ed_Nombre_Deudor"));
   Ed_Nombre_Deudor->setReadOnly(true);
   deudor->addWidget(Ed_Nombre_Deudor);
+  Panel_Busqueda = new QLabel(this);
+  Panel_Busqueda->setObjectName(QStringLiteral("Panel_Busqueda"));
+  Panel_Busqueda->setAlignment(Qt::AlignCenter);
+  Panel_Busqueda->hide();
+  raiz->addWidget(Panel_Busqueda);
+  Pagos.Aviso_Busqueda = [this](const QString& s) {
+    Panel_Busqueda->setText(s);
+    Panel_Busqueda->setVisible(!s.isEmpty());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
 
   auto* botones = new QHBoxLayout;
   raiz->addLayout(botones);
@@ -133,6 +145,15 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
     if (TListas_Cartera::Busca_Emisor(s)) {
       Cbo_Emisor->setEditText(s);
       Chk_Emisor->setChecked(true);
+    }
+  };
+  edNemotecnico->al_buscar = [this] {
+    QString s = edNemotecnico->currentText();
+    bool bElegido = false;
+    Ayuda_Nemotecnico(s, bElegido);
+    if (bElegido) {
+      edNemotecnico->setEditText(s);
+      edNemotecnicoCHK->setChecked(true);
     }
   };
   connect(Cbo_Emisor->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Emisor->setChecked(true); });
@@ -269,6 +290,8 @@ TFrmDetalleBRPago::TFrmDetalleBRPago(TPedido_Detalle_BR_Pago& pedido, QWidget* p
   g->addWidget(BTN_Grabar, 3, 0);
   g->addWidget(BTN_Cancelar, 3, 1);
   Muestra();
+  fecha_revisada_ = DBDateEdit1->currentText();
+  valor_revisado_ = Clave_Valor();
   connect(DBDateEdit1->lineEdit(), &QLineEdit::editingFinished, this, [this] { Sale_Fecha(); });
   connect(edValor_cobrado, &QLineEdit::editingFinished, this, [this] { Sale_Valor(); });
   edEstado->al_buscar = [this] {
@@ -278,8 +301,8 @@ TFrmDetalleBRPago::TFrmDetalleBRPago(TPedido_Detalle_BR_Pago& pedido, QWidget* p
     if (bElegido) edEstado->setEditText(s.trimmed());
   };
   connect(BTN_Grabar, &QPushButton::clicked, this, [this] {
-    Sale_Fecha();
-    Sale_Valor();
+    if (DBDateEdit1->currentText() != fecha_revisada_) Sale_Fecha();
+    if (Clave_Valor() != valor_revisado_) Sale_Valor();
     accept();
   });
   connect(BTN_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -300,9 +323,18 @@ void TFrmDetalleBRPago::Sale_Fecha() {
       DBDateEdit1->currentText().trimmed().isEmpty() || DBDateEdit1->currentText().trimmed() == QLatin1String("/  /");
   p_.Pagos->Sale_Fecha_Cobro(p_.iFila, ok ? TFecha::Desde(d) : TFecha(), ok || bVacia);
   Muestra();
+  fecha_revisada_ = DBDateEdit1->currentText();
+  valor_revisado_ = Clave_Valor();
+}
+
+QString TFrmDetalleBRPago::Clave_Valor() const {
+  const TLectura_Numero l = edValor_cobrado->Lectura();
+  return (l.bOk ? QString::number(l.fValor, 'g', 17) : QStringLiteral("?") + edValor_cobrado->text()) + QChar(0x1f) +
+         edEstado->currentText().trimmed();
 }
 
 void TFrmDetalleBRPago::Sale_Valor() {
+  valor_revisado_ = Clave_Valor();
   const TLectura_Numero l = edValor_cobrado->Lectura();
   if (!l.bOk) {
     Mensaje_Opciones(l.sError, QStringLiteral("Ingreso de datos"), TTipoDialogo::Advertencia, {TBoton::Aceptar});
@@ -310,6 +342,8 @@ void TFrmDetalleBRPago::Sale_Valor() {
   }
   p_.Pagos->Sale_Valor_Cobrado(p_.iFila, l.fValor, edEstado->currentText().trimmed());
   Muestra();
+  fecha_revisada_ = DBDateEdit1->currentText();
+  valor_revisado_ = Clave_Valor();
 }
 
 // ---------------------------------------------------------------------------------------------

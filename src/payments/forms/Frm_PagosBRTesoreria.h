@@ -9,6 +9,7 @@
 #include "Reporte.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,7 @@ class TFrmPagosBRTesoreria : public QWidget {
   QCheckBox* edNemotecnicoCHK;
   QTableView* Grid_Detalle;
   QLineEdit* Ed_Nombre_Deudor;
+  QLabel* Panel_Busqueda;  // "Buscando Información ......" while a selection runs
   QPushButton* BTN_Seleccion;
   QPushButton* BTN_Marca;
   QPushButton* BTN_Grabar;
@@ -76,7 +78,12 @@ class TFrmDetalleBRPago : public QDialog {
   void Sale_Fecha();
   void Sale_Valor();
   void Muestra();
+  // The amount as read and the state, as one text.
+  QString Clave_Valor() const;
   TPedido_Detalle_BR_Pago& p_;
+  // What the fields held when last checked: "&Grabar" checks only what changed since, so that
+  // leaving a field for the button does not warn twice.
+  QString fecha_revisada_, valor_revisado_;
 };
 
 // The report of the listed rows.

@@ -2,10 +2,12 @@
 // "COMP" flows, the paid test and the rollback of a failed flow; the commitment book's rows.
 #include <gtest/gtest.h>
 
+#include "Comparaciones_Folio.h"
 #include "Compromisos_Ctas.h"
 #include "Interbancarios_Prueba.h"
 #include "Libro_Operac_Compromiso.h"
 #include "Mov_Interbancarios.h"
+#include "Seleccion_Datos.h"
 
 namespace {
 
@@ -225,6 +227,33 @@ TEST_F(Compromisos, ElLibroDaCuatroFilasPorCompromisoYFiltraPorPago) {
   EXPECT_FALSE(Informe_Libro_Compromiso("xx", "31/03/2024", {}));
   EXPECT_FALSE(Informe_Libro_Compromiso("01/03/2024", "", {}));
   EXPECT_EQ(Mensajes(), (QStringList{"Fecha Desde no valida", "Fecha Hasta no valida"}));
+}
+
+// The bank selection offers the banks of the dates given, bound: no date is spliced into the
+// statement; without two dates it offers every bank.
+TEST_F(Compromisos, LaSeleccionDeBancosLigaSusFechas) {
+  Ejecuta({"INSERT INTO KX_TES_COMP_CTAS_PAGAR_COBRAR VALUES ('001', 'COMP', '21', '" + F(2024, 3, 15) +
+               "', 'CLP', 9, 'CUI', 'BCH', 'CH-CLP', 'RT', 'BST', 'ST-CLP', '')",
+           "INSERT INTO KX_TES_COMP_CTAS_PAGAR_COBRAR VALUES ('001', 'COMP', '22', '" + F(2024, 5, 15) +
+               "', 'CLP', 9, 'RT', 'BST', 'ST-CLP', 'CUI', 'BCH', 'CH-CLP', '')"});
+  QStringList ofrecidos;
+  dialogos->Guion<TPedido_Seleccion_Datos>([&](TPedido_Seleccion_Datos& p) {
+    ofrecidos = p.lDisponibles;
+    return int(mrCancel);
+  });
+  static QStringList sentencias;
+  sentencias.clear();
+  TQuery::Observa_Sentencias([](const QString& sql) {
+    sentencias << sql;
+    Revisa_Comparaciones_Folio(sql);
+  });
+  Selecciona_Bancos_Compromiso("01/03/2024", "31/03/2024");
+  TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
+  EXPECT_EQ(ofrecidos, QStringList{"BCH"});
+  for (const QString& s : sentencias)
+    if (s.contains("KX_TES_COMP_CTAS_PAGAR_COBRAR")) EXPECT_FALSE(s.contains("2024")) << s.toStdString();
+  Selecciona_Bancos_Compromiso("", "31/03/2024");
+  EXPECT_EQ(ofrecidos, (QStringList{"BCH", "BST"}));
 }
 
 }  // namespace

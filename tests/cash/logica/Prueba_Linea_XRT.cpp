@@ -258,6 +258,7 @@ TEST(Linea_XRT, Lineas_Del_Archivo) {
   EXPECT_EQ(Lineas_Archivo_XRT("a\r\nb\r\n"), (QStringList{"a", "b"}));
   EXPECT_EQ(Lineas_Archivo_XRT("a\nb"), (QStringList{"a", "b"}));  // LF alone, last line without end
   EXPECT_EQ(Lineas_Archivo_XRT("\r\n"), (QStringList{""}));
+  EXPECT_EQ(Lineas_Archivo_XRT("a\rb\r"), (QStringList{"a", "b"}));  // CR alone ends a line too
 }
 
 TEST(Linea_XRT, Nombre_Del_Archivo) {

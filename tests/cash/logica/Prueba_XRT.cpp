@@ -501,6 +501,32 @@ TEST_F(PruebaCargaXRT, Confirma_Los_Movimientos_Y_Dos_Veces_Da_Lo_Mismo) {
   EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), 6);
 }
 
+// A full database stops the load at the first line it meets with one box that names the cause
+// and the lines recorded before it.
+TEST_F(PruebaCargaXRT, Con_El_Disco_Lleno_Se_Detiene_Con_Una_Caja) {
+  const QString ruta = Escribe("XRT0503001.TXT", Devuelto() + Esperado("XRT0403001.TXT"));
+  // Every recorded line takes a page of its own, so that the pages run out within the file.
+  Ejecuta({"CREATE TABLE Relleno (x BLOB)",
+           "CREATE TRIGGER Relleno_XRT AFTER INSERT ON KX_XRT_MOVIMIENTOS WHEN NEW.origen = 'XRT' BEGIN "
+           "INSERT INTO Relleno VALUES (randomblob(3500)); END"});
+  Ejecuta("PRAGMA max_page_count = " + QString::number(Valor("PRAGMA page_count").toInt() + 3));
+  TCarga_XRT c;
+  dialogos->mensajes.clear();
+  EXPECT_EQ(c.Carga(Carga(ruta)), TResultado_Carga_XRT::Interrumpido);
+  const int grabadas = c.Lineas_Grabadas();
+  EXPECT_GT(grabadas, 0);
+  EXPECT_LT(grabadas, 6);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), grabadas);
+  ASSERT_EQ(dialogos->Textos().size(), 1) << dialogos->Textos().join(" / ").toStdString();
+  const QString caja = dialogos->Textos()[0];
+  EXPECT_TRUE(caja.startsWith("Carga interrumpida en la línea " + QString::number(c.Lineas_Leidas()) + ".\n"))
+      << caja.toStdString();
+  EXPECT_TRUE(caja.contains("El disco está lleno")) << caja.toStdString();
+  EXPECT_TRUE(caja.endsWith("Líneas grabadas: " + QString::number(grabadas))) << caja.toStdString();
+  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_XRT);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
 TEST_F(PruebaCargaXRT, Un_Archivo_Mal_Formado_No_Escribe_Nada) {
   const QByteArray buena = Devuelto().left(148);
   QByteArray letras = buena, febrero = buena, sin_numero = buena, sin_zev = buena;

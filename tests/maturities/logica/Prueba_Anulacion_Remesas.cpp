@@ -105,6 +105,37 @@ TEST_F(AnulacionRemesas, AnularLaAnteriorConservaElPagoDeLaPosterior) {
   EXPECT_EQ(Registros(), 2);
 }
 
+// Only a line that paid the instalment counts, earlier or later: a remittance of insurance
+// alone neither stops an annulment nor keeps an annulled payment on the row, and annulling it
+// unpays nothing.
+TEST_F(AnulacionRemesas, UnaLineaSinDividendoNoCuentaComoPago) {
+  const QString kSolo_Seguro = "0;0;0;0;52245;1.5693;0;0;0;0;0;0";
+  const QString pago12 = "V2|2025-02-14|2025-02-20|11.0|11.0|54.0|1800000.0|";
+  Carga_Con_Folio(10, Linea(kSolo_Seguro));
+  Carga_Con_Folio(12, Linea(kOtro_Pago, "2", "M1", "14/02/2025", "20/02/2025"));
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO || PAGA_DIVIDENDO, ',') FROM KX_TES_EGRING_REMESAS_DET"),
+            "10N,12S");
+  EXPECT_TRUE(Anula("12"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Filas_Clave("503"), QStringList{kSin_Pagar});
+
+  // 13 pays, 14 brings insurance only: 14 goes without touching 13's payment, then 13 goes
+  // and leaves the instalment unpaid although the valid 14 names it.
+  Carga_Con_Folio(13, Linea(kOtro_Pago, "2", "M1", "14/02/2025", "20/02/2025"));
+  Carga_Con_Folio(14, Linea(kSolo_Seguro));
+  EXPECT_TRUE(Anula("14"));
+  EXPECT_EQ(Filas_Clave("503"), QStringList{pago12});
+  Carga_Con_Folio(15, Linea(kSolo_Seguro));
+  EXPECT_TRUE(Anula("13"));
+  EXPECT_EQ(Filas_Clave("503"), QStringList{kSin_Pagar});
+  // A detail row from before the mark counts as a payment.
+  Ejecuta("UPDATE KX_TES_EGRING_REMESAS_DET SET PAGA_DIVIDENDO = NULL WHERE FOLIO_INTERNO = '10'");
+  Carga_Con_Folio(16, Linea(kOtro_Pago, "2", "M1", "14/02/2025", "20/02/2025"));
+  EXPECT_FALSE(Anula("16"));
+  EXPECT_EQ(Mensajes(),
+            QStringList{"No puede Anular Remesa: la Remesa Nro. 10 también registra el Folio 503-1 cupón 2"});
+}
+
 // Folios of different lengths compare as numbers: 9 is earlier than 10.
 TEST_F(AnulacionRemesas, LosFoliosSeComparanComoNumeros) {
   Carga_Con_Folio(9, Linea(kCon_Dividendo));

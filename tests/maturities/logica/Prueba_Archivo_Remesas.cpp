@@ -188,7 +188,8 @@ TEST(EstructuraRemesas, TresLineasConTabuladorYSinSaltoFinal) {
                         kNombre_Estructura_Remesas,
                         {},
                         Lineas_Estructura_Remesas(";"),
-                        false};
+                        false,
+                        true};
   EXPECT_EQ(Genera_Archivo_Estructura(e), TResultado_Estructura::Generado);
   QFile f(archivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -200,6 +201,13 @@ TEST(EstructuraRemesas, TresLineasConTabuladorYSinSaltoFinal) {
   EXPECT_EQ(f.readAll(), esperado);
   EXPECT_EQ(dialogos.pedidos_archivo, QStringList{"Estructura Carga Remesas"});
   EXPECT_EQ(abiertos, QStringList{archivo});
+  // A second time the question names the file without its folder.
+  dialogos.mensajes.clear();
+  dialogos.archivos << archivo;
+  dialogos.respuestas = {mrNo};
+  EXPECT_EQ(Genera_Archivo_Estructura(e), TResultado_Estructura::Conservado);
+  EXPECT_EQ(dialogos.Textos(),
+            QStringList{"El archivo : Estructura Carga Remesas.csv ya existe.\n¿Desea Reemplazarlo?"});
   Plataforma::Establece_Abre_Archivo({});
   // The separator of the settings joins the fields.
   EXPECT_TRUE(Lineas_Estructura_Remesas("|")[1].startsWith("2019040307A113|55|15/07/2022|"));

@@ -192,6 +192,23 @@ QString Csv(const QString& credito = "100.5", const QString& codigo = "LHST-A1")
   return "31052024;" + codigo + ";x;y;21;01112024;" + credito + ";0;1,25;3.75;5;190000;1500";
 }
 
+// A file with CR alone as its line ends gives every record, in both loads.
+TEST(LecturaDividendosFecha, ElRetornoSoloTambienTerminaUnaLinea) {
+  TPlano segunda;
+  segunda.cupon = "0022";
+  const QByteArray plano = (TPlano().Linea() + "\r" + segunda.Linea() + "\r").toLatin1();
+  const TArchivo_Dividendos_Fecha f = Lee_Archivo_Dividendos_Fecha(plano, TTipo_Archivo_Fecha::Plano, 0);
+  ASSERT_EQ(f.lineas.size(), 2);
+  EXPECT_TRUE(f.lineas[0].Ok() && f.lineas[1].Ok()) << f.lineas[1].sError.toStdString();
+  EXPECT_EQ(f.lineas[1].linea.iNumero_Cupon, 22);
+  const QByteArray fija = (Fija("A", "001", "20240531", "00000000001", "00000") + "\r" +
+                           Fija("B", "002", "20240531", "00000000001", "00000"))
+                              .toLatin1();
+  const TArchivo_Dividendos a = Lee_Archivo_Dividendos(fija, TCarga_Por::Nemotecnico, QLatin1Char(';'));
+  ASSERT_EQ(a.lineas.size(), 2);
+  EXPECT_EQ(a.lineas[1].lectura.linea.sReferencia, "B");
+}
+
 TEST(LecturaDividendosFecha, AmbosFormatosDanLosMismosCampos) {
   ASSERT_EQ(TPlano().Linea().size(), iLargo_Plano);
   for (const auto& [tipo, linea] :

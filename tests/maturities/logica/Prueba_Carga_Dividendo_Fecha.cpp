@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <functional>
 
 #include "Carga_Dividendo_Fecha.h"
@@ -181,6 +182,9 @@ TEST_F(CargaDividendoFecha, FilasDeControl) {
   b.pesos = "1234567.891";
   b.comision = "0.5";
   b.pago = "11012025";
+  b.cupon = "22";
+  b.vcto = "15122024";
+  Fila("001", "905", "LHST-A1", 22, F(2024, 12, 15), 0);
   Escribe({a.Linea(), "", b.Linea()});
   carga.Validar(p);
   QStringList filas;
@@ -355,6 +359,46 @@ TEST_F(CargaDividendoFecha, LaCargaDeshaceTodoAnteUnError) {
     EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Cargado);
     EXPECT_EQ(carga.Registro(), "Se han Cargados 2 Registros");
   }
+}
+
+// An instalment named twice is refused by the validation, not only by the load; the same
+// code with trailing blanks is the same instalment.
+TEST_F(CargaDividendoFecha, LaCuotaRepetidaSeInformaAlValidar) {
+  TCsv otra;
+  otra.codigo = "LHST-A1  ";
+  Escribe({TCsv().Linea(), otra.Linea()});
+  EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Con_Errores);
+  EXPECT_EQ(Errores_Lineas(), QStringList{"Carga Dividendos | Nro Cupon : 21 Repetido en el Archivo para "
+                                          "Nemotecnico : LHST-A1   al procesar registro Nº 2 (registro Nº 1)"});
+  EXPECT_FALSE(carga.Carga_Habilitada(p));
+  EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::No_Validado);
+  EXPECT_EQ(Pagos(), kSin_Pagar);
+  // Two instalments of one code are no repetition.
+  TCsv b;
+  b.cupon = "22";
+  b.vcto = "15122024";
+  Fila("001", "905", "LHST-A1", 22, F(2024, 12, 15), 0);
+  carga.Reinicia_Errores();
+  Escribe({TCsv().Linea(), b.Linea()});
+  EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores);
+}
+
+// A connection lost while validating stops the validation with one box, instead of a
+// "No existe" error for every line after it.
+TEST_F(CargaDividendoFecha, UnaConexionPerdidaDetieneLaValidacion) {
+  Escribe({TCsv().Linea(), TCsv().Linea(), TCsv().Linea()});
+  QSqlDatabase db = dmBaseDatos->Conexion_BaseDatos();
+  carga.Muestra_Registro = [&](const QString& s) {
+    if (s.endsWith(": 2") || s.endsWith(" 2")) db.close();
+  };
+  EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Fallido);
+  ASSERT_TRUE(db.open());
+  const QStringList cajas = Mensajes();
+  ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].contains("no está abierta")) << cajas[0].toStdString();
+  EXPECT_TRUE(Errores_Lineas().isEmpty()) << Errores_Lineas().join(" / ").toStdString();
+  EXPECT_FALSE(carga.Carga_Habilitada(p));
 }
 
 TEST_F(CargaDividendoFecha, RevisionDeLosCampos) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <functional>
 
 #include "Carga_Dividendos_Auto.h"
 #include "DM_Ayuda_Identidades.h"
+#include "DM_Base_Datos.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Vencimientos_Prueba.h"
@@ -204,6 +206,24 @@ TEST_F(CargaDividendosAuto, CancelarDetieneLaLecturaYFijaLosControles) {
   EXPECT_EQ(carga.Reg_Cargados(), 3);
   EXPECT_EQ(carga.Registro(), "Registros Leidos : 3");
   EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, true, true, true}));
+}
+
+// A connection lost during the read stops it at that line with one box; nothing can be saved.
+TEST_F(CargaDividendosAuto, UnaConexionPerdidaDetieneLaLectura) {
+  Escribe({Fija("BONO-A"), Fija("BONO-A"), Fija("BONO-A")});
+  QSqlDatabase db = dmBaseDatos->Conexion_BaseDatos();
+  carga.Procesa_Eventos = [&] {
+    if (carga.Reg_Cargados() == 1) db.close();
+  };
+  EXPECT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Interrumpido);
+  ASSERT_TRUE(db.open());
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
+  const QStringList cajas = Mensajes();
+  ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
+  EXPECT_TRUE(Errores().isEmpty()) << Errores().join(" / ").toStdString();
+  EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, false, false, false}));
 }
 
 TEST_F(CargaDividendosAuto, ModoTestMuestraLosValoresIntermedios) {

@@ -292,6 +292,55 @@ TEST_F(CargaRemesas, UnErrorDeLaBaseDeshaceSoloSuLinea) {
   EXPECT_EQ(Mensajes(), QStringList{"Carga Finalizada con Errores"});
 }
 
+// A full database fails every line after the first that meets it: the load stops there with
+// one box, the lines before it stay written and the error file holds the stopped line.
+TEST_F(CargaRemesas, ConElDiscoLlenoSeDetieneEnLaPrimeraLineaConUnaCaja) {
+  QStringList lineas;
+  for (int i = 0; i < 400; ++i) lineas << Linea(kSolo_Seguro);
+  Escribe(lineas);
+  Ejecuta("PRAGMA max_page_count = " + QString::number(Valor("PRAGMA page_count").toInt() + 2));
+  int listas = 0, resumenes = 0;
+  carga.Muestra_Errores = [&] { ++listas; };
+  carga.Muestra_Resumen = [&] { ++resumenes; };
+  EXPECT_EQ(carga.Carga(archivo), TResultado_Carga_Remesas::Interrumpido);
+  const int grabadas = carga.Lineas_Grabadas();
+  EXPECT_GT(grabadas, 0);
+  EXPECT_LT(grabadas, 400);
+  EXPECT_EQ(Detalle().size(), grabadas);
+  EXPECT_EQ(carga.Lineas_Leidas(), grabadas + 1);
+  const QStringList cajas = Mensajes();
+  ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea " + QString::number(grabadas + 1) + ".\n"))
+      << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].contains("El disco está lleno")) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].endsWith("Líneas grabadas: " + QString::number(grabadas))) << cajas[0].toStdString();
+  EXPECT_EQ(listas, 0);
+  EXPECT_EQ(resumenes, 0);
+  ASSERT_EQ(Errores().size(), 1);
+  EXPECT_TRUE(Errores()[0].startsWith(kLinea_1 + QString::number(grabadas + 1) + " | ")) << Errores()[0].toStdString();
+  QFile f(carga.Archivo_Errores());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("\r\n"), 1);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(carga.En_Proceso());
+}
+
+// The error file is there, empty, while the first line loads; lines ended by CR alone count.
+TEST_F(CargaRemesas, ElArchivoDeErroresSeCreaVacioAlEmpezar) {
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write((Linea(kSolo_Seguro) + "\r" + Linea(kSolo_Seguro, "3", "M1", "14/03/2025") + "\r").toLatin1());
+  f.close();
+  QList<qint64> tamanos;
+  carga.Procesa_Eventos = [&] {
+    const QFileInfo fi(carga.Archivo_Errores());
+    tamanos << (fi.exists() ? fi.size() : -1);
+  };
+  EXPECT_EQ(carga.Carga(archivo), TResultado_Carga_Remesas::Finalizado);
+  EXPECT_EQ(tamanos, (QList<qint64>{0, 0}));
+  EXPECT_EQ(Detalle(), (QStringList{"001|1|503|2|2025-02-18", "001|1|503|3|2025-02-18"}));
+}
+
 TEST_F(CargaRemesas, ErroresDeLineaConSuNumeroYSuFilaEnElArchivoDeErrores) {
   int listas = 0;
   carga.Muestra_Errores = [&] { ++listas; };

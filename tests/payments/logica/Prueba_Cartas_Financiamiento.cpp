@@ -57,7 +57,7 @@ TEST_F(CartasFinanciamiento, TresInstrumentosMuestranLosValoresUnaVezYLasCartasL
   EXPECT_TRUE(c.Cartas().isEmpty());  // nothing ticked
 
   c.Marca_Todo(true);
-  const QList<TCarta_Financiamiento> cartas = c.Cartas();
+  QList<TCarta_Financiamiento> cartas = c.Cartas();
   ASSERT_EQ(cartas.size(), 2);
   const TCarta_Financiamiento& a = cartas[0];
   EXPECT_EQ(a.sTipo_Papeleta, "1");
@@ -77,6 +77,32 @@ TEST_F(CartasFinanciamiento, TresInstrumentosMuestranLosValoresUnaVezYLasCartasL
   EXPECT_EQ(b.sTipo_Papeleta, "2");
   EXPECT_EQ(b.Label_Fecha, "REGION METROPOLITANA, 5 de abril de 2024");
   EXPECT_TRUE(b.QRMemo2.endsWith(" por favor traspasar los siguientes instrumentos :"));
+}
+
+// The grid's check box ticks the row and its operation date can be changed there: the first
+// letter takes the new date. The other columns stay read-only.
+TEST_F(CartasFinanciamiento, LaGrillaMarcaConCasillaYCambiaLaFechaDeOperacion) {
+  TCarta_Financiamiento_Logica c;
+  ASSERT_TRUE(c.Selecciona(Marzo(true)));
+  TTablaMemoria& t = c.T_Paradox;
+  const QModelIndex marca = t.index(0, t.Indice_Campo("Checked"));
+  const QModelIndex fecha = t.index(0, t.Indice_Campo("Fecha_Operacion"));
+  EXPECT_TRUE(t.flags(marca) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(t.flags(fecha) & Qt::ItemIsEditable);
+  for (const char* n : {"Cartera", "Folio_Interno", "Fecha_Vencimiento", "Valor_Pactado_MC"})
+    EXPECT_FALSE(t.flags(t.index(0, t.Indice_Campo(n))) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) << n;
+  EXPECT_EQ(t.data(marca, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(t.data(marca).toString(), "");
+  ASSERT_TRUE(t.setData(marca, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_EQ(t.Celda(0, marca.column()).AsString(), "S");
+  EXPECT_FALSE(t.setData(fecha, "31/02/2024"));
+  ASSERT_TRUE(t.setData(fecha, "07/03/2024"));
+  const QList<TCarta_Financiamiento> cartas = c.Cartas();
+  ASSERT_EQ(cartas.size(), 2);
+  EXPECT_EQ(cartas[0].Label_Fecha, "REGION METROPOLITANA, 7 de marzo de 2024");
+  EXPECT_EQ(cartas[1].Label_Fecha, "REGION METROPOLITANA, 5 de abril de 2024");
+  ASSERT_TRUE(t.setData(marca, int(Qt::Unchecked), Qt::CheckStateRole));
+  EXPECT_TRUE(c.Cartas().isEmpty());
 }
 
 TEST_F(CartasFinanciamiento, FaltasDeCampoYSinDatos) {

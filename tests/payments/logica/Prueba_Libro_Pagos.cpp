@@ -57,6 +57,56 @@ TEST_F(LibroPagos, PactoCompradoQueVenceEnElPeriodoDaUnaFilaPorFolioSinCupones) 
   EXPECT_TRUE(cargadas.isEmpty());
 }
 
+// A line without instrument code keeps one remark, found again by the next selection.
+TEST_F(LibroPagos, LaObservacionDeUnaLineaSinNemotecnicoSeEncuentraYSeReemplaza) {
+  TOperacion_Libro pacto;
+  pacto.sTransaccion = "PC";
+  pacto.sFolio = "30";
+  pacto.dPago = pacto.dOperacion = TFecha::Desde(2025, 1, 10);
+  pacto.dVcto_Pacto = TFecha::Desde(2025, 3, 20);
+  Planta(pacto);
+  TCalculo_Libro_Pagos c(Parametros());
+  Usa_Cupones(c);
+  ASSERT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+  TLibro_Pagos visor;
+  visor.dFecha_Inicial = TFecha::Desde(2025, 2, 1);
+  visor.dFecha_Final = TFecha::Desde(2025, 4, 30);
+  TFiltros_Libro f;
+  f.sCartera = "CUI";
+  // The search panel from the first line to the end.
+  QStringList avisos;
+  visor.Aviso_Busqueda = [&](const QString& s) {
+    avisos << s + "/" + QString::number(visor.T_Tmp_Pagos.RecordCount());
+  };
+  ASSERT_TRUE(visor.Selecciona(f));
+  EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("Buscando Información ......!/0"), "/1"}));
+  ASSERT_EQ(visor.T_Tmp_Pagos.RecordCount(), 1);
+  ASSERT_TRUE(visor.Guarda_Observacion(0, true, "primera"));
+  ASSERT_TRUE(visor.Guarda_Observacion(0, true, "segunda"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS_OBS"), "1");
+  ASSERT_TRUE(visor.Selecciona(f));
+  EXPECT_EQ(visor.T_Tmp_Pagos.FieldByName("OBSERVACION").AsString(), "SEGUNDA");
+}
+
+// A portfolio code that several companies use: the row's company's portfolio gives the
+// currency the coupon converts to.
+TEST_F(LibroPagos, LaCarteraSeLeeEnLaEmpresaDeLaFila) {
+  Ejecuta({"DELETE FROM KX_FIN_CARTERAS WHERE Cod_Cartera = 'CUI'",
+           "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('000', "
+           "'CUI', 'OTRA', 'USD')",
+           "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('001', "
+           "'CUI', 'CARTERA', 'CLP')"});
+  TOperacion_Libro compra;
+  compra.sFolio = "10";
+  compra.dPago = compra.dOperacion = TFecha::Desde(2025, 1, 5);
+  Planta(compra);
+  TCalculo_Libro_Pagos c(Parametros());
+  Usa_Cupones(c);
+  EXPECT_EQ(c.Calcula_Pagos(), TResultado_Libro::Finalizado);
+  EXPECT_EQ(Libro().value(0), "VCTO|C|10|1|BONO-A|2025-02-15|VCTO|I|UF|110.0|4180000.0");
+  EXPECT_FALSE(c.Flag_Errores());
+}
+
 TEST_F(LibroPagos, PactoVendidoDaSuVentaSuVencimientoDeSalidaYLosCuponesPagadosAlComprador) {
   TOperacion_Libro pacto;
   pacto.sTransaccion = "VRCNC";

@@ -73,7 +73,11 @@ class PagosBR : public TPruebaBaseDatos {
 
 TEST_F(PagosBR, UnBonoVendidoEnteroNoSeListaYUnoParcialMuestraElNominalQueQueda) {
   TPagos_BR b;
+  // The search panel is shown while the table fills and hidden at the end.
+  QStringList avisos;
+  b.Aviso_Busqueda = [&](const QString& s) { avisos << s + "/" + QString::number(b.T_TmpBR_Pagos.RecordCount()); };
   ASSERT_TRUE(b.Selecciona(Enero()));
+  EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("Buscando Información ....../0"), "/2"}));
   EXPECT_EQ(Filas(b), QStringList({"2:300:DEUDOR 2", "3:800:DEUDOR 3"}));
   EXPECT_TRUE(b.bDatos_Cargados);
   // Only the pending ones: a collected bond leaves the list.

@@ -21,7 +21,9 @@
 #include "Base_Datos_Prueba.h"
 #include "Busqueda.h"
 #include "Carta_Financiamiento.h"
+#include "Controles_Libro.h"
 #include "Cuenta_Banco_Default.h"
+#include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Carteras.h"
 #include "DM_ComunInversiones.h"
 #include "DM_Global_Var.h"
@@ -182,6 +184,44 @@ TEST_F(PantallasLibro, BonoDeReconocimientoSeleccionDobleClicDialogoGrabarEInfor
   // The nominal ("#,###") and the amount collected ("#.###"), each on its line and in the totals.
   EXPECT_EQ(t.count("1,500"), 2) << t.toStdString();
   EXPECT_EQ(t.count(" 1500"), 2) << t.toStdString();
+}
+
+// The instrument-code search fills the field and ticks its box; the search panel is hidden
+// after the selection; a collection date before maturity warns once, also when "&Grabar" is
+// pressed right after typing it.
+TEST_F(PantallasLibro, BonoDeReconocimientoBuscaElNemotecnicoYAvisaLaFechaUnaVez) {
+  TdmAyuda_Nemotecnicos ayuda;
+  dmAyuda_Nemotecnicos = &ayuda;
+  auto* f = Abre<TFrmPagosBRTesoreria>(Registra_Pantalla_Pagos_BR, "FrmPagosBRTesoreria");
+  ASSERT_NE(f, nullptr);
+  dialogos->Guion<TBusqueda>([](TBusqueda& b) {
+    b.Posiciona("Codigo_Nemotecnico", "AAA0010130");
+    return mrOk;
+  });
+  Hijo<TCombo_Busqueda_Libro>(f, "edNemotecnico")->showPopup();
+  EXPECT_EQ(f->edNemotecnico->currentText(), "AAA0010130");
+  EXPECT_TRUE(f->edNemotecnicoCHK->isChecked());
+  Texto(f, "Cbo_Cartera", "CUI");
+  Texto(f, "Ed_Fecha_Desde", "01/01/2030");
+  Texto(f, "Ed_Fecha_Hasta", "31/01/2030");
+  Pulsa(f, "BTN_Seleccion");
+  auto* grid = Hijo<QTableView>(f, "Grid_Detalle");
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_FALSE(Hijo<QLabel>(f, "Panel_Busqueda")->isVisible());
+
+  dialogos->mensajes.clear();
+  dialogo = [](QDialog* d) {
+    Texto(d, "DBDateEdit1", "02/01/2020");
+    Pulsa(d, "BTN_Grabar");
+    return d->result();
+  };
+  emit grid->doubleClicked(grid->model()->index(0, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(dialogos->Textos(), QStringList{"Fecha de Cobro no debe ser Menor a Fecha de Vencimiento"});
+  // The field checks run while the screen lives.
+  grid->setFocus();
+  QApplication::processEvents();
+  dmAyuda_Nemotecnicos = nullptr;
 }
 
 TEST_F(PantallasLibro, CuentaPorDefectoNuevaGrabarBuscarModificarYEliminar) {
