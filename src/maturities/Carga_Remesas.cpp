@@ -38,10 +38,7 @@ void Caja_Error(const QString& sMensaje) {
 QString Numero(double f) { return QString::number(f, 'f', 0); }
 QString Mes_Anio(TFecha d) { return d.A_QDate().toString(QStringLiteral("MM/yyyy")); }
 
-bool Crea_Archivo_Vacio(const QString& sArchivo) {
-  QFile f(sArchivo);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
+bool Crea_Archivo_Vacio(const QString& sArchivo) { return Escribe_Archivo(sArchivo, QByteArray()); }
 
 // The operation's and the instalment's key on a statement's parameters.
 void Liga_Clave(TQuery& q, const QString& sEmpresa, const QString& sTransaccion, double fFolio, double fItem,
