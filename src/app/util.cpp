@@ -2,6 +2,8 @@
 // credentials the way the program unscrambles them.
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include "Credenciales.h"
@@ -27,6 +29,20 @@ int main(int argc, char* argv[]) {
       errores << "No se pudo crear la base de demostración: " << error << Qt::endl;
       return 1;
     }
+    // The planner's statistics of the new database, as SQLite advises once its rows are in.
+    {
+      QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ESTADISTICAS"));
+      bd.setDatabaseName(args[2]);
+      if (bd.open()) {
+        {
+          QSqlQuery q(bd);
+          q.exec(QStringLiteral("ANALYZE"));
+          q.exec(QStringLiteral("PRAGMA optimize"));
+        }
+        bd.close();
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ESTADISTICAS"));
     return 0;
   }
   errores << "Uso: tesoreria-util invierte <texto> | crear-demo <archivo.db>" << Qt::endl;

@@ -200,7 +200,17 @@ void TdmBaseDatos::Cierra_Conexion() {
   en_transaccion_ = false;
   perdida_ = false;
   if (!QSqlDatabase::contains(nombre_)) return;
-  { QSqlDatabase::database(nombre_, false).close(); }
+  {
+    QSqlDatabase db = QSqlDatabase::database(nombre_, false);
+    // SQLite's advice on closing: statistics for the tables this connection's queries would plan
+    // better with, bounded so that closing stays quick.
+    if (db.isOpen() && db.driver()->dbmsType() == QSqlDriver::SQLite) {
+      QSqlQuery q(db);
+      q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
+      q.exec(QStringLiteral("PRAGMA optimize"));
+    }
+    db.close();
+  }
   QSqlDatabase::removeDatabase(nombre_);
 }
 
