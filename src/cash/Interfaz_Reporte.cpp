@@ -54,19 +54,24 @@ QString Equivalencia(const char* alias, const char* objeto, const QString& codig
              "a.Fecha_Pago)")
       .arg(QLatin1String(alias), QLatin1String(objeto), codigo);
 }
+// The detail's FLOAT folio in the text form of the flow's VARCHAR folio.
+QString Folio_Detalle() {
+  return Dialecto().Folio_Texto(QStringLiteral("d.Folio_Interno")) + QStringLiteral(" = a.Folio_Interno");
+}
 // A detail item of the flow's operation in the "FCI" node of "CLAREPTES".
 QString Item_FCI() {
   return QStringLiteral(
-      "EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF d JOIN KX_SYS_CLASIF_OBJ co ON co.OBJETO = 'INSTRUM'"
-      " AND co.CODIGO_CLASIF = 'CLAREPTES' AND co.ELEMENTO = d.Instrumento"
-      " JOIN KX_SYS_EST_CLA ec ON ec.CODIGO_OBJETO = co.CODIGO_CLASIF AND ec.NODO = co.NODO"
-      " WHERE d.Empresa = a.Empresa AND d.Transaccion = a.Transaccion AND d.Folio_Interno = a.Folio_Interno"
-      " AND ec.DESCRIPCION_NODO = 'FCI')");
+             "EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF d JOIN KX_SYS_CLASIF_OBJ co ON co.OBJETO = 'INSTRUM'"
+             " AND co.CODIGO_CLASIF = 'CLAREPTES' AND co.ELEMENTO = d.Instrumento"
+             " JOIN KX_SYS_EST_CLA ec ON ec.CODIGO_OBJETO = co.CODIGO_CLASIF AND ec.NODO = co.NODO"
+             " WHERE d.Empresa = a.Empresa AND d.Transaccion = a.Transaccion AND ") +
+         Folio_Detalle() + QStringLiteral(" AND ec.DESCRIPCION_NODO = 'FCI')");
 }
 QString Tiene_Item() {
   return QStringLiteral(
-      "EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF d WHERE d.Empresa = a.Empresa AND d.Transaccion = a.Transaccion"
-      " AND d.Folio_Interno = a.Folio_Interno)");
+             "EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF d WHERE d.Empresa = a.Empresa AND d.Transaccion = "
+             "a.Transaccion AND ") +
+         Folio_Detalle() + QLatin1Char(')');
 }
 QString Nodo(const QString& elemento, const char* clasificacion, const char* alias = "ec") {
   return QStringLiteral(
