@@ -343,6 +343,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   };
   QList<TPendiente> pendientes;
   std::optional<EErrorBaseDatos> error_bd;
+  int k = 0;                       // rows reached
   int grabados = 0;                // rows the save changed; they count once committed
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
@@ -379,6 +380,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
     const int iItem = Sen_Actualiza.Indice(QStringLiteral("Item"));
     const int iCupon = Sen_Actualiza.Indice(QStringLiteral("Cupon"));
     for (const TFila_Dividendo& f : dividendos_) {
+      ++k;
       registro_ = QStringLiteral("Registros Grabados : ") + QString::number(grabados + 1);
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
         pendientes.append({f.Emisor, f.Nemotecnico, sModulo, sMensaje});
