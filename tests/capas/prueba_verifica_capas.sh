@@ -31,6 +31,16 @@ base() {
   planta "$a" app/Tesoreria.cpp '#include <QApplication>' '#include "forms/Menu.h"' '#include "Valoriza.h"'
   planta "$a" shell/forms/Menu.h '#pragma once'
   planta "$a" valuation/Valoriza.h '#pragma once'
+  # A subsystem in rooms: a room's forms use their own room's forms and the top forms/; the top
+  # forms/ gathers every room; a room's logic uses another room's logic.
+  planta "$a" cash/Empresas.h '#pragma once' '#include "DM_Comun.h"'
+  planta "$a" cash/balance/Saldo.h '#pragma once' '#include "Empresas.h"'
+  planta "$a" cash/xrt/Linea.h '#pragma once' '#include "Saldo.h"'
+  planta "$a" cash/forms/Controles.h '#pragma once' '#include <QWidget>'
+  planta "$a" cash/balance/forms/Frm_Saldo.h '#pragma once' '#include "Controles.h"' '#include "Saldo.h"'
+  planta "$a" cash/xrt/forms/Frm_Linea.h '#pragma once' '#include "Linea.h"'
+  planta "$a" cash/xrt/forms/Frm_Linea.cpp '#include "Frm_Linea.h"' '#include "Controles.h"' '#include "Dialogo_Qt.h"'
+  planta "$a" cash/forms/Formularios.cpp '#include "Frm_Saldo.h"' '#include "Frm_Linea.h"'
 }
 
 # espera ÁRBOL CÓDIGO [TEXTO]: the check ends with CÓDIGO and, when given, prints TEXTO.
@@ -94,5 +104,13 @@ base nombre_ambiguo
 planta nombre_ambiguo valuation/Consulta.h '#pragma once'
 planta nombre_ambiguo shell/Usa.cpp '#include "Consulta.h"'
 espera nombre_ambiguo 1 'shell/Usa.cpp:1: "Consulta.h" es ambiguo'
+
+base sala_con_forms_hermana
+planta sala_con_forms_hermana cash/xrt/forms/Frm_Compara.cpp '#include "Frm_Linea.h"' '#include "Frm_Saldo.h"'
+espera sala_con_forms_hermana 1 'cash/xrt/forms/Frm_Compara.cpp:2: incluye "Frm_Saldo.h" de cash/balance/forms'
+
+base sala_logica_con_forms_hermana
+planta sala_logica_con_forms_hermana cash/xrt/Carga.cpp '#include "Linea.h"' '#include "Frm_Saldo.h"'
+espera sala_logica_con_forms_hermana 1 'cash/xrt/Carga.cpp:2: incluye "Frm_Saldo.h" (cash/balance/forms)'
 
 exit $((errores > 0))

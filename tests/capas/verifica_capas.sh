@@ -9,8 +9,10 @@
 #
 # Order, lowest first: platform < core < shell = valuation_data < valuation < reporting
 # < maturities < payments < cash < app. A forms/ folder sits just above its logic folder; a
-# folder below a subsystem folder (src/shell/fechas) belongs to that subsystem. The program
-# entry (app) may include forms and widgets; it is no logic folder.
+# folder below a subsystem folder (src/shell/fechas) belongs to that subsystem. A room of a
+# subsystem (src/cash/xrt) may have its own forms/; those forms may include the room's own forms
+# and the subsystem's top forms/, never a sibling room's forms. The program entry (app) may
+# include forms and widgets; it is no logic folder.
 set -u
 export LC_ALL=C
 
@@ -51,6 +53,15 @@ carpeta_de() {
   [[ $carpeta == "$1" ]] && carpeta=.
 }
 es_forms() { [[ /$1/ == */forms/* ]]; }
+# Room of a folder (cash/xrt/forms is in room xrt of cash); empty at a subsystem's top.
+sala_de() {
+  local resto=${1#*/}
+  sala=
+  [[ $resto == "$1" ]] && return 0
+  sala=${resto%%/*}
+  [[ $sala == forms ]] && sala=
+  return 0
+}
 # Rank of a folder; empty when its subsystem has no place in the order.
 rango_de() {
   local top=${1%%/*}
@@ -138,6 +149,13 @@ while IFS= read -r linea; do
       falla "$rel:$num: incluye \"$inc\" ($dir_destino), que está sobre $dir"
     elif ((logica)) && es_forms "$dir_destino"; then
       falla "$rel:$num: la lógica incluye \"$inc\" de $dir_destino"
+    elif es_forms "$dir" && es_forms "$dir_destino" && [[ ${dir_destino%%/*} == "$top" ]]; then
+      sala_de "$dir"
+      mi_sala=$sala
+      sala_de "$dir_destino"
+      if [[ -n $mi_sala && -n $sala && $sala != "$mi_sala" ]]; then
+        falla "$rel:$num: incluye \"$inc\" de $dir_destino, las pantallas de otra sala"
+      fi
     fi
   fi
 done < <(((${#archivos[@]} > 0)) && grep -H -n -E '^[[:space:]]*#[[:space:]]*include' "${archivos[@]}")

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 
+#include "Errores_Proceso.h"
 #include "Fecha.h"
 #include "Registros_Valorizacion.h"
 #include "Sentencia_Lote.h"
@@ -60,9 +61,7 @@ struct TPago_Libro {
   QString marca, respado_fisico, cuenta, Observacion;
 };
 
-struct TError_Libro {
-  QString Error, Nemotecnico, Emisor, Instrumento, Serie, Modulo, Modulo_Error;
-};
+using TError_Libro = TError_Proceso;
 
 // What the callback hears between batches.
 struct TAvance_Libro {

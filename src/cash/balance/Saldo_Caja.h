@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "Dialogos.h"
+#include "Errores_Proceso.h"
 #include "Fecha.h"
 
 class TTablaMemoria;
@@ -28,16 +29,8 @@ enum class TCampo_Saldo_Caja { Ninguno, Fecha_Desde, Fecha_Hasta, Consolida };
 
 enum class TResultado_Saldo_Caja { Rechazado, Terminado, Detenido, Fallido };
 
-// One row of the error list (T_Paradox).
-struct TError_Saldo_Caja {
-  QString Error;
-  QString Nemotecnico;  // shown as "Transaccion"
-  QString Emisor;       // shown as "Folio"
-  QString Instrumento;
-  QString Serie;
-  QString Modulo;
-  QString Modulo_Error;
-};
+// One row of the error list: Nemotecnico is shown as "Transaccion", Emisor as "Folio".
+using TError_Saldo_Caja = TError_Proceso;
 
 inline const QString kModulo_Saldo_Caja = QStringLiteral("Proceso Calculo Saldo de Caja");
 

@@ -813,28 +813,7 @@ bool TProceso_Saldo_Caja::Selecciona_Saldos(const TParametros_Saldo_Caja& p, TTa
   return true;
 }
 
-void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const {
-  if (T.FieldCount() == 0) {
-    T.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 100);
-    T.Agrega_Campo(QStringLiteral("Nemotecnico"), TTipoCampo::Texto, 30);
-    T.Agrega_Campo(QStringLiteral("Emisor"), TTipoCampo::Texto, 10);
-    T.Agrega_Campo(QStringLiteral("Instrumento"), TTipoCampo::Texto, 10);
-    T.Agrega_Campo(QStringLiteral("Serie"), TTipoCampo::Texto, 30);
-    T.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 60);
-    T.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
-  }
-  T.EmptyTable();
-  for (const TError_Saldo_Caja& e : errores_) {
-    T.Append();
-    T.FieldByName(QStringLiteral("Error")).AsString(e.Error);
-    T.FieldByName(QStringLiteral("Nemotecnico")).AsString(e.Nemotecnico);
-    T.FieldByName(QStringLiteral("Emisor")).AsString(e.Emisor);
-    T.FieldByName(QStringLiteral("Instrumento")).AsString(e.Instrumento);
-    T.FieldByName(QStringLiteral("Serie")).AsString(e.Serie);
-    T.FieldByName(QStringLiteral("Modulo")).AsString(e.Modulo);
-    T.FieldByName(QStringLiteral("Modulo_Error")).AsString(e.Modulo_Error);
-  }
-}
+void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const { Llena_Errores_Proceso(T, errores_); }
 
 namespace {
 

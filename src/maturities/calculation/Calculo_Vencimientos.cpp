@@ -896,26 +896,4 @@ void TCalculo_Vencimientos::Registra_Error(const QString& sTitulo, const QString
   errores_.push_front(std::move(e));
 }
 
-void TCalculo_Vencimientos::Llena_Errores(TTablaMemoria& T) const {
-  if (T.FieldCount() == 0) {
-    T.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 250);
-    T.Agrega_Campo(QStringLiteral("Nemotecnico"), TTipoCampo::Texto, 30);
-    T.Agrega_Campo(QStringLiteral("Emisor"), TTipoCampo::Texto, 10);
-    T.Agrega_Campo(QStringLiteral("Instrumento"), TTipoCampo::Texto, 10);
-    T.Agrega_Campo(QStringLiteral("Serie"), TTipoCampo::Texto, 30);
-    T.Agrega_Campo(QStringLiteral("Modulo"), TTipoCampo::Texto, 60);
-    T.Agrega_Campo(QStringLiteral("Modulo_Error"), TTipoCampo::Texto, 250);
-  }
-  T.EmptyTable();
-  for (const TError_Vencimiento& e : errores_) {
-    T.Append();
-    T.FieldByName(QStringLiteral("Error")).AsString(e.Error);
-    T.FieldByName(QStringLiteral("Nemotecnico")).AsString(e.Nemotecnico);
-    T.FieldByName(QStringLiteral("Emisor")).AsString(e.Emisor);
-    T.FieldByName(QStringLiteral("Instrumento")).AsString(e.Instrumento);
-    T.FieldByName(QStringLiteral("Serie")).AsString(e.Serie);
-    T.FieldByName(QStringLiteral("Modulo")).AsString(e.Modulo);
-    T.FieldByName(QStringLiteral("Modulo_Error")).AsString(e.Modulo_Error);
-  }
-  T.First();
-}
+void TCalculo_Vencimientos::Llena_Errores(TTablaMemoria& T) const { Llena_Errores_Proceso(T, errores_); }

@@ -16,6 +16,7 @@
 
 #include "Consulta.h"
 #include "Error_Base_Datos.h"
+#include "Errores_Proceso.h"
 #include "Fecha.h"
 #include "Folios.h"
 #include "Registros_Valorizacion.h"
@@ -56,9 +57,7 @@ struct TTenencia {
 };
 
 // One row of the error list.
-struct TError_Vencimiento {
-  QString Error, Nemotecnico, Emisor, Instrumento, Serie, Modulo, Modulo_Error;
-};
+using TError_Vencimiento = TError_Proceso;
 
 // What the callback hears before each holding. The message loop may only run when no
 // transaction is open (bSin_Transaccion).
