@@ -908,13 +908,7 @@ bool TLiquidacion_Det::Recalcula() {
   return bOk;
 }
 
-bool TLiquidacion_Det::Valida_Pago() {
-  sCampo_Foco.clear();
-  if (dFecha.Es_Nula()) {
-    Aviso(QStringLiteral("Debe Ingresar Fecha de Liquidacion"), kCaption);
-    sCampo_Foco = QStringLiteral("Ed_Fecha");
-    return false;
-  }
+bool TLiquidacion_Det::Valida_Banco_Cuenta() {
   if (sBanco.trimmed().isEmpty() || !Sale_Banco()) {
     if (sBanco.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
     sCampo_Foco = QStringLiteral("Ed_Banco");
@@ -925,6 +919,17 @@ bool TLiquidacion_Det::Valida_Pago() {
     sCampo_Foco = QStringLiteral("Ed_Cuenta");
     return false;
   }
+  return true;
+}
+
+bool TLiquidacion_Det::Valida_Pago() {
+  sCampo_Foco.clear();
+  if (dFecha.Es_Nula()) {
+    Aviso(QStringLiteral("Debe Ingresar Fecha de Liquidacion"), kCaption);
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  if (!Valida_Banco_Cuenta()) return false;
   return !Rechaza_Valorizando();
 }
 
@@ -952,16 +957,7 @@ bool TLiquidacion_Det::Acepta() {
     return false;
   }
   if (!Valida_Fecha(true)) return false;
-  if (sBanco.trimmed().isEmpty() || !Sale_Banco()) {
-    if (sBanco.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
-    sCampo_Foco = QStringLiteral("Ed_Banco");
-    return false;
-  }
-  if (sCuenta.trimmed().isEmpty() || !Sale_Cuenta()) {
-    if (sCuenta.trimmed().isEmpty()) Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
-    sCampo_Foco = QStringLiteral("Ed_Cuenta");
-    return false;
-  }
+  if (!Valida_Banco_Cuenta()) return false;
   // An account typed rather than looked up: the amounts are proposed now, as the lookup would.
   if (!bPropuestos_ && !Recalcula()) {
     sCampo_Foco = QStringLiteral("Ed_Cuenta");

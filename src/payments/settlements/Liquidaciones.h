@@ -128,6 +128,8 @@ class TLiquidacion_Det {
 
  private:
   bool Valida_Fecha(bool bAceptar);
+  // Bank and account present and found; else the box and the field to focus.
+  bool Valida_Banco_Cuenta();
   bool bPropuestos_ = false;  // the paid amounts were computed or edited since the list was filled
   QString sPid_;
   TFecha dApertura_;
