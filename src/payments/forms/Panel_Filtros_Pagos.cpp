@@ -3,70 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 
-#include "DM_Ayuda_Nemotecnicos.h"
+#include "Controles_Filtro.h"
+#include "Controles_Formulario.h"
 #include "DM_Ayuda_RelEmp_Empresas.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
 #include "Pagos_Tesoreria.h"
 
 namespace {
-
-// An editable combo whose drop-down opens a search instead of a list.
-class TCombo_Busqueda final : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> al_buscar;
-  void showPopup() override {
-    if (al_buscar) al_buscar();
-  }
-};
-
-void Mayusculas(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    const int cursor = e->cursorPosition();
-    e->setText(t.toUpper());
-    e->setCursorPosition(cursor);
-  });
-}
-
-QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo) {
-  auto* c = new QComboBox(padre);
-  c->setObjectName(sNombre);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  auto* vista = new QTableView(c);
-  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vista->verticalHeader()->hide();
-  vista->horizontalHeader()->setStretchLastSection(true);
-  c->setView(vista);
-  c->setModel(&lista);
-  c->setModelColumn(0);
-  c->lineEdit()->setMaxLength(iLargo);
-  c->setCurrentIndex(-1);
-  Mayusculas(c->lineEdit());
-  return c;
-}
-
-TCombo_Busqueda* Combo_Busqueda(QWidget* padre, const QString& sNombre, int iLargo) {
-  auto* c = new TCombo_Busqueda(padre);
-  c->setObjectName(sNombre);
-  c->setEditable(true);
-  c->lineEdit()->setMaxLength(iLargo);
-  Mayusculas(c->lineEdit());
-  return c;
-}
-
-QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString& sTexto = {}) {
-  auto* c = new QCheckBox(sTexto, padre);
-  c->setObjectName(sNombre);
-  return c;
-}
 
 QLineEdit* Campo(QWidget* padre, const QString& sNombre, int iLargo) {
   auto* e = new QLineEdit(padre);
@@ -75,20 +22,10 @@ QLineEdit* Campo(QWidget* padre, const QString& sNombre, int iLargo) {
   return e;
 }
 
-TFecha Fecha_De(const TEditFecha* e) {
-  bool ok = false;
-  const QDate d = e->Fecha(&ok);
-  return ok ? TFecha::Desde(d) : TFecha();
-}
-
-// Typing in a filter's field ticks its box.
-void Marca_Al_Escribir(QLineEdit* e, QCheckBox* c) {
-  QObject::connect(e, &QLineEdit::textEdited, c, [c] { c->setChecked(true); });
-}
-
 }  // namespace
 
-TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* parent) : QWidget(parent), pagos_(pagos) {
+TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* parent)
+    : QWidget(parent), pagos_(pagos), filtros_(this, pagos.Listas, true) {
   setObjectName(QStringLiteral("Panel_Filtros"));
   auto* g = new QGridLayout(this);
   g->setContentsMargins(0, 0, 0, 0);
@@ -97,8 +34,11 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
     g->addWidget(campo, f, c + 1);
     if (casilla) g->addWidget(casilla, f, c + 2);
   };
-  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), pagos.Listas.Lista_Carteras, 10);
-  CheckBoxConsolida = Casilla(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
+  Cbo_Cartera = filtros_.Cartera();
+  CheckBoxConsolida = filtros_.Consolida(false, [this](bool bMarcado) {
+    pagos_.Cambia_Consolida(bMarcado);
+    return pagos_.Filtros.bConsolida;
+  });
   fila(0, 0, QStringLiteral("Cartera :"), Cbo_Cartera, CheckBoxConsolida);
   Ed_fecha_Desde = new TEditFecha(this);
   Ed_fecha_Desde->setObjectName(QStringLiteral("Ed_fecha_Desde"));
@@ -107,26 +47,20 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
   fila(1, 0, QStringLiteral("Fecha Vcto. desde:"), Ed_fecha_Desde);
   fila(2, 0, QStringLiteral("Fecha Vcto. hasta :"), Ed_fecha_Hasta);
   Cbo_Transaccion = Combo_Lista(this, QStringLiteral("Cbo_Transaccion"), pagos.Lista_Transacciones, 10);
-  Chk_Transaccion = Casilla(this, QStringLiteral("Chk_Transaccion"));
+  Mayusculas(Cbo_Transaccion);
+  Chk_Transaccion = Casilla(this, QStringLiteral("Chk_Transaccion"), QString());
   fila(3, 0, QStringLiteral("Transaccion :"), Cbo_Transaccion, Chk_Transaccion);
-  auto* emisor = Combo_Busqueda(this, QStringLiteral("Cbo_Emisor"), 10);
-  Cbo_Emisor = emisor;
-  Chk_Emisor = Casilla(this, QStringLiteral("Chk_Emisor"));
+  Cbo_Emisor = filtros_.Emisor(Chk_Emisor, QString());
   fila(4, 0, QStringLiteral("Emisor :"), Cbo_Emisor, Chk_Emisor);
-  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), pagos.Listas.Lista_Instrumentos, 10);
-  Chk_Instrumento = Casilla(this, QStringLiteral("Chk_Instrumento"));
+  Cbo_Instrumento = filtros_.Instrumento(Chk_Instrumento, QString(), 10);
   fila(5, 0, QStringLiteral("Instrumentos :"), Cbo_Instrumento, Chk_Instrumento);
-  auto* nemotecnico = Combo_Busqueda(this, QStringLiteral("edNemotecnico"), 30);
-  edNemotecnico = nemotecnico;
-  edNemotecnicoCHK = Casilla(this, QStringLiteral("edNemotecnicoCHK"));
+  edNemotecnico = filtros_.Nemotecnico(edNemotecnicoCHK, QString(), 30);
   fila(0, 3, QStringLiteral("Nemotécnico :"), edNemotecnico, edNemotecnicoCHK);
   edMoneda = Combo_Lista(this, QStringLiteral("edMoneda"), pagos.Lista_Monedas, 15);
-  Chk_Moneda = Casilla(this, QStringLiteral("Chk_Moneda"));
+  Mayusculas(edMoneda);
+  Chk_Moneda = Casilla(this, QStringLiteral("Chk_Moneda"), QString());
   fila(1, 3, QStringLiteral("Moneda :"), edMoneda, Chk_Moneda);
-  edFolio = Campo(this, QStringLiteral("edFolio"), 10);
-  edItem = Campo(this, QStringLiteral("edItem"), 3);
-  edItem->setValidator(new QIntValidator(0, 999, edItem));
-  Chk_Folio = Casilla(this, QStringLiteral("Chk_Folio"));
+  Chk_Folio = filtros_.Folio(QStringLiteral("edFolio"), QStringLiteral("edItem"), 999, 3, QString(), edFolio, edItem);
   auto* folio = new QWidget(this);
   auto* hf = new QHBoxLayout(folio);
   hf->setContentsMargins(0, 0, 0, 0);
@@ -134,11 +68,12 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
   hf->addWidget(edItem);
   fila(2, 3, QStringLiteral("Folio / Item :"), folio, Chk_Folio);
   auto* contraparte = Combo_Busqueda(this, QStringLiteral("Combo_Contraparte"), 30);
+  Mayusculas(contraparte);
   Combo_Contraparte = contraparte;
-  edContraparteCHK = Casilla(this, QStringLiteral("edContraparteCHK"));
+  edContraparteCHK = Casilla(this, QStringLiteral("edContraparteCHK"), QString());
   fila(3, 3, QStringLiteral("Contraparte :"), Combo_Contraparte, edContraparteCHK);
   edDeudor = Campo(this, QStringLiteral("edDeudor"), 60);
-  Chk_Deudor = Casilla(this, QStringLiteral("Chk_Deudor"));
+  Chk_Deudor = Casilla(this, QStringLiteral("Chk_Deudor"), QString());
   fila(4, 3, QStringLiteral("Nombre Deudor :"), edDeudor, Chk_Deudor);
   Chk_Fechas = Casilla(this, QStringLiteral("Chk_Fechas"), QStringLiteral("Seleccionar por Fecha de Pago"));
   Chk_Pendientes =
@@ -150,48 +85,13 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
   g->addWidget(Chk_ComprasVentas, 7, 0, 1, 3);
 
   Marca_Al_Escribir(Cbo_Transaccion->lineEdit(), Chk_Transaccion);
-  Marca_Al_Escribir(Cbo_Emisor->lineEdit(), Chk_Emisor);
-  Marca_Al_Escribir(Cbo_Instrumento->lineEdit(), Chk_Instrumento);
-  Marca_Al_Escribir(edNemotecnico->lineEdit(), edNemotecnicoCHK);
   Marca_Al_Escribir(edMoneda->lineEdit(), Chk_Moneda);
-  Marca_Al_Escribir(edFolio, Chk_Folio);
-  Marca_Al_Escribir(edItem, Chk_Folio);
   Marca_Al_Escribir(edDeudor, Chk_Deudor);
   Marca_Al_Escribir(Combo_Contraparte->lineEdit(), edContraparteCHK);
 
   // A code that is not in its list is refused and cleared.
-  connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Cartera->currentText();
-    if (!pagos_.Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
-  });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Instrumento->currentText();
-    if (!pagos_.Listas.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
-  });
-  connect(edMoneda->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = edMoneda->currentText();
-    if (!pagos_.Verifica_Moneda(s)) edMoneda->setEditText(s);
-  });
-  connect(Cbo_Transaccion->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Transaccion->currentText();
-    if (!pagos_.Verifica_Transaccion(s)) Cbo_Transaccion->setEditText(s);
-  });
-  emisor->al_buscar = [this] {
-    QString s = Cbo_Emisor->currentText();
-    if (TListas_Cartera::Busca_Emisor(s)) {
-      Cbo_Emisor->setEditText(s);
-      Chk_Emisor->setChecked(true);
-    }
-  };
-  nemotecnico->al_buscar = [this] {
-    QString s = edNemotecnico->currentText();
-    bool bElegido = false;
-    Ayuda_Nemotecnico(s, bElegido);
-    if (bElegido) {
-      edNemotecnico->setEditText(s);
-      edNemotecnicoCHK->setChecked(true);
-    }
-  };
+  verificaciones_ = {Verifica_Al_Salir(edMoneda, [this](QString& s) { return pagos_.Verifica_Moneda(s); }),
+                     Verifica_Al_Salir(Cbo_Transaccion, [this](QString& s) { return pagos_.Verifica_Transaccion(s); })};
   contraparte->al_buscar = [this] {
     QString sEmpresa;
     double fItem = 0;
@@ -203,20 +103,17 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
       edContraparteCHK->setChecked(true);
     }
   };
-  connect(CheckBoxConsolida, &QCheckBox::clicked, this, [this](bool m) { Cambia_Consolida(m); });
 }
 
-void TPanel_Filtros_Pagos::Cambia_Consolida(bool bMarcado) {
-  pagos_.Cambia_Consolida(bMarcado);
-  CheckBoxConsolida->setChecked(pagos_.Filtros.bConsolida);
-  Cbo_Cartera->setEditText(pagos_.Filtros.sCartera);
-  Cbo_Cartera->setEnabled(!pagos_.Filtros.bConsolida);
+TPanel_Filtros_Pagos::~TPanel_Filtros_Pagos() {
+  for (const QMetaObject::Connection& c : verificaciones_) disconnect(c);
 }
 
 void TPanel_Filtros_Pagos::Prepara(TFecha dFecha, bool bCompras_Ventas_Visible) {
   Ed_fecha_Desde->Fecha(dFecha.A_QDate());
   Ed_fecha_Hasta->Fecha(dFecha.A_QDate());
-  for (QComboBox* c : {Cbo_Cartera, Cbo_Instrumento, edMoneda, Cbo_Transaccion}) {
+  filtros_.Vacia_Listas();
+  for (QComboBox* c : {edMoneda, Cbo_Transaccion}) {
     c->setCurrentIndex(-1);
     c->setEditText(QString());
   }
@@ -225,23 +122,24 @@ void TPanel_Filtros_Pagos::Prepara(TFecha dFecha, bool bCompras_Ventas_Visible) 
 
 TFiltros_Pagos TPanel_Filtros_Pagos::Filtros() const {
   TFiltros_Pagos f;
-  f.sCartera = Cbo_Cartera->currentText();
-  f.bConsolida = CheckBoxConsolida->isChecked();
+  const TFiltro_Cartera c = filtros_.Filtro();
+  f.sCartera = c.sCartera;
+  f.bConsolida = c.bConsolida;
   f.dDesde = Fecha_De(Ed_fecha_Desde);
   f.dHasta = Fecha_De(Ed_fecha_Hasta);
   f.bTransaccion = Chk_Transaccion->isChecked();
   f.sTransaccion = Cbo_Transaccion->currentText();
-  f.bEmisor = Chk_Emisor->isChecked();
-  f.sEmisor = Cbo_Emisor->currentText();
-  f.bInstrumento = Chk_Instrumento->isChecked();
-  f.sInstrumento = Cbo_Instrumento->currentText();
-  f.bNemotecnico = edNemotecnicoCHK->isChecked();
-  f.sNemotecnico = edNemotecnico->currentText();
+  f.bEmisor = c.bEmisor;
+  f.sEmisor = c.sEmisor;
+  f.bInstrumento = c.bInstrumento;
+  f.sInstrumento = c.sInstrumento;
+  f.bNemotecnico = c.bNemotecnico;
+  f.sNemotecnico = c.sNemotecnico;
   f.bMoneda = Chk_Moneda->isChecked();
   f.sMoneda = edMoneda->currentText();
-  f.bFolio = Chk_Folio->isChecked();
-  f.sFolio = edFolio->text();
-  f.iItem = edItem->text().toInt();
+  f.bFolio = c.bFolio;
+  f.sFolio = c.sFolio;
+  f.iItem = c.iItem;
   f.bContraparte = edContraparteCHK->isChecked();
   f.sContraparte = Combo_Contraparte->currentText();
   f.bDeudor = Chk_Deudor->isChecked();

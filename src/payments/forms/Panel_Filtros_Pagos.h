@@ -1,9 +1,13 @@
 #pragma once
 // The filter panel of the payments and settlement screens as one widget: each optional filter
 // with its check box (typing in the field ticks it), the lookups that refuse a code not in
-// their list, the "Emisores", instrument-code and counterparty searches, and "Consolida".
+// their list, the "Emisores", instrument-code and counterparty searches, and "Consolida"; the
+// portfolio, issuer, instrument, instrument-code and folio filters are a TFiltros_Cartera.
+#include <QMetaObject>
 #include <QWidget>
+#include <vector>
 
+#include "Filtros_Cartera.h"
 #include "Seleccion_Pagos.h"
 
 class QCheckBox;
@@ -16,6 +20,7 @@ class TPanel_Filtros_Pagos : public QWidget {
   Q_OBJECT
  public:
   TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* parent = nullptr);
+  ~TPanel_Filtros_Pagos() override;
 
   QComboBox* Cbo_Cartera;
   QCheckBox* CheckBoxConsolida;
@@ -50,6 +55,7 @@ class TPanel_Filtros_Pagos : public QWidget {
   void Prepara(TFecha dFecha, bool bCompras_Ventas_Visible);
 
  private:
-  void Cambia_Consolida(bool bMarcado);
   TPagos_Tesoreria& pagos_;
+  TFiltros_Cartera filtros_;  // portfolio, issuer, instrument, instrument code and folio
+  std::vector<QMetaObject::Connection> verificaciones_;
 };

@@ -17,6 +17,7 @@
 
 #include "Controles_Formulario.h"
 #include "DM_Comun.h"
+#include "Filtros_Cartera.h"
 #include "Frm_Calendario.h"
 #include "Pantalla.h"
 #include "Registro_Pantallas.h"
@@ -35,9 +36,8 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   auto* g = new QGridLayout;
   raiz->addLayout(g);
 
-  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), Listas.Lista_Carteras, 10);
-  Mayusculas(Cbo_Cartera);
-  CheckBoxConsolida = Casilla(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
+  Cbo_Cartera = Filtros_Cartera.Cartera();
+  CheckBoxConsolida = Filtros_Cartera.Consolida(true);
   g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
   g->addWidget(Cbo_Cartera, 0, 1);
   g->addWidget(CheckBoxConsolida, 0, 2);
@@ -57,21 +57,14 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
 
   Chk_Instrumentos = Casilla(this, QStringLiteral("Chk_Instrumentos"), QStringLiteral("Instrumentos"));
   g->addWidget(Chk_Instrumentos, 3, 0);
-  auto* emisor = Combo_Busqueda(this, QStringLiteral("Cbo_Emisor"), 10);
-  Cbo_Emisor = emisor;
-  Mayusculas(Cbo_Emisor);
-  Chk_Emisor = Casilla(this, QStringLiteral("Chk_Emisor"), QStringLiteral("Emisor"));
+  Cbo_Emisor = Filtros_Cartera.Emisor(Chk_Emisor, QStringLiteral("Emisor"));
   g->addWidget(Chk_Emisor, 4, 0);
   g->addWidget(Cbo_Emisor, 4, 1);
-  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), Listas.Lista_Instrumentos, 15);
-  Mayusculas(Cbo_Instrumento);
-  Chk_Instrumento = Casilla(this, QStringLiteral("Chk_Instrumento"), QStringLiteral("Instrumento"));
+  Cbo_Instrumento = Filtros_Cartera.Instrumento(Chk_Instrumento, QStringLiteral("Instrumento"), 15);
   g->addWidget(Chk_Instrumento, 5, 0);
   g->addWidget(Cbo_Instrumento, 5, 1);
-  auto* nemotecnico = Combo_Busqueda(this, QStringLiteral("edNemotecnico"), 10);
-  edNemotecnico = nemotecnico;
-  Mayusculas(edNemotecnico);
-  edNemotecnicoCHK = Casilla(this, QStringLiteral("edNemotecnicoCHK"), QStringLiteral("Nemotécnico"));
+  edNemotecnico = Filtros_Cartera.Nemotecnico(edNemotecnicoCHK, QStringLiteral("Nemotécnico"), 10,
+                                              [this](QString& s) { return Calculo.Busca_Nemotecnico(s); });
   g->addWidget(edNemotecnicoCHK, 6, 0);
   g->addWidget(edNemotecnico, 6, 1);
 
@@ -100,29 +93,7 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
     else
       close();
   });
-  connect(CheckBoxConsolida, &QCheckBox::clicked, this, [this](bool m) { Cambia_Consolida(m); });
   connect(Chk_Instrumentos, &QCheckBox::clicked, this, [this](bool m) { Cambia_Instrumentos(m); });
-  emisor->al_buscar = [this] {
-    QString s = Cbo_Emisor->currentText();
-    if (Listas.Busca_Emisor(s)) Cbo_Emisor->setEditText(s);
-  };
-  nemotecnico->al_buscar = [this] {
-    QString s = edNemotecnico->currentText();
-    if (Calculo.Busca_Nemotecnico(s)) edNemotecnico->setEditText(s);
-  };
-  // Typing in a restriction ticks its box.
-  connect(Cbo_Emisor->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Emisor->setChecked(true); });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Instrumento->setChecked(true); });
-  connect(edNemotecnico->lineEdit(), &QLineEdit::textEdited, this, [this] { edNemotecnicoCHK->setChecked(true); });
-  // A code that is not in its list is cleared.
-  connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Cartera->currentText();
-    if (!Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
-  });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Instrumento->currentText();
-    if (!Listas.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
-  });
 }
 
 void TFrmCalculoVctosTesoreria::showEvent(QShowEvent* evento) {
@@ -134,26 +105,24 @@ void TFrmCalculoVctosTesoreria::showEvent(QShowEvent* evento) {
   Ed_fecha_Desde->Fecha(hoy);
   Ed_fecha_Hasta->Fecha(hoy);
   Ed_FechaCierre->setEditText(QString());
-  Cbo_Cartera->setCurrentIndex(-1);
-  Cbo_Cartera->setEditText(QString());
-  Cbo_Instrumento->setCurrentIndex(-1);
-  Cbo_Instrumento->setEditText(QString());
+  Filtros_Cartera.Vacia_Listas();
 }
 
 TParametros_Vencimientos TFrmCalculoVctosTesoreria::Parametros() const {
   TParametros_Vencimientos p;
-  p.sCartera = Cbo_Cartera->currentText().trimmed();
-  p.bConsolida = CheckBoxConsolida->isChecked();
+  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
+  p.sCartera = f.sCartera.trimmed();
+  p.bConsolida = f.bConsolida;
   p.dFecha_Cierre = Fecha_De(Ed_FechaCierre);
   p.dFecha_Desde = Fecha_De(Ed_fecha_Desde);
   p.dFecha_Hasta = Fecha_De(Ed_fecha_Hasta);
   p.bInstrumentos = Chk_Instrumentos->isChecked();
-  p.bEmisor = Chk_Emisor->isChecked();
-  p.sEmisor = Cbo_Emisor->currentText();
-  p.bInstrumento = Chk_Instrumento->isChecked();
-  p.sInstrumento = Cbo_Instrumento->currentText();
-  p.bNemotecnico = edNemotecnicoCHK->isChecked();
-  p.sNemotecnico = edNemotecnico->currentText();
+  p.bEmisor = f.bEmisor;
+  p.sEmisor = f.sEmisor;
+  p.bInstrumento = f.bInstrumento;
+  p.sInstrumento = f.sInstrumento;
+  p.bNemotecnico = f.bNemotecnico;
+  p.sNemotecnico = f.sNemotecnico;
   return p;
 }
 
@@ -206,18 +175,6 @@ void TFrmCalculoVctosTesoreria::Errores() {
   Calculo.Llena_Errores(errores);
   lista.Copia_Errores(errores);
   lista.Muestra(kTitulo_Errores, this);
-}
-
-void TFrmCalculoVctosTesoreria::Cambia_Consolida(bool m) {
-  if (m && Listas.Selecciona_Consolidado()) {
-    Cbo_Cartera->setEditText(QStringLiteral("CONSOLIDA"));
-    Cbo_Cartera->setEnabled(false);
-    return;
-  }
-  CheckBoxConsolida->setChecked(false);
-  Cbo_Cartera->setEditText(QString());
-  Cbo_Cartera->setEnabled(true);
-  if (m) Cbo_Cartera->setFocus();
 }
 
 void TFrmCalculoVctosTesoreria::Cambia_Instrumentos(bool m) {

@@ -1,11 +1,12 @@
 #pragma once
 // The screen "Cálculo Vencimientos de Tesorería". It builds its widgets in code with their
-// component names; its lists, the consolidated selection and the issuer search are a
-// TListas_Cartera, every other check, search and the run its TCalculo_Vencimientos; it only
+// component names, the portfolio and instrument filters as a TFiltros_Cartera over its
+// TListas_Cartera; every other check, search and the run are its TCalculo_Vencimientos'; it only
 // shows the progress and opens the error report.
 #include <QWidget>
 
 #include "Calculo_Vencimientos.h"
+#include "Filtros_Cartera.h"
 #include "Listas_Cartera.h"
 
 class QCheckBox;
@@ -22,6 +23,7 @@ class TFrmCalculoVctosTesoreria : public QWidget {
 
   TListas_Cartera Listas;
   TCalculo_Vencimientos Calculo;
+  TFiltros_Cartera Filtros_Cartera{this, Listas, false};
 
   QComboBox* Cbo_Cartera;
   QCheckBox* CheckBoxConsolida;
@@ -55,7 +57,6 @@ class TFrmCalculoVctosTesoreria : public QWidget {
 
  private:
   void Habilita(bool bHabilitado);
-  void Cambia_Consolida(bool bMarcado);
   void Cambia_Instrumentos(bool bMarcado);
   bool preparada_ = false;
 };

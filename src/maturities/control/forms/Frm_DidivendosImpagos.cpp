@@ -16,6 +16,7 @@
 
 #include "Controles_Formulario.h"
 #include "DM_Comun.h"
+#include "Filtros_Cartera.h"
 #include "Frm_Calendario.h"
 #include "Frm_InformeDivImp.h"
 #include "Pantalla.h"
@@ -39,9 +40,8 @@ TFrmDividendosImpagos::TFrmDividendosImpagos(QWidget* parent) : QWidget(parent) 
   auto* g = new QGridLayout;
   raiz->addLayout(g);
 
-  Cbo_Cartera = Combo_Lista(this, QStringLiteral("Cbo_Cartera"), Listas.Lista_Carteras, 10);
-  Mayusculas(Cbo_Cartera);
-  CheckBoxConsolida = Casilla(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
+  Cbo_Cartera = Filtros_Cartera.Cartera();
+  CheckBoxConsolida = Filtros_Cartera.Consolida(true);
   g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
   g->addWidget(Cbo_Cartera, 0, 1);
   g->addWidget(CheckBoxConsolida, 0, 2);
@@ -54,29 +54,16 @@ TFrmDividendosImpagos::TFrmDividendosImpagos(QWidget* parent) : QWidget(parent) 
   g->addWidget(new QLabel(QStringLiteral("Hasta :"), this), 1, 2);
   g->addWidget(Ed_fecha_Hasta, 1, 3);
 
-  auto* emisor = new TCombo_Busqueda(this);
-  emisor->setObjectName(QStringLiteral("Cbo_Emisor"));
-  emisor->setEditable(true);
-  emisor->lineEdit()->setMaxLength(10);
-  Mayusculas(emisor);
-  Cbo_Emisor = emisor;
-  Chk_Emisor = Casilla(this, QStringLiteral("Chk_Emisor"), QStringLiteral("Emisor"));
+  Cbo_Emisor = Filtros_Cartera.Emisor(Chk_Emisor, QStringLiteral("Emisor"));
   g->addWidget(Chk_Emisor, 2, 0);
   g->addWidget(Cbo_Emisor, 2, 1);
-  edFolio = new QLineEdit(this);
-  edFolio->setObjectName(QStringLiteral("edFolio"));
-  edFolio->setMaxLength(10);
-  edItem = new QSpinBox(this);
-  edItem->setObjectName(QStringLiteral("edItem"));
-  edItem->setRange(0, 99);
-  Chk_Folio = Casilla(this, QStringLiteral("Chk_Folio"), QStringLiteral("Folio"));
+  Chk_Folio = Filtros_Cartera.Folio(QStringLiteral("edFolio"), QStringLiteral("edItem"), QStringLiteral("Folio"),
+                                    edFolio, edItem);
   g->addWidget(Chk_Folio, 3, 0);
   g->addWidget(edFolio, 3, 1);
   g->addWidget(new QLabel(QStringLiteral("Item :"), this), 3, 2);
   g->addWidget(edItem, 3, 3);
-  Cbo_Instrumento = Combo_Lista(this, QStringLiteral("Cbo_Instrumento"), Listas.Lista_Instrumentos, 15);
-  Mayusculas(Cbo_Instrumento);
-  Chk_Instrumento = Casilla(this, QStringLiteral("Chk_Instrumento"), QStringLiteral("Instrumento"));
+  Cbo_Instrumento = Filtros_Cartera.Instrumento(Chk_Instrumento, QStringLiteral("Instrumento"), 15);
   g->addWidget(Chk_Instrumento, 4, 0);
   g->addWidget(Cbo_Instrumento, 4, 1);
   Chk_SoloStock = Casilla(this, QStringLiteral("Chk_SoloStock"), QStringLiteral("Solo con Stock"));
@@ -110,26 +97,6 @@ TFrmDividendosImpagos::TFrmDividendosImpagos(QWidget* parent) : QWidget(parent) 
     else
       close();
   });
-  connect(CheckBoxConsolida, &QCheckBox::clicked, this, [this](bool m) { Cambia_Consolida(m); });
-  emisor->al_buscar = [this] {
-    QString s = Cbo_Emisor->currentText();
-    if (Listas.Busca_Emisor(s)) Cbo_Emisor->setEditText(s);
-  };
-  // Typing in a restriction ticks its box.
-  connect(Cbo_Emisor->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Emisor->setChecked(true); });
-  connect(edFolio, &QLineEdit::textEdited, this, [this] { Chk_Folio->setChecked(true); });
-  connect(edItem, &QSpinBox::valueChanged, this, [this] {
-    if (edItem->hasFocus()) Chk_Folio->setChecked(true);
-  });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Instrumento->setChecked(true); });
-  connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Cartera->currentText();
-    if (!Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
-  });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Instrumento->currentText();
-    if (!Listas.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
-  });
 
   Grid_Detalle->setModel(&Impagos.T_Tmp_DivImp);
   QHeaderView* cab = Grid_Detalle->horizontalHeader();
@@ -154,26 +121,24 @@ void TFrmDividendosImpagos::showEvent(QShowEvent* evento) {
   Ed_fecha_Desde->Fecha(hoy);
   Ed_fecha_Hasta->Fecha(hoy);
   Chk_SoloStock->setChecked(true);
-  Cbo_Cartera->setCurrentIndex(-1);
-  Cbo_Cartera->setEditText(QString());
-  Cbo_Instrumento->setCurrentIndex(-1);
-  Cbo_Instrumento->setEditText(QString());
+  Filtros_Cartera.Vacia_Listas();
 }
 
 TParametros_DivImp TFrmDividendosImpagos::Parametros() const {
   TParametros_DivImp p;
-  p.sCartera = Cbo_Cartera->currentText().trimmed();
-  p.bConsolida = CheckBoxConsolida->isChecked();
+  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
+  p.sCartera = f.sCartera.trimmed();
+  p.bConsolida = f.bConsolida;
   p.dFecha_Desde = Fecha_De(Ed_fecha_Desde);
   p.dFecha_Hasta = Fecha_De(Ed_fecha_Hasta);
   p.sFecha_Hasta = Ed_fecha_Hasta->currentText();
-  p.bEmisor = Chk_Emisor->isChecked();
-  p.sEmisor = Cbo_Emisor->currentText();
-  p.bFolio = Chk_Folio->isChecked();
-  p.sFolio = edFolio->text();
-  p.iItem = edItem->value();
-  p.bInstrumento = Chk_Instrumento->isChecked();
-  p.sInstrumento = Cbo_Instrumento->currentText();
+  p.bEmisor = f.bEmisor;
+  p.sEmisor = f.sEmisor;
+  p.bFolio = f.bFolio;
+  p.sFolio = f.sFolio;
+  p.iItem = f.iItem;
+  p.bInstrumento = f.bInstrumento;
+  p.sInstrumento = f.sInstrumento;
   p.bSolo_Stock = Chk_SoloStock->isChecked();
   return p;
 }
@@ -211,18 +176,6 @@ void TFrmDividendosImpagos::Informe_Deudor() {
   TFrmInformeDivImpEmisor informe(this);
   informe.Muestra(Impagos.T_Tmp_DivImp,
                   {Cbo_Cartera->currentText(), Ed_fecha_Desde->currentText(), Ed_fecha_Hasta->currentText()}, this);
-}
-
-void TFrmDividendosImpagos::Cambia_Consolida(bool m) {
-  if (m && Listas.Selecciona_Consolidado()) {
-    Cbo_Cartera->setEditText(QStringLiteral("CONSOLIDA"));
-    Cbo_Cartera->setEnabled(false);
-    return;
-  }
-  CheckBoxConsolida->setChecked(false);
-  Cbo_Cartera->setEditText(QString());
-  Cbo_Cartera->setEnabled(true);
-  if (m) Cbo_Cartera->setFocus();
 }
 
 void Registra_Pantalla_Dividendos_Impagos() {

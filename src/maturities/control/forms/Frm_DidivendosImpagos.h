@@ -1,10 +1,11 @@
 #pragma once
 // The screen "Dividendos Impagos": the unpaid instalments of the mortgage positions in a grid,
-// printed by folio or by debtor. Its lists, the consolidated selection and the issuer search are
-// a TListas_Cartera; the checks and the selection its TDividendos_Impagos.
+// printed by folio or by debtor. Its filters are a TFiltros_Cartera over its TListas_Cartera; the
+// checks and the selection are its TDividendos_Impagos'.
 #include <QWidget>
 
 #include "Dividendos_Impagos.h"
+#include "Filtros_Cartera.h"
 #include "Listas_Cartera.h"
 
 class QCheckBox;
@@ -24,6 +25,7 @@ class TFrmDividendosImpagos : public QWidget {
 
   TListas_Cartera Listas;
   TDividendos_Impagos Impagos;
+  TFiltros_Cartera Filtros_Cartera{this, Listas, false};
 
   QComboBox* Cbo_Cartera;
   QCheckBox* CheckBoxConsolida;
@@ -53,7 +55,6 @@ class TFrmDividendosImpagos : public QWidget {
   void showEvent(QShowEvent* evento) override;
 
  private:
-  void Cambia_Consolida(bool bMarcado);
   bool preparada_ = false;
 };
 

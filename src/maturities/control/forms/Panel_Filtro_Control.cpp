@@ -4,29 +4,20 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
+#include "Controles_Filtro.h"
 #include "Controles_Formulario.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Ayuda_Tipo_Empresas.h"
 #include "Frm_Calendario.h"
+#include "Listas_Seleccion.h"
 
 namespace {
-
-// Typed text in upper case, the cursor kept.
-void Mayusculas(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    const int cursor = e->cursorPosition();
-    e->setText(t.toUpper());
-    e->setCursorPosition(cursor);
-  });
-}
 
 void Cierra(QWidget* w) {
   if (auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
@@ -63,31 +54,16 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
   g->addWidget(new QLabel(QStringLiteral("Fecha Hasta:"), this), 0, 2);
   g->addWidget(Edfecha_Hasta, 0, 3);
 
-  auto* emisor = new TCombo_Busqueda(this);
-  emisor->setObjectName(QStringLiteral("edEmisor"));
-  emisor->setEditable(true);
-  emisor->lineEdit()->setMaxLength(10);
-  Mayusculas(emisor->lineEdit());
+  auto* emisor = Combo_Busqueda(this, QStringLiteral("edEmisor"), 10);
+  Mayusculas(emisor);
   edEmisor = emisor;
   edEmisorCHK = Casilla(this, QStringLiteral("edEmisorCHK"), QStringLiteral("Emisor"));
   g->addWidget(edEmisorCHK, 1, 0);
   g->addWidget(edEmisor, 1, 1);
 
   Prepara_Lista_Instrumentos(Lista_Instrumentos);
-  edInstrumento = new QComboBox(this);
-  edInstrumento->setObjectName(QStringLiteral("edInstrumento"));
-  edInstrumento->setEditable(true);
-  edInstrumento->setInsertPolicy(QComboBox::NoInsert);
-  auto* vista = new QTableView(edInstrumento);
-  vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vista->verticalHeader()->hide();
-  vista->horizontalHeader()->setStretchLastSection(true);
-  edInstrumento->setView(vista);
-  edInstrumento->setModel(&Lista_Instrumentos);
-  edInstrumento->setModelColumn(0);
-  edInstrumento->lineEdit()->setMaxLength(10);
-  edInstrumento->setCurrentIndex(-1);
-  Mayusculas(edInstrumento->lineEdit());
+  edInstrumento = Combo_Lista(this, QStringLiteral("edInstrumento"), Lista_Instrumentos, 10);
+  Mayusculas(edInstrumento);
   edInstrumentoCHK = Casilla(this, QStringLiteral("edInstrumentoCHK"), QStringLiteral("Instrumento"));
   g->addWidget(edInstrumentoCHK, 2, 0);
   g->addWidget(edInstrumento, 2, 1);
@@ -95,16 +71,13 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
   edSerie = new QLineEdit(this);
   edSerie->setObjectName(QStringLiteral("edSerie"));
   edSerie->setMaxLength(10);
-  Mayusculas(edSerie);
+  Mayusculas_Al_Escribir(edSerie);
   edSerieCHK = Casilla(this, QStringLiteral("edSerieCHK"), QStringLiteral("Serie"));
   g->addWidget(edSerieCHK, 3, 0);
   g->addWidget(edSerie, 3, 1);
 
-  auto* nemotecnico = new TCombo_Busqueda(this);
-  nemotecnico->setObjectName(QStringLiteral("edNemotecnico"));
-  nemotecnico->setEditable(true);
-  nemotecnico->lineEdit()->setMaxLength(30);
-  Mayusculas(nemotecnico->lineEdit());
+  auto* nemotecnico = Combo_Busqueda(this, QStringLiteral("edNemotecnico"), 30);
+  Mayusculas(nemotecnico);
   edNemotecnico = nemotecnico;
   edNemotecnicoCHK = Casilla(this, QStringLiteral("edNemotecnicoCHK"), QStringLiteral("Nemotécnico"));
   g->addWidget(edNemotecnicoCHK, 4, 0);
@@ -119,20 +92,22 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
     g->addWidget(new QLabel(QStringLiteral("%"), this), 5, 2);
   }
 
-  emisor->al_buscar = [this] {
-    QString s = edEmisor->currentText();
-    bool bElegido = false;
-    bool ok = false;
-    const QDate d = Edfecha_Desde->Fecha(&ok);
-    Ayuda_Empresas_Tipo(s, QStringLiteral("EMI"), bElegido, ok ? TFecha::Desde(d) : TFecha());
-    if (bElegido) edEmisor->setEditText(s.trimmed());
-  };
-  nemotecnico->al_buscar = [this] {
-    QString s = edNemotecnico->currentText();
-    bool bElegido = false;
-    Ayuda_Nemotecnico(s, bElegido);
-    if (bElegido) edNemotecnico->setEditText(s.trimmed());
-  };
+  Busca_Al_Desplegar(
+      emisor,
+      [this](QString& s) {
+        bool bElegido = false;
+        Ayuda_Empresas_Tipo(s, QStringLiteral("EMI"), bElegido, Fecha_De(Edfecha_Desde));
+        return bElegido;
+      },
+      nullptr, true);
+  Busca_Al_Desplegar(
+      nemotecnico,
+      [](QString& s) {
+        bool bElegido = false;
+        Ayuda_Nemotecnico(s, bElegido);
+        return bElegido;
+      },
+      nullptr, true);
   // Ticked or unticked, the field then reads "SELECCION".
   connect(edEmisorCHK, &QCheckBox::clicked, this, [this](bool m) {
     if (m) Selecciona_Emisores_Control();
@@ -142,17 +117,15 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
     if (m) Selecciona_Instrumentos_Control(sTipo_Instrumentos_);
     edInstrumento->setEditText(TFiltro_Control::kSeleccion);
   });
-  connect(edSerie, &QLineEdit::textEdited, this, [this] { edSerieCHK->setChecked(true); });
-  connect(edNemotecnico->lineEdit(), &QLineEdit::textEdited, this, [this] { edNemotecnicoCHK->setChecked(true); });
-  connect(edInstrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = edInstrumento->currentText();
-    if (!Verifica_Instrumento_Control(Lista_Instrumentos, s)) edInstrumento->setEditText(s);
-  });
+  Marca_Al_Escribir(edSerie, edSerieCHK);
+  Marca_Al_Escribir(edNemotecnico->lineEdit(), edNemotecnicoCHK);
+  verifica_instrumento_ = Verifica_Al_Salir(
+      edInstrumento, [this](QString& s) { return Verifica_Instrumento_Control(Lista_Instrumentos, s); });
 }
 
 TPanel_Filtro_Control::~TPanel_Filtro_Control() {
   // The list goes before the child widgets: a field that loses the focus then checks nothing.
-  for (QLineEdit* e : findChildren<QLineEdit*>()) e->disconnect(this);
+  disconnect(verifica_instrumento_);
 }
 
 void TPanel_Filtro_Control::Activa() {

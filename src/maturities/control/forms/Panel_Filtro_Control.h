@@ -3,6 +3,7 @@
 // issuer, instrument, series and instrument code with their boxes, and the tolerance on the
 // difference screen. The boxes of the issuer and instrument open the run's selection through
 // the dialog seam and leave "SELECCION" in their field.
+#include <QMetaObject>
 #include <QWidget>
 
 #include "Filtro_Control.h"
@@ -45,6 +46,7 @@ class TPanel_Filtro_Control : public QWidget {
  private:
   void Muestra(const TFiltro_Control& f);
   QString sTipo_Instrumentos_;
+  QMetaObject::Connection verifica_instrumento_;
 };
 
 // A control screen's layout: the panel, an optional widget under it and the row of its report

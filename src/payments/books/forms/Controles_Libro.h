@@ -1,12 +1,12 @@
 #pragma once
 // Small widget helpers of the book, collection, default-account and letter screens.
-#include <QComboBox>
 #include <QString>
-#include <functional>
 
+#include "Controles_Formulario.h"
 #include "Fecha.h"
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QToolButton;
 class QToolBar;
@@ -15,14 +15,7 @@ class TEditFecha;
 class TTablaMemoria;
 
 // An editable combo whose drop-down opens a search instead of a list.
-class TCombo_Busqueda_Libro final : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> al_buscar;
-  void showPopup() override {
-    if (al_buscar) al_buscar();
-  }
-};
+using TCombo_Busqueda_Libro = TCombo_Busqueda;
 
 // An editable combo over a list (its first column the code), with its component name.
 QComboBox* Combo_Lista_Libro(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo);

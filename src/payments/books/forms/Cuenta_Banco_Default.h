@@ -4,6 +4,7 @@
 // delete and find is the logic's.
 #include <QWidget>
 
+#include "Controles_Libro.h"
 #include "Cuentas_Default.h"
 
 class QAction;
@@ -13,7 +14,6 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TEditFecha;
-class TCombo_Busqueda_Libro;
 
 class TfrmCuentaBancoDefault : public QWidget {
   Q_OBJECT

@@ -3,6 +3,7 @@
 // their remarks, the remark dialog on a double click and the export " Libro Pagos".
 #include <QWidget>
 
+#include "Controles_Libro.h"
 #include "Libro_Tesoreria.h"
 #include "Listas_Cartera.h"
 
@@ -11,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class TCombo_Busqueda_Libro;
 
 class TFrm_LibroPagos : public QWidget {
   Q_OBJECT

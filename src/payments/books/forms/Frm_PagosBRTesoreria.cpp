@@ -15,10 +15,10 @@
 
 #include "Campo_Numero.h"
 #include "Controles_Libro.h"
-#include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Codigos_Generales.h"
 #include "DM_Comun.h"
 #include "Error_Base_Datos.h"
+#include "Filtros_Cartera.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
 #include "Pantalla.h"
@@ -39,9 +39,8 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
   auto* raiz = new QVBoxLayout(this);
   auto* g = new QGridLayout;
   raiz->addLayout(g);
-  Cbo_Cartera = Combo_Lista_Libro(this, QStringLiteral("Cbo_Cartera"), Pagos.Listas.Lista_Carteras, 10);
-  Mayusculas_Libro(Cbo_Cartera);
-  CheckBoxConsolida = Casilla_Libro(this, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
+  Cbo_Cartera = Filtros_Cartera.Cartera();
+  CheckBoxConsolida = Filtros_Cartera.Consolida(false);
   g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
   g->addWidget(Cbo_Cartera, 0, 1);
   g->addWidget(CheckBoxConsolida, 0, 2);
@@ -56,29 +55,18 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
   Chk_Pendientes->setToolTip(
       QStringLiteral("Los pendientes de pago que hayan vencido en el rango de fechas ingresado"));
   g->addWidget(Chk_Pendientes, 2, 0, 1, 2);
-  Cbo_Instrumento = Combo_Lista_Libro(this, QStringLiteral("Cbo_Instrumento"), Pagos.Listas.Lista_Instrumentos, 15);
-  Mayusculas_Libro(Cbo_Instrumento);
-  Chk_Instrumento = Casilla_Libro(this, QStringLiteral("Chk_Instrumento"), QStringLiteral("Instrumentos :"));
+  Cbo_Instrumento = Filtros_Cartera.Instrumento(Chk_Instrumento, QStringLiteral("Instrumentos :"), 15);
   g->addWidget(Chk_Instrumento, 3, 0);
   g->addWidget(Cbo_Instrumento, 3, 1);
-  Cbo_Emisor = Combo_Busqueda_Libro(this, QStringLiteral("Cbo_Emisor"), 10);
-  Mayusculas_Libro(Cbo_Emisor);
-  Chk_Emisor = Casilla_Libro(this, QStringLiteral("Chk_Emisor"), QStringLiteral("Emisor :"));
+  Cbo_Emisor = Filtros_Cartera.Emisor(Chk_Emisor, QStringLiteral("Emisor :"));
   g->addWidget(Chk_Emisor, 3, 2);
   g->addWidget(Cbo_Emisor, 3, 3);
-  Ed_Folio = new QLineEdit(this);
-  Ed_Folio->setObjectName(QStringLiteral("Ed_Folio"));
-  Ed_Folio->setMaxLength(10);
-  Ed_Item = new QLineEdit(this);
-  Ed_Item->setObjectName(QStringLiteral("Ed_Item"));
-  Ed_Item->setValidator(new QIntValidator(0, 99, Ed_Item));
-  Chk_Folio = Casilla_Libro(this, QStringLiteral("Chk_Folio"), QStringLiteral("Folio / Item"));
+  Chk_Folio = Filtros_Cartera.Folio(QStringLiteral("Ed_Folio"), QStringLiteral("Ed_Item"), 99, 0,
+                                    QStringLiteral("Folio / Item"), Ed_Folio, Ed_Item);
   g->addWidget(Chk_Folio, 4, 0);
   g->addWidget(Ed_Folio, 4, 1);
   g->addWidget(Ed_Item, 4, 2);
-  edNemotecnico = Combo_Busqueda_Libro(this, QStringLiteral("edNemotecnico"), 30);
-  Mayusculas_Libro(edNemotecnico);
-  edNemotecnicoCHK = Casilla_Libro(this, QStringLiteral("edNemotecnicoCHK"), QStringLiteral("Nemotécnico :"));
+  edNemotecnico = Filtros_Cartera.Nemotecnico(edNemotecnicoCHK, QStringLiteral("Nemotécnico :"), 30);
   g->addWidget(edNemotecnicoCHK, 5, 0);
   g->addWidget(edNemotecnico, 5, 1);
 
@@ -130,45 +118,6 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
   connect(Grid_Detalle->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Ordena(c); });
   connect(Grid_Detalle->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { Ed_Nombre_Deudor->setText(Pagos.Nombre_Deudor(i.row())); });
-  connect(CheckBoxConsolida, &QCheckBox::clicked, this, [this](bool m) {
-    if (m && TListas_Cartera::Selecciona_Consolidado()) {
-      Cbo_Cartera->setEditText(QStringLiteral("CONSOLIDA"));
-      Cbo_Cartera->setEnabled(false);
-      return;
-    }
-    CheckBoxConsolida->setChecked(false);
-    Cbo_Cartera->setEditText(QString());
-    Cbo_Cartera->setEnabled(true);
-  });
-  Cbo_Emisor->al_buscar = [this] {
-    QString s = Cbo_Emisor->currentText();
-    if (TListas_Cartera::Busca_Emisor(s)) {
-      Cbo_Emisor->setEditText(s);
-      Chk_Emisor->setChecked(true);
-    }
-  };
-  edNemotecnico->al_buscar = [this] {
-    QString s = edNemotecnico->currentText();
-    bool bElegido = false;
-    Ayuda_Nemotecnico(s, bElegido);
-    if (bElegido) {
-      edNemotecnico->setEditText(s);
-      edNemotecnicoCHK->setChecked(true);
-    }
-  };
-  connect(Cbo_Emisor->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Emisor->setChecked(true); });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::textEdited, this, [this] { Chk_Instrumento->setChecked(true); });
-  connect(edNemotecnico->lineEdit(), &QLineEdit::textEdited, this, [this] { edNemotecnicoCHK->setChecked(true); });
-  connect(Ed_Folio, &QLineEdit::textEdited, this, [this] { Chk_Folio->setChecked(true); });
-  connect(Ed_Item, &QLineEdit::textEdited, this, [this] { Chk_Folio->setChecked(true); });
-  connect(Cbo_Cartera->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Cartera->currentText();
-    if (!Pagos.Listas.Verifica_Cartera(s)) Cbo_Cartera->setEditText(s);
-  });
-  connect(Cbo_Instrumento->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    QString s = Cbo_Instrumento->currentText();
-    if (!Pagos.Listas.Verifica_Instrumento(s)) Cbo_Instrumento->setEditText(s);
-  });
 }
 
 void TFrmPagosBRTesoreria::showEvent(QShowEvent* evento) {
@@ -183,28 +132,26 @@ void TFrmPagosBRTesoreria::showEvent(QShowEvent* evento) {
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
   }
-  Cbo_Cartera->setCurrentIndex(-1);
-  Cbo_Cartera->setEditText(QString());
-  Cbo_Instrumento->setCurrentIndex(-1);
-  Cbo_Instrumento->setEditText(QString());
+  Filtros_Cartera.Vacia_Listas();
 }
 
 TParametros_BR TFrmPagosBRTesoreria::Parametros() const {
   TParametros_BR p;
-  p.sCartera = Cbo_Cartera->currentText().trimmed();
-  p.bConsolida = CheckBoxConsolida->isChecked();
+  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
+  p.sCartera = f.sCartera.trimmed();
+  p.bConsolida = f.bConsolida;
   p.dFecha_Desde = Fecha_De_Libro(Ed_Fecha_Desde);
   p.dFecha_Hasta = Fecha_De_Libro(Ed_Fecha_Hasta);
   p.bPendientes = Chk_Pendientes->isChecked();
-  p.bInstrumento = Chk_Instrumento->isChecked();
-  p.sInstrumento = Cbo_Instrumento->currentText();
-  p.bEmisor = Chk_Emisor->isChecked();
-  p.sEmisor = Cbo_Emisor->currentText();
-  p.bFolio = Chk_Folio->isChecked();
-  p.sFolio = Ed_Folio->text();
-  p.iItem = Ed_Item->text().toInt();
-  p.bNemotecnico = edNemotecnicoCHK->isChecked();
-  p.sNemotecnico = edNemotecnico->currentText();
+  p.bInstrumento = f.bInstrumento;
+  p.sInstrumento = f.sInstrumento;
+  p.bEmisor = f.bEmisor;
+  p.sEmisor = f.sEmisor;
+  p.bFolio = f.bFolio;
+  p.sFolio = f.sFolio;
+  p.iItem = f.iItem;
+  p.bNemotecnico = f.bNemotecnico;
+  p.sNemotecnico = f.sNemotecnico;
   return p;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The screen "Mantenedor de Pagos de Bonos de Reconocimiento", its detail dialog "Detalle Pago
-// (BR)" and its report "INFORME PAGOS (BR) DE TESORERIA". Every selection, rule and save is its
-// TPagos_BR's.
+// (BR)" and its report "INFORME PAGOS (BR) DE TESORERIA". Its filters are a TFiltros_Cartera over
+// the lists of its TPagos_BR; every selection, rule and save is the TPagos_BR's.
 #include <QDialog>
 #include <QWidget>
 
+#include "Controles_Libro.h"
+#include "Filtros_Cartera.h"
 #include "Pagos_BR.h"
 #include "Reporte.h"
 
@@ -15,7 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TCampo_Numero;
-class TCombo_Busqueda_Libro;
 class TEditFecha;
 
 class TFrmPagosBRTesoreria : public QWidget {
@@ -24,6 +25,7 @@ class TFrmPagosBRTesoreria : public QWidget {
   explicit TFrmPagosBRTesoreria(QWidget* parent = nullptr);
 
   TPagos_BR Pagos;
+  TFiltros_Cartera Filtros_Cartera{this, Pagos.Listas, true};
 
   QComboBox* Cbo_Cartera;
   QCheckBox* CheckBoxConsolida;
