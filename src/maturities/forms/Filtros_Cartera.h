@@ -69,6 +69,9 @@ class TFiltros_Cartera {
   // The portfolio and instrument fields empty, no entry of their lists chosen.
   void Vacia_Listas();
   TFiltro_Cartera Filtro() const;
+  // The filters into a selection's parameters, each one the parameters hold under its name.
+  template <class P>
+  void Copia(P& p) const;
 
  private:
   QCheckBox* Casilla_Folio(const QString& sTexto);
@@ -90,3 +93,27 @@ class TFiltros_Cartera {
   QLineEdit* item_ = nullptr;
   QCheckBox* chk_folio_ = nullptr;
 };
+
+template <class P>
+void TFiltros_Cartera::Copia(P& p) const {
+  const TFiltro_Cartera f = Filtro();
+  p.sCartera = f.sCartera;
+  p.bConsolida = f.bConsolida;
+  if constexpr (requires { p.sEmisor; }) {
+    p.bEmisor = f.bEmisor;
+    p.sEmisor = f.sEmisor;
+  }
+  if constexpr (requires { p.sInstrumento; }) {
+    p.bInstrumento = f.bInstrumento;
+    p.sInstrumento = f.sInstrumento;
+  }
+  if constexpr (requires { p.sNemotecnico; }) {
+    p.bNemotecnico = f.bNemotecnico;
+    p.sNemotecnico = f.sNemotecnico;
+  }
+  if constexpr (requires { p.sFolio; }) {
+    p.bFolio = f.bFolio;
+    p.sFolio = f.sFolio;
+    p.iItem = f.iItem;
+  }
+}

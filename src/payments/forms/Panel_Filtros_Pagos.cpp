@@ -25,7 +25,7 @@ QLineEdit* Campo(QWidget* padre, const QString& sNombre, int iLargo) {
 }  // namespace
 
 TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* parent)
-    : QWidget(parent), pagos_(pagos), filtros_(this, pagos.Listas, true) {
+    : QWidget(parent), Filtros_Cartera(this, pagos.Listas, true), pagos_(pagos) {
   setObjectName(QStringLiteral("Panel_Filtros"));
   auto* g = new QGridLayout(this);
   g->setContentsMargins(0, 0, 0, 0);
@@ -34,8 +34,8 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
     g->addWidget(campo, f, c + 1);
     if (casilla) g->addWidget(casilla, f, c + 2);
   };
-  Cbo_Cartera = filtros_.Cartera();
-  CheckBoxConsolida = filtros_.Consolida(false, [this](bool bMarcado) {
+  Cbo_Cartera = Filtros_Cartera.Cartera();
+  CheckBoxConsolida = Filtros_Cartera.Consolida(false, [this](bool bMarcado) {
     pagos_.Cambia_Consolida(bMarcado);
     return pagos_.Filtros.bConsolida;
   });
@@ -50,17 +50,18 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
   Mayusculas(Cbo_Transaccion);
   Chk_Transaccion = Casilla(this, QStringLiteral("Chk_Transaccion"), QString());
   fila(3, 0, QStringLiteral("Transaccion :"), Cbo_Transaccion, Chk_Transaccion);
-  Cbo_Emisor = filtros_.Emisor(Chk_Emisor, QString());
+  Cbo_Emisor = Filtros_Cartera.Emisor(Chk_Emisor, QString());
   fila(4, 0, QStringLiteral("Emisor :"), Cbo_Emisor, Chk_Emisor);
-  Cbo_Instrumento = filtros_.Instrumento(Chk_Instrumento, QString(), 10);
+  Cbo_Instrumento = Filtros_Cartera.Instrumento(Chk_Instrumento, QString(), 10);
   fila(5, 0, QStringLiteral("Instrumentos :"), Cbo_Instrumento, Chk_Instrumento);
-  edNemotecnico = filtros_.Nemotecnico(edNemotecnicoCHK, QString(), 30);
+  edNemotecnico = Filtros_Cartera.Nemotecnico(edNemotecnicoCHK, QString(), 30);
   fila(0, 3, QStringLiteral("Nemotécnico :"), edNemotecnico, edNemotecnicoCHK);
   edMoneda = Combo_Lista(this, QStringLiteral("edMoneda"), pagos.Lista_Monedas, 15);
   Mayusculas(edMoneda);
   Chk_Moneda = Casilla(this, QStringLiteral("Chk_Moneda"), QString());
   fila(1, 3, QStringLiteral("Moneda :"), edMoneda, Chk_Moneda);
-  Chk_Folio = filtros_.Folio(QStringLiteral("edFolio"), QStringLiteral("edItem"), 999, 3, QString(), edFolio, edItem);
+  Chk_Folio =
+      Filtros_Cartera.Folio(QStringLiteral("edFolio"), QStringLiteral("edItem"), 999, 3, QString(), edFolio, edItem);
   auto* folio = new QWidget(this);
   auto* hf = new QHBoxLayout(folio);
   hf->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +113,7 @@ TPanel_Filtros_Pagos::~TPanel_Filtros_Pagos() {
 void TPanel_Filtros_Pagos::Prepara(TFecha dFecha, bool bCompras_Ventas_Visible) {
   Ed_fecha_Desde->Fecha(dFecha.A_QDate());
   Ed_fecha_Hasta->Fecha(dFecha.A_QDate());
-  filtros_.Vacia_Listas();
+  Filtros_Cartera.Vacia_Listas();
   for (QComboBox* c : {edMoneda, Cbo_Transaccion}) {
     c->setCurrentIndex(-1);
     c->setEditText(QString());
@@ -122,24 +123,13 @@ void TPanel_Filtros_Pagos::Prepara(TFecha dFecha, bool bCompras_Ventas_Visible) 
 
 TFiltros_Pagos TPanel_Filtros_Pagos::Filtros() const {
   TFiltros_Pagos f;
-  const TFiltro_Cartera c = filtros_.Filtro();
-  f.sCartera = c.sCartera;
-  f.bConsolida = c.bConsolida;
+  Filtros_Cartera.Copia(f);
   f.dDesde = Fecha_De(Ed_fecha_Desde);
   f.dHasta = Fecha_De(Ed_fecha_Hasta);
   f.bTransaccion = Chk_Transaccion->isChecked();
   f.sTransaccion = Cbo_Transaccion->currentText();
-  f.bEmisor = c.bEmisor;
-  f.sEmisor = c.sEmisor;
-  f.bInstrumento = c.bInstrumento;
-  f.sInstrumento = c.sInstrumento;
-  f.bNemotecnico = c.bNemotecnico;
-  f.sNemotecnico = c.sNemotecnico;
   f.bMoneda = Chk_Moneda->isChecked();
   f.sMoneda = edMoneda->currentText();
-  f.bFolio = c.bFolio;
-  f.sFolio = c.sFolio;
-  f.iItem = c.iItem;
   f.bContraparte = edContraparteCHK->isChecked();
   f.sContraparte = Combo_Contraparte->currentText();
   f.bDeudor = Chk_Deudor->isChecked();

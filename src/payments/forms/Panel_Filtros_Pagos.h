@@ -22,6 +22,8 @@ class TPanel_Filtros_Pagos : public QWidget {
   TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* parent = nullptr);
   ~TPanel_Filtros_Pagos() override;
 
+  TFiltros_Cartera Filtros_Cartera;  // portfolio, issuer, instrument, instrument code and folio
+
   QComboBox* Cbo_Cartera;
   QCheckBox* CheckBoxConsolida;
   TEditFecha* Ed_fecha_Desde;
@@ -56,6 +58,5 @@ class TPanel_Filtros_Pagos : public QWidget {
 
  private:
   TPagos_Tesoreria& pagos_;
-  TFiltros_Cartera filtros_;  // portfolio, issuer, instrument, instrument code and folio
   std::vector<QMetaObject::Connection> verificaciones_;
 };

@@ -110,19 +110,12 @@ void TFrmCalculoVctosTesoreria::showEvent(QShowEvent* evento) {
 
 TParametros_Vencimientos TFrmCalculoVctosTesoreria::Parametros() const {
   TParametros_Vencimientos p;
-  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
-  p.sCartera = f.sCartera.trimmed();
-  p.bConsolida = f.bConsolida;
+  Filtros_Cartera.Copia(p);
+  p.sCartera = p.sCartera.trimmed();
   p.dFecha_Cierre = Fecha_De(Ed_FechaCierre);
   p.dFecha_Desde = Fecha_De(Ed_fecha_Desde);
   p.dFecha_Hasta = Fecha_De(Ed_fecha_Hasta);
   p.bInstrumentos = Chk_Instrumentos->isChecked();
-  p.bEmisor = f.bEmisor;
-  p.sEmisor = f.sEmisor;
-  p.bInstrumento = f.bInstrumento;
-  p.sInstrumento = f.sInstrumento;
-  p.bNemotecnico = f.bNemotecnico;
-  p.sNemotecnico = f.sNemotecnico;
   return p;
 }
 

@@ -126,19 +126,11 @@ void TFrmDividendosImpagos::showEvent(QShowEvent* evento) {
 
 TParametros_DivImp TFrmDividendosImpagos::Parametros() const {
   TParametros_DivImp p;
-  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
-  p.sCartera = f.sCartera.trimmed();
-  p.bConsolida = f.bConsolida;
+  Filtros_Cartera.Copia(p);
+  p.sCartera = p.sCartera.trimmed();
   p.dFecha_Desde = Fecha_De(Ed_fecha_Desde);
   p.dFecha_Hasta = Fecha_De(Ed_fecha_Hasta);
   p.sFecha_Hasta = Ed_fecha_Hasta->currentText();
-  p.bEmisor = f.bEmisor;
-  p.sEmisor = f.sEmisor;
-  p.bFolio = f.bFolio;
-  p.sFolio = f.sFolio;
-  p.iItem = f.iItem;
-  p.bInstrumento = f.bInstrumento;
-  p.sInstrumento = f.sInstrumento;
   p.bSolo_Stock = Chk_SoloStock->isChecked();
   return p;
 }

@@ -137,21 +137,11 @@ void TFrmPagosBRTesoreria::showEvent(QShowEvent* evento) {
 
 TParametros_BR TFrmPagosBRTesoreria::Parametros() const {
   TParametros_BR p;
-  const TFiltro_Cartera f = Filtros_Cartera.Filtro();
-  p.sCartera = f.sCartera.trimmed();
-  p.bConsolida = f.bConsolida;
+  Filtros_Cartera.Copia(p);
+  p.sCartera = p.sCartera.trimmed();
   p.dFecha_Desde = Fecha_De_Libro(Ed_Fecha_Desde);
   p.dFecha_Hasta = Fecha_De_Libro(Ed_Fecha_Hasta);
   p.bPendientes = Chk_Pendientes->isChecked();
-  p.bInstrumento = f.bInstrumento;
-  p.sInstrumento = f.sInstrumento;
-  p.bEmisor = f.bEmisor;
-  p.sEmisor = f.sEmisor;
-  p.bFolio = f.bFolio;
-  p.sFolio = f.sFolio;
-  p.iItem = f.iItem;
-  p.bNemotecnico = f.bNemotecnico;
-  p.sNemotecnico = f.sNemotecnico;
   return p;
 }
 

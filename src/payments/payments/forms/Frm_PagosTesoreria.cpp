@@ -26,9 +26,10 @@
 #include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
-namespace {}  // namespace
-
-TFrmPagosTesoreria::~TFrmPagosTesoreria() = default;
+TFrmPagosTesoreria::~TFrmPagosTesoreria() {
+  // Closing moves the focus out of a field, whose check reads the lists in Pagos.
+  delete Panel_Filtros;
+}
 
 TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmPagosTesoreria"));
