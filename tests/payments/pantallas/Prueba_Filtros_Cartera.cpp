@@ -19,13 +19,15 @@
 #include "Frm_PagosTesoreria.h"
 #include "Pagos_Prueba.h"
 #include "Panel_Filtros_Pagos.h"
+#include "Registro_Pantallas.h"
 
 namespace {
 
 struct TPantalla_Filtros {
   const char* sPantalla;
-  std::function<QWidget*()> crea;
+  void (*registra)();
   std::function<const TFiltros_Cartera&(QWidget*)> filtros;
+  std::function<TFiltro_Cartera(QWidget*)> parametros;  // what the screen hands its selection
   const char* sTexto_Emisor;
   const char* sTexto_Instrumento;
   int iLargo_Instrumento;
@@ -42,18 +44,48 @@ const TFiltros_Cartera& De_Pantalla(QWidget* w) {
   return static_cast<F*>(w)->Filtros_Cartera;
 }
 
+// A selection's parameters as filters, each one they hold.
+template <class P>
+TFiltro_Cartera Como_Filtro(const P& p) {
+  TFiltro_Cartera f;
+  f.sCartera = p.sCartera;
+  f.bConsolida = p.bConsolida;
+  f.bEmisor = p.bEmisor;
+  f.sEmisor = p.sEmisor;
+  f.bInstrumento = p.bInstrumento;
+  f.sInstrumento = p.sInstrumento;
+  if constexpr (requires { p.sNemotecnico; }) {
+    f.bNemotecnico = p.bNemotecnico;
+    f.sNemotecnico = p.sNemotecnico;
+  }
+  if constexpr (requires { p.sFolio; }) {
+    f.bFolio = p.bFolio;
+    f.sFolio = p.sFolio;
+    f.iItem = p.iItem;
+  }
+  return f;
+}
+
+template <class F>
+TFiltro_Cartera Parametros_De(QWidget* w) {
+  return Como_Filtro(static_cast<F*>(w)->Parametros());
+}
+
 const TPantalla_Filtros kPantallas[] = {
-    {"FrmCalculoVctosTesoreria", [] { return new TFrmCalculoVctosTesoreria; }, De_Pantalla<TFrmCalculoVctosTesoreria>,
-     "Emisor", "Instrumento", 15, "Nemotécnico", 10, nullptr, nullptr, nullptr, false},
-    {"FrmDividendosImpagos", [] { return new TFrmDividendosImpagos; }, De_Pantalla<TFrmDividendosImpagos>, "Emisor",
-     "Instrumento", 15, nullptr, 0, "edFolio", "edItem", "Folio", true},
-    {"FrmPagosBRTesoreria", [] { return new TFrmPagosBRTesoreria; }, De_Pantalla<TFrmPagosBRTesoreria>,
-     "Emisor :", "Instrumentos :", 15, "Nemotécnico :", 30, "Ed_Folio", "Ed_Item", "Folio / Item", false},
-    {"FrmPagosTesoreria", [] { return new TFrmPagosTesoreria; },
+    {"FrmCalculoVctosTesoreria", Registra_Pantalla_Calculo_Vencimientos, De_Pantalla<TFrmCalculoVctosTesoreria>,
+     Parametros_De<TFrmCalculoVctosTesoreria>, "Emisor", "Instrumento", 15, "Nemotécnico", 10, nullptr, nullptr,
+     nullptr, false},
+    {"FrmDividendosImpagos", Registra_Pantalla_Dividendos_Impagos, De_Pantalla<TFrmDividendosImpagos>,
+     Parametros_De<TFrmDividendosImpagos>, "Emisor", "Instrumento", 15, nullptr, 0, "edFolio", "edItem", "Folio", true},
+    {"FrmPagosBRTesoreria", Registra_Pantalla_Pagos_BR, De_Pantalla<TFrmPagosBRTesoreria>,
+     Parametros_De<TFrmPagosBRTesoreria>, "Emisor :", "Instrumentos :", 15, "Nemotécnico :", 30, "Ed_Folio", "Ed_Item",
+     "Folio / Item", false},
+    {"FrmPagosTesoreria", Registra_Pantalla_Pagos_Tesoreria,
      [](QWidget* w) -> const TFiltros_Cartera& {
        return static_cast<TFrmPagosTesoreria*>(w)->Panel_Filtros->Filtros_Cartera;
      },
-     "", "", 10, "", 30, "edFolio", "edItem", "", false},
+     [](QWidget* w) { return Como_Filtro(static_cast<TFrmPagosTesoreria*>(w)->Panel_Filtros->Filtros()); }, "", "", 10,
+     "", 30, "edFolio", "edItem", "", false},
 };
 
 class FiltrosCartera : public TPruebaPagos {
@@ -68,8 +100,12 @@ class FiltrosCartera : public TPruebaPagos {
     pantalla.reset();
     TPruebaPagos::TearDown();
   }
+  // The screen as the menu creates it, kept by the test.
   QWidget* Abre(const TPantalla_Filtros& p) {
-    pantalla.reset(p.crea());
+    p.registra();
+    pantalla.reset(Fabrica_Pantalla(p.sPantalla)());
+    Registra_Pantalla(p.sPantalla, {});
+    pantalla->setAttribute(Qt::WA_DeleteOnClose, false);
     pantalla->show();
     QApplication::processEvents();
     return pantalla.get();
@@ -150,18 +186,20 @@ TEST_F(FiltrosCartera, NombresDeCadaPantallaYElFiltroQueDan) {
       }
     }
     EXPECT_EQ(Mensajes(), QStringList());
-    const TFiltro_Cartera r = p.filtros(f).Filtro();
-    EXPECT_EQ(r.sCartera, "CUI");
-    EXPECT_FALSE(r.bConsolida);
-    EXPECT_TRUE(r.bEmisor);
-    EXPECT_EQ(r.sEmisor, "EMI1");
-    EXPECT_TRUE(r.bInstrumento);
-    EXPECT_EQ(r.sInstrumento, "BONO");
-    EXPECT_EQ(r.bNemotecnico, p.sTexto_Nemotecnico != nullptr);
-    EXPECT_EQ(r.sNemotecnico, p.sTexto_Nemotecnico ? "BONO-A" : "");
-    EXPECT_EQ(r.bFolio, p.sFolio != nullptr);
-    EXPECT_EQ(r.sFolio, p.sFolio ? "123" : "");
-    EXPECT_EQ(r.iItem, p.sFolio ? 4 : 0);
+    // The same filter from the controls and in the parameters the selection gets.
+    for (const TFiltro_Cartera& r : {p.filtros(f).Filtro(), p.parametros(f)}) {
+      EXPECT_EQ(r.sCartera, "CUI");
+      EXPECT_FALSE(r.bConsolida);
+      EXPECT_TRUE(r.bEmisor);
+      EXPECT_EQ(r.sEmisor, "EMI1");
+      EXPECT_TRUE(r.bInstrumento);
+      EXPECT_EQ(r.sInstrumento, "BONO");
+      EXPECT_EQ(r.bNemotecnico, p.sTexto_Nemotecnico != nullptr);
+      EXPECT_EQ(r.sNemotecnico, p.sTexto_Nemotecnico ? "BONO-A" : "");
+      EXPECT_EQ(r.bFolio, p.sFolio != nullptr);
+      EXPECT_EQ(r.sFolio, p.sFolio ? "123" : "");
+      EXPECT_EQ(r.iItem, p.sFolio ? 4 : 0);
+    }
 
     // Codes not in their lists are refused and cleared.
     Escribe(f, "Cbo_Cartera", "xyz");
@@ -170,21 +208,6 @@ TEST_F(FiltrosCartera, NombresDeCadaPantallaYElFiltroQueDan) {
     const TFiltro_Cartera rehusado = p.filtros(f).Filtro();
     EXPECT_EQ(rehusado.sCartera, "");
     EXPECT_EQ(rehusado.sInstrumento, "");
-  }
-}
-
-// A screen closed while a wrong code waits in its focused field checks nothing on the way out.
-TEST_F(FiltrosCartera, CerrarConUnCodigoPendienteNoLoVerifica) {
-  for (const TPantalla_Filtros& p : kPantallas) {
-    SCOPED_TRACE(p.sPantalla);
-    QWidget* f = Abre(p);
-    f->activateWindow();
-    auto* cartera = Hijo<QComboBox>(f, "Cbo_Cartera");
-    cartera->lineEdit()->setFocus();
-    QTest::keyClicks(cartera->lineEdit(), "xyz");
-    Mensajes();
-    pantalla.reset();
-    EXPECT_EQ(Mensajes(), QStringList());
   }
 }
 

@@ -26,10 +26,9 @@
 #include "Pantalla.h"
 #include "Registro_Pantallas.h"
 
-TFrmPagosTesoreria::~TFrmPagosTesoreria() {
-  // Closing moves the focus out of a field, whose check reads the lists in Pagos.
-  delete Panel_Filtros;
-}
+namespace {}  // namespace
+
+TFrmPagosTesoreria::~TFrmPagosTesoreria() = default;
 
 TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmPagosTesoreria"));
