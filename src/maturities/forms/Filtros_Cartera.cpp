@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -37,6 +39,16 @@ QCheckBox* TFiltros_Cartera::Consolida(bool bFoco, std::function<bool(bool)> con
                      if (m && !bConsolidada && bFoco) cartera_->setFocus();
                    });
   return consolida_;
+}
+
+QComboBox* TFiltros_Cartera::Fila_Cartera(QGridLayout* g, int iFila, QCheckBox*& casilla, bool bFoco,
+                                          std::function<bool(bool)> consolida) {
+  Cartera();
+  casilla = Consolida(bFoco, std::move(consolida));
+  g->addWidget(new QLabel(QStringLiteral("Cartera :"), padre_), iFila, 0);
+  g->addWidget(cartera_, iFila, 1);
+  g->addWidget(casilla, iFila, 2);
+  return cartera_;
 }
 
 TCombo_Busqueda* TFiltros_Cartera::Emisor(QCheckBox*& casilla, const QString& sTexto) {

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
@@ -50,6 +51,9 @@ class TFiltros_Cartera {
   // made); the portfolio then reads "CONSOLIDA" and is disabled, or is emptied and enabled, and
   // with bFoco a refused selection sends the focus to it.
   QCheckBox* Consolida(bool bFoco, std::function<bool(bool)> consolida = {});
+  // Both, laid at row iFila of g after the label "Cartera :".
+  QComboBox* Fila_Cartera(QGridLayout* g, int iFila, QCheckBox*& casilla, bool bFoco,
+                          std::function<bool(bool)> consolida = {});
   // "Cbo_Emisor" (10 long) and its box "Chk_Emisor"; the drop-down is the "Emisores" search.
   TCombo_Busqueda* Emisor(QCheckBox*& casilla, const QString& sTexto);
   // "Cbo_Instrumento" and its box "Chk_Instrumento".

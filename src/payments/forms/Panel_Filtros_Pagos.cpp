@@ -34,12 +34,10 @@ TPanel_Filtros_Pagos::TPanel_Filtros_Pagos(TPagos_Tesoreria& pagos, QWidget* par
     g->addWidget(campo, f, c + 1);
     if (casilla) g->addWidget(casilla, f, c + 2);
   };
-  Cbo_Cartera = Filtros_Cartera.Cartera();
-  CheckBoxConsolida = Filtros_Cartera.Consolida(false, [this](bool bMarcado) {
+  Cbo_Cartera = Filtros_Cartera.Fila_Cartera(g, 0, CheckBoxConsolida, false, [this](bool bMarcado) {
     pagos_.Cambia_Consolida(bMarcado);
     return pagos_.Filtros.bConsolida;
   });
-  fila(0, 0, QStringLiteral("Cartera :"), Cbo_Cartera, CheckBoxConsolida);
   Ed_fecha_Desde = new TEditFecha(this);
   Ed_fecha_Desde->setObjectName(QStringLiteral("Ed_fecha_Desde"));
   Ed_fecha_Hasta = new TEditFecha(this);

@@ -36,11 +36,7 @@ TFrmCalculoVctosTesoreria::TFrmCalculoVctosTesoreria(QWidget* parent) : QWidget(
   auto* g = new QGridLayout;
   raiz->addLayout(g);
 
-  Cbo_Cartera = Filtros_Cartera.Cartera();
-  CheckBoxConsolida = Filtros_Cartera.Consolida(true);
-  g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
-  g->addWidget(Cbo_Cartera, 0, 1);
-  g->addWidget(CheckBoxConsolida, 0, 2);
+  Cbo_Cartera = Filtros_Cartera.Fila_Cartera(g, 0, CheckBoxConsolida, true);
 
   Ed_FechaCierre = new TEditFecha(this);
   Ed_FechaCierre->setObjectName(QStringLiteral("Ed_FechaCierre"));

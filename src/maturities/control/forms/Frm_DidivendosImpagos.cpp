@@ -40,11 +40,7 @@ TFrmDividendosImpagos::TFrmDividendosImpagos(QWidget* parent) : QWidget(parent) 
   auto* g = new QGridLayout;
   raiz->addLayout(g);
 
-  Cbo_Cartera = Filtros_Cartera.Cartera();
-  CheckBoxConsolida = Filtros_Cartera.Consolida(true);
-  g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
-  g->addWidget(Cbo_Cartera, 0, 1);
-  g->addWidget(CheckBoxConsolida, 0, 2);
+  Cbo_Cartera = Filtros_Cartera.Fila_Cartera(g, 0, CheckBoxConsolida, true);
   Ed_fecha_Desde = new TEditFecha(this);
   Ed_fecha_Desde->setObjectName(QStringLiteral("Ed_fecha_Desde"));
   Ed_fecha_Hasta = new TEditFecha(this);

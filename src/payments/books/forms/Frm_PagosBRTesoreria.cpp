@@ -39,11 +39,7 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
   auto* raiz = new QVBoxLayout(this);
   auto* g = new QGridLayout;
   raiz->addLayout(g);
-  Cbo_Cartera = Filtros_Cartera.Cartera();
-  CheckBoxConsolida = Filtros_Cartera.Consolida(false);
-  g->addWidget(new QLabel(QStringLiteral("Cartera :"), this), 0, 0);
-  g->addWidget(Cbo_Cartera, 0, 1);
-  g->addWidget(CheckBoxConsolida, 0, 2);
+  Cbo_Cartera = Filtros_Cartera.Fila_Cartera(g, 0, CheckBoxConsolida, false);
   Ed_Fecha_Desde = Fecha_Libro(this, QStringLiteral("Ed_Fecha_Desde"));
   Ed_Fecha_Hasta = Fecha_Libro(this, QStringLiteral("Ed_Fecha_Hasta"));
   g->addWidget(new QLabel(QStringLiteral("Fecha Vcto.desde:"), this), 1, 0);
