@@ -17,27 +17,27 @@ TFiltros_Cartera::TFiltros_Cartera(QWidget* padre, TListas_Cartera& listas, bool
     : padre_(padre), listas_(listas), bMarca_Al_Elegir_(bMarca_Al_Elegir) {}
 
 TFiltros_Cartera::~TFiltros_Cartera() {
-  for (const QMetaObject::Connection& c : verificaciones_) QObject::disconnect(c);
+  for (const QMetaObject::Connection& c : conexiones_) QObject::disconnect(c);
 }
 
 QComboBox* TFiltros_Cartera::Cartera() {
   cartera_ = Combo_Lista(padre_, QStringLiteral("Cbo_Cartera"), listas_.Lista_Carteras, 10);
   Mayusculas(cartera_);
-  verificaciones_.push_back(Verifica_Al_Salir(cartera_, [this](QString& s) { return listas_.Verifica_Cartera(s); }));
+  conexiones_.push_back(Verifica_Al_Salir(cartera_, [this](QString& s) { return listas_.Verifica_Cartera(s); }));
   return cartera_;
 }
 
 QCheckBox* TFiltros_Cartera::Consolida(bool bFoco, std::function<bool(bool)> consolida) {
   consolida_ = Casilla(padre_, QStringLiteral("CheckBoxConsolida"), QStringLiteral("Consolida"));
   if (!consolida) consolida = [](bool m) { return m && TListas_Cartera::Selecciona_Consolidado(); };
-  QObject::connect(consolida_, &QCheckBox::clicked, consolida_,
-                   [this, bFoco, consolida = std::move(consolida)](bool m) {
-                     const bool bConsolidada = consolida(m);
-                     consolida_->setChecked(bConsolidada);
-                     cartera_->setEditText(bConsolidada ? QStringLiteral("CONSOLIDA") : QString());
-                     cartera_->setEnabled(!bConsolidada);
-                     if (m && !bConsolidada && bFoco) cartera_->setFocus();
-                   });
+  conexiones_.push_back(QObject::connect(
+      consolida_, &QCheckBox::clicked, consolida_, [this, bFoco, consolida = std::move(consolida)](bool m) {
+        const bool bConsolidada = consolida(m);
+        consolida_->setChecked(bConsolidada);
+        cartera_->setEditText(bConsolidada ? QStringLiteral("CONSOLIDA") : QString());
+        cartera_->setEnabled(!bConsolidada);
+        if (m && !bConsolidada && bFoco) cartera_->setFocus();
+      }));
   return consolida_;
 }
 
@@ -66,7 +66,7 @@ QComboBox* TFiltros_Cartera::Instrumento(QCheckBox*& casilla, const QString& sTe
   Mayusculas(instrumento_);
   casilla = chk_instrumento_ = Casilla(padre_, QStringLiteral("Chk_Instrumento"), sTexto);
   Marca_Al_Escribir(instrumento_->lineEdit(), casilla);
-  verificaciones_.push_back(
+  conexiones_.push_back(
       Verifica_Al_Salir(instrumento_, [this](QString& s) { return listas_.Verifica_Instrumento(s); }));
   return instrumento_;
 }

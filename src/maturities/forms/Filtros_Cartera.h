@@ -44,14 +44,11 @@ class TFiltros_Cartera {
   TFiltros_Cartera(const TFiltros_Cartera&) = delete;
   TFiltros_Cartera& operator=(const TFiltros_Cartera&) = delete;
 
-  // "Cbo_Cartera", 10 long.
-  QComboBox* Cartera();
-  // "CheckBoxConsolida" ("Consolida"), after the portfolio. consolida answers a click with
-  // whether the screen is now consolidated (by default: ticked and the consolidated selection
-  // made); the portfolio then reads "CONSOLIDA" and is disabled, or is emptied and enabled, and
-  // with bFoco a refused selection sends the focus to it.
-  QCheckBox* Consolida(bool bFoco, std::function<bool(bool)> consolida = {});
-  // Both, laid at row iFila of g after the label "Cartera :".
+  // "Cbo_Cartera" (10 long) and "CheckBoxConsolida" ("Consolida"), laid at row iFila of g after
+  // the label "Cartera :". consolida answers a click with whether the screen is now consolidated
+  // (by default: ticked and the consolidated selection made); the portfolio then reads
+  // "CONSOLIDA" and is disabled, or is emptied and enabled, and with bFoco a refused selection
+  // sends the focus to it.
   QComboBox* Fila_Cartera(QGridLayout* g, int iFila, QCheckBox*& casilla, bool bFoco,
                           std::function<bool(bool)> consolida = {});
   // "Cbo_Emisor" (10 long) and its box "Chk_Emisor"; the drop-down is the "Emisores" search.
@@ -78,12 +75,14 @@ class TFiltros_Cartera {
   void Copia(P& p) const;
 
  private:
+  QComboBox* Cartera();
+  QCheckBox* Consolida(bool bFoco, std::function<bool(bool)> consolida);
   QCheckBox* Casilla_Folio(const QString& sTexto);
 
   QWidget* padre_;
   TListas_Cartera& listas_;
   bool bMarca_Al_Elegir_;
-  std::vector<QMetaObject::Connection> verificaciones_;
+  std::vector<QMetaObject::Connection> conexiones_;  // those that reach the lists or the screen
   QComboBox* cartera_ = nullptr;
   QCheckBox* consolida_ = nullptr;
   QComboBox* emisor_ = nullptr;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "Carteras_Consolidado.h"
 #include "DM_Global_Var.h"
 #include "Filtros_Cartera.h"
 #include "Frm_CalculoVctosTesoreria.h"
@@ -200,6 +201,34 @@ TEST_F(FiltrosCartera, NombresDeCadaPantallaYElFiltroQueDan) {
       EXPECT_EQ(r.sFolio, p.sFolio ? "123" : "");
       EXPECT_EQ(r.iItem, p.sFolio ? 4 : 0);
     }
+
+    // "Consolida": with portfolios chosen the portfolio reads "CONSOLIDA" and is closed; unticked
+    // or with the selection cancelled, it is open and empty.
+    auto* consolida = Hijo<QCheckBox>(f, "CheckBoxConsolida");
+    auto* cartera = Hijo<QComboBox>(f, "Cbo_Cartera");
+    bool bAcepta = true;
+    dialogos->Guion<TPedido_Consolida_Empresa>([&bAcepta](TPedido_Consolida_Empresa& c) {
+      c.lSeleccionados = QStringList{Texto_Par_Cartera("001", "CUI")};
+      return bAcepta ? int(mrOk) : int(mrCancel);
+    });
+    consolida->click();
+    EXPECT_TRUE(consolida->isChecked());
+    EXPECT_EQ(cartera->currentText(), "CONSOLIDA");
+    EXPECT_FALSE(cartera->isEnabled());
+    EXPECT_TRUE(p.parametros(f).bConsolida);
+    EXPECT_EQ(p.parametros(f).sCartera, "CONSOLIDA");
+    const auto abierta = [&](const char* caso) {
+      EXPECT_FALSE(consolida->isChecked()) << caso;
+      EXPECT_EQ(cartera->currentText(), "") << caso;
+      EXPECT_TRUE(cartera->isEnabled()) << caso;
+      EXPECT_FALSE(p.parametros(f).bConsolida) << caso;
+    };
+    consolida->click();
+    abierta("unticked");
+    bAcepta = false;
+    consolida->click();
+    abierta("selection cancelled");
+    Mensajes();
 
     // Codes not in their lists are refused and cleared.
     Escribe(f, "Cbo_Cartera", "xyz");
