@@ -13,7 +13,6 @@
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
-#include "Dialecto_SQL.h"
 #include "Liquidaciones.h"
 #include "Seleccion_Pagos.h"
 
