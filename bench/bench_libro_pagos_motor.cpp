@@ -2,9 +2,11 @@
 // (10,000 unless BENCH_LIBRO_MOTOR_POSICIONES says otherwise) written as purchases "C" of their
 // series paid on their purchase dates, and the book computed over the two years after the
 // calculation date with the development tables the engine loads. Rows per second and the share
-// of holdings whose table could not be built (listed as errors).
+// of holdings whose table could not be built (listed as errors). The floating series read the
+// rate "TAB" fixed up to the calculation date, the clock of the run on that date.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -29,8 +31,22 @@ void BM_Libro_Pagos_Motor(benchmark::State& state) {
   dmCarteras = &carteras;
   sempresa_usuario = QStringLiteral("001");
   const TCartera_Valorizacion& c = entorno.Cartera();
+  // The run's clock on the calculation date, as the program sets it at start-up: the floating
+  // rates fixed up to it are known, later ones projected from the last known value.
+  dFecha_Hora_Log = c.Fecha_Calculo;
   {
     TTransaccion t;
+    // The floating rate's daily values up to the calculation date, for the coupons fixed by then.
+    TQuery tasa;
+    tasa.SQL.Add(
+        "INSERT OR IGNORE INTO KX_SYS_VAL_CAMBIO (Fecha_Paridad, Cod_Moneda, Tipo_De_Paridad, Moneda_Paridad, "
+        "Valor_Moneda) VALUES (:Fecha, 'TAB', 'BC', 'CLP', :Valor)");
+    const TFecha inicio = TFecha::Desde(2000, 1, 1);
+    for (TFecha f = inicio; f <= c.Fecha_Calculo; f = f.Suma_Dias(1)) {
+      tasa.ParamByName("Fecha").AsDateTime(f);
+      tasa.ParamByName("Valor").AsFloat(std::round((4 + std::sin((f.Dias() - inicio.Dias()) / 400)) * 100) / 100);
+      tasa.ExecSQL();
+    }
     TQuery omd, det;
     omd.SQL.Add(
         "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, "

@@ -88,6 +88,12 @@ class TDialectoLocal final : public TDialectoSQL {
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(e);
   }
+  QString Folio_Numero(const QString& e) const override {
+    return QStringLiteral(
+               "CASE WHEN RTRIM(%1) NOT GLOB '*[^0-9]*' AND (RTRIM(%1) GLOB '[1-9]*' OR RTRIM(%1) = '0') THEN "
+               "CAST(RTRIM(%1) AS INTEGER) END")
+        .arg(e);
+  }
   // SQLite's unary plus: the value and its collation stay, no index serves the term.
   QString Sin_Indice(const QString& c) const override { return QLatin1Char('+') + c; }
 };
@@ -157,6 +163,12 @@ class TDialectoMSSQL final : public TDialectoSQL {
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(20))").arg(e);
   }
+  QString Folio_Numero(const QString& e) const override {
+    return QStringLiteral(
+               "CASE WHEN RTRIM(%1) NOT LIKE '%[^0-9]%' AND (RTRIM(%1) LIKE '[1-9]%' OR RTRIM(%1) = '0') THEN "
+               "CAST(RTRIM(%1) AS BIGINT) END")
+        .arg(e);
+  }
   QString Tabla_Verificada(const QString& tabla) const override {
     return tabla + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
   }
@@ -192,6 +204,9 @@ class TDialectoOracle final : public TDialectoSQL {
   QString Fecha_Hora_Actual() const override { return QStringLiteral("SYSDATE"); }
   QString Fecha_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(%1, 'DD/MM/YYYY')").arg(e); }
   QString Folio_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(TRUNC(%1))").arg(e); }
+  QString Folio_Numero(const QString& e) const override {
+    return QStringLiteral("CASE WHEN REGEXP_LIKE(RTRIM(%1), '^([1-9][0-9]*|0)$') THEN TO_NUMBER(RTRIM(%1)) END").arg(e);
+  }
   QString Libera_Punto(const QString&) const override { return {}; }
 };
 

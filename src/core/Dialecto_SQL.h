@@ -37,6 +37,9 @@ class TDialectoSQL {
   // A numeric folio expression in the text form the annulment register keeps (KX_CTR_ANULACION.Folio:
   // "501", no decimals), so that the two compare as text on every engine.
   virtual QString Folio_Texto(const QString& expresion) const = 0;
+  // A text folio expression as the number whose Folio_Texto it is, NULL where it is none ("A-7",
+  // "0501"): compared with a numeric folio column, that column's index still serves the join.
+  virtual QString Folio_Numero(const QString& expresion) const = 0;
   // A name of a database, schema or table quoted as the engine does (the caller has checked it
   // holds only letters, digits and "_"); an empty name stays empty.
   virtual QString Cita_Nombre(const QString& nombre) const {

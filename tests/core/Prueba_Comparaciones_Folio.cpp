@@ -1,6 +1,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "Base_Datos_Prueba.h"
 #include "Comparaciones_Folio.h"
 #include "Consulta.h"
@@ -48,8 +51,22 @@ TEST(Comparaciones_Folio, SeNombranLasQueMezclanTextoYNumero) {
       {"SELECT 1 FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON CAST(CAST(b.Folio_Interno AS INTEGER) AS TEXT) = "
        "a.Folio_Interno AND b.Folio_Interno = a.FOLIO_INTERNO_OMD",
        {}},
+      // Each arm of a UNION names its own tables: "b" is a text folio in one and a numeric one in
+      // the other.
+      {"SELECT a.Folio_Interno FROM KX_TES_EGRING a JOIN KX_RES_DISTRIBUCION_NAV b ON a.Folio_Interno = "
+       "b.Folio_Interno UNION ALL SELECT a.Folio_Interno FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON b.Folio_Interno = "
+       "a.FOLIO_INTERNO_OMD",
+       {}},
+      {"SELECT a.Folio_Interno FROM KX_TES_EGRING a JOIN KX_RES_DISTRIBUCION_NAV b ON a.Folio_Interno = "
+       "b.Folio_Interno UNION SELECT a.Folio_Interno FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON b.Folio_Interno = "
+       "a.Folio_Interno",
+       {"B.FOLIO_INTERNO ~ A.FOLIO_INTERNO"}},
+      // A UNION inside a subquery does not split the statement: its aliases are the outer ones.
+      {"SELECT 1 FROM KX_TRA_OMD b WHERE EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = b.Empresa UNION "
+       "SELECT 1 FROM KX_TES_EGRING a WHERE a.Folio_Interno = b.Folio_Interno)",
+       {"A.FOLIO_INTERNO ~ B.FOLIO_INTERNO"}},
   };
-  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql, true), c.esperado) << c.sql;
+  for (const Caso& c : casos) EXPECT_EQ(Comparaciones_Folio_Mezcladas(c.sql), c.esperado) << c.sql;
 }
 
 class PruebaComparacionesFolio : public TPruebaBaseDatos {};
@@ -89,4 +106,33 @@ TEST_F(PruebaComparacionesFolio, ElFolioNumericoComparaComoTextoEnSQLite) {
     EXPECT_EQ(q.FieldByName("T").AsString(), c.texto) << c.folio;
     EXPECT_EQ(q.FieldByName("N").AsInteger(), c.anulaciones) << c.folio;
   }
+}
+
+// A text folio as a number finds the numeric folio exactly where the number's text form equals
+// it, with the numeric column's index.
+TEST_F(PruebaComparacionesFolio, ElFolioDeTextoComoNumeroEsElMismoQueSuFormaDeTexto) {
+  Ejecuta({"INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno) VALUES ('001', 'CPA', 501)",
+           "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno) VALUES ('001', 'CPA', 0)",
+           "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno) VALUES ('001', 'CPA', 12345678901)"});
+  const TDialectoSQL& d = Dialecto("LOCAL");
+  for (const char* texto : {"501", "501 ", "0501", "A-7", "12-3-4", "V501", "0", "", "12345678901", "501.0"}) {
+    TQuery q;
+    q.SQL.Add(
+        "SELECT (SELECT COUNT(*) FROM KX_TRA_OMD b WHERE b.Empresa = '001' AND b.Transaccion = 'CPA' AND "
+        "b.Folio_Interno = " +
+        d.Folio_Numero(":Texto") +
+        ") AS N, (SELECT COUNT(*) FROM KX_TRA_OMD b WHERE b.Empresa = '001' AND b.Transaccion = 'CPA' AND " +
+        d.Folio_Texto("b.Folio_Interno") + " = CAST(:Texto AS TEXT) COLLATE RTRIM) AS T");
+    q.ParamByName("Texto").AsString(texto);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), q.FieldByName("T").AsInteger()) << '"' << texto << '"';
+  }
+  QSqlQuery plan(QSqlDatabase::database(QStringLiteral("ZEVSERVER")));
+  ASSERT_TRUE(
+      plan.exec("EXPLAIN QUERY PLAN SELECT 1 FROM KX_TES_EGRING a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa "
+                "AND b.Transaccion = a.Transaccion AND b.Folio_Interno = " +
+                d.Folio_Numero("a.Folio_Interno") + " WHERE a.Empresa = '001'"));
+  QStringList filas;
+  while (plan.next()) filas << plan.value(3).toString();
+  EXPECT_TRUE(filas.join('\n').contains("Folio_Interno=?")) << filas.join('\n').toStdString();
 }

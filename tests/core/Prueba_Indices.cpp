@@ -3,7 +3,9 @@
 // as read whole by a statement.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +14,7 @@
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
+#include "Seleccion_Pagos.h"
 
 namespace {
 
@@ -299,6 +302,212 @@ TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
         EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
       }
     }
+}
+
+// A row of the plan: its id, the id of the row it belongs to and its text.
+struct TFila_Plan {
+  int id = 0;
+  int padre = 0;
+  QString detalle;
+};
+
+std::vector<TFila_Plan> Plan_Filas(const QString& sql) {
+  QString texto = sql;
+  texto.replace(QRegularExpression(":[A-Za-z_][A-Za-z_0-9]*"), "'x'");
+  QSqlQuery q(QSqlDatabase::database("INDICES"));
+  if (!q.exec("EXPLAIN QUERY PLAN " + texto)) return {{-1, -1, "ERROR " + q.lastError().text()}};
+  std::vector<TFila_Plan> filas;
+  while (q.next()) filas.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(3).toString()});
+  return filas;
+}
+
+// Columns that many rows share: a company, a transaction kind, a portfolio, a run.
+bool Columna_Amplia(const QString& c) {
+  static const QSet<QString> amplias{"EMPRESA", "TRANSACCION",    "CARTERA", "TIPO_MOVIMIENTO",
+                                     "PID",     "MONEDA_CARTERA", "MONEDA",  "ORIGEN"};
+  return amplias.contains(c.toUpper());
+}
+
+// The loops that run once for each row of another (a later table of a join, every table of a
+// correlated subquery) and walk a range over columns that many rows share: a date range of a
+// company or a transaction kind, walked again for each outer row. A range under the key of one
+// row (a folio, an account, a series) walks that row's versions only and is fine. Tables the
+// statement may read whole (small ones) are left out.
+QStringList Rangos_En_Lazo(const std::vector<TFila_Plan>& plan, const QStringList& recorridas) {
+  static const QRegularExpression lazo(R"(^(SCAN|SEARCH) (\w+))");
+  static const QRegularExpression terminos(R"(USING .*\((.*)\)(?: LEFT-JOIN)?$)");
+  QHash<int, const TFila_Plan*> por_id;
+  for (const TFila_Plan& f : plan) por_id.insert(f.id, &f);
+  QSet<int> padres_con_lazo;
+  QStringList malas;
+  for (const TFila_Plan& f : plan) {
+    const QRegularExpressionMatch m = lazo.match(f.detalle);
+    if (!m.hasMatch() || m.captured(2) == QLatin1String("CONSTANT")) continue;
+    bool bInterno = padres_con_lazo.contains(f.padre);
+    padres_con_lazo.insert(f.padre);
+    for (const TFila_Plan* a = por_id.value(f.padre); a && !bInterno; a = por_id.value(a->padre)) {
+      if (a->detalle.startsWith(QLatin1String("CORRELATED"))) bInterno = true;
+      if (a->padre == a->id) break;
+    }
+    if (!bInterno || recorridas.contains(m.captured(2), Qt::CaseInsensitive)) continue;
+    if (m.captured(1) == QLatin1String("SCAN")) {
+      malas << f.detalle;
+      continue;
+    }
+    const QRegularExpressionMatch t = terminos.match(f.detalle);
+    if (!t.hasMatch()) continue;
+    bool bRango = false, bClave = false;
+    for (const QString& termino : t.captured(1).split(QStringLiteral(" AND "))) {
+      const QString columna = termino.section(QRegularExpression("[=<>]"), 0, 0);
+      if (termino.contains(QLatin1Char('<')) || termino.contains(QLatin1Char('>')))
+        bRango = true;
+      else if (!Columna_Amplia(columna))
+        bClave = true;
+    }
+    if (bRango && !bClave) malas << f.detalle;
+  }
+  return malas;
+}
+
+// The main selections of the maturity, payments and cash screens and batches, as the program
+// sends them (the file names the source of each).
+struct TSeleccion {
+  QString origen;
+  QString sql;
+  QStringList recorridas = {};  // tables that a loop may read whole ("-- src/...; recorre x y")
+};
+
+std::vector<TSeleccion> Selecciones_Lotes() {
+  std::vector<TSeleccion> s;
+  QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/Selecciones_Planes.sql"));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return s;
+  QString origen;
+  QStringList recorridas;
+  for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    if (linea.startsWith(QLatin1String("-- src/"))) {
+      origen = linea.mid(3).section(QLatin1Char(';'), 0, 0);
+      recorridas = linea.section(QLatin1String("; recorre "), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    } else if (!linea.isEmpty() && !linea.startsWith(QLatin1String("--"))) {
+      s.push_back({origen, linea, recorridas});
+    }
+  }
+  // The payments and settlement selections, built under each of their options.
+  struct TDriver {
+    QString sPrevio = sDriver;
+    ~TDriver() { sDriver = sPrevio; }
+  } driver;
+  sDriver = QStringLiteral("LOCAL");
+  for (bool bFechas_Pago : {false, true})
+    for (bool bCompras_Ventas : {false, true})
+      for (bool bConsolida : {false, true}) {
+        TFiltros_Pagos f;
+        f.sCartera = "CUI";
+        f.bFechas_Pago = bFechas_Pago;
+        f.bCompras_Ventas = bCompras_Ventas;
+        f.bConsolida = bConsolida;
+        const QString opciones = QStringLiteral(" (pago %1, compras y ventas %2, consolida %3)")
+                                     .arg(bFechas_Pago)
+                                     .arg(bCompras_Ventas)
+                                     .arg(bConsolida);
+        s.push_back({"src/payments/payments/Seleccion_Pagos.cpp" + opciones,
+                     TSeleccion_Pagos("1").Sentencia(f, TBanderas_Seleccion{})});
+        for (bool bDetalladas : {false, true})
+          s.push_back({"src/payments/settlements/Liquidaciones.cpp" + opciones,
+                       TSeleccion_Liquidaciones("1").Sentencia(f, bDetalladas, TBanderas_Seleccion{})});
+      }
+  return s;
+}
+
+// No selection of these screens and batches walks a date range (or reads a table whole) again
+// for each row of another table: with 100,000 flows that turns seconds into hours.
+TEST_F(Indices, LasSeleccionesDeLotesNoRecorrenRangosPorFila) {
+  const std::vector<TSeleccion> selecciones = Selecciones_Lotes();
+  ASSERT_GE(selecciones.size(), 40u);
+  QSet<QString> origenes;
+  for (const TSeleccion& s : selecciones) {
+    origenes.insert(s.origen.section(QLatin1Char(' '), 0, 0));
+    SCOPED_TRACE((s.origen + QLatin1Char('\n') + s.sql).toStdString());
+    const std::vector<TFila_Plan> plan = Plan_Filas(s.sql);
+    ASSERT_FALSE(plan.empty());
+    ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
+    EXPECT_EQ(Rangos_En_Lazo(plan, s.recorridas), QStringList{});
+  }
+  // Every subsystem's rooms have their selections here.
+  for (const char* sala :
+       {"src/maturities/calculation", "src/maturities/dividends", "src/maturities/remittances",
+        "src/maturities/control", "src/payments/payments", "src/payments/settlements", "src/payments/books",
+        "src/cash/movements", "src/cash/balance", "src/cash/xrt", "src/cash/report_interface", "src/cash/interbank"}) {
+    bool bHay = false;
+    for (const QString& o : origenes) bHay = bHay || o.startsWith(QLatin1String(sala));
+    EXPECT_TRUE(bHay) << sala;
+  }
+}
+
+// The check itself, on plans SQLite gives with and without the date term's index: the flows of
+// a date range looked up again for each link, and the same flows by their key.
+TEST_F(Indices, UnRangoDeFechasPorFilaSeVe) {
+  struct TCaso {
+    const char* sql;
+    bool bMala;
+  };
+  const TCaso casos[] = {
+      // The link drives; the flow by the company's date range, once per link.
+      {"SELECT 1 FROM KX_TES_EGRING_LIQUIDACION x JOIN KX_TES_EGRING a ON a.Empresa = x.EMPRESA AND a.Transaccion = "
+       "x.TRANSACCION_EGRING AND a.Fecha_Mov BETWEEN :Desde AND :Hasta WHERE x.EMPRESA = :Empresa AND x.FOLIO_INTERNO "
+       "= :Folio",
+       true},
+      // The same in a correlated subquery.
+      {"SELECT 1 FROM KX_TES_EGRING_LIQUIDACION x WHERE x.EMPRESA = :Empresa AND x.FOLIO_INTERNO = :Folio AND EXISTS "
+       "(SELECT 1 FROM KX_TES_EGRING a WHERE a.Empresa = x.EMPRESA AND a.Transaccion = x.TRANSACCION_EGRING AND "
+       "a.Fecha_Mov BETWEEN :Desde AND :Hasta)",
+       true},
+      // By the flow's key, the date only filters.
+      {"SELECT 1 FROM KX_TES_EGRING_LIQUIDACION x JOIN KX_TES_EGRING a ON a.Empresa = x.EMPRESA AND a.Transaccion = "
+       "x.TRANSACCION_EGRING AND a.Folio_Interno = x.FOLIO_INTERNO_EGRING AND +a.Fecha_Mov BETWEEN :Desde AND :Hasta "
+       "WHERE x.EMPRESA = :Empresa AND x.FOLIO_INTERNO = :Folio",
+       false},
+      // A date range that drives the outer loop is walked once.
+      {"SELECT 1 FROM KX_TES_EGRING a JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND "
+       "x.TRANSACCION_EGRING = a.Transaccion AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno WHERE a.Empresa = :Empresa "
+       "AND a.Transaccion = :Transaccion AND a.Fecha_Mov BETWEEN :Desde AND :Hasta",
+       false},
+      // The versions of one series up to a date.
+      {"SELECT 1 FROM KX_FIN_DESCRIPTOR g WHERE g.FECHA_VIG = (SELECT MAX(v.FECHA_VIG) FROM KX_FIN_DESCRIPTOR v WHERE "
+       "v.SERIE = g.SERIE AND v.CODIGO_INSTRUMENTO = g.CODIGO_INSTRUMENTO AND v.CODIGO_EMISOR = g.CODIGO_EMISOR AND "
+       "v.FECHA_VIG <= :Fecha) AND g.SERIE = :Serie",
+       false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    const std::vector<TFila_Plan> plan = Plan_Filas(c.sql);
+    ASSERT_FALSE(plan.empty());
+    ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
+    QStringList filas;
+    for (const TFila_Plan& f : plan) filas << f.detalle;
+    EXPECT_EQ(!Rangos_En_Lazo(plan, {}).isEmpty(), c.bMala) << filas.join("\n").toStdString();
+  }
+}
+
+// The settlement summary with its date term open to the index again, and the payments selection
+// with the earlier origins' copies so: the check names the loop that the date index drives.
+TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
+  struct TDriver {
+    QString sPrevio = sDriver;
+    ~TDriver() { sDriver = sPrevio; }
+  } driver;
+  sDriver = QStringLiteral("LOCAL");
+  TFiltros_Pagos f;
+  f.sCartera = "CUI";
+  for (QString sql : {TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{}),
+                      TSeleccion_Pagos("1").Sentencia(f, TBanderas_Seleccion{})}) {
+    ASSERT_TRUE(sql.contains(QLatin1String("+a")));
+    EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
+    sql.replace(QRegularExpression(R"(\+(a\w*\.FECHA_(?:MOV|PAGO)))", QRegularExpression::CaseInsensitiveOption),
+                QStringLiteral("\\1"));
+    const QStringList malas = Rangos_En_Lazo(Plan_Filas(sql), {});
+    ASSERT_FALSE(malas.isEmpty());
+    EXPECT_TRUE(malas.join("\n").contains(QLatin1String("Fecha_Mov>?"))) << malas.join("\n").toStdString();
+  }
 }
 
 }  // namespace

@@ -12,16 +12,10 @@ namespace {
 const QSet<QString>& Columnas_Texto() {
   static const QSet<QString> c{
       QStringLiteral("KX_CTR_ANULACION.FOLIO"),
+      QStringLiteral("KX_TES_EGRING.FOLIO_INTERNO"),
       QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO"),
       QStringLiteral("KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"),
   };
-  return c;
-}
-
-// The cash flow's own text folio: checked where asked (Comparaciones_Folio_Mezcladas), not yet by
-// the suite's observer, while statements of other screens still compare it with numeric folios.
-const QSet<QString>& Columnas_Texto_Flujo() {
-  static const QSet<QString> c{QStringLiteral("KX_TES_EGRING.FOLIO_INTERNO")};
   return c;
 }
 
@@ -83,39 +77,62 @@ QSet<QString> Columnas(const QHash<QString, QSet<QString>>& alias, const QString
   return c;
 }
 
-bool Mezcla(const QSet<QString>& a, const QSet<QString>& b, bool bFolio_Flujo) {
-  return (a.intersects(Columnas_Texto()) || (bFolio_Flujo && a.intersects(Columnas_Texto_Flujo()))) &&
-         b.intersects(Columnas_Numero());
+bool Mezcla(const QSet<QString>& a, const QSet<QString>& b) {
+  return a.intersects(Columnas_Texto()) && b.intersects(Columnas_Numero());
+}
+
+// The arms of the statement's outermost UNIONs: each names its own tables, so that an alias that
+// two arms give to different tables resolves in each arm to its own.
+QStringList Ramas_Union(const QString& s) {
+  static const QRegularExpression union_(QStringLiteral("UNION(?:\\s+ALL)?\\b"));
+  QStringList ramas;
+  qsizetype inicio = 0;
+  int profundidad = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == QLatin1Char('(')) ++profundidad;
+    if (c == QLatin1Char(')')) --profundidad;
+    if (profundidad != 0 || c != QLatin1Char('U') || (i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == '_')))
+      continue;
+    const auto m = union_.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) continue;
+    ramas << s.mid(inicio, i - inicio);
+    inicio = m.capturedEnd();
+    i = inicio - 1;
+  }
+  ramas << s.mid(inicio);
+  return ramas;
 }
 
 }  // namespace
 
-QStringList Comparaciones_Folio_Mezcladas(const QString& sql, bool bFolio_Flujo) {
-  const QString s = Sin_Literales(sql);
-  if (!Nombra_Tabla_Texto(s)) return {};
-  const auto alias = Alias(s);
+QStringList Comparaciones_Folio_Mezcladas(const QString& sql) {
+  const QString texto = Sin_Literales(sql);
+  if (!Nombra_Tabla_Texto(texto)) return {};
   QStringList mezcladas;
-  const auto anota = [&](const QString& izquierda, const QSet<QString>& a, const QString& derecha,
-                         const QSet<QString>& b) {
-    if (Mezcla(a, b, bFolio_Flujo) || Mezcla(b, a, bFolio_Flujo))
-      mezcladas << izquierda + QStringLiteral(" ~ ") + derecha;
-  };
-  // x.a = y.b (and the other comparison operators), either side first.
-  static const QRegularExpression comparacion(
-      QStringLiteral("\\b(\\w+)\\.(\\w+)\\s*(?:=|<>|!=|<=|>=|<|>)\\s*(\\w+)\\.(\\w+)\\b"));
-  for (auto m = comparacion.globalMatch(s); m.hasNext();) {
-    const auto r = m.next();
-    anota(r.captured(1) + QLatin1Char('.') + r.captured(2), Columnas(alias, r.captured(1), r.captured(2)),
-          r.captured(3) + QLatin1Char('.') + r.captured(4), Columnas(alias, r.captured(3), r.captured(4)));
-  }
-  // x.a [NOT] IN (SELECT [y.]b FROM TABLA ...).
-  static const QRegularExpression en(
-      QStringLiteral("\\b(\\w+)\\.(\\w+)\\s+(?:NOT\\s+)?IN\\s*\\(\\s*SELECT\\s+(?:\\w+\\.)?(\\w+)\\s+FROM\\s+(\\w+)"));
-  for (auto m = en.globalMatch(s); m.hasNext();) {
-    const auto r = m.next();
-    const QString derecha = r.captured(4) + QLatin1Char('.') + r.captured(3);
-    anota(r.captured(1) + QLatin1Char('.') + r.captured(2), Columnas(alias, r.captured(1), r.captured(2)), derecha,
-          {derecha});
+  for (const QString& s : Ramas_Union(texto)) {
+    const auto alias = Alias(s);
+    const auto anota = [&](const QString& izquierda, const QSet<QString>& a, const QString& derecha,
+                           const QSet<QString>& b) {
+      if (Mezcla(a, b) || Mezcla(b, a)) mezcladas << izquierda + QStringLiteral(" ~ ") + derecha;
+    };
+    // x.a = y.b (and the other comparison operators), either side first.
+    static const QRegularExpression comparacion(
+        QStringLiteral("\\b(\\w+)\\.(\\w+)\\s*(?:=|<>|!=|<=|>=|<|>)\\s*(\\w+)\\.(\\w+)\\b"));
+    for (auto m = comparacion.globalMatch(s); m.hasNext();) {
+      const auto r = m.next();
+      anota(r.captured(1) + QLatin1Char('.') + r.captured(2), Columnas(alias, r.captured(1), r.captured(2)),
+            r.captured(3) + QLatin1Char('.') + r.captured(4), Columnas(alias, r.captured(3), r.captured(4)));
+    }
+    // x.a [NOT] IN (SELECT [y.]b FROM TABLA ...).
+    static const QRegularExpression en(QStringLiteral(
+        "\\b(\\w+)\\.(\\w+)\\s+(?:NOT\\s+)?IN\\s*\\(\\s*SELECT\\s+(?:\\w+\\.)?(\\w+)\\s+FROM\\s+(\\w+)"));
+    for (auto m = en.globalMatch(s); m.hasNext();) {
+      const auto r = m.next();
+      const QString derecha = r.captured(4) + QLatin1Char('.') + r.captured(3);
+      anota(r.captured(1) + QLatin1Char('.') + r.captured(2), Columnas(alias, r.captured(1), r.captured(2)), derecha,
+            {derecha});
+    }
   }
   return mezcladas;
 }
@@ -123,6 +140,6 @@ QStringList Comparaciones_Folio_Mezcladas(const QString& sql, bool bFolio_Flujo)
 void Revisa_Comparaciones_Folio(const QString& sql) {
   for (const QString& c : Comparaciones_Folio_Mezcladas(sql))
     ADD_FAILURE() << "La sentencia compara un folio de texto con uno numérico (" << c.toStdString()
-                  << "): use Dialecto().Folio_Texto\n"
+                  << "): use Dialecto().Folio_Texto o Folio_Numero\n"
                   << sql.toStdString();
 }

@@ -53,9 +53,11 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   const QString sDetalle_Omd = QStringLiteral(
       " JOIN KX_TRA_OMD_DET_RF b ON b.Empresa = e.Empresa AND b.Transaccion = e.Transaccion"
       " AND b.Folio_Interno = e.Folio_Interno AND b.Item_Omd = a.Item_Omd");
-  const QString sPropia = QStringLiteral(
+  // The flow's text folio as the operation's number, so that the operation's key finds it.
+  const QString sPropia =
       " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion"
-      " AND b.Folio_Interno = a.Folio_Interno");
+      " AND b.Folio_Interno = " +
+      d.Folio_Numero(QStringLiteral("a.Folio_Interno"));
   const QString sPrimera_Linea = QStringLiteral(
       " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
       " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(x.item_OMD) FROM KX_TRA_OMD_DET_RF x"
@@ -280,14 +282,16 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-// The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...".
-QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
+// The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...". bPor_Flujo: the
+// flow is looked up again by its key (an earlier origin's copy), so no date index may drive it.
+QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
+                     bool bPor_Flujo = false) {
   QString s = " FROM " + o.sFuentes + " WHERE a.Empresa           = :Empresa" + o.sFilas;
   if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
   // Date range: the maturity group keeps the due date under "VCTTESFMOV".
   const bool bPor_Pago = f.bFechas_Pago && !(o.bVencimientos && b.bVcttesfmov);
-  s += bPor_Pago ? QStringLiteral(" AND a.FECHA_PAGO BETWEEN :Fecha_Inicial AND :Fecha_Final")
-                 : QStringLiteral(" AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_Final");
+  const QString sFecha = bPor_Pago ? QStringLiteral("a.FECHA_PAGO") : QStringLiteral("a.FECHA_MOV");
+  s += " AND " + (bPor_Flujo ? Dialecto().Sin_Indice(sFecha) : sFecha) + " BETWEEN :Fecha_Inicial AND :Fecha_Final";
   // Annulled operations: the originating one for maturities, the row's own for the others.
   const TDialectoSQL& d = Dialecto();
   const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.folio_interno_omd"));
@@ -380,7 +384,7 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
   QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
   // One flow, one row: what an earlier origin of the statement returns stays its.
   for (const TOrigen_Pago* x : anteriores)
-    s += " AND NOT EXISTS (SELECT 1" + Renombra_Alias(Desde_Origen(*x, f, b)) + Mismo_Flujo() + ")";
+    s += " AND NOT EXISTS (SELECT 1" + Renombra_Alias(Desde_Origen(*x, f, b, true)) + Mismo_Flujo() + ")";
   return s;
 }
 

@@ -116,8 +116,11 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       " JOIN KX_FIN_NEM_RFIJA d ON d.Codigo_Nemotecnico = a.Nemotecnico"
       " JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR = d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO ="
       " d.Codigo_Instrumento AND f.SERIE = d.Serie");
-  const QString sPropia = " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND " +
-                          d.Folio_Texto(QStringLiteral("b.Folio_Interno")) + " = a.Folio_Interno";
+  // The flow's text folio as the operation's number, so that the operation's key finds it.
+  const QString sPropia =
+      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND "
+      "b.Folio_Interno = " +
+      d.Folio_Numero(QStringLiteral("a.Folio_Interno"));
   const QString sPrimera = QStringLiteral(
       " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
       " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(y.item_OMD) FROM KX_TRA_OMD_DET_RF y"
@@ -563,16 +566,17 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
 std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas) const {
   QStringList columnas = Columnas_Liquidacion();
   for (QString& c : columnas) c = "p." + c;
-  // The related folio is a number, the work row's folios text: compared in the text form.
-  const QString sRelacionado = Dialecto().Folio_Texto(QStringLiteral("g.FOLIO_INTERNO_REL"));
+  // The related folio is a number, the work row's folios text: these as numbers, so that the
+  // related folio's index finds the guarantees.
+  const TDialectoSQL& d = Dialecto();
   TQuery q;
   q.SQL.Add("SELECT " + columnas.join(QStringLiteral(", ")) +
             ", CASE WHEN EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE g.EMPRESA_REL = p.EMPRESA"
-            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND " +
-            sRelacionado +
-            " = p.FOLIO_INTERNO_OMD) OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND " +
-            sRelacionado + " = p.FOLIO_INTERNO)) AND (" + Implica("g.Transaccion", "MARGEN") + " OR " +
-            Implica("g.Transaccion", "VRCNC") +
+            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND g.FOLIO_INTERNO_REL = " +
+            d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO_OMD")) +
+            ") OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND g.FOLIO_INTERNO_REL = " +
+            d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO")) + ")) AND (" + Implica("g.Transaccion", "MARGEN") +
+            " OR " + Implica("g.Transaccion", "VRCNC") +
             ") AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = g.Empresa AND n.Transaccion ="
             " g.Transaccion AND n.Folio = " +
             Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +

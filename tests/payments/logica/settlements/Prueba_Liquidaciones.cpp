@@ -791,7 +791,7 @@ TEST_F(PruebaLiquidaciones, LaSeleccionNoMezclaFoliosDeTextoYNumero) {
       TFiltros_Pagos f = filtros;
       f.bCompras_Ventas = bCompras_Ventas;
       EXPECT_EQ(Comparaciones_Folio_Mezcladas(
-                    TSeleccion_Liquidaciones(kPid).Sentencia(f, bDetalladas, TBanderas_Seleccion{}), true),
+                    TSeleccion_Liquidaciones(kPid).Sentencia(f, bDetalladas, TBanderas_Seleccion{})),
                 QStringList{});
     }
 }
