@@ -625,10 +625,11 @@ class TMaquetador {
       for (int k = G - 1; k >= 0; --k)
         if (f + 1 == n || quiebre[k][f + 1]) Emite(r_.Grupos[k].Pie, f, inicio[k], f + 1);
     }
-    if (parar_) return paginas_;
-    Emite(r_.Resumen, n - 1, 0, n);
-    Termina_Pagina();
-    return paginas_;
+    if (!parar_) {
+      Emite(r_.Resumen, n - 1, 0, n);
+      Termina_Pagina();
+    }
+    return destino_ ? entregadas_ : paginas_;
   }
 
   bool Usa_Total() const { return usa_total_; }
@@ -772,6 +773,7 @@ class TMaquetador {
       for (TPrimitiva& x : pagina_.Primitivas)
         if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
           x.Cadena.replace(kMarca_Total_Paginas, total_);
+    ++entregadas_;
     if (!destino_->Pagina(paginas_, std::move(pagina_))) parar_ = true;
     pagina_ = TPaginaPreparada();
   }
@@ -791,6 +793,7 @@ class TMaquetador {
   QString total_;
   TPaginaPreparada pagina_;  // the page being laid out
   int paginas_ = 0;          // pages started
+  int entregadas_ = 0;
   bool parar_ = false;
   bool usa_total_ = false;
   std::vector<TEntrada_Esquema> esquema_;
