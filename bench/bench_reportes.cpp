@@ -10,9 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "Formato.h"
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
+#include "Visor_Reporte.h"
 
 namespace {
 
@@ -204,9 +205,12 @@ int Hijo(int filas, const QString& fuente, const QString& modo) {
   bool ok = false;
   int paginas = 0;
   if (modo == QLatin1String("vista")) {
-    const TReportePreparado p = r.Prepara();
-    paginas = p.PageCount();
-    ok = p.Exporta_PDF(dir.filePath("r.pdf"));
+    // As the preview window does: its control prepares the report and keeps the pages.
+    TVisor_Reporte visor;
+    visor.Enlaza(&r);
+    visor.Prepara_De_Nuevo();
+    paginas = visor.PageCount();
+    ok = visor.Reporte().Exporta_PDF(dir.filePath("r.pdf"));
   } else {
     ok = r.Exporta_PDF(dir.filePath("r.pdf"));
   }
@@ -233,7 +237,8 @@ TMedida Mide(int filas, const char* fuente, const char* modo) {
 
 std::map<std::string, std::string> g_lineas;  // printed when the run ends
 
-// range(0): 0 = computed rows, 1 = a memory table; range(1): 0 = straight, 1 = from held pages.
+// range(0): 0 = computed rows, 1 = a memory table; range(1): 0 = straight, 1 = from the pages a
+// preview control holds.
 void BM_Memoria_PDF(benchmark::State& state) {
   const char* fuente = state.range(0) ? "tabla" : "generada";
   const char* modo = state.range(1) ? "vista" : "directo";
@@ -272,7 +277,7 @@ BENCHMARK(BM_Memoria_PDF)
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--pdf_hijo") == 0)
     return Hijo(std::atoi(argv[2]), QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]));
   benchmark::Initialize(&argc, argv);
