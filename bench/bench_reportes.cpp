@@ -189,6 +189,16 @@ double Memoria_Actual_MB() {
   return campos.size() > 1 ? campos[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+// The process's own peak (VmHWM): unlike getrusage's, it does not carry the parent's peak over
+// the fork and exec of a child.
+double Memoria_Pico_Proceso_MB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
 // The child: one PDF of `filas` rows; prints its peak and the memory before the output.
 int Hijo(int filas, const QString& fuente, const QString& modo) {
   TTablaMemoria t;
@@ -203,18 +213,16 @@ int Hijo(int filas, const QString& fuente, const QString& modo) {
   QTemporaryDir dir;
   const double antes = Memoria_Actual_MB();
   bool ok = false;
-  int paginas = 0;
   if (modo == QLatin1String("vista")) {
     // As the preview window does: its control prepares the report and keeps the pages.
     TVisor_Reporte visor;
     visor.Enlaza(&r);
     visor.Prepara_De_Nuevo();
-    paginas = visor.PageCount();
     ok = visor.Reporte().Exporta_PDF(dir.filePath("r.pdf"));
   } else {
     ok = r.Exporta_PDF(dir.filePath("r.pdf"));
   }
-  std::printf("pico=%.1f antes=%.1f paginas=%d\n", Memoria_Pico_MB(), antes, paginas);
+  std::printf("pico=%.1f antes=%.1f\n", Memoria_Pico_Proceso_MB(), antes);
   return ok ? 0 : 1;
 }
 

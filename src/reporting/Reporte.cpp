@@ -774,8 +774,9 @@ class TMaquetador {
         if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
           x.Cadena.replace(kMarca_Total_Paginas, total_);
     ++entregadas_;
+    // A destination that only draws leaves the page, and its memory serves the next one.
     if (!destino_->Pagina(paginas_, std::move(pagina_))) parar_ = true;
-    pagina_ = TPaginaPreparada();
+    pagina_.Primitivas.clear();
   }
 
   void Salto() {

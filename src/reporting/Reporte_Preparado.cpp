@@ -278,11 +278,11 @@ bool TDibujo_Paginas::Termina() {
 // A write-only device over the checked writer, in blocks (the PDF engine writes in small pieces).
 class TDispositivo_Escritor final : public QIODevice {
  public:
-  explicit TDispositivo_Escritor(TEscritor_Archivo& escritor) : escritor_(escritor) {}
+  explicit TDispositivo_Escritor(TEscritor_Archivo& escritor) : escritor_(escritor) { bloque_.reserve(2 * kBloque); }
   bool isSequential() const override { return true; }
   bool Vacia() {
     if (!bloque_.isEmpty() && !escritor_.Escribe(bloque_)) return false;
-    bloque_.clear();
+    bloque_.resize(0);  // keeps the block's memory for the next one
     return !escritor_.Fallido();
   }
 
