@@ -1,7 +1,8 @@
 #pragma once
 // Banded report described in C++: page header, column headers, up to three nested groups
 // (header and footer, breaking on a field's change), detail, summary and page footer, over a
-// dataset (memory table or query result). Prepara() lays it out into pages of primitives.
+// dataset (memory table or query result). Prepara() lays it out into pages of primitives;
+// Prepara_En() hands the pages over one at a time, so printers and PDF files never hold them all.
 //
 // Texts of the items may hold expressions in brackets:
 //   [Page#] [Page] [TotalPages#] [TotalPages] [Date] [Time]
