@@ -1,19 +1,67 @@
-// A grouped report of 10,000 detail rows (issuer and folio groups with sums) prepared into
-// pages and written to PDF. Reports pages per second and the peak resident memory.
+// A grouped report of 10,000 detail rows (issuer and folio groups with sums, "Página x de N")
+// prepared into pages and written to PDF: from the pages a preview holds, and straight from the
+// report as it is laid out. Reports pages per second and the peak resident memory.
+//
+// BM_Memoria_PDF runs the PDF output in child processes of this program at 10,000 and 200,000
+// rows and compares their peak resident memory (goal: 200,000 rows within 1.5x of 10,000). The
+// rows come from a source that computes them, so what grows is the output's alone; the same
+// runs over a memory table show what the rows themselves add.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 
+#include "Formato.h"
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
+#include "Visor_Reporte.h"
 
 namespace {
 
 constexpr int kFilas = 10000;
 
-void Llena(TTablaMemoria& t) {
+// The rows of Llena, computed when they are read.
+class TFilas_Generadas final : public TFuente_Datos {
+ public:
+  explicit TFilas_Generadas(int filas) : filas_(filas) {}
+  int Filas() const override { return filas_; }
+  int Indice_Campo(const QString& n) const override {
+    static const QStringList campos{"Emisor", "Folio", "Nemotecnico", "Nro_Cupon", "Fecha_Mov", "Monto_UM", "Monto_MC"};
+    for (int i = 0; i < campos.size(); ++i)
+      if (campos[i].compare(n, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+  QVariant Valor(int i, int c) const override {
+    switch (c) {
+      case 0: return QStringLiteral("EMI%1").arg(i / 1000, 3, 10, QLatin1Char('0'));
+      case 1: return QString::number(100000 + i / 25);
+      case 2: return QStringLiteral("MUTUO-%1").arg(i / 25);
+      case 3: return i % 25 + 1;
+      case 4: return TFecha::Desde(2024, 1, 1).Suma_Dias(i % 365).A_QDateTime();
+      case 5: return 12.3456 + i % 97;
+      case 6: return 456789.12 + 31.7 * (i % 113);
+    }
+    return {};
+  }
+  QString Texto(int i, int c) const override {
+    if (c == 4) return TFecha::Desde(Valor(i, c).toDateTime()).Texto_Fecha_Hora();
+    return Formatea_Valor(Valor(i, c));
+  }
+
+ private:
+  int filas_;
+};
+
+void Llena(TTablaMemoria& t, int filas = kFilas) {
   t.Agrega_Campo("Emisor", TTipoCampo::Texto, 10);
   t.Agrega_Campo("Folio", TTipoCampo::Texto, 15);
   t.Agrega_Campo("Nemotecnico", TTipoCampo::Texto, 30);
@@ -21,8 +69,8 @@ void Llena(TTablaMemoria& t) {
   t.Agrega_Campo("Fecha_Mov", TTipoCampo::Fecha);
   t.Agrega_Campo("Monto_UM", TTipoCampo::Flotante);
   t.Agrega_Campo("Monto_MC", TTipoCampo::Flotante);
-  t.Reserva(kFilas);
-  for (int i = 0; i < kFilas; ++i) {
+  t.Reserva(filas);
+  for (int i = 0; i < filas; ++i) {
     t.Append();
     t.FieldByName("Emisor").AsString(QStringLiteral("EMI%1").arg(i / 1000, 3, 10, QLatin1Char('0')));
     t.FieldByName("Folio").AsString(QString::number(100000 + i / 25));
@@ -118,15 +166,131 @@ void BM_Reporte_Prepara_Y_PDF(benchmark::State& state) {
   state.counters["pico_MB"] = Memoria_Pico_MB();
 }
 
+// Straight from the report to the file, one page at a time.
+void BM_Reporte_PDF_Directo(benchmark::State& state) {
+  TTablaMemoria t;
+  Llena(t);
+  TReporte r;
+  Define(r);
+  r.Datos(t);
+  QTemporaryDir dir;
+  for (auto _ : state)
+    if (!r.Exporta_PDF(dir.filePath("reporte.pdf"))) state.SkipWithError("no se escribió el PDF");
+  state.counters["paginas"] = r.Prepara().PageCount();
+  state.counters["pico_MB"] = Memoria_Pico_MB();
+}
+
+// ---- Peak memory by rows, each size in a process of its own ----
+
+double Memoria_Actual_MB() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> campos = f.readAll().split(' ');
+  return campos.size() > 1 ? campos[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The process's own peak (VmHWM): unlike getrusage's, it does not carry the parent's peak over
+// the fork and exec of a child.
+double Memoria_Pico_Proceso_MB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+// The child: one PDF of `filas` rows; prints its peak and the memory before the output.
+int Hijo(int filas, const QString& fuente, const QString& modo) {
+  TTablaMemoria t;
+  TReporte r;
+  Define(r);
+  if (fuente == QLatin1String("tabla")) {
+    Llena(t, filas);
+    r.Datos(t);
+  } else {
+    r.Datos(std::make_shared<TFilas_Generadas>(filas));
+  }
+  QTemporaryDir dir;
+  const double antes = Memoria_Actual_MB();
+  bool ok = false;
+  if (modo == QLatin1String("vista")) {
+    // As the preview window does: its control prepares the report and keeps the pages.
+    TVisor_Reporte visor;
+    visor.Enlaza(&r);
+    visor.Prepara_De_Nuevo();
+    ok = visor.Reporte().Exporta_PDF(dir.filePath("r.pdf"));
+  } else {
+    ok = r.Exporta_PDF(dir.filePath("r.pdf"));
+  }
+  std::printf("pico=%.1f antes=%.1f\n", Memoria_Pico_Proceso_MB(), antes);
+  return ok ? 0 : 1;
+}
+
+struct TMedida {
+  double pico = 0, antes = 0;
+};
+
+TMedida Mide(int filas, const char* fuente, const char* modo) {
+  QProcess p;
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pdf_hijo"), QString::number(filas),
+                                                    QString::fromLatin1(fuente), QString::fromLatin1(modo)});
+  if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+  TMedida m;
+  for (const QByteArray& parte : p.readAllStandardOutput().trimmed().split(' ')) {
+    if (parte.startsWith("pico=")) m.pico = parte.mid(5).toDouble();
+    if (parte.startsWith("antes=")) m.antes = parte.mid(6).toDouble();
+  }
+  return m;
+}
+
+std::map<std::string, std::string> g_lineas;  // printed when the run ends
+
+// range(0): 0 = computed rows, 1 = a memory table; range(1): 0 = straight, 1 = from the pages a
+// preview control holds.
+void BM_Memoria_PDF(benchmark::State& state) {
+  const char* fuente = state.range(0) ? "tabla" : "generada";
+  const char* modo = state.range(1) ? "vista" : "directo";
+  TMedida chica, grande;
+  for (auto _ : state) {
+    chica = Mide(10000, fuente, modo);
+    grande = Mide(200000, fuente, modo);
+  }
+  if (chica.pico <= 0 || grande.pico <= 0) return state.SkipWithError("un proceso hijo falló");
+  const double razon = grande.pico / chica.pico;
+  state.counters["pico_10k_MB"] = chica.pico;
+  state.counters["pico_200k_MB"] = grande.pico;
+  state.counters["razon"] = razon;
+  // What the output itself adds over the rows already in memory.
+  state.counters["salida_10k_MB"] = chica.pico - chica.antes;
+  state.counters["salida_200k_MB"] = grande.pico - grande.antes;
+  char linea[200];
+  std::snprintf(linea, sizeof linea,
+                "memoria pico PDF %s, filas %s: 200.000 / 10.000 = %.2f (%.0f / %.0f MB; salida %.0f / %.0f MB)%s",
+                modo, fuente, razon, grande.pico, chica.pico, grande.pico - grande.antes, chica.pico - chica.antes,
+                state.range(0) == 0 && state.range(1) == 0 ? ", objetivo <= 1.5" : "");
+  g_lineas[std::to_string(state.range(1)) + std::to_string(state.range(0))] = linea;
+}
+
 BENCHMARK(BM_Reporte_Prepara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reporte_Prepara_Y_PDF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reporte_PDF_Directo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memoria_PDF)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"tabla", "vista"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc == 5 && std::strcmp(argv[1], "--pdf_hijo") == 0)
+    return Hijo(std::atoi(argv[2]), QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]));
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const size_t corridos = benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  for (const auto& [clave, linea] : g_lineas) std::printf("%s\n", linea.c_str());
+  return corridos > 0 ? 0 : 1;
 }

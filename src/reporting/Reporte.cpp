@@ -280,6 +280,8 @@ class TCompilador {
  public:
   TCompilador(const TReporte& r, const TFuente_Datos* f, TVariables_Script& vs) : r_(r), f_(f), vs_(vs) {}
 
+  bool Usa_Total = false;  // some expression shows the page count
+
   // A whole text as one expression; nothing when it is no expression or a bare number.
   std::optional<TNodo> Compila_Expresion(const QString& s) {
     texto_ = s;
@@ -412,9 +414,10 @@ class TCompilador {
     if (!llamada) {
       if (m == QLatin1String("PAGE#") || m == QLatin1String("PAGE"))
         n.Tipo = TNodo::Pagina;
-      else if (m == QLatin1String("TOTALPAGES#") || m == QLatin1String("TOTALPAGES"))
+      else if (m == QLatin1String("TOTALPAGES#") || m == QLatin1String("TOTALPAGES")) {
         n.Tipo = TNodo::Total_Paginas;
-      else if (m == QLatin1String("DATE"))
+        Usa_Total = true;
+      } else if (m == QLatin1String("DATE"))
         n.Tipo = TNodo::Fecha;
       else if (m == QLatin1String("TIME"))
         n.Tipo = TNodo::Hora;
@@ -546,12 +549,12 @@ class TMedidor {
 
 class TMaquetador {
  public:
-  TMaquetador(TReporte& r, const TFuente_Datos& f) : r_(r), f_(f) {
+  TMaquetador(TReporte& r, const TFuente_Datos& f, const QDateTime& fecha_hora) : r_(r), f_(f) {
     const QSizeF s = r.Tamano_Pagina();
     alto_pagina_ = s.height();
     ctx_.Reporte = &r;
     ctx_.Fuente = &f;
-    ctx_.Fecha_Hora = r.Fecha_Hora.isValid() ? r.Fecha_Hora : QDateTime::currentDateTime();
+    ctx_.Fecha_Hora = fecha_hora;
     ctx_.Variables = &variables_;
     for (auto it = r.Variables.cbegin(); it != r.Variables.cend(); ++it)
       variables_.Tabla.insert(it.key().toLower(), TVariable_Script{it.value(), std::nullopt});
@@ -567,10 +570,16 @@ class TMaquetador {
         textos.push_back(e.Tipo == TElemento::Texto && !e.Calculo ? comp.Compila(e.Cadena) : TTexto_Compilado{});
       compiladas_.insert(b, std::move(textos));
     }
+    usa_total_ = comp.Usa_Total;
     limite_ = alto_pagina_ - r.Margen_Inferior - (Visible(r.Pie_Pagina) ? r.Pie_Pagina.Alto : 0.0);
   }
 
-  TReportePreparado Ejecuta() {
+  // Lays the pages out and hands each one to `destino` as it ends; without a destination it
+  // only counts them. `total` replaces the page-count mark in the texts (empty: kept). Returns
+  // the pages laid out; stops early when the destination asks.
+  int Ejecuta(TDestino_Paginas* destino, const QString& total) {
+    destino_ = destino;
+    total_ = total;
     const int n = f_.Filas();
     const int G = static_cast<int>(r_.Grupos.size());
     // Group breaks: quiebre[k][f] when row f starts a group of level k; fin[k][f] its end.
@@ -599,7 +608,7 @@ class TMaquetador {
 
     Inicia_Pagina(0);
     std::vector<int> inicio(G, 0);
-    for (int f = 0; f < n; ++f) {
+    for (int f = 0; f < n && !parar_; ++f) {
       fila_actual_ = f;
       for (int k = 0; k < G; ++k) {
         if (!quiebre[k][f]) continue;
@@ -610,27 +619,21 @@ class TMaquetador {
         }
         QString texto;
         Emite(r_.Grupos[k].Encabezado, f, f, fin[k][f], &texto);
-        if (Visible(r_.Grupos[k].Encabezado)) prep_.Esquema.push_back(TEntrada_Esquema{texto, prep_.PageCount(), k});
+        if (Visible(r_.Grupos[k].Encabezado)) esquema_.push_back(TEntrada_Esquema{texto, paginas_, k});
       }
       Emite(r_.Detalle, f, f, f + 1);
       for (int k = G - 1; k >= 0; --k)
         if (f + 1 == n || quiebre[k][f + 1]) Emite(r_.Grupos[k].Pie, f, inicio[k], f + 1);
     }
-    Emite(r_.Resumen, n - 1, 0, n);
-    Termina_Pagina();
-
-    // Second pass: the page count into every text that shows it.
-    const QString total = QString::number(prep_.PageCount());
-    for (TPaginaPreparada& p : prep_.Paginas)
-      for (TPrimitiva& x : p.Primitivas)
-        if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
-          x.Cadena.replace(kMarca_Total_Paginas, total);
-    prep_.Nombre = r_.Nombre;
-    prep_.Papel = r_.Papel;
-    prep_.Orientacion = r_.Orientacion;
-    return std::move(prep_);
+    if (!parar_) {
+      Emite(r_.Resumen, n - 1, 0, n);
+      Termina_Pagina();
+    }
+    return destino_ ? entregadas_ : paginas_;
   }
 
+  bool Usa_Total() const { return usa_total_; }
+  std::vector<TEntrada_Esquema>& Esquema() { return esquema_; }
   const TVariables_Script& Variables() const { return variables_; }
 
  private:
@@ -649,7 +652,7 @@ class TMaquetador {
     c.Fila = fila;
     c.Desde = desde;
     c.Hasta = hasta;
-    c.Pagina = prep_.PageCount();
+    c.Pagina = paginas_;
     return c;
   }
 
@@ -695,7 +698,8 @@ class TMaquetador {
   }
 
   void Coloca(const TBanda& b, const std::vector<QString>& textos, double y, double alto) {
-    auto& prims = prep_.Paginas.back().Primitivas;
+    if (!destino_) return;  // counting
+    auto& prims = pagina_.Primitivas;
     for (size_t i = 0; i < b.Elementos.size(); ++i) {
       const TElemento& e = b.Elementos[i];
       if (!e.Visible) continue;
@@ -745,7 +749,8 @@ class TMaquetador {
   }
 
   void Inicia_Pagina(int fila) {
-    prep_.Paginas.emplace_back();
+    ++paginas_;
+    pagina_.Primitivas.clear();
     y_ = r_.Margen_Superior;
     const TContexto_Reporte c = Contexto(fila, 0, f_.Filas());
     for (const TBanda* b : {&r_.Encabezado_Pagina, &r_.Encabezado_Columnas}) {
@@ -760,9 +765,18 @@ class TMaquetador {
   }
 
   void Termina_Pagina() {
-    if (!Visible(r_.Pie_Pagina)) return;
-    Emite_En(r_.Pie_Pagina, Contexto(fila_actual_, 0, f_.Filas()),
-             alto_pagina_ - r_.Margen_Inferior - r_.Pie_Pagina.Alto);
+    if (Visible(r_.Pie_Pagina))
+      Emite_En(r_.Pie_Pagina, Contexto(fila_actual_, 0, f_.Filas()),
+               alto_pagina_ - r_.Margen_Inferior - r_.Pie_Pagina.Alto);
+    if (!destino_ || parar_) return;
+    if (!total_.isEmpty())
+      for (TPrimitiva& x : pagina_.Primitivas)
+        if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
+          x.Cadena.replace(kMarca_Total_Paginas, total_);
+    ++entregadas_;
+    // A destination that only draws leaves the page, and its memory serves the next one.
+    if (!destino_->Pagina(paginas_, std::move(pagina_))) parar_ = true;
+    pagina_.Primitivas.clear();
   }
 
   void Salto() {
@@ -776,7 +790,14 @@ class TMaquetador {
   TContexto_Reporte ctx_;
   QHash<const TBanda*, std::vector<TTexto_Compilado>> compiladas_;
   TMedidor medidor_;
-  TReportePreparado prep_;
+  TDestino_Paginas* destino_ = nullptr;
+  QString total_;
+  TPaginaPreparada pagina_;  // the page being laid out
+  int paginas_ = 0;          // pages started
+  int entregadas_ = 0;
+  bool parar_ = false;
+  bool usa_total_ = false;
+  std::vector<TEntrada_Esquema> esquema_;
   const std::vector<std::vector<char>>* quiebre_ = nullptr;
   const std::vector<std::vector<int>>* fin_ = nullptr;
   double alto_pagina_ = 0.0, limite_ = 0.0, y_ = 0.0, inicio_contenido_ = 0.0;
@@ -793,15 +814,73 @@ class TFuente_Vacia final : public TFuente_Datos {
   QString Texto(int, int) const override { return {}; }
 };
 
+// Keeps every page.
+class TColector_Paginas final : public TDestino_Paginas {
+ public:
+  explicit TColector_Paginas(TReportePreparado& r) : r_(r) {}
+  bool Pagina(int, TPaginaPreparada&& p) override {
+    r_.Paginas.push_back(std::move(p));
+    return true;
+  }
+
+ private:
+  TReportePreparado& r_;
+};
+
 }  // namespace
+
+void TReporte::Guarda_Variables(const ::TVariables_Script& vs) {
+  for (auto it = vs.Tabla.cbegin(); it != vs.Tabla.cend(); ++it) preparadas_.insert(it.key(), it->Valor);
+}
 
 TReportePreparado TReporte::Prepara() {
   if (Grupos.size() > 3) throw std::invalid_argument("Un reporte admite a lo más tres grupos");
   static const TFuente_Vacia vacia;
-  TMaquetador m(*this, fuente_ ? *fuente_ : vacia);
+  TMaquetador m(*this, fuente_ ? *fuente_ : vacia, Fecha_Hora.isValid() ? Fecha_Hora : QDateTime::currentDateTime());
   preparadas_.clear();
-  TReportePreparado p = m.Ejecuta();
-  for (auto it = m.Variables().Tabla.cbegin(); it != m.Variables().Tabla.cend(); ++it)
-    preparadas_.insert(it.key(), it->Valor);
+  TReportePreparado p;
+  TColector_Paginas colector(p);
+  m.Ejecuta(&colector, QString());
+  // The page count into every text that shows it.
+  const QString total = QString::number(p.PageCount());
+  for (TPaginaPreparada& pagina : p.Paginas)
+    for (TPrimitiva& x : pagina.Primitivas)
+      if (x.Tipo == TPrimitiva::Texto && x.Cadena.contains(kMarca_Total_Paginas))
+        x.Cadena.replace(kMarca_Total_Paginas, total);
+  p.Esquema = std::move(m.Esquema());
+  p.Nombre = Nombre;
+  p.Papel = Papel;
+  p.Orientacion = Orientacion;
+  Guarda_Variables(m.Variables());
   return p;
+}
+
+int TReporte::Prepara_En(TDestino_Paginas& destino) {
+  if (Grupos.size() > 3) throw std::invalid_argument("Un reporte admite a lo más tres grupos");
+  static const TFuente_Vacia vacia;
+  const TFuente_Datos& fuente = fuente_ ? *fuente_ : vacia;
+  // Both passes see the same date and time.
+  const QDateTime fecha_hora = Fecha_Hora.isValid() ? Fecha_Hora : QDateTime::currentDateTime();
+  preparadas_.clear();
+  auto m = std::make_unique<TMaquetador>(*this, fuente, fecha_hora);
+  QString total;
+  if (m->Usa_Total()) {
+    total = QString::number(m->Ejecuta(nullptr, QString()));
+    m = std::make_unique<TMaquetador>(*this, fuente, fecha_hora);
+  }
+  const int paginas = m->Ejecuta(&destino, total);
+  Guarda_Variables(m->Variables());
+  return paginas;
+}
+
+bool TReporte::Exporta_PDF(const QString& archivo, QString* error) {
+  TEscritor_PDF pdf(archivo, Nombre, Papel, Orientacion);
+  Prepara_En(pdf);
+  return pdf.Termina(error);
+}
+
+bool TReporte::Dibuja_En(QPagedPaintDevice& dispositivo, int desde, int hasta) {
+  TDibujo_Paginas dibujo(dispositivo, Papel, Orientacion, desde, hasta);
+  Prepara_En(dibujo);
+  return dibujo.Termina();
 }

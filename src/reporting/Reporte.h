@@ -1,7 +1,8 @@
 #pragma once
 // Banded report described in C++: page header, column headers, up to three nested groups
 // (header and footer, breaking on a field's change), detail, summary and page footer, over a
-// dataset (memory table or query result). Prepara() lays it out into pages of primitives.
+// dataset (memory table or query result). Prepara() lays it out into pages of primitives;
+// Prepara_En() hands the pages over one at a time, so printers and PDF files never hold them all.
 //
 // Texts of the items may hold expressions in brackets:
 //   [Page#] [Page] [TotalPages#] [TotalPages] [Date] [Time]
@@ -218,6 +219,17 @@ class TReporte {
   // std::invalid_argument for more than three groups, an unknown name in an expression or a
   // malformed expression. A band taller than a page is placed anyway and runs over the bottom.
   TReportePreparado Prepara();
+  // Lays the report out page by page into `destino`, holding one page at a time: the pages of
+  // Prepara(), with the same date and time in all of them. A report that shows the page count
+  // is laid out twice, the first time only to count. Returns the pages handed over; throws as
+  // Prepara().
+  int Prepara_En(TDestino_Paginas& destino);
+  // Writes the report to a PDF file as it is laid out; false and a message on failure (the old
+  // file stays).
+  bool Exporta_PDF(const QString& archivo, QString* error = nullptr);
+  // Draws the pages desde..hasta (1-based, 0 = last) on a printer or PDF writer as they are
+  // laid out; false when nothing was drawn.
+  bool Dibuja_En(QPagedPaintDevice& dispositivo, int desde = 1, int hasta = 0);
 
   QSizeF Tamano_Pagina() const;
 
@@ -225,6 +237,7 @@ class TReporte {
   friend class TContexto_Reporte;
   class TVariables_Script;
   class QObject;
+  void Guarda_Variables(const ::TVariables_Script& variables);
   std::shared_ptr<const TFuente_Datos> fuente_;
   QHash<QString, QVariant> preparadas_;  // lower-cased names
 };

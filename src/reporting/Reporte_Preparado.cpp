@@ -1,8 +1,8 @@
 #include "Reporte_Preparado.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -189,8 +189,7 @@ std::optional<TCoincidencia> TReportePreparado::Busca(const QString& texto, int 
   return std::nullopt;
 }
 
-void TReportePreparado::Dibuja_Pagina(QPainter& pintor, int pagina, double escala) const {
-  if (pagina < 1 || pagina > PageCount()) return;
+void Dibuja_Pagina(QPainter& pintor, const TPaginaPreparada& pagina, double escala) {
   pintor.save();
   pintor.setRenderHint(QPainter::Antialiasing, true);
   pintor.setRenderHint(QPainter::TextAntialiasing, true);
@@ -198,7 +197,7 @@ void TReportePreparado::Dibuja_Pagina(QPainter& pintor, int pagina, double escal
   const double dpi = pintor.device() ? pintor.device()->logicalDpiY() : 96.0;
   TFuente actual;
   bool con_fuente = false;
-  for (const TPrimitiva& x : Paginas[pagina - 1].Primitivas) {
+  for (const TPrimitiva& x : pagina.Primitivas) {
     const QRectF caja(x.Caja.x() * kUnidades_Por_mm, x.Caja.y() * kUnidades_Por_mm, x.Caja.width() * kUnidades_Por_mm,
                       x.Caja.height() * kUnidades_Por_mm);
     if (x.Tipo == TPrimitiva::Linea) {
@@ -225,39 +224,118 @@ void TReportePreparado::Dibuja_Pagina(QPainter& pintor, int pagina, double escal
   pintor.restore();
 }
 
+void TReportePreparado::Dibuja_Pagina(QPainter& pintor, int pagina, double escala) const {
+  if (pagina < 1 || pagina > PageCount()) return;
+  ::Dibuja_Pagina(pintor, Paginas[pagina - 1], escala);
+}
+
 bool TReportePreparado::Dibuja_En(QPagedPaintDevice& d, int desde, int hasta) const {
   if (PageCount() == 0) return false;
-  if (hasta <= 0 || hasta > PageCount()) hasta = PageCount();
-  desde = std::max(desde, 1);
-  d.setPageLayout(QPageLayout(Tamano_Qt(Papel),
-                              Orientacion == TOrientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
-                              QMarginsF(0, 0, 0, 0)));
-  QPainter pintor;
-  if (!pintor.begin(&d)) return false;
-  const double escala = d.logicalDpiX() / 25.4;
-  for (int p = desde; p <= hasta; ++p) {
-    if (p > desde) d.newPage();
-    Dibuja_Pagina(pintor, p, escala);
-  }
-  return pintor.end();
+  TDibujo_Paginas dibujo(d, Papel, Orientacion, desde, hasta);
+  for (int p = std::max(desde, 1); p <= PageCount(); ++p)
+    if (!dibujo.Dibuja(p, Paginas[p - 1])) break;
+  return dibujo.Termina();
 }
 
 bool TReportePreparado::Exporta_PDF(const QString& archivo, QString* error) const {
-  // Drawn in memory, then written whole by the checked writer.
-  QByteArray bytes;
-  bool ok = false;
-  {
-    QBuffer destino(&bytes);
-    destino.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&destino);
-    pdf.setResolution(1200);
-    pdf.setTitle(Nombre);
-    pdf.setCreator(QStringLiteral("Tesorería ZEV-i"));
-    ok = Dibuja_En(pdf);
+  TEscritor_PDF pdf(archivo, Nombre, Papel, Orientacion);
+  for (int p = 1; p <= PageCount(); ++p)
+    if (!pdf.Dibuja(p, Paginas[p - 1])) break;
+  return pdf.Termina(error);
+}
+
+// ---- Pages as they arrive ----
+
+TDibujo_Paginas::TDibujo_Paginas(QPagedPaintDevice& dispositivo, TPapel papel, TOrientacion orientacion, int desde,
+                                 int hasta)
+    : dispositivo_(dispositivo), papel_(papel), orientacion_(orientacion), desde_(std::max(desde, 1)), hasta_(hasta) {}
+
+bool TDibujo_Paginas::Dibuja(int numero, const TPaginaPreparada& pagina) {
+  if (fallido_) return false;
+  if (numero < desde_) return true;
+  if (hasta_ > 0 && numero > hasta_) return false;
+  if (dibujadas_ == 0) {
+    dispositivo_.setPageLayout(QPageLayout(
+        Tamano_Qt(papel_), orientacion_ == TOrientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0)));
+    if (!pintor_.begin(&dispositivo_)) {
+      fallido_ = true;
+      return false;
+    }
+  } else {
+    dispositivo_.newPage();
   }
-  QString sError;
-  if (!ok || !Escribe_Archivo(archivo, bytes, &sError)) {
-    if (error) *error = ok ? sError : QStringLiteral("No se pudo escribir el archivo PDF: ") + archivo;
+  ::Dibuja_Pagina(pintor_, pagina, dispositivo_.logicalDpiX() / 25.4);
+  ++dibujadas_;
+  return hasta_ <= 0 || numero < hasta_;
+}
+
+bool TDibujo_Paginas::Termina() {
+  if (!pintor_.isActive()) return false;
+  return pintor_.end() && !fallido_ && dibujadas_ > 0;
+}
+
+// A write-only device over the checked writer, in blocks (the PDF engine writes in small pieces).
+class TDispositivo_Escritor final : public QIODevice {
+ public:
+  explicit TDispositivo_Escritor(TEscritor_Archivo& escritor) : escritor_(escritor) { bloque_.reserve(2 * kBloque); }
+  bool isSequential() const override { return true; }
+  bool Vacia() {
+    if (!bloque_.isEmpty() && !escritor_.Escribe(bloque_)) return false;
+    bloque_.resize(0);  // keeps the block's memory for the next one
+    return !escritor_.Fallido();
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* datos, qint64 largo) override {
+    if (escritor_.Fallido()) return -1;
+    bloque_.append(datos, largo);
+    if (bloque_.size() >= kBloque && !Vacia()) return -1;
+    return largo;
+  }
+
+ private:
+  static constexpr qsizetype kBloque = 256 * 1024;
+  TEscritor_Archivo& escritor_;
+  QByteArray bloque_;
+};
+
+TEscritor_PDF::TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion)
+    : archivo_(archivo), escritor_(std::make_unique<TEscritor_Archivo>(archivo)) {
+  abierto_ = escritor_->Abre();
+  dispositivo_ = std::make_unique<TDispositivo_Escritor>(*escritor_);
+  dispositivo_->open(QIODevice::WriteOnly);
+  pdf_ = std::make_unique<QPdfWriter>(dispositivo_.get());
+  pdf_->setResolution(1200);
+  pdf_->setTitle(titulo);
+  pdf_->setCreator(QStringLiteral("Tesorería ZEV-i"));
+  dibujo_ = std::make_unique<TDibujo_Paginas>(*pdf_, papel, orientacion);
+}
+
+TEscritor_PDF::~TEscritor_PDF() = default;
+
+bool TEscritor_PDF::Dibuja(int numero, const TPaginaPreparada& pagina) {
+  if (!abierto_ || escritor_->Fallido()) return false;
+  return dibujo_->Dibuja(numero, pagina) && !escritor_->Fallido();
+}
+
+bool TEscritor_PDF::Termina(QString* error) {
+  if (!abierto_) {
+    if (error) *error = escritor_->Mensaje();
+    return false;
+  }
+  abierto_ = false;
+  const bool dibujado = dibujo_->Termina();
+  if (!dispositivo_->Vacia() || !dibujado) {
+    if (error)
+      *error = escritor_->Fallido() ? escritor_->Mensaje()
+                                    : QStringLiteral("No se pudo escribir el archivo PDF: ") + archivo_;
+    escritor_->Descarta();
+    return false;
+  }
+  if (!escritor_->Confirma()) {
+    if (error) *error = escritor_->Mensaje();
     return false;
   }
   return true;

@@ -1,15 +1,20 @@
 #pragma once
 // A prepared report: pages of drawing primitives in millimetres, drawn by one renderer on the
-// screen, a printer or a PDF file, saved to and loaded from a file, searched for text.
+// screen, a printer or a PDF file, saved to and loaded from a file, searched for text. Printers
+// and PDF files also take pages one at a time, as a report is laid out (TDestino_Paginas).
 #include <QFont>
+#include <QPainter>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QPainter;
 class QPagedPaintDevice;
+class QPdfWriter;
+class TEscritor_Archivo;
+class TDispositivo_Escritor;
 
 enum class TPapel { Carta, A4 };
 enum class TOrientacion { Vertical, Horizontal };
@@ -40,6 +45,10 @@ struct TPrimitiva {
 struct TPaginaPreparada {
   std::vector<TPrimitiva> Primitivas;
 };
+
+// Draws one page with `escala` device pixels per millimetre, the page's corner at the
+// painter's origin.
+void Dibuja_Pagina(QPainter& pintor, const TPaginaPreparada& pagina, double escala);
 
 // An outline entry: a group header's text and the page where it starts.
 struct TEntrada_Esquema {
@@ -88,3 +97,52 @@ class TReportePreparado {
 };
 
 bool operator==(const TPaginaPreparada& a, const TPaginaPreparada& b);
+
+// Receives the pages of a report one at a time, in order, as they are laid out.
+class TDestino_Paginas {
+ public:
+  virtual ~TDestino_Paginas() = default;
+  // `numero` is 1-based. False stops the layout: the output failed or wants no more pages.
+  virtual bool Pagina(int numero, TPaginaPreparada&& pagina) = 0;
+};
+
+// Draws the pages desde..hasta (1-based, 0 = last) on a printer or PDF writer, one per sheet,
+// as they arrive; the others are skipped.
+class TDibujo_Paginas : public TDestino_Paginas {
+ public:
+  TDibujo_Paginas(QPagedPaintDevice& dispositivo, TPapel papel, TOrientacion orientacion, int desde = 1, int hasta = 0);
+  bool Pagina(int numero, TPaginaPreparada&& pagina) override { return Dibuja(numero, pagina); }
+  bool Dibuja(int numero, const TPaginaPreparada& pagina);
+  // Ends the drawing; false when no page was drawn or the device failed.
+  bool Termina();
+  int Dibujadas() const { return dibujadas_; }
+
+ private:
+  QPagedPaintDevice& dispositivo_;
+  TPapel papel_;
+  TOrientacion orientacion_;
+  int desde_, hasta_;
+  QPainter pintor_;
+  int dibujadas_ = 0;
+  bool fallido_ = false;
+};
+
+// Writes pages to a PDF file as they arrive, through the checked writer: the file takes its
+// name only when Termina succeeds, and the old file stays otherwise.
+class TEscritor_PDF : public TDestino_Paginas {
+ public:
+  TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion);
+  ~TEscritor_PDF() override;
+  bool Pagina(int numero, TPaginaPreparada&& pagina) override { return Dibuja(numero, pagina); }
+  bool Dibuja(int numero, const TPaginaPreparada& pagina);
+  // Completes the file; false and a message when it cannot be written or holds no page.
+  bool Termina(QString* error = nullptr);
+
+ private:
+  QString archivo_;
+  std::unique_ptr<TEscritor_Archivo> escritor_;
+  std::unique_ptr<TDispositivo_Escritor> dispositivo_;
+  std::unique_ptr<QPdfWriter> pdf_;
+  std::unique_ptr<TDibujo_Paginas> dibujo_;
+  bool abierto_ = false;
+};

@@ -232,9 +232,13 @@ TEST_F(VistaPrevia, MenusDeExportacionYContextual) {
   QTemporaryDir dir;
   dialogos->archivos = {dir.filePath("r.trp"), dir.filePath("r.trp"), dir.filePath("r.pdf")};
   B(*frm, "saveB")->click();
+  const QString nombre = frm->frxPreview1->Reporte().Nombre;
+  ASSERT_FALSE(nombre.isEmpty());
   frm->frxPreview1->Reporte(TReportePreparado());
+  frm->setWindowTitle("otro");
   B(*frm, "openB")->click();
   EXPECT_EQ(frm->PageCount(), 3);
+  EXPECT_EQ(frm->windowTitle(), nombre);  // the caption is the opened report's name
   B(*frm, "PdfB")->click();
   EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
   EXPECT_TRUE(dialogos->mensajes.isEmpty());

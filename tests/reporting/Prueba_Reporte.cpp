@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -382,6 +384,143 @@ TEST(Reporte, EsquemaDeLosGrupos) {
   TReportePreparado leido;
   ASSERT_TRUE(leido.Carga(dir.filePath("r.trp")));
   EXPECT_EQ(leido.Esquema, p.Esquema);
+}
+
+// Keeps what Prepara_En hands over; stops after `hasta` pages when set.
+struct TPaginas_Recibidas : TDestino_Paginas {
+  std::vector<int> numeros;
+  std::vector<TPaginaPreparada> paginas;
+  int hasta = 0;
+  bool Pagina(int numero, TPaginaPreparada&& pagina) override {
+    numeros.push_back(numero);
+    paginas.push_back(std::move(pagina));
+    return hasta == 0 || numero < hasta;
+  }
+};
+
+// A report of many pages: 40 folios of 25 instalments under the grouped layout, with
+// "Pagina : x de N" and a running count that a procedure writes into a variable per row.
+class ReporteLargo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tabla.Agrega_Campo("Emisor", TTipoCampo::Texto, 10);
+    tabla.Agrega_Campo("Folio", TTipoCampo::Texto, 15);
+    tabla.Agrega_Campo("Nro_Cupon", TTipoCampo::Entero);
+    tabla.Agrega_Campo("Monto", TTipoCampo::Flotante);
+    for (int i = 0; i < 1000; ++i) {
+      tabla.Append();
+      tabla.FieldByName("Emisor").AsString(QString("EMIS_%1").arg(i / 300));
+      tabla.FieldByName("Folio").AsString(QString::number(1000 + i / 25));
+      tabla.FieldByName("Nro_Cupon").AsInteger(i % 25 + 1);
+      tabla.FieldByName("Monto").AsFloat(100.25 + i % 7);
+    }
+    Define_Reporte(reporte);
+    funciones.Registra("Cuenta_Filas",
+                       [](QVariantList& a) {
+                         a[0] = a[0].toInt() + 1;
+                         return QVariant();
+                       },
+                       {0});
+    reporte.Funciones = &funciones;
+    reporte.Variables["Contador"] = 0;
+    reporte.Detalle.Texto(200, 0, 20, 5, "[Cuenta_Filas(Contador)]#[Contador]", kChica);
+    reporte.Datos(tabla);
+    vista = reporte.Prepara();
+    contador = reporte.Variable_Preparada("Contador");
+  }
+  static QString Texto_Pdf(const QString& pdf, int desde, int hasta) {
+    return Ejecuta("pdftotext", {"-layout", "-f", QString::number(desde), "-l", QString::number(hasta), pdf, "-"});
+  }
+  TTablaMemoria tabla;
+  TFunciones_Reporte funciones;
+  TReporte reporte;
+  TReportePreparado vista;  // what the preview keeps
+  QVariant contador;        // as the preparation left it
+  QTemporaryDir dir;
+};
+
+// Pages handed over one at a time are the pages the preview holds, the page count included,
+// though a report that shows it is laid out twice (the procedure's variable starts again).
+TEST_F(ReporteLargo, PaginasUnaAUnaSonLasDeLaVistaPrevia) {
+  const int n = vista.PageCount();
+  ASSERT_GT(n, 25);
+  EXPECT_GE(contador.toInt(), 1000);
+  TPaginas_Recibidas recibidas;
+  EXPECT_EQ(reporte.Prepara_En(recibidas), n);
+  ASSERT_EQ(int(recibidas.paginas.size()), n);
+  for (int p = 1; p <= n; ++p) {
+    EXPECT_EQ(recibidas.numeros[p - 1], p);
+    EXPECT_TRUE(recibidas.paginas[p - 1] == vista.Paginas[p - 1]) << "página " << p;
+  }
+  EXPECT_EQ(reporte.Variable_Preparada("Contador"), contador);
+
+  // A destination that wants no more pages stops the layout.
+  TPaginas_Recibidas tres;
+  tres.hasta = 3;
+  EXPECT_EQ(reporte.Prepara_En(tres), 3);
+  EXPECT_EQ(tres.paginas.size(), 3u);
+  EXPECT_TRUE(tres.paginas[2] == vista.Paginas[2]);
+}
+
+// The PDF written as the report is laid out holds the preview's pages: the same count and the
+// same text, page by page, as the PDF of the pages the preview keeps.
+TEST_F(ReporteLargo, PdfDeMuchasPaginasIgualALaVistaPrevia) {
+  const int n = vista.PageCount();
+  const QString directo = dir.filePath("directo.pdf");
+  const QString de_vista = dir.filePath("vista.pdf");
+  QString error;
+  ASSERT_TRUE(reporte.Exporta_PDF(directo, &error)) << error.toStdString();
+  ASSERT_TRUE(vista.Exporta_PDF(de_vista, &error)) << error.toStdString();
+  const QString info = Ejecuta("pdfinfo", {directo});
+  EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(n)))) << info.toStdString();
+  EXPECT_TRUE(info.contains("INFORME DE PRUEBA")) << info.toStdString();
+  for (int p : {1, 2, n / 2, n}) {
+    SCOPED_TRACE(p);
+    const QString texto = Texto_Pdf(directo, p, p);
+    EXPECT_EQ(texto, Texto_Pdf(de_vista, p, p));
+    EXPECT_TRUE(texto.contains(QString("Pagina : %1 de %2").arg(p).arg(n))) << texto.toStdString();
+    for (const QString& t : Textos(vista, p))
+      if (!t.startsWith("Pagina")) EXPECT_TRUE(texto.contains(t)) << t.toStdString();
+  }
+}
+
+// Printing a range lays out only up to its last page and draws just that range.
+TEST_F(ReporteLargo, ImprimeUnRangoDePaginas) {
+  const QString pdf = dir.filePath("rango.pdf");
+  {
+    QPdfWriter escritor(pdf);
+    ASSERT_TRUE(reporte.Dibuja_En(escritor, 4, 6));
+  }
+  EXPECT_TRUE(Ejecuta("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\n")));
+  const QString texto = Texto_Pdf(pdf, 1, 3);
+  const int n = vista.PageCount();
+  for (int p : {4, 5, 6}) EXPECT_TRUE(texto.contains(QString("Pagina : %1 de %2").arg(p).arg(n)));
+  EXPECT_FALSE(texto.contains(QString("Pagina : 3 de")));
+  EXPECT_FALSE(texto.contains(QString("Pagina : 7 de")));
+  QPdfWriter fuera(dir.filePath("fuera.pdf"));
+  EXPECT_FALSE(reporte.Dibuja_En(fuera, n + 1, 0));
+}
+
+// A PDF that cannot be written reports why and leaves the old file as it was.
+TEST_F(ReporteLargo, PdfQueNoSePuedeEscribir) {
+  QString error;
+  EXPECT_FALSE(reporte.Exporta_PDF(dir.filePath("no_existe/r.pdf"), &error));
+  EXPECT_TRUE(error.contains("no_existe")) << error.toStdString();
+  const QString viejo = dir.filePath("viejo.pdf");
+  {
+    QFile f(viejo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antes");
+  }
+  reporte.Detalle.Elementos.back().Calculo = [](const TContexto_Reporte& c) -> QVariant {
+    if (c.Fila == 500) throw std::invalid_argument("falla a media página");
+    return c.Fila;
+  };
+  EXPECT_THROW(reporte.Exporta_PDF(viejo, &error), std::invalid_argument);
+  QFile f(viejo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "antes");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"viejo.pdf"});
 }
 
 TEST(Reporte, SinFilasImprimeElEncabezado) {

@@ -574,8 +574,9 @@ void TFrmRPreview::OpenBClick() {
   QString error;
   if (!r.Carga(archivo, &error)) return Error_Operacion(error);
   frxPreview1->Enlaza(nullptr);
-  frxPreview1->Reporte(r);
-  setWindowTitle(r.Nombre.isEmpty() ? kCaption_Defecto : r.Nombre);
+  frxPreview1->Reporte(std::move(r));
+  const QString& nombre = frxPreview1->Reporte().Nombre;
+  setWindowTitle(nombre.isEmpty() ? kCaption_Defecto : nombre);
   Actualiza_Pagina();
   if (esquema_->isVisible()) Llena_Esquema();
 }

@@ -12,8 +12,10 @@ TVisor_Reporte::TVisor_Reporte(QWidget* padre) : QWidget(padre) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TVisor_Reporte::Reporte(const TReportePreparado& reporte) {
-  reporte_ = reporte;
+void TVisor_Reporte::Reporte(const TReportePreparado& reporte) { Reporte(TReportePreparado(reporte)); }
+
+void TVisor_Reporte::Reporte(TReportePreparado&& reporte) {
+  reporte_ = std::move(reporte);
   pagina_ = 1;
   marca_pagina_ = 0;
   updateGeometry();
@@ -60,6 +62,7 @@ void TVisor_Reporte::Ajusta_Zoom() {
 bool TVisor_Reporte::Prepara_De_Nuevo() {
   if (!enlazado_) return false;
   const int pagina = pagina_;
+  reporte_ = TReportePreparado();  // the old pages do not sit beside the new ones
   Reporte(enlazado_->Prepara());
   Pagina(pagina);
   Ajusta_Zoom();

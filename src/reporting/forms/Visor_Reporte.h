@@ -12,8 +12,9 @@ class TVisor_Reporte : public QWidget {
  public:
   explicit TVisor_Reporte(QWidget* padre = nullptr);
 
-  // The report shown; the viewer keeps its own copy and goes to page 1.
+  // The report shown; the viewer keeps its own copy (or takes the one given) and goes to page 1.
   void Reporte(const TReportePreparado& reporte);
+  void Reporte(TReportePreparado&& reporte);
   const TReportePreparado& Reporte() const { return reporte_; }
   int PageCount() const { return reporte_.PageCount(); }
 
