@@ -43,7 +43,7 @@ QString Condicion_Seleccionada(const QString& empresa, const QString& cartera) {
 namespace {
 
 const QString kBlancos_30 = QString(30, QLatin1Char(' '));
-// Flows without a bank; the same text as the partial indexes of KX_TES_EGRING that serve it.
+// Flows without a bank.
 const QString kSin_Banco = QStringLiteral("(e.CODIGO_BANCO IS NULL OR e.CODIGO_BANCO = ' ')");
 
 QString Corta_99(const QString& s) { return s.left(99); }
@@ -839,8 +839,9 @@ QString Operacion_Sin_Flujo() {
   return QStringLiteral(
              " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = o.Empresa AND n.Transaccion = "
              "o.Transaccion AND n.Folio = %1) AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING f WHERE f.Empresa = o.Empresa"
-             " AND ((f.TRANSACCION_OMD = o.Transaccion AND f.FOLIO_INTERNO_OMD = o.Folio_Interno) OR (f.Transaccion = "
-             "o.Transaccion AND f.FOLIO_INTERNO = %1)))")
+             " AND f.TRANSACCION_OMD = o.Transaccion AND f.FOLIO_INTERNO_OMD = o.Folio_Interno) AND NOT EXISTS (SELECT "
+             "1 FROM KX_TES_EGRING f WHERE f.Empresa = o.Empresa AND f.Transaccion = o.Transaccion AND "
+             "f.FOLIO_INTERNO = %1)")
       .arg(Dialecto().Folio_Texto(QStringLiteral("o.Folio_Interno")));
 }
 
