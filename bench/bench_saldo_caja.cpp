@@ -3,12 +3,19 @@
 // account and day (10 unless given) over BENCH_SALDO_DIAS days (365 unless given). The loop
 // rewrites each day's lines from the opening, so the line writes grow with the square of the days;
 // they are set beside raw prepared SQLite inserts of the same number of lines.
+//
+// The writers' side of the balance's indexes: a raw prepared UPDATE of 10,000 of 100,000 due
+// flows (BENCH_SALDO_ACTUALIZADAS of BENCH_SALDO_LIBRO), as a payment's save and as the maturity
+// rewrite send it, on the schema's database and on the same database without the indexes that
+// serve the cash balance.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -99,13 +106,6 @@ bool Crea_Plantilla() {
 }
 
 double g_lineas = 0, g_sqlite = 0, g_dias = 0;
-
-void Informa() {
-  if (g_lineas > 0 && g_sqlite > 0)
-    std::printf(
-        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
-        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
-}
 
 // The lines a run writes: day d rewrites every line from the opening up to d.
 double Lineas_Escritas() {
@@ -206,8 +206,127 @@ void BM_SQLite_Lineas(benchmark::State& state) {
   }
 }
 
+int Libro() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_LIBRO");
+  return n > 0 ? n : 100000;
+}
+int Actualizadas() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_ACTUALIZADAS");
+  return std::min(n > 0 ? n : 10000, Libro());
+}
+constexpr int kCupones = 100;
+// The indexes of KX_TES_EGRING that the cash balance reads the flows through.
+const char* const kIndices_Saldo[] = {"IX_TES_EGRING_CARTERA_MOV", "IX_TES_EGRING_CARTERA_PAGO",
+                                      "IX_TES_EGRING_ORIGEN"};
+
+QString Plantilla_Libro() { return Ruta(QStringLiteral("libro.db")); }
+
+// The payments benchmark's book: due "VCTO" coupons of serial purchases in March 2025, unpaid.
+bool Crea_Libro() {
+  static bool hecho = false;
+  if (hecho) return true;
+  if (!Crea_Base_Prueba(Plantilla_Libro(), {})) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(Plantilla_Libro().toUtf8().constData(), &db) != SQLITE_OK) return false;
+  const std::string n = std::to_string(Libro()), c = std::to_string(kCupones);
+  hecho = Ejecuta(
+      db, "WITH RECURSIVE f(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM f WHERE i < " + n +
+              " - 1) INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+              "MONEDA_CARTERA, FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, "
+              "MONTO_MC_PAGADO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, NEMOTECNICO) SELECT "
+              "'001', 'VCTO', CAST(i + 1 AS TEXT), 'I', 'CUI', 'CLP', '2025-03-' || printf('%02d', 1 + (1 + i % " +
+              c + ") % 28) || ' 00:00:00.000', 100, 100000, 0, 0, 'COMPRA', 1000 + i / " + c + ", 1, 1 + i % " + c +
+              ", 'BONO' || (1000 + i / " + c + ") FROM f");
+  sqlite3_close(db);
+  return hecho;
+}
+
+// The seconds of each kind of update, with [0] and without [1] the balance's indexes.
+double g_pago[2] = {0, 0}, g_vencimiento[2] = {0, 0};
+
+// range(0): 0 a payment's save, 1 the maturity rewrite; range(1): 1 without the balance's indexes.
+void BM_Actualiza_Flujos(benchmark::State& state) {
+  if (!Crea_Libro()) {
+    state.SkipWithError("no se creó el libro");
+    return;
+  }
+  const bool vencimiento = state.range(0) == 1, sin_indices = state.range(1) == 1;
+  const char* sql =
+      vencimiento
+          ? "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = ?1, TIPO_MOVIMIENTO = 'I', CARTERA = 'CUI', MONEDA_CARTERA = "
+            "'CLP', FECHA_MOV = ?2, INTERESES_UM = 1, AMORTIZACION_UM = 99, SALDO_INSOLUTO = 0, VALOR_NOMINAL = 100, "
+            "MONTO_UM_MOVIMIENTO = 100, MONTO_MC_MOVIMIENTO = 100000, DIF_VENCIMIENTO_UM = 0, DIF_VENCIMIENTO_MC = 0, "
+            "NEMOTECNICO = 'BONO' || ?3, FECHA_EMISION_PAGO = ?2, FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, "
+            "MONTO_MC_PAGADO = 0, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL WHERE Empresa = '001' AND Transaccion = "
+            "'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?3 AND ITEM_OMD = 1 AND NRO_CUPON = ?4"
+          : "UPDATE KX_TES_EGRING SET Fecha_Pago = ?2, Monto_um_Pagado = 100, Monto_mc_Pagado = 100000, "
+            "Codigo_Banco = 'BCO', Cuenta_Banco = 'CTA1' WHERE Empresa = '001' AND Cartera = 'CUI' AND Folio_Interno "
+            "= ?1 AND Tipo_Movimiento = 'I' AND Transaccion_omd = 'COMPRA' AND Folio_Interno_omd = ?3 AND Item_Omd = "
+            "1 AND Nro_Cupon = ?4 AND Transaccion = 'VCTO'";
+  double segundos = 0;
+  for (auto _ : state) {
+    const QString archivo = Ruta(QStringLiteral("libro_copia.db"));
+    QFile::remove(archivo);
+    QFile::copy(Plantilla_Libro(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    if (sin_indices)
+      for (const char* i : kIndices_Saldo) Ejecuta(db, std::string("DROP INDEX ") + i);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const auto inicio = std::chrono::steady_clock::now();
+    Ejecuta(db, "BEGIN IMMEDIATE");
+    for (int i = 0; i < Actualizadas(); ++i) {
+      const std::string folio = std::to_string(i + 1);
+      char fecha[32];
+      std::snprintf(fecha, sizeof fecha, "2025-03-%02d 00:00:00.000", 1 + (1 + i % kCupones) % 28);
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, folio.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, fecha, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 3, 1000 + i / kCupones);
+      sqlite3_bind_int(st, 4, 1 + i % kCupones);
+      if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) {
+        state.SkipWithError("la actualización no encontró su flujo");
+        break;
+      }
+    }
+    Ejecuta(db, "COMMIT");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    state.SetIterationTime(s);
+    segundos = segundos == 0 ? s : std::min(segundos, s);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QFile::remove(archivo);
+  }
+  (vencimiento ? g_vencimiento : g_pago)[sin_indices ? 1 : 0] = segundos;
+  state.counters["filas"] = Actualizadas();
+}
+
+void Informa() {
+  if (g_lineas > 0 && g_sqlite > 0)
+    std::printf(
+        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
+        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
+  const struct {
+    const char* nombre;
+    const double* s;
+  } actualizaciones[] = {{"grabación de pagos", g_pago}, {"reescritura de vencimientos", g_vencimiento}};
+  for (const auto& a : actualizaciones)
+    if (a.s[0] > 0 && a.s[1] > 0)
+      std::printf(
+          "UPDATE de %d flujos, %s: %.0f ms con los índices del saldo de caja, %.0f ms sin ellos; con / sin = %.2f "
+          "(objetivo <= 1.5)\n",
+          Actualizadas(), a.nombre, a.s[0] * 1000, a.s[1] * 1000, a.s[0] / a.s[1]);
+}
+
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The best of three runs of each.
+BENCHMARK(BM_Actualiza_Flujos)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
