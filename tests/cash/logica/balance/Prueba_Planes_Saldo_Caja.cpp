@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "Consulta.h"
 #include "DM_Base_Datos.h"
@@ -83,6 +84,40 @@ TEST_F(PlanesSaldoCaja, LosFlujosSeLeenAcotadosPorFechaOClave) {
       EXPECT_EQ(m.captured(1), "SEARCH") << f.toStdString();
       EXPECT_TRUE(m.captured(4).contains(acotada)) << f.toStdString();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A database made from an earlier schema gets the indexes of the cash balance when it is opened,
+// and loses the ones they replaced.
+TEST(IndicesSaldoCaja, UnaBaseAnteriorRecibeLosIndicesAlAbrirse) {
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath("anterior.db");
+  ASSERT_TRUE(
+      Crea_Base_Prueba(archivo, {"DROP INDEX IX_TES_EGRING_CARTERA_MOV", "DROP INDEX IX_TES_EGRING_CARTERA_PAGO",
+                                 "CREATE INDEX IX_TES_EGRING_CUENTA_MOV ON KX_TES_EGRING (Empresa, CARTERA, "
+                                 "CODIGO_BANCO, CUENTA_BANCO, Fecha_Mov, Fecha_Pago, MONTO_MC_PAGADO)"}));
+  const auto indices = [] {
+    QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+    EXPECT_TRUE(
+        q.exec("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' AND "
+               "tbl_name = 'KX_TES_EGRING' AND name LIKE 'IX_TES_EGRING_C%' ORDER BY name)"));
+    return q.next() ? q.value(0).toString() : QString();
+  };
+  for (int vez = 0; vez < 2; ++vez) {
+    TdmBaseDatos base;
+    dmBaseDatos = &base;
+    ASSERT_TRUE(base.Abre_Local(archivo));
+    EXPECT_EQ(indices(), "IX_TES_EGRING_CARTERA_MOV IX_TES_EGRING_CARTERA_PAGO") << vez;
+    QSqlQuery q(base.Conexion_BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT sql FROM sqlite_master WHERE name = 'IX_TES_EGRING_CARTERA_PAGO'") && q.next());
+    EXPECT_TRUE(q.value(0).toString().contains("WHERE MONTO_MC_PAGADO > 0")) << q.value(0).toString().toStdString();
+    q.finish();
+    base.Cierra_Conexion();
+    dmBaseDatos = nullptr;
   }
 }
 
