@@ -13,10 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Base_Datos_Prueba.h"
@@ -28,6 +31,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
+#include "Replica_Sentencias.h"
 #include "Reportero_Tasas.h"
 #include "Saldo_Caja.h"
 
@@ -114,6 +118,53 @@ double Lineas_Escritas() {
   return n;
 }
 
+// One run of the process over the first `dias` days on a fresh copy of the book; antes and
+// despues see the main connection's engine handle around the run.
+bool Corre_Proceso(const QString& archivo, int dias, const std::function<void(sqlite3*)>& antes = {},
+                   const std::function<void()>& despues = {}) {
+  QFile::remove(archivo);
+  QFile::copy(Plantilla(), archivo);
+  bool ok = false;
+  {
+    Descarga_Todas_Las_Tablas();
+    TdmBaseDatos base;
+    dmBaseDatos = &base;
+    base.Abre_Local(archivo);
+    TdmPaises paises;
+    dmPaises = &paises;
+    TDMFuncionesMemory memoria;
+    DMFuncionesMemory = &memoria;
+    TDM_Leer_Valor_Cambio cambio;
+    DM_Leer_Valor_Cambio = &cambio;
+    TDataModule_Comun comun;
+    DataModule_Comun = &comun;
+    TdmAyuda_Custodios custodios;
+    dmAyuda_Custodios = &custodios;
+    sDriver = QStringLiteral("LOCAL");
+    sempresa_usuario = QStringLiteral("001");
+    iClave_Ejecucion = kPid;
+    TDialogosPrueba dialogos;
+    TProceso_Saldo_Caja proceso;
+    TParametros_Saldo_Caja p{TFecha::Desde(2025, 1, 1), TFecha::Desde(2025, 1, 1).Suma_Dias(dias - 1), true};
+    sqlite3* h = nullptr;
+    if (const QVariant v = base.Conexion_BaseDatos().driver()->handle();
+        v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+      h = *static_cast<sqlite3* const*>(v.constData());
+    if (antes) antes(h);
+    ok = proceso.Procesar(p) == TResultado_Saldo_Caja::Terminado;
+    if (despues) despues();
+    dmAyuda_Custodios = nullptr;
+    DataModule_Comun = nullptr;
+    DM_Leer_Valor_Cambio = nullptr;
+    DMFuncionesMemory = nullptr;
+    dmPaises = nullptr;
+    dmBaseDatos = nullptr;
+    Descarga_Todas_Las_Tablas();
+  }
+  QFile::remove(archivo);
+  return ok;
+}
+
 void BM_Saldo_Caja(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -122,46 +173,91 @@ void BM_Saldo_Caja(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QString archivo = Ruta(QStringLiteral("saldo.db"));
-    QFile::remove(archivo);
-    QFile::copy(Plantilla(), archivo);
-    {
-      Descarga_Todas_Las_Tablas();
-      TdmBaseDatos base;
-      dmBaseDatos = &base;
-      base.Abre_Local(archivo);
-      TdmPaises paises;
-      dmPaises = &paises;
-      TDMFuncionesMemory memoria;
-      DMFuncionesMemory = &memoria;
-      TDM_Leer_Valor_Cambio cambio;
-      DM_Leer_Valor_Cambio = &cambio;
-      TDataModule_Comun comun;
-      DataModule_Comun = &comun;
-      TdmAyuda_Custodios custodios;
-      dmAyuda_Custodios = &custodios;
-      sDriver = QStringLiteral("LOCAL");
-      sempresa_usuario = QStringLiteral("001");
-      iClave_Ejecucion = kPid;
-      TDialogosPrueba dialogos;
-      TProceso_Saldo_Caja proceso;
-      TParametros_Saldo_Caja p{TFecha::Desde(2025, 1, 1), TFecha::Desde(2025, 1, 1).Suma_Dias(Dias() - 1), true};
-      state.ResumeTiming();
-      const TResultado_Saldo_Caja r = proceso.Procesar(p);
-      state.PauseTiming();
-      if (r != TResultado_Saldo_Caja::Terminado) state.SkipWithError("el proceso no terminó");
-      state.counters["dias"] = Dias();
-      state.counters["lineas"] = Lineas_Escritas();
-      dmAyuda_Custodios = nullptr;
-      DataModule_Comun = nullptr;
-      DM_Leer_Valor_Cambio = nullptr;
-      DMFuncionesMemory = nullptr;
-      dmPaises = nullptr;
-      dmBaseDatos = nullptr;
-      Descarga_Todas_Las_Tablas();
-    }
-    QFile::remove(archivo);
+    bool ok = false;
+    Corre_Proceso(
+        archivo, Dias(), [&](sqlite3*) { state.ResumeTiming(); },
+        [&] {
+          state.PauseTiming();
+          ok = true;
+        });
+    if (!ok) state.SkipWithError("el proceso no terminó");
+    state.counters["dias"] = Dias();
+    state.counters["lineas"] = Lineas_Escritas();
     state.ResumeTiming();
   }
+}
+
+// The days of the run set beside its own statements (BENCH_SALDO_DIAS_SENTENCIAS, 60 unless
+// given; at most the book's days).
+int Dias_Sentencias() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_DIAS_SENTENCIAS");
+  return std::min(n > 0 ? n : 60, Dias());
+}
+double g_proceso_s = 0, g_sentencias_s = 0;
+
+// The stored balances and detail lines of a database, in one text.
+std::string Resumen(sqlite3* db) {
+  std::string r;
+  sqlite3_exec(
+      db,
+      "SELECT (SELECT COUNT(*) || ' ' || printf('%.4f', SUM(SALDO)) FROM KX_RES_SALDO_CAJA) || ' ' || (SELECT "
+      "COUNT(*) || ' ' || printf('%.4f', SUM(CUENTAS_POR_COBRAR_LIQ)) FROM KX_RES_SALDO_CAJA_DET)",
+      [](void* p, int, char** v, char**) {
+        *static_cast<std::string*>(p) = v[0] ? v[0] : "";
+        return 0;
+      },
+      &r, nullptr);
+  return r;
+}
+
+// range(0) 0: the process alone; 1: its statements, run again by raw SQLite on a second copy of
+// the book as the process sends them (only they are timed).
+void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  const bool replica = state.range(0) == 1;
+  for (auto _ : state) {
+    double segundos = 0;
+    bool ok = false;
+    if (!replica) {
+      std::chrono::steady_clock::time_point inicio;
+      ok = Corre_Proceso(
+          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
+          [&](sqlite3*) { inicio = std::chrono::steady_clock::now(); },
+          [&] { segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(); });
+    } else {
+      const QString copia = Ruta(QStringLiteral("replica.db"));
+      QFile::remove(copia);
+      QFile::copy(Plantilla(), copia);
+      sqlite3* destino = nullptr;
+      sqlite3_open(copia.toUtf8().constData(), &destino);
+      // The settings the program's connection opens with.
+      Ejecuta(destino, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+      std::unique_ptr<TReplica_Sentencias> r;
+      sqlite3* origen = nullptr;
+      ok = Corre_Proceso(
+          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
+          [&](sqlite3* h) {
+            origen = h;
+            r = std::make_unique<TReplica_Sentencias>(origen, destino);
+          },
+          [&] {
+            segundos = r->Segundos();
+            state.counters["sentencias"] = static_cast<double>(r->Ejecutadas());
+            if (r->Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
+            r.reset();
+            if (Resumen(origen) != Resumen(destino)) state.SkipWithError("la réplica no dejó los mismos saldos");
+          });
+      sqlite3_close(destino);
+      QFile::remove(copia);
+    }
+    if (!ok) state.SkipWithError("el proceso no terminó");
+    state.SetIterationTime(segundos);
+    (replica ? g_sentencias_s : g_proceso_s) = segundos;
+  }
+  state.counters["dias"] = Dias_Sentencias();
 }
 
 // The same number of lines written by one prepared statement, a transaction per day.
@@ -307,6 +403,11 @@ void Informa() {
     std::printf(
         "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
         g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
+  if (g_proceso_s > 0 && g_sentencias_s > 0)
+    std::printf(
+        "saldo de caja, %d días: proceso %.0f ms, sus sentencias en SQLite directo %.0f ms; proceso / "
+        "sentencias = %.2f (objetivo <= 1.5)\n",
+        Dias_Sentencias(), g_proceso_s * 1000, g_sentencias_s * 1000, g_proceso_s / g_sentencias_s);
   const struct {
     const char* nombre;
     const double* s;
@@ -321,6 +422,7 @@ void Informa() {
 
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Saldo_Caja_Sentencias)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The best of three runs of each.
 BENCHMARK(BM_Actualiza_Flujos)
     ->ArgsProduct({{0, 1}, {0, 1}})
