@@ -255,7 +255,8 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
     }
     if (!ok) state.SkipWithError("el proceso no terminó");
     state.SetIterationTime(segundos);
-    (replica ? g_sentencias_s : g_proceso_s) = segundos;
+    double& mejor = replica ? g_sentencias_s : g_proceso_s;
+    if (segundos > 0) mejor = mejor > 0 ? std::min(mejor, segundos) : segundos;
   }
   state.counters["dias"] = Dias_Sentencias();
 }
@@ -422,7 +423,8 @@ void Informa() {
 
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Saldo_Caja_Sentencias)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The best of three runs of each, on a shared machine.
+BENCHMARK(BM_Saldo_Caja_Sentencias)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The best of three runs of each.
 BENCHMARK(BM_Actualiza_Flujos)
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -4,7 +4,9 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +24,22 @@
 #include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
+
+// The statements a run sends every day, each prepared on its first day and kept for the next.
+class TSentencias_Dia {
+ public:
+  TQuery& De(const QString& sql) {
+    std::unique_ptr<TQuery>& q = sentencias_[sql];
+    if (!q) {
+      q = std::make_unique<TQuery>();
+      q->SQL.Add(sql);
+    }
+    return *q;
+  }
+
+ private:
+  std::unordered_map<QString, std::unique_ptr<TQuery>> sentencias_;
+};
 
 QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna) {
   return (bExterna ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN")) +
@@ -648,6 +666,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   // The day's balances, summed as its lines are written.
   TSaldos_Dia Saldos;
   TSentencia_Lote Sen_Saldo;
+  // The other statements of the day.
+  TSentencias_Dia Sentencias;
   int iDia = 0, iDias = 0;
 };
 
@@ -677,19 +697,22 @@ bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia
   return false;
 }
 
-void TProceso_Saldo_Caja::Purga_Tablas_Trabajo() {
+void TProceso_Saldo_Caja::Purga_Tablas_Trabajo(TSentencias_Dia* sentencias) {
   const TFecha limite = Obtiene_Fecha_Servidor().Suma_Dias(-1);
   static const char* tablas[] = {"tmp_apertura", "tmp_apertura_fecha", "tmp_banco", "KX_TEMP_APERTURA_SALDO_CAJA",
                                  "KX_TEMP_SALDO_CAJA"};
-  for (const char* t : tablas) {
-    TQuery q;
-    q.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"));
-    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+  const auto corre = [sentencias](const QString& sql, const char* nombre, const auto& liga) {
+    TQuery propia;
+    if (!sentencias) propia.SQL.Add(sql);
+    TQuery& q = sentencias ? sentencias->De(sql) : propia;
+    liga(q.ParamByName(QLatin1String(nombre)));
     q.ExecSQL();
-    TQuery v;
-    v.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"));
-    v.ParamByName(QStringLiteral("Limite")).AsDateTime(limite);
-    v.ExecSQL();
+  };
+  for (const char* t : tablas) {
+    corre(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"), "Pid",
+          [](auto&& p) { p.AsInteger(iClave_Ejecucion); });
+    corre(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"),
+          "Limite", [limite](auto&& p) { p.AsDateTime(limite); });
   }
 }
 
@@ -818,9 +841,11 @@ void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const { Llena_Errores_
 namespace {
 
 // Runs a statement of the day with the run's values bound where it names them.
-void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
-  TQuery q;
-  q.SQL.Add(sql);
+void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                 TSentencias_Dia* sentencias = nullptr) {
+  TQuery propia;
+  if (!sentencias) propia.SQL.Add(sql);
+  TQuery& q = sentencias ? sentencias->De(sql) : propia;
   const auto liga = [&q](const char* nombre, TFecha v) {
     if (q.FindParam(QLatin1String(nombre))) q.ParamByName(QLatin1String(nombre)).AsDateTime(v);
   };
@@ -953,8 +978,9 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
 
 // The accounts with activity in the window of the day and their openings: tmp_banco (both
 // statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
-void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion); };
+void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                                            TSentencias_Dia* sentencias) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion, sentencias); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
   const QString tes = QStringLiteral(
@@ -1019,15 +1045,16 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
 }
 
 void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
+  const auto corre = [&](const QString& sql) {
+    Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
+  };
   errores_.clear();
   e.Saldos.Limpia();
-  Purga_Tablas_Trabajo();
+  Purga_Tablas_Trabajo(&e.Sentencias);
 
-  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
   {
-    TQuery q;
-    q.SQL.Add(
+    TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT cartera, banco, cta_cte FROM tmp_apertura_fecha WHERE pid = :Pid AND banco <> ' ' "
                        "GROUP BY cartera, banco, cta_cte HAVING MAX(fecha_apertura) IS NULL"));
     q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
@@ -1039,6 +1066,7 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
                                q.FieldByName(QStringLiteral("banco")).AsString() + QStringLiteral(" Cta Cte: ") +
                                q.FieldByName(QStringLiteral("cta_cte")).AsString(),
                            kModulo_Saldo_Caja);
+    q.Close();
   }
 
   Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Seleccionando Informacion "));

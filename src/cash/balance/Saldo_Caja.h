@@ -17,6 +17,7 @@
 #include "Fecha.h"
 
 class TTablaMemoria;
+class TSentencias_Dia;
 
 struct TParametros_Saldo_Caja {
   TFecha dFecha_Desde;  // the zero date: empty
@@ -87,8 +88,8 @@ class TProceso_Saldo_Caja {
  private:
   struct TEjecucion;
   // Limpia_Tablas_Trabajo without its box: raises EErrorBaseDatos, for the caller to show after
-  // its rollback.
-  static void Purga_Tablas_Trabajo();
+  // its rollback. A run passes its statements, prepared once for all its days.
+  static void Purga_Tablas_Trabajo(TSentencias_Dia* sentencias = nullptr);
   bool Verifica(const TParametros_Saldo_Caja& p);
   bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
@@ -101,7 +102,8 @@ class TProceso_Saldo_Caja {
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
   // statements' openings.
-  static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion);
+  static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                                TSentencias_Dia* sentencias = nullptr);
   // The account window's start: the greatest "SALDO"/"FECINICIO" not after dHasta, else 1900.
   static TFecha Inicio_Ventana(TFecha dHasta);
   void Primera_Seleccion(TEjecucion& e, TFecha dDia);
