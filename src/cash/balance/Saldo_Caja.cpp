@@ -472,8 +472,11 @@ class TLineas_Leidas {
       };
       std::unordered_set<const TLinea*, Hash, Igual> unicas;
       unicas.reserve(v_.size());
-      for (const TLinea& l : v_)
-        if (unicas.insert(&l).second) distintas.push_back(l);
+      std::vector<char> unica(v_.size());
+      for (size_t i = 0; i < v_.size(); ++i) unica[i] = unicas.insert(&v_[i]).second;
+      unicas = {};
+      for (size_t i = 0; i < v_.size(); ++i)
+        if (unica[i]) distintas.push_back(std::move(v_[i]));
     }
     v_ = std::move(distintas);
     std::stable_sort(v_.begin(), v_.end(), [](const TLinea& a, const TLinea& b) { return a.fecha < b.fecha; });
@@ -614,6 +617,35 @@ class TSaldos_Dia {
   QHash<TCuenta, TSumas> saldos_;
 };
 
+// A line's four texts, built on the first day the line is written and kept for the days after
+// (every day writes again the lines since the opening).
+class TTextos_Lineas {
+ public:
+  const TTextos_Movimiento& De(const TLinea& l) {
+    TClave c{l.movimiento, l.transaccion, l.folio, l.nota, l.nemotecnico, l.cartera, l.item};
+    auto it = textos_.find(c);
+    if (it == textos_.end())
+      it = textos_
+               .emplace(std::move(c), Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item,
+                                                        l.nemotecnico, l.cartera))
+               .first;
+    return it->second;
+  }
+
+ private:
+  struct TClave {
+    QString movimiento, transaccion, folio, nota, nemotecnico, cartera;
+    qint64 item;
+    bool operator==(const TClave&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TClave& c) const {
+      return qHashMulti(0, c.movimiento, c.transaccion, c.folio, c.nota, c.nemotecnico, c.cartera, c.item);
+    }
+  };
+  std::unordered_map<TClave, TTextos_Movimiento, THash> textos_;
+};
+
 }  // namespace
 
 TTextos_Movimiento Textos_Movimiento(const QString& sEtiqueta, const QString& sTransaccion, const QString& sFolio,
@@ -668,6 +700,7 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Saldo;
   // The other statements of the day.
   TSentencias_Dia Sentencias;
+  TTextos_Lineas Textos;
   int iDia = 0, iDias = 0;
 };
 
@@ -691,9 +724,22 @@ void TProceso_Saldo_Caja::Error_Sin_Moneda(const QString& sBanco, const QString&
 
 bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia,
                                     const QString& sTransaccion, const QString& sFolio, double& fFactor) {
-  QString modulo, mensaje;
-  if (conversion_unidad_mon(sDesde, sHacia, QStringLiteral("BC"), dDia, 1, fFactor, modulo, mensaje)) return true;
-  Agrega_Error_Proceso(sTransaccion, sFolio, mensaje, modulo);
+  // In a run every line of the day in one currency is converted alike: the factor is asked once
+  // a day.
+  if (!en_proceso_ || dia_factores_ != dDia) {
+    factores_.clear();
+    dia_factores_ = dDia;
+  }
+  const QString clave = sDesde + QChar(1) + sHacia;
+  auto it = factores_.constFind(clave);
+  if (it == factores_.constEnd()) {
+    TFactor_Dia f;
+    f.bOk = conversion_unidad_mon(sDesde, sHacia, QStringLiteral("BC"), dDia, 1, f.fFactor, f.sModulo, f.sMensaje);
+    it = factores_.insert(clave, f);
+  }
+  fFactor = it->fFactor;
+  if (it->bOk) return true;
+  Agrega_Error_Proceso(sTransaccion, sFolio, it->sMensaje, it->sModulo);
   return false;
 }
 
@@ -880,6 +926,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   if (!Verifica(p)) return TResultado_Saldo_Caja::Rechazado;
 
   en_proceso_ = true;
+  factores_.clear();
+  dia_factores_ = TFecha();
   bCartola_Generada = false;
   bDetener_Proceso = false;
   TEjecucion e;
@@ -1121,9 +1169,8 @@ void Prepara_Insercion(TSentencia_Lote& s) {
   s.Directa(true);
 }
 
-void Inserta(TSentencia_Lote& s, const TLinea& l, const QString& moneda, const double montos[6], TFecha creacion) {
-  const TTextos_Movimiento t =
-      Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera);
+void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Movimiento& t, const QString& moneda,
+             const double montos[6], TFecha creacion) {
   int i = 0;
   s.Liga_Texto(i++, l.empresa);
   s.Liga_Texto(i++, l.cartera);
@@ -1177,11 +1224,13 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
       Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde);
   Prepara_Insercion(e.Sen_Inserta);
+  const QString sDia = dDia.Texto();
   int n = 0;
   for (const TLinea& l : lineas) {
     ++n;
-    Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
-                   QStringLiteral(" Cta: ") + l.cuenta);
+    if (Etiqueta)
+      Etiqueta(sDia + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
+               QStringLiteral(" Cta: ") + l.cuenta);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     if (l.moneda_cuenta.trimmed().isEmpty()) {
       Error_Sin_Moneda(l.banco, l.cuenta);
@@ -1197,7 +1246,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
       montos[Mov_Inter] *= factor;
     }
     for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
-    Inserta(e.Sen_Inserta, l, l.moneda_cuenta, montos, e.dCreacion);
+    Inserta(e.Sen_Inserta, l, e.Textos.De(l), l.moneda_cuenta, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
   }
@@ -1235,6 +1284,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       QStringLiteral("SELECT Banco_Origen, Cta_Banco_Origen, Banco_Destino, Cta_Banco_Destino FROM KX_TRA_OMD WHERE "
                      "Folio_Interno = :Folio AND Transaccion = :Tran AND Empresa = :Empresa"));
   Prepara_Insercion(e.Sen_Inserta);
+  const QString sDia = dDia.Texto();
   int n = 0;
   for (const TLinea& linea : lineas) {
     TLinea l = linea;
@@ -1285,11 +1335,10 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
                            kModulo_Saldo_Caja);
       continue;
     }
-    Etiqueta_Texto(
-        dDia.Texto() + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") +
-        l.fecha.Texto() + QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta +
-        QStringLiteral(" ") +
-        Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera).Movimiento);
+    if (Etiqueta)
+      Etiqueta(sDia + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") + l.fecha.Texto() +
+               QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta + QStringLiteral(" ") +
+               e.Textos.De(l).Movimiento);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     const auto apertura = aperturas.constFind(Clave_Cuenta(l.empresa, l.cartera, l.banco, l.cuenta));
     if (apertura != aperturas.constEnd() && l.fecha.Solo_Fecha() <= apertura->Solo_Fecha()) continue;
@@ -1317,7 +1366,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       if (!Factor_BC(l.moneda, moneda, dDia, l.transaccion, l.folio, factor)) continue;
       for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
     }
-    Inserta(e.Sen_Inserta, l, moneda, montos, e.dCreacion);
+    Inserta(e.Sen_Inserta, l, e.Textos.De(l), moneda, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, moneda, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
   }
 }

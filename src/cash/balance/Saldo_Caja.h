@@ -8,6 +8,7 @@
 // Each day is written in its own transaction, and the message loop runs only between days (a
 // screen's save must never join the run's transaction): a stop request, or a database error,
 // rolls back the day under way and ends the run without the final stage.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -111,6 +112,15 @@ class TProceso_Saldo_Caja {
   void Etiqueta_Texto(const QString& s) {
     if (Etiqueta) Etiqueta(s);
   }
+
+  // The "BC" factors of the run's day by currency pair, as Factor_BC found them.
+  struct TFactor_Dia {
+    bool bOk = false;
+    double fFactor = 0;
+    QString sModulo, sMensaje;
+  };
+  QHash<QString, TFactor_Dia> factores_;
+  TFecha dia_factores_;
 
   TCampo_Saldo_Caja foco_ = TCampo_Saldo_Caja::Ninguno;
   QList<TError_Saldo_Caja> errores_;
