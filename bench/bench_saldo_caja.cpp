@@ -341,13 +341,14 @@ bool Crea_Libro() {
 // The seconds of each kind of update, with [0] and without [1] the balance's indexes.
 double g_pago[2] = {0, 0}, g_vencimiento[2] = {0, 0};
 
-// range(0): 0 a payment's save, 1 the maturity rewrite; range(1): 1 without the balance's indexes.
+// range(0): 0 a payment's save, 1 the maturity rewrite; timed on the database with the balance's
+// indexes, set beside the same database without them.
 void BM_Actualiza_Flujos(benchmark::State& state) {
   if (!Crea_Libro()) {
     state.SkipWithError("no se creó el libro");
     return;
   }
-  const bool vencimiento = state.range(0) == 1, sin_indices = state.range(1) == 1;
+  const bool vencimiento = state.range(0) == 1;
   const char* sql =
       vencimiento
           ? "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = ?1, TIPO_MOVIMIENTO = 'I', CARTERA = 'CUI', MONEDA_CARTERA = "
@@ -360,8 +361,8 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
             "Codigo_Banco = 'BCO', Cuenta_Banco = 'CTA1' WHERE Empresa = '001' AND Cartera = 'CUI' AND Folio_Interno "
             "= ?1 AND Tipo_Movimiento = 'I' AND Transaccion_omd = 'COMPRA' AND Folio_Interno_omd = ?3 AND Item_Omd = "
             "1 AND Nro_Cupon = ?4 AND Transaccion = 'VCTO'";
-  double segundos = 0;
-  for (auto _ : state) {
+  // One update of the rows on a fresh copy of the book; the seconds, or a negative number.
+  const auto mide = [sql](bool sin_indices) {
     const QString archivo = Ruta(QStringLiteral("libro_copia.db"));
     QFile::remove(archivo);
     QFile::copy(Plantilla_Libro(), archivo);
@@ -373,7 +374,8 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     const auto inicio = std::chrono::steady_clock::now();
     Ejecuta(db, "BEGIN IMMEDIATE");
-    for (int i = 0; i < Actualizadas(); ++i) {
+    bool ok = true;
+    for (int i = 0; i < Actualizadas() && ok; ++i) {
       const std::string folio = std::to_string(i + 1);
       char fecha[32];
       std::snprintf(fecha, sizeof fecha, "2025-03-%02d 00:00:00.000", 1 + (1 + i % kCupones) % 28);
@@ -382,20 +384,31 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
       sqlite3_bind_text(st, 2, fecha, -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(st, 3, 1000 + i / kCupones);
       sqlite3_bind_int(st, 4, 1 + i % kCupones);
-      if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) {
-        state.SkipWithError("la actualización no encontró su flujo");
-        break;
-      }
+      ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
     }
     Ejecuta(db, "COMMIT");
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    state.SetIterationTime(s);
-    segundos = segundos == 0 ? s : std::min(segundos, s);
     sqlite3_finalize(st);
     sqlite3_close(db);
     QFile::remove(archivo);
+    return ok ? s : -1.0;
+  };
+  // Both databases in turn, in alternating order, so that both see the same load of a shared
+  // machine; the best of each.
+  double* mejor = vencimiento ? g_vencimiento : g_pago;
+  mejor[0] = mejor[1] = 0;
+  bool primero_sin = false;
+  for (auto _ : state) {
+    double s[2] = {0, 0};
+    for (const bool sin : {primero_sin, !primero_sin}) s[sin] = mide(sin);
+    primero_sin = !primero_sin;
+    if (s[0] < 0 || s[1] < 0) {
+      state.SkipWithError("la actualización no encontró su flujo");
+      break;
+    }
+    state.SetIterationTime(s[0]);
+    for (int k = 0; k < 2; ++k) mejor[k] = mejor[k] > 0 ? std::min(mejor[k], s[k]) : s[k];
   }
-  (vencimiento ? g_vencimiento : g_pago)[sin_indices ? 1 : 0] = segundos;
   state.counters["filas"] = Actualizadas();
 }
 
@@ -425,12 +438,7 @@ BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The best of three runs of each, on a shared machine.
 BENCHMARK(BM_Saldo_Caja_Sentencias)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-// The best of three runs of each.
-BENCHMARK(BM_Actualiza_Flujos)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Actualiza_Flujos)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
