@@ -1,9 +1,9 @@
 #pragma once
-// The floor "the same statements, raw": while it lives, every statement that one SQLite
-// connection runs (its text, its bound values, every row stepped, the transactions) is run again
-// at once on a second database through raw prepared statements, one per distinct text, and only
-// that second run is timed. Both databases start as copies of one file, so each statement meets
-// the same rows on both sides.
+// The floor "the same statements, raw": while it records, every statement that one SQLite
+// connection runs (its text, its bound values, the transactions) is kept; Reproduce then runs
+// them all, in order and alone, on a second database through raw prepared statements, one per
+// distinct text, stepping every row, and times that. Both databases start as copies of one file,
+// so each statement meets the same rows on both sides.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -15,20 +15,22 @@
 
 class TReplica_Sentencias {
  public:
-  TReplica_Sentencias(sqlite3* origen, sqlite3* destino) : origen_(origen), destino_(destino) {
+  explicit TReplica_Sentencias(sqlite3* origen) : origen_(origen) {
     sqlite3_trace_v2(origen_, SQLITE_TRACE_STMT, &TReplica_Sentencias::Traza, this);
   }
-  ~TReplica_Sentencias() {
-    sqlite3_trace_v2(origen_, 0, nullptr, nullptr);
-    for (auto& [texto, st] : sentencias_) sqlite3_finalize(st);
-  }
+  ~TReplica_Sentencias() { Deja_De_Grabar(); }
   TReplica_Sentencias(const TReplica_Sentencias&) = delete;
   TReplica_Sentencias& operator=(const TReplica_Sentencias&) = delete;
 
-  double Segundos() const { return segundos_; }
-  long Ejecutadas() const { return ejecutadas_; }
+  void Deja_De_Grabar() {
+    if (origen_) sqlite3_trace_v2(origen_, 0, nullptr, nullptr);
+    origen_ = nullptr;
+  }
+  long Grabadas() const { return static_cast<long>(grabadas_.size()); }
   // Statements whose values could not be read back from their expanded text.
   long Ilegibles() const { return ilegibles_; }
+  // Runs the recorded statements on destino; the seconds it took.
+  double Reproduce(sqlite3* destino);
 
  private:
   struct TValor {
@@ -167,50 +169,69 @@ class TReplica_Sentencias {
     return e[j] == '\0';
   }
 
+  struct TGrabada {
+    int texto;
+    std::vector<TParametro> parametros;
+  };
+
   void Replica(sqlite3_stmt* origen) {
     const char* texto = sqlite3_sql(origen);
     if (!texto) return;
-    std::vector<TParametro> parametros;
+    TGrabada g;
     if (sqlite3_bind_parameter_count(origen) > 0) {
       char* expandida = sqlite3_expanded_sql(origen);
-      const bool ok = expandida && Lee_Parametros(texto, expandida, parametros);
+      const bool ok = expandida && Lee_Parametros(texto, expandida, g.parametros);
       sqlite3_free(expandida);
       if (!ok) {
         ++ilegibles_;
         return;
       }
+      // The same text gives the same positions on the second database.
+      for (TParametro& p : g.parametros)
+        if (!p.nombre.empty()) p.posicion = sqlite3_bind_parameter_index(origen, p.nombre.c_str());
     }
-    const auto inicio = std::chrono::steady_clock::now();
-    sqlite3_stmt*& st = sentencias_[texto];
-    if (!st && sqlite3_prepare_v2(destino_, texto, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
-    if (st) {
-      for (const TParametro& p : parametros) {
-        const int n = p.nombre.empty() ? p.posicion : sqlite3_bind_parameter_index(st, p.nombre.c_str());
-        const TValor& v = p.valor;
-        switch (v.tipo) {
-          case TValor::Tipo::Nulo: sqlite3_bind_null(st, n); break;
-          case TValor::Tipo::Entero: sqlite3_bind_int64(st, n, v.entero); break;
-          case TValor::Tipo::Real: sqlite3_bind_double(st, n, v.real); break;
-          case TValor::Tipo::Texto:
-            sqlite3_bind_text(st, n, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-            break;
-          case TValor::Tipo::Blob:
-            sqlite3_bind_blob(st, n, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-            break;
-        }
-      }
-      while (sqlite3_step(st) == SQLITE_ROW) {
-      }
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-    }
-    segundos_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    ++ejecutadas_;
+    const auto [it, nuevo] = indices_.try_emplace(texto, static_cast<int>(textos_.size()));
+    if (nuevo) textos_.push_back(texto);
+    g.texto = it->second;
+    grabadas_.push_back(std::move(g));
   }
 
   sqlite3* origen_;
-  sqlite3* destino_;
-  std::unordered_map<std::string, sqlite3_stmt*> sentencias_;
-  double segundos_ = 0;
-  long ejecutadas_ = 0, ilegibles_ = 0;
+  std::unordered_map<std::string, int> indices_;
+  std::vector<std::string> textos_;
+  std::vector<TGrabada> grabadas_;
+  long ilegibles_ = 0;
 };
+
+inline double TReplica_Sentencias::Reproduce(sqlite3* destino) {
+  std::vector<sqlite3_stmt*> sentencias(textos_.size(), nullptr);
+  const auto inicio = std::chrono::steady_clock::now();
+  for (const TGrabada& g : grabadas_) {
+    sqlite3_stmt*& st = sentencias[static_cast<size_t>(g.texto)];
+    if (!st &&
+        sqlite3_prepare_v2(destino, textos_[static_cast<size_t>(g.texto)].c_str(), -1, &st, nullptr) != SQLITE_OK)
+      st = nullptr;
+    if (!st) continue;
+    for (const TParametro& p : g.parametros) {
+      const int n = p.posicion;
+      const TValor& v = p.valor;
+      switch (v.tipo) {
+        case TValor::Tipo::Nulo: sqlite3_bind_null(st, n); break;
+        case TValor::Tipo::Entero: sqlite3_bind_int64(st, n, v.entero); break;
+        case TValor::Tipo::Real: sqlite3_bind_double(st, n, v.real); break;
+        case TValor::Tipo::Texto:
+          sqlite3_bind_text(st, n, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+          break;
+        case TValor::Tipo::Blob:
+          sqlite3_bind_blob(st, n, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+          break;
+      }
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+  }
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  for (sqlite3_stmt* st : sentencias) sqlite3_finalize(st);
+  return segundos;
+}

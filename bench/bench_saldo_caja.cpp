@@ -210,8 +210,8 @@ std::string Resumen(sqlite3* db) {
   return r;
 }
 
-// range(0) 0: the process alone; 1: its statements, run again by raw SQLite on a second copy of
-// the book as the process sends them (only they are timed).
+// range(0) 0: the process alone; 1: its statements, recorded as the process sends them and then
+// run again alone by raw SQLite on a second copy of the book.
 void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -229,6 +229,7 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
           [&] { segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(); });
     } else {
       const QString copia = Ruta(QStringLiteral("replica.db"));
+      std::string resumen;
       QFile::remove(copia);
       QFile::copy(Plantilla(), copia);
       sqlite3* destino = nullptr;
@@ -241,15 +242,17 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
           Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
           [&](sqlite3* h) {
             origen = h;
-            r = std::make_unique<TReplica_Sentencias>(origen, destino);
+            r = std::make_unique<TReplica_Sentencias>(origen);
           },
           [&] {
-            segundos = r->Segundos();
-            state.counters["sentencias"] = static_cast<double>(r->Ejecutadas());
+            r->Deja_De_Grabar();
+            state.counters["sentencias"] = static_cast<double>(r->Grabadas());
             if (r->Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
-            r.reset();
-            if (Resumen(origen) != Resumen(destino)) state.SkipWithError("la réplica no dejó los mismos saldos");
+            resumen = Resumen(origen);
           });
+      segundos = r->Reproduce(destino);
+      r.reset();
+      if (Resumen(destino) != resumen) state.SkipWithError("la réplica no dejó los mismos saldos");
       sqlite3_close(destino);
       QFile::remove(copia);
     }

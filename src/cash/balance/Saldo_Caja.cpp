@@ -449,6 +449,8 @@ size_t Hash_Columnas(const TLinea& l) {
 // is left out, as a union gives them.
 class TLineas_Leidas {
  public:
+  void Reserva(size_t n) { v_.reserve(n); }
+  size_t Leidas() const { return v_.size(); }
   void Agrega(TLinea&& l) {
     v_.push_back(std::move(l));
     if (Origenes()[static_cast<size_t>(v_.back().fila - 1)].fuente != TFuente::Flujo) return;
@@ -701,6 +703,7 @@ struct TProceso_Saldo_Caja::TEjecucion {
   // The other statements of the day.
   TSentencias_Dia Sentencias;
   TTextos_Lineas Textos;
+  size_t iLeidas[2] = {0, 0};  // the lines each selection read on the day before
   int iDia = 0, iDias = 0;
 };
 
@@ -1200,9 +1203,11 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 
 // A selection's lines of the day in date order: its movements, transfers and openings, and its
 // flows; the statements are prepared on their first use in the run.
+// iLeidas: the lines read the day before, read again today with the day's own.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
-                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde) {
+                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
   TLineas_Leidas leidas;
+  leidas.Reserva(iLeidas + iLeidas / 8 + 64);
   const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
     if (q.Vacia()) {
       q.Texto(sql);
@@ -1215,6 +1220,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   for (const bool liquidado : {false, true})
     Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, listas,
                leidas);
+  iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
 
@@ -1222,7 +1228,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde);
+      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1254,7 +1260,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde);
+      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
