@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Base_Datos_Prueba.h"
 #include "DMLeer_valor_Cambio.h"
@@ -193,7 +195,14 @@ int Dias_Sentencias() {
   const int n = qEnvironmentVariableIntValue("BENCH_SALDO_DIAS_SENTENCIAS");
   return std::min(n > 0 ? n : 60, Dias());
 }
-double g_proceso_s = 0, g_sentencias_s = 0;
+// The best wall [0] and processor [1] seconds of the process and of its statements.
+double g_proceso_s[2] = {0, 0}, g_sentencias_s[2] = {0, 0};
+
+double Segundos_Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // The stored balances and detail lines of a database, in one text.
 std::string Resumen(sqlite3* db) {
@@ -210,23 +219,32 @@ std::string Resumen(sqlite3* db) {
   return r;
 }
 
-// range(0) 0: the process alone; 1: its statements, recorded as the process sends them and then
-// run again alone by raw SQLite on a second copy of the book.
+// The process, timed on its own, beside its statements, recorded as the process sends them and
+// then run again alone by raw SQLite on a second copy of the book; both in turn, in alternating
+// order, so that both see the same load of a shared machine, and the best of each.
 void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
-  const bool replica = state.range(0) == 1;
-  for (auto _ : state) {
-    double segundos = 0;
+  // The wall and processor seconds of one run (the machine is shared: the processor time of the
+  // thread is the steadier measure).
+  const auto mide = [&state](bool replica) {
+    double segundos = 0, cpu = 0;
     bool ok = false;
     if (!replica) {
       std::chrono::steady_clock::time_point inicio;
+      double cpu_inicio = 0;
       ok = Corre_Proceso(
           Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
-          [&](sqlite3*) { inicio = std::chrono::steady_clock::now(); },
-          [&] { segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(); });
+          [&](sqlite3*) {
+            inicio = std::chrono::steady_clock::now();
+            cpu_inicio = Segundos_Cpu();
+          },
+          [&] {
+            segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+            cpu = Segundos_Cpu() - cpu_inicio;
+          });
     } else {
       const QString copia = Ruta(QStringLiteral("replica.db"));
       std::string resumen;
@@ -250,16 +268,30 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
             if (r->Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
             resumen = Resumen(origen);
           });
+      const double cpu_inicio = Segundos_Cpu();
       segundos = r->Reproduce(destino);
+      cpu = Segundos_Cpu() - cpu_inicio;
       r.reset();
       if (Resumen(destino) != resumen) state.SkipWithError("la réplica no dejó los mismos saldos");
       sqlite3_close(destino);
       QFile::remove(copia);
     }
     if (!ok) state.SkipWithError("el proceso no terminó");
-    state.SetIterationTime(segundos);
-    double& mejor = replica ? g_sentencias_s : g_proceso_s;
-    if (segundos > 0) mejor = mejor > 0 ? std::min(mejor, segundos) : segundos;
+    return std::pair{segundos, cpu};
+  };
+  for (double* g : {g_proceso_s, g_sentencias_s}) g[0] = g[1] = 0;
+  const auto mejor = [](double* g, std::pair<double, double> t) {
+    g[0] = g[0] > 0 ? std::min(g[0], t.first) : t.first;
+    g[1] = g[1] > 0 ? std::min(g[1], t.second) : t.second;
+  };
+  bool primero_replica = false;
+  for (auto _ : state) {
+    std::pair<double, double> t[2];
+    for (const bool replica : {primero_replica, !primero_replica}) t[replica] = mide(replica);
+    primero_replica = !primero_replica;
+    state.SetIterationTime(t[0].first);
+    mejor(g_proceso_s, t[0]);
+    mejor(g_sentencias_s, t[1]);
   }
   state.counters["dias"] = Dias_Sentencias();
 }
@@ -420,11 +452,12 @@ void Informa() {
     std::printf(
         "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
         g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
-  if (g_proceso_s > 0 && g_sentencias_s > 0)
+  if (g_proceso_s[0] > 0 && g_sentencias_s[0] > 0)
     std::printf(
-        "saldo de caja, %d días: proceso %.0f ms, sus sentencias en SQLite directo %.0f ms; proceso / "
-        "sentencias = %.2f (objetivo <= 1.5)\n",
-        Dias_Sentencias(), g_proceso_s * 1000, g_sentencias_s * 1000, g_proceso_s / g_sentencias_s);
+        "saldo de caja, %d días: proceso %.0f ms (%.0f ms de procesador), sus sentencias en SQLite directo %.0f ms "
+        "(%.0f ms); proceso / sentencias = %.2f, en procesador %.2f (objetivo <= 1.5)\n",
+        Dias_Sentencias(), g_proceso_s[0] * 1000, g_proceso_s[1] * 1000, g_sentencias_s[0] * 1000,
+        g_sentencias_s[1] * 1000, g_proceso_s[0] / g_sentencias_s[0], g_proceso_s[1] / g_sentencias_s[1]);
   const struct {
     const char* nombre;
     const double* s;
@@ -440,7 +473,7 @@ void Informa() {
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The best of three runs of each, on a shared machine.
-BENCHMARK(BM_Saldo_Caja_Sentencias)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Saldo_Caja_Sentencias)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Actualiza_Flujos)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -463,8 +463,10 @@ class TLineas_Leidas {
   // The distinct lines in date order.
   std::vector<TLinea> Ordenadas() {
     vistas_.clear();
-    std::vector<TLinea> distintas;
-    distintas.reserve(v_.size());
+    // The first of equal lines, by position; then those positions in date order, so that each
+    // line is moved once.
+    std::vector<size_t> orden;
+    orden.reserve(v_.size());
     {
       struct Hash {
         size_t operator()(const TLinea* l) const { return Hash_Columnas(*l); }
@@ -474,15 +476,15 @@ class TLineas_Leidas {
       };
       std::unordered_set<const TLinea*, Hash, Igual> unicas;
       unicas.reserve(v_.size());
-      std::vector<char> unica(v_.size());
-      for (size_t i = 0; i < v_.size(); ++i) unica[i] = unicas.insert(&v_[i]).second;
-      unicas = {};
       for (size_t i = 0; i < v_.size(); ++i)
-        if (unica[i]) distintas.push_back(std::move(v_[i]));
+        if (unicas.insert(&v_[i]).second) orden.push_back(i);
     }
-    v_ = std::move(distintas);
-    std::stable_sort(v_.begin(), v_.end(), [](const TLinea& a, const TLinea& b) { return a.fecha < b.fecha; });
-    return std::move(v_);
+    std::stable_sort(orden.begin(), orden.end(), [this](size_t a, size_t b) { return v_[a].fecha < v_[b].fecha; });
+    std::vector<TLinea> distintas;
+    distintas.reserve(orden.size());
+    for (size_t i : orden) distintas.push_back(std::move(v_[i]));
+    v_.clear();
+    return distintas;
   }
 
  private:
