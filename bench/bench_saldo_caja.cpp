@@ -3,14 +3,26 @@
 // account and day (10 unless given) over BENCH_SALDO_DIAS days (365 unless given). The loop
 // rewrites each day's lines from the opening, so the line writes grow with the square of the days;
 // they are set beside raw prepared SQLite inserts of the same number of lines.
+//
+// The writers' side of the balance's indexes: a raw prepared UPDATE of 10,000 of 100,000 due
+// flows (BENCH_SALDO_ACTUALIZADAS of BENCH_SALDO_LIBRO), as a payment's save and as the maturity
+// rewrite send it, on the schema's database and on the same database without the indexes that
+// serve the cash balance.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "Base_Datos_Prueba.h"
 #include "DMLeer_valor_Cambio.h"
@@ -21,6 +33,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
+#include "Replica_Sentencias.h"
 #include "Reportero_Tasas.h"
 #include "Saldo_Caja.h"
 
@@ -100,18 +113,58 @@ bool Crea_Plantilla() {
 
 double g_lineas = 0, g_sqlite = 0, g_dias = 0;
 
-void Informa() {
-  if (g_lineas > 0 && g_sqlite > 0)
-    std::printf(
-        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
-        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
-}
-
 // The lines a run writes: day d rewrites every line from the opening up to d.
 double Lineas_Escritas() {
   double n = 0;
   for (int d = 1; d <= Dias(); ++d) n += static_cast<double>(d) * Flujos() * kCuentas + kCuentas;
   return n;
+}
+
+// One run of the process over the first `dias` days on a fresh copy of the book; antes and
+// despues see the main connection's engine handle around the run.
+bool Corre_Proceso(const QString& archivo, int dias, const std::function<void(sqlite3*)>& antes = {},
+                   const std::function<void()>& despues = {}) {
+  QFile::remove(archivo);
+  QFile::copy(Plantilla(), archivo);
+  bool ok = false;
+  {
+    Descarga_Todas_Las_Tablas();
+    TdmBaseDatos base;
+    dmBaseDatos = &base;
+    base.Abre_Local(archivo);
+    TdmPaises paises;
+    dmPaises = &paises;
+    TDMFuncionesMemory memoria;
+    DMFuncionesMemory = &memoria;
+    TDM_Leer_Valor_Cambio cambio;
+    DM_Leer_Valor_Cambio = &cambio;
+    TDataModule_Comun comun;
+    DataModule_Comun = &comun;
+    TdmAyuda_Custodios custodios;
+    dmAyuda_Custodios = &custodios;
+    sDriver = QStringLiteral("LOCAL");
+    sempresa_usuario = QStringLiteral("001");
+    iClave_Ejecucion = kPid;
+    TDialogosPrueba dialogos;
+    TProceso_Saldo_Caja proceso;
+    TParametros_Saldo_Caja p{TFecha::Desde(2025, 1, 1), TFecha::Desde(2025, 1, 1).Suma_Dias(dias - 1), true};
+    sqlite3* h = nullptr;
+    if (const QVariant v = base.Conexion_BaseDatos().driver()->handle();
+        v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+      h = *static_cast<sqlite3* const*>(v.constData());
+    if (antes) antes(h);
+    ok = proceso.Procesar(p) == TResultado_Saldo_Caja::Terminado;
+    if (despues) despues();
+    dmAyuda_Custodios = nullptr;
+    DataModule_Comun = nullptr;
+    DM_Leer_Valor_Cambio = nullptr;
+    DMFuncionesMemory = nullptr;
+    dmPaises = nullptr;
+    dmBaseDatos = nullptr;
+    Descarga_Todas_Las_Tablas();
+  }
+  QFile::remove(archivo);
+  return ok;
 }
 
 void BM_Saldo_Caja(benchmark::State& state) {
@@ -122,46 +175,125 @@ void BM_Saldo_Caja(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QString archivo = Ruta(QStringLiteral("saldo.db"));
-    QFile::remove(archivo);
-    QFile::copy(Plantilla(), archivo);
-    {
-      Descarga_Todas_Las_Tablas();
-      TdmBaseDatos base;
-      dmBaseDatos = &base;
-      base.Abre_Local(archivo);
-      TdmPaises paises;
-      dmPaises = &paises;
-      TDMFuncionesMemory memoria;
-      DMFuncionesMemory = &memoria;
-      TDM_Leer_Valor_Cambio cambio;
-      DM_Leer_Valor_Cambio = &cambio;
-      TDataModule_Comun comun;
-      DataModule_Comun = &comun;
-      TdmAyuda_Custodios custodios;
-      dmAyuda_Custodios = &custodios;
-      sDriver = QStringLiteral("LOCAL");
-      sempresa_usuario = QStringLiteral("001");
-      iClave_Ejecucion = kPid;
-      TDialogosPrueba dialogos;
-      TProceso_Saldo_Caja proceso;
-      TParametros_Saldo_Caja p{TFecha::Desde(2025, 1, 1), TFecha::Desde(2025, 1, 1).Suma_Dias(Dias() - 1), true};
-      state.ResumeTiming();
-      const TResultado_Saldo_Caja r = proceso.Procesar(p);
-      state.PauseTiming();
-      if (r != TResultado_Saldo_Caja::Terminado) state.SkipWithError("el proceso no terminó");
-      state.counters["dias"] = Dias();
-      state.counters["lineas"] = Lineas_Escritas();
-      dmAyuda_Custodios = nullptr;
-      DataModule_Comun = nullptr;
-      DM_Leer_Valor_Cambio = nullptr;
-      DMFuncionesMemory = nullptr;
-      dmPaises = nullptr;
-      dmBaseDatos = nullptr;
-      Descarga_Todas_Las_Tablas();
-    }
-    QFile::remove(archivo);
+    bool ok = false;
+    Corre_Proceso(
+        archivo, Dias(), [&](sqlite3*) { state.ResumeTiming(); },
+        [&] {
+          state.PauseTiming();
+          ok = true;
+        });
+    if (!ok) state.SkipWithError("el proceso no terminó");
+    state.counters["dias"] = Dias();
+    state.counters["lineas"] = Lineas_Escritas();
     state.ResumeTiming();
   }
+}
+
+// The days of the run set beside its own statements (BENCH_SALDO_DIAS_SENTENCIAS, 60 unless
+// given; at most the book's days).
+int Dias_Sentencias() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_DIAS_SENTENCIAS");
+  return std::min(n > 0 ? n : 60, Dias());
+}
+// The best wall [0] and processor [1] seconds of the process and of its statements.
+double g_proceso_s[2] = {0, 0}, g_sentencias_s[2] = {0, 0};
+
+double Segundos_Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The stored balances and detail lines of a database, in one text.
+std::string Resumen(sqlite3* db) {
+  std::string r;
+  sqlite3_exec(
+      db,
+      "SELECT (SELECT COUNT(*) || ' ' || printf('%.4f', SUM(SALDO)) FROM KX_RES_SALDO_CAJA) || ' ' || (SELECT "
+      "COUNT(*) || ' ' || printf('%.4f', SUM(CUENTAS_POR_COBRAR_LIQ)) FROM KX_RES_SALDO_CAJA_DET)",
+      [](void* p, int, char** v, char**) {
+        *static_cast<std::string*>(p) = v[0] ? v[0] : "";
+        return 0;
+      },
+      &r, nullptr);
+  return r;
+}
+
+// The process, timed on its own, beside its statements, recorded as the process sends them and
+// then run again alone by raw SQLite on a second copy of the book; both in turn, in alternating
+// order, so that both see the same load of a shared machine, and the best of each.
+void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  // The wall and processor seconds of one run (the machine is shared: the processor time of the
+  // thread is the steadier measure).
+  const auto mide = [&state](bool replica) {
+    double segundos = 0, cpu = 0;
+    bool ok = false;
+    if (!replica) {
+      std::chrono::steady_clock::time_point inicio;
+      double cpu_inicio = 0;
+      ok = Corre_Proceso(
+          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
+          [&](sqlite3*) {
+            inicio = std::chrono::steady_clock::now();
+            cpu_inicio = Segundos_Cpu();
+          },
+          [&] {
+            segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+            cpu = Segundos_Cpu() - cpu_inicio;
+          });
+    } else {
+      const QString copia = Ruta(QStringLiteral("replica.db"));
+      std::string resumen;
+      QFile::remove(copia);
+      QFile::copy(Plantilla(), copia);
+      sqlite3* destino = nullptr;
+      sqlite3_open(copia.toUtf8().constData(), &destino);
+      // The settings the program's connection opens with.
+      Ejecuta(destino, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+      std::unique_ptr<TReplica_Sentencias> r;
+      sqlite3* origen = nullptr;
+      ok = Corre_Proceso(
+          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
+          [&](sqlite3* h) {
+            origen = h;
+            r = std::make_unique<TReplica_Sentencias>(origen);
+          },
+          [&] {
+            r->Deja_De_Grabar();
+            state.counters["sentencias"] = static_cast<double>(r->Grabadas());
+            if (r->Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
+            resumen = Resumen(origen);
+          });
+      const double cpu_inicio = Segundos_Cpu();
+      segundos = r->Reproduce(destino);
+      cpu = Segundos_Cpu() - cpu_inicio;
+      r.reset();
+      if (Resumen(destino) != resumen) state.SkipWithError("la réplica no dejó los mismos saldos");
+      sqlite3_close(destino);
+      QFile::remove(copia);
+    }
+    if (!ok) state.SkipWithError("el proceso no terminó");
+    return std::pair{segundos, cpu};
+  };
+  for (double* g : {g_proceso_s, g_sentencias_s}) g[0] = g[1] = 0;
+  const auto mejor = [](double* g, std::pair<double, double> t) {
+    g[0] = g[0] > 0 ? std::min(g[0], t.first) : t.first;
+    g[1] = g[1] > 0 ? std::min(g[1], t.second) : t.second;
+  };
+  bool primero_replica = false;
+  for (auto _ : state) {
+    std::pair<double, double> t[2];
+    for (const bool replica : {primero_replica, !primero_replica}) t[replica] = mide(replica);
+    primero_replica = !primero_replica;
+    state.SetIterationTime(t[0].first);
+    mejor(g_proceso_s, t[0]);
+    mejor(g_sentencias_s, t[1]);
+  }
+  state.counters["dias"] = Dias_Sentencias();
 }
 
 // The same number of lines written by one prepared statement, a transaction per day.
@@ -206,8 +338,143 @@ void BM_SQLite_Lineas(benchmark::State& state) {
   }
 }
 
+int Libro() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_LIBRO");
+  return n > 0 ? n : 100000;
+}
+int Actualizadas() {
+  const int n = qEnvironmentVariableIntValue("BENCH_SALDO_ACTUALIZADAS");
+  return std::min(n > 0 ? n : 10000, Libro());
+}
+constexpr int kCupones = 100;
+// The indexes of KX_TES_EGRING that the cash balance reads the flows through.
+const char* const kIndices_Saldo[] = {"IX_TES_EGRING_CARTERA_MOV", "IX_TES_EGRING_CARTERA_PAGO",
+                                      "IX_TES_EGRING_ORIGEN"};
+
+QString Plantilla_Libro() { return Ruta(QStringLiteral("libro.db")); }
+
+// The payments benchmark's book: due "VCTO" coupons of serial purchases in March 2025, unpaid.
+bool Crea_Libro() {
+  static bool hecho = false;
+  if (hecho) return true;
+  if (!Crea_Base_Prueba(Plantilla_Libro(), {})) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(Plantilla_Libro().toUtf8().constData(), &db) != SQLITE_OK) return false;
+  const std::string n = std::to_string(Libro()), c = std::to_string(kCupones);
+  hecho = Ejecuta(
+      db, "WITH RECURSIVE f(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM f WHERE i < " + n +
+              " - 1) INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+              "MONEDA_CARTERA, FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, "
+              "MONTO_MC_PAGADO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, NEMOTECNICO) SELECT "
+              "'001', 'VCTO', CAST(i + 1 AS TEXT), 'I', 'CUI', 'CLP', '2025-03-' || printf('%02d', 1 + (1 + i % " +
+              c + ") % 28) || ' 00:00:00.000', 100, 100000, 0, 0, 'COMPRA', 1000 + i / " + c + ", 1, 1 + i % " + c +
+              ", 'BONO' || (1000 + i / " + c + ") FROM f");
+  sqlite3_close(db);
+  return hecho;
+}
+
+// The seconds of each kind of update, with [0] and without [1] the balance's indexes.
+double g_pago[2] = {0, 0}, g_vencimiento[2] = {0, 0};
+
+// range(0): 0 a payment's save, 1 the maturity rewrite; timed on the database with the balance's
+// indexes, set beside the same database without them.
+void BM_Actualiza_Flujos(benchmark::State& state) {
+  if (!Crea_Libro()) {
+    state.SkipWithError("no se creó el libro");
+    return;
+  }
+  const bool vencimiento = state.range(0) == 1;
+  const char* sql =
+      vencimiento
+          ? "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = ?1, TIPO_MOVIMIENTO = 'I', CARTERA = 'CUI', MONEDA_CARTERA = "
+            "'CLP', FECHA_MOV = ?2, INTERESES_UM = 1, AMORTIZACION_UM = 99, SALDO_INSOLUTO = 0, VALOR_NOMINAL = 100, "
+            "MONTO_UM_MOVIMIENTO = 100, MONTO_MC_MOVIMIENTO = 100000, DIF_VENCIMIENTO_UM = 0, DIF_VENCIMIENTO_MC = 0, "
+            "NEMOTECNICO = 'BONO' || ?3, FECHA_EMISION_PAGO = ?2, FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, "
+            "MONTO_MC_PAGADO = 0, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL WHERE Empresa = '001' AND Transaccion = "
+            "'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?3 AND ITEM_OMD = 1 AND NRO_CUPON = ?4"
+          : "UPDATE KX_TES_EGRING SET Fecha_Pago = ?2, Monto_um_Pagado = 100, Monto_mc_Pagado = 100000, "
+            "Codigo_Banco = 'BCO', Cuenta_Banco = 'CTA1' WHERE Empresa = '001' AND Cartera = 'CUI' AND Folio_Interno "
+            "= ?1 AND Tipo_Movimiento = 'I' AND Transaccion_omd = 'COMPRA' AND Folio_Interno_omd = ?3 AND Item_Omd = "
+            "1 AND Nro_Cupon = ?4 AND Transaccion = 'VCTO'";
+  // One update of the rows on a fresh copy of the book; the seconds, or a negative number.
+  const auto mide = [sql](bool sin_indices) {
+    const QString archivo = Ruta(QStringLiteral("libro_copia.db"));
+    QFile::remove(archivo);
+    QFile::copy(Plantilla_Libro(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    if (sin_indices)
+      for (const char* i : kIndices_Saldo) Ejecuta(db, std::string("DROP INDEX ") + i);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const auto inicio = std::chrono::steady_clock::now();
+    Ejecuta(db, "BEGIN IMMEDIATE");
+    bool ok = true;
+    for (int i = 0; i < Actualizadas() && ok; ++i) {
+      const std::string folio = std::to_string(i + 1);
+      char fecha[32];
+      std::snprintf(fecha, sizeof fecha, "2025-03-%02d 00:00:00.000", 1 + (1 + i % kCupones) % 28);
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, folio.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, fecha, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 3, 1000 + i / kCupones);
+      sqlite3_bind_int(st, 4, 1 + i % kCupones);
+      ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    }
+    Ejecuta(db, "COMMIT");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    return ok ? s : -1.0;
+  };
+  // Both databases in turn, in alternating order, so that both see the same load of a shared
+  // machine; the best of each.
+  double* mejor = vencimiento ? g_vencimiento : g_pago;
+  mejor[0] = mejor[1] = 0;
+  bool primero_sin = false;
+  for (auto _ : state) {
+    double s[2] = {0, 0};
+    for (const bool sin : {primero_sin, !primero_sin}) s[sin] = mide(sin);
+    primero_sin = !primero_sin;
+    if (s[0] < 0 || s[1] < 0) {
+      state.SkipWithError("la actualización no encontró su flujo");
+      break;
+    }
+    state.SetIterationTime(s[0]);
+    for (int k = 0; k < 2; ++k) mejor[k] = mejor[k] > 0 ? std::min(mejor[k], s[k]) : s[k];
+  }
+  state.counters["filas"] = Actualizadas();
+}
+
+void Informa() {
+  if (g_lineas > 0 && g_sqlite > 0)
+    std::printf(
+        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
+        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
+  if (g_proceso_s[0] > 0 && g_sentencias_s[0] > 0)
+    std::printf(
+        "saldo de caja, %d días: proceso %.0f ms (%.0f ms de procesador), sus sentencias en SQLite directo %.0f ms "
+        "(%.0f ms); proceso / sentencias = %.2f, en procesador %.2f (objetivo <= 1.5)\n",
+        Dias_Sentencias(), g_proceso_s[0] * 1000, g_proceso_s[1] * 1000, g_sentencias_s[0] * 1000,
+        g_sentencias_s[1] * 1000, g_proceso_s[0] / g_sentencias_s[0], g_proceso_s[1] / g_sentencias_s[1]);
+  const struct {
+    const char* nombre;
+    const double* s;
+  } actualizaciones[] = {{"grabación de pagos", g_pago}, {"reescritura de vencimientos", g_vencimiento}};
+  for (const auto& a : actualizaciones)
+    if (a.s[0] > 0 && a.s[1] > 0)
+      std::printf(
+          "UPDATE de %d flujos, %s: %.0f ms con los índices del saldo de caja, %.0f ms sin ellos; con / sin = %.2f "
+          "(objetivo <= 1.5)\n",
+          Actualizadas(), a.nombre, a.s[0] * 1000, a.s[1] * 1000, a.s[0] / a.s[1]);
+}
+
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The best of three runs of each, on a shared machine.
+BENCHMARK(BM_Saldo_Caja_Sentencias)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Actualiza_Flujos)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

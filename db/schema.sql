@@ -737,16 +737,12 @@ CREATE TABLE KX_TES_EGRING (
 CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_NEMOTECNICO ON KX_TES_EGRING (Empresa, Transaccion, NEMOTECNICO, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
--- The flows of a bank account by due and by payment date (daily cash balance).
-CREATE INDEX IX_TES_EGRING_CUENTA_MOV ON KX_TES_EGRING (Empresa, CARTERA, CODIGO_BANCO, CUENTA_BANCO, Fecha_Mov,
-  Transaccion, TIPO_MOVIMIENTO, Fecha_Pago, MONTO_MC_PAGADO);
-CREATE INDEX IX_TES_EGRING_CUENTA_PAGO ON KX_TES_EGRING (Empresa, CARTERA, CODIGO_BANCO, CUENTA_BANCO, Fecha_Pago,
-  Transaccion, TIPO_MOVIMIENTO, MONTO_MC_PAGADO, TRANSACCION_OMD);
--- The flows without a bank by due and by payment date (daily cash balance).
-CREATE INDEX IX_TES_EGRING_SIN_BANCO_MOV ON KX_TES_EGRING (Empresa, Fecha_Mov)
-  WHERE (CODIGO_BANCO IS NULL OR CODIGO_BANCO = ' ');
-CREATE INDEX IX_TES_EGRING_SIN_BANCO_PAGO ON KX_TES_EGRING (Empresa, Fecha_Pago)
-  WHERE (CODIGO_BANCO IS NULL OR CODIGO_BANCO = ' ');
+-- The daily cash balance: a portfolio's flows by due date, and its paid flows by payment date.
+-- Their keys leave out the bank, account and amounts that payments and settlements write.
+CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov);
+CREATE INDEX IX_TES_EGRING_CARTERA_PAGO ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Pago) WHERE MONTO_MC_PAGADO > 0;
+-- The flows that stem from an operation's item, whatever their own transaction.
+CREATE INDEX IX_TES_EGRING_ORIGEN ON KX_TES_EGRING (Empresa, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD);
 
 -- Copia de trabajo de la refoliación de vencimientos (mismas columnas, mismo orden)
 CREATE TABLE KX_TES_EGRING_VORTAN (

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "DM_Global_Var.h"
+#include "Esquema.h"
 #include "SQL_Local.h"
 
 TdmBaseDatos* dmBaseDatos = nullptr;
@@ -152,6 +153,7 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
         ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
         if (ok) {
           q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+          Actualiza_Indices_Locales(db);
         } else if (q.lastError().nativeErrorCode() == QLatin1String("26")) {  // SQLITE_NOTADB
           mensaje = QStringLiteral("El archivo no es una base de datos: ") + archivo;
         } else {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -121,4 +122,55 @@ QString Directorio_Scripts_BD() {
 #else
   return QDir::current().filePath(QStringLiteral("db"));
 #endif
+}
+
+namespace {
+
+// Indexes that earlier schemas had and this one replaced.
+const char* const kIndices_Retirados[] = {"IX_TES_EGRING_CUENTA_MOV", "IX_TES_EGRING_CUENTA_PAGO",
+                                          "IX_TES_EGRING_SIN_BANCO_MOV", "IX_TES_EGRING_SIN_BANCO_PAGO"};
+
+struct TIndice_Esquema {
+  QString nombre, tabla, sql;
+};
+
+// The CREATE INDEX statements of schema.sql in their SQLite form, read once.
+const QList<TIndice_Esquema>& Indices_Esquema() {
+  static const QList<TIndice_Esquema> indices = [] {
+    QList<TIndice_Esquema> v;
+    QFile f(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("schema.sql")));
+    if (!f.open(QIODevice::ReadOnly)) return v;
+    static const QRegularExpression crea(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& s : Divide_Sentencias(Forma_SQLite(QString::fromUtf8(f.readAll()))))
+      if (const QRegularExpressionMatch m = crea.match(s); m.hasMatch())
+        v.push_back({m.captured(1).toLower(), m.captured(2).toLower(), s});
+    return v;
+  }();
+  return indices;
+}
+
+}  // namespace
+
+void Actualiza_Indices_Locales(QSqlDatabase db) {
+  QSet<QString> indices, tablas;
+  {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, lower(name) FROM sqlite_master WHERE type IN ('index', 'table')"))) return;
+    while (q.next()) (q.value(0).toString() == QLatin1String("index") ? indices : tablas).insert(q.value(1).toString());
+  }
+  QStringList sentencias;
+  for (const char* r : kIndices_Retirados)
+    if (indices.contains(QString::fromLatin1(r).toLower())) sentencias << QStringLiteral("DROP INDEX ") + r;
+  for (const TIndice_Esquema& i : Indices_Esquema())
+    if (tablas.contains(i.tabla) && !indices.contains(i.nombre)) sentencias << i.sql;
+  if (sentencias.isEmpty()) return;
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return;
+  for (const QString& s : sentencias)
+    if (!q.exec(s)) {
+      q.exec(QStringLiteral("ROLLBACK"));
+      return;
+    }
+  if (!q.exec(QStringLiteral("COMMIT"))) q.exec(QStringLiteral("ROLLBACK"));
 }

@@ -13,5 +13,9 @@ QStringList Divide_Sentencias(const QString& script);
 bool Ejecuta_Script(QSqlDatabase db, const QString& archivo, bool forma_sqlite, QString* error);
 // Creates a SQLite database file from scripts, in one transaction. An existing file is replaced.
 bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString* error);
+// Brings a SQLite database made from an earlier schema to the indexes of schema.sql: the indexes
+// the schema dropped are dropped, those it added are built, in one transaction. Quiet when the
+// file cannot be changed now (the indexes only make statements faster): the next opening retries.
+void Actualiza_Indices_Locales(QSqlDatabase db);
 // The folder holding schema.sql, commands.sql and demo/.
 QString Directorio_Scripts_BD();

@@ -4,7 +4,9 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +24,22 @@
 #include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
+
+// The statements a run sends every day, each prepared on its first day and kept for the next.
+class TSentencias_Dia {
+ public:
+  TQuery& De(const QString& sql) {
+    std::unique_ptr<TQuery>& q = sentencias_[sql];
+    if (!q) {
+      q = std::make_unique<TQuery>();
+      q->SQL.Add(sql);
+    }
+    return *q;
+  }
+
+ private:
+  std::unordered_map<QString, std::unique_ptr<TQuery>> sentencias_;
+};
 
 QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna) {
   return (bExterna ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN")) +
@@ -43,7 +61,7 @@ QString Condicion_Seleccionada(const QString& empresa, const QString& cartera) {
 namespace {
 
 const QString kBlancos_30 = QString(30, QLatin1Char(' '));
-// Flows without a bank; the same text as the partial indexes of KX_TES_EGRING that serve it.
+// Flows without a bank.
 const QString kSin_Banco = QStringLiteral("(e.CODIGO_BANCO IS NULL OR e.CODIGO_BANCO = ' ')");
 
 QString Corta_99(const QString& s) { return s.left(99); }
@@ -431,6 +449,8 @@ size_t Hash_Columnas(const TLinea& l) {
 // is left out, as a union gives them.
 class TLineas_Leidas {
  public:
+  void Reserva(size_t n) { v_.reserve(n); }
+  size_t Leidas() const { return v_.size(); }
   void Agrega(TLinea&& l) {
     v_.push_back(std::move(l));
     if (Origenes()[static_cast<size_t>(v_.back().fila - 1)].fuente != TFuente::Flujo) return;
@@ -443,8 +463,10 @@ class TLineas_Leidas {
   // The distinct lines in date order.
   std::vector<TLinea> Ordenadas() {
     vistas_.clear();
-    std::vector<TLinea> distintas;
-    distintas.reserve(v_.size());
+    // The first of equal lines, by position; then those positions in date order, so that each
+    // line is moved once.
+    std::vector<size_t> orden;
+    orden.reserve(v_.size());
     {
       struct Hash {
         size_t operator()(const TLinea* l) const { return Hash_Columnas(*l); }
@@ -454,12 +476,15 @@ class TLineas_Leidas {
       };
       std::unordered_set<const TLinea*, Hash, Igual> unicas;
       unicas.reserve(v_.size());
-      for (const TLinea& l : v_)
-        if (unicas.insert(&l).second) distintas.push_back(l);
+      for (size_t i = 0; i < v_.size(); ++i)
+        if (unicas.insert(&v_[i]).second) orden.push_back(i);
     }
-    v_ = std::move(distintas);
-    std::stable_sort(v_.begin(), v_.end(), [](const TLinea& a, const TLinea& b) { return a.fecha < b.fecha; });
-    return std::move(v_);
+    std::stable_sort(orden.begin(), orden.end(), [this](size_t a, size_t b) { return v_[a].fecha < v_[b].fecha; });
+    std::vector<TLinea> distintas;
+    distintas.reserve(orden.size());
+    for (size_t i : orden) distintas.push_back(std::move(v_[i]));
+    v_.clear();
+    return distintas;
   }
 
  private:
@@ -596,6 +621,35 @@ class TSaldos_Dia {
   QHash<TCuenta, TSumas> saldos_;
 };
 
+// A line's four texts, built on the first day the line is written and kept for the days after
+// (every day writes again the lines since the opening).
+class TTextos_Lineas {
+ public:
+  const TTextos_Movimiento& De(const TLinea& l) {
+    TClave c{l.movimiento, l.transaccion, l.folio, l.nota, l.nemotecnico, l.cartera, l.item};
+    auto it = textos_.find(c);
+    if (it == textos_.end())
+      it = textos_
+               .emplace(std::move(c), Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item,
+                                                        l.nemotecnico, l.cartera))
+               .first;
+    return it->second;
+  }
+
+ private:
+  struct TClave {
+    QString movimiento, transaccion, folio, nota, nemotecnico, cartera;
+    qint64 item;
+    bool operator==(const TClave&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TClave& c) const {
+      return qHashMulti(0, c.movimiento, c.transaccion, c.folio, c.nota, c.nemotecnico, c.cartera, c.item);
+    }
+  };
+  std::unordered_map<TClave, TTextos_Movimiento, THash> textos_;
+};
+
 }  // namespace
 
 TTextos_Movimiento Textos_Movimiento(const QString& sEtiqueta, const QString& sTransaccion, const QString& sFolio,
@@ -648,6 +702,10 @@ struct TProceso_Saldo_Caja::TEjecucion {
   // The day's balances, summed as its lines are written.
   TSaldos_Dia Saldos;
   TSentencia_Lote Sen_Saldo;
+  // The other statements of the day.
+  TSentencias_Dia Sentencias;
+  TTextos_Lineas Textos;
+  size_t iLeidas[2] = {0, 0};  // the lines each selection read on the day before
   int iDia = 0, iDias = 0;
 };
 
@@ -671,25 +729,41 @@ void TProceso_Saldo_Caja::Error_Sin_Moneda(const QString& sBanco, const QString&
 
 bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia,
                                     const QString& sTransaccion, const QString& sFolio, double& fFactor) {
-  QString modulo, mensaje;
-  if (conversion_unidad_mon(sDesde, sHacia, QStringLiteral("BC"), dDia, 1, fFactor, modulo, mensaje)) return true;
-  Agrega_Error_Proceso(sTransaccion, sFolio, mensaje, modulo);
+  // In a run every line of the day in one currency is converted alike: the factor is asked once
+  // a day.
+  if (!en_proceso_ || dia_factores_ != dDia) {
+    factores_.clear();
+    dia_factores_ = dDia;
+  }
+  const QString clave = sDesde + QChar(1) + sHacia;
+  auto it = factores_.constFind(clave);
+  if (it == factores_.constEnd()) {
+    TFactor_Dia f;
+    f.bOk = conversion_unidad_mon(sDesde, sHacia, QStringLiteral("BC"), dDia, 1, f.fFactor, f.sModulo, f.sMensaje);
+    it = factores_.insert(clave, f);
+  }
+  fFactor = it->fFactor;
+  if (it->bOk) return true;
+  Agrega_Error_Proceso(sTransaccion, sFolio, it->sMensaje, it->sModulo);
   return false;
 }
 
-void TProceso_Saldo_Caja::Purga_Tablas_Trabajo() {
+void TProceso_Saldo_Caja::Purga_Tablas_Trabajo(TSentencias_Dia* sentencias) {
   const TFecha limite = Obtiene_Fecha_Servidor().Suma_Dias(-1);
   static const char* tablas[] = {"tmp_apertura", "tmp_apertura_fecha", "tmp_banco", "KX_TEMP_APERTURA_SALDO_CAJA",
                                  "KX_TEMP_SALDO_CAJA"};
-  for (const char* t : tablas) {
-    TQuery q;
-    q.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"));
-    q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+  const auto corre = [sentencias](const QString& sql, const char* nombre, const auto& liga) {
+    TQuery propia;
+    if (!sentencias) propia.SQL.Add(sql);
+    TQuery& q = sentencias ? sentencias->De(sql) : propia;
+    liga(q.ParamByName(QLatin1String(nombre)));
     q.ExecSQL();
-    TQuery v;
-    v.SQL.Add(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"));
-    v.ParamByName(QStringLiteral("Limite")).AsDateTime(limite);
-    v.ExecSQL();
+  };
+  for (const char* t : tablas) {
+    corre(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE pid = :Pid"), "Pid",
+          [](auto&& p) { p.AsInteger(iClave_Ejecucion); });
+    corre(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE fecha_creacion < :Limite"),
+          "Limite", [limite](auto&& p) { p.AsDateTime(limite); });
   }
 }
 
@@ -818,9 +892,11 @@ void TProceso_Saldo_Caja::Llena_Errores(TTablaMemoria& T) const { Llena_Errores_
 namespace {
 
 // Runs a statement of the day with the run's values bound where it names them.
-void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
-  TQuery q;
-  q.SQL.Add(sql);
+void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                 TSentencias_Dia* sentencias = nullptr) {
+  TQuery propia;
+  if (!sentencias) propia.SQL.Add(sql);
+  TQuery& q = sentencias ? sentencias->De(sql) : propia;
   const auto liga = [&q](const char* nombre, TFecha v) {
     if (q.FindParam(QLatin1String(nombre))) q.ParamByName(QLatin1String(nombre)).AsDateTime(v);
   };
@@ -839,8 +915,9 @@ QString Operacion_Sin_Flujo() {
   return QStringLiteral(
              " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = o.Empresa AND n.Transaccion = "
              "o.Transaccion AND n.Folio = %1) AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING f WHERE f.Empresa = o.Empresa"
-             " AND ((f.TRANSACCION_OMD = o.Transaccion AND f.FOLIO_INTERNO_OMD = o.Folio_Interno) OR (f.Transaccion = "
-             "o.Transaccion AND f.FOLIO_INTERNO = %1)))")
+             " AND f.TRANSACCION_OMD = o.Transaccion AND f.FOLIO_INTERNO_OMD = o.Folio_Interno) AND NOT EXISTS (SELECT "
+             "1 FROM KX_TES_EGRING f WHERE f.Empresa = o.Empresa AND f.Transaccion = o.Transaccion AND "
+             "f.FOLIO_INTERNO = %1)")
       .arg(Dialecto().Folio_Texto(QStringLiteral("o.Folio_Interno")));
 }
 
@@ -854,6 +931,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   if (!Verifica(p)) return TResultado_Saldo_Caja::Rechazado;
 
   en_proceso_ = true;
+  factores_.clear();
+  dia_factores_ = TFecha();
   bCartola_Generada = false;
   bDetener_Proceso = false;
   TEjecucion e;
@@ -952,8 +1031,9 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
 
 // The accounts with activity in the window of the day and their openings: tmp_banco (both
 // statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
-void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion); };
+void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                                            TSentencias_Dia* sentencias) {
+  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion, sentencias); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
   const QString tes = QStringLiteral(
@@ -1018,15 +1098,16 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
 }
 
 void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
-  const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion); };
+  const auto corre = [&](const QString& sql) {
+    Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
+  };
   errores_.clear();
   e.Saldos.Limpia();
-  Purga_Tablas_Trabajo();
+  Purga_Tablas_Trabajo(&e.Sentencias);
 
-  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion);
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
   {
-    TQuery q;
-    q.SQL.Add(
+    TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT cartera, banco, cta_cte FROM tmp_apertura_fecha WHERE pid = :Pid AND banco <> ' ' "
                        "GROUP BY cartera, banco, cta_cte HAVING MAX(fecha_apertura) IS NULL"));
     q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
@@ -1038,6 +1119,7 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
                                q.FieldByName(QStringLiteral("banco")).AsString() + QStringLiteral(" Cta Cte: ") +
                                q.FieldByName(QStringLiteral("cta_cte")).AsString(),
                            kModulo_Saldo_Caja);
+    q.Close();
   }
 
   Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Seleccionando Informacion "));
@@ -1092,9 +1174,8 @@ void Prepara_Insercion(TSentencia_Lote& s) {
   s.Directa(true);
 }
 
-void Inserta(TSentencia_Lote& s, const TLinea& l, const QString& moneda, const double montos[6], TFecha creacion) {
-  const TTextos_Movimiento t =
-      Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera);
+void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Movimiento& t, const QString& moneda,
+             const double montos[6], TFecha creacion) {
   int i = 0;
   s.Liga_Texto(i++, l.empresa);
   s.Liga_Texto(i++, l.cartera);
@@ -1124,9 +1205,11 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 
 // A selection's lines of the day in date order: its movements, transfers and openings, and its
 // flows; the statements are prepared on their first use in the run.
+// iLeidas: the lines read the day before, read again today with the day's own.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
-                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde) {
+                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
   TLineas_Leidas leidas;
+  leidas.Reserva(iLeidas + iLeidas / 8 + 64);
   const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
     if (q.Vacia()) {
       q.Texto(sql);
@@ -1139,6 +1222,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   for (const bool liquidado : {false, true})
     Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, listas,
                leidas);
+  iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
 
@@ -1146,13 +1230,15 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde);
+      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
+  const QString sDia = dDia.Texto();
   int n = 0;
   for (const TLinea& l : lineas) {
     ++n;
-    Etiqueta_Texto(dDia.Texto() + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
-                   QStringLiteral(" Cta: ") + l.cuenta);
+    if (Etiqueta)
+      Etiqueta(sDia + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
+               QStringLiteral(" Cta: ") + l.cuenta);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     if (l.moneda_cuenta.trimmed().isEmpty()) {
       Error_Sin_Moneda(l.banco, l.cuenta);
@@ -1168,7 +1254,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
       montos[Mov_Inter] *= factor;
     }
     for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
-    Inserta(e.Sen_Inserta, l, l.moneda_cuenta, montos, e.dCreacion);
+    Inserta(e.Sen_Inserta, l, e.Textos.De(l), l.moneda_cuenta, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
   }
@@ -1176,7 +1262,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde);
+      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
@@ -1206,6 +1292,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       QStringLiteral("SELECT Banco_Origen, Cta_Banco_Origen, Banco_Destino, Cta_Banco_Destino FROM KX_TRA_OMD WHERE "
                      "Folio_Interno = :Folio AND Transaccion = :Tran AND Empresa = :Empresa"));
   Prepara_Insercion(e.Sen_Inserta);
+  const QString sDia = dDia.Texto();
   int n = 0;
   for (const TLinea& linea : lineas) {
     TLinea l = linea;
@@ -1256,11 +1343,10 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
                            kModulo_Saldo_Caja);
       continue;
     }
-    Etiqueta_Texto(
-        dDia.Texto() + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") +
-        l.fecha.Texto() + QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta +
-        QStringLiteral(" ") +
-        Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera).Movimiento);
+    if (Etiqueta)
+      Etiqueta(sDia + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") + l.fecha.Texto() +
+               QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta + QStringLiteral(" ") +
+               e.Textos.De(l).Movimiento);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     const auto apertura = aperturas.constFind(Clave_Cuenta(l.empresa, l.cartera, l.banco, l.cuenta));
     if (apertura != aperturas.constEnd() && l.fecha.Solo_Fecha() <= apertura->Solo_Fecha()) continue;
@@ -1288,7 +1374,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       if (!Factor_BC(l.moneda, moneda, dDia, l.transaccion, l.folio, factor)) continue;
       for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
     }
-    Inserta(e.Sen_Inserta, l, moneda, montos, e.dCreacion);
+    Inserta(e.Sen_Inserta, l, e.Textos.De(l), moneda, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, moneda, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
   }
 }

@@ -8,6 +8,7 @@
 // Each day is written in its own transaction, and the message loop runs only between days (a
 // screen's save must never join the run's transaction): a stop request, or a database error,
 // rolls back the day under way and ends the run without the final stage.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "Fecha.h"
 
 class TTablaMemoria;
+class TSentencias_Dia;
 
 struct TParametros_Saldo_Caja {
   TFecha dFecha_Desde;  // the zero date: empty
@@ -87,8 +89,8 @@ class TProceso_Saldo_Caja {
  private:
   struct TEjecucion;
   // Limpia_Tablas_Trabajo without its box: raises EErrorBaseDatos, for the caller to show after
-  // its rollback.
-  static void Purga_Tablas_Trabajo();
+  // its rollback. A run passes its statements, prepared once for all its days.
+  static void Purga_Tablas_Trabajo(TSentencias_Dia* sentencias = nullptr);
   bool Verifica(const TParametros_Saldo_Caja& p);
   bool Verifica_Fechas(const TParametros_Saldo_Caja& p);
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
@@ -101,7 +103,8 @@ class TProceso_Saldo_Caja {
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
   // statements' openings.
-  static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion);
+  static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
+                                TSentencias_Dia* sentencias = nullptr);
   // The account window's start: the greatest "SALDO"/"FECINICIO" not after dHasta, else 1900.
   static TFecha Inicio_Ventana(TFecha dHasta);
   void Primera_Seleccion(TEjecucion& e, TFecha dDia);
@@ -109,6 +112,15 @@ class TProceso_Saldo_Caja {
   void Etiqueta_Texto(const QString& s) {
     if (Etiqueta) Etiqueta(s);
   }
+
+  // The "BC" factors of the run's day by currency pair, as Factor_BC found them.
+  struct TFactor_Dia {
+    bool bOk = false;
+    double fFactor = 0;
+    QString sModulo, sMensaje;
+  };
+  QHash<QString, TFactor_Dia> factores_;
+  TFecha dia_factores_;
 
   TCampo_Saldo_Caja foco_ = TCampo_Saldo_Caja::Ninguno;
   QList<TError_Saldo_Caja> errores_;
