@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "Calculo_Vencimientos.h"
@@ -504,7 +505,17 @@ void BM_SQLite_Directo(benchmark::State& state) {
   }
 }
 
-// Raw SQLite sending the calculation's statements: per holding the read of its rows; per coupon
+// The holdings in the order the calculation visits them: by series (the instrument code), then
+// by folio.
+std::vector<int> Orden_Del_Calculo(int n) {
+  std::vector<int> orden;
+  orden.reserve(n);
+  for (int s = 0; s < 1000; ++s)
+    for (int i = s == 0 ? 1000 : s; i <= n; i += 1000) orden.push_back(i);
+  return orden;
+}
+
+// Raw SQLite sending the calculation's statements in its order: per holding the read of its rows; per coupon
 // the rewrite in place of the row it replaces or the insert; the folio blocks; a commit at the
 // first holding boundary after every 5,000 rows, with the calculation's log and cache settings.
 void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
@@ -517,13 +528,13 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     state.PauseTiming();
     sqlite3* db = Abre_Copia_Plantilla("mismas.db", n);
     state.ResumeTiming();
-    int filas = 0;
+    int filas = 0, reescritas = 0;
     {
       sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16384; PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
       TSentencia lee(db, Lee_Filas().constData()), inserta(db, kInserta), reescribe(db, kReescribe),
           reserva(db, kReserva_Folios), devuelve(db, kDevuelve_Folios);
-      const int pe = lee.P("Empresa"), pt = lee.P("Transaccion"), pf = lee.P("Folio"), pi = lee.P("Item"),
-                pc = lee.P("Cupon");
+      const int pe = lee.P(":Empresa"), pt = lee.P(":Transaccion"), pf = lee.P(":Folio"), pi = lee.P(":Item"),
+                pc = lee.P(":Cupon");
       int desde_confirmacion = 0;
       qint64 folio = 1, fin_bloque = 1;
       bool abierta = false;
@@ -535,7 +546,7 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
         }
         fin_bloque = folio;
       };
-      for (int i = 1; i <= n; ++i) {
+      for (const int i : Orden_Del_Calculo(n)) {
         if (abierta && desde_confirmacion >= kFilas_Por_Confirmacion) {
           devuelve_bloque();
           sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -568,6 +579,7 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
           const int hecha = sqlite3_step(s.st) == SQLITE_DONE && sqlite3_changes(db) == 1;
           folio += hecha;
           filas += hecha;
+          reescritas += hecha && existe[c];
           desde_confirmacion += hecha;
         }
       }
@@ -580,7 +592,9 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     sqlite3_close(db);
     state.counters["filas"] = filas;
     state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
-    if (filas != n * kCupones) state.SkipWithError("no se escribieron todas las filas");
+    // Every row written, those of the earlier run's holdings in place.
+    if (filas != n * kCupones || reescritas != n / 2 * kCupones)
+      state.SkipWithError("no se escribieron todas las filas");
     state.ResumeTiming();
   }
 }
