@@ -1,21 +1,24 @@
-// The maturity calculation on a generated book: N holdings (100,000 unless
-// BENCH_VENCIMIENTOS_TENENCIAS says otherwise) with 6 coupons each in the range, half of them
-// replacing rows paid as due. Beside it: the writer alone over the same coupons, the same rows
-// inserted by raw SQLite prepared statements in one transaction, and raw SQLite doing the same
-// work as the calculation (reads, deletes of replaced rows, inserts, commits every 1,000 rows). The coupons of each
-// holding come from a generated schedule, so the figures measure selection, conversion,
-// rounding and writing, not the development-table engine.
+// The maturity calculation on a generated book of 10,000 and of 100,000 holdings (the larger
+// size is BENCH_VENCIMIENTOS_TENENCIAS when set) with 6 coupons each in the range, half of the
+// holdings with the rows of an earlier run, paid as due at other amounts. Beside it, at both
+// sizes: the same rows inserted by raw SQLite prepared statements in one transaction (the floor),
+// and raw SQLite sending the calculation's own statements (per holding the read of its rows; per
+// coupon the rewrite in place or the insert; the folio blocks; a commit at the first holding
+// boundary after every 5,000 rows); and, on the small book, the writer alone. The coupons of each
+// holding come from a generated schedule, so the figures measure selection, conversion, rounding
+// and writing, not the development-table engine. It prints the calculation's cost per row at
+// both sizes and its ratio to the floor.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "Calculo_Vencimientos.h"
@@ -25,32 +28,38 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
+#include "Egring.h"
 #include "Reportero_Tasas.h"
 #include "Transaccion.h"
 
 namespace {
 
 constexpr int kCupones = 6;
+constexpr int kFilas_Por_Confirmacion = TCalculo_Vencimientos::kFilas_Por_Confirmacion;
 const TFecha kCierre = TFecha::Desde(2025, 1, 31);
 
-int Tenencias() {
+constexpr int kTenencias_Chica = 10000;
+int Tenencias_Grande() {
   const int n = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_TENENCIAS");
   return n > 0 ? n : 100000;
 }
 
 TFecha Vencimiento(int cupon) { return TFecha::Desde(2025, 1 + cupon, 15); }
+QByteArray Nemotecnico(int tenencia) {
+  return QStringLiteral("BONO%1").arg(tenencia % 1000, 4, 10, QChar('0')).toUtf8();
+}
 
-// The template book, built once.
+// The template books, built once per size.
 QTemporaryDir& Carpeta() {
   static QTemporaryDir dir;
   return dir;
 }
-QString Plantilla() { return QDir(Carpeta().path()).filePath("plantilla.db"); }
+QString Plantilla(int n) { return QDir(Carpeta().path()).filePath(QStringLiteral("plantilla_%1.db").arg(n)); }
 
-bool Crea_Plantilla() {
-  static bool hecha = false;
-  if (hecha) return true;
-  const QString archivo = Plantilla();
+bool Crea_Plantilla(int n) {
+  static QSet<int> hechas;
+  if (hechas.contains(n)) return true;
+  const QString archivo = Plantilla(n);
   if (!Crea_Base_Prueba(archivo,
                         {"INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'VCTO', 'I', ' ', '2000-01-01 00:00:00.000', "
                          "NULL, 1, NULL)",
@@ -71,7 +80,7 @@ bool Crea_Plantilla() {
     ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + d.Texto_Almacen() + "', 'UF', 'BC', 'CLP', " +
             QString::number(38000 + d.Dia_Entero() % 100) + ", NULL)");
   for (int s = 0; s < 1000; ++s) {
-    const QString nemo = QStringLiteral("BONO%1").arg(s, 4, 10, QChar('0'));
+    const QString nemo = QString::fromUtf8(Nemotecnico(s));
     ejecuta(
         "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
         "Fecha_Emision, FECHA_VENCIMIENTO) VALUES ('" +
@@ -96,15 +105,17 @@ bool Crea_Plantilla() {
                      "fecha_cierre, Valor_Nominal, Nemotecnico, COMPROMETIDO) VALUES ('001', 'CUI', 'COMPRA', ?1, 1, "
                      "'2025-01-31 00:00:00.000', 1000, ?2, 'N')",
                      -1, &res, nullptr);
+  // A row as an earlier run wrote it, paid as due at amounts other than the new ones.
   sqlite3_prepare_v2(db,
                      "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
-                     "FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, "
-                     "FECHA_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON) VALUES ('001', 'VCTO', ?1, "
-                     "'I', 'CUI', ?2, 50, 50, 50, 50, ?2, 'COMPRA', ?3, 1, ?4)",
+                     "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
+                     "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
+                     "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
+                     "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 5, 45, 500, "
+                     "1000, 50, 1900000, 0, 0, ?5, ?2, 'COMPRA', ?3, 1, ?4, ?2, 50, 1900000)",
                      -1, &egr, nullptr);
-  const int n = Tenencias();
   for (int i = 1; i <= n; ++i) {
-    const QByteArray nemo = QStringLiteral("BONO%1").arg(i % 1000, 4, 10, QChar('0')).toUtf8();
+    const QByteArray nemo = Nemotecnico(i);
     for (sqlite3_stmt* st : {omd, det, res}) {
       sqlite3_reset(st);
       sqlite3_bind_double(st, 1, i);
@@ -120,6 +131,7 @@ bool Crea_Plantilla() {
         sqlite3_bind_text(egr, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(egr, 3, i);
         sqlite3_bind_int(egr, 4, c);
+        sqlite3_bind_text(egr, 5, nemo.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(egr);
       }
     }
@@ -127,17 +139,17 @@ bool Crea_Plantilla() {
   for (sqlite3_stmt* st : {omd, det, res, egr}) sqlite3_finalize(st);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  hecha = true;
+  hechas.insert(n);
   return true;
 }
 
-// A fresh copy of the template for one measured run, opened with the modules the run uses.
+// A fresh copy of a template for one measured run, opened with the modules the run uses.
 class TEntorno {
  public:
-  explicit TEntorno(const QString& nombre) {
+  TEntorno(const QString& nombre, int n) {
     archivo_ = QDir(Carpeta().path()).filePath(nombre);
     QFile::remove(archivo_);
-    QFile::copy(Plantilla(), archivo_);
+    QFile::copy(Plantilla(n), archivo_);
     base_ = std::make_unique<TdmBaseDatos>();
     dmBaseDatos = base_.get();
     base_->Abre_Local(archivo_);
@@ -167,7 +179,6 @@ class TEntorno {
     base_.reset();
     QFile::remove(archivo_);
   }
-  const QString& Archivo() const { return archivo_; }
 
  private:
   QString archivo_;
@@ -192,32 +203,43 @@ bool Cupones(const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_De
   return true;
 }
 
-double g_filas_calculo = 0;   // rows per second of the calculation
-double g_filas_sqlite = 0;    // of raw SQLite
-double g_filas_grabador = 0;  // of the writer alone
-double g_filas_igual = 0;     // of raw SQLite doing the calculation's work
+// Rows per second of each benchmark at each size, kept by the reporter.
+struct TTasas {
+  double calculo = 0, directo = 0, mismas = 0;
+};
+TTasas g_chica, g_grande;
+double g_grabador = 0;
 
 void Informa() {
-  if (g_filas_calculo > 0 && g_filas_sqlite > 0)
+  const auto us = [](double tasa) { return tasa > 0 ? 1e6 / tasa : 0.0; };
+  for (const auto& [n, t] : {std::pair{kTenencias_Chica, g_chica}, std::pair{Tenencias_Grande(), g_grande}}) {
+    if (t.calculo <= 0 || t.directo <= 0) continue;
     std::printf(
-        "vencimientos: cálculo %.0f filas/s, grabador solo %.0f filas/s, SQLite directo %.0f filas/s; "
-        "SQLite / cálculo = %.2f (meta <= 2)\n",
-        g_filas_calculo, g_filas_grabador, g_filas_sqlite, g_filas_sqlite / g_filas_calculo);
-  if (g_filas_calculo > 0 && g_filas_igual > 0)
+        "vencimientos, %d tenencias: cálculo %.1f us/fila, inserciones puras %.1f us/fila, mismas sentencias "
+        "%.1f us/fila; cálculo / inserciones puras = %.2f (meta <= 2 a 100000 tenencias)",
+        n, us(t.calculo), us(t.directo), us(t.mismas), t.directo / t.calculo);
+    if (t.mismas > 0) std::printf("; cálculo / mismas sentencias = %.2f", t.mismas / t.calculo);
+    std::printf("\n");
+  }
+  if (g_chica.calculo > 0 && g_grande.calculo > 0)
     std::printf(
-        "vencimientos: SQLite con el mismo trabajo %.0f filas/s; SQLite igual trabajo / cálculo = %.2f "
-        "(meta <= 1.5)\n",
-        g_filas_igual, g_filas_igual / g_filas_calculo);
+        "vencimientos: costo por fila del cálculo a %d / a %d tenencias = %.2f (meta: no crece con la cartera); "
+        "inserciones puras = %.2f\n",
+        Tenencias_Grande(), kTenencias_Chica, g_chica.calculo / g_grande.calculo,
+        g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0);
+  if (g_grabador > 0) std::printf("vencimientos: grabador solo %.1f us/fila\n", us(g_grabador));
 }
 
 void BM_Calculo_Vencimientos(benchmark::State& state) {
-  if (!Crea_Plantilla()) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Crea_Plantilla(n)) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno entorno(QStringLiteral("calculo.db"));
+    // Closed with the timing paused, as the raw baselines close theirs.
+    auto entorno = std::make_unique<TEntorno>(QStringLiteral("calculo.db"), n);
     TCalculo_Vencimientos calculo;
     calculo.Carga_Cupones = Cupones;
     if (const int lote = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_LOTE"); lote > 0)
@@ -234,22 +256,24 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     state.counters["filas"] = calculo.Filas_Escritas();
     state.counters["filas_por_s"] = benchmark::Counter(calculo.Filas_Escritas(), benchmark::Counter::kIsRate);
     state.counters["errores"] = static_cast<double>(calculo.Errores().size());
+    if (calculo.Filas_Escritas() != n * kCupones) state.SkipWithError("el cálculo no escribió todas las filas");
+    entorno.reset();
     state.ResumeTiming();
   }
 }
 
 void BM_Grabador_Solo(benchmark::State& state) {
-  if (!Crea_Plantilla()) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Crea_Plantilla(n)) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno entorno(QStringLiteral("grabador.db"));
+    auto entorno = std::make_unique<TEntorno>(QStringLiteral("grabador.db"), n);
     TCalculo_Vencimientos calculo;
     calculo.dfecha_hora_Servidor = kCierre;
     TDialogosPrueba dialogos;
-    const int n = Tenencias();
     state.ResumeTiming();
     int filas = 0;
     {
@@ -271,11 +295,172 @@ void BM_Grabador_Solo(benchmark::State& state) {
     state.PauseTiming();
     state.counters["filas"] = filas;
     state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    entorno.reset();
     state.ResumeTiming();
   }
 }
 
-// The coupon row the raw baselines insert: folio, due date, holding and coupon bound.
+// The statements of the calculation, as it sends them on SQLite, with their values bound by name.
+const QByteArray& Lee_Filas() {
+  static const QByteArray sql =
+      (QStringLiteral("SELECT e.NRO_CUPON, e.FOLIO_INTERNO, e.Fecha_Mov, e.Fecha_Pago, e.Monto_UM_Movimiento,\n"
+                      "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
+                      "  CASE WHEN ") +
+       Condicion_Liga_Vigente(QStringLiteral("e")) +
+       QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO\n"
+                      "FROM KX_TES_EGRING e\n"
+                      "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
+                      "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
+                      "  AND (:Cupon = 0 OR e.NRO_CUPON = :Cupon)\n"
+                      "ORDER BY e.NRO_CUPON, e.Fecha_Mov"))
+          .toUtf8();
+  return sql;
+}
+constexpr const char* kInserta =
+    "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO,\n"
+    "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
+    "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
+    "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
+    "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+    "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+    "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+    "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+    "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+    "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)";
+// The rewrite in place of a row whose payment in the currency changes.
+constexpr const char* kReescribe =
+    "UPDATE OR FAIL KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+    "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+    "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+    "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+    "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+    "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO\n"
+    "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
+    "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON\n"
+    "  AND +TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO\n"
+    "  AND +CARTERA = :CARTERA\n"
+    "  AND +FECHA_MOV = :FECHA_MOV\n"
+    "  AND +NEMOTECNICO = :NEMOTECNICO\n"
+    "  AND +FECHA_PAGO = :FECHA_PAGO\n"
+    "  AND +CODIGO_BANCO IS NULL\n"
+    "  AND +CUENTA_BANCO IS NULL";
+// The folio blocks: one taken every 256 rows, the unused part given back before each commit.
+constexpr const char* kReserva_Folios =
+    "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = Folio_Actual + 256 WHERE Codigo_Identidad = '001' AND "
+    "Codigo_Transaccion = 'VCTO' AND Inter_Preim = 'I' AND Codigo_Entidad = ' '";
+constexpr const char* kDevuelve_Folios =
+    "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = ?1 WHERE Codigo_Identidad = '001' AND Codigo_Transaccion = 'VCTO' "
+    "AND Inter_Preim = 'I' AND Codigo_Entidad = ' '";
+
+// The names of a coupon row's values, and a prepared statement with the position of each (0
+// where the statement has none).
+enum {
+  kEmpresa,
+  kFolio,
+  kTipo,
+  kCartera,
+  kMoneda,
+  kFecha_Mov,
+  kIntereses,
+  kAmortizacion,
+  kSaldo,
+  kNominal,
+  kMonto_UM,
+  kMonto_MC,
+  kDif_UM,
+  kDif_MC,
+  kNemotecnico,
+  kTransaccion_Omd,
+  kFolio_Omd,
+  kItem_Omd,
+  kCupon,
+  kFecha_Pago,
+  kPagado_UM,
+  kPagado_MC,
+  kNro_Valores
+};
+constexpr const char* kNombres[kNro_Valores] = {":EMPRESA",
+                                                ":FOLIO_INTERNO",
+                                                ":TIPO_MOVIMIENTO",
+                                                ":CARTERA",
+                                                ":MONEDA_CARTERA",
+                                                ":FECHA_MOV",
+                                                ":INTERESES_UM",
+                                                ":AMORTIZACION_UM",
+                                                ":SALDO_INSOLUTO",
+                                                ":VALOR_NOMINAL",
+                                                ":MONTO_UM_MOVIMIENTO",
+                                                ":MONTO_MC_MOVIMIENTO",
+                                                ":DIF_VENCIMIENTO_UM",
+                                                ":DIF_VENCIMIENTO_MC",
+                                                ":NEMOTECNICO",
+                                                ":TRANSACCION_OMD",
+                                                ":FOLIO_INTERNO_OMD",
+                                                ":ITEM_OMD",
+                                                ":NRO_CUPON",
+                                                ":FECHA_PAGO",
+                                                ":MONTO_UM_PAGADO",
+                                                ":MONTO_MC_PAGADO"};
+struct TSentencia {
+  sqlite3_stmt* st = nullptr;
+  int pos[kNro_Valores] = {};
+  TSentencia(sqlite3* db, const char* sql) {
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int v = 0; v < kNro_Valores; ++v) pos[v] = sqlite3_bind_parameter_index(st, kNombres[v]);
+  }
+  ~TSentencia() { sqlite3_finalize(st); }
+  int P(const char* nombre) const { return sqlite3_bind_parameter_index(st, nombre); }
+};
+
+// A fresh copy of a generated book, opened by SQLite itself as the program opens it.
+sqlite3* Abre_Copia_Plantilla(const char* nombre, int n) {
+  const QString archivo = QDir(Carpeta().path()).filePath(QLatin1String(nombre));
+  QFile::remove(archivo);
+  QFile::copy(Plantilla(n), archivo);
+  sqlite3* db = nullptr;
+  sqlite3_open(archivo.toUtf8().constData(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  return db;
+}
+
+// The coupon row of holding i, coupon c, with the values the calculation gives it.
+void Liga_Fila(const TSentencia& s, const QByteArray& folio, const QByteArray& fecha, const QByteArray& nemo, int i,
+               int c) {
+  sqlite3_stmt* st = s.st;
+  sqlite3_reset(st);
+  const auto texto = [&](int v, const QByteArray& x) {
+    if (s.pos[v] > 0) sqlite3_bind_text(st, s.pos[v], x.constData(), x.size(), SQLITE_STATIC);
+  };
+  const auto numero = [&](int v, double x) {
+    if (s.pos[v] > 0) sqlite3_bind_double(st, s.pos[v], x);
+  };
+  static const QByteArray kEmpresa_ = "001", kTipo_ = "I", kCartera_ = "CUI", kMoneda_ = "CLP",
+                          kTransaccion_ = "COMPRA";
+  texto(kEmpresa, kEmpresa_);
+  texto(kFolio, folio);
+  texto(kTipo, kTipo_);
+  texto(kCartera, kCartera_);
+  texto(kMoneda, kMoneda_);
+  texto(kFecha_Mov, fecha);
+  numero(kIntereses, 10);
+  numero(kAmortizacion, 100);
+  numero(kSaldo, 1000 - 100 * c);
+  numero(kNominal, 1000);
+  numero(kMonto_UM, 110);
+  numero(kMonto_MC, 4180000);
+  numero(kDif_UM, 0);
+  numero(kDif_MC, 0);
+  texto(kNemotecnico, nemo);
+  texto(kTransaccion_Omd, kTransaccion_);
+  numero(kFolio_Omd, i);
+  if (s.pos[kItem_Omd] > 0) sqlite3_bind_int64(st, s.pos[kItem_Omd], 1);
+  if (s.pos[kCupon] > 0) sqlite3_bind_int64(st, s.pos[kCupon], c);
+  texto(kFecha_Pago, fecha);
+  numero(kPagado_UM, 110);
+  numero(kPagado_MC, 4180000);
+}
+
+// The floor: the coupon rows inserted by a statement that binds only what differs between them.
 constexpr const char* kInserta_Directo =
     "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
     "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
@@ -284,49 +469,34 @@ constexpr const char* kInserta_Directo =
     "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
     "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)";
 
-// One row of kInserta_Directo; 1 when it was written.
-int Inserta_Directo(sqlite3_stmt* st, const QByteArray& folio, const QByteArray& fecha, int tenencia, int cupon) {
-  sqlite3_reset(st);
-  sqlite3_bind_text(st, 1, folio.constData(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_double(st, 3, tenencia);
-  sqlite3_bind_int(st, 4, cupon);
-  return sqlite3_step(st) == SQLITE_DONE;
-}
-
-// A fresh copy of the generated portfolio, opened by SQLite itself.
-sqlite3* Abre_Copia_Plantilla(const char* nombre) {
-  const QString archivo = QDir(Carpeta().path()).filePath(QLatin1String(nombre));
-  QFile::remove(archivo);
-  QFile::copy(Plantilla(), archivo);
-  sqlite3* db = nullptr;
-  sqlite3_open(archivo.toUtf8().constData(), &db);
-  return db;
-}
-
 void BM_SQLite_Directo(benchmark::State& state) {
-  if (!Crea_Plantilla()) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Crea_Plantilla(n)) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = Abre_Copia_Plantilla("directo.db");
-    const int n = Tenencias();
+    sqlite3* db = Abre_Copia_Plantilla("directo.db", n);
     state.ResumeTiming();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kInserta_Directo, -1, &st, nullptr);
     int filas = 0;
-    for (int i = 1; i <= n; ++i) {
-      for (int c = 1; c <= kCupones; ++c) {
-        const QByteArray folio = QByteArray::number(i * kCupones + c);
-        const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
-        filas += Inserta_Directo(st, folio, fecha, i, c);
+    {
+      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      TSentencia inserta(db, kInserta_Directo);
+      for (int i = 1; i <= n; ++i) {
+        for (int c = 1; c <= kCupones; ++c) {
+          const QByteArray folio = QByteArray::number(qint64(i) * kCupones + c);
+          const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
+          sqlite3_reset(inserta.st);
+          sqlite3_bind_text(inserta.st, 1, folio.constData(), folio.size(), SQLITE_STATIC);
+          sqlite3_bind_text(inserta.st, 2, fecha.constData(), fecha.size(), SQLITE_STATIC);
+          sqlite3_bind_double(inserta.st, 3, i);
+          sqlite3_bind_int(inserta.st, 4, c);
+          filas += sqlite3_step(inserta.st) == SQLITE_DONE;
+        }
       }
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
     state.counters["filas"] = filas;
@@ -335,82 +505,135 @@ void BM_SQLite_Directo(benchmark::State& state) {
   }
 }
 
-// Raw SQLite doing the calculation's own work: per holding, one read of its rows; per coupon,
-// the delete of the row it replaces and the insert; a commit at the first holding boundary after
-// every 1,000 rows.
-void BM_SQLite_Igual_Trabajo(benchmark::State& state) {
-  if (!Crea_Plantilla()) {
+// The holdings in the order the calculation visits them: by series (the instrument code), then
+// by folio.
+std::vector<int> Orden_Del_Calculo(int n) {
+  std::vector<int> orden;
+  orden.reserve(n);
+  for (int s = 0; s < 1000; ++s)
+    for (int i = s == 0 ? 1000 : s; i <= n; i += 1000) orden.push_back(i);
+  return orden;
+}
+
+// Raw SQLite sending the calculation's statements in its order: per holding the read of its rows; per coupon
+// the rewrite in place of the row it replaces or the insert; the folio blocks; a commit at the
+// first holding boundary after every 5,000 rows, with the calculation's log and cache settings.
+void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!Crea_Plantilla(n)) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = Abre_Copia_Plantilla("igual.db");
-    const int n = Tenencias();
+    sqlite3* db = Abre_Copia_Plantilla("mismas.db", n);
     state.ResumeTiming();
-    sqlite3_stmt *lee = nullptr, *borra = nullptr, *inserta = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT NRO_CUPON, FOLIO_INTERNO, FECHA_MOV, FECHA_PAGO, MONTO_UM_MOVIMIENTO, "
-                       "MONTO_UM_PAGADO, MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO FROM KX_TES_EGRING WHERE "
-                       "EMPRESA = '001' AND TRANSACCION = 'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND "
-                       "FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 ORDER BY NRO_CUPON, FECHA_MOV",
-                       -1, &lee, nullptr);
-    sqlite3_prepare_v2(db,
-                       "DELETE FROM KX_TES_EGRING WHERE EMPRESA = '001' AND TRANSACCION = 'VCTO' AND "
-                       "TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 AND NRO_CUPON = ?2",
-                       -1, &borra, nullptr);
-    sqlite3_prepare_v2(db, kInserta_Directo, -1, &inserta, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    int filas = 0, desde_confirmacion = 0;
-    qint64 folio = 1;
-    for (int i = 1; i <= n; ++i) {
-      if (desde_confirmacion >= 1000) {
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        desde_confirmacion = 0;
-      }
-      bool existe[kCupones + 1] = {};
-      sqlite3_reset(lee);
-      sqlite3_bind_double(lee, 1, i);
-      while (sqlite3_step(lee) == SQLITE_ROW) {
-        const int c = sqlite3_column_int(lee, 0);
-        if (c >= 1 && c <= kCupones) existe[c] = true;
-      }
-      for (int c = 1; c <= kCupones; ++c) {
-        if (existe[c]) {
-          sqlite3_reset(borra);
-          sqlite3_bind_double(borra, 1, i);
-          sqlite3_bind_int(borra, 2, c);
-          sqlite3_step(borra);
+    int filas = 0, reescritas = 0;
+    {
+      sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16384; PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
+      TSentencia lee(db, Lee_Filas().constData()), inserta(db, kInserta), reescribe(db, kReescribe),
+          reserva(db, kReserva_Folios), devuelve(db, kDevuelve_Folios);
+      const int pe = lee.P(":Empresa"), pt = lee.P(":Transaccion"), pf = lee.P(":Folio"), pi = lee.P(":Item"),
+                pc = lee.P(":Cupon");
+      int desde_confirmacion = 0;
+      qint64 folio = 1, fin_bloque = 1;
+      bool abierta = false;
+      const auto devuelve_bloque = [&] {
+        if (folio < fin_bloque) {
+          sqlite3_reset(devuelve.st);
+          sqlite3_bind_int64(devuelve.st, 1, folio);
+          sqlite3_step(devuelve.st);
         }
-        const QByteArray texto_folio = QByteArray::number(folio++);
-        const QByteArray fecha = Vencimiento(c).Texto_Almacen().toUtf8();
-        const int hecha = Inserta_Directo(inserta, texto_folio, fecha, i, c);
-        filas += hecha;
-        desde_confirmacion += hecha;
+        fin_bloque = folio;
+      };
+      for (const int i : Orden_Del_Calculo(n)) {
+        if (abierta && desde_confirmacion >= kFilas_Por_Confirmacion) {
+          devuelve_bloque();
+          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+          abierta = false;
+          desde_confirmacion = 0;
+        }
+        if (!abierta) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        abierta = true;
+        bool existe[kCupones + 1] = {};
+        sqlite3_reset(lee.st);
+        sqlite3_bind_text(lee.st, pe, "001", 3, SQLITE_STATIC);
+        sqlite3_bind_text(lee.st, pt, "COMPRA", 6, SQLITE_STATIC);
+        sqlite3_bind_double(lee.st, pf, i);
+        sqlite3_bind_int64(lee.st, pi, 1);
+        sqlite3_bind_int64(lee.st, pc, 0);
+        while (sqlite3_step(lee.st) == SQLITE_ROW) {
+          const int c = sqlite3_column_int(lee.st, 0);
+          if (c >= 1 && c <= kCupones) existe[c] = true;
+        }
+        const QByteArray nemo = Nemotecnico(i);
+        for (int c = 1; c <= kCupones; ++c) {
+          if (folio >= fin_bloque) {
+            sqlite3_reset(reserva.st);
+            sqlite3_step(reserva.st);
+            fin_bloque = folio + 256;
+          }
+          const TSentencia& s = existe[c] ? reescribe : inserta;
+          const QByteArray texto_folio = QByteArray::number(folio), fecha = Vencimiento(c).Texto_Almacen().toUtf8();
+          Liga_Fila(s, texto_folio, fecha, nemo, i, c);
+          const int hecha = sqlite3_step(s.st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+          folio += hecha;
+          filas += hecha;
+          reescritas += hecha && existe[c];
+          desde_confirmacion += hecha;
+        }
+      }
+      if (abierta) {
+        devuelve_bloque();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
       }
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    for (sqlite3_stmt* st : {lee, borra, inserta}) sqlite3_finalize(st);
     state.PauseTiming();
     sqlite3_close(db);
     state.counters["filas"] = filas;
     state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    // Every row written, those of the earlier run's holdings in place.
+    if (filas != n * kCupones || reescritas != n / 2 * kCupones)
+      state.SkipWithError("no se escribieron todas las filas");
     state.ResumeTiming();
   }
 }
 
 }  // namespace
 
-BENCHMARK(BM_SQLite_Igual_Trabajo)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Calculo_Vencimientos)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grabador_Solo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Directo)
+    ->Arg(kTenencias_Chica)
+    ->Arg(Tenencias_Grande())
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Mismas_Sentencias)
+    ->Arg(kTenencias_Chica)
+    ->Arg(Tenencias_Grande())
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculo_Vencimientos)
+    ->Arg(kTenencias_Chica)
+    ->Arg(Tenencias_Grande())
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grabador_Solo)->Arg(kTenencias_Chica)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  TReportero_Tasas reportero("filas", {{"Calculo", &g_filas_calculo},
-                                       {"Grabador", &g_filas_grabador},
-                                       {"SQLite_Directo", &g_filas_sqlite},
-                                       {"SQLite_Igual", &g_filas_igual}});
+  const std::string chica = "/" + std::to_string(kTenencias_Chica) + "/";
+  const std::string grande = "/" + std::to_string(Tenencias_Grande()) + "/";
+  const std::string nombres[] = {"Calculo_Vencimientos" + chica,
+                                 "SQLite_Directo" + chica,
+                                 "Mismas_Sentencias" + chica,
+                                 "Calculo_Vencimientos" + grande,
+                                 "SQLite_Directo" + grande,
+                                 "Mismas_Sentencias" + grande,
+                                 "Grabador_Solo/"};
+  TReportero_Tasas reportero("filas", {{nombres[0].c_str(), &g_chica.calculo},
+                                       {nombres[1].c_str(), &g_chica.directo},
+                                       {nombres[2].c_str(), &g_chica.mismas},
+                                       {nombres[3].c_str(), &g_grande.calculo},
+                                       {nombres[4].c_str(), &g_grande.directo},
+                                       {nombres[5].c_str(), &g_grande.mismas},
+                                       {nombres[6].c_str(), &g_grabador}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

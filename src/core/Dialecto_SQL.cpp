@@ -96,6 +96,7 @@ class TDialectoLocal final : public TDialectoSQL {
   }
   // SQLite's unary plus: the value and its collation stay, no index serves the term.
   QString Sin_Indice(const QString& c) const override { return QLatin1Char('+') + c; }
+  QString Actualiza_Fila(const QString& t) const override { return QStringLiteral("UPDATE OR FAIL ") + t; }
 };
 
 class TDialectoMSSQL final : public TDialectoSQL {

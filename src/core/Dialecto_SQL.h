@@ -60,6 +60,10 @@ class TDialectoSQL {
   // A column term that no index may drive (the same value; the planner then reaches the table
   // through the statement's other terms).
   virtual QString Sin_Indice(const QString& columna) const { return columna; }
+  // The opening of an UPDATE that changes one row at most and whose checks all come before it
+  // writes anything, so that it cannot stop halfway: SQLite then keeps no undo log of its own for
+  // the statement (a trigger on the table still gets one).
+  virtual QString Actualiza_Fila(const QString& tabla) const { return QStringLiteral("UPDATE ") + tabla; }
 };
 
 // The dialect of a driver kind ("LOCAL", "MSSQL", "ORACLE"); SQL Server's for any other kind.

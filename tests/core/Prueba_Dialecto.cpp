@@ -19,6 +19,9 @@ TEST(Dialecto, FormasPorTipoDeDriver) {
   EXPECT_EQ(Dialecto("ORACLE").Tabla_Verificada("T"), "T");
   EXPECT_EQ(Dialecto("MSSQL").Fecha_Texto("f"), "CONVERT(VARCHAR(10), f, 103)");
   EXPECT_EQ(Dialecto("ORACLE").Fecha_Texto("f"), "TO_CHAR(f, 'DD/MM/YYYY')");
+  EXPECT_EQ(Dialecto("LOCAL").Actualiza_Fila("T"), "UPDATE OR FAIL T");
+  EXPECT_EQ(Dialecto("MSSQL").Actualiza_Fila("T"), "UPDATE T");
+  EXPECT_EQ(Dialecto("ORACLE").Actualiza_Fila("T"), "UPDATE T");
 }
 
 TEST(Dialecto, PrimerasFilasMSSQLEnElSelectPropio) {

@@ -518,7 +518,7 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
                        "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
                        "  CASE WHEN ") +
         Condicion_Liga_Vigente(QStringLiteral("e")) +
-        QStringLiteral(" THEN 1 ELSE 0 END AS Liga\n"
+        QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO\n"
                        "FROM KX_TES_EGRING e\n"
                        "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
                        "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
@@ -544,6 +544,10 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
     f.fMonto_UM_Pagado = Valor_Numero(q.Valor(5));
     f.fMonto_MC_Pagado = Valor_Numero(q.Valor(6));
     f.bLiquidado = Vencimiento_Liquidado(q.Texto(7), q.Texto(8), Valor_Entero(q.Valor(9)) != 0);
+    f.bSin_Banco = q.Valor(7).isNull() && q.Valor(8).isNull();
+    f.sCartera = q.Texto(10);
+    f.sTipo_Movimiento = q.Texto(11);
+    if (!q.Valor(12).isNull()) f.sNemotecnico = q.Texto(12);
     filas[f.iNro_Cupon].push_back(f);
   }
   const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
@@ -559,8 +563,9 @@ bool TCalculo_Vencimientos::Corrida_Perdida() const {
 }
 
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
-  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q,
-                             &Qry_Reescribe_Vencimiento.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+  for (TSentencia_Lote* q :
+       {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q, &Qry_Reescribe_Vencimiento.q,
+        &Qry_Reescribe_Montos.q, &Qry_Reescribe_Folio.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
 }
 
@@ -664,26 +669,66 @@ void TCalculo_Vencimientos::Inserta_Vencimiento(const TFila_Vencimiento& f) {
   Ejecuta_Fila(Qry_Inserta_Vencimiento, f);
 }
 
-void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f) {
+void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, const TFila_Existente& anterior) {
+  const TDialectoSQL& d = Dialecto();
+  const QString kClave = QStringLiteral(
+      "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
+      "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON");
   // Every column as the insert writes it; the bank and account of a row that is replaced are
   // empty, and the insert leaves them NULL.
   if (Qry_Reescribe_Vencimiento.q.Vacia())
     Prepara_Sentencia_Fila(
         Qry_Reescribe_Vencimiento,
-        QStringLiteral(
-            "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
-            "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
-            "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
-            "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
-            "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
-            "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-            "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
-            "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
-            "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n"
-            "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
-            "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON"));
-  if (Ejecuta_Fila(Qry_Reescribe_Vencimiento, f) != 1)
-    throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
+        d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
+            QStringLiteral(" SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
+                           "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
+                           "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+                           "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+                           "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+                           "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+                           "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
+                           "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
+                           "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n") +
+            kClave);
+  // The short forms write the folio and the columns no index holds, and ask the row to hold the
+  // new values of the other indexed columns already: where it does not, they change nothing and
+  // the whole row is written. No index serves those conditions: the key drives the statement.
+  const auto corta = [&](TSentencia_Fila& s, bool bMonto_MC) {
+    if (!s.q.Vacia()) return;
+    const auto igual = [&d](const char* c) {
+      return QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" = :") + QLatin1String(c);
+    };
+    QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
+                  QStringLiteral(
+                      " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+                      "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+                      "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+                      "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+                      "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+                      "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
+    if (bMonto_MC) sql += QStringLiteral(", MONTO_MC_PAGADO = :MONTO_MC_PAGADO");
+    sql += QLatin1Char('\n') + kClave;
+    for (const char* c : {"TIPO_MOVIMIENTO", "CARTERA", "FECHA_MOV", "NEMOTECNICO", "FECHA_PAGO"}) sql += igual(c);
+    if (!bMonto_MC) sql += igual("MONTO_MC_PAGADO");
+    for (const char* c : {"CODIGO_BANCO", "CUENTA_BANCO"})
+      sql += QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" IS NULL");
+    Prepara_Sentencia_Fila(s, sql);
+  };
+  // What was read of the row tells which form fits; the conditions decide.
+  const TFila_Existente& a = anterior;
+  const bool bMismos = a.bSin_Banco && !a.sNemotecnico.isNull() && !f.sNemotecnico.isNull() &&
+                       a.sNemotecnico == f.sNemotecnico && a.sCartera == f.sCartera &&
+                       a.sTipo_Movimiento == f.sTipo_Movimiento && a.dFecha_Mov == f.D && !f.dFecha_Pago.Es_Nula() &&
+                       a.dFecha_Pago == f.dFecha_Pago;
+  int n = 0;
+  if (bMismos) {
+    const bool bMonto_MC = a.fMonto_MC_Pagado != f.fPagado_MC;
+    TSentencia_Fila& s = bMonto_MC ? Qry_Reescribe_Montos : Qry_Reescribe_Folio;
+    corta(s, bMonto_MC);
+    n = Ejecuta_Fila(s, f);
+  }
+  if (n == 0) n = Ejecuta_Fila(Qry_Reescribe_Vencimiento, f);
+  if (n != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }
 
 void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera,
@@ -793,7 +838,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
         sFolio,           dFecha_Pago, fPagado_UM,       fPagado_MC};
     try {
       if (bEn_Sitio) {
-        Reescribe_Vencimiento(fila);
+        Reescribe_Vencimiento(fila, filas.front());
       } else if (!filas.isEmpty()) {
         TSentencia_Lote& b = Qry_Borra_Vencimiento;
         if (b.Vacia()) {
@@ -843,6 +888,10 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       nueva.fMonto_UM_Movimiento = fMonto_UM;
       nueva.fMonto_UM_Pagado = fPagado_UM;
       nueva.fMonto_MC_Pagado = fPagado_MC;
+      nueva.sCartera = sCartera;
+      nueva.sTipo_Movimiento = sTipo_Movimiento;
+      nueva.sNemotecnico = sNemotecnico;
+      nueva.bSin_Banco = true;
       filas_item_[iNro_Cupon] = {nueva};
     }
   } catch (const EErrorBaseDatos& e) {

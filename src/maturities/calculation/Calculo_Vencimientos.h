@@ -142,6 +142,10 @@ class TCalculo_Vencimientos {
     TFecha dFecha_Mov, dFecha_Pago;
     double fMonto_UM_Movimiento = 0, fMonto_UM_Pagado = 0, fMonto_MC_Pagado = 0;
     bool bLiquidado = false;
+    // The indexed columns that a rewrite in place leaves as they are when they already hold the
+    // new values (a null text where the column is NULL).
+    QString sCartera, sTipo_Movimiento, sNemotecnico;
+    bool bSin_Banco = false;  // bank and account NULL
   };
   bool Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias);
   void Calcula_Tenencia(const TTenencia& t, const TParametros_Vencimientos& p);
@@ -210,6 +214,11 @@ class TCalculo_Vencimientos {
   static int Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimiento& f);
   TSentencia_Fila Qry_Inserta_Vencimiento;
   TSentencia_Fila Qry_Reescribe_Vencimiento;
+  // The rewrite in place of the new folio, the amounts and the columns no index holds, for a row
+  // whose other columns already hold the new values: with its paid amount in the currency, and
+  // with that amount unchanged.
+  TSentencia_Fila Qry_Reescribe_Montos;
+  TSentencia_Fila Qry_Reescribe_Folio;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;
@@ -250,9 +259,9 @@ class TCalculo_Vencimientos {
   void Avisa_Error_SQL(const EErrorBaseDatos& e);
   void Muestra_Errores_SQL();
   // The coupon's new row, and the rewrite in place of its one earlier row (new folio and
-  // contents, in one statement).
+  // contents, in one statement that writes only the indexed columns whose values change).
   void Inserta_Vencimiento(const TFila_Vencimiento& f);
-  void Reescribe_Vencimiento(const TFila_Vencimiento& f);
+  void Reescribe_Vencimiento(const TFila_Vencimiento& f, const TFila_Existente& anterior);
   // Whether the database dropped the run's transaction.
   bool Corrida_Perdida() const;
 };

@@ -168,6 +168,70 @@ TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
   EXPECT_EQ(Folio_Actual(), 10);
 }
 
+// A second run rewrites each row paid as due in place, writing the indexed columns only where
+// their values change: the row ends as a first run writes it whatever its earlier contents, and
+// the triggers on those columns show which ones the rewrite wrote.
+TEST_F(CalculoVencimientos, LaReescrituraEscribeSoloLasColumnasIndexadasQueCambian) {
+  const auto contenido = [this] {
+    return Valor(
+        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
+        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
+        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
+        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || "
+        "COALESCE(NEMOTECNICO, 'nulo') || '|' || FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || "
+        "'|' || COALESCE(FECHA_EMISION_PAGO, 'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || "
+        "ITEM_OMD || '|' || NRO_CUPON || '|' || COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, "
+        "'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
+  };
+  const QStringList indexadas = {"CARTERA",       "CODIGO_BANCO",    "CUENTA_BANCO", "FECHA_MOV",      "FECHA_PAGO",
+                                 "FOLIO_INTERNO", "MONTO_MC_PAGADO", "NEMOTECNICO",  "TIPO_MOVIMIENTO"};
+  struct Caso {
+    const char* nombre;
+    QString cambio;        // what the rows hold before the second run (still paid as due)
+    QStringList escritas;  // the indexed columns the second run writes
+  };
+  const Caso casos[] = {
+      {"sin cambios: solo el folio", "", {"FOLIO_INTERNO"}},
+      {"otros montos: el folio y el monto pagado en la moneda",
+       "MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1, MONTO_MC_MOVIMIENTO = 2, MONTO_MC_PAGADO = 2",
+       {"FOLIO_INTERNO", "MONTO_MC_PAGADO"}},
+      {"columnas sin índice distintas: solo el folio",
+       "MONEDA_CARTERA = NULL, FECHA_EMISION_PAGO = NULL, INTERESES_UM = 0, SALDO_INSOLUTO = 1, VALOR_NOMINAL = 2",
+       {"FOLIO_INTERNO"}},
+      {"nemotécnico nulo: la fila entera", "NEMOTECNICO = NULL", indexadas},
+      {"otro nemotécnico: la fila entera", "NEMOTECNICO = 'X'", indexadas},
+      {"otra cartera: la fila entera", "CARTERA = 'OTRA'", indexadas},
+      {"otro tipo de movimiento: la fila entera", "TIPO_MOVIMIENTO = 'E'", indexadas},
+      {"banco en blanco: la fila entera", "CODIGO_BANCO = ' '", indexadas},
+      {"cuenta vacía: la fila entera", "CUENTA_BANCO = ''", indexadas},
+      // Read as the same dates, but not the stored text the calculation writes.
+      {"fechas guardadas sin hora: la fila entera",
+       "FECHA_MOV = substr(FECHA_MOV, 1, 10), FECHA_PAGO = substr(FECHA_PAGO, 1, 10)", indexadas},
+  };
+  Planta({"15"});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DROP TABLE IF EXISTS PRUEBA_ESCRITAS", "DELETE FROM KX_TES_EGRING",
+             "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = 1"});
+    for (const QString& col : indexadas) Ejecuta("DROP TRIGGER IF EXISTS escribe_" + col);
+    ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+    const QString nueva = contenido();
+    if (!c.cambio.isEmpty()) Ejecuta("UPDATE KX_TES_EGRING SET " + c.cambio);
+    Ejecuta("CREATE TABLE PRUEBA_ESCRITAS (COLUMNA TEXT)");
+    for (const QString& col : indexadas)
+      Ejecuta("CREATE TRIGGER escribe_" + col + " AFTER UPDATE OF " + col +
+              " ON KX_TES_EGRING BEGIN INSERT INTO PRUEBA_ESCRITAS VALUES ('" + col + "'); END");
+    ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+    EXPECT_EQ(contenido(), nueva);
+    EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
+              "4,5,6");
+    EXPECT_EQ(Valor("SELECT group_concat(COLUMNA, ',') FROM (SELECT DISTINCT COLUMNA FROM PRUEBA_ESCRITAS ORDER BY "
+                    "COLUMNA)"),
+              c.escritas.join(','));
+    EXPECT_TRUE(calculo.Errores().empty());
+  }
+}
+
 // A coupon whose insert fails gives its folio back: the next row takes it and the counter ends
 // right after the last folio written.
 TEST_F(CalculoVencimientos, InsercionRechazadaDevuelveElFolio) {
