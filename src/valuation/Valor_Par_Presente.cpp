@@ -191,18 +191,19 @@ void Calcula_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormu
                             const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
                             double fNominales_Compra, double fValorInvertidoUM_Compra, const QString& sTipo_Valuacion,
                             double& fValor_Pte_Base, double& ValorInvertidoUM, double& PorcentajePar,
-                            double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                            double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo,
+                            bool bSin_Porcentaje) {
   Q_UNUSED(Valor_Par_Base);
   if (sTipo_Instrumento == QLatin1String("S"))
     return Valor_Presente_Con_Descriptor(
         RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread,
         Reg_Fechas, fNominales, Valor_Par_UM, bCon_Cupon, bEncadenado, sLlamado_Por, sValor_Cupon_Original,
         sComponentes_Descuento, fNominales_Compra, fValorInvertidoUM_Compra, sTipo_Valuacion, fValor_Pte_Base,
-        ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo);
+        ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo, bSin_Porcentaje);
   Valor_Presente_Sin_Descriptor(RegFormulaTIR, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread, Reg_Fechas,
                                 fNominales, sLlamado_Por, sValor_Cupon_Original, sComponentes_Descuento,
                                 sTipo_Valuacion, ValorInvertidoUM, Impuestos_Acc, bOk, sMensaje, sTitulo);
-  if (bOk) PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
+  if (bOk && !bSin_Porcentaje) PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
 }
 
 void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
@@ -213,7 +214,8 @@ void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TR
                                    const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
                                    double fNominales_Compra, double fValorInvertidoUM_Compra,
                                    const QString& sTipo_Valuacion, double& fValor_Pte_Base, double& ValorInvertidoUM,
-                                   double& PorcentajePar, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                                   double& PorcentajePar, bool& bOk, QString& sMensaje, QString& sTitulo,
+                                   bool bSin_Porcentaje) {
   if (RegDes.TASA_FLOTANTE == QLatin1String("S"))
     Valor_Presente_Tasa_Flotante(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico,
                                  RegDes, fTasa, fSpread, Reg_Fechas, fNominales, bCon_Cupon, bEncadenado, sLlamado_Por,
@@ -225,9 +227,11 @@ void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TR
                              sComponentes_Descuento, sTipo_Valuacion, fValor_Pte_Base, bOk, sMensaje, sTitulo);
   if (!bOk) return;
   if (!Escala_Base(fNominales, fValor_Pte_Base, RegDes, ValorInvertidoUM, bOk, sMensaje, sTitulo)) return;
+  const bool sobre_porcentaje =
+      RegFormulaTIR.Valoriza_Sobre == QLatin1String("PORCENPAR") && !Es_Capital(sComponentes_Descuento);
+  if (bSin_Porcentaje && !sobre_porcentaje) return;
   PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
-  if (RegFormulaTIR.Valoriza_Sobre == QLatin1String("PORCENPAR") && !Es_Capital(sComponentes_Descuento))
-    ValorInvertidoUM = PorcentajePar == 0 ? 0 : Valor_Par_UM * PorcentajePar / 100;
+  if (sobre_porcentaje) ValorInvertidoUM = PorcentajePar == 0 ? 0 : Valor_Par_UM * PorcentajePar / 100;
 }
 
 void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString& sTipo_Instrumento,
