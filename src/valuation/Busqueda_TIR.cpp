@@ -115,6 +115,9 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   double impuestos = 0;
   // The trials change only the rate: each discounts the same flows over the same days.
   const TReuso_Descuento reuso;
+  const TEnsayo_Valor_Presente ensayo(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico,
+                                      RegDes, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon,
+                                      bEncadenado, sComponentes_Descuento, sTipo_Valuacion);
   // The percentage of par of the last trial, computed once the search ends unless the value
   // itself needed it (the trial then gives it).
   bool porcentaje_pendiente = false;
@@ -132,11 +135,7 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
       continue;
     }
     double valor = 0, porcentaje = std::nan("");
-    Calcula_Valor_Presente(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes,
-                           fTasa, 0, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon, bEncadenado,
-                           QStringLiteral("TIR"), QStringLiteral("N"), sComponentes_Descuento, fNominales, 0,
-                           sTipo_Valuacion, fValor_Pte_Base, valor, porcentaje, impuestos, bOk, sMensaje, sTitulo,
-                           true);
+    ensayo.Valora(fTasa, fValor_Pte_Base, valor, porcentaje, impuestos, bOk, sMensaje, sTitulo);
     if (!bOk) {
       if (iIteraciones) *iIteraciones = iteraciones + 1;
       return Cierra_Porcentaje();

@@ -363,6 +363,7 @@ TEST_F(BusquedaTIR, UltimoEnsayoIgualAlValorDirecto) {
     double tasa_propia;  // of rows 3 and 4
     const char* tipo;
     double tasa;
+    bool flotante = false;
   } casos[] = {
       {"compuesta", "TC365", D(2024, 3, 1), false, "", 0, "S", 6.3},
       {"simple encadenada", "TS365", D(2024, 9, 1), true, "", 0, "S", 4.1},
@@ -370,11 +371,13 @@ TEST_F(BusquedaTIR, UltimoEnsayoIgualAlValorDirecto) {
       {"sobre el porcentaje", "TC365", D(2024, 11, 3), false, "PORCENPAR", 0, "S", 3.7},
       {"tasa propia", "TC365", D(2024, 3, 1), true, "", 1.5, "S", 2.2},
       {"sin descriptor", "TS365", D(2024, 3, 1), false, "", 0, "U", 5.5},
+      {"tasa flotante", "TC365", D(2024, 5, 20), true, "", 0.75, "S", 8.8, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     f.Fecha_Calculo = c.fecha;
-    const TReg_descriptor d = Descriptor(QString::fromLatin1(c.codigo));
+    TReg_descriptor d = Descriptor(QString::fromLatin1(c.codigo));
+    if (c.flotante) d.TASA_FLOTANTE = QStringLiteral("S");
     const QString tipo = QString::fromLatin1(c.tipo);
     TRegFormulaTIR tir;
     tir.Valoriza_Sobre = QString::fromLatin1(c.sobre);
@@ -426,6 +429,14 @@ TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {
 
 TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {
   TArray_Mem_Desarr t = Bala();
+  {
+    TRegFormulaTIR tir;
+    tir.Valoriza_Sobre = QStringLiteral("SALINSOL");
+    const TResultado r = Busca(t, Descriptor(QStringLiteral("TC365")), 1e6, 0, tir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.iteraciones, 1);
+    EXPECT_EQ(r.titulo, QStringLiteral("Funciones Valorización"));
+  }
   const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
   TRegFormulaTIR tir;
   tir.Valoriza_Sobre = QStringLiteral("SALINSOL");
