@@ -341,8 +341,11 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
   bool variable = false;
   Existe_Tasa_Base_Variable_Mem(sCod_Tasa.trimmed(), variable);
   const bool compuesto = Es_Compuesto(d.Tipo_Interes);
-  std::vector<TFila_Plan> filas;
-  if (plan && ultima >= actual) filas.resize(static_cast<size_t>(ultima - actual + 1));
+  // The rows are kept in the plan's own array (invalid until the walk ends): its room serves the
+  // next position.
+  std::vector<TFila_Plan> sin_plan;
+  std::vector<TFila_Plan>& filas = plan ? plan->Filas : sin_plan;
+  filas.assign(plan && ultima >= actual ? static_cast<size_t>(ultima - actual + 1) : 0, TFila_Plan{});
   double suma = 0, acumulado = 1;
   TFecha inicio = dFecha;
   for (qint32 q = actual; q <= ultima; ++q) {
@@ -400,7 +403,6 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
     plan->Variable = variable;
     plan->Actual = actual;
     plan->Ultima = ultima;
-    plan->Filas = std::move(filas);
   }
 }
 
