@@ -115,6 +115,16 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
   double impuestos = 0;
   // The trials change only the rate: each discounts the same flows over the same days.
   const TReuso_Descuento reuso;
+  const TEnsayo_Valor_Presente ensayo(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico,
+                                      RegDes, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon,
+                                      bEncadenado, sComponentes_Descuento, sTipo_Valuacion);
+  // The percentage of par of the last trial, computed once the search ends unless the value
+  // itself needed it (the trial then gives it).
+  bool porcentaje_pendiente = false;
+  double valor_porcentaje = 0;
+  auto Cierra_Porcentaje = [&] {
+    if (porcentaje_pendiente) PorcentajePar = Porcentaje_Par(valor_porcentaje, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
+  };
   while (iteraciones < 100 && clave != clave_objetivo) {
     fTasa = (inferior + superior) / 2;
     // A trial that zeroes a simple factor, or turns it negative, counts as a value too high:
@@ -124,15 +134,17 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
       ++iteraciones;
       continue;
     }
-    double valor = 0;
-    Calcula_Valor_Presente(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes,
-                           fTasa, 0, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon, bEncadenado,
-                           QStringLiteral("TIR"), QStringLiteral("N"), sComponentes_Descuento, fNominales, 0,
-                           sTipo_Valuacion, fValor_Pte_Base, valor, PorcentajePar, impuestos, bOk, sMensaje, sTitulo);
+    double valor = 0, porcentaje = std::nan("");
+    ensayo.Valora(fTasa, fValor_Pte_Base, valor, porcentaje, impuestos, bOk, sMensaje, sTitulo);
     if (!bOk) {
       if (iIteraciones) *iIteraciones = iteraciones + 1;
-      return;
+      return Cierra_Porcentaje();
     }
+    porcentaje_pendiente = std::isnan(porcentaje);
+    if (porcentaje_pendiente)
+      valor_porcentaje = valor;
+    else
+      PorcentajePar = porcentaje;
     fValor = valor;
     clave = Clave(valor);
     const bool baja = saldo ? valor >= objetivo : valor <= objetivo;
@@ -143,6 +155,7 @@ void Busqueda_TIR_Compra(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaT
     ++iteraciones;
   }
   if (iIteraciones) *iIteraciones = iteraciones;
+  Cierra_Porcentaje();
   if (clave != clave_objetivo) return Falla_Tasa(iteraciones, clave_objetivo, clave, bOk, sMensaje, sTitulo);
   if (fTasa_Ensayo) *fTasa_Ensayo = fTasa;
   QString tipo, anualidad;

@@ -143,7 +143,13 @@ struct TFila_Plan {
   int Dias_Base = 0;
   double Periodos = 1;
   double Flujo = 0, Tasa_Propia = 0;  // the row's flow and its own discount rate
+  double Exponente = 0;               // Dias / Dias_Base, the power of a compound factor
 };
+
+// Equal texts, the shared copy the plan keeps of the caller's text told at once.
+bool Mismo_Texto(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 struct TPlan_Descuento {
   bool Valido = false;
@@ -160,16 +166,80 @@ struct TPlan_Descuento {
   qint32 Actual = 1;
   int Ultima = 0;
   std::vector<TFila_Plan> Filas;
+  std::vector<double> Factores;  // the factors of one walk, row by row
 
   bool Sirve(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes, const QString& sCod_Tasa,
              const QString& sComponentes, const QString& sOriginal, bool bSolo_Primer, bool bEncadenado,
              bool bCon_Cupon, TFecha dFecha) const {
     return Valido && Tabla == &t && Datos == t.data() && Tamano == t.size() && Descriptor == &RegDes &&
            Fecha == dFecha && Solo_Primer == bSolo_Primer && Encadenado == bEncadenado && Con_Cupon == bCon_Cupon &&
-           Cod_Tasa == sCod_Tasa && Componentes == sComponentes && Original == sOriginal &&
-           Formula == RegDes.COD_CALC_TIR_D;
+           Mismo_Texto(Cod_Tasa, sCod_Tasa) && Mismo_Texto(Componentes, sComponentes) &&
+           Mismo_Texto(Original, sOriginal) && Mismo_Texto(Formula, RegDes.COD_CALC_TIR_D);
   }
 };
+
+// The discount of the plan's rows at fTasa, the factors computed as Factor_Por_Tipo does, all of
+// them before the first flow is divided: the powers follow one another with nothing waiting on
+// them, and nothing between two of them touches the AVX registers, so one clear serves them all.
+// False, with nothing written, when a rate or a factor would fail: the caller then walks the rows
+// one by one, to fail where and as the complete discount does.
+bool Descuenta_Plan(TPlan_Descuento& plan, TArray_Mem_Desarr& t, bool bEncadenado, bool bSolo_Primer_Flujo, bool bTirk,
+                    double fTasa, double& fResultado, bool& bOk, QString& sMensaje, QString& sTitulo) {
+  const double base_porcentual = plan.Def.Base_Porcentual == 0 ? 100 : plan.Def.Base_Porcentual;
+  const size_t n = plan.Filas.size();
+  plan.Factores.resize(n);
+  double* factores = plan.Factores.data();
+  double tasa_previa = std::nan(""), uno_mas_tasa = 0;
+  Limpia_Registros_AVX();
+  for (size_t i = 0; i < n; ++i) {
+    const TFila_Plan& x = plan.Filas[i];
+    if (!x.Incluida) continue;
+    double tasa = fTasa;
+    if (x.Tasa_Propia != 0) tasa += x.Tasa_Propia;
+    if (plan.Variable) tasa /= x.Periodos;
+    if (tasa < -99 || x.Dias_Base == 0) return false;
+    double factor;
+    if (plan.Compuesto) {
+      if (!(tasa == tasa_previa)) {
+        tasa_previa = tasa;
+        uno_mas_tasa = 1 + tasa / base_porcentual;
+      }
+      factor = std::pow(uno_mas_tasa, x.Exponente);
+    } else {
+      factor = 1 + tasa / base_porcentual * x.Dias / x.Dias_Base;
+    }
+    if (factor == 0 || !std::isfinite(factor)) return false;
+    factores[i] = factor;
+    if (bSolo_Primer_Flujo) break;
+  }
+  TArray_Mem_Amortizacion_Actual_Cost& costo = Array_Mem_Amortizacion_Actual_Cost;
+  double suma = 0, acumulado = 1;
+  for (size_t i = 0; i < n; ++i) {
+    const TFila_Plan& x = plan.Filas[i];
+    if (!x.Incluida) continue;
+    const size_t q = static_cast<size_t>(plan.Actual) + i;
+    acumulado = bEncadenado ? factores[i] * acumulado : factores[i];
+    const double valor = x.Flujo / acumulado;
+    if (!std::isfinite(valor)) {
+      double tasa = fTasa;
+      if (x.Tasa_Propia != 0) tasa += x.Tasa_Propia;
+      if (plan.Variable) tasa /= x.Periodos;
+      Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
+      return true;
+    }
+    t[q].Factor_Descuento = valor;
+    suma += valor;
+    if (bTirk) costo[q] = {static_cast<double>(q), valor};
+    if (bSolo_Primer_Flujo) break;
+  }
+  if (!std::isfinite(suma)) {
+    Falla_Tasa(fTasa, bOk, sMensaje, sTitulo);
+    return true;
+  }
+  fResultado = suma;
+  bOk = true;
+  return true;
+}
 
 // The plan of this thread and how many TReuso_Descuento are alive on it.
 thread_local TPlan_Descuento tPlan_Descuento;
@@ -216,6 +286,9 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
   if (plan && plan->Sirve(t, RegDes, sCod_Tasa, sComponentes_Descuento, sValor_Cupon_Original, bSolo_Primer_Flujo,
                           bEncadenado, bCon_Cupon, dFecha)) {
     // The same walk at another rate: the rows' days and bases as the complete discount found them.
+    if (Descuenta_Plan(*plan, t, bEncadenado, bSolo_Primer_Flujo, tirk, fTasa, fResultado, bOk, sMensaje, sTitulo))
+      return;
+    // A factor that fails: the walk row by row, to fail where the complete discount would.
     const TDefinicion_Tasa& d = plan->Def;
     double suma = 0, acumulado = 1;
     for (qint32 q = plan->Actual; q <= plan->Ultima; ++q) {
@@ -268,8 +341,11 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
   bool variable = false;
   Existe_Tasa_Base_Variable_Mem(sCod_Tasa.trimmed(), variable);
   const bool compuesto = Es_Compuesto(d.Tipo_Interes);
-  std::vector<TFila_Plan> filas;
-  if (plan && ultima >= actual) filas.resize(static_cast<size_t>(ultima - actual + 1));
+  // The rows are kept in the plan's own array (invalid until the walk ends): its room serves the
+  // next position.
+  std::vector<TFila_Plan> sin_plan;
+  std::vector<TFila_Plan>& filas = plan ? plan->Filas : sin_plan;
+  filas.assign(plan && ultima >= actual ? static_cast<size_t>(ultima - actual + 1) : 0, TFila_Plan{});
   double suma = 0, acumulado = 1;
   TFecha inicio = dFecha;
   for (qint32 q = actual; q <= ultima; ++q) {
@@ -291,7 +367,9 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
       if (!(periodos > 0) || !std::isfinite(periodos)) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
       tasa /= periodos;
     }
-    if (plan) filas[static_cast<size_t>(q - actual)] = {true, dias, dias_base, periodos, flujo, r.Tasa_de_Descuento};
+    if (plan)
+      filas[static_cast<size_t>(q - actual)] = {
+          true, dias, dias_base, periodos, flujo, r.Tasa_de_Descuento, dias_base != 0 ? dias / dias_base : 0};
     if (tasa < -99) return Falla_Tasa(tasa, bOk, sMensaje, sTitulo);
     const double factor = Factor_Por_Tipo(compuesto, tasa, d.Base_Porcentual, dias, dias_base, bOk, sMensaje, sTitulo);
     if (!bOk) return;
@@ -325,7 +403,6 @@ void Descuento_Flujos(TArray_Mem_Desarr& Array_Mem_Desarr, const TReg_descriptor
     plan->Variable = variable;
     plan->Actual = actual;
     plan->Ultima = ultima;
-    plan->Filas = std::move(filas);
   }
 }
 

@@ -48,6 +48,23 @@ void Valor_Flujos_Base(const QString& sValoriza_Sobre, const QString& sTasa_Defi
   if (bOk) Escala_Base(fNominales, valor, RegDes, fResultado, bOk, sMensaje, sTitulo);
 }
 
+// Whether the present value is taken from the percentage of par.
+bool Sobre_Porcentaje(const TRegFormulaTIR& RegFormulaTIR, const QString& sComponentes) {
+  return RegFormulaTIR.Valoriza_Sobre == QLatin1String("PORCENPAR") && !Es_Capital(sComponentes);
+}
+
+// The value per base scaled to the nominal, the percentage of par (unless bSin_Porcentaje, when
+// the value does not come from it) and the value from the percentage.
+void Cierra_Valor_Presente(bool bSobre_Porcentaje, bool bSin_Porcentaje, double fNominales, double Valor_Par_UM,
+                           const TReg_descriptor& RegDes, TFecha dFecha_Calculo, double fValor_Pte_Base,
+                           double& ValorInvertidoUM, double& PorcentajePar, bool& bOk, QString& sMensaje,
+                           QString& sTitulo) {
+  if (!Escala_Base(fNominales, fValor_Pte_Base, RegDes, ValorInvertidoUM, bOk, sMensaje, sTitulo)) return;
+  if (bSin_Porcentaje && !bSobre_Porcentaje) return;
+  PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, dFecha_Calculo);
+  if (bSobre_Porcentaje) ValorInvertidoUM = PorcentajePar == 0 ? 0 : Valor_Par_UM * PorcentajePar / 100;
+}
+
 int Fila_Final(const TArray_Mem_Desarr& t, const TReg_descriptor& RegDes) {
   const int n = static_cast<int>(std::lround(RegDes.NRO_CUPONES));
   return std::max(0, std::min(n, static_cast<int>(t.size()) - 1));
@@ -191,18 +208,19 @@ void Calcula_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormu
                             const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
                             double fNominales_Compra, double fValorInvertidoUM_Compra, const QString& sTipo_Valuacion,
                             double& fValor_Pte_Base, double& ValorInvertidoUM, double& PorcentajePar,
-                            double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                            double& Impuestos_Acc, bool& bOk, QString& sMensaje, QString& sTitulo,
+                            bool bSin_Porcentaje) {
   Q_UNUSED(Valor_Par_Base);
   if (sTipo_Instrumento == QLatin1String("S"))
     return Valor_Presente_Con_Descriptor(
         RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread,
         Reg_Fechas, fNominales, Valor_Par_UM, bCon_Cupon, bEncadenado, sLlamado_Por, sValor_Cupon_Original,
         sComponentes_Descuento, fNominales_Compra, fValorInvertidoUM_Compra, sTipo_Valuacion, fValor_Pte_Base,
-        ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo);
+        ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo, bSin_Porcentaje);
   Valor_Presente_Sin_Descriptor(RegFormulaTIR, Array_Mem_Desarr, sNemotecnico, RegDes, fTasa, fSpread, Reg_Fechas,
                                 fNominales, sLlamado_Por, sValor_Cupon_Original, sComponentes_Descuento,
                                 sTipo_Valuacion, ValorInvertidoUM, Impuestos_Acc, bOk, sMensaje, sTitulo);
-  if (bOk) PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
+  if (bOk && !bSin_Porcentaje) PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
 }
 
 void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
@@ -213,7 +231,8 @@ void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TR
                                    const QString& sValor_Cupon_Original, const QString& sComponentes_Descuento,
                                    double fNominales_Compra, double fValorInvertidoUM_Compra,
                                    const QString& sTipo_Valuacion, double& fValor_Pte_Base, double& ValorInvertidoUM,
-                                   double& PorcentajePar, bool& bOk, QString& sMensaje, QString& sTitulo) {
+                                   double& PorcentajePar, bool& bOk, QString& sMensaje, QString& sTitulo,
+                                   bool bSin_Porcentaje) {
   if (RegDes.TASA_FLOTANTE == QLatin1String("S"))
     Valor_Presente_Tasa_Flotante(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico,
                                  RegDes, fTasa, fSpread, Reg_Fechas, fNominales, bCon_Cupon, bEncadenado, sLlamado_Por,
@@ -224,10 +243,57 @@ void Valor_Presente_Con_Descriptor(const TRegFormulaPAR& RegFormulaPAR, const TR
                              Reg_Fechas, fNominales, bCon_Cupon, bEncadenado, sLlamado_Por, sValor_Cupon_Original,
                              sComponentes_Descuento, sTipo_Valuacion, fValor_Pte_Base, bOk, sMensaje, sTitulo);
   if (!bOk) return;
-  if (!Escala_Base(fNominales, fValor_Pte_Base, RegDes, ValorInvertidoUM, bOk, sMensaje, sTitulo)) return;
-  PorcentajePar = Porcentaje_Par(ValorInvertidoUM, Valor_Par_UM, Reg_Fechas.Fecha_Calculo);
-  if (RegFormulaTIR.Valoriza_Sobre == QLatin1String("PORCENPAR") && !Es_Capital(sComponentes_Descuento))
-    ValorInvertidoUM = PorcentajePar == 0 ? 0 : Valor_Par_UM * PorcentajePar / 100;
+  Cierra_Valor_Presente(Sobre_Porcentaje(RegFormulaTIR, sComponentes_Descuento), bSin_Porcentaje, fNominales,
+                        Valor_Par_UM, RegDes, Reg_Fechas.Fecha_Calculo, fValor_Pte_Base, ValorInvertidoUM,
+                        PorcentajePar, bOk, sMensaje, sTitulo);
+}
+
+TEnsayo_Valor_Presente::TEnsayo_Valor_Presente(const TRegFormulaPAR& RegFormulaPAR, const TRegFormulaTIR& RegFormulaTIR,
+                                               const QString& sTipo_Instrumento, TArray_Mem_Desarr& Array_Mem_Desarr,
+                                               const QString& sNemotecnico, const TReg_descriptor& RegDes,
+                                               const TRegistro_Fechas& Reg_Fechas, double fNominales,
+                                               double Valor_Par_Base, double Valor_Par_UM, bool bCon_Cupon,
+                                               bool bEncadenado, const QString& sComponentes_Descuento,
+                                               const QString& sTipo_Valuacion)
+    : RegFormulaPAR(RegFormulaPAR),
+      RegFormulaTIR(RegFormulaTIR),
+      sTipo_Instrumento(sTipo_Instrumento),
+      Array_Mem_Desarr(Array_Mem_Desarr),
+      sNemotecnico(sNemotecnico),
+      RegDes(RegDes),
+      Reg_Fechas(Reg_Fechas),
+      fNominales(fNominales),
+      Valor_Par_Base(Valor_Par_Base),
+      Valor_Par_UM(Valor_Par_UM),
+      bCon_Cupon(bCon_Cupon),
+      bEncadenado(bEncadenado),
+      sComponentes_Descuento(sComponentes_Descuento),
+      sTipo_Valuacion(sTipo_Valuacion),
+      sLlamado_Por(QStringLiteral("TIR")),
+      sValor_Cupon_Original(QStringLiteral("N")) {
+  // With a descriptor, called by the search, both kinds of rate discount the table at the trial
+  // rate, unless the value is the balance or the date is the maturity.
+  bDescuento_Directo = sTipo_Instrumento == QLatin1String("S") &&
+                       RegFormulaTIR.Valoriza_Sobre != QLatin1String("SALINSOL") &&
+                       Reg_Fechas.Fecha_Vencimiento != Reg_Fechas.Fecha_Calculo;
+  bSobre_Porcentaje = Sobre_Porcentaje(RegFormulaTIR, sComponentes_Descuento);
+}
+
+void TEnsayo_Valor_Presente::Valora(double fTasa, double& fValor_Pte_Base, double& ValorInvertidoUM,
+                                    double& PorcentajePar, double& Impuestos_Acc, bool& bOk, QString& sMensaje,
+                                    QString& sTitulo) const {
+  if (!bDescuento_Directo)
+    return Calcula_Valor_Presente(RegFormulaPAR, RegFormulaTIR, sTipo_Instrumento, Array_Mem_Desarr, sNemotecnico,
+                                  RegDes, fTasa, 0, Reg_Fechas, fNominales, Valor_Par_Base, Valor_Par_UM, bCon_Cupon,
+                                  bEncadenado, sLlamado_Por, sValor_Cupon_Original, sComponentes_Descuento, fNominales,
+                                  0, sTipo_Valuacion, fValor_Pte_Base, ValorInvertidoUM, PorcentajePar, Impuestos_Acc,
+                                  bOk, sMensaje, sTitulo, true);
+  Descuento_Flujos(Array_Mem_Desarr, RegDes, RegDes.TASA_VALOR_PTE, sComponentes_Descuento, sValor_Cupon_Original,
+                   false, bEncadenado, bCon_Cupon, Reg_Fechas.Fecha_Calculo, fTasa, fValor_Pte_Base, bOk, sMensaje,
+                   sTitulo);
+  if (!bOk) return;
+  Cierra_Valor_Presente(bSobre_Porcentaje, true, fNominales, Valor_Par_UM, RegDes, Reg_Fechas.Fecha_Calculo,
+                        fValor_Pte_Base, ValorInvertidoUM, PorcentajePar, bOk, sMensaje, sTitulo);
 }
 
 void Valor_Presente_Tasa_Fija(const TRegFormulaTIR& RegFormulaTIR, const QString& sTipo_Instrumento,

@@ -48,7 +48,7 @@ QString Condicion(const char* columna, bool dada) {
 
 }  // namespace
 
-void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
+void Busca_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
                             double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
                             QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
   const TRegistro_Valoriza_In& r = Reg_Valoriza_In;
@@ -144,11 +144,12 @@ void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTip
   bEncontrado = hallado;
 }
 
-void Obtener_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                              double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado) {
+void Obtener_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                              QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+                              bool& bEncontrado) {
   QString tasa_base, codigo_formula;
-  Busca_Metodo_Valuacion(std::move(Reg_Valoriza_In), sTipo_Valuac, sFormula_Pte, fBase_Precio, sMon_Ind, sOrigen,
-                         tasa_base, codigo_formula, bEncontrado);
+  Busca_Metodo_Valuacion(Reg_Valoriza_In, sTipo_Valuac, sFormula_Pte, fBase_Precio, sMon_Ind, sOrigen, tasa_base,
+                         codigo_formula, bEncontrado);
 }
 
 bool Es_Feriado_Memoria(const QString& sDivision, TFecha dFecha) { return Es_Feriado_Division_Mem(sDivision, dFecha); }

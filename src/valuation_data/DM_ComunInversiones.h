@@ -79,11 +79,12 @@ extern TdmComunInversiones* dmComunInversiones;
 
 // The valuation method of a request: the most specific rule of KX_FIN_MET_VALUAC in force
 // on the calculation date. When none is found the results keep the caller's values.
-void Busca_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
+void Busca_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
                             double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, QString& sTasa_Base_TabDesarr,
                             QString& sCodigo_Formula_TabDesarr, bool& bEncontrado);
-void Obtener_Metodo_Valuacion(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                              double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado);
+void Obtener_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                              QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+                              bool& bEncontrado);
 
 // The holiday test of the date treatments, over the in-memory holidays.
 bool Es_Feriado_Memoria(const QString& sDivision, TFecha dFecha);

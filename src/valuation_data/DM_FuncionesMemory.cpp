@@ -443,8 +443,8 @@ void Carga_Metodo_Valuacion_Mem() {
   Carga_Cache(Reg_Valuacion, q);
 }
 
-void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                                double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+void Busca_Metodo_Valuacion_Mem(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                                QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
                                 QString& sTasa_Base_TabDesarr, QString& sCodigo_Formula_TabDesarr, bool& bEncontrado) {
   sTipo_Valuac.clear();
   sFormula_Pte.clear();
@@ -507,11 +507,12 @@ void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& 
   }
 }
 
-void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                                  double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado) {
+void Obtener_Metodo_Valuacion_Mem(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                                  QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+                                  bool& bEncontrado) {
   QString tasa_base, codigo_formula;
-  Busca_Metodo_Valuacion_Mem(std::move(Reg_Valoriza_In), sTipo_Valuac, sFormula_Pte, fBase_Precio, sMon_Ind, sOrigen,
-                             tasa_base, codigo_formula, bEncontrado);
+  Busca_Metodo_Valuacion_Mem(Reg_Valoriza_In, sTipo_Valuac, sFormula_Pte, fBase_Precio, sMon_Ind, sOrigen, tasa_base,
+                             codigo_formula, bEncontrado);
 }
 
 // ---- Release and preload ----

@@ -113,11 +113,12 @@ void Carga_Flujos_Flotantes_Mem();
 
 // ---- Valuation methods ----
 void Carga_Metodo_Valuacion_Mem();
-void Busca_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                                double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+void Busca_Metodo_Valuacion_Mem(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                                QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
                                 QString& sTasa_Base_TabDesarr, QString& sCodigo_Formula_TabDesarr, bool& bEncontrado);
-void Obtener_Metodo_Valuacion_Mem(TRegistro_Valoriza_In Reg_Valoriza_In, QString& sTipo_Valuac, QString& sFormula_Pte,
-                                  double& fBase_Precio, QString& sMon_Ind, QString& sOrigen, bool& bEncontrado);
+void Obtener_Metodo_Valuacion_Mem(const TRegistro_Valoriza_In& Reg_Valoriza_In, QString& sTipo_Valuac,
+                                  QString& sFormula_Pte, double& fBase_Precio, QString& sMon_Ind, QString& sOrigen,
+                                  bool& bEncontrado);
 
 // ---- Price projections, rate definitions, treatments, payment shifts ----
 extern TReg_Proyeccion_Precios Reg_Proyeccion_Precios;

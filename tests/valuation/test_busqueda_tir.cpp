@@ -137,6 +137,7 @@ class BusquedaTIR : public TPruebaBaseDatos {
   }
   struct TResultado {
     double tasa = 0, valor = 0, ensayo = 0;  // ensayo: the trial rate found, before its conversion
+    double porcentaje = 0, base = 0;
     int iteraciones = -1;
     bool ok = false;
     QString mensaje, titulo;
@@ -146,9 +147,9 @@ class BusquedaTIR : public TPruebaBaseDatos {
     TResultado r;
     r.valor = objetivo;
     r.tasa = tasa_inicial;
-    double pct = 0, base = 0;
     Busqueda_TIR_Compra({}, tir, tipo, t, d, f, QStringLiteral("BONO-A"), 1e6, 1e6, 100, true, encadenado, QString(),
-                        QString(), r.valor, r.tasa, pct, base, r.ok, r.mensaje, r.titulo, &r.iteraciones, &r.ensayo);
+                        QString(), r.valor, r.tasa, r.porcentaje, r.base, r.ok, r.mensaje, r.titulo, &r.iteraciones,
+                        &r.ensayo);
     return r;
   }
   std::unique_ptr<TdmComunInversiones> inversiones;
@@ -311,6 +312,97 @@ TEST_F(BusquedaTIR, DescuentoReusadoIgualAlNuevo) {
   }
 }
 
+// A discount kept for reuse that fails at a rate fails as a fresh one: same message, and the
+// rows before the failing one written alike. The later rows carry a discount rate of their own,
+// so that only they fall below -99 %.
+TEST_F(BusquedaTIR, DescuentoReusadoFallaComoElNuevo) {
+  const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
+  const TArray_Mem_Desarr original = [] {
+    TArray_Mem_Desarr t = Bala();
+    t[3].Tasa_de_Descuento = t[4].Tasa_de_Descuento = -60;
+    return t;
+  }();
+  struct TSalida {
+    double valor = -1;
+    bool ok = true;
+    QString mensaje, titulo;
+    std::vector<double> filas;
+  };
+  auto Descuenta = [&](TArray_Mem_Desarr& t, double tasa) {
+    TSalida s;
+    Descuento_Flujos(t, d, d.TASA_VALOR_PTE, QString(), QStringLiteral("N"), false, false, true, f.Fecha_Calculo, tasa,
+                     s.valor, s.ok, s.mensaje, s.titulo);
+    for (const TRegArrayMemDesarr& r : t) s.filas.push_back(r.Factor_Descuento);
+    return s;
+  };
+  for (const double tasa : {-45.0, -150.0}) {
+    TArray_Mem_Desarr nueva = original, reusada = original;
+    const TSalida esperada = Descuenta(nueva, tasa);
+    ASSERT_FALSE(esperada.ok) << tasa;
+    const TReuso_Descuento reuso;
+    ASSERT_TRUE(Descuenta(reusada, 5).ok);
+    for (TRegArrayMemDesarr& r : reusada) r.Factor_Descuento = 0;
+    const TSalida s = Descuenta(reusada, tasa);
+    EXPECT_FALSE(s.ok) << tasa;
+    EXPECT_EQ(s.mensaje, esperada.mensaje) << tasa;
+    EXPECT_EQ(s.titulo, esperada.titulo) << tasa;
+    EXPECT_EQ(s.filas, esperada.filas) << tasa;
+  }
+}
+
+// The search ends on a valuation at the trial rate it found: the value, the percentage of par,
+// the value per base and the discounted rows it leaves are, bit for bit, those of the present
+// value computed directly at that rate on a fresh table.
+TEST_F(BusquedaTIR, UltimoEnsayoIgualAlValorDirecto) {
+  const struct {
+    const char* nombre;
+    const char* codigo;
+    TFecha fecha;
+    bool encadenado;
+    const char* sobre;
+    double tasa_propia;  // of rows 3 and 4
+    const char* tipo;
+    double tasa;
+    bool flotante = false;
+  } casos[] = {
+      {"compuesta", "TC365", D(2024, 3, 1), false, "", 0, "S", 6.3},
+      {"simple encadenada", "TS365", D(2024, 9, 1), true, "", 0, "S", 4.1},
+      {"en un vencimiento", "TC365", D(2025, 1, 15), false, "", 0, "S", -2.6},
+      {"sobre el porcentaje", "TC365", D(2024, 11, 3), false, "PORCENPAR", 0, "S", 3.7},
+      {"tasa propia", "TC365", D(2024, 3, 1), true, "", 1.5, "S", 2.2},
+      {"sin descriptor", "TS365", D(2024, 3, 1), false, "", 0, "U", 5.5},
+      {"tasa flotante", "TC365", D(2024, 5, 20), true, "", 0.75, "S", 8.8, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    f.Fecha_Calculo = c.fecha;
+    TReg_descriptor d = Descriptor(QString::fromLatin1(c.codigo));
+    if (c.flotante) d.TASA_FLOTANTE = QStringLiteral("S");
+    const QString tipo = QString::fromLatin1(c.tipo);
+    TRegFormulaTIR tir;
+    tir.Valoriza_Sobre = QString::fromLatin1(c.sobre);
+    TArray_Mem_Desarr t = Bala();
+    t[3].Tasa_de_Descuento = t[4].Tasa_de_Descuento = c.tasa_propia;
+    TArray_Mem_Desarr fresca = t, buscada = t;
+    const double objetivo = Valor(t, d, c.tasa, tir, tipo, c.encadenado);
+    const TResultado r = Busca(buscada, d, objetivo, 0, tir, tipo, c.encadenado);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    ASSERT_GT(r.iteraciones, 1);
+
+    double base = 0, um = 0, pct = 0, imp = 0;
+    bool ok = false;
+    QString m, ti;
+    Calcula_Valor_Presente({}, tir, tipo, fresca, QStringLiteral("BONO-A"), d, r.ensayo, 0, f, 1e6, 100, 1e6, true,
+                           c.encadenado, QStringLiteral("TIR"), QStringLiteral("N"), QString(), 1e6, 0, QString(), base,
+                           um, pct, imp, ok, m, ti);
+    ASSERT_TRUE(ok) << m.toStdString();
+    EXPECT_EQ(r.valor, um);
+    EXPECT_EQ(r.porcentaje, pct);
+    EXPECT_EQ(r.base, base);
+    for (size_t k = 1; k < fresca.size(); ++k) EXPECT_EQ(buscada[k].Factor_Descuento, fresca[k].Factor_Descuento) << k;
+  }
+}
+
 TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {
   // Without a descriptor every future flow is discounted from the date, unchained whatever the
   // caller's chained flag: a trial of -9.25 % turns the 20-year factor negative. Under
@@ -337,6 +429,14 @@ TEST_F(BusquedaTIR, SinDescriptorLaCotaSigueAlDescuento) {
 
 TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {
   TArray_Mem_Desarr t = Bala();
+  {
+    TRegFormulaTIR tir;
+    tir.Valoriza_Sobre = QStringLiteral("SALINSOL");
+    const TResultado r = Busca(t, Descriptor(QStringLiteral("TC365")), 1e6, 0, tir);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.iteraciones, 1);
+    EXPECT_EQ(r.titulo, QStringLiteral("Funciones Valorización"));
+  }
   const TReg_descriptor d = Descriptor(QStringLiteral("TC365"));
   TRegFormulaTIR tir;
   tir.Valoriza_Sobre = QStringLiteral("SALINSOL");
