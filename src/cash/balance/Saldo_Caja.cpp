@@ -392,13 +392,21 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                 (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
                 QStringLiteral(", ") + Marcas_Flujo();
   const QString transaccion = QStringLiteral(" KX_TES_EGRING e WHERE ");
+  // The opened accounts' portfolios are walked once, from the earliest opening, and each flow
+  // finds its account by key: a walk per account would read a portfolio's flows once per account.
   if (con_cuenta)
-    sql += QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a") +
+    sql += QStringLiteral(", c.Moneda FROM KX_TES_EGRING e CROSS JOIN tmp_apertura_fecha a") +
            Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-           QStringLiteral(" CROSS JOIN") + transaccion +
            QStringLiteral(
-               "a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND e.Empresa = a.empresa AND e.CARTERA = a.cartera AND "
-               "e.CODIGO_BANCO = a.banco AND e.CUENTA_BANCO = a.cta_cte AND ") +
+               " WHERE e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = :Pid AND "
+               "w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w WHERE "
+               "w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
+           fecha + QStringLiteral(" >= (SELECT ") +
+           Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
+           QStringLiteral(
+               " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND "
+               "a.empresa = e.Empresa AND a.cartera = e.CARTERA AND a.banco = e.CODIGO_BANCO AND a.cta_cte = "
+               "e.CUENTA_BANCO AND ") +
            fecha + QStringLiteral(" >= ") +
            Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
   else
