@@ -87,6 +87,22 @@ int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(vo
   return sqlite3_bind_text16(st, i, texto.utf16(), static_cast<int>(texto.size() * sizeof(QChar)), destino);
 }
 
+// A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
+int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino) {
+  const qsizetype n = texto.size();
+  const ushort* u = texto.utf16();
+  qsizetype c = 0;
+  while (c < n && u[c] < 0x80) ++c;
+  if (c == n) {
+    destino.resize(n);
+    char* d = destino.data();
+    for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
+  } else {
+    destino = texto.toUtf8();
+  }
+  return sqlite3_bind_text(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
+}
+
 // The value stays alive in its parameter until the statement has run.
 int Liga_Valor(sqlite3_stmt* st, int i, const QVariant& v) {
   if (Es_Nulo_Para_Driver(v)) return sqlite3_bind_null(st, i);
@@ -108,13 +124,13 @@ int Liga_Valor(sqlite3_stmt* st, int i, const QVariant& v) {
   }
 }
 
-// A column's type as the driver reads its declared type.
+// A column's type as the driver reads its declared type (letter case ignored).
 QMetaType::Type Tipo_De_Declaracion(const char* declarado) {
-  const QByteArray t = QByteArray(declarado).toLower();
-  if (t == "integer" || t == "int") return QMetaType::Int;
-  if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric")) return QMetaType::Double;
-  if (t == "blob") return QMetaType::QByteArray;
-  if (t == "boolean" || t == "bool") return QMetaType::Bool;
+  const auto es = [declarado](const char* t) { return qstricmp(declarado, t) == 0; };
+  if (es("integer") || es("int")) return QMetaType::Int;
+  if (es("double") || es("float") || es("real") || qstrnicmp(declarado, "numeric", 7) == 0) return QMetaType::Double;
+  if (es("blob")) return QMetaType::QByteArray;
+  if (es("boolean") || es("bool")) return QMetaType::Bool;
   return QMetaType::QString;
 }
 
@@ -297,6 +313,9 @@ int TQuery::ParamCount() const {
 
 TParametro* TQuery::FindParam(const QString& nombre) {
   Analiza();
+  // Most callers write the name as the text does.
+  for (TParametro& p : params_)
+    if (p.nombre_ == nombre) return &p;
   for (TParametro& p : params_)
     if (Mismo_Nombre(p.nombre_, nombre)) return &p;
   return nullptr;
@@ -350,12 +369,18 @@ void TQuery::Toma_Columnas_Motor(bool con_fila) {
   sqlite3_stmt* st = sentencia_;
   const int n = sqlite3_column_count(st);
   tipos_.resize(n);
+  declarados_.resize(n, nullptr);
   for (int c = 0; c < n; ++c) {
+    // The engine keeps a column's declared type while it keeps the statement.
     const char* declarado = sqlite3_column_decltype(st, c);
     if (declarado && *declarado) {
-      tipos_[c] = Tipo_De_Declaracion(declarado);
+      if (declarado != declarados_[c]) {
+        tipos_[c] = Tipo_De_Declaracion(declarado);
+        declarados_[c] = declarado;
+      }
       continue;
     }
+    declarados_[c] = nullptr;
     // An expression: by the first row's value.
     switch (con_fila ? sqlite3_column_type(st, c) : SQLITE_NULL) {
       case SQLITE_INTEGER: tipos_[c] = QMetaType::Int; break;
@@ -392,13 +417,19 @@ void TQuery::Falla_Motor(int codigo, const char* contexto) {
 void TQuery::Ejecuta_En_Motor(bool lee_resultado) {
   sqlite3_stmt* st = sentencia_;
   sqlite3_reset(st);
+  if (textos_ligados_.size() < ocurrencias_.size()) textos_ligados_.resize(ocurrencias_.size());
   if (sqlite3_bind_parameter_count(st) != static_cast<int>(ocurrencias_.size()))
     Lanza_Error(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
   for (size_t i = 0; i < ocurrencias_.size(); ++i) {
     const TParametro& p = params_[ocurrencias_[i]];
     const int posicion = static_cast<int>(i) + 1;
-    const int rc = p.es_fecha_ ? Liga_Texto(st, posicion, p.fecha_.Texto_Almacen(), SQLITE_TRANSIENT)
-                               : Liga_Valor(st, posicion, p.valor_);
+    int rc;
+    if (p.es_fecha_)
+      rc = Liga_Utf8(st, posicion, p.fecha_.Texto_Almacen(), textos_ligados_[i]);
+    else if (p.valor_.typeId() == QMetaType::QString && !Es_Nulo_Para_Driver(p.valor_))
+      rc = Liga_Utf8(st, posicion, *static_cast<const QString*>(p.valor_.constData()), textos_ligados_[i]);
+    else
+      rc = Liga_Valor(st, posicion, p.valor_);
     if (rc != SQLITE_OK) Falla_Motor(rc, "Unable to bind parameters");
   }
   ++g_sentencias;

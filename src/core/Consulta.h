@@ -197,7 +197,9 @@ class TQuery {
   int filas_ = 0;
   // Columns of the prepared statement, with an index by name that ignores letter case.
   QStringList campos_;
-  std::vector<QByteArray> nombres_motor_;  // the engine's names of the columns, as it gave them
+  std::vector<QByteArray> nombres_motor_;   // the engine's names of the columns, as it gave them
+  std::vector<const char*> declarados_;     // the engine's declared type of each column, when read
+  std::vector<QByteArray> textos_ligados_;  // the texts bound to each placeholder, as the engine takes them
   std::vector<QMetaType::Type> tipos_;
   std::vector<size_t> hash_campos_;
   std::vector<int> ranuras_;  // open addressing: column index or -1
