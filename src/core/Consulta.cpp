@@ -239,9 +239,23 @@ void TParametro::Value(const QVariant& v) {
   valor_ = v;
   es_fecha_ = false;
 }
-void TParametro::AsString(const QString& v) { Value(v); }
-void TParametro::AsFloat(double v) { Value(v); }
-void TParametro::AsInteger(qint64 v) { Value(v); }
+// A value of the kind the parameter already holds is written in place.
+template <class T>
+bool Escribe_En_Su_Lugar(QVariant& valor, const T& v) {
+  if (valor.typeId() != QMetaType::fromType<T>().id() || valor.isNull()) return false;
+  *static_cast<T*>(valor.data()) = v;
+  return true;
+}
+
+void TParametro::AsString(const QString& v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
+void TParametro::AsFloat(double v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
+void TParametro::AsInteger(qint64 v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
 void TParametro::AsBoolean(bool v) { Value(v ? 1 : 0); }
 void TParametro::AsDateTime(TFecha v) {
   valor_ = QVariant();

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <ctime>
+#include <functional>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
@@ -420,4 +421,38 @@ TEST_F(PruebaConsulta, ErrorAlEjecutarConElTextoYCodigoDelMotor) {
   q.ParamByName("K").AsString("B");
   EXPECT_EQ(q.ExecSQL(), 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM U"), "2");
+}
+
+// One parameter given values of one kind after another: each run binds the last one given.
+TEST_F(PruebaConsulta, ElParametroLigaElUltimoValorDado) {
+  Ejecuta("CREATE TABLE P (N INTEGER, A)");
+  TQuery q;
+  q.SQL.Add("INSERT INTO P (N, A) VALUES (:N, :A)");
+  TParametro& a = q.ParamByName("A");
+  const std::function<void()> pasos[] = {
+      [&] { a.AsString("uno"); },
+      [&] { a.AsString("dos"); },
+      [&] { a.AsFloat(1.5); },
+      [&] { a.AsFloat(2.5); },
+      [&] { a.AsInteger(3); },
+      [&] { a.AsInteger(4); },
+      [&] { a.AsDateTime(TFecha::Desde(2026, 1, 5)); },
+      [&] { a.AsString("tres"); },
+      [&] { a.Clear(); },
+      [&] { a.AsString("cuatro"); },
+      [&] { a.AsFecha_O_Nulo(TFecha()); },
+      [&] { a.AsInteger(5); },
+  };
+  int n = 0;
+  for (const auto& paso : pasos) {
+    paso();
+    q.ParamByName("N").AsInteger(n++);
+    q.ExecSQL();
+  }
+  TQuery l;
+  l.SQL.Add("SELECT group_concat(typeof(A) || ':' || COALESCE(A, ''), '|') AS V FROM (SELECT A FROM P ORDER BY N)");
+  l.Open();
+  EXPECT_EQ(l.FieldByName("V").AsString(),
+            "text:uno|text:dos|real:1.5|real:2.5|integer:3|integer:4|text:2026-01-05 00:00:00.000|text:tres|null:|"
+            "text:cuatro|null:|integer:5");
 }
