@@ -2,12 +2,14 @@
 // BENCH_PAGOS_FLUJOS says otherwise), coupons of N / 100 serial bond purchases. The selection
 // (purge, the INSERT ... SELECT of every maturity origin and its commit) is set beside the same
 // statement run by raw SQLite; the save of M edited rows (10,000 unless BENCH_PAGOS_GRABADAS) is
-// set beside raw SQLite prepared UPDATEs of the same rows by the same key in one transaction.
+// set beside raw SQLite prepared UPDATEs of the same rows by the same key in one transaction, and
+// beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Graba_Pagos.h"
+#include "Grabadora_Sentencias.h"
 #include "Pagos_Tesoreria.h"
 #include "Reportero_Tasas.h"
 
@@ -110,10 +113,10 @@ bool Crea_Plantilla() {
 // A fresh copy of the book for one measured run, with the modules the screen's logic uses.
 class TEntorno {
  public:
-  explicit TEntorno(const QString& nombre) {
+  explicit TEntorno(const QString& nombre, const QString& origen = Plantilla()) {
     archivo_ = Ruta(nombre);
     QFile::remove(archivo_);
-    QFile::copy(Plantilla(), archivo_);
+    QFile::copy(origen, archivo_);
     Descarga_Todas_Las_Tablas();
     base_ = std::make_unique<TdmBaseDatos>();
     dmBaseDatos = base_.get();
@@ -154,7 +157,7 @@ class TEntorno {
   std::unique_ptr<TdmAyuda_Custodios> custodios_;
 };
 
-double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0;
+double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0, g_grabacion_sentencias = 0;
 
 void Informa() {
   if (g_seleccion > 0 && g_seleccion_sqlite > 0)
@@ -163,6 +166,9 @@ void Informa() {
   if (g_grabacion > 0 && g_grabacion_sqlite > 0)
     std::printf("pagos, grabación: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / grabación = %.2f\n", g_grabacion,
                 g_grabacion_sqlite, g_grabacion_sqlite / g_grabacion);
+  if (g_grabacion > 0 && g_grabacion_sentencias > 0)
+    std::printf("pagos, grabación / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
+                g_grabacion_sentencias / g_grabacion);
 }
 
 TFiltros_Pagos Filtros() {
@@ -243,33 +249,92 @@ void BM_SQLite_Seleccion(benchmark::State& state) {
   }
 }
 
+// The book after the selection, copied once (VACUUM INTO) so that the save and its recorded
+// statements start from the same file.
+QString Base_Seleccionada() {
+  static QString archivo;
+  if (!archivo.isEmpty()) return archivo;
+  TEntorno entorno(QStringLiteral("seleccionada_trabajo.db"));
+  TDialogosPrueba dialogos;
+  TSeleccion_Pagos seleccion(kPid);
+  if (!seleccion.Selecciona(Filtros(), kApertura)) return {};
+  const QString destino = Ruta(QStringLiteral("seleccionada.db"));
+  QFile::remove(destino);
+  QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+  if (!q.exec(QStringLiteral("VACUUM INTO '%1'").arg(destino))) return {};
+  archivo = destino;
+  return archivo;
+}
+
+// The save of the edited rows on a copy of the selected book; its statements recorded when a
+// recorder is given, its time measured when state is.
+TResultado_Grabacion Graba_En(const QString& nombre, TGrabadora_Sentencias* grabadora, benchmark::State* state) {
+  TEntorno entorno(nombre, Base_Seleccionada());
+  TDialogosPrueba dialogos;
+  TFilas_Pagos filas;
+  filas.Carga(kPid);
+  for (int i = 0; i < Grabadas() && i < filas.Filas(); ++i) {
+    TFila_Pago f = filas.Fila(i);
+    f.dFecha_Pago = f.dFecha_Mov;
+    f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
+    f.fMonto_MC_Pagado = f.fMonto_MC_Movimiento;
+    f.sModificado = QStringLiteral("S");
+    filas.Asigna(i, f);
+  }
+  if (grabadora) grabadora->Empieza(TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()));
+  if (state) state->ResumeTiming();
+  const TResultado_Grabacion r = Graba_Pagos(filas, TPagos_Tesoreria::kCaption);
+  if (state) state->PauseTiming();
+  if (grabadora) grabadora->Termina();
+  return r;
+}
+
+TGrabadora_Sentencias g_grabadora;
+int g_grabadas = 0;
+
+// Before the measured save, one that is not timed records the statements it sends.
 void BM_Grabacion(benchmark::State& state) {
   if (!Crea_Plantilla()) return state.SkipWithError("no se creó la cartera");
+  if (Base_Seleccionada().isEmpty()) return state.SkipWithError("la selección no terminó");
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno entorno(QStringLiteral("grabacion.db"));
-    TDialogosPrueba dialogos;
-    TSeleccion_Pagos seleccion(kPid);
-    seleccion.Selecciona(Filtros(), kApertura);
-    TFilas_Pagos filas;
-    filas.Carga(kPid);
-    for (int i = 0; i < Grabadas() && i < filas.Filas(); ++i) {
-      TFila_Pago f = filas.Fila(i);
-      f.dFecha_Pago = f.dFecha_Mov;
-      f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
-      f.fMonto_MC_Pagado = f.fMonto_MC_Movimiento;
-      f.sModificado = QStringLiteral("S");
-      filas.Asigna(i, f);
-    }
-    state.ResumeTiming();
-    const TResultado_Grabacion r = Graba_Pagos(filas, TPagos_Tesoreria::kCaption);
-    state.PauseTiming();
-    if (!r.Completa()) {
+    g_grabadora.Vacia();
+    const TResultado_Grabacion grabada = Graba_En(QStringLiteral("grabada.db"), &g_grabadora, nullptr);
+    g_grabadas = grabada.iGrabadas;
+    const TResultado_Grabacion r = Graba_En(QStringLiteral("grabacion.db"), nullptr, &state);
+    if (!r.Completa() || !grabada.Completa()) {
       state.SkipWithError("la grabación no terminó");
       state.ResumeTiming();
       break;
     }
     Cuenta(state, r.iGrabadas);
+    state.ResumeTiming();
+  }
+}
+
+// The statements recorded by BM_Grabacion, replayed by raw SQLite on a copy of the selected book.
+void BM_Grabacion_Mismas_Sentencias(benchmark::State& state) {
+  if (g_grabadora.Ejecuciones() == 0)
+    return state.SkipWithError("no hay sentencias grabadas: corre antes BM_Grabacion");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Ruta(QStringLiteral("repeticion.db"));
+    QFile::remove(archivo);
+    QFile::copy(Base_Seleccionada(), archivo);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    const int fallas = g_grabadora.Reproduce(db);
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    Cuenta(state, g_grabadas);
+    state.counters["fallas"] = fallas;
+    state.counters["sentencias"] = static_cast<double>(g_grabadora.Ejecuciones());
+    state.counters["ilegibles"] = static_cast<double>(g_grabadora.Ilegibles());
+    if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) g_grabadora.Escribe_Resumen();
     state.ResumeTiming();
   }
 }
@@ -315,6 +380,7 @@ void BM_SQLite_Grabacion(benchmark::State& state) {
 BENCHMARK(BM_Seleccion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SQLite_Seleccion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Grabacion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Grabacion_Mismas_Sentencias)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SQLite_Grabacion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
@@ -322,7 +388,8 @@ BENCHMARK(BM_SQLite_Grabacion)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 int main(int argc, char** argv) {
   TReportero_Tasas reportero("filas", {{"BM_Seleccion", &g_seleccion},
                                        {"BM_SQLite_Seleccion", &g_seleccion_sqlite},
-                                       {"BM_Grabacion", &g_grabacion},
+                                       {"BM_Grabacion/", &g_grabacion},
+                                       {"BM_Grabacion_Mismas", &g_grabacion_sentencias},
                                        {"BM_SQLite_Grabacion", &g_grabacion_sqlite}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

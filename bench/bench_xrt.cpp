@@ -2,7 +2,8 @@
 // otherwise) of N purchases over five payment days, each flow sent through two mappings (interest
 // and capital), so the generation writes 2N lines, 2N "ZEV" rows and 2N current-account rows, one
 // transaction per day; the load reads those files back, one transaction per line. Both are set
-// beside raw SQLite prepared INSERTs of the same rows in one transaction.
+// beside raw SQLite prepared INSERTs of the same rows in one transaction, and beside their own
+// statements replayed by raw SQLite (Grabadora_Sentencias.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,6 +22,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Generacion_XRT.h"
+#include "Grabadora_Sentencias.h"
 #include "Reportero_Tasas.h"
 
 namespace {
@@ -147,7 +149,7 @@ class TEntorno {
   std::unique_ptr<TDataModule_Comun> comun_;
 };
 
-double g_genera = 0, g_carga = 0, g_sqlite = 0;
+double g_genera = 0, g_carga = 0, g_sqlite = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
 
 void Informa() {
   if (g_genera > 0 && g_sqlite > 0)
@@ -155,6 +157,12 @@ void Informa() {
         "XRT: generación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f líneas/s (2 filas cada una); "
         "SQLite / generación = %.2f, SQLite / carga = %.2f\n",
         g_genera, g_carga, g_sqlite, g_sqlite / g_genera, g_carga > 0 ? g_sqlite / g_carga : 0.0);
+  if (g_genera > 0 && g_genera_sentencias > 0)
+    std::printf("XRT: generación / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
+                g_genera_sentencias / g_genera);
+  if (g_carga > 0 && g_carga_sentencias > 0)
+    std::printf("XRT: carga / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
+                g_carga_sentencias / g_carga);
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -163,14 +171,72 @@ void Cuenta(benchmark::State& state, int lineas, int errores) {
   state.counters["errores"] = errores;
 }
 
-QString Copia(const QString& nombre) {
+QString Copia(const QString& nombre, const QString& origen = Plantilla()) {
   const QString archivo = Ruta(nombre);
   QFile::remove(archivo);
-  QFile::copy(Plantilla(), archivo);
+  QFile::copy(origen, archivo);
   return archivo;
 }
 
-// load: the generation runs untimed and the load of its files is measured.
+// The statements of one generation and of one load, recorded in runs that are not timed, with
+// the database each one started from and the lines it wrote or read.
+struct TGrabacion {
+  TGrabadora_Sentencias grabadora;
+  QString sInicio;
+  int iLineas = 0;
+};
+TGrabacion g_grabacion_genera, g_grabacion_carga;
+
+const TParametros_XRT& Parametros() {
+  static const TParametros_XRT p{TFecha::Desde(2025, 2, 10), TFecha::Desde(2025, 2, 14), QStringLiteral("NINGUNA"),
+                                 Salida()};
+  return p;
+}
+
+void Vacia_Salida() {
+  QDir(Salida()).removeRecursively();
+  QDir().mkpath(Salida());
+}
+
+sqlite3* Manejador_Principal() { return TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()); }
+
+// One generation on a copy of the template; recorded when grabadora is given.
+bool Genera_En(const QString& archivo, TGrabadora_Sentencias* grabadora, int& lineas, int& errores) {
+  Vacia_Salida();
+  TEntorno entorno(archivo);
+  TDialogosPrueba dialogos;
+  TGeneracion_XRT g;
+  if (grabadora) grabadora->Empieza(Manejador_Principal());
+  const TResultado_XRT r = g.Genera(Parametros());
+  if (grabadora) grabadora->Termina();
+  lineas = g.Lineas();
+  errores = g.Errores.RecordCount();
+  return r == TResultado_XRT::Terminado && g.Lineas() == 2 * Flujos();
+}
+
+// The load of every file the generation left, on the database given.
+bool Carga_En(const QString& archivo, TGrabadora_Sentencias* grabadora, int& lineas, int& errores,
+              benchmark::State* state) {
+  TEntorno entorno(archivo);
+  TDialogosPrueba dialogos;
+  lineas = 0;
+  errores = 0;
+  for (const QString& a : QDir(Salida()).entryList(QDir::Files, QDir::Name)) {
+    TCarga_XRT c;
+    if (grabadora) grabadora->Empieza(Manejador_Principal());
+    if (state) state->ResumeTiming();
+    const TResultado_Carga_XRT rc = c.Carga({QDir(Salida()).filePath(a), TFecha::Desde(2025, 2, 20)});
+    if (state) state->PauseTiming();
+    if (grabadora) grabadora->Termina();
+    if (rc != TResultado_Carga_XRT::Cargado) return false;
+    lineas += c.Lineas_Leidas();
+    errores += c.Errores.RecordCount();
+  }
+  return true;
+}
+
+// load: the generation runs untimed and the load of its files is measured. Before the measured
+// run, one run that is not timed records the statements it sends.
 void XRT(benchmark::State& state, bool mide_carga) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -178,37 +244,40 @@ void XRT(benchmark::State& state, bool mide_carga) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    QDir(Salida()).removeRecursively();
-    QDir().mkpath(Salida());
-    TEntorno entorno(Copia(QStringLiteral("xrt.db")));
-    TDialogosPrueba dialogos;
-    TGeneracion_XRT g;
-    const TParametros_XRT p{TFecha::Desde(2025, 2, 10), TFecha::Desde(2025, 2, 14), QStringLiteral("NINGUNA"),
-                            Salida()};
-    if (!mide_carga) state.ResumeTiming();
-    const TResultado_XRT r = g.Genera(p);
-    if (!mide_carga) state.PauseTiming();
-    if (r != TResultado_XRT::Terminado || g.Lineas() != 2 * Flujos()) {
-      state.SkipWithError("la generación no escribió todas las líneas");
+    int lineas = 0, errores = 0;
+    bool ok = true;
+    if (!mide_carga) {
+      g_grabacion_genera.sInicio = Plantilla();
+      g_grabacion_genera.grabadora.Vacia();
+      ok = Genera_En(Copia(QStringLiteral("grabada.db")), &g_grabacion_genera.grabadora, lineas, errores);
+      g_grabacion_genera.iLineas = lineas;
+      if (ok) {
+        const QString archivo = Copia(QStringLiteral("xrt.db"));
+        Vacia_Salida();
+        TEntorno entorno(archivo);
+        TDialogosPrueba dialogos;
+        TGeneracion_XRT g;
+        state.ResumeTiming();
+        const TResultado_XRT r = g.Genera(Parametros());
+        state.PauseTiming();
+        ok = r == TResultado_XRT::Terminado && g.Lineas() == 2 * Flujos();
+        lineas = g.Lineas();
+        errores = g.Errores.RecordCount();
+      }
+    } else {
+      ok = Genera_En(Copia(QStringLiteral("xrt.db")), nullptr, lineas, errores);
+      g_grabacion_carga.sInicio = Copia(QStringLiteral("carga_inicio.db"), Ruta(QStringLiteral("xrt.db")));
+      g_grabacion_carga.grabadora.Vacia();
+      ok = ok && Carga_En(Copia(QStringLiteral("carga_grabada.db"), g_grabacion_carga.sInicio),
+                          &g_grabacion_carga.grabadora, lineas, errores, nullptr);
+      g_grabacion_carga.iLineas = lineas;
+      ok = ok &&
+           Carga_En(Copia(QStringLiteral("carga.db"), g_grabacion_carga.sInicio), nullptr, lineas, errores, &state);
+    }
+    if (!ok) {
+      state.SkipWithError(mide_carga ? "la carga no terminó" : "la generación no escribió todas las líneas");
       state.ResumeTiming();
       break;
-    }
-    int lineas = g.Lineas(), errores = g.Errores.RecordCount();
-    if (mide_carga) {
-      lineas = 0;
-      errores = 0;
-      for (const QString& a : QDir(Salida()).entryList(QDir::Files, QDir::Name)) {
-        TCarga_XRT c;
-        state.ResumeTiming();
-        const TResultado_Carga_XRT rc = c.Carga({QDir(Salida()).filePath(a), TFecha::Desde(2025, 2, 20)});
-        state.PauseTiming();
-        if (rc != TResultado_Carga_XRT::Cargado) {
-          state.SkipWithError("la carga no terminó");
-          break;
-        }
-        lineas += c.Lineas_Leidas();
-        errores += c.Errores.RecordCount();
-      }
     }
     Cuenta(state, lineas, errores);
     state.ResumeTiming();
@@ -216,6 +285,35 @@ void XRT(benchmark::State& state, bool mide_carga) {
 }
 void BM_Genera(benchmark::State& state) { XRT(state, false); }
 void BM_Carga(benchmark::State& state) { XRT(state, true); }
+
+// The statements recorded by BM_Genera or BM_Carga, replayed by raw SQLite on a copy of the
+// database they started from, with the pragmas of the program's connection.
+void Mismas_Sentencias(benchmark::State& state, const TGrabacion& grabacion) {
+  if (grabacion.grabadora.Ejecuciones() == 0) {
+    state.SkipWithError("no hay sentencias grabadas: corre antes BM_Genera / BM_Carga");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Copia(QStringLiteral("repeticion.db"), grabacion.sInicio);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    const int fallas = grabacion.grabadora.Reproduce(db);
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    Cuenta(state, grabacion.iLineas, fallas);
+    state.counters["sentencias"] = static_cast<double>(grabacion.grabadora.Ejecuciones());
+    state.counters["ilegibles"] = static_cast<double>(grabacion.grabadora.Ilegibles());
+    if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) grabacion.grabadora.Escribe_Resumen();
+    state.ResumeTiming();
+  }
+}
+void BM_Genera_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_genera); }
+void BM_Carga_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_carga); }
 
 // The same "ZEV" and current-account rows written by raw prepared INSERTs in one transaction.
 void BM_SQLite_Directo(benchmark::State& state) {
@@ -260,9 +358,15 @@ void BM_SQLite_Directo(benchmark::State& state) {
 
 BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Genera)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Genera_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Carga)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Carga_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  TReportero_Tasas reportero("lineas", {{"Genera", &g_genera}, {"Carga", &g_carga}, {"SQLite_Directo", &g_sqlite}});
+  TReportero_Tasas reportero("lineas", {{"BM_Genera/", &g_genera},
+                                        {"BM_Carga/", &g_carga},
+                                        {"SQLite_Directo", &g_sqlite},
+                                        {"Genera_Mismas", &g_genera_sentencias},
+                                        {"Carga_Mismas", &g_carga_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -1,5 +1,7 @@
 #include "Consulta.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -7,8 +9,11 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "DM_Base_Datos.h"
 #include "Registro_Sentencias.h"
@@ -52,6 +57,98 @@ QString Nombre_Permanente(const QString& nombre) {
 
 bool Mismo_Nombre(QStringView a, QStringView b) {
   return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The engine's statement behind a query of the SQLite driver; null for another driver or once
+// the driver has finalized it.
+sqlite3_stmt* Sentencia_Motor(const QSqlQuery& q) {
+  const QSqlResult* r = q.result();
+  if (!r) return nullptr;
+  const QVariant h = r->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+  return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// The driver's rules for binding: what it takes as NULL, and how each kind of value goes.
+bool Es_Nulo_Para_Driver(const QVariant& v) {
+  if (v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
+  }
+}
+
+int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(void*)) {
+  return sqlite3_bind_text16(st, i, texto.utf16(), static_cast<int>(texto.size() * sizeof(QChar)), destino);
+}
+
+// A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
+int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino) {
+  const qsizetype n = texto.size();
+  const ushort* u = texto.utf16();
+  qsizetype c = 0;
+  while (c < n && u[c] < 0x80) ++c;
+  if (c == n) {
+    destino.resize(n);
+    char* d = destino.data();
+    for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
+  } else {
+    destino = texto.toUtf8();
+  }
+  return sqlite3_bind_text(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
+}
+
+// The value stays alive in its parameter until the statement has run.
+int Liga_Valor(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (Es_Nulo_Para_Driver(v)) return sqlite3_bind_null(st, i);
+  switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+      const auto* b = static_cast<const QByteArray*>(v.constData());
+      return sqlite3_bind_blob(st, i, b->constData(), static_cast<int>(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: return Liga_Texto(st, i, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+      return Liga_Texto(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+    case QMetaType::QString: return Liga_Texto(st, i, *static_cast<const QString*>(v.constData()), SQLITE_STATIC);
+    default: return Liga_Texto(st, i, v.toString(), SQLITE_TRANSIENT);
+  }
+}
+
+// A column's type as the driver reads its declared type (letter case ignored).
+QMetaType::Type Tipo_De_Declaracion(const char* declarado) {
+  const auto es = [declarado](const char* t) { return qstricmp(declarado, t) == 0; };
+  if (es("integer") || es("int")) return QMetaType::Int;
+  if (es("double") || es("float") || es("real") || qstrnicmp(declarado, "numeric", 7) == 0) return QMetaType::Double;
+  if (es("blob")) return QMetaType::QByteArray;
+  if (es("boolean") || es("bool")) return QMetaType::Bool;
+  return QMetaType::QString;
+}
+
+// A column of the current row, of the kind the driver gives.
+QVariant Valor_Motor(sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+      const auto* datos = static_cast<const char*>(sqlite3_column_blob(st, c));
+      return QVariant(QByteArray(datos, sqlite3_column_bytes(st, c)));
+    }
+    default: {
+      const auto* texto = static_cast<const QChar*>(sqlite3_column_text16(st, c));
+      return QVariant(QString(texto, sqlite3_column_bytes16(st, c) / static_cast<int>(sizeof(QChar))));
+    }
+  }
 }
 
 bool Es_Inicio_Nombre(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -142,9 +239,23 @@ void TParametro::Value(const QVariant& v) {
   valor_ = v;
   es_fecha_ = false;
 }
-void TParametro::AsString(const QString& v) { Value(v); }
-void TParametro::AsFloat(double v) { Value(v); }
-void TParametro::AsInteger(qint64 v) { Value(v); }
+// A value of the kind the parameter already holds is written in place.
+template <class T>
+bool Escribe_En_Su_Lugar(QVariant& valor, const T& v) {
+  if (valor.typeId() != QMetaType::fromType<T>().id() || valor.isNull()) return false;
+  *static_cast<T*>(valor.data()) = v;
+  return true;
+}
+
+void TParametro::AsString(const QString& v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
+void TParametro::AsFloat(double v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
+void TParametro::AsInteger(qint64 v) {
+  if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+}
 void TParametro::AsBoolean(bool v) { Value(v ? 1 : 0); }
 void TParametro::AsDateTime(TFecha v) {
   valor_ = QVariant();
@@ -216,6 +327,9 @@ int TQuery::ParamCount() const {
 
 TParametro* TQuery::FindParam(const QString& nombre) {
   Analiza();
+  // Most callers write the name as the text does.
+  for (TParametro& p : params_)
+    if (p.nombre_ == nombre) return &p;
   for (TParametro& p : params_)
     if (Mismo_Nombre(p.nombre_, nombre)) return &p;
   return nullptr;
@@ -243,8 +357,9 @@ void TQuery::Lanza_Error(const QSqlError& error) {
 void TQuery::Prepara() {
   if (preparada_) {
     const QSqlDriver* driver = consulta_->driver();
-    if (driver && driver->isOpen()) return;
-    Unprepare();  // its connection was closed since
+    // Its connection was closed since, perhaps opened again: the driver finalized the statement.
+    if (driver && driver->isOpen() && (!sentencia_ || Sentencia_Motor(*consulta_) == sentencia_)) return;
+    Unprepare();
   }
   QSqlDatabase db = QSqlDatabase::database(conexion_, false);
   if (!db.isValid() || !db.isOpen())
@@ -260,7 +375,101 @@ void TQuery::Prepara() {
     Lanza_Error(error);
   }
   fechas_como_texto_ = db.driver()->dbmsType() == QSqlDriver::SQLite;
+  sentencia_ = fechas_como_texto_ ? Sentencia_Motor(*consulta_) : nullptr;
   preparada_ = true;
+}
+
+void TQuery::Toma_Columnas_Motor(bool con_fila) {
+  sqlite3_stmt* st = sentencia_;
+  const int n = sqlite3_column_count(st);
+  tipos_.resize(n);
+  declarados_.resize(n, nullptr);
+  for (int c = 0; c < n; ++c) {
+    // The engine keeps a column's declared type while it keeps the statement.
+    const char* declarado = sqlite3_column_decltype(st, c);
+    if (declarado && *declarado) {
+      if (declarado != declarados_[c]) {
+        tipos_[c] = Tipo_De_Declaracion(declarado);
+        declarados_[c] = declarado;
+      }
+      continue;
+    }
+    declarados_[c] = nullptr;
+    // An expression: by the first row's value.
+    switch (con_fila ? sqlite3_column_type(st, c) : SQLITE_NULL) {
+      case SQLITE_INTEGER: tipos_[c] = QMetaType::Int; break;
+      case SQLITE_FLOAT: tipos_[c] = QMetaType::Double; break;
+      case SQLITE_BLOB: tipos_[c] = QMetaType::QByteArray; break;
+      case SQLITE_TEXT: tipos_[c] = QMetaType::QString; break;
+      default: tipos_[c] = QMetaType::UnknownType;
+    }
+  }
+  // The names stay while the statement stays; the engine gives them again only after it
+  // prepared the statement anew (a changed schema).
+  bool iguales = n == static_cast<int>(nombres_motor_.size()) && n == campos_.size();
+  for (int c = 0; c < n && iguales; ++c) iguales = std::strcmp(sqlite3_column_name(st, c), nombres_motor_[c]) == 0;
+  if (iguales) return;
+  nombres_motor_.clear();
+  QStringList nombres;
+  for (int c = 0; c < n; ++c) {
+    nombres_motor_.emplace_back(sqlite3_column_name(st, c));
+    // As the driver names it: without quotes.
+    nombres << QString::fromUtf8(nombres_motor_.back()).remove(QLatin1Char('"'));
+  }
+  Indexa_Campos(nombres);
+}
+
+void TQuery::Falla_Motor(int codigo, const char* contexto) {
+  sqlite3_stmt* st = sentencia_;
+  // As the driver does: a generic error gives its specific code on reset.
+  if (codigo == SQLITE_ERROR) codigo = sqlite3_reset(st);
+  const QString texto = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+  sqlite3_reset(st);
+  Lanza_Error(QSqlError(QString::fromLatin1(contexto), texto, QSqlError::StatementError, QString::number(codigo)));
+}
+
+void TQuery::Ejecuta_En_Motor(bool lee_resultado) {
+  sqlite3_stmt* st = sentencia_;
+  sqlite3_reset(st);
+  if (textos_ligados_.size() < ocurrencias_.size()) textos_ligados_.resize(ocurrencias_.size());
+  if (sqlite3_bind_parameter_count(st) != static_cast<int>(ocurrencias_.size()))
+    Lanza_Error(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+  for (size_t i = 0; i < ocurrencias_.size(); ++i) {
+    const TParametro& p = params_[ocurrencias_[i]];
+    const int posicion = static_cast<int>(i) + 1;
+    int rc;
+    if (p.es_fecha_)
+      rc = Liga_Utf8(st, posicion, p.fecha_.Texto_Almacen(), textos_ligados_[i]);
+    else if (p.valor_.typeId() == QMetaType::QString && !Es_Nulo_Para_Driver(p.valor_))
+      rc = Liga_Utf8(st, posicion, *static_cast<const QString*>(p.valor_.constData()), textos_ligados_[i]);
+    else
+      rc = Liga_Valor(st, posicion, p.valor_);
+    if (rc != SQLITE_OK) Falla_Motor(rc, "Unable to bind parameters");
+  }
+  ++g_sentencias;
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Falla_Motor(rc, "Unable to fetch row");
+  const int n = sqlite3_column_count(st);
+  filas_afectadas_ = n > 0 ? 0 : sqlite3_changes(sqlite3_db_handle(st));
+  if (lee_resultado && n > 0) {
+    Toma_Columnas_Motor(rc == SQLITE_ROW);
+    while (rc == SQLITE_ROW) {
+      for (int c = 0; c < n; ++c) {
+        const size_t b = valores_ >> kBitsBloque;
+        if (b == bloques_.size()) bloques_.push_back(std::make_unique<QVariant[]>(kValoresBloque));
+        bloques_[b][valores_ & (kValoresBloque - 1)] = Valor_Motor(st, c);
+        ++valores_;
+      }
+      ++filas_;
+      rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_DONE) {
+      Close();
+      Falla_Motor(rc, "Unable to fetch row");
+    }
+    activa_ = true;
+  }
+  sqlite3_reset(st);
 }
 
 void TQuery::Toma_Columnas() {
@@ -271,6 +480,13 @@ void TQuery::Toma_Columnas() {
   bool iguales = n == campos_.size();
   for (int c = 0; c < n && iguales; ++c) iguales = registro.fieldName(c) == campos_[c];
   if (iguales) return;
+  QStringList nombres;
+  for (int c = 0; c < n; ++c) nombres << registro.fieldName(c);
+  Indexa_Campos(nombres);
+}
+
+void TQuery::Indexa_Campos(const QStringList& nombres) {
+  const int n = static_cast<int>(nombres.size());
   for (TNombreVisto& v : vistos_) v = {};
   campos_.clear();
   hash_campos_.clear();
@@ -278,7 +494,7 @@ void TQuery::Toma_Columnas() {
   while (tamano < 2 * static_cast<size_t>(n)) tamano *= 2;
   ranuras_.assign(tamano, -1);
   for (int c = 0; c < n; ++c) {
-    campos_ << Nombre_Permanente(registro.fieldName(c));
+    campos_ << Nombre_Permanente(nombres[c]);
     const size_t h = Hash_Nombre(campos_.back());
     hash_campos_.push_back(h);
     size_t r = h & (tamano - 1);
@@ -298,6 +514,7 @@ void TQuery::Ejecuta(bool lee_resultado) {
     throw EErrorBaseDatos(
         QStringLiteral("La base de datos deshizo la transacción en curso: la sentencia no se ejecuta"), SQL.Lineas());
   Prepara();
+  if (sentencia_) return Ejecuta_En_Motor(lee_resultado);
   for (size_t i = 0; i < ocurrencias_.size(); ++i) {
     const TParametro& p = params_[ocurrencias_[i]];
     const int posicion = static_cast<int>(i);
@@ -359,8 +576,10 @@ void TQuery::Close() {
 
 void TQuery::Unprepare() {
   consulta_.reset();
+  sentencia_ = nullptr;
   preparada_ = false;
   campos_.clear();
+  nombres_motor_.clear();
   hash_campos_.clear();
   ranuras_.clear();
   for (TNombreVisto& v : vistos_) v = {};

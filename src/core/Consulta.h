@@ -24,6 +24,7 @@
 #include "Fecha.h"
 
 class TQuery;
+struct sqlite3_stmt;
 
 // The statement text, line by line.
 class TSQLTexto {
@@ -168,6 +169,10 @@ class TQuery {
   void Prepara();
   void Ejecuta(bool lee_resultado);
   void Toma_Columnas();
+  void Ejecuta_En_Motor(bool lee_resultado);
+  void Toma_Columnas_Motor(bool con_fila);
+  void Indexa_Campos(const QStringList& nombres);
+  [[noreturn]] void Falla_Motor(int codigo, const char* contexto);
   [[noreturn]] void Lanza_Error(const class QSqlError& error);
   [[noreturn]] void Fuera_Del_Resultado(int fila, int campo) const;
 
@@ -175,6 +180,10 @@ class TQuery {
   QString nombre_;
   std::unique_ptr<QSqlQuery> consulta_;
   bool preparada_ = false;
+  // On SQLite, the engine's statement of the driver's prepared query: bound, stepped and read
+  // here, by position, without the driver's per-value work. The driver owns it and finalizes it
+  // when its connection closes, which is how a stale one is known.
+  sqlite3_stmt* sentencia_ = nullptr;
   bool fechas_como_texto_ = false;  // SQLite keeps dates in their stored text form
   bool texto_cambiado_ = false;     // lines changed since the text was last parsed
   QString texto_;                   // the text last parsed
@@ -188,6 +197,9 @@ class TQuery {
   int filas_ = 0;
   // Columns of the prepared statement, with an index by name that ignores letter case.
   QStringList campos_;
+  std::vector<QByteArray> nombres_motor_;   // the engine's names of the columns, as it gave them
+  std::vector<const char*> declarados_;     // the engine's declared type of each column, when read
+  std::vector<QByteArray> textos_ligados_;  // the texts bound to each placeholder, as the engine takes them
   std::vector<QMetaType::Type> tipos_;
   std::vector<size_t> hash_campos_;
   std::vector<int> ranuras_;  // open addressing: column index or -1

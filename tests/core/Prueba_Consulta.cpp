@@ -2,7 +2,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <ctime>
+#include <functional>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
@@ -276,4 +280,179 @@ TEST_F(PruebaConsulta, FechasPorODBCConservanElDiaYLaHora) {
   else
     qputenv("TZ", antes);
   tzset();
+}
+
+// A query prepared before its connection is closed and opened again runs its statement anew,
+// with or without parameters, and keeps the values bound before.
+TEST_F(PruebaConsulta, LaConsultaPreparadaSobreviveAUnaReconexion) {
+  TQuery con_parametros, sin_parametros;
+  con_parametros.SQL.Add("SELECT Nota FROM T WHERE Codigo = :Codigo");
+  con_parametros.ParamByName("Codigo").AsString("A");
+  con_parametros.Open();
+  sin_parametros.SQL.Add("SELECT COUNT(*) AS N FROM T");
+  sin_parametros.Open();
+  {
+    QSqlDatabase db = QSqlDatabase::database("ZEVSERVER", false);
+    db.close();
+    ASSERT_TRUE(db.open());
+  }
+  con_parametros.Open();
+  EXPECT_EQ(con_parametros.FieldByName("Nota").AsString(), "uno");
+  sin_parametros.Open();
+  EXPECT_EQ(sin_parametros.FieldByName("N").AsInteger(), 3);
+
+  // The main connection made again by the connection module.
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(Archivo_BD()));
+  con_parametros.ParamByName("Codigo").AsString("C");
+  con_parametros.Open();
+  EXPECT_EQ(con_parametros.FieldByName("Nota").AsString(), "tres");
+}
+
+// Values as the engine's own driver gives them: the same type and value, column by column,
+// and the same declared type, for the kinds of columns and expressions the program reads.
+TEST_F(PruebaConsulta, ValoresYTiposComoLosDaElDriver) {
+  Ejecuta(QStringList{
+      "CREATE TABLE V (I INTEGER, N INT, F FLOAT, D DOUBLE, R REAL, M NUMERIC(18,4), DEC DECIMAL(10,2), "
+      "S VARCHAR(10) COLLATE RTRIM, C CHAR(3), DT DATETIME, B BLOB, BO BOOLEAN, SM SMALLINT, BI BIGINT, BT BIT, X)",
+      "INSERT INTO V VALUES (7, -3, 1.25, 2.5, 0.1, 12.3456, 10, 'texto ', 'ab', '2026-01-05 00:00:00.000', "
+      "x'00ff', 1, 2, 9007199254740993, 1, 'libre')",
+      "INSERT INTO V VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+      "NULL, NULL)",
+      "INSERT INTO V VALUES (1.5, 'x', 3, '4', 5, 6, 'siete', 8, 9, 10, 'once', 0, 12.5, 13, 0, x'01')"});
+  const QStringList consultas = {
+      "SELECT * FROM V ORDER BY rowid",
+      "SELECT 1 AS Uno, 1.5 AS Real, 'x' AS Texto, NULL AS Nulo, x'0102' AS Bytes, '' AS Vacio, "
+      "COUNT(*) AS Cuenta, \"I\", V.S, I + F AS Suma, 2 AS \"a.b\" FROM V GROUP BY I ORDER BY I",
+      "SELECT I, S, 1 + 1 AS Dos FROM V WHERE 0 = 1",
+  };
+  for (const QString& sql : consultas) {
+    QSqlQuery qt(QSqlDatabase::database("ZEVSERVER", false));
+    qt.setForwardOnly(true);
+    ASSERT_TRUE(qt.exec(sql)) << qt.lastError().text().toStdString();
+    TQuery q;
+    q.SQL.Add(sql);
+    q.Open();
+    const QSqlRecord registro = qt.record();
+    ASSERT_EQ(q.FieldCount(), registro.count()) << sql.toStdString();
+    for (int c = 0; c < registro.count(); ++c) {
+      EXPECT_EQ(q.FieldName(c), registro.fieldName(c)) << sql.toStdString();
+      EXPECT_EQ(q.Tipo_Declarado(c), registro.field(c).metaType().id())
+          << sql.toStdString() << " " << registro.fieldName(c).toStdString();
+    }
+    int fila = 0;
+    while (qt.next()) {
+      ASSERT_LT(fila, q.RecordCount()) << sql.toStdString();
+      for (int c = 0; c < registro.count(); ++c) {
+        const QVariant esperado = qt.value(c), leido = q.Valor(fila, c);
+        EXPECT_EQ(leido.metaType(), esperado.metaType())
+            << sql.toStdString() << " fila " << fila << " " << registro.fieldName(c).toStdString();
+        EXPECT_EQ(leido, esperado) << sql.toStdString() << " fila " << fila << " "
+                                   << registro.fieldName(c).toStdString();
+        EXPECT_EQ(leido.isNull(), esperado.isNull());
+      }
+      ++fila;
+    }
+    EXPECT_EQ(fila, q.RecordCount()) << sql.toStdString();
+  }
+}
+
+// Values bound as the driver binds them: a null text is NULL, an empty one is empty text,
+// numbers keep their kind, and a repeated name takes one value at every place it appears.
+TEST_F(PruebaConsulta, ValoresLigadosComoLosLigaElDriver) {
+  Ejecuta("CREATE TABLE L (K VARCHAR(5) COLLATE RTRIM, A, B, C)");
+  struct Caso {
+    const char* clave;
+    QVariant valor;
+    const char* tipo;  // typeof() of what was written
+  };
+  const Caso casos[] = {
+      {"NUL", QVariant(QMetaType::fromType<QString>()), "null"},
+      {"NULS", QVariant(QString()), "null"},
+      {"VAC", QVariant(QString("")), "text"},
+      {"TXT", QVariant(QString("ñandú")), "text"},
+      {"ENT", QVariant(qint64(5000000000)), "integer"},
+      {"INT", QVariant(7), "integer"},
+      {"BOO", QVariant(true), "integer"},
+      {"DBL", QVariant(2.75), "real"},
+      {"BYT", QVariant(QByteArray("\x00\x01", 2)), "blob"},
+      {"NBY", QVariant(QByteArray()), "null"},
+  };
+  TQuery q;
+  q.SQL.Add("INSERT INTO L (K, A, B, C) VALUES (:K, :Valor, :VALOR, :valor)");
+  for (const Caso& c : casos) {
+    q.ParamByName("K").AsString(c.clave);
+    q.ParamByName("Valor").Value(c.valor);
+    q.ExecSQL();
+  }
+  for (const Caso& c : casos) {
+    QSqlQuery qt(QSqlDatabase::database("ZEVSERVER", false));
+    qt.prepare("INSERT INTO L (K, A) VALUES ('QT', ?)");
+    qt.addBindValue(c.valor);
+    ASSERT_TRUE(qt.exec());
+    EXPECT_EQ(Valor(QString("SELECT typeof(A) || typeof(B) || typeof(C) FROM L WHERE K = '%1'").arg(c.clave)),
+              QString(c.tipo).repeated(3))
+        << c.clave;
+    EXPECT_EQ(Valor("SELECT typeof(A) FROM L WHERE K = 'QT'"), c.tipo) << c.clave;
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM L a JOIN L b ON b.K = 'QT' AND a.A IS b.A AND a.B IS b.A AND "
+                            "a.C IS b.A WHERE a.K = '%1'")
+                        .arg(c.clave)),
+              "1")
+        << c.clave;
+    Ejecuta("DELETE FROM L WHERE K = 'QT'");
+  }
+}
+
+// A statement the engine refuses while it runs is a database error with the engine's text and
+// code, and the query is usable afterwards.
+TEST_F(PruebaConsulta, ErrorAlEjecutarConElTextoYCodigoDelMotor) {
+  Ejecuta("CREATE TABLE U (K VARCHAR(5) COLLATE RTRIM PRIMARY KEY)");
+  TQuery q;
+  q.SQL.Add("INSERT INTO U VALUES (:K)");
+  q.ParamByName("K").AsString("A");
+  q.ExecSQL();
+  try {
+    q.ExecSQL();
+    FAIL() << "no lanzó";
+  } catch (const EErrorBaseDatos& e) {
+    ASSERT_GE(e.ErrorCount(), 1);
+    EXPECT_TRUE(e.Errors()[0].Message.contains("UNIQUE")) << e.Errors()[0].Message.toStdString();
+    EXPECT_EQ(e.Errors()[0].Codigo, "1555");  // the engine's extended code, as the driver gives it
+  }
+  q.ParamByName("K").AsString("B");
+  EXPECT_EQ(q.ExecSQL(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM U"), "2");
+}
+
+// One parameter given values of one kind after another: each run binds the last one given.
+TEST_F(PruebaConsulta, ElParametroLigaElUltimoValorDado) {
+  Ejecuta("CREATE TABLE P (N INTEGER, A)");
+  TQuery q;
+  q.SQL.Add("INSERT INTO P (N, A) VALUES (:N, :A)");
+  TParametro& a = q.ParamByName("A");
+  const std::function<void()> pasos[] = {
+      [&] { a.AsString("uno"); },
+      [&] { a.AsString("dos"); },
+      [&] { a.AsFloat(1.5); },
+      [&] { a.AsFloat(2.5); },
+      [&] { a.AsInteger(3); },
+      [&] { a.AsInteger(4); },
+      [&] { a.AsDateTime(TFecha::Desde(2026, 1, 5)); },
+      [&] { a.AsString("tres"); },
+      [&] { a.Clear(); },
+      [&] { a.AsString("cuatro"); },
+      [&] { a.AsFecha_O_Nulo(TFecha()); },
+      [&] { a.AsInteger(5); },
+  };
+  int n = 0;
+  for (const auto& paso : pasos) {
+    paso();
+    q.ParamByName("N").AsInteger(n++);
+    q.ExecSQL();
+  }
+  TQuery l;
+  l.SQL.Add("SELECT group_concat(typeof(A) || ':' || COALESCE(A, ''), '|') AS V FROM (SELECT A FROM P ORDER BY N)");
+  l.Open();
+  EXPECT_EQ(l.FieldByName("V").AsString(),
+            "text:uno|text:dos|real:1.5|real:2.5|integer:3|integer:4|text:2026-01-05 00:00:00.000|text:tres|null:|"
+            "text:cuatro|null:|integer:5");
 }
