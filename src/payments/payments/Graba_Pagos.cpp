@@ -119,16 +119,21 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   std::vector<int> grabadas;
   {
     TTransaccion t;
-    std::map<QString, std::unique_ptr<TQuery>> sentencias;
+    std::map<int, std::unique_ptr<TQuery>> sentencias;
     for (int i : a_grabar) {
       const TFila_Pago& f = filas.Fila(i);
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
       const bool bDivisa = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("DIVISA"));
-      const QString sTexto = Texto_Actualizacion(f, bFecha, bDivisa);
-      std::unique_ptr<TQuery>& q = sentencias[sTexto];
+      // The statement's text depends on these marks only: built and prepared once for each.
+      const QString sTransaccion = f.sTransaccion.trimmed();
+      const int iForma = (bFecha ? 1 : 0) | (bDivisa ? 2 : 0) | (f.dFecha_Pago_Leida.Es_Nula() ? 4 : 0) |
+                         (sTransaccion == QLatin1String("VCTO")        ? 8
+                          : sTransaccion == QLatin1String("DIVIDENDO") ? 16
+                                                                       : 0);
+      std::unique_ptr<TQuery>& q = sentencias[iForma];
       if (!q) {
         q = std::make_unique<TQuery>();
-        q->SQL.Add(sTexto);
+        q->SQL.Add(Texto_Actualizacion(f, bFecha, bDivisa));
       }
       auto p = [&q](const char* s) -> TParametro& { return q->ParamByName(QLatin1String(s)); };
       p("Empresa").AsString(sempresa_usuario);
