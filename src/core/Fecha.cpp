@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 // Constant-initialised, so dates built during static initialisation of other units are right.
@@ -24,7 +25,19 @@ TFecha TFecha::Desde(const QDateTime& fecha_hora) {
 
 TFecha TFecha::Desde(int anio, int mes, int dia) { return Desde(QDate(anio, mes, dia)); }
 
-TFecha TFecha::Ahora() { return Desde(QDateTime::currentDateTime()); }
+// The local offset is looked up once a second: asking the time zone on every call costs a
+// batch that stamps each of its rows.
+TFecha TFecha::Ahora() {
+  thread_local qint64 segundo = std::numeric_limits<qint64>::min();
+  thread_local qint64 desfase_ms = 0;
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 s = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+  if (s != segundo) {
+    segundo = s;
+    desfase_ms = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+  }
+  return Desde(QDateTime::fromMSecsSinceEpoch(ms + desfase_ms, Qt::UTC));
+}
 
 TFecha TFecha::Hoy() { return Desde(QDate::currentDate()); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <ctime>
 
 #include "Fecha.h"
@@ -138,6 +139,28 @@ TEST(Fecha, NoDependeDeLaZonaHoraria) {
   EXPECT_EQ(f.A_QDateTime_Sin_Zona().date(), QDate(2022, 9, 11));
   EXPECT_EQ(f.A_QDateTime_Sin_Zona().time(), QTime(0, 0));
   EXPECT_EQ(TFecha::Desde(f.A_QDateTime_Sin_Zona()), f);
+  if (antes.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", antes);
+  tzset();
+}
+
+TEST(Fecha, AhoraEsLaHoraLocal) {
+  // The clock's local time, in the zone of the machine and in Santiago and Tokyo.
+  const QByteArray antes = qgetenv("TZ");
+  for (const char* zona : {"", "America/Santiago", "Asia/Tokyo"}) {
+    if (*zona) qputenv("TZ", zona);
+    tzset();
+    // The zone is looked up once a second: a change shows from the next one.
+    const qint64 segundo = QDateTime::currentMSecsSinceEpoch() / 1000;
+    while (QDateTime::currentMSecsSinceEpoch() / 1000 == segundo) QThread::msleep(5);
+    const TFecha antes_de = TFecha::Desde(QDateTime::currentDateTime());
+    const TFecha ahora = TFecha::Ahora();
+    const TFecha despues = TFecha::Desde(QDateTime::currentDateTime());
+    EXPECT_LE(antes_de.Dias() - 1.5 / 86400, ahora.Dias()) << zona;
+    EXPECT_LE(ahora.Dias(), despues.Dias() + 1.5 / 86400) << zona;
+  }
   if (antes.isNull())
     qunsetenv("TZ");
   else
