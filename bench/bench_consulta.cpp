@@ -78,7 +78,8 @@ std::map<std::string, double> g_razon;
 struct TInforme {
   ~TInforme() {
     for (const auto& [nombre, razon] : g_razon)
-      std::printf("razon TQuery / QSqlQuery, %s: %.2f\n", nombre.c_str(), razon);
+      std::printf("razon TQuery / QSqlQuery, %s: %.2f%s\n", nombre.c_str(), razon,
+                  nombre.find("lectura") != std::string::npos ? " (objetivo <= 1.25)" : "");
   }
 } g_informe;
 

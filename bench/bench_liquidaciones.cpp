@@ -104,6 +104,9 @@ double g_seleccion = 0, g_grabacion = 0, g_sqlite_seleccion = 0;
 void Informa() {
   if (g_seleccion > 0 && g_grabacion > 0)
     std::printf("liquidaciones: selección %.0f flujos/s, grabación %.0f flujos/s\n", g_seleccion, g_grabacion);
+  if (g_seleccion > 0)
+    std::printf("liquidaciones: selección de %d flujos con %d ligas vigentes en %.1f s (objetivo: segundos)\n", Filas(),
+                kLiquidaciones * kFlujos_Por_Liquidacion, Filas() / g_seleccion);
   if (g_seleccion > 0 && g_sqlite_seleccion > 0)
     std::printf("selección en SQLite directo %.0f flujos/s; SQLite / selección = %.2f\n", g_sqlite_seleccion,
                 g_sqlite_seleccion / g_seleccion);
