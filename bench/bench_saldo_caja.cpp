@@ -33,7 +33,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Paises.h"
 #include "Dialogos_Prueba.h"
-#include "Replica_Sentencias.h"
+#include "Grabadora_Sentencias.h"
 #include "Reportero_Tasas.h"
 #include "Saldo_Caja.h"
 
@@ -254,24 +254,25 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
       sqlite3_open(copia.toUtf8().constData(), &destino);
       // The settings the program's connection opens with.
       Ejecuta(destino, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-      std::unique_ptr<TReplica_Sentencias> r;
+      TGrabadora_Sentencias grabadora;
       sqlite3* origen = nullptr;
       ok = Corre_Proceso(
           Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
           [&](sqlite3* h) {
             origen = h;
-            r = std::make_unique<TReplica_Sentencias>(origen);
+            grabadora.Empieza(origen);
           },
           [&] {
-            r->Deja_De_Grabar();
-            state.counters["sentencias"] = static_cast<double>(r->Grabadas());
-            if (r->Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
+            grabadora.Termina();
+            state.counters["sentencias"] = static_cast<double>(grabadora.Ejecuciones());
+            if (grabadora.Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
             resumen = Resumen(origen);
           });
+      const auto inicio = std::chrono::steady_clock::now();
       const double cpu_inicio = Segundos_Cpu();
-      segundos = r->Reproduce(destino);
+      state.counters["fallas"] = grabadora.Reproduce(destino);
+      segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
       cpu = Segundos_Cpu() - cpu_inicio;
-      r.reset();
       if (Resumen(destino) != resumen) state.SkipWithError("la réplica no dejó los mismos saldos");
       sqlite3_close(destino);
       QFile::remove(copia);
