@@ -843,23 +843,50 @@ TEST_F(PruebaLiquidacionesFlujos, LiquidacionDeDosMonedasSeAnulaDesdeCualquierFi
   EXPECT_TRUE(Pago_Tipo("604", "I").startsWith("BANCO1:"));
 }
 
-// An annulment whose links do not each find their flow (here a link of another movement type
-// than its flow's) unpays nothing and is refused.
+// An annulment whose links do not each find exactly one flow unpays nothing and is refused: a
+// link of another movement type than its flow's (it finds none), a second flow that the link
+// also names, and both at once (the counts of links and of flows then agree).
 TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
   ASSERT_TRUE(Liquida_Y_Graba("601", "E").Completa());
   std::vector<TFila_Liquidacion> filas = Selecciona(true);
   const std::vector<int> r = Filas_De(filas, "601", "E");
   ASSERT_EQ(r.size(), 1u);
   ASSERT_EQ(filas[r.front()].sFolio_Liquidacion, "1");
-  Ejecuta(
+  const QString sLiga_Sin_Flujo =
       "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
-      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V2', 'E')");
-  Mensajes();
+      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V2', 'E')";
+  const QString sOtro_Flujo =
+      "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
+      "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_CARTERA) VALUES ('001', "
+      "'COMPRA', '601', 'E', 'CUI', '" +
+      F(2025, 3, 15) + "', 10, 9500, 0, 0, 'USD')";
+  const struct {
+    const char* sNombre;
+    QStringList antes;
+  } casos[] = {
+      {"liga sin flujo", {sLiga_Sin_Flujo}},
+      {"liga con dos flujos", {sOtro_Flujo}},
+      {"las dos", {sLiga_Sin_Flujo, sOtro_Flujo}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sNombre);
+    Ejecuta(c.antes);
+    Mensajes();
+    Responde_Anulacion();
+    EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
+    EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
+    EXPECT_EQ(Valor("SELECT group_concat(MONEDA_CARTERA || ':' || COALESCE(CODIGO_BANCO, '') || ':' || "
+                    "MONTO_MC_PAGADO, ',') FROM (SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' ORDER BY "
+                    "MONEDA_CARTERA)"),
+              QString(c.antes.contains(sOtro_Flujo) ? "CLP:BANCO1:3800000.0,USD::0.0" : "CLP:BANCO1:3800000.0"));
+    Ejecuta({"DELETE FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO_EGRING = 'V2'",
+             "DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' AND MONEDA_CARTERA = 'USD'"});
+  }
+  // As it was, the settlement is annulled.
   Responde_Anulacion();
-  EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
-  EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
-  EXPECT_EQ(Pago_Tipo("601", "E"), "BANCO1:3800000.0:2025-03-15");
+  EXPECT_TRUE(Anula_Liquidacion(filas[r.front()], "T"));
+  EXPECT_EQ(Pago_Tipo("601", "E"), ":0.0:");
 }
 
 // A settlement of coupons V1 and V2 whose V2 row was deleted: the renumbering marks V2's link
