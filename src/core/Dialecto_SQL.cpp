@@ -84,6 +84,9 @@ class TDialectoLocal final : public TDialectoSQL {
     return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
   }
   QString Fecha_Texto(const QString& e) const override { return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(e); }
+  QString Fecha_Comparable(const QString& e) const override {
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(e);
+  }
   // A REAL turned to text keeps ".0": through INTEGER first.
   QString Folio_Texto(const QString& e) const override {
     return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(e);

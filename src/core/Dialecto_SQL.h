@@ -30,6 +30,10 @@ class TDialectoSQL {
   // Length and substring of a text expression.
   virtual QString Largo(const QString& expresion) const = 0;
   virtual QString Subcadena(const QString& expresion, const QString& desde, const QString& largo) const = 0;
+  // A date-time expression in the form in which two of them compare as dates (null stays null):
+  // on SQLite a stored text in another form ("2025-03-20T10:30:00", "1899-12-30") then still
+  // equals the same date-time bound in the stored form.
+  virtual QString Fecha_Comparable(const QString& expresion) const { return expresion; }
   // A date-time expression as the text "dd/mm/yyyy" (null stays null).
   virtual QString Fecha_Texto(const QString& expresion) const = 0;
   // The current date and time of the engine.

@@ -88,3 +88,26 @@ TEST_F(PruebaDialectoLocal, LasFormasLocalesCorrenEnSQLite) {
   q.Open();
   EXPECT_EQ(q.RecordCount(), 1);
 }
+
+// A date stored in another text form compares as the date it is: each form, and NULL, gives the
+// stored form of the same date-time; the other engines compare their own date columns.
+TEST_F(PruebaDialectoLocal, FechaComparableDeOtrasFormas) {
+  const TDialectoSQL& d = Dialecto("LOCAL");
+  const struct {
+    const char* sTexto;
+    const char* sEsperado;
+  } casos[] = {
+      {"'2025-03-20T10:30:00'", "2025-03-20 10:30:00.000"},
+      {"'2025-03-20'", "2025-03-20 00:00:00.000"},
+      {"'1899-12-30'", "1899-12-30 00:00:00.000"},
+      {"'2025-03-20 10:30:00.250'", "2025-03-20 10:30:00.250"},
+      {"NULL", ""},
+  };
+  for (const auto& c : casos) {
+    TQuery q;
+    q.SQL.Add("SELECT COALESCE(" + d.Fecha_Comparable(c.sTexto) + ", '') AS F");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("F").AsString(), c.sEsperado) << c.sTexto;
+  }
+  EXPECT_EQ(Dialecto("MSSQL").Fecha_Comparable("f"), "f");
+}

@@ -1,5 +1,6 @@
 #include "Graba_Pagos.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Egring.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
@@ -24,11 +26,24 @@ TFecha Fecha_Cierre_Fila(const TFila_Pago& f) { return f.dFecha_Pago.Es_Nula() ?
 // Whole days: a payment at 10:30 falls inside a close of its day.
 TFecha Dia_Cierre_Fila(const TFila_Pago& f) { return Fecha_Cierre_Fila(f).Solo_Fecha(); }
 
-QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
+// The row's payment date and amounts are those the selection read: only bank and account
+// may have changed (a paid row given its account), and only they are written.
+bool Solo_Cuenta(const TFila_Pago& f) {
+  if (f.fMonto_UM_Pagado != f.fMonto_UM_Pagado_Leido || f.fMonto_MC_Pagado != f.fMonto_MC_Pagado_Leido) return false;
+  if (f.dFecha_Pago.Es_Nula() || f.dFecha_Pago_Leida.Es_Nula())
+    return f.dFecha_Pago.Es_Nula() && f.dFecha_Pago_Leida.Es_Nula();
+  return std::abs(f.dFecha_Pago.Dias() - f.dFecha_Pago_Leida.Dias()) <= kHolgura_Fecha;
+}
+
+QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa, bool bSolo_Cuenta) {
   QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
-  s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
-  s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
-  s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
+  if (bSolo_Cuenta) {
+    s += QStringLiteral(" Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
+  } else {
+    s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
+    s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
+    s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
+  }
   if (f.sTransaccion.trimmed() == QLatin1String("VCTO")) {
     s += QStringLiteral(
         " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Folio_Interno     = "
@@ -45,10 +60,14 @@ QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa) {
       s += QStringLiteral("   AND Nemotecnico       = :Nemotecnico");
   }
   if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
-  // The flow as the selection read it, and no settlement paying it.
+  // The flow as the selection read it, and no settlement paying it. Dates compare as dates,
+  // whatever text form a stored one has.
+  const QString sFecha = Dialecto().Fecha_Comparable(QStringLiteral("Fecha_Pago"));
   s += f.dFecha_Pago_Leida.Es_Nula()
-           ? QStringLiteral(" AND (Fecha_Pago IS NULL OR Fecha_Pago = :Fecha_Nula_Leida)")
-           : QStringLiteral(" AND Fecha_Pago BETWEEN :Fecha_Leida_Desde AND :Fecha_Leida_Hasta");
+           ? " AND (Fecha_Pago IS NULL OR " + sFecha + " = " +
+                 Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Nula_Leida")) + ")"
+           : " AND " + sFecha + " BETWEEN " + Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Leida_Desde")) +
+                 " AND " + Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Leida_Hasta"));
   s += QStringLiteral(
       " AND Monto_um_Pagado = :Monto_um_Pagado_Leido AND Monto_mc_Pagado = :Monto_mc_Pagado_Leido"
       " AND RTRIM(COALESCE(Codigo_Banco, '')) = RTRIM(COALESCE(:Codigo_Banco_Leido, ''))"
@@ -116,7 +135,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   }
 
   std::vector<TFalla_Fila> fallas;
-  std::vector<int> grabadas;
+  std::vector<std::pair<int, bool>> grabadas;  // the row, and whether only its account was written
   {
     TTransaccion t;
     std::map<int, std::unique_ptr<TQuery>> sentencias;
@@ -124,16 +143,18 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       const TFila_Pago& f = filas.Fila(i);
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
       const bool bDivisa = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("DIVISA"));
+      const bool bSolo_Cuenta = Solo_Cuenta(f);
       // The statement's text depends on these marks only: built and prepared once for each.
       const QString sTransaccion = f.sTransaccion.trimmed();
       const int iForma = (bFecha ? 1 : 0) | (bDivisa ? 2 : 0) | (f.dFecha_Pago_Leida.Es_Nula() ? 4 : 0) |
                          (sTransaccion == QLatin1String("VCTO")        ? 8
                           : sTransaccion == QLatin1String("DIVIDENDO") ? 16
-                                                                       : 0);
+                                                                       : 0) |
+                         (bSolo_Cuenta ? 32 : 0);
       std::unique_ptr<TQuery>& q = sentencias[iForma];
       if (!q) {
         q = std::make_unique<TQuery>();
-        q->SQL.Add(Texto_Actualizacion(f, bFecha, bDivisa));
+        q->SQL.Add(Texto_Actualizacion(f, bFecha, bDivisa, bSolo_Cuenta));
       }
       auto p = [&q](const char* s) -> TParametro& { return q->ParamByName(QLatin1String(s)); };
       p("Empresa").AsString(sempresa_usuario);
@@ -146,9 +167,9 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       if (TParametro* x = q->FindParam(QStringLiteral("Nro_Cupon"))) x->AsInteger(f.iNro_Cupon);
       if (TParametro* x = q->FindParam(QStringLiteral("Nemotecnico"))) x->AsString(f.sNemotecnico);
       if (TParametro* x = q->FindParam(QStringLiteral("Moneda_instrum"))) x->AsString(f.sMoneda_Instrum);
-      if (bFecha) p("Fecha_Pago").AsDateTime(f.dFecha_Pago);
-      p("Monto_um_Pagado").AsFloat(f.fMonto_UM_Pagado);
-      p("Monto_mc_Pagado").AsFloat(f.fMonto_MC_Pagado);
+      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Pago"))) x->AsDateTime(f.dFecha_Pago);
+      if (TParametro* x = q->FindParam(QStringLiteral("Monto_um_Pagado"))) x->AsFloat(f.fMonto_UM_Pagado);
+      if (TParametro* x = q->FindParam(QStringLiteral("Monto_mc_Pagado"))) x->AsFloat(f.fMonto_MC_Pagado);
       p("Codigo_Banco").AsString(f.sCodigo_Banco);
       p("Cuenta_Banco").AsString(f.sCuenta_Banco);
       // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
@@ -168,7 +189,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
           ++r.iCambiadas;
           continue;
         }
-        grabadas.push_back(i);
+        grabadas.push_back({i, bSolo_Cuenta});
       } catch (const EErrorBaseDatos& e) {
         fallas.push_back({Texto_Error_Fila(f), std::make_unique<EErrorBaseDatos>(e)});
       }
@@ -179,10 +200,10 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
     }
   }
   // The flows now hold what was written: a later save of the same rows starts from it.
-  for (int i : grabadas) {
+  for (const auto& [i, bSolo_Cuenta] : grabadas) {
     TFila_Pago& f = filas.Fila(i);
     const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
-    f.dFecha_Pago_Leida = bFecha ? f.dFecha_Pago : Fecha_Nula;
+    if (!bSolo_Cuenta) f.dFecha_Pago_Leida = bFecha ? f.dFecha_Pago : Fecha_Nula;
     f.fMonto_UM_Pagado_Leido = f.fMonto_UM_Pagado;
     f.fMonto_MC_Pagado_Leido = f.fMonto_MC_Pagado;
     f.sCodigo_Banco_Leido = f.sCodigo_Banco;

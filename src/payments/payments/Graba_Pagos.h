@@ -4,8 +4,9 @@
 // refused before the transaction, each with its box. A flow is written only while it holds the
 // payment columns the selection read (date, paid UM and MC, bank, account) and no settlement
 // pays it; the rows that find it changed are counted in the final box, which asks to select
-// again. A row whose update fails is reported after the transaction ends and left unsaved while
-// the others are committed. No box is shown while the transaction is open.
+// again. A row whose payment date and amounts are still those read writes only its bank and
+// account (a paid row given its account keeps its date). A row whose update fails is reported after the transaction
+// ends and left unsaved while the others are committed. No box is shown while the transaction is open.
 #include <QString>
 
 #include "Filas_Pagos.h"

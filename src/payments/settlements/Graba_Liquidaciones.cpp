@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 
+#include "Actualiza_Folios_Vctos.h"
 #include "Anulacion.h"
 #include "Cierres.h"
 #include "Consulta.h"
@@ -300,26 +301,48 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
         t.Deshacer();
         return no_anulado();
       }
-      TQuery ligas;
-      ligas.SQL.Add(QStringLiteral(
-          "SELECT COUNT(*) AS N FROM KX_TES_EGRING_LIQUIDACION WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES'"
-          " AND FOLIO_INTERNO = :Folio"));
-      ligas.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-      ligas.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
-      ligas.Open();
-      const int iLigas = ligas.FieldByName(QStringLiteral("N")).AsInteger();
-      ligas.Close();
-      // Only the flows the settlement paid: the link's movement type, and for a currency
-      // operation the currency the settlement was saved with (the save's key).
+      // The links that can name a flow (a renumbering's mark names none), read under lock so that
+      // no renumbering moves them meanwhile; and those of them that do not find exactly one flow.
+      const QString sLigas = QStringLiteral("SELECT COUNT(*) AS N FROM ") +
+                             Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING_LIQUIDACION")) +
+                             QStringLiteral(
+                                 " WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES' AND FOLIO_INTERNO = :Folio"
+                                 " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
+                             kMarca_Sin_Flujo + QStringLiteral("%'");
+      auto cuenta = [&sFolio](const QString& sTexto) {
+        TQuery q;
+        q.SQL.Add(sTexto);
+        q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+        q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
+        q.Open();
+        const int n = q.FieldByName(QStringLiteral("N")).AsInteger();
+        q.Close();
+        return n;
+      };
+      const int iLigas = cuenta(sLigas);
+      const int iSin_Su_Flujo = cuenta(
+          sLigas + QStringLiteral(
+                       " AND (SELECT COUNT(*) FROM KX_TES_EGRING e WHERE e.Empresa = KX_TES_EGRING_LIQUIDACION.EMPRESA"
+                       " AND e.Transaccion = KX_TES_EGRING_LIQUIDACION.TRANSACCION_EGRING"
+                       " AND e.Folio_Interno = KX_TES_EGRING_LIQUIDACION.FOLIO_INTERNO_EGRING"
+                       " AND e.Cartera = KX_TES_EGRING_LIQUIDACION.CARTERA"
+                       " AND e.Tipo_Movimiento = KX_TES_EGRING_LIQUIDACION.TIPO_MOVIMIENTO"
+                       " AND (e.Transaccion <> 'DIVIDENDO' OR e.Nemotecnico ="
+                       " KX_TES_EGRING_LIQUIDACION.NEMOTECNICO_EGRING)) <> 1"));
+      if (iSin_Su_Flujo != 0) {
+        t.Deshacer();
+        return no_anulado();
+      }
+      // Each link unpays its own flow: company, transaction, folio, portfolio and the link's
+      // movement type (which tells apart the two legs of a currency operation), and for a
+      // dividend its instrument code; a flow changed meanwhile leaves the counts apart.
       const QString sComun = QStringLiteral(
           "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, Codigo_Banco = '', Cuenta_Banco = '',"
           " FECHA_PAGO = NULL WHERE Empresa = :Empresa AND Transaccion %1 'DIVIDENDO' AND EXISTS (SELECT 1 FROM"
           " KX_TES_EGRING_LIQUIDACION l WHERE l.FOLIO_INTERNO = :Folio AND l.TRANSACCION = 'LIQTES' AND l.EMPRESA ="
           " :Empresa AND l.FOLIO_INTERNO_EGRING = KX_TES_EGRING.Folio_Interno AND l.TRANSACCION_EGRING ="
           " KX_TES_EGRING.Transaccion AND l.CARTERA = KX_TES_EGRING.Cartera AND l.EMPRESA = KX_TES_EGRING.Empresa"
-          " AND l.TIPO_MOVIMIENTO = KX_TES_EGRING.Tipo_Movimiento%2) AND (NOT EXISTS (SELECT 1 FROM"
-          " KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = KX_TES_EGRING.Transaccion AND ti.Implicancia ="
-          " 'DIVISA') OR KX_TES_EGRING.Moneda_Cartera = :Moneda)");
+          " AND l.TIPO_MOVIMIENTO = KX_TES_EGRING.Tipo_Movimiento%2)");
       int iImpagos = 0;
       for (bool bDividendo : {false, true}) {
         TQuery q;
@@ -328,7 +351,6 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
             bDividendo ? QStringLiteral(" AND l.NEMOTECNICO_EGRING = KX_TES_EGRING.Nemotecnico") : QString()));
         q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
         q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
-        q.ParamByName(QStringLiteral("Moneda")).AsString(fila.sMoneda_Instrum.trimmed());
         iImpagos += q.ExecSQL();
       }
       if (iImpagos != iLigas) {

@@ -145,6 +145,35 @@ TEST_F(PruebaGrabaPagos, FlujoCambiadoNoSeSobrescribe) {
   EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-21|100.0|3700000.0|BANCO1"});
 }
 
+// A payment date stored in another text form than the program's compares as the date it is:
+// the flow as read is written (the zero date is no date), at every save.
+TEST_F(PruebaGrabaPagos, FechaGuardadaEnOtraFormaNoImpideGrabar) {
+  struct TCaso {
+    const char* sFecha;
+    double fUM, fMC;
+  } casos[] = {
+      {"2025-03-20T10:30:00", 100, 3800000}, {"2025-03-20", 100, 3800000},
+      {"2025-03-20 10:30:00", 100, 3800000}, {"1899-12-30", 0, 0},
+      {"1899-12-30 00:00:00.000", 0, 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sFecha);
+    Ejecuta(QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = '%1', MONTO_UM_PAGADO = %2, MONTO_MC_PAGADO = %3, "
+                           "CODIGO_BANCO = NULL, CUENTA_BANCO = NULL WHERE FOLIO_INTERNO = 'D10'")
+                .arg(QLatin1String(c.sFecha))
+                .arg(c.fUM)
+                .arg(c.fMC));
+    ASSERT_TRUE(pagos.Seleccion());
+    antes = Egring();
+    Paga("D10", F(2025, 3, 21), 100, 3805000);
+    const TResultado_Grabacion r = pagos.Graba();
+    EXPECT_EQ(r.iGrabadas, 1);
+    EXPECT_EQ(r.iCambiadas, 0);
+    EXPECT_EQ(Cambios(), QStringList{"DIVIDENDO:D10/CLP=2025-03-21|100.0|3805000.0|BANCO1"});
+    Mensajes();
+  }
+}
+
 // A settlement of the run's flows after the selection: the flows it paid and those it only links
 // (their payment columns unchanged) are left as the settlement wrote them; an annulled
 // settlement no longer holds its flows.

@@ -410,6 +410,29 @@ TEST_F(PruebaAccionesPagos, MarcaTodoPagadoDejaLoPagado) {
             "1234.56|CTA-2");
 }
 
+// "Marca Todo Pagado" with "MOVTO_CAJA" on a coupon paid on the 20th with a paid UM of 0 and no
+// account: the coupon gets the operation's account and keeps its date and amounts, in whatever
+// text form its date is stored; the save writes only the account and is told of no change.
+TEST_F(PruebaAccionesPagos, CuentaDeUnaFilaPagadaConservaSuFecha) {
+  for (const QString& sFecha : {F(2025, 3, 20), QString("2025-03-20T10:30:00"), QString("2025-03-20")}) {
+    SCOPED_TRACE(sFecha.toStdString());
+    Ejecuta("UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + sFecha +
+            "', MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 380000, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL WHERE "
+            "FOLIO_INTERNO = 'V1'");
+    ASSERT_TRUE(pagos.Seleccion());
+    ASSERT_EQ(pagos.Filas.Fila(0).sFolio_Interno, "V1");
+    pagos.bMovto_Caja = true;
+    pagos.Marca_Todo_Pagado(dHasta);
+    EXPECT_EQ(pagos.Filas.Fila(0).sCuenta_Banco, "CTA-CLP");
+    Mensajes();
+    const TResultado_Grabacion r = pagos.Graba();
+    EXPECT_EQ(r.iCambiadas, 0);
+    EXPECT_EQ(Valor("SELECT FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || CODIGO_BANCO || "
+                    "'|' || CUENTA_BANCO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"),
+              sFecha + "|0.0|380000.0|BANCO1|CTA-CLP");
+  }
+}
+
 // A post that the work table refuses shows the "Error SQL" box and then the post's own message.
 TEST_F(PruebaAccionesPagos, ErrorAlGrabarLaFilaDeTrabajo) {
   Ejecuta(

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Actualiza_Folios_Vctos.h"
 #include "Anulacion.h"
 #include "Comparaciones_Folio.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
+#include "Egring.h"
 #include "Liquidaciones.h"
 #include "Pagos_Prueba.h"
 
@@ -655,6 +657,32 @@ class PruebaLiquidacionesFlujos : public PruebaLiquidaciones {
                   .sFolio_Omd = "603",
                   .sTipo = "E"});
   }
+  // A second currency purchase, 604: 500 EUR in (worth 1,000 CLP on the 15th), 500,000 CLP out.
+  void Planta_Compra_Euros() {
+    Ejecuta({
+        "INSERT INTO KX_SYS_MONEDAS VALUES ('EUR', 'M', 'Euro', 'EUR', 'EU', 'DIA', 'D')",
+        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 15) + "', 'EUR', 'BC', 'CLP', 1000, NULL)",
+        "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) VALUES "
+        "('001', 'CDIVISA', 604, 'CUI', 'CPARTE', 'EUR')",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES ('001', 'CDIVISA', 604, 1, 'CUI', 'EUR', "
+        "'N', 'EMI4', 'EUR', 'A', 'EUR')",
+    });
+    Planta_Flujo({.sTransaccion = "CDIVISA",
+                  .sFolio = "604",
+                  .fMonto_UM = 500,
+                  .fMonto_MC = 500000,
+                  .sTransaccion_Omd = "CDIVISA",
+                  .sFolio_Omd = "604",
+                  .sMoneda_Cartera = "EUR"});
+    Planta_Flujo({.sTransaccion = "CDIVISA",
+                  .sFolio = "604",
+                  .fMonto_UM = 500000,
+                  .fMonto_MC = 500000,
+                  .sTransaccion_Omd = "CDIVISA",
+                  .sFolio_Omd = "604",
+                  .sTipo = "E"});
+  }
 
   // The work rows of a flow: folio, movement type and, for dividends, instrument code.
   static std::vector<int> Filas_De(const std::vector<TFila_Liquidacion>& filas, const QString& sFolio,
@@ -668,13 +696,21 @@ class PruebaLiquidacionesFlujos : public PruebaLiquidaciones {
   }
   // A new settlement of one flow on the 15th into BANCO1/CTA-CLP, and the save; its result.
   TResultado_Liquidaciones Liquida_Y_Graba(const QString& sFolio, const QString& sTipo, const QString& sNemo = {}) {
+    return Liquida_Varios_Y_Graba({sFolio}, sTipo, sNemo);
+  }
+  // The same for several flows of one movement type in one settlement.
+  TResultado_Liquidaciones Liquida_Varios_Y_Graba(const QStringList& folios, const QString& sTipo,
+                                                  const QString& sNemo = {}) {
     const std::vector<TFila_Liquidacion> filas = Selecciona(true);
-    const std::vector<int> r = Filas_De(filas, sFolio, sTipo, sNemo);
-    if (r.empty()) {
-      ADD_FAILURE() << "sin fila " << sFolio.toStdString();
-      return {};
+    QList<int> m;
+    for (const QString& sFolio : folios) {
+      const std::vector<int> r = Filas_De(filas, sFolio, sTipo, sNemo);
+      if (r.size() != 1) {
+        ADD_FAILURE() << r.size() << " filas de " << sFolio.toStdString();
+        return {};
+      }
+      m << r.front();
     }
-    const QList<int> m{r.front()};
     if (Abre_Liquidacion(filas, m, m.front()) != TApertura_Liquidacion::Nueva) return {};
     TLiquidacion_Det det(kPid, dApertura);
     det.Carga_Nueva(filas, m);
@@ -764,23 +800,131 @@ TEST_F(PruebaLiquidacionesFlujos, CadaPiernaDeUnParDeDivisasSeLiquidaYAnulaApart
   EXPECT_EQ(Pago_Tipo("603", "I"), sIngreso);
 }
 
-// An annulment whose links do not each find their flow (here a link of another movement type
-// than its flow's) unpays nothing and is refused.
+// One settlement of the USD inflow of 603 and the EUR inflow of 604 is annulled from any of its
+// rows (the summary, either currency's detail row): each link unpays its own flow and nothing
+// else, and the two flows are settled again under the next folio.
+TEST_F(PruebaLiquidacionesFlujos, LiquidacionDeDosMonedasSeAnulaDesdeCualquierFila) {
+  Planta_Compra_Euros();
+  struct TDesde {
+    const char* sNombre;
+    QString sFolio;  // the detail row's flow; empty: the summary row
+  } const desde[] = {{"resumen", {}}, {"fila en USD", "603"}, {"fila en EUR", "604"}};
+  int iFolio = 0;
+  for (const TDesde& d : desde) {
+    SCOPED_TRACE(d.sNombre);
+    const TResultado_Liquidaciones r = Liquida_Varios_Y_Graba({"603", "604"}, "I");
+    ASSERT_TRUE(r.Completa()) << Mensajes().join("|").toStdString();
+    const QString sLiquidacion = QString::number(++iFolio);
+    EXPECT_EQ(Ligas_Tipo("603", "I"), Ligas_Tipo("604", "I"));
+    EXPECT_TRUE(Ligas_Tipo("603", "I").endsWith(sLiquidacion));
+    EXPECT_TRUE(Pago_Tipo("603", "I").startsWith("BANCO1:"));
+    EXPECT_TRUE(Pago_Tipo("604", "I").startsWith("BANCO1:"));
+    const std::vector<TFila_Liquidacion> filas = Selecciona(!d.sFolio.isEmpty());
+    int iFila = -1;
+    for (size_t i = 0; i < filas.size(); ++i)
+      if (filas[i].sFolio_Liquidacion.trimmed() == sLiquidacion &&
+          (d.sFolio.isEmpty() ? filas[i].Resumen() : filas[i].sFolio_Interno == d.sFolio))
+        iFila = static_cast<int>(i);
+    ASSERT_GE(iFila, 0);
+    Mensajes();
+    Responde_Anulacion();
+    EXPECT_TRUE(Anula_Liquidacion(filas[iFila], "T"));
+    EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+    EXPECT_EQ(Pago_Tipo("603", "I"), ":0.0:");
+    EXPECT_EQ(Pago_Tipo("604", "I"), ":0.0:");
+    EXPECT_EQ(Pago_Tipo("603", "E"), ":0.0:");
+    EXPECT_EQ(Pago_Tipo("604", "E"), ":0.0:");
+  }
+  // Settled once more, they stay paid under the next folio.
+  ASSERT_TRUE(Liquida_Varios_Y_Graba({"603", "604"}, "I").Completa()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Ligas_Tipo("603", "I"), "1,2,3,4");
+  EXPECT_EQ(Ligas_Tipo("604", "I"), "1,2,3,4");
+  EXPECT_TRUE(Pago_Tipo("603", "I").startsWith("BANCO1:"));
+  EXPECT_TRUE(Pago_Tipo("604", "I").startsWith("BANCO1:"));
+}
+
+// An annulment whose links do not each find exactly one flow unpays nothing and is refused: a
+// link of another movement type than its flow's (it finds none), a second flow that the link
+// also names, and both at once (the counts of links and of flows then agree).
 TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
   ASSERT_TRUE(Liquida_Y_Graba("601", "E").Completa());
   std::vector<TFila_Liquidacion> filas = Selecciona(true);
   const std::vector<int> r = Filas_De(filas, "601", "E");
   ASSERT_EQ(r.size(), 1u);
   ASSERT_EQ(filas[r.front()].sFolio_Liquidacion, "1");
-  Ejecuta(
+  const QString sLiga_Sin_Flujo =
       "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
-      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V2', 'E')");
+      "FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('001', 'CUI', 'LIQTES', '1', 'VCTO', 'V2', 'E')";
+  const QString sOtro_Flujo =
+      "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
+      "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_CARTERA) VALUES ('001', "
+      "'COMPRA', '601', 'E', 'CUI', '" +
+      F(2025, 3, 15) + "', 10, 9500, 0, 0, 'USD')";
+  const struct {
+    const char* sNombre;
+    QStringList antes;
+  } casos[] = {
+      {"liga sin flujo", {sLiga_Sin_Flujo}},
+      {"liga con dos flujos", {sOtro_Flujo}},
+      {"las dos", {sLiga_Sin_Flujo, sOtro_Flujo}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sNombre);
+    Ejecuta(c.antes);
+    Mensajes();
+    Responde_Anulacion();
+    EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
+    EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
+    EXPECT_EQ(Valor("SELECT group_concat(MONEDA_CARTERA || ':' || COALESCE(CODIGO_BANCO, '') || ':' || "
+                    "MONTO_MC_PAGADO, ',') FROM (SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' ORDER BY "
+                    "MONEDA_CARTERA)"),
+              QString(c.antes.contains(sOtro_Flujo) ? "CLP:BANCO1:3800000.0,USD::0.0" : "CLP:BANCO1:3800000.0"));
+    Ejecuta({"DELETE FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO_EGRING = 'V2'",
+             "DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' AND MONEDA_CARTERA = 'USD'"});
+  }
+  // As it was, the settlement is annulled.
+  Responde_Anulacion();
+  EXPECT_TRUE(Anula_Liquidacion(filas[r.front()], "T"));
+  EXPECT_EQ(Pago_Tipo("601", "E"), ":0.0:");
+}
+
+// A settlement of coupons V1 and V2 whose V2 row was deleted: the renumbering marks V2's link
+// and moves V1's to V1's new folio. The annulment counts only the links that can name a flow:
+// it unpays V1, ends the marked link with the others, and V1 is settled again.
+TEST_F(PruebaLiquidaciones, LiquidacionConLigaMarcadaPorLaRefoliacionSeAnula) {
+  ASSERT_TRUE(Liquida({"V1", "V2"}, d20));
+  ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa());
+  Ejecuta({"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
+           "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'VCTO', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 1, NULL)"});
+  dialogos->respuestas = {mrOk};
+  ASSERT_EQ(TActualiza_Folios_Vctos().Procesar(), TResultado_Refoliacion::Actualizado);
+  const QString sV1 = Valor(
+      "SELECT FOLIO_INTERNO FROM KX_TES_EGRING WHERE TRANSACCION = 'VCTO' AND NRO_CUPON = 1 AND FECHA_PAGO "
+      "IS NOT NULL");
+  ASSERT_FALSE(sV1.isEmpty());
+  EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO_EGRING, ',') FROM (SELECT FOLIO_INTERNO_EGRING FROM "
+                  "KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO = '1' ORDER BY 1)"),
+            "#V2," + sV1);
+  const QString sPagado = Pago(sV1);
+  EXPECT_TRUE(sPagado.startsWith("BANCO1:")) << sPagado.toStdString();
+
+  const std::vector<TFila_Liquidacion> vista = Selecciona(false);
+  int iResumen = -1;
+  for (size_t i = 0; i < vista.size(); ++i)
+    if (vista[i].Resumen() && vista[i].sFolio_Liquidacion == "1") iResumen = static_cast<int>(i);
+  ASSERT_GE(iResumen, 0);
   Mensajes();
   Responde_Anulacion();
-  EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
-  EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
-  EXPECT_EQ(Pago_Tipo("601", "E"), "BANCO1:3800000.0:2025-03-15");
+  EXPECT_TRUE(Anula_Liquidacion(vista[iResumen], "T"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Pago(sV1), ":0.0:");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE " + Condicion_Liga_Vigente("KX_TES_EGRING")), "0");
+
+  ASSERT_TRUE(Liquida({sV1}, d20));
+  ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Pago(sV1), sPagado);
+  EXPECT_EQ(Liga(sV1), "1,2");
 }
 
 // The selection compares the operations' numeric folios with the flows' text folios only in the
