@@ -14,6 +14,7 @@
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
+#include "Saldo_Caja.h"
 #include "Seleccion_Pagos.h"
 
 namespace {
@@ -205,19 +206,109 @@ const std::vector<TSentencia>& Sentencias() {
   return s;
 }
 
+// A book of the shape a treasury keeps for years: several companies, each with its portfolios and
+// bank accounts (with their versions), thousands of flows over two years, operations, movements,
+// openings of several runs. Its planner statistics are the ones the program writes at close.
+bool Agrega_Libro_Amplio(QSqlDatabase& c, QString* error) {
+  const char* sentencias[] = {
+      "CREATE TEMP TABLE n AS WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 29999) "
+      "SELECT i FROM s",
+      // 4 companies with 2 banks x 6 accounts each; each account serves one of 5 portfolios.
+      "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, "
+      "Moneda) SELECT 'E' || (i / 12), 'BCO', 'B' || (i % 2), 'C' || ((i / 2) % 6), '2020-01-01 00:00:00.000', NULL, "
+      "'CLP' FROM n WHERE i < 48",
+      "INSERT INTO KX_SYS_ID_CTA_CARTERA (Codigo_Identidad, Tipo_Cuenta, Identidad_Cta, Fecha_Desde, Nro_Cuenta, "
+      "Cartera) SELECT Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Fecha_Desde, Nro_Cuenta, 'P' || "
+      "(CAST(SUBSTR(Nro_Cuenta, 2) AS INTEGER) % 5) FROM KX_SYS_ID_CTA WHERE Codigo_Identidad LIKE 'E%'",
+      "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion) SELECT 'E' || (i % 8), "
+      "CASE WHEN i % 3 = 0 THEN 'PACTO' ELSE 'COMPRA' END, 100000 + i, 'P' || (i % 5), strftime('%Y-%m-%d "
+      "00:00:00.000', '2023-01-01', '+' || (i % 730) || ' days') FROM n WHERE i < 4000",
+      "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+      "Valor_Nominal) SELECT Empresa, Transaccion, Folio_Interno, k.i + 1, Cartera, 'NEM' || (Folio_Interno % 300), "
+      "1000 FROM KX_TRA_OMD, n k WHERE Empresa LIKE 'E%' AND k.i < 2",
+      "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, TRANSACCION_OMD, "
+      "Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
+      "MONEDA_CARTERA, MONTO_MC_MOVIMIENTO, NEMOTECNICO, MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO) SELECT 'E' || "
+      "(i % 4), CASE WHEN i % 4 = 0 THEN 'COMPRA' ELSE 'VCTO' END, 100000 + (i % 4000), 1 + i % 2, i / 4000, "
+      "CASE WHEN (i % 4000) % 3 = 0 THEN 'PACTO' ELSE 'COMPRA' END, strftime('%Y-%m-%d 00:00:00.000', '2023-01-01', "
+      "'+' || (i % 730) || ' days'), CASE WHEN i % 2 = 0 THEN strftime('%Y-%m-%d 00:00:00.000', '2023-01-01', '+' || "
+      "(i % 730) || ' days') END, 100, CASE WHEN i % 2 = 0 THEN 100 ELSE 0 END, 200000 + i, CASE WHEN i % 5 = 0 THEN "
+      "'EGRESO' ELSE 'INGRESO' END, 'P' || (i % 5), 'CLP', 1000, 'NEM' || (i % 300), CASE WHEN i % 2 = 0 THEN 1000 "
+      "ELSE 0 END, CASE WHEN i % 7 = 0 THEN NULL ELSE 'B' || (i % 2) END, CASE WHEN i % 7 = 0 THEN NULL ELSE 'C' || "
+      "(i % 6) END FROM n",
+      "INSERT INTO KX_TES_TRANSACC (Empresa, Transaccion, Folio_Interno, Fecha_Movimiento, Tipo_Movimiento, Cartera, "
+      "Moneda_Cartera, Monto_Um_Cartera, Motivo_Operacion) SELECT 'E' || (i % 8), 'MOVTES', 300000 + i, "
+      "strftime('%Y-%m-%d 00:00:00.000', '2023-01-01', '+' || (i % 730) || ' days'), CASE WHEN i % 2 = 0 THEN "
+      "'INGRESO' ELSE 'EGRESO' END, 'P' || (i % 5), 'CLP', 5000, 'APORTE' FROM n WHERE i < 5000",
+      // The openings and companies of a few runs: every account of the 4 companies.
+      "INSERT INTO tmp_apertura_fecha (empresa, cartera, banco, cta_cte, fecha_apertura, apertura, pid) SELECT 'E' || "
+      "(i % 48 / 12), 'P' || (i % 5), 'B' || (i % 2), 'C' || (i % 12 / 2), '2023-03-01 00:00:00.000', 'S', 1 + i / 48 "
+      "FROM n WHERE i < 384",
+      "INSERT INTO KX_SYS_PARAM_EMPRESA (pid, empresa, cartera) SELECT 1 + i / 40, 'E' || (i % 8), 'P' || (i % 5) "
+      "FROM n WHERE i < 160",
+  };
+  QSqlQuery q(c);
+  const auto ejecuta = [&](const QString& sql) {
+    if (q.exec(sql)) return true;
+    if (error) *error = sql + QStringLiteral(": ") + q.lastError().text();
+    return false;
+  };
+  for (const char* s : sentencias)
+    if (!ejecuta(QString::fromUtf8(s))) return false;
+  // Every other table of operations, flows and runs holds thousands of rows too: the first columns
+  // shared by many rows (a company, a kind), the rest one row's own, the dates spread over two years.
+  QStringList vacias;
+  if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) return false;
+  while (q.next()) vacias << q.value(0).toString();
+  for (const QString& tabla : vacias) {
+    // The system's reference tables (currencies, parameters, kinds) stay as small as they are.
+    if (tabla.startsWith(QLatin1String("KX_SYS_"), Qt::CaseInsensitive)) continue;
+    if (!q.exec("SELECT COUNT(*) FROM " + tabla) || !q.next() || q.value(0).toLongLong() >= 1000) continue;
+    QStringList columnas, valores;
+    if (!q.exec("PRAGMA table_info(" + tabla + ")")) return false;
+    while (q.next()) {
+      const QString tipo = q.value(2).toString().toUpper();
+      const int k = static_cast<int>(columnas.size());
+      columnas << q.value(1).toString();
+      const QString i = k == 0 ? QStringLiteral("(i % 8)") : k == 1 ? QStringLiteral("(i % 4)") : QStringLiteral("i");
+      if (tipo.startsWith(QLatin1String("DATE")))
+        valores << "strftime('%Y-%m-%d 00:00:00.000', '2023-01-01', '+' || (" + i + " % 730) || ' days')";
+      else if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT")))
+        valores << "'V' || " + i;
+      else
+        valores << i;
+    }
+    if (!ejecuta("INSERT OR IGNORE INTO " + tabla + " (" + columnas.join(", ") + ") SELECT " + valores.join(", ") +
+                 " FROM n WHERE i < 3000"))
+      return false;
+  }
+  // What the program runs at close.
+  return ejecuta("DROP TABLE n") && ejecuta("PRAGMA analysis_limit = 400") && ejecuta("ANALYZE");
+}
+
+// The demo database as it is made, and the wide book analyzed beside it.
+const char* const kBases[] = {"INDICES", "INDICES_ESTADISTICAS"};
+
 class Indices : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new QTemporaryDir;
     QString error;
     ASSERT_TRUE(Crea_Base_Demo(dir_->filePath("demo.db"), &error)) << error.toStdString();
-    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "INDICES");
+    ASSERT_TRUE(QFile::copy(dir_->filePath("demo.db"), dir_->filePath("amplio.db")));
+    QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", kBases[0]);
     c.setDatabaseName(dir_->filePath("demo.db"));
     ASSERT_TRUE(c.open());
+    QSqlDatabase a = QSqlDatabase::addDatabase("QSQLITE", kBases[1]);
+    a.setDatabaseName(dir_->filePath("amplio.db"));
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(Agrega_Libro_Amplio(a, &error)) << error.toStdString();
   }
   static void TearDownTestSuite() {
-    QSqlDatabase::database("INDICES").close();
-    QSqlDatabase::removeDatabase("INDICES");
+    for (const char* b : kBases) {
+      QSqlDatabase::database(b).close();
+      QSqlDatabase::removeDatabase(b);
+    }
     delete dir_;
   }
   static QTemporaryDir* dir_;
@@ -311,10 +402,10 @@ struct TFila_Plan {
   QString detalle;
 };
 
-std::vector<TFila_Plan> Plan_Filas(const QString& sql) {
+std::vector<TFila_Plan> Plan_Filas(const QString& sql, const char* base = kBases[0]) {
   QString texto = sql;
   texto.replace(QRegularExpression(":[A-Za-z_][A-Za-z_0-9]*"), "'x'");
-  QSqlQuery q(QSqlDatabase::database("INDICES"));
+  QSqlQuery q(QSqlDatabase::database(base));
   if (!q.exec("EXPLAIN QUERY PLAN " + texto)) return {{-1, -1, "ERROR " + q.lastError().text()}};
   std::vector<TFila_Plan> filas;
   while (q.next()) filas.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(3).toString()});
@@ -415,6 +506,9 @@ std::vector<TSeleccion> Selecciones_Lotes() {
           s.push_back({"src/payments/settlements/Liquidaciones.cpp" + opciones,
                        TSeleccion_Liquidaciones("1").Sentencia(f, bDetalladas, TBanderas_Seleccion{})});
       }
+  // The cash balance's day (its bank statement runs the same selections).
+  for (const QString& sql : Selecciones_Dia_Saldo_Caja())
+    s.push_back({QStringLiteral("src/cash/balance/Saldo_Caja.cpp"), sql});
   return s;
 }
 
@@ -426,11 +520,17 @@ TEST_F(Indices, LasSeleccionesDeLotesNoRecorrenRangosPorFila) {
   QSet<QString> origenes;
   for (const TSeleccion& s : selecciones) {
     origenes.insert(s.origen.section(QLatin1Char(' '), 0, 0));
-    SCOPED_TRACE((s.origen + QLatin1Char('\n') + s.sql).toStdString());
-    const std::vector<TFila_Plan> plan = Plan_Filas(s.sql);
-    ASSERT_FALSE(plan.empty());
-    ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
-    EXPECT_EQ(Rangos_En_Lazo(plan, s.recorridas), QStringList{});
+    for (const char* base : kBases) {
+      SCOPED_TRACE((QString::fromUtf8(base) + QLatin1Char(' ') + s.origen + QLatin1Char('\n') + s.sql).toStdString());
+      const std::vector<TFila_Plan> plan = Plan_Filas(s.sql, base);
+      ASSERT_FALSE(plan.empty());
+      ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
+      QStringList filas;
+      for (const TFila_Plan& f : plan) filas << f.detalle;
+      const QStringList malas = Rangos_En_Lazo(plan, s.recorridas);
+      EXPECT_TRUE(malas.isEmpty()) << "lazos: " << malas.join(" | ").toStdString() << "\nplan:\n"
+                                   << filas.join("\n").toStdString();
+    }
   }
   // Every subsystem's rooms have their selections here.
   for (const char* sala :

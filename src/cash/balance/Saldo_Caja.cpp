@@ -41,16 +41,20 @@ class TSentencias_Dia {
   std::unordered_map<QString, std::unique_ptr<TQuery>> sentencias_;
 };
 
-QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna) {
-  return (bExterna ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN")) +
-         QStringLiteral(
-             " KX_SYS_ID_CTA c ON c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = %2"
+QString Condicion_Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
+  return QStringLiteral(
+             "c.Codigo_Identidad = %1 AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = %2"
              " AND c.Nro_Cuenta = %3 AND c.Fecha_Desde = (SELECT MAX(x.Fecha_Desde) FROM KX_SYS_ID_CTA x"
              " WHERE x.Codigo_Identidad = c.Codigo_Identidad AND x.Tipo_Cuenta = 'BCO'"
              " AND x.Identidad_cta = c.Identidad_cta AND x.Nro_Cuenta = c.Nro_Cuenta AND x.Fecha_Desde < :Dia_Sig"
              " AND (x.Fecha_Hasta IS NULL OR x.Fecha_Hasta >= :Dia)) AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= "
              ":Dia)")
-             .arg(empresa, banco, cuenta);
+      .arg(empresa, banco, cuenta);
+}
+
+QString Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta, bool bExterna) {
+  return (bExterna ? QStringLiteral(" LEFT JOIN") : QStringLiteral(" JOIN")) + QStringLiteral(" KX_SYS_ID_CTA c ON ") +
+         Condicion_Cuenta_Vigente(empresa, banco, cuenta);
 }
 
 QString Condicion_Seleccionada(const QString& empresa, const QString& cartera) {
@@ -326,10 +330,15 @@ QString Sub_Seleccion(const TOrigen& o, bool con_cuenta) {
   if (con_cuenta) {
     // Driven by the run's openings (a handful of accounts), each account's lines found through the
     // account's index on its date; the account's currency read once per opening, not once per
-    // line (CROSS JOIN keeps the order).
-    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM tmp_apertura_fecha a") +
-           Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-           QStringLiteral(" CROSS JOIN ") + desde;
+    // line. The transfers have no index by account: their date range is walked once and each
+    // finds its opening by key. CROSS JOIN keeps the order whatever the planner's statistics.
+    const bool bRango_Primero = o.fuente == TFuente::Interbanc_Origen || o.fuente == TFuente::Interbanc_Destino;
+    sql += QStringLiteral(", c.Moneda AS Moneda_Cuenta FROM ") +
+           (bRango_Primero ? desde + QStringLiteral(" CROSS JOIN tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c")
+                           : QStringLiteral("tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c CROSS JOIN ") + desde);
+    donde =
+        Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+        QStringLiteral(" AND ") + donde;
     QString cond_apertura = QStringLiteral("a.fecha_apertura IS NOT NULL");
     if (o.apertura) cond_apertura += QStringLiteral(" AND a.apertura = 'S'");
     if (o.fuente == TFuente::Saldo_Inicial) cond_apertura += QStringLiteral(" AND a.apertura = 'N'");
@@ -395,20 +404,22 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
   // The opened accounts' portfolios are walked once, from the earliest opening, and each flow
   // finds its account by key: a walk per account would read a portfolio's flows once per account.
   if (con_cuenta)
-    sql += QStringLiteral(", c.Moneda FROM KX_TES_EGRING e CROSS JOIN tmp_apertura_fecha a") +
-           Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-           QStringLiteral(
-               " WHERE e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = :Pid AND "
-               "w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w WHERE "
-               "w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
-           fecha + QStringLiteral(" >= (SELECT ") +
-           Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
-           QStringLiteral(
-               " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND "
-               "a.empresa = e.Empresa AND a.cartera = e.CARTERA AND a.banco = e.CODIGO_BANCO AND a.cta_cte = "
-               "e.CUENTA_BANCO AND ") +
-           fecha + QStringLiteral(" >= ") +
-           Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
+    sql +=
+        QStringLiteral(
+            ", c.Moneda FROM KX_TES_EGRING e CROSS JOIN tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c "
+            "WHERE ") +
+        Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+        QStringLiteral(
+            " AND e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = :Pid AND "
+            "w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w WHERE "
+            "w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
+        fecha + QStringLiteral(" >= (SELECT ") +
+        Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
+        QStringLiteral(
+            " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND "
+            "a.empresa = e.Empresa AND a.cartera = e.CARTERA AND a.banco = e.CODIGO_BANCO AND a.cta_cte = "
+            "e.CUENTA_BANCO AND ") +
+        fecha + QStringLiteral(" >= ") + Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
   else
     sql += QStringLiteral(" FROM") + transaccion + kSin_Banco + QStringLiteral(" AND ") +
            Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") +
@@ -417,6 +428,17 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
          (liquidado ? QStringLiteral("e.Fecha_Pago IS NOT NULL AND e.MONTO_MC_PAGADO > 0")
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
+
+}  // namespace
+
+QStringList Selecciones_Dia_Saldo_Caja() {
+  QStringList s{Seleccion(true), Seleccion(false)};
+  for (bool con_cuenta : {true, false})
+    for (bool liquidado : {false, true}) s << Exploracion_Flujos(con_cuenta, liquidado);
+  return s;
+}
+
+namespace {
 
 // One line as selected.
 struct TLinea {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "Dialogos.h"
@@ -130,6 +131,14 @@ class TProceso_Saldo_Caja {
 // The condition that a row's company and portfolio are among the run key's selection (binds
 // :Pid), for the run and its reports.
 QString Condicion_Seleccionada(const QString& empresa, const QString& cartera);
+
+// A day's selections as the run sends them: the movements with and without an opened account,
+// then the flows of both, due and settled (the plan check reads them from here).
+QStringList Selecciones_Dia_Saldo_Caja();
+
+// The condition that "c" is the account of company, bank and account expressions in force on :Dia,
+// for a statement that fixes the join order itself.
+QString Condicion_Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta);
 
 // The join of the account (alias c) of company, bank and account expressions in force on :Dia:
 // its latest version starting before :Dia_Sig that has not ended. bExterna: an outer join.

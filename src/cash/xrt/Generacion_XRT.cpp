@@ -392,6 +392,7 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   archivos_.clear();
   lineas_ = 0;
   parametros_clasificacion_ = p.sClasificacion.trimmed();
+  flujos_.Olvida();
 
   QList<TFila> filas;
   TFalla falla;

@@ -61,6 +61,16 @@ void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sM
 
 QList<TFlujo_XRT> TFlujos_XRT::Resuelve(const QString& sTransaccion, const QString& sMovimiento,
                                         const QString& sInstrumento, const QString& sClasificacion) {
+  const QString clave =
+      sTransaccion + QChar(0x1f) + sMovimiento + QChar(0x1f) + sInstrumento + QChar(0x1f) + sClasificacion;
+  auto it = leidos_.constFind(clave);
+  if (it == leidos_.constEnd())
+    it = leidos_.insert(clave, Lee(sTransaccion, sMovimiento, sInstrumento, sClasificacion));
+  return *it;
+}
+
+QList<TFlujo_XRT> TFlujos_XRT::Lee(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
+                                   const QString& sClasificacion) {
   if (Qry_Instrumento.SQL.Vacio()) {
     Qry_Instrumento.SQL.Add(kCampos_Flujo);
     Qry_Instrumento.SQL.Add(

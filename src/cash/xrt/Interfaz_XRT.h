@@ -2,6 +2,7 @@
 // What the XRT screens share: the settings keys, the error list, the flow-code mappings of a
 // movement, its XRT operation number, the movements already sent and the rows of
 // KX_XRT_MOVIMIENTOS, replaced and never updated.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,14 +41,19 @@ struct TFlujo_XRT {
 // The mappings of the transaction and movement kind: those naming the instrument, else those of
 // the run's classification type whose node classifies the instrument. Mappings whose flow code
 // is not in "TIPFLU" are never found.
+// A run asks each combination once: the mappings stay as read until Olvida (the start of a run).
 class TFlujos_XRT {
  public:
   QList<TFlujo_XRT> Resuelve(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
                              const QString& sClasificacion);
+  void Olvida() { leidos_.clear(); }
 
  private:
+  QList<TFlujo_XRT> Lee(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
+                        const QString& sClasificacion);
   TQuery Qry_Instrumento;
   TQuery Qry_Clasificacion;
+  QHash<QString, QList<TFlujo_XRT>> leidos_;
 };
 
 // The operation number: XRT code of the transaction + folio + XRT code of the component.

@@ -202,6 +202,18 @@ TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
   EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 7);
 }
 
+// The mappings are read once a run: a mapping added between two runs of the same screen is used.
+TEST_F(PruebaXRT, Una_Nueva_Generacion_Lee_Los_Codigos_De_Flujo_De_Nuevo) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Terminado);
+  ASSERT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV' AND FOLIO_INTERNO_TES_ZEV = '14'"), 0);
+  Ejecuta(
+      QStringLiteral("INSERT INTO KX_XRT_COD_FLUJOS (Transaccion, Movimiento, Instrumento, Codigo_Flujo, "
+                     "Tipo_Flujo, Codigo_Presup) VALUES ('CP', 'INICIO', 'LH', 'F01', 'Compra', 'P100')"));
+  ASSERT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Terminado);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV' AND FOLIO_INTERNO_TES_ZEV = '14'"), 1);
+}
+
 TEST_F(PruebaXRT, Un_Rango_Sin_Movimientos_No_Crea_Archivo) {
   TGeneracion_XRT g;
   TParametros_XRT p = Parametros();
