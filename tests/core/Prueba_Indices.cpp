@@ -13,6 +13,7 @@
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
+#include "Dividendos_Impagos.h"
 #include "Liquidaciones.h"
 #include "Saldo_Caja.h"
 #include "Seleccion_Pagos.h"
@@ -506,6 +507,17 @@ std::vector<TSeleccion> Selecciones_Lotes() {
           s.push_back({"src/payments/settlements/Liquidaciones.cpp" + opciones,
                        TSeleccion_Liquidaciones("1").Sentencia(f, bDetalladas, TBanderas_Seleccion{})});
       }
+  // The unpaid dividends, with and without the whole range of codes and each option.
+  for (bool bSolo_Stock : {true, false})
+    for (bool bConsolida : {false, true})
+      for (bool bDatuniadm : {false, true})
+        for (bool bMovto_Caja : {false, true}) {
+          TParametros_DivImp p;
+          p.bSolo_Stock = bSolo_Stock;
+          p.bConsolida = bConsolida;
+          s.push_back({QStringLiteral("src/maturities/control/Dividendos_Impagos.cpp"),
+                       TDividendos_Impagos::Texto_Consulta(p, bDatuniadm, bMovto_Caja)});
+        }
   // The cash balance's day (its bank statement runs the same selections).
   for (const QString& sql : Selecciones_Dia_Saldo_Caja())
     s.push_back({QStringLiteral("src/cash/balance/Saldo_Caja.cpp"), sql});

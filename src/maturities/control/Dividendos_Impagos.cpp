@@ -60,23 +60,35 @@ QString Bloque(TBloque k, const TParametros_DivImp& p, bool bDatuniadm, bool bMo
   s << QStringLiteral("  g.MONTO_MC AS Seguro_Descontado_MC, ") +
            (bCon_Stock ? QStringLiteral("'          '") : QStringLiteral("'**********'")) +
            QStringLiteral(" AS Cod_Marca");
-  s << QStringLiteral("FROM KX_TES_EGRING a");
-  s << QStringLiteral("JOIN KX_TRA_OMD_DET_RF b ON a.Empresa = b.Empresa AND a.Transaccion_Omd = b.Transaccion");
-  s << QStringLiteral("  AND a.Folio_Interno_Omd = b.Folio_Interno AND a.Item_Omd = b.Item_Omd");
-  s << QStringLiteral("JOIN KX_TRA_OMD c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion");
-  s << QStringLiteral("  AND c.Folio_Interno = b.Folio_Interno");
-  if (bNem) s << QStringLiteral("JOIN KX_FIN_NEM_RFIJA f ON f.CODIGO_NEMOTECNICO = a.NEMOTECNICO");
-  if (bCon_Stock) {
-    s << QStringLiteral("JOIN KX_RES_MERCADO d ON d.fecha_cierre = :Fecha_Final AND d.empresa = b.Empresa");
-    s << QStringLiteral("  AND d.transaccion = b.Transaccion AND d.folio_interno = b.Folio_Interno");
-    s << QStringLiteral("  AND d.item_omd = b.Item_Omd");
+  // The company's due flows of the range are walked once, each finding its holding, operation,
+  // code and closing by key: CROSS JOIN keeps that order whatever the planner's statistics (a
+  // walk of the range per holding of the closing would read it once per holding).
+  QStringList uniones{QStringLiteral("a.Empresa = b.Empresa AND a.Transaccion_Omd = b.Transaccion AND "
+                                     "a.Folio_Interno_Omd = b.Folio_Interno AND a.Item_Omd = b.Item_Omd"),
+                      QStringLiteral("c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion AND c.Folio_Interno = "
+                                     "b.Folio_Interno")};
+  s << QStringLiteral("FROM KX_TES_EGRING a CROSS JOIN KX_TRA_OMD_DET_RF b CROSS JOIN KX_TRA_OMD c");
+  if (bNem) {
+    s << QStringLiteral("CROSS JOIN KX_FIN_NEM_RFIJA f");
+    uniones << QStringLiteral("f.CODIGO_NEMOTECNICO = a.NEMOTECNICO");
   }
-  if (bDatuniadm && (k == TBloque::A || k == TBloque::B)) s << QStringLiteral("JOIN ") + Dato_ADM(QStringLiteral("h"));
+  if (bCon_Stock) {
+    s << QStringLiteral("CROSS JOIN KX_RES_MERCADO d");
+    uniones << QStringLiteral(
+        "d.fecha_cierre = :Fecha_Final AND d.empresa = b.Empresa AND d.transaccion = "
+        "b.Transaccion AND d.folio_interno = b.Folio_Interno AND d.item_omd = b.Item_Omd");
+  }
+  if (bDatuniadm && (k == TBloque::A || k == TBloque::B)) {
+    const QString adm = Dato_ADM(QStringLiteral("h"));
+    s << QStringLiteral("CROSS JOIN ") + adm.section(QStringLiteral(" ON "), 0, 0);
+    uniones << adm.section(QStringLiteral(" ON "), 1);
+  }
   s << QStringLiteral("LEFT JOIN KX_TES_EGRING_ADICIONALES g ON g.FOLIO_INTERNO_OMD = a.Folio_Interno_Omd");
   s << QStringLiteral("  AND g.ITEM_OMD = a.Item_Omd AND g.NRO_CUPON = a.Nro_Cupon");
   s << QStringLiteral("  AND g.TRANSACCION_OMD = a.Transaccion_Omd AND g.EMPRESA = a.Empresa");
   s << QStringLiteral("  AND g.CONCEPTO_MOVIMIENTO = 'SEGURO' AND g.MONTO_UM < 0");
-  s << QStringLiteral("WHERE a.Empresa = :Empresa AND a.Transaccion = 'VCTO' AND a.MONTO_UM_MOVIMIENTO > 0");
+  s << QStringLiteral("WHERE ") + uniones.join(QStringLiteral(" AND ")) +
+           QStringLiteral(" AND a.Empresa = :Empresa AND a.Transaccion = 'VCTO' AND a.MONTO_UM_MOVIMIENTO > 0");
   s << QStringLiteral("  AND a.FECHA_MOV BETWEEN :Fecha_Inicial AND :Fecha_Final");
   s << QStringLiteral("  AND a.Transaccion_Omd IN (SELECT i.Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC i");
   s << QStringLiteral("    WHERE i.Implicancia = 'COMPRA')");
