@@ -404,3 +404,31 @@ QString Causa_Error_Base_Datos(const QString& sTexto) {
                              : QString::fromUtf8(c.causa) + QStringLiteral("\n(") + texto + QStringLiteral(")");
   return texto;
 }
+
+namespace {
+sqlite3* Manejador_Sin_Transaccion() {
+  if (!dmBaseDatos || dmBaseDatos->En_Transaccion()) return nullptr;
+  sqlite3* h = Manejador_SQLite(dmBaseDatos->Conexion_BaseDatos());
+  return h && sqlite3_get_autocommit(h) ? h : nullptr;
+}
+}  // namespace
+
+TConfirmacion_Durable::TConfirmacion_Durable() {
+  sqlite3* h = Manejador_Sin_Transaccion();
+  if (!h) return;
+  int nivel = -1;
+  auto lee = [](void* p, int n, char** valores, char**) {
+    if (n > 0 && valores[0]) *static_cast<int*>(p) = QByteArray(valores[0]).toInt();
+    return 0;
+  };
+  if (sqlite3_exec(h, "PRAGMA synchronous", lee, &nivel, nullptr) != SQLITE_OK || nivel < 0) return;
+  if (nivel >= 2) return;  // already FULL or EXTRA
+  if (sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK) anterior_ = nivel;
+}
+
+TConfirmacion_Durable::~TConfirmacion_Durable() {
+  if (anterior_ < 0) return;
+  if (sqlite3* h = Manejador_Sin_Transaccion())
+    sqlite3_exec(h, QByteArray("PRAGMA synchronous=" + QByteArray::number(anterior_)).constData(), nullptr, nullptr,
+                 nullptr);
+}

@@ -122,3 +122,18 @@ extern TdmBaseDatos* dmBaseDatos;
 // disk, a database or table locked by another process, a transaction rolled back by the server):
 // "cause\n(text)"; otherwise the text alone.
 QString Causa_Error_Base_Datos(const QString& sTexto);
+
+// While it lives, a commit on the main connection returns only once it is on disk (SQLite in
+// WAL: synchronous=FULL, so a power cut cannot undo it); the connection's own setting comes back
+// when it ends. Made outside a transaction (SQLite refuses the change inside one); inside one,
+// and on other drivers, it changes nothing.
+class TConfirmacion_Durable {
+ public:
+  TConfirmacion_Durable();
+  ~TConfirmacion_Durable();
+  TConfirmacion_Durable(const TConfirmacion_Durable&) = delete;
+  TConfirmacion_Durable& operator=(const TConfirmacion_Durable&) = delete;
+
+ private:
+  int anterior_ = -1;  // the setting to put back; -1 when nothing was changed
+};

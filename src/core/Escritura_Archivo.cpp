@@ -132,3 +132,21 @@ bool Escribe_Archivo(const QString& sRuta, const QByteArray& bytes, QString* sEr
   if (!ok && sError) *sError = escritor.Mensaje();
   return ok;
 }
+
+int Borra_Temporales_Escritura(const QString& sRuta) {
+  const QFileInfo info(sRuta);
+  const QDir carpeta = info.absoluteDir();
+  const QString sPrefijo = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+  int iBorrados = 0;
+  for (const QString& sNombre : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!sNombre.startsWith(sPrefijo)) continue;
+    // The suffix Abre draws: a number in base 36, at most five characters.
+    const QString sSufijo = sNombre.mid(sPrefijo.size());
+    bool bSufijo = !sSufijo.isEmpty() && sSufijo.size() <= 5;
+    for (const QChar c : sSufijo)
+      bSufijo = bSufijo &&
+                ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')));
+    if (bSufijo && QFile::remove(carpeta.filePath(sNombre))) ++iBorrados;
+  }
+  return iBorrados;
+}

@@ -50,3 +50,8 @@ bool Escribe_Archivo(const QString& sRuta, const QByteArray& bytes, QString* sEr
 
 // The message of a file that could not be written.
 QString Mensaje_Escritura_Fallida(const QString& sRuta, const QString& sCausa);
+
+// Removes the temporaries that writers of the file left behind when their process died: the
+// hidden names beside the path given that Abre makes for it ("." + its name + "." + a short
+// suffix). Only for a file no writer is writing now; the number removed.
+int Borra_Temporales_Escritura(const QString& sRuta);

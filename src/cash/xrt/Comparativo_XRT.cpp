@@ -1,5 +1,7 @@
 #include "Comparativo_XRT.h"
 
+#include <QHash>
+
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Mensajes.h"
@@ -39,8 +41,11 @@ bool TComparativo_XRT::Compara(TFecha dDesde, TFecha dHasta) {
           "AND ((z.fecha_operacion >= :Dia AND z.fecha_operacion < :Siguiente) OR (z.fecha_operacion < :Dia AND NOT"
           " EXISTS (SELECT 1 FROM KX_XRT_MOVIMIENTOS x WHERE x.Empresa = z.Empresa AND x.origen = 'XRT' AND"
           " x.Numero_Operacion = z.Numero_Operacion AND x.fecha_Valor < :Dia)))"));
-      q.SQL.Add(QStringLiteral("ORDER BY z.fecha_operacion, z.Numero_Operacion"));
+      q.SQL.Add(QStringLiteral("ORDER BY z.fecha_operacion, z.Numero_Operacion, z.Fecha, z.FECHA_HORA"));
     }
+    const int iContraparte = Comparacion.Indice_Campo(QStringLiteral("Contraparte"));
+    const int iFecha_ZEV = Comparacion.Indice_Campo(QStringLiteral("Fecha_ZEV"));
+    const int iImporte_ZEV = Comparacion.Indice_Campo(QStringLiteral("Importe_ZEV"));
     for (int i = 0; i < iDias; ++i) {
       const TFecha d = dPrimero.Suma_Dias(i);
       if (Progreso) Progreso(i + 1, iDias, QStringLiteral("Procesando día : ") + d.Texto());
@@ -49,10 +54,25 @@ bool TComparativo_XRT::Compara(TFecha dDesde, TFecha dHasta) {
       q.ParamByName(QStringLiteral("Dia")).AsDateTime(d);
       q.ParamByName(QStringLiteral("Siguiente")).AsDateTime(d.Suma_Dias(1));
       q.Open();
+      // One line per number and day: an operation's transfer and the reversal sent beside it
+      // (which brings the rows' sum to what its line carried) are one movement for XRT, whose
+      // latest row gives the date and counterparty.
+      QHash<QString, int> lineas;
       for (q.First(); !q.Eof(); q.Next()) {
+        const QString sNumero = q.Fields(0).AsString();
+        const auto h = lineas.constFind(sNumero);
+        if (h != lineas.constEnd()) {
+          const int iFila = *h;
+          Comparacion.Celda(iFila, iContraparte).AsString(q.Fields(1).AsString());
+          Comparacion.Celda(iFila, iFecha_ZEV).AsDateTime(q.Fields(2).AsDateTime());
+          Comparacion.Celda(iFila, iImporte_ZEV)
+              .AsFloat(Comparacion.Valor(iFila, iImporte_ZEV).toDouble() + q.Fields(3).AsFloat());
+          continue;
+        }
+        lineas.insert(sNumero, Comparacion.RecordCount());
         Comparacion.Append();
         Comparacion.FieldByName(QStringLiteral("Fecha_Analisis")).AsDateTime(d);
-        Comparacion.FieldByName(QStringLiteral("Numero_Operacion")).AsString(q.Fields(0).AsString());
+        Comparacion.FieldByName(QStringLiteral("Numero_Operacion")).AsString(sNumero);
         Comparacion.FieldByName(QStringLiteral("Contraparte")).AsString(q.Fields(1).AsString());
         Comparacion.FieldByName(QStringLiteral("Fecha_ZEV")).AsDateTime(q.Fields(2).AsDateTime());
         Comparacion.FieldByName(QStringLiteral("Importe_ZEV")).AsFloat(q.Fields(3).AsFloat());

@@ -1,7 +1,8 @@
 #pragma once
 // The ZEV / XRT comparison: day by day over a range, each movement sent (with a budget code) on
 // its operation day and on every later day until XRT returns it with an earlier value date,
-// beside the movement returned with that day as value date.
+// beside the movement returned with that day as value date. The rows sent of one operation
+// number (a transfer and the reversal of its annulment) make one line with their sum.
 #include <QString>
 #include <functional>
 

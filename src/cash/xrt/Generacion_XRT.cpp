@@ -1,11 +1,13 @@
 #include "Generacion_XRT.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <optional>
 
 #include "Archivo_Ini.h"
 #include "DMLeer_valor_Cambio.h"
+#include "DM_Base_Datos.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
@@ -51,11 +53,15 @@ struct TFalla {
   std::optional<EErrorBaseDatos> base;
   QString sMensaje;
   bool Hay() const { return base.has_value() || !sMensaje.isEmpty(); }
-  void Muestra(const QString& sCaption) const {
-    if (base)
+  // sAgregado: what the box adds (the files put in place), in a box of its own after a database
+  // error.
+  void Muestra(const QString& sCaption, const QString& sAgregado = QString()) const {
+    if (base) {
       Muestra_Error_SQL(*base);
-    else
-      Mensaje_Opciones(sMensaje, sCaption, TTipoDialogo::Error, {TBoton::Aceptar});
+      if (!sAgregado.isEmpty()) Informa(sAgregado.trimmed(), sCaption);
+    } else {
+      Mensaje_Opciones(sMensaje + sAgregado, sCaption, TTipoDialogo::Error, {TBoton::Aceptar});
+    }
   }
 };
 
@@ -64,6 +70,22 @@ struct TFalla {
 QString Nombre_Pendiente_XRT(const QString& sArchivo, TFecha dFecha) {
   return sArchivo + QLatin1Char('.') + dFecha.A_QDate().toString(QStringLiteral("yyyyMMdd")) +
          QStringLiteral(".pendiente");
+}
+
+// The file, date and version a pending name stands for ("XRT0510001.TXT", 05/10/2024 and 1 for
+// "XRT0510001.TXT.20241005.pendiente"); false for any other name.
+bool Lee_Nombre_Pendiente(const QString& sNombre, QString& sArchivo, TFecha& dFecha, int& iVersion) {
+  static const QString kFin = QStringLiteral(".pendiente");
+  if (!sNombre.endsWith(kFin)) return false;
+  const QString sBase = sNombre.chopped(kFin.size());
+  if (sBase.size() < 9 + 11 || sBase.at(sBase.size() - 9) != QLatin1Char('.')) return false;
+  const QDate d = QDate::fromString(sBase.right(8), QStringLiteral("yyyyMMdd"));
+  if (!d.isValid()) return false;
+  sArchivo = sBase.left(sBase.size() - 9);
+  bool bNumero = false;
+  iVersion = sArchivo.mid(7, sArchivo.size() - 7 - 4).toInt(&bNumero);
+  dFecha = TFecha::Desde(d);
+  return bNumero && iVersion > 0 && Nombre_Archivo_XRT(dFecha, iVersion) == sArchivo;
 }
 
 // Gives a pending file its own name, never over a file already there. Another copy that did it
@@ -353,23 +375,52 @@ bool TGeneracion_XRT::Version_Enviada(TFecha dFecha, int iVersion) {
   return bHay;
 }
 
-bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TFecha dFecha, QString& sError) {
-  const QString sSufijo = Nombre_Pendiente_XRT(QString(), dFecha);
-  const QString sInicio = Nombre_Archivo_XRT(dFecha, 0).left(7);  // "XRT" + day and month
-  const QStringList pendientes =
-      carpeta.entryList({sInicio + QStringLiteral("*.TXT") + sSufijo}, QDir::Files | QDir::Hidden);
-  for (const QString& sNombre : pendientes) {
-    const QString sArchivo = sNombre.chopped(sSufijo.size());
-    bool bNumero = false;
-    const int iVersion = sArchivo.mid(sInicio.size(), sArchivo.size() - sInicio.size() - 4).toInt(&bNumero);
-    if (!bNumero || Nombre_Archivo_XRT(dFecha, iVersion).compare(sArchivo, Qt::CaseInsensitive) != 0) continue;
+bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, QString& sError) {
+  // The pending files, and the pending names of which only a killed writer's temporary is left.
+  QStringList nombres;
+  for (const QString& s : carpeta.entryList({QStringLiteral("XRT*.pendiente"), QStringLiteral(".XRT*.pendiente.*")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    nombres << (s.startsWith(QLatin1Char('.')) ? s.mid(1).section(QLatin1Char('.'), 0, -2) : s);
+  nombres.removeDuplicates();
+  for (const QString& sNombre : nombres) {
+    QString sArchivo;
+    TFecha dFecha;
+    int iVersion = 0;
+    if (!Lee_Nombre_Pendiente(sNombre, sArchivo, dFecha, iVersion)) continue;
     const QString sPendiente = carpeta.filePath(sNombre);
-    if (!Version_Enviada(dFecha, iVersion))
+    Borra_Temporales_Escritura(sPendiente);
+    if (!QFile::exists(sPendiente)) continue;
+    if (!Version_Enviada(dFecha, iVersion)) {
       QFile::remove(sPendiente);
-    else if (!Pon_En_Su_Lugar(sPendiente, carpeta.filePath(sArchivo), sError))
-      return false;
+    } else {
+      if (!Pon_En_Su_Lugar(sPendiente, carpeta.filePath(sArchivo), sError)) return false;
+      puestos_.append(sArchivo);
+    }
   }
   return true;
+}
+
+bool TGeneracion_XRT::Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption) {
+  puestos_.clear();
+  if (sCarpeta.trimmed().isEmpty()) return true;
+  // Inside a write transaction: no other copy is then between writing a pending file and the
+  // commit of its rows, so every pending file and temporary found is a stopped run's.
+  TFalla falla;
+  try {
+    TTransaccion t;
+    if (Resuelve_Pendientes(QDir(sCarpeta), falla.sMensaje) && !t.Confirmar()) throw Error_Confirmacion_Fallida();
+  } catch (const EErrorBaseDatos& e) {
+    falla.base = e;
+  }
+  if (!falla.Hay()) return true;
+  falla.Muestra(sCaption, Texto_Puestos());
+  return false;
+}
+
+QString TGeneracion_XRT::Texto_Puestos() const {
+  if (puestos_.isEmpty()) return QString();
+  return QStringLiteral("\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: ") +
+         puestos_.join(QStringLiteral(", "));
 }
 
 TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
@@ -393,6 +444,8 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   lineas_ = 0;
   parametros_clasificacion_ = p.sClasificacion.trimmed();
   flujos_.Olvida();
+  // What runs stopped short left in the folder, of any date, goes first.
+  if (!Resuelve_Carpeta(p.sCarpeta, kCaption_Generacion_XRT)) return TResultado_XRT::Interrumpido;
 
   QList<TFila> filas;
   TFalla falla;
@@ -453,11 +506,14 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     if (Muestra_Fecha_Hasta) Muestra_Fecha_Hasta(dFecha);
     QStringList lineas;
     try {
+      // The date's commit is on disk before its file takes its name: a power cut cannot undo
+      // rows whose file XRT already has.
+      TConfirmacion_Durable durable;
       TTransaccion t;
       iVersion = tabla_.Siguiente_Version(dFecha);
-      // What a run stopped short left of this date: files whose rows were committed take their
-      // name, the others go.
-      if (!Resuelve_Pendientes(carpeta, dFecha, falla.sMensaje)) break;
+      // What a run stopped short left since the start: files whose rows were committed take
+      // their name, the others go.
+      if (!Resuelve_Pendientes(carpeta, falla.sMensaje)) break;
       // No file is ever replaced: a name taken goes to the next version.
       while (QFile::exists(carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion)))) ++iVersion;
       for (; i < filas.size() && filas[i].dFecha_Mov.Solo_Fecha() == dFecha; ++i) {
@@ -499,15 +555,15 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   }
   if (Muestra_Etiqueta) Muestra_Etiqueta(QStringLiteral("..."));
   if (falla.Hay()) {
-    falla.Muestra(kCaption_Generacion_XRT);
+    falla.Muestra(kCaption_Generacion_XRT, Texto_Puestos());
     return TResultado_XRT::Interrumpido;
   }
   if (lineas_ > 0)
-    Informa(QStringLiteral("Generación de archivo(s) terminada"), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("Generación de archivo(s) terminada") + Texto_Puestos(), kCaption_Generacion_XRT);
   else if (iVersion > 1)
-    Informa(QStringLiteral("No se encontraron nuevos registros"), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("No se encontraron nuevos registros") + Texto_Puestos(), kCaption_Generacion_XRT);
   else
-    Informa(QStringLiteral("No se encontraron registros"), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("No se encontraron registros") + Texto_Puestos(), kCaption_Generacion_XRT);
   return TResultado_XRT::Terminado;
 }
 
@@ -547,6 +603,66 @@ void TGeneracion_XRT::Borra_Fecha(const QString& sNumero, TFecha dFecha) {
   q.ExecSQL();
 }
 
+void TGeneracion_XRT::Restaura_CtaCte(const QString& sNumero, TFecha dFecha) {
+  TQuery& q = Qry_Restantes;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(QStringLiteral(
+        "SELECT Empresa, TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV,"
+        " ITEM_OMD_ZEV, NRO_CUPON_VCTO_ZEV, Fecha_Movimiento_ZEV, fecha_Valor, fecha_operacion, Importe, Cuenta,"
+        " FECHA_HORA, COMPONENTE, VERSION FROM KX_XRT_MOVIMIENTOS"));
+    q.SQL.Add(
+        QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Numero_Operacion = :Numero AND Fecha < :Desde "
+                       "ORDER BY Fecha"));
+  }
+  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+  q.ParamByName(QStringLiteral("Numero")).AsString(sNumero);
+  q.ParamByName(QStringLiteral("Desde")).AsDateTime(dFecha.Solo_Fecha());
+  q.Open();
+  struct TRestante {
+    TFila f;
+    TMovimiento_XRT m;
+    TFecha dFecha_Operacion;
+    QString sCuenta;
+  };
+  QList<TRestante> restantes;
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto s = [&q](const char* n) { return q.FieldByName(QLatin1String(n)).AsString().trimmed(); };
+    TRestante r;
+    r.m.sEmpresa = r.f.sEmpresa = s("Empresa");
+    r.m.sTransaccion_Tes = r.f.sTransaccion = s("TRANSACCION_TES_ZEV");
+    r.m.sFolio_Tes = r.f.sFolio = s("FOLIO_INTERNO_TES_ZEV");
+    r.m.sTransaccion_Omd = r.f.sTransaccion_Omd = s("TRANSACCION_OMD_ZEV");
+    r.m.sFolio_Omd = s("FOLIO_INTERNO_OMD_ZEV");
+    r.f.fFolio_Omd = r.m.sFolio_Omd.toDouble();
+    r.m.iItem_Omd = q.FieldByName(QStringLiteral("ITEM_OMD_ZEV")).AsInteger();
+    r.m.iNro_Cupon = q.FieldByName(QStringLiteral("NRO_CUPON_VCTO_ZEV")).AsInteger();
+    r.f.dFecha_Pago = q.FieldByName(QStringLiteral("Fecha_Movimiento_ZEV")).AsDateTime();
+    if (r.f.dFecha_Pago.Es_Nula()) r.f.dFecha_Pago = q.FieldByName(QStringLiteral("fecha_Valor")).AsDateTime();
+    r.dFecha_Operacion = q.FieldByName(QStringLiteral("fecha_operacion")).AsDateTime();
+    r.m.fImporte = q.FieldByName(QStringLiteral("Importe")).AsFloat();
+    r.sCuenta = s("Cuenta");
+    r.m.dFecha_Hora = q.FieldByName(QStringLiteral("FECHA_HORA")).AsDateTime();
+    r.m.sComponente = s("COMPONENTE");
+    r.m.iVersion = q.FieldByName(QStringLiteral("VERSION")).AsInteger();
+    restantes.append(r);
+  }
+  q.Close();
+  for (const TRestante& r : restantes) {
+    // The bank and the account as the generation chose them from the operation.
+    TOperacion o;
+    const bool bVcto = r.f.sTransaccion == kMovimiento_Vcto;
+    const QString sTransaccion_Flujo = bVcto ? r.f.sTransaccion_Omd : r.f.sTransaccion;
+    QString sBanco, sCuenta = r.sCuenta;
+    if (Lee_Operacion(r.f, o)) {
+      const bool bCompra = Transaccion_Implica(sTransaccion_Flujo, QStringLiteral("COMPRA"));
+      sBanco = bCompra ? o.sBanco_Destino : o.sBanco_Origen;
+      sCuenta = bCompra ? o.sCta_Destino : o.sCta_Origen;
+    }
+    o.dFecha_Operacion = r.dFecha_Operacion;
+    Graba_CtaCte(r.f, o, sBanco, sCuenta, r.m);
+  }
+}
+
 TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
   if (!Revisa_Fechas(p)) return TResultado_XRT::Rechazado;
   const QString sDesde = p.dDesde.Texto(), sHasta = p.dHasta.Texto();
@@ -560,6 +676,8 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
     campo_ = TCampo_XRT::Hasta;
     return TResultado_XRT::Rechazado;
   }
+
+  if (!Resuelve_Carpeta(p.sCarpeta, kCaption_Anulacion)) return TResultado_XRT::Interrumpido;
 
   // The dates with rows sent; each date's rows are read again inside its transaction, as they
   // stand once any other copy annulling the same dates is done.
@@ -582,6 +700,7 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
     q.Close();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
+    if (!puestos_.isEmpty()) Informa(Texto_Puestos().trimmed(), kCaption_Anulacion);
     return TResultado_XRT::Interrumpido;
   }
 
@@ -648,6 +767,7 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
                        g.sComponente);
         }
         Borra_Fecha(sNumero, dFecha);
+        Restaura_CtaCte(sNumero, dFecha);
         ++iCuenta_Fecha;
       }
       if (sConfirmada.isEmpty()) {
@@ -660,15 +780,16 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
   }
   if (Muestra_Etiqueta) Muestra_Etiqueta(QString());
   if (!sConfirmada.isEmpty()) {
-    Mensaje_Opciones(sConfirmada, kCaption_Anulacion, TTipoDialogo::Error, {TBoton::Aceptar});
+    Mensaje_Opciones(sConfirmada + Texto_Puestos(), kCaption_Anulacion, TTipoDialogo::Error, {TBoton::Aceptar});
     return TResultado_XRT::Interrumpido;
   }
   if (falla.Hay()) {
-    falla.Muestra(kCaption_Anulacion);
+    falla.Muestra(kCaption_Anulacion, Texto_Puestos());
     return TResultado_XRT::Interrumpido;
   }
-  Informa(iCuenta == 0 ? QStringLiteral("No se encontraron movimientos para anular")
-                       : QStringLiteral("Proceso de anulación terminado"),
+  Informa((iCuenta == 0 ? QStringLiteral("No se encontraron movimientos para anular")
+                        : QStringLiteral("Proceso de anulación terminado")) +
+              Texto_Puestos(),
           kCaption_Anulacion);
   return TResultado_XRT::Terminado;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The XRT file generation and the annulment of its transfers, without their window. One
 // transaction per movement date: a date's file is written whole under a pending name before its
-// commit (removed when the commit fails) and takes its own name after it; a run stopped between
-// the two leaves a pending file that the next run over that date puts in place when its rows
-// were committed and removes otherwise. So a date's lines reach the folder once, with their
-// rows. Boxes and window messages only come between dates, with no transaction open.
+// commit (removed when the commit fails, the commit itself on disk before it returns) and takes
+// its own name after it; a run stopped between the two leaves a pending file that the next
+// generation or annulment, whatever its dates, puts in place when its rows were committed and
+// removes otherwise. So a date's lines reach the folder once, with their rows. Boxes and window
+// messages only come between dates, with no transaction open.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -72,9 +73,18 @@ class TGeneracion_XRT {
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);
-  // The pending files of the date in the folder: put in place or removed. False with the
-  // message when one cannot take its name.
-  bool Resuelve_Pendientes(const QDir& carpeta, TFecha dFecha, QString& sError);
+  // Every pending file of the folder, whatever its date (it is in the name): put in place when
+  // its rows were committed, removed otherwise; the temporaries a killed writer left of those
+  // names go too. False with the message when one cannot take its name.
+  bool Resuelve_Pendientes(const QDir& carpeta, QString& sError);
+  // The same at the start of a command, in a transaction of its own; false after its box.
+  bool Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption);
+  // What the closing box adds about the files put in place; empty when none.
+  QString Texto_Puestos() const;
+  // After a transfer of the date is annulled, the number's rows of earlier dates (the operation's
+  // transfer that the annulled reversal reversed) are outstanding again: their current-account
+  // movements, which the reversal removed, are booked again.
+  void Restaura_CtaCte(const QString& sNumero, TFecha dFecha);
   // Whether rows of the date went to the file of that version.
   bool Version_Enviada(TFecha dFecha, int iVersion);
   // The operation numbers the transfer of the date sent, as they stand now; those sent again on
@@ -85,6 +95,7 @@ class TGeneracion_XRT {
 
   TCampo_XRT campo_ = TCampo_XRT::Ninguno;
   QStringList archivos_;
+  QStringList puestos_;  // pending files of earlier runs put in place by the last command
   int lineas_ = 0;
   QString nemotecnico_, instrumento_;  // of the row being written, for the error rows
   QString parametros_clasificacion_;   // the run's classification type
@@ -101,4 +112,5 @@ class TGeneracion_XRT {
   TQuery Qry_Version_Enviada;
   TQuery Qry_Anulables_Fecha;
   TQuery Qry_Borra_Fecha;
+  TQuery Qry_Restantes;
 };

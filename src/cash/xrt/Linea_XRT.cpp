@@ -83,12 +83,14 @@ bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
   }
   // The system's rounding keeps 15 significant digits: beyond 10^13 it would eat the cents.
   const double fCentavos = l.fMonto < 1e13 ? std::round(Redondea(2, l.fMonto) * 100.0) : std::round(l.fMonto * 100.0);
-  if (fCentavos >= 1e20) {
-    sError = QStringLiteral("Campo Monto excede 18 digitos: ") + QString::number(l.fMonto, 'f', 2);
+  // No more than the reader takes back: the hundredths in 64 bits (every double below 2^63 fits).
+  if (!(fCentavos < 9223372036854775808.0)) {
+    sError = QStringLiteral("Campo Monto excede el maximo legible: ") + QString::number(l.fMonto, 'f', 2);
     return false;
   }
-  const qint64 iEnteros = static_cast<qint64>(std::floor(fCentavos / 100.0));
-  const int iCentavos = static_cast<int>(fCentavos - static_cast<double>(iEnteros) * 100.0);
+  const qint64 iTotal = static_cast<qint64>(fCentavos);
+  const qint64 iEnteros = iTotal / 100;
+  const int iCentavos = static_cast<int>(iTotal % 100);
   if (l.iAMY < 0 || l.iAMY > 9999) {
     sError = QStringLiteral("Campo Año Vencimiento fuera de rango: ") + QString::number(l.iAMY);
     return false;
@@ -148,13 +150,16 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
   l.sCod_Presup = sLinea.mid(25, 4).trimmed();
   if (!Lee_Fecha_XRT(sLinea.mid(29, 10), l.dFecha_Operacion) || !Lee_Fecha_XRT(sLinea.mid(39, 10), l.dFecha_Valor))
     return falla(TFalla_XRT::Fecha, QStringLiteral("Fecha Operacion o Fecha Valor invalida"));
-  // The amount in whole hundredths: "0." followed by the two characters, so "5 " reads as 0.5.
-  // One that does not fit in 64 bits is refused as not numeric.
+  // The amount in whole hundredths: "0." followed by the two characters, so "5 " reads as 0.5
+  // and " 5" ("0. 5") is no number. One that does not fit in 64 bits is refused as not numeric.
   qint64 iEnteros = 0;
-  const QString sCentavos = sLinea.mid(67, 2).trimmed();
-  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !Es_Numerico(sCentavos))
+  auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  const QChar cDecimas = sLinea[67], cCentesimas = sLinea[68];
+  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !digito(cDecimas) ||
+      !(digito(cCentesimas) || cCentesimas == QLatin1Char(' ')))
     return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
-  const qint64 iFraccion = sCentavos.size() == 1 ? sCentavos.toLongLong() * 10 : sCentavos.toLongLong();
+  const qint64 iFraccion =
+      (cDecimas.unicode() - '0') * 10 + (cCentesimas == QLatin1Char(' ') ? 0 : cCentesimas.unicode() - '0');
   if (iEnteros > (std::numeric_limits<qint64>::max() - iFraccion) / 100)
     return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
   l.iCentavos = iEnteros * 100 + iFraccion;
@@ -173,6 +178,13 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
 }
 
 QStringList Lineas_Archivo_XRT(const QByteArray& bytes) {
+  // A file saved with the UTF-8 mark says its encoding: the mark goes, the text is read as UTF-8
+  // (as Windows-1252 when it is not valid UTF-8).
+  static const QByteArray bom("\xEF\xBB\xBF");
+  if (bytes.startsWith(bom)) {
+    const QByteArray resto = bytes.mid(bom.size());
+    return resto.isEmpty() ? QStringList() : Divide_Lineas(Decodifica_Texto(resto));
+  }
   if (bytes.isEmpty()) return {};
   return Divide_Lineas(Desde_Texto_Ansi(bytes));
 }

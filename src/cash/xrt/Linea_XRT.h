@@ -32,8 +32,9 @@ struct TLinea_XRT {
 // zeros only). False when the text, trimmed, is not all digits (an empty account included).
 bool Cuenta_Numerica_XRT(const QString& sCuenta, QString& sNumero);
 
-// The line of a movement, without its CR LF. A value longer than its field or a negative amount
-// writes nothing: false, and sError names the field.
+// The line of a movement, without its CR LF. A value longer than its field, a negative amount or
+// one the reader cannot take back (over 2^63 hundredths) writes nothing: false, and sError names
+// the field.
 bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError);
 
 // What a read line is found to be; the first failure decides, in the order below.
@@ -60,8 +61,8 @@ TLectura_XRT Lee_Linea_XRT(const QString& sLinea);
 // stands for 1 January 1991. False when the parts are not digits or form no date.
 bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha);
 
-// The lines of a file's bytes (Windows-1252), cut at CR LF, LF or a lone CR; a last line
-// without an end counts, an empty file has none.
+// The lines of a file's bytes (Windows-1252; UTF-8 after a UTF-8 mark, which is dropped), cut at
+// CR LF, LF or a lone CR; a last line without an end counts, an empty file has none.
 QStringList Lineas_Archivo_XRT(const QByteArray& bytes);
 // The bytes of a file of lines: each one followed by CR LF, in Windows-1252.
 QByteArray Bytes_Archivo_XRT(const QStringList& lineas);

@@ -1,6 +1,7 @@
 // The XRT line codec: fields at their positions, amounts, signs, padding, Windows-1252, dates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "Dialogos_Prueba.h"
@@ -229,6 +230,8 @@ TEST(Linea_XRT, Montos_Leidos_En_Centavos) {
   } casos[] = {
       {"000000000000001234", "50", true, 123450},
       {"000000000000001234", "5 ", true, 123450},
+      {"000000000000001234", "05", true, 123405},
+      {"000000000000001234", " 5", false, 0},  // "0. 5" is no number
       {"000000000000000007", "  ", false, 0},
       {"000123456789012345", "67", true, 12345678901234567},
       {"092233720368547758", "07", true, std::numeric_limits<qint64>::max()},
@@ -251,6 +254,52 @@ TEST(Linea_XRT, Montos_Leidos_En_Centavos) {
     EXPECT_EQ(r.linea.fMonto, static_cast<double>(c.leidos) / 100.0);
     EXPECT_EQ(r.linea.Importe(), -static_cast<double>(c.leidos) / 100.0);
   }
+}
+
+// What the writer writes, the reader reads: up to the reader's limit in hundredths the line is
+// written and reads back the same hundredths; beyond it no line is written.
+TEST(Linea_XRT, El_Monto_Escrito_Se_Lee_Hasta_El_Limite) {
+  // The greatest double whose hundredths stay below 2^63, and the next one.
+  const double fUltimo = std::nextafter(9223372036854775808.0 / 100.0, 0.0);
+  const struct {
+    double monto;
+    bool escribe;
+  } casos[] = {
+      {1234.5, true}, {1e13 + 0.25, true}, {9e16, true}, {fUltimo, true}, {std::nextafter(fUltimo, 1e300), false},
+      {1e17, false},  {1e19, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QString::number(c.monto, 'f', 2).toStdString());
+    TLinea_XRT l = Base();
+    l.fMonto = c.monto;
+    QString s, e;
+    ASSERT_EQ(Arma_Linea_XRT(l, s, e), c.escribe) << e.toStdString();
+    if (!c.escribe) {
+      EXPECT_TRUE(e.startsWith(QStringLiteral("Campo Monto"))) << e.toStdString();
+      continue;
+    }
+    const TLectura_XRT r = Lee_Linea_XRT(s);
+    ASSERT_TRUE(r.Ok()) << r.sError.toStdString();
+    EXPECT_EQ(r.linea.iCentavos, static_cast<qint64>(std::round(c.monto * 100.0)));
+  }
+}
+
+// A file saved with the UTF-8 mark reads as the same lines as the one without it.
+TEST(Linea_XRT, Archivo_Con_Marca_UTF8) {
+  TLinea_XRT l = Base();
+  l.sContraparte = QStringLiteral("PEÑALOLÉN");
+  const QString sLinea = Arma(l);
+  const QByteArray ansi = Bytes_Archivo_XRT({sLinea, Arma(Base())});
+  const QByteArray utf8 = (sLinea + QStringLiteral("\r\n") + Arma(Base()) + QStringLiteral("\r\n")).toUtf8();
+  const QByteArray marca("\xEF\xBB\xBF");
+  for (const QByteArray& b : {marca + ansi, marca + utf8}) {
+    const QStringList lineas = Lineas_Archivo_XRT(b);
+    ASSERT_EQ(lineas.size(), 2);
+    const TLectura_XRT r = Lee_Linea_XRT(lineas[0]);
+    ASSERT_TRUE(r.Ok()) << r.sError.toStdString();
+    EXPECT_EQ(r.linea.sContraparte, QStringLiteral("PEÑALOLÉN"));
+    EXPECT_TRUE(Lee_Linea_XRT(lineas[1]).Ok());
+  }
+  EXPECT_TRUE(Lineas_Archivo_XRT(marca).isEmpty());
 }
 
 TEST(Linea_XRT, Lineas_Del_Archivo) {

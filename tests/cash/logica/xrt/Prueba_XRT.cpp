@@ -11,6 +11,7 @@
 #include "Base_Datos_Prueba.h"
 #include "Carga_XRT.h"
 #include "Carpeta_Llena.h"
+#include "Comparativo_XRT.h"
 #include "DM_Global_Var.h"
 #include "Generacion_XRT.h"
 
@@ -100,14 +101,18 @@ class PruebaXRT : public TPruebaBaseDatos {
         "TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, COMPONENTE, VERSION) VALUES ('001', 'ZEV', "
         "'2024-02-28 00:00:00.000', 'F01', '12345678', 'P100', '2024-02-28 00:00:00.000', '2024-02-28 "
         "00:00:00.000', -2000000, '-', 'CP12', 'CP', '12', 'CP', '12', '', 1)",
-        "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
-        "ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) "
-        "VALUES ('001', 'BCH', '0012345678', '2024-02-28 00:00:00.000', -2000000, 'OMD - ZEV', 'CP', '12', 'CP', 12, "
-        "'')",
+        kCtaCte_CP12,
         "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora) VALUES ('001', 'CP', '12', "
         "'I', '2024-03-05 10:00:00.000')",
     });
   }
+
+  // The current-account movement of CP 12's transfer.
+  static constexpr const char* kCtaCte_CP12 =
+      "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
+      "ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) "
+      "VALUES ('001', 'BCH', '0012345678', '2024-02-28 00:00:00.000', -2000000, 'OMD - ZEV', 'CP', '12', 'CP', 12, "
+      "'')";
 
   static QString Flujo(const char* tran, const char* folio, const char* tran_omd, int folio_omd, int cupon,
                        const QString& fecha, const char* tipo, double interes, double amort, double monto) {
@@ -130,6 +135,10 @@ class PruebaXRT : public TPruebaBaseDatos {
     return {TFecha::Desde(2024, 3, desde), TFecha::Desde(2024, 3, hasta), QStringLiteral("TIPINS"), salida_dir};
   }
   QStringList Archivos() const { return QDir(salida_dir).entryList(QDir::Files, QDir::Name); }
+  // Hidden ones too (the checked writer's temporaries).
+  QStringList Todos_Los_Archivos() const {
+    return QDir(salida_dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  }
   int Filas(const QString& tabla, const QString& condicion = QStringLiteral("1 = 1")) {
     return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE ") + condicion).toInt();
   }
@@ -277,36 +286,80 @@ TEST_F(PruebaXRT, En_Una_Carpeta_Llena_Nada_Queda_Como_Enviado) {
 }
 
 // A run stopped (as by a kill) with the first date's file whole on disk, before or after the
-// commit of its rows: the next run writes the same lines once, under the file's own name.
+// commit of its rows, and the checked writer's temporaries of pending names that a kill left. The
+// next command, a generation over the same dates or over another date or an annulment, leaves
+// the committed file under its own name and says so in its box, removes the uncommitted one, and
+// leaves no temporary: the date's lines reach the folder once.
 TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_Dos_Veces) {
   struct TCorte {};
-  for (const bool bConfirmada : {false, true}) {
-    SCOPED_TRACE(bConfirmada ? "cortada tras confirmar" : "cortada antes de confirmar");
-    Ejecuta({"DELETE FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= '" + kD4 + "'",
-             "DELETE FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES <> '12'"});
-    for (const QString& a : QDir(salida_dir).entryList(QDir::Files)) QFile::remove(salida_dir + "/" + a);
-    {
-      TGeneracion_XRT g;
-      auto corta = [](const QString& sPendiente) {
-        EXPECT_TRUE(QFile::exists(sPendiente));
-        throw TCorte{};
-      };
-      (bConfirmada ? g.Antes_De_Nombrar : g.Antes_De_Confirmar) = corta;
-      EXPECT_THROW(g.Genera(Parametros()), TCorte);
-    }
-    EXPECT_EQ(Archivos(), QStringList{"XRT0403001.TXT.20240304.pendiente"});
-    EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT.20240304.pendiente"), Esperado("XRT0403001.TXT"));
-    EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), bConfirmada ? 1 : 0);
+  enum class TSiguiente { Mismas_Fechas, Otra_Fecha, Anulacion };
+  const QString sPuesto =
+      QStringLiteral("Archivo(s) de una ejecución anterior dejado(s) en la carpeta: XRT0403001.TXT");
+  for (const bool bConfirmada : {false, true})
+    for (const TSiguiente siguiente : {TSiguiente::Mismas_Fechas, TSiguiente::Otra_Fecha, TSiguiente::Anulacion}) {
+      SCOPED_TRACE(std::string(bConfirmada ? "cortada tras confirmar" : "cortada antes de confirmar") + ", luego " +
+                   (siguiente == TSiguiente::Mismas_Fechas ? "las mismas fechas"
+                    : siguiente == TSiguiente::Otra_Fecha  ? "otra fecha"
+                                                           : "una anulación"));
+      Ejecuta({"DELETE FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= '" + kD4 + "'", "DELETE FROM KX_TES_CTACTE",
+               "DELETE FROM KX_CTR_ANULACION WHERE Transaccion = 'MOVXRT'", kCtaCte_CP12});
+      for (const QString& a : Todos_Los_Archivos()) QFile::remove(salida_dir + "/" + a);
+      {
+        TGeneracion_XRT g;
+        auto corta = [](const QString& sPendiente) {
+          EXPECT_TRUE(QFile::exists(sPendiente));
+          throw TCorte{};
+        };
+        (bConfirmada ? g.Antes_De_Nombrar : g.Antes_De_Confirmar) = corta;
+        EXPECT_THROW(g.Genera(Parametros()), TCorte);
+      }
+      EXPECT_EQ(Archivos(), QStringList{"XRT0403001.TXT.20240304.pendiente"});
+      EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT.20240304.pendiente"), Esperado("XRT0403001.TXT"));
+      EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), bConfirmada ? 1 : 0);
+      // What a writer killed while writing leaves: its temporary beside the pending file, or alone.
+      for (const char* t : {".XRT0403001.TXT.20240304.pendiente.qkgo", ".XRT0203002.TXT.20230302.pendiente.1z"})
+        QFile(salida_dir + "/" + t).open(QIODevice::WriteOnly);
 
-    TGeneracion_XRT g;
-    ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
-    EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Generación de archivo(s) terminada"));
-    EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
-    EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
-    EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
-    EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "' AND VERSION = 1"), 1);
-    EXPECT_EQ(Filas("KX_TES_CTACTE", "FECHA_MOVIMIENTO = '" + kD4 + "'"), 1);
-  }
+      TGeneracion_XRT g;
+      QStringList esperados;
+      if (siguiente == TSiguiente::Anulacion) {
+        dialogos->respuestas = {mrYes};
+        ASSERT_EQ(g.Anula(Parametros(5, 5)), TResultado_XRT::Terminado);
+        EXPECT_TRUE(dialogos->Textos().last().startsWith("No se encontraron movimientos para anular"));
+        if (bConfirmada) esperados << "XRT0403001.TXT";
+      } else {
+        ASSERT_EQ(g.Genera(siguiente == TSiguiente::Otra_Fecha ? Parametros(5, 5) : Parametros()),
+                  TResultado_XRT::Terminado);
+        EXPECT_TRUE(dialogos->Textos().last().startsWith("Generación de archivo(s) terminada"));
+        if (bConfirmada || siguiente == TSiguiente::Mismas_Fechas) esperados << "XRT0403001.TXT";
+        esperados << "XRT0503001.TXT";
+      }
+      EXPECT_EQ(dialogos->Textos().last().contains(sPuesto), bConfirmada) << dialogos->Textos().last().toStdString();
+      EXPECT_EQ(Todos_Los_Archivos(), esperados);
+      if (esperados.contains("XRT0403001.TXT")) {
+        EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
+        EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "' AND VERSION = 1"), 1);
+        EXPECT_EQ(Filas("KX_TES_CTACTE", "FECHA_MOVIMIENTO = '" + kD4 + "'"), 1);
+      } else {
+        EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), 0);
+      }
+      if (esperados.contains("XRT0503001.TXT")) {
+        EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
+      }
+    }
+}
+
+// A date's commit waits until it is on disk (the file takes its name after it); the connection
+// is back to its own setting afterwards.
+TEST_F(PruebaXRT, La_Confirmacion_De_Una_Fecha_Es_Durable) {
+  const QString antes = Valor("PRAGMA synchronous");
+  ASSERT_NE(antes, QStringLiteral("2"));
+  TGeneracion_XRT g;
+  QStringList durante;
+  g.Antes_De_Confirmar = [&](const QString&) { durante << Valor("PRAGMA synchronous"); };
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(durante, (QStringList{"2", "2"}));
+  EXPECT_EQ(Valor("PRAGMA synchronous"), antes);
 }
 
 // A commit the database refuses: the box carries the engine's text and the date's file is gone.
@@ -365,7 +418,10 @@ TEST_F(PruebaXRT, Anula_Por_Fecha_Y_Una_Segunda_Vez_No_Encuentra_Nada) {
                   "FROM KX_CTR_ANULACION WHERE Transaccion = 'MOVXRT' ORDER BY Folio"),
             QStringLiteral("Anulación Proceso de fecha 04/03/2024|INTERNO|I|04/03/2024"));
   EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV' AND Fecha >= '" + kD4 + "'"), 0);
-  EXPECT_EQ(Filas("KX_TES_CTACTE"), 0);
+  // Left: the movement of CP 12's transfer of 28/02, outstanding again now that its reversal is
+  // withdrawn.
+  EXPECT_EQ(Filas("KX_TES_CTACTE"), 1);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "FOLIO_INTERNO_TES = '12' AND FECHA_MOVIMIENTO = '2024-02-28 00:00:00.000'"), 1);
 
   dialogos->respuestas = {mrYes};
   ASSERT_EQ(g.Anula(Parametros()), TResultado_XRT::Terminado);
@@ -399,19 +455,31 @@ TEST_F(PruebaXRT, Dos_Copias_Que_Anulan_Las_Mismas_Fechas_Las_Registran_Una_Vez)
 }
 
 // Withdrawing the transfer that carried an operation's annulment leaves the operation's transfer
-// outstanding: the next generation sends the annulment again, and only once.
+// outstanding, its current-account movement booked again: the next generation sends the
+// annulment again, and only once.
 TEST_F(PruebaXRT, Anular_El_Traspaso_De_Una_Anulacion_La_Envia_De_Nuevo) {
   TGeneracion_XRT g;
+  const QString sCtaCte_CP12 = QStringLiteral(
+      "SELECT IDENTIDAD_CTA || '|' || NRO_CUENTA || '|' || FECHA_MOVIMIENTO || '|' || MONTO_MOVIMIENTO || '|' || "
+      "ORIGEN_MOVIMIENTO || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || COALESCE(COMPONENTE, '') "
+      "FROM KX_TES_CTACTE WHERE TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '12'");
+  const QString sMovimiento_CP12 = Valor(sCtaCte_CP12);
+  ASSERT_FALSE(sMovimiento_CP12.isEmpty());
   ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '12'"), 0);
   const QByteArray enviado = Lee(salida_dir + "/XRT0503001.TXT");
   ASSERT_TRUE(enviado.contains("CP12"));
   dialogos->respuestas = {mrYes};
   ASSERT_EQ(g.Anula(Parametros(5, 5)), TResultado_XRT::Terminado);
   EXPECT_EQ(Valor("SELECT Importe FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP12'").toDouble(), -2000000);
+  // The operation's transfer is outstanding again, and so is its current-account movement.
+  EXPECT_EQ(Valor(sCtaCte_CP12), sMovimiento_CP12);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '12'"), 1);
 
   ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
   EXPECT_EQ(Lee(salida_dir + "/XRT0503002.TXT"), enviado);
   EXPECT_EQ(Valor("SELECT SUM(Importe) FROM KX_XRT_MOVIMIENTOS WHERE Numero_Operacion = 'CP12'").toDouble(), 0);
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '12'"), 0);
   ASSERT_EQ(g.Genera(Parametros(5, 5)), TResultado_XRT::Terminado);
   EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("No se encontraron nuevos registros"));
 
@@ -617,4 +685,34 @@ TEST_F(PruebaXRT_Demo, Los_Vencimientos_Van_A_XRT_Y_Su_Archivo_Devuelto_Los_Conf
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_TES = '901' AND CONFIRMADO_POR = 'XRT' AND "
                   "FECHA_CONFIRMACION = '2024-10-02 00:00:00.000'"),
             QStringLiteral("2"));
+}
+
+// The deposit sent on 02/09 and annulled on 15/10: XRT returns the file of 15/10 exactly as it
+// was sent. On that day the comparison lists the deposit once, as XRT booked it: no difference.
+TEST_F(PruebaXRT_Demo, Una_Anulacion_Devuelta_Como_Se_Envio_No_Muestra_Diferencia) {
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera({TFecha::Desde(2024, 10, 1), TFecha::Desde(2024, 10, 31), QStringLiteral("TIPINS"), carpeta}),
+            TResultado_XRT::Terminado);
+  TCarga_XRT c;
+  ASSERT_EQ(c.Carga({carpeta + QStringLiteral("/XRT1510001.TXT"), TFecha::Desde(2024, 10, 16)}),
+            TResultado_Carga_XRT::Cargado);
+  EXPECT_EQ(c.Errores.RecordCount(), 0);
+
+  TComparativo_XRT comparativo;
+  ASSERT_TRUE(comparativo.Compara(TFecha::Desde(2024, 10, 15), TFecha::Desde(2024, 10, 15)));
+  const TTablaMemoria& t = comparativo.Comparacion;
+  auto v = [&t](int i, const char* campo) { return t.Valor(i, t.Indice_Campo(QLatin1String(campo))); };
+  int iLineas_CO514 = 0;
+  for (int i = 0; i < t.RecordCount(); ++i) {
+    const QString sNumero = v(i, "Numero_Operacion").toString();
+    SCOPED_TRACE(sNumero.toStdString());
+    if (v(i, "Fecha_XRT").isNull()) continue;  // pending: XRT has not returned it yet
+    EXPECT_EQ(v(i, "Importe_ZEV").toDouble(), v(i, "Importe_XRT").toDouble());
+    if (sNumero == QLatin1String("CO514")) {
+      ++iLineas_CO514;
+      EXPECT_EQ(TFecha::Desde(v(i, "Fecha_ZEV").toDateTime()).Solo_Fecha(), TFecha::Desde(2024, 10, 15));
+      EXPECT_EQ(v(i, "Contraparte").toString(), QStringLiteral("BCH"));
+    }
+  }
+  EXPECT_EQ(iLineas_CO514, 1);
 }
