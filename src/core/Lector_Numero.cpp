@@ -107,16 +107,17 @@ TLectura_Numero Lee_Numero_Mascara(const QString& sTexto, const QString& sMascar
   if (entero.isEmpty() && fraccion.isEmpty()) return ilegible();
 
   while (entero.size() > 1 && entero.front() == QLatin1Char('0')) entero.remove(0, 1);
-  while (!fraccion.isEmpty() && fraccion.back() == QLatin1Char('0')) fraccion.chop(1);
   const qsizetype significativos = entero == QLatin1String("0") ? 0 : entero.size();
   if (forma.iEnteros >= 0 && significativos > forma.iEnteros)
     return Rechazo(citado + QStringLiteral(" tiene más de ") + QString::number(forma.iEnteros) +
                    QStringLiteral(" dígitos enteros."));
+  // Every decimal written counts, zeros too: "1,500" is no 1,5 in a field of two decimals.
   if (forma.iDecimales >= 0 && fraccion.size() > forma.iDecimales)
     return Rechazo(forma.iDecimales == 0 ? citado + QStringLiteral(" no admite decimales.")
                                          : citado + QStringLiteral(" tiene más de ") +
                                                QString::number(forma.iDecimales) + QStringLiteral(" decimales."));
 
+  while (!fraccion.isEmpty() && fraccion.back() == QLatin1Char('0')) fraccion.chop(1);
   QByteArray normal = negativo ? QByteArrayLiteral("-") : QByteArray();
   normal += entero.isEmpty() ? QByteArrayLiteral("0") : entero.toLatin1();
   if (!fraccion.isEmpty()) normal += '.' + fraccion.toLatin1();

@@ -26,8 +26,8 @@ struct TLectura_Numero {
 };
 // Reads a typed number: blanks around, an optional sign in front, digits with thousands
 // separators only every three digits from the decimal mark (and only when the picture groups),
-// at most one decimal mark, no more integer digits or decimals than the picture has. Empty text
-// reads as 0.
+// at most one decimal mark, no more integer digits or decimals (trailing zeros too) than the
+// picture has. Empty text reads as 0.
 TLectura_Numero Lee_Numero_Mascara(const QString& sTexto, const QString& sMascara,
                                    const TSeparadores& sep = Separadores_Regionales());
 // The number as the field shows it: the picture with the same separators it is read with.

@@ -39,7 +39,8 @@ TEST(Lector_Numero, Monto_Con_Los_Separadores_Regionales) {
       // Picture limits: 18 integer digits (leading zeros aside) and 4 decimals.
       {"999999999999999999", &kPunto, true, 999999999999999999.0, ""},
       {"000000000000000000001", &kPunto, true, 1, ""},
-      {"1.50000", &kPunto, true, 1.5, ""},
+      {"1.50000", &kPunto, false, 0, "más de 4 decimales"},  // a zero written is a decimal
+      {"1.5000", &kPunto, true, 1.5, ""},
       {"1.2345", &kPunto, true, 1.2345, ""},
       {"1234567890123456789", &kPunto, false, 0, "más de 18 dígitos enteros"},
       {"123456789012345678901234567890", &kPunto, false, 0, "más de 18 dígitos enteros"},

@@ -90,6 +90,31 @@ TEST_F(PruebaDialogosEntrada, Numero_Acepta_Punto_Y_Coma_Tal_Como_Se_Escriben) {
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// A second decimal key is kept as typed, not dropped (the digits after it would make another
+// number): the text is refused on "&Aceptar".
+TEST_F(PruebaDialogosEntrada, Numero_Tecleado_Con_Dos_Marcas_Se_Rechaza) {
+  TLocale_Prueba loc(kChile);
+  QString visto;
+  bool abierto = false;
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+    dlg->EditValor->clear();
+    QTest::keyClicks(dlg->EditValor, QStringLiteral("1.500.000"));
+    visto = dlg->EditValor->text();
+    dlg->BTN_Aceptar->click();
+    abierto = dlg->result() != QDialog::Accepted;
+    return int(mrCancel);
+  };
+  bool aceptado = false;
+  double valor = 2;
+  Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 2);
+  EXPECT_EQ(visto, "1,500,000");
+  EXPECT_TRUE(abierto);
+  EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("¡Valor Ingresado No es válido!")});
+  EXPECT_FALSE(aceptado);
+  EXPECT_DOUBLE_EQ(valor, 2);
+}
+
 TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abierto) {
   TLocale_Prueba loc(kChile);
   QStringList vistos;

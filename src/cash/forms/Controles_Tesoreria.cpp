@@ -35,15 +35,19 @@ bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fVa
     fValor = l.fValor;
     return true;
   }
-  Mensaje_Opciones(l.sError, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  Mensaje_Opciones(campo->Mensaje_Invalido(), sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   campo->setFocus();
   campo->selectAll();
   return false;
 }
 
-void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha) {
+int Decimales_Moneda(const QString& sMoneda, TFecha dFecha) {
   QString sTipo;
   int iDecimales = -1;
   if (!sMoneda.trimmed().isEmpty()) Regla_Redondeo_Moneda(sMoneda.trimmed(), sTipo, iDecimales, dFecha);
-  campo->Fija_Decimales(sTipo.isEmpty() ? -1 : iDecimales);
+  return sTipo.isEmpty() ? -1 : iDecimales;
+}
+
+void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha) {
+  campo->Fija_Decimales(Decimales_Moneda(sMoneda, dFecha));
 }

@@ -17,8 +17,11 @@ QLineEdit* Campo(QWidget* padre, const QString& sNombre);
 // A number field with its component name and picture.
 TCampo_Numero* Campo_Numero(QWidget* padre, const QString& sNombre, const QString& sMascara);
 // The number of a field, read strictly with its picture. Text it cannot read is refused: its
-// box (caption sCaption) says why, the focus goes to the field, and the result is false.
+// box (caption sCaption) names the field and the expected form, the focus goes to the field, and
+// the result is false.
 bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fValor);
+// The decimals of the currency's rule in force on the date; -1 for a currency without a rule.
+int Decimales_Moneda(const QString& sMoneda, TFecha dFecha);
 // The field takes no more decimals than the currency's rule in force on the date (a CLP amount no
 // centavos); a currency without a rule leaves the field's picture.
 void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha);

@@ -4,37 +4,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QToolTip>
-
-TValidador_Numero::TValidador_Numero(const QString& sMascara, const TSeparadores& sep, QObject* parent)
-    : QValidator(parent), mascara_(sMascara), forma_(Forma_Mascara(sMascara)), sep_(sep) {}
-
-QValidator::State TValidador_Numero::validate(QString& sTexto, int& /*iPosicion*/) const {
-  bool decimal = false;
-  int enteros = 0, decimales = 0;  // leading zeros are no integer digits
-  for (qsizetype i = 0; i < sTexto.size(); ++i) {
-    const QChar c = sTexto[i];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-      if (decimal)
-        ++decimales;
-      else if (enteros > 0 || c != QLatin1Char('0'))
-        ++enteros;
-    } else if (c == sep_.decimal) {
-      if (decimal || forma_.iDecimales == 0) return Invalid;
-      decimal = true;
-    } else if (c == sep_.miles) {
-      if (decimal || !forma_.bMiles) return Invalid;
-    } else if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
-      if (i != 0) return Invalid;
-    } else {
-      return Invalid;
-    }
-  }
-  if (forma_.iEnteros >= 0 && enteros > forma_.iEnteros) return Invalid;
-  if (forma_.iDecimales >= 0 && decimales > forma_.iDecimales) return Invalid;
-  // Thousands separators still being placed ("1,23") are not yet a number.
-  return Lee_Numero_Mascara(sTexto, mascara_, sep_).bOk ? Acceptable : Intermediate;
-}
+#include <QLabel>
+#include <QPalette>
 
 TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
     : TCampo_Numero(sMascara, Separadores_Regionales(), parent) {}
@@ -42,7 +13,7 @@ TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
 TCampo_Numero::TCampo_Numero(const QString& sMascara, const TSeparadores& sep, QWidget* parent)
     : QLineEdit(parent), mascara_diseno_(sMascara), mascara_(sMascara), sep_(sep) {
   setAlignment(Qt::AlignRight);
-  setValidator(new TValidador_Numero(sMascara, sep, this));
+  connect(this, &QLineEdit::textChanged, this, [this] { Marca(); });
 }
 
 TLectura_Numero TCampo_Numero::Lectura() const { return Lee_Numero_Mascara(text(), mascara_, sep_); }
@@ -54,9 +25,55 @@ void TCampo_Numero::Fija_Decimales(int iDecimales) {
                               : Mascara_Con_Decimales(mascara_diseno_, iDecimales);
   if (mascara == mascara_) return;
   mascara_ = mascara;
-  const QValidator* previo = validator();
-  setValidator(new TValidador_Numero(mascara_, sep_, this));
-  delete previo;
+  Marca();
+}
+
+void TCampo_Numero::Marca() {
+  const bool invalido = !Lectura().bOk;
+  if (invalido == invalido_ && !invalido) return;
+  if (invalido && !invalido_) {
+    paleta_ = palette();
+    hint_ = toolTip();
+  }
+  invalido_ = invalido;
+  if (invalido) {
+    QPalette p = paleta_;
+    p.setColor(QPalette::Text, Qt::red);
+    setPalette(p);
+    setToolTip(Aviso());
+  } else {
+    setPalette(paleta_);
+    setToolTip(hint_);
+  }
+}
+
+QString TCampo_Numero::Aviso() const {
+  if (!invalido_) return {};
+  const QString aviso = Aviso_Edicion(text(), mascara_, sep_);
+  return aviso.isEmpty() ? Lectura().sError : aviso;
+}
+
+QString TCampo_Numero::Etiqueta() const {
+  for (const QLabel* l : window()->findChildren<QLabel*>()) {
+    if (l->buddy() != this) continue;
+    QString t = l->text().remove(QLatin1Char('&')).trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+    return t;
+  }
+  return {};
+}
+
+QString TCampo_Numero::Mensaje_Invalido() const {
+  QString m = QStringLiteral("¡Valor Ingresado No es válido!\n");
+  const QString etiqueta = Etiqueta();
+  if (!etiqueta.isEmpty()) m += etiqueta + QStringLiteral(": ");
+  const QString aviso = Aviso_Edicion(text(), mascara_, sep_);
+  if (!aviso.isEmpty()) return m + QStringLiteral("\"") + text().trimmed() + QStringLiteral("\"\n") + aviso;
+  const QString error = Lectura().sError;
+  m += error;
+  if (!error.contains(QLatin1Char('\n')))
+    m += QStringLiteral("\nEscríbalo en la forma ") + Ejemplo_Edicion(mascara_, sep_);
+  return m;
 }
 
 void TCampo_Numero::Muestra(double fValor) {
@@ -83,29 +100,6 @@ void TCampo_Numero::focusOutEvent(QFocusEvent* evento) {
   if (evento->reason() != Qt::PopupFocusReason) Reformatea(false);
 }
 
-QString TCampo_Numero::Con_Inserto(const QString& sInserto) const {
-  QString t = text();
-  int desde = cursorPosition(), largo = 0;
-  if (hasSelectedText()) {
-    desde = selectionStart();
-    largo = selectedText().size();
-  }
-  return t.replace(desde, largo, sInserto);
-}
-
-bool TCampo_Numero::Rechaza(const QString& sInserto) {
-  if (sInserto.isEmpty() || isReadOnly()) return false;
-  QString candidato = Con_Inserto(sInserto);
-  int posicion = 0;
-  if (validator()->validate(candidato, posicion) != QValidator::Invalid) return false;
-  const QString aviso = Aviso_Edicion(candidato, mascara_, sep_);
-  if (aviso.isEmpty()) return false;  // the field refuses it as any line edit would
-  aviso_ = aviso;
-  ++rechazos_;
-  QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), aviso_, this);
-  return true;
-}
-
 std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparadores& sep) {
   const QString texto = evento.text();
   if (texto.size() != 1) return nullptr;
@@ -117,16 +111,14 @@ std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparad
 }
 
 void TCampo_Numero::keyPressEvent(QKeyEvent* evento) {
-  const auto cambiado = Tecla_Decimal(*evento, sep_);
-  QKeyEvent* tecla = cambiado ? cambiado.get() : evento;
-  const bool pegado = evento->matches(QKeySequence::Paste);
-  const QString inserto = pegado                      ? QGuiApplication::clipboard()->text().trimmed()
-                          : tecla->text().size() == 1 ? tecla->text()
-                                                      : QString();
-  if ((pegado || (!inserto.isEmpty() && inserto.front().isPrint())) && Rechaza(inserto)) {
+  // A paste is read as it is written, with the regional separators.
+  if (evento->matches(QKeySequence::Paste) && !isReadOnly()) {
+    insert(QGuiApplication::clipboard()->text().trimmed());
     evento->accept();
     return;
   }
+  // Without decimals the "." and "," keys cannot be the decimal mark: they type themselves.
+  const auto cambiado = Forma_Mascara(mascara_).iDecimales != 0 ? Tecla_Decimal(*evento, sep_) : nullptr;
   if (cambiado) {
     QLineEdit::keyPressEvent(cambiado.get());
     evento->setAccepted(cambiado->isAccepted());

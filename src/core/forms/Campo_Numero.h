@@ -1,15 +1,15 @@
 #pragma once
-// The number field of the entry screens: a line edit with the field's picture that lets through
-// only digits, one decimal mark, a sign in front and thousands separators, and in which either
-// "." or "," types the decimal separator. What it holds is read by the strict reader
-// (Lector_Numero.h) with the same picture and separators. While it has the focus it shows its
-// edit form (no thousands separators, "1500000,5"); grouped only when it is not being edited.
-// A key that would give a second decimal mark, a digit past the decimals or too many integer
-// digits is refused where it is typed, with a short notice of the expected form.
+// The number field of the entry screens: a line edit with the field's picture whose text is read
+// by the strict reader (Lector_Numero.h) with the same picture and separators. In a field with
+// decimals either "." or "," types the decimal separator; in one without decimals both keys type
+// themselves. Nothing typed is dropped: a text the reader cannot take stays as typed, marked
+// invalid with its notice, and is never taken as a number (the screen refuses it when it is
+// read). While it has the focus it shows its edit form (no thousands separators, "1500000,5");
+// grouped only when it is not being edited.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStyledItemDelegate>
-#include <QValidator>
 #include <memory>
 
 #include "Lector_Numero.h"
@@ -17,17 +17,6 @@
 // The key event that types the decimal separator in place of a "." or "," key, or nothing when the
 // key types what it says.
 std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparadores& sep);
-
-class TValidador_Numero final : public QValidator {
- public:
-  TValidador_Numero(const QString& sMascara, const TSeparadores& sep, QObject* parent = nullptr);
-  State validate(QString& sTexto, int& iPosicion) const override;
-
- private:
-  QString mascara_;
-  TForma_Numero forma_;
-  TSeparadores sep_;
-};
 
 class TCampo_Numero : public QLineEdit {
  public:
@@ -39,16 +28,21 @@ class TCampo_Numero : public QLineEdit {
   const TSeparadores& Separadores() const { return sep_; }
   // The picture with this number of decimals (a currency's), never more than it was built with;
   // -1 puts back the picture it was built with. The text stays: one with more decimals is
-  // refused by the reader when it is taken.
+  // then marked invalid.
   void Fija_Decimales(int iDecimales);
   // The strict reading of the text.
   TLectura_Numero Lectura() const;
   // Shows a value: in its edit form while the field has the focus, else grouped by the picture.
   void Muestra(double fValor);
-  // The notice of the last key refused ("Ingrese el monto sin separador de miles: 1500000,50").
-  const QString& Aviso() const { return aviso_; }
-  // How many keys it has refused with a notice.
-  int Rechazos() const { return rechazos_; }
+  // The text cannot be read as a number of the picture.
+  bool Invalido() const { return invalido_; }
+  // The expected form for the text held, while it is invalid ("Ingrese el monto sin separador de
+  // miles: 1500000,50"); empty otherwise.
+  QString Aviso() const;
+  // The label the field stands beside ("Monto"), when it has one.
+  QString Etiqueta() const;
+  // The box for an invalid text: "¡Valor Ingresado No es válido!", the field and the expected form.
+  QString Mensaje_Invalido() const;
 
  protected:
   void keyPressEvent(QKeyEvent* evento) override;
@@ -56,17 +50,16 @@ class TCampo_Numero : public QLineEdit {
   void focusOutEvent(QFocusEvent* evento) override;
 
  private:
-  // The text the field would hold with `sInserto` typed or pasted at the cursor.
-  QString Con_Inserto(const QString& sInserto) const;
-  // Refuses the insert with a notice when the picture cannot take it; true when refused.
-  bool Rechaza(const QString& sInserto);
   void Reformatea(bool bEdicion);
+  // Marks the text invalid (red, its notice as hint) or clears the mark.
+  void Marca();
 
   QString mascara_diseno_;
   QString mascara_;
   TSeparadores sep_;
-  QString aviso_;
-  int rechazos_ = 0;
+  bool invalido_ = false;
+  QPalette paleta_;
+  QString hint_;
 };
 
 // A grid column of numbers shown in its picture with the run's regional separators: the cell's

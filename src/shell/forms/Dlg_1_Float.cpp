@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -16,24 +15,9 @@
 
 TDBEditNumber::TDBEditNumber(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
 
-// Either "." or "," types the decimal separator (fSepDecimal); a second one is refused with a
-// notice of the expected form.
+// Either "." or "," types the decimal separator (fSepDecimal).
 void TDBEditNumber::keyPressEvent(QKeyEvent* evento) {
   const TSeparadores sep = Separadores_Regionales();
-  if (evento->text().size() == 1 && fSepDecimal(evento->text().front()) == sep.decimal) {
-    QString candidato = text();
-    if (hasSelectedText())
-      candidato.replace(selectionStart(), selectedText().size(), sep.decimal);
-    else
-      candidato.insert(cursorPosition(), sep.decimal);
-    const QString aviso = Aviso_Edicion(candidato, QString(), sep);
-    if (!aviso.isEmpty()) {
-      aviso_ = aviso;
-      QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), aviso_, this);
-      evento->accept();
-      return;
-    }
-  }
   if (const auto cambiado = Tecla_Decimal(*evento, sep)) {
     QLineEdit::keyPressEvent(cambiado.get());
     evento->setAccepted(cambiado->isAccepted());

@@ -13,14 +13,10 @@ class TDBEditNumber : public QLineEdit {
   Q_OBJECT
  public:
   explicit TDBEditNumber(QWidget* parent = nullptr);
-  // The notice of the last decimal mark refused (a second one is refused where it is typed).
-  const QString& Aviso() const { return aviso_; }
 
  protected:
+  // Every key is kept as typed: a text that is no number is refused when it is accepted.
   void keyPressEvent(QKeyEvent* evento) override;
-
- private:
-  QString aviso_;
 };
 
 class TFrmDlg1Float : public QDialog {

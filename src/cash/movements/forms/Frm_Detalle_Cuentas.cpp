@@ -44,9 +44,17 @@ TFrmDetalleCuentas::TFrmDetalleCuentas(TMovimiento_Tesoreria& movimiento, QWidge
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Amounts in the grid with the separators they are typed with.
+  // Amounts in the grid with the separators they are typed with and the currency's decimals; the
+  // total as its rows.
   const int monto = movimiento.T_Det_Ctas.Indice_Campo(QStringLiteral("Monto"));
-  DBGrid1->setItemDelegateForColumn(monto, new TDelegado_Numero(movimiento.T_Det_Ctas.Campo(monto).Mascara, DBGrid1));
+  const int decimales =
+      Decimales_Moneda(movimiento.Texto(QStringLiteral("Moneda_Movimiento")), movimiento.Fecha_Movimiento());
+  mascara_filas_ = movimiento.T_Det_Ctas.Campo(monto).Mascara;
+  if (decimales >= 0) {
+    mascara_filas_ = Mascara_Con_Decimales(mascara_filas_, decimales);
+    mascara_saldo_ = mascara_filas_;
+  }
+  DBGrid1->setItemDelegateForColumn(monto, new TDelegado_Numero(mascara_filas_, DBGrid1));
   raiz->addWidget(DBGrid1);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -121,8 +129,8 @@ void TFrmDetalleCuentas::Modifica() {
 }
 
 void TFrmDetalleCuentas::Muestra() {
-  Edit_Total->setText(Muestra_Numero_Mascara(Detalle.fTotal, QStringLiteral("###,###,###,###,###.####")));
-  Edit_Saldo->setText(Muestra_Numero_Mascara(Detalle.fSaldo, kMascara_Saldo));
+  Edit_Total->setText(Muestra_Numero_Mascara(Detalle.fTotal, mascara_filas_));
+  Edit_Saldo->setText(Muestra_Numero_Mascara(Detalle.fSaldo, mascara_saldo_));
   for (QToolButton* b : {Btn_Inserta, Btn_Elimina, Btn_Modifica}) b->setEnabled(Detalle.bBotones);
   for (QAction* a : {Insertar1, Eliminar1, Modificar1}) a->setEnabled(Detalle.bBotones);
   // Every column shows its title and values; the window opens wide enough for all six.
@@ -167,6 +175,7 @@ TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* 
   con_busqueda(QStringLiteral("Cuenta Cte. :"), Edit_Cta_Cte, Btn_Cta_Cte, QStringLiteral("Edit_Cta_Cte"),
                QStringLiteral("Btn_Cta_Cte"));
   Edit_Monto = Campo_Numero(this, QStringLiteral("Edit_Monto"), kMascara_Saldo);
+  Ajusta_Decimales_Moneda(Edit_Monto, p_.sMoneda, p_.dFecha);
   campos->addRow(QStringLiteral("Monto :"), Edit_Monto);
   auto* botones = new QHBoxLayout;
   raiz->addLayout(botones);

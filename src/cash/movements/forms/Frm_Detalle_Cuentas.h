@@ -2,6 +2,7 @@
 // "Detalle Cuentas para Movimiento" and its line dialog "Ingreso de Detalle de Cuentas": the
 // distribution of a treasury movement's amount over bank accounts, through TDetalle_Cuentas.
 #include <QDialog>
+#include <QString>
 
 #include "Detalle_Cuentas.h"
 
@@ -44,6 +45,9 @@ class TFrmDetalleCuentas : public QDialog {
   void Inserta();
   void Elimina();
   void Modifica();
+
+  QString mascara_filas_;
+  QString mascara_saldo_ = QStringLiteral("###,###,###,###,###,###.####");
 };
 
 class TFrmDetalleCtasDgl : public QDialog {

@@ -321,9 +321,13 @@ void TfrmIngresoMovimientosDlg::GrabarClick() {
   bool ok = false;
   const QDate d = Fecha_Movimiento->Fecha(&ok);
   if (!ok) return aviso(QStringLiteral("¡No se ha ingresado fecha de movimiento válida!"));
+  for (TCampo_Numero* campo : {Monto_Movimiento, Monto_Confirmacion}) {
+    if (!campo->Invalido()) continue;
+    aviso(campo->Mensaje_Invalido());
+    campo->setFocus();
+    return;
+  }
   const TLectura_Numero monto = Monto_Movimiento->Lectura(), confirmado = Monto_Confirmacion->Lectura();
-  for (const TLectura_Numero& l : {monto, confirmado})
-    if (!l.bOk) return aviso(l.sError);
   bool okc = false;
   const QDate c = Fecha_Confirmacion->Fecha(&okc);
   pedido_.dFecha_Movimiento = TFecha::Desde(d);

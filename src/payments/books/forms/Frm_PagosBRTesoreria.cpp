@@ -269,7 +269,8 @@ void TFrmDetalleBRPago::Sale_Valor() {
   valor_revisado_ = Clave_Valor();
   const TLectura_Numero l = edValor_cobrado->Lectura();
   if (!l.bOk) {
-    Mensaje_Opciones(l.sError, QStringLiteral("Ingreso de datos"), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    Mensaje_Opciones(edValor_cobrado->Mensaje_Invalido(), QStringLiteral("Ingreso de datos"), TTipoDialogo::Advertencia,
+                     {TBoton::Aceptar});
     return;
   }
   p_.Pagos->Sale_Valor_Cobrado(p_.iFila, l.fValor, edEstado->currentText().trimmed());

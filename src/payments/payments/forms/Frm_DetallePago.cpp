@@ -9,6 +9,7 @@
 
 #include "Campo_Numero.h"
 #include "Frm_Calendario.h"
+#include "Mensajes.h"
 
 namespace {
 
@@ -64,10 +65,14 @@ TFrmDetallePago::TFrmDetallePago(TEditor_Pago& editor, QWidget* parent) : QDialo
   g->addWidget(Con_Boton(this, EdCuenta, EdCuentaBtn), 1, 1);
   g->addWidget(new QLabel(QStringLiteral("Fecha  de Pago :"), this), 2, 0);
   g->addWidget(DBDateEdit1, 2, 1);
-  g->addWidget(new QLabel(QStringLiteral("Valor Pago UM :"), this), 3, 0);
-  g->addWidget(wwDBEdit1, 3, 1);
-  g->addWidget(new QLabel(QStringLiteral("Valor Pago MC :"), this), 4, 0);
-  g->addWidget(wwDBEdit2, 4, 1);
+  const auto etiqueta = [this, g](const QString& sTexto, QWidget* campo, int fila) {
+    auto* l = new QLabel(sTexto, this);
+    l->setBuddy(campo);
+    g->addWidget(l, fila, 0);
+    g->addWidget(campo, fila, 1);
+  };
+  etiqueta(QStringLiteral("Valor Pago UM :"), wwDBEdit1, 3);
+  etiqueta(QStringLiteral("Valor Pago MC :"), wwDBEdit2, 4);
   BTN_Grabar = new QPushButton(QStringLiteral("&Grabar"), this);
   BTN_Grabar->setObjectName(QStringLiteral("BTN_Grabar"));
   BTN_Grabar->setDefault(true);
@@ -130,14 +135,21 @@ void TFrmDetallePago::Muestra() {
     DBDateEdit1->setEditText(QString());
   else
     DBDateEdit1->Fecha(f.dFecha_Pago.A_QDate());
-  wwDBEdit1->Muestra(f.fMonto_UM_Pagado);
-  wwDBEdit2->Muestra(f.fMonto_MC_Pagado);
+  // An amount typed that cannot be read stays until it is mended.
+  if (!wwDBEdit1->Invalido()) wwDBEdit1->Muestra(f.fMonto_UM_Pagado);
+  if (!wwDBEdit2->Invalido()) wwDBEdit2->Muestra(f.fMonto_MC_Pagado);
 }
 
 void TFrmDetallePago::Grabar() {
   // The fields as typed, in case the focus never left them.
   editor_.Fila.sCodigo_Banco = EdBanco->text();
   editor_.Fila.sCuenta_Banco = EdCuenta->text();
+  for (TCampo_Numero* campo : {wwDBEdit1, wwDBEdit2}) {
+    if (!campo->Invalido()) continue;
+    Mensaje_Opciones(campo->Mensaje_Invalido(), windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    campo->setFocus();
+    return;
+  }
   QString sCampo;
   if (!editor_.Valida_Grabar(sCampo)) {
     if (auto* w = findChild<QWidget*>(sCampo)) w->setFocus();

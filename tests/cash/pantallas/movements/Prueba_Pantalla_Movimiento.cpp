@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "Anulacion.h"
 #include "Busqueda.h"
@@ -21,8 +24,10 @@
 #include "Dlg_Busqueda.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_Calendario.h"
+#include "Frm_Compromiso_Ctas.h"
 #include "Frm_Datos_Adicionales.h"
 #include "Frm_Detalle_Cuentas.h"
+#include "Frm_Mov_Interbancarios.h"
 #include "Menu_Tesoreria.h"
 #include "Movimiento.h"
 #include "Movimientos_Prueba.h"
@@ -443,20 +448,87 @@ TEST_F(Pantalla_Movimiento, GrillasConLosSeparadoresRegionales) {
   Libera_Separadores_Regionales();
 }
 
-// What the number field lets through while typing.
-TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
+// The account lines of a movement take its currency's decimals: a peso line no centavos, and the
+// rows, the total and the balance show the same decimals.
+TEST_F(Pantalla_Movimiento, DetalleCuentaConLosDecimalesDeLaMoneda) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
+       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')"});
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  const struct {
+    const char* moneda;
+    const char* monto;
+    const char* linea;
+    bool linea_valida;
+    const char* celda;
+    const char* total;
+    const char* saldo;
+  } casos[] = {
+      {"CLP", "2000000", "1000000,5", false, "1.000.000", "1.000.000", "1.000.000"},
+      {"USD", "2000000", "1000000,5", true, "1.000.000,50", "1.000.000,50", "999.999,50"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.moneda);
+    TfrmMovimiento* f = Abre();
+    Llena(f);
+    Escribe(f, "Combo_Moneda", c.moneda);
+    Escribe(f, "Edit_Monto", c.monto);
+    QString celda, total, saldo;
+    bool valida = false;
+    dialogos->al_modal = [&](QDialog* d) {
+      if (auto* detalle = qobject_cast<TFrmDetalleCuentas*>(d)) {
+        d->show();
+        Hijo<QToolButton>(d, "Btn_Inserta")->click();
+        QTableView* grilla = detalle->DBGrid1;
+        const int monto = f->Movimiento.T_Det_Ctas.Indice_Campo("Monto");
+        auto* delegado = dynamic_cast<TDelegado_Numero*>(grilla->itemDelegateForColumn(monto));
+        if (delegado) celda = delegado->Texto(grilla->model()->index(0, monto));
+        total = Hijo<QLineEdit>(d, "Edit_Total")->text();
+        saldo = Hijo<QLineEdit>(d, "Edit_Saldo")->text();
+        Hijo<QToolButton>(d, "Btn_Salir")->click();
+        return d->result();
+      }
+      Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+      Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("00-1");
+      auto* linea = Hijo<TCampo_Numero>(d, "Edit_Monto");
+      QTest::keyClicks(linea, c.linea);
+      valida = !linea->Invalido();
+      if (!valida) {  // refused with its box: the line in whole pesos
+        Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+        EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("¡Valor Ingresado No es válido!\nMonto: "));
+        linea->clear();
+        QTest::keyClicks(linea, "1000000");
+      }
+      Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+      return d->result();
+    };
+    Clic(f, "ZEV_TE_01_03");
+    EXPECT_EQ(valida, c.linea_valida);
+    EXPECT_EQ(celda, c.celda);
+    EXPECT_EQ(total, c.total);
+    EXPECT_EQ(saldo, c.saldo);
+  }
+  Libera_Separadores_Regionales();
+}
+
+// Every key typed stays in the number field; a text it cannot read is marked, never trimmed to a
+// number.
+TEST_F(Pantalla_Movimiento, ElCampoDeMontoGuardaLoTecleado) {
   struct TCaso {
     const char* teclas;
     const char* queda;
+    bool valido;
   };
   const TCaso casos[] = {
-      {"12abc", "12"},
-      {"-1.5", "-1.5"},
-      {"1,5", "1.5"},                                    // "," types the decimal separator
-      {"1.2.3", "1.23"},                                 // one decimal mark (refused with a notice)
-      {"1.23456", "1.2345"},                             // four decimals (the fifth, with a notice)
-      {"5-", "5"},                                       // a sign only in front
-      {"1234567890123456789012", "123456789012345678"},  // 18 integer digits
+      {"12abc", "12abc", false},
+      {"-1.5", "-1.5", true},
+      {"1,5", "1.5", true},  // "," types the decimal separator
+      {"1.2.3", "1.2.3", false},
+      {"1.23456", "1.23456", false},                                // four decimals
+      {"5-", "5-", false},                                          // a sign only in front
+      {"1234567890123456789012", "1234567890123456789012", false},  // 18 integer digits
   };
   Fija_Separadores_Regionales({QLatin1Char('.'), QLatin1Char(',')});
   TfrmMovimiento* f = Abre();
@@ -467,33 +539,37 @@ TEST_F(Pantalla_Movimiento, ElCampoDeMontoSoloTomaNumeros) {
     monto->clear();
     QTest::keyClicks(monto, c.teclas);
     EXPECT_EQ(monto->text(), c.queda);
+    EXPECT_EQ(monto->Invalido(), !c.valido);
+    EXPECT_EQ(monto->Lectura().bOk, c.valido);
+    EXPECT_EQ(monto->toolTip().isEmpty(), c.valido);  // the mark stays while the text is wrong
   }
   // Thousands separators pasted where they belong are kept.
   monto->clear();
   monto->insert("1,234,567.5");
   EXPECT_EQ(monto->text(), "1,234,567.5");
+  EXPECT_FALSE(monto->Invalido());
   Libera_Separadores_Regionales();
 }
 
-// The amounts a user types in either locale give the intended amount or a notice of the
-// expected form where the key is refused, the text left as it was; never another number. The
-// focused field shows its edit form, the field left shows it grouped.
+// The amounts a user types in either locale are the intended amount, or stay as typed with the
+// notice of the expected form; never another number. The focused field shows its edit form, the
+// field left shows it grouped.
 TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
   const QString kSin_Miles = "Ingrese el monto sin separador de miles: 1500000,50";
   const QString kDecimales = "Ingrese a lo más 4 decimales: 1500000,50";
   struct TCaso {
     const char* teclas;
     const char* queda;  // "," the decimal mark, "." the thousands separator
-    double valor;
-    QStringList avisos;  // the notices shown while typing, in order
+    double valor;       // -1: not a number
+    QString aviso;
     const char* agrupado;
   };
   const TCaso casos[] = {
-      {"1.500.000,50", "1,5000", 1.5, {kSin_Miles, kDecimales, kDecimales, kSin_Miles, kDecimales, kDecimales}, "1,5"},
-      {"1,500,000.50", "1,5000", 1.5, {kSin_Miles, kDecimales, kDecimales, kSin_Miles, kDecimales, kDecimales}, "1,5"},
-      {"1.500", "1,500", 1.5, {}, "1,5"},
+      {"1.500.000,50", "1,500,000,50", -1, kSin_Miles, nullptr},
+      {"1,500,000.50", "1,500,000,50", -1, kSin_Miles, nullptr},
+      {"1.500", "1,500", 1.5, {}, "1,5"},  // four decimals: one and a half
       {"1500000,50", "1500000,50", 1500000.5, {}, "1.500.000,5"},
-      {"12,34567", "12,3456", 12.3456, {kDecimales}, "12,3456"},
+      {"12,34567", "12,34567", -1, kDecimales, nullptr},
   };
   const struct {
     const char* nombre;
@@ -518,20 +594,16 @@ TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
       monto->clear();
       QApplication::sendEvent(monto, &entra);
       // The user's keys one by one: "." and "," are both the decimal key.
-      QStringList avisos;
-      for (const QChar tecla : QString::fromUtf8(c.teclas)) {
-        const QString antes = monto->text();
-        const int rechazos = monto->Rechazos();
-        QTest::keyClicks(monto, QString(tecla));
-        if (monto->Rechazos() == rechazos) continue;
-        avisos << monto->Aviso();
-        EXPECT_EQ(monto->text(), antes);  // the refused key leaves the text as it was
-      }
-      QStringList esperados;
-      for (const QString& a : c.avisos) esperados << en_local(a);
-      EXPECT_EQ(avisos, esperados);
+      for (const QChar tecla : QString::fromUtf8(c.teclas)) QTest::keyClicks(monto, QString(tecla));
       EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.queda)));
+      EXPECT_EQ(monto->Aviso(), en_local(c.aviso));
       const TLectura_Numero lectura = monto->Lectura();
+      if (c.valor < 0) {
+        EXPECT_FALSE(lectura.bOk);
+        QApplication::sendEvent(monto, &sale);
+        EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.queda)));  // left as typed
+        continue;
+      }
       ASSERT_TRUE(lectura.bOk) << lectura.sError.toStdString();
       EXPECT_DOUBLE_EQ(lectura.fValor, c.valor);
       QApplication::sendEvent(monto, &sale);
@@ -546,7 +618,8 @@ TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
   Libera_Separadores_Regionales();
 }
 
-// A peso movement takes no centavos: the amount field has the decimals of the currency's rule.
+// A peso movement takes no centavos: the amount field has the decimals of the currency's rule, and
+// a text with more stays as typed with its notice.
 TEST_F(Pantalla_Movimiento, MontoConLosDecimalesDeLaMoneda) {
   Ejecuta(
       {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
@@ -559,13 +632,154 @@ TEST_F(Pantalla_Movimiento, MontoConLosDecimalesDeLaMoneda) {
   auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
   monto->clear();
   QTest::keyClicks(monto, "1500,5");
-  EXPECT_EQ(monto->text(), "15005");
+  EXPECT_EQ(monto->text(), "1500,5");
   EXPECT_EQ(monto->Aviso(), "El monto no admite decimales: 1500000");
   Escribe(f, "Combo_Moneda", "USD");
+  EXPECT_FALSE(monto->Invalido());  // a dollar amount takes the centavos
   monto->clear();
   QTest::keyClicks(monto, "10,125");
-  EXPECT_EQ(monto->text(), "10,12");
+  EXPECT_EQ(monto->text(), "10,125");
   EXPECT_EQ(monto->Aviso(), "Ingrese a lo más 2 decimales: 1500000,50");
+  Escribe(f, "Combo_Moneda", "CLP");
+  monto->clear();
+  QTest::keyClicks(monto, "1.500.000");  // without decimals "." is the thousands separator
+  EXPECT_EQ(monto->text(), "1.500.000");
+  EXPECT_DOUBLE_EQ(monto->Lectura().fValor, 1500000);
+  Libera_Separadores_Regionales();
+}
+
+// An amount typed key by key, or pasted, into the movement's, the inter-bank line's, the
+// commitment line's and the account line's "Monto", in a peso and a dollar field, in either
+// locale: what is kept is the number the text reads as, or nothing, with the box that names the
+// field and its expected form and the focus back in the field. Never the digits around a refused
+// mark run together (150000050, 15) nor a million read as one and a half.
+TEST_F(Pantalla_Movimiento, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
+       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')"});
+  constexpr double R = -1;  // refused: nothing kept, a box shown
+  struct TCaso {
+    const char* texto;
+    bool pegado;
+    double es_clp, es_usd, c_clp, c_usd;  // what is kept in es_CL and C, peso and dollar fields
+  };
+  const TCaso casos[] = {
+      {"1.500.000,50", false, R, R, R, R},
+      {"1500000,50", false, R, 1500000.5, R, 1500000.5},
+      {"1,5", false, R, 1.5, R, 1.5},
+      {"1.500", false, 1500, R, R, R},  // typed "." is the decimal key where there are decimals
+      {"1.500.000", false, 1500000, R, R, R},
+      {"1,500,000.50", false, R, R, R, R},
+      {"1.500.000", true, 1500000, 1500000, R, R},  // pasted: read with the regional separators
+  };
+  const struct {
+    const char* nombre;
+    QLocale local;
+  } locales[] = {{"es_CL.UTF-8", QLocale(QLocale::Spanish, QLocale::Chile)}, {"C.UTF-8", QLocale::c()}};
+  const QString kRechazo = QStringLiteral("¡Valor Ingresado No es válido!\nMonto: ");
+  const TFecha fecha = TFecha::Desde(QDate(2024, 3, 15));
+
+  // The amount typed or pasted into the field; the screen's accept runs; what it kept (-1: nothing).
+  const auto teclea = [](TCampo_Numero* campo, const TCaso& c) {
+    campo->window()->show();
+    QApplication::setActiveWindow(campo->window());
+    campo->setFocus();
+    campo->clear();
+    if (c.pegado) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.texto));
+      QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      for (const QChar tecla : QString::fromUtf8(c.texto)) QTest::keyClicks(campo, QString(tecla));
+    }
+  };
+  const auto movimiento = [&](const QString& sMoneda, const TCaso& c) {
+    Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING"});
+    TfrmMovimiento* f = Abre();
+    Llena(f);
+    if (sMoneda != QLatin1String("CLP")) Escribe(f, "Combo_Moneda", sMoneda);
+    auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
+    teclea(monto, c);
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {int(mrNo)};
+    Clic(f, "Btn_Confirma");
+    const bool guardado = Filas("KX_TES_TRANSACC") == 1;
+    const double valor = guardado ? Valor("SELECT monto_um_cartera FROM KX_TES_TRANSACC").toDouble() : R;
+    if (!guardado) EXPECT_EQ(f->focusWidget(), monto);
+    return valor;
+  };
+  const auto interbancario = [&](const QString& sMoneda, const TCaso& c) {
+    TPedido_Mov_Interban p;
+    p.dFecha = fecha;
+    p.Linea = {"BCH", "CH-1", sMoneda, 0, "BST", "ST-1", sMoneda, 0, "RT", "C-15", "TRASPASO"};
+    auto d = std::make_unique<TFrmMovInterbanDlg>(p);
+    teclea(d->Ed_Monto_Ori, c);
+    dialogos->mensajes.clear();
+    d->BTN_Aceptar->click();
+    EXPECT_EQ(p.bResult, d->result() == QDialog::Accepted);
+    if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Ed_Monto_Ori);
+    return p.bResult ? p.Linea.fMonto_Origen : R;
+  };
+  const auto compromiso = [&](const QString& sMoneda, const TCaso& c) {
+    TPedido_Compromiso p;
+    p.dFecha = fecha;
+    p.sMoneda = sMoneda;
+    p.Linea = {0, "CUI", "BCH", "CH-1", "RT", "BST", "ST-1", "PAGO"};
+    auto d = std::make_unique<TFrmCompromisoCtasPagarCobrarDlg>(p);
+    teclea(d->Ed_Monto_Ori, c);
+    dialogos->mensajes.clear();
+    d->BTN_Aceptar->click();
+    if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Ed_Monto_Ori);
+    return p.bResult ? p.Linea.fMonto : R;
+  };
+  const auto linea_cuenta = [&](const QString& sMoneda, const TCaso& c) {
+    TPedido_Detalle_Cuenta p;
+    p.sEmpresa = "001";
+    p.sTransaccion = "MOVTES";
+    p.sFolio_Interno = "1";
+    p.fSaldo = 1e12;
+    p.sMoneda = sMoneda;
+    p.dFecha = fecha;
+    p.sMotivo = "APORTE";
+    auto d = std::make_unique<TFrmDetalleCtasDgl>(p);
+    d->Edit_Banco->setText("BCH");
+    d->Edit_Cta_Cte->setText("00-1");
+    teclea(d->Edit_Monto, c);
+    dialogos->mensajes.clear();
+    d->Btn_Aceptar->click();
+    if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Edit_Monto);
+    return p.bResult ? p.fMonto : R;
+  };
+
+  for (const auto& l : locales) {
+    SCOPED_TRACE(l.nombre);
+    const bool chile = l.local.decimalPoint() == QLatin1String(",");
+    Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
+    for (const QString moneda : {QStringLiteral("CLP"), QStringLiteral("USD")}) {
+      SCOPED_TRACE(moneda.toStdString());
+      const bool peso = moneda == QLatin1String("CLP");
+      for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.pegado ? "pegado " : "tecleado ") + c.texto);
+        const double esperado = chile ? (peso ? c.es_clp : c.es_usd) : (peso ? c.c_clp : c.c_usd);
+        const auto comprueba = [&](const char* campo, double guardado) {
+          SCOPED_TRACE(campo);
+          if (esperado == R) {
+            EXPECT_EQ(guardado, R);
+            ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("; ").toStdString();
+            EXPECT_TRUE(dialogos->Ultimo().texto.startsWith(kRechazo)) << dialogos->Ultimo().texto.toStdString();
+          } else {
+            EXPECT_DOUBLE_EQ(guardado, esperado);
+            EXPECT_EQ(dialogos->Textos().filter(QStringLiteral("Valor Ingresado")), QStringList());
+          }
+        };
+        comprueba("movimiento", movimiento(moneda, c));
+        comprueba("interbancario", interbancario(moneda, c));
+        comprueba("compromiso", compromiso(moneda, c));
+        comprueba("linea de cuenta", linea_cuenta(moneda, c));
+      }
+    }
+  }
   Libera_Separadores_Regionales();
 }
 

@@ -123,6 +123,18 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
     Escribe(Hijo<QComboBox>(d, "DBDateEdit1")->lineEdit(), "20/03/2025");
     Escribe(Hijo<QLineEdit>(d, "EdBanco"), "BANCO1");
     Escribe(Hijo<QLineEdit>(d, "EdCuenta"), "CTA-CLP");
+    // An amount that cannot be read stays as typed and the save refuses it, naming the field.
+    auto* um = Hijo<QLineEdit>(d, "wwDBEdit1");
+    Escribe(um, "1,500,000.50");  // "," types the decimal mark
+    EXPECT_EQ(um->text(), "1.500.000.50");
+    Hijo<QPushButton>(d, "BTN_Grabar")->click();
+    EXPECT_TRUE(d->isVisible());
+    const QStringList avisos = Mensajes();
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(!avisos.isEmpty() && avisos.front().startsWith("¡Valor Ingresado No es válido!\nValor Pago UM: "))
+        << avisos.join("; ").toStdString();
+    EXPECT_EQ(d->focusWidget(), um);
+    Escribe(um, "100");
     Hijo<QPushButton>(d, "BTN_Grabar")->click();
     return d->result();
   };
