@@ -131,8 +131,10 @@ void TFrmInterfazReporteTesoreria::BTN_CalculoClick() {
   if (bFecha) p.dFecha = TFecha::Desde(fecha);
   p.sMoneda = Moneda_Presentacion->currentText().trimmed();
   p.bProyeccion = Chk_Proyeccion->isChecked();
-  const TLectura_Numero dias = Ed_Dias_Proyeccion->Lectura();
-  p.iDias = dias.bOk ? static_cast<int>(dias.fValor) : 0;
+  // Days typed that do not read as a number are refused in sight, never taken as 0.
+  double fDias = 0;
+  if (p.bProyeccion && !Lee_Campo_Numero(Ed_Dias_Proyeccion, TInterfaz_Reporte_Tesoreria::kCaption, fDias)) return;
+  p.iDias = static_cast<int>(fDias);
   switch (Interfaz.Verifica(p)) {
     case TCampo_Interfaz::Fecha: Ed_Fecha->setFocus(); return;
     case TCampo_Interfaz::Moneda: Moneda_Presentacion->setFocus(); return;

@@ -109,6 +109,23 @@ TEST_F(PantallaInterfaz, UltimosParametrosYCasillaDeProyeccion) {
   EXPECT_EQ(f->Moneda_Presentacion->currentText(), "");
 }
 
+// Projection days that do not read as a number stop the run with a box, focus back in the field.
+TEST_F(PantallaInterfaz, DiasIlegiblesSeRechazan) {
+  TFrmInterfazReporteTesoreria* f = Abre();
+  Llena(f);
+  if (!f->Chk_Proyeccion->isChecked()) f->Chk_Proyeccion->click();
+  f->Ed_Dias_Proyeccion->clear();
+  QTest::keyClicks(f->Ed_Dias_Proyeccion, "1x5");
+  dialogos->mensajes.clear();
+  f->BTN_Calculo->click();
+  QApplication::processEvents();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Textos()[0].startsWith(QString::fromUtf8("¡Valor Ingresado No es válido!")))
+      << dialogos->Textos()[0].toStdString();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'"), "0");
+  EXPECT_TRUE(f->isVisible());
+}
+
 TEST_F(PantallaInterfaz, SinBaseDeReportesAvisaYCierra) {
   Ejecuta("DELETE FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'INTERTESO'");
   TFrmInterfazReporteTesoreria* f = Abre();
