@@ -4,6 +4,7 @@
 // connection inside BEGIN IMMEDIATE, with the shortest retry setting), a read-only database and
 // a column the load names gone missing. The object undoes what it did when it goes.
 #include <QString>
+#include <ostream>
 
 enum class TFalla_Base { Llena, Ocupada, Solo_Lectura, Sin_Columna };
 
@@ -11,6 +12,7 @@ struct TCaso_Falla_Base {
   const char* nombre;
   TFalla_Base falla;
 };
+inline void PrintTo(const TCaso_Falla_Base& c, std::ostream* os) { *os << c.nombre; }
 inline constexpr TCaso_Falla_Base kCasos_Falla_Base[] = {
     {"disco_lleno", TFalla_Base::Llena},
     {"otra_copia_escribe", TFalla_Base::Ocupada},

@@ -379,12 +379,13 @@ TEST_P(CargaDividendosAutoFallaBase, ElGrabadoSeDetieneConUnaCaja) {
   EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Fallido);
   falla.Deshace();
   EXPECT_EQ(Pagos(), kSin_Pagar);
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
   const QStringList m = Mensajes();
   ASSERT_EQ(m.size(), 1) << m.join(" / ").toStdString();
   EXPECT_TRUE(m[0].startsWith("Carga interrumpida en la línea 1.\n")) << m[0].toStdString();
   EXPECT_TRUE(m[0].contains(falla.Causa(), Qt::CaseInsensitive)) << m[0].toStdString();
   EXPECT_TRUE(m[0].endsWith("\nLíneas grabadas: 0")) << m[0].toStdString();
-  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
   EXPECT_TRUE(carga.Errores().isEmpty());
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Grabado);
