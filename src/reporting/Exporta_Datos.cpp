@@ -93,13 +93,21 @@ TConfiguracion_Exporta Lee_Configuracion_Exporta() {
   return c;
 }
 
-void Graba_Configuracion_Exporta(const TConfiguracion_Exporta& c) {
+bool Graba_Configuracion_Exporta(const TConfiguracion_Exporta& c) {
   TArchivoIni ini(sArchivo_Ini);
   const auto booleano = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-  if (!c.bConsulta) ini.Escribe_Texto(kSeccion, QStringLiteral("GeneraExcel"), booleano(c.bGeneraExcel));
-  ini.Escribe_Texto(kSeccion, QStringLiteral("Consulta"), booleano(c.bConsulta));
-  ini.Escribe_Texto(kSeccion, QStringLiteral("MaxRows"), QString::number(c.iMaxRows));
-  ini.Escribe_Texto(kSeccion, QStringLiteral("Separador"), c.sSeparador);
+  // The first write that fails ends the writes, with one box.
+  const bool ok =
+      (c.bConsulta || ini.Escribe_Texto(kSeccion, QStringLiteral("GeneraExcel"), booleano(c.bGeneraExcel))) &&
+      ini.Escribe_Texto(kSeccion, QStringLiteral("Consulta"), booleano(c.bConsulta)) &&
+      ini.Escribe_Texto(kSeccion, QStringLiteral("MaxRows"), QString::number(c.iMaxRows)) &&
+      ini.Escribe_Texto(kSeccion, QStringLiteral("Separador"), c.sSeparador);
+  if (!ok)
+    Mensaje_Opciones(
+        QStringLiteral("La elección de planilla o archivo de texto no quedó guardada para la próxima vez.\n") +
+            ini.Error_Escritura(),
+        QStringLiteral("Excel"), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  return ok;
 }
 
 bool Decide_Genera_Excel(int iRegistros, TConfiguracion_Exporta& c) {

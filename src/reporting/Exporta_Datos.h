@@ -21,8 +21,9 @@ struct TConfiguracion_Exporta {
 };
 TConfiguracion_Exporta Lee_Configuracion_Exporta();
 // Writes GeneraExcel (only when Consulta is false), Consulta, MaxRows and Separador; the other
-// keys of the file stay as they were.
-void Graba_Configuracion_Exporta(const TConfiguracion_Exporta& configuracion);
+// keys of the file stay as they were. A file that cannot be written is said in one warning box:
+// false then.
+bool Graba_Configuracion_Exporta(const TConfiguracion_Exporta& configuracion);
 // Reads the settings, asks when iRegistros exceeds MaxRows and Consulta holds, and writes them
 // back. False when the question was cancelled: nothing is written then.
 bool Decide_Genera_Excel(int iRegistros, TConfiguracion_Exporta& configuracion);

@@ -186,8 +186,7 @@ bool Graba_Carteras_Consolidado(const QStringList& lPares, bool bClasificacion, 
     };
     for (const QString& par : lPares) agrega(Empresa_Del_Par(par), Cartera_Del_Par(par));
     if (bClasificacion) agrega(sTipo_Clasificacion, sNodo.left(10));
-    if (!transaccion.Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección de carteras"));
+    if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;
@@ -197,7 +196,9 @@ bool Graba_Carteras_Consolidado(const QStringList& lPares, bool bClasificacion, 
     claves.append({QStringLiteral("Empresa") + QString::number(i),
                    Texto_Par_Cartera(Empresa_Del_Par(lPares[i]), Cartera_Del_Par(lPares[i]))});
   TArchivoIni ini(sArchivo_Ini);
-  ini.Reemplaza_Seccion(Seccion_Empresa(), claves);
+  // The selection holds for this run; only the next run's proposal is lost.
+  if (!ini.Reemplaza_Seccion(Seccion_Empresa(), claves))
+    Avisa(QStringLiteral("La selección de carteras no quedó guardada para la próxima vez.\n") + ini.Error_Escritura());
   return true;
 }
 

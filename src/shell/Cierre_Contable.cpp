@@ -308,8 +308,7 @@ bool TCierre_Contable::Confirma() {
       // A failed event raises inside the transaction: its box comes after the rollback.
       if (!c.sEvento.isEmpty() && !Graba_Evento(c, dAhora)) return false;
     }
-    if (!transaccion.Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción de cierres"));
+    if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;

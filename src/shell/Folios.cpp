@@ -169,7 +169,7 @@ void Obtiene_Folio(const QString& sEmpresa, const QString& sEntidad, const QStri
         }
         // Still inside the update's transaction: no other copy can have moved the counter.
         const qint64 iNuevo = Lee_Folio(sEmpresa, sEntidad, sTransaccion, sTipo, dFecha);
-        if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el folio tomado"));
+        if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
         iFolio = iNuevo - 1;
         return true;
       },

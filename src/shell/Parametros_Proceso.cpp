@@ -44,9 +44,7 @@ void Graba_Parametro_Proceso(const QString& sProceso, const QString& sParametro,
   q.ParamByName(QStringLiteral("Valor")).AsString(sValor);
   q.ExecSQL();
   q.Close();
-  if (!transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción del parámetro ") + sProceso +
-                          QStringLiteral(" - ") + sParametro);
+  if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 bool Empresa_Tiene_Implicancia(const QString& sEstado) {

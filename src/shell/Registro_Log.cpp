@@ -83,7 +83,7 @@ TFecha Inserta_Evento_Log(const TEvento_Log& evento, const QList<TDetalle_Log>& 
     linea.ParamByName(QStringLiteral("Valor")).AsString(d.Valor);
     linea.ExecSQL();
   }
-  if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el registro de auditoría"));
+  if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
   return fecha_hora;
 }
 

@@ -58,8 +58,7 @@ bool Graba_Seleccion_Datos(const QString& sTipo_Proceso, const QStringList& lVal
       inserta.ParamByName(QStringLiteral("Valor")).AsString(valor);
       inserta.ExecSQL();
     }
-    if (!transaccion.Confirmar())
-      throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección de ") + sTipo_Proceso);
+    if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
     return true;
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);

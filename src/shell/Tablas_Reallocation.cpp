@@ -176,8 +176,7 @@ void Borra_Tablas_Reallocation(TFecha) {
     v.ParamByName(QStringLiteral("Fecha")).AsDateTime(dServidor.Solo_Fecha().Suma_Dias(-1));
     v.ExecSQL();
   }
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el borrado de las tablas de reasignación"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 void Item_Origen_Traza(double fFolio, const QString& sTransaccion, const QString& sEmpresa, int iItem, TFecha dFecha,
@@ -477,6 +476,5 @@ void Genera_Tablas_Reallocation(const QString& sFiltro, bool bIncluye_Compras, c
       pactos(rv);
     }
   }
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la generación de las tablas de reasignación"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }

@@ -23,11 +23,31 @@ TEST(Falla_Carga, SoloLasFallasDeLaBaseDetienenLaCarga) {
       {"La conexión \"ZEVSERVER\" no está abierta", "", true},
       {"The transaction log for database 'ZEV' is full due to 'LOG_BACKUP'.", "42000", true},
       {"database or disk is full", "", true},  // the text alone, as a commit reports it
-      {"concepto rechazado", "19", false},     // a trigger's refusal: the line's own
+      // Another copy holds the database, also once the transaction helper gave up waiting.
+      {"database is locked", "5", true},
+      {"database table is locked", "6", true},
+      {"database is locked", "517", true},  // SQLITE_BUSY_SNAPSHOT
+      {"La base de datos está ocupada por otro proceso: no se pudo iniciar la transacción después de 1 intentos",
+       "OCUPADA", true},
+      {"No se pudo confirmar la transacción: La base de datos está bloqueada por otro proceso; intente "
+       "nuevamente.\n(database is locked)",
+       "", true},
+      {"Lock request time out period exceeded.", "HY000", true},
+      // A read-only database.
+      {"attempt to write a readonly database", "8", true},
+      {"No se pudo iniciar la transacción: attempt to write a readonly database", "", true},
+      {"Failed to update database \"ZEV\" because the database is read-only.", "42000", true},
+      // A schema that lacks what the program writes.
+      {"table KX_TES_EGRING_REMESAS_DET has no column named PAGA_DIVIDENDO", "1", true},
+      {"no such column: d.PAGA_DIVIDENDO", "1", true},
+      {"no such table: KX_TES_EGRING_PAGOS", "1", true},
+      {"[FreeTDS][SQL Server]Invalid column name 'LIQUIDADO'.", "42S22", true},
+      {"[FreeTDS][SQL Server]Invalid object name 'KX_X'.", "42S02", true},
+      {"concepto rechazado", "19", false},  // a trigger's refusal: the line's own
       {"UNIQUE constraint failed: KX_TES_EGRING.FOLIO_INTERNO", "2067", false},
-      {"database is locked", "5", false},
+      {"NOT NULL constraint failed: KX_TES_EGRING.EMPRESA", "1299", false},
       {"Violation of PRIMARY KEY constraint 'PK_X'.", "23000", false},
-      {"no such column: X", "1", false},
+      {"near \"FROM\": syntax error", "1", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);

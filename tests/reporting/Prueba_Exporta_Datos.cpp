@@ -270,6 +270,35 @@ TEST_F(PruebaExportaDatos, CarpetaSinEscrituraUnaCajaDeError) {
   QFile::setPermissions(solo_lectura, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A settings file that cannot be written: one warning says the choice was not kept, and the
+// export goes on.
+TEST_F(PruebaExportaDatos, ConfiguracionQueNoSeGrabaSeDiceUnaVez) {
+  const QString no_carpeta = Carpeta() + "/es-un-archivo";
+  {
+    QFile f(no_carpeta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  sArchivo_Ini = no_carpeta + "/SysZev.ini";
+  bUsa_LibXL = true;
+  TTablaMemoria tabla;
+  Llena_Filas(tabla, 3);
+  TFuente_Exporta fuente;
+  fuente.Table_Qry = 1;
+  fuente.Table_Excel = &tabla;
+  fuente.sNombre_Reporte = "Reporte";
+  Btn_ExcelClick(fuente);
+  ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("|").toStdString();
+  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("La elección de planilla o archivo de texto no quedó guardada"))
+      << dialogos->Ultimo().texto.toStdString();
+  EXPECT_TRUE(dialogos->Ultimo().texto.contains("SysZev.ini")) << dialogos->Ultimo().texto.toStdString();
+  EXPECT_EQ(Salida(Carpeta() + "/salida.txt"), TSalida::Libro);
+  dialogos->mensajes.clear();
+  TConfiguracion_Exporta c;
+  c.bConsulta = false;
+  EXPECT_FALSE(Graba_Configuracion_Exporta(c));
+  EXPECT_EQ(dialogos->mensajes.size(), 1);
+}
+
 // The extension is added after the save dialog's own question: the name actually written is
 // asked about when a file of that name exists ("No" asks for the name again).
 TEST_F(PruebaExportaDatos, PreguntaPorElNombreQueSeEscribe) {

@@ -416,8 +416,7 @@ void TInterfaz_Reporte_Tesoreria::Convierte() {
     actualiza.ParamByName(QStringLiteral("Moneda")).AsString(sMoneda);
     actualiza.ExecSQL();
   }
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la conversión a moneda de presentación"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 void TInterfaz_Reporte_Tesoreria::Adjunta_Base_Local(const QStringList& nombres) const {
@@ -480,9 +479,7 @@ void TInterfaz_Reporte_Tesoreria::Graba_Destino() {
                                   TSeparadores{}));  // the interface's layout
     inserta.ExecSQL();
   }
-  if (!transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la grabación en ") + sCalificador_ +
-                          QStringLiteral("INGRESOS_ZEV"));
+  if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 void TInterfaz_Reporte_Tesoreria::Borra_Etapa() const {
@@ -796,8 +793,7 @@ void TInterfaz_Reporte_Tesoreria::Proyecta_Vencimientos() {
       ++Tiempos.iFilas;
     }
   }
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la proyección de vencimientos"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
   Borra_Tablas_Reallocation(dFecha_Calculo);
   Borra_Tablas_Vencimientos(dReferencia_Proyeccion_);
   Libera_Memoria();

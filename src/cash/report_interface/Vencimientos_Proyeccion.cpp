@@ -263,8 +263,7 @@ void Borra_Tablas_Vencimientos(TFecha dReferencia) {
     q.ParamByName(QStringLiteral("Fecha")).AsDateTime(dReferencia.Suma_Dias(-2.0));
     q.ExecSQL();
   }
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el borrado de las posiciones de la proyección"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 TFecha Genera_Vencimientos_Proyeccion(const QString& sEmpresa, const TFechas_Proyeccion& fechas) {
@@ -356,7 +355,6 @@ TFecha Genera_Vencimientos_Proyeccion(const QString& sEmpresa, const TFechas_Pro
            "SELECT DISTINCT NEMOTECNICO, :Pid, :Fecha_Creacion FROM KX_TEMP_VENCIMIENTOS_RES2",
            "WHERE Pid = :Pid AND Fecha_Creacion = :Fecha_Creacion"},
           c);
-  if (transaccion.Propia() && !transaccion.Confirmar())
-    throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la generación de las posiciones de la proyección"));
+  if (transaccion.Propia() && !transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
   return c.dReferencia;
 }

@@ -436,8 +436,11 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     return TResultado_XRT::Rechazado;
   }
   TArchivoIni ini(sArchivo_Ini);
-  ini.Escribe_Texto(kSeccion_XRT, kClave_Carpeta_XRT, p.sCarpeta);
-  ini.Escribe_Texto(kSeccion_XRT, kClave_Clasificacion_XRT, p.sClasificacion);
+  if (!ini.Escribe_Texto(kSeccion_XRT, kClave_Carpeta_XRT, p.sCarpeta) ||
+      !ini.Escribe_Texto(kSeccion_XRT, kClave_Clasificacion_XRT, p.sClasificacion))
+    Mensaje_Opciones(QStringLiteral("La carpeta y la clasificación no quedaron guardadas para la próxima vez.\n") +
+                         ini.Error_Escritura(),
+                     kCaption_Generacion_XRT, TTipoDialogo::Advertencia, {TBoton::Aceptar});
 
   Errores.EmptyTable();
   archivos_.clear();

@@ -875,7 +875,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     }
     if (punto) Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
     punto = false;
-    if (!transaccion.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar el vencimiento"));
+    if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
     if (bDel_Bloque) bloques_[sEmpresa].Usado();
     ++filas_escritas_;
     if (usa_cache_) {

@@ -355,8 +355,9 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
 
   if (error_bd || !sFallo.isEmpty()) {
     Registro(QStringLiteral("Registros Procesados :  ") + QString::number(iCuenta));
+    // A transaction that could not begin stopped the load at its first line.
     if (error_bd && Es_Falla_Ajena_A_La_Linea(*error_bd))
-      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, iCuenta, 0));
+      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, qMax(iCuenta, 1), 0));
     else if (error_bd)
       Muestra_Error_SQL(*error_bd);
     else

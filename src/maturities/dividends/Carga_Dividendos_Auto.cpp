@@ -459,8 +459,9 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
     controles_ = antes;
     controles_.FilenameEdit1 = controles_.Btn_Leer = controles_.BTN_Grabar = true;
     Registro(registro_);
+    // A transaction that could not begin stopped the save at its first row.
     if (Es_Falla_Ajena_A_La_Linea(*error_bd))
-      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, k, 0), kCaption_Carga_Dividendos);
+      Muestra_Error(Texto_Carga_Interrumpida(*error_bd, qMax(k, 1), 0), kCaption_Carga_Dividendos);
     else
       Muestra_Error_SQL(*error_bd);
     return TResultado_Carga_Dividendos::Fallido;

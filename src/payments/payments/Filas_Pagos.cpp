@@ -312,7 +312,7 @@ bool TFilas_Pagos::Aplica() {
       actualiza.ParamByName(QStringLiteral("Modificado")).AsString(f.sModificado);
       actualiza.ExecSQL();
     }
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_TES_EGRING_PAGOS"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     Mensaje_Opciones(QStringLiteral("ERROR al grabar en Tabla KX_TES_EGRING_PAGOS (POST)"),

@@ -512,7 +512,7 @@ bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
     Borra_Pagos_Temporales(dApertura);
     Inserta(f, dApertura);
     if (f.bEmisor) Filtra_Emisor_Pagador(f.sEmisor);
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     return true;
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);

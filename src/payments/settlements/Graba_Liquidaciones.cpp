@@ -241,7 +241,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       Completa_Usuario_Estacion(evento);
       Inserta_Evento_Log(evento, detalle_log);
     }
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la grabación de liquidaciones"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const TFalla_Liquidacion&) {
     r.bRevertida = true;
   } catch (const EErrorBaseDatos& e) {

@@ -482,7 +482,7 @@ void TOpciones_Liquidacion::Graba() const {
   Graba_Parametro_Proceso(kProceso, QStringLiteral("PENDPAGO"), texto(bPendientes));
   Graba_Parametro_Proceso(kProceso, QStringLiteral("COMPVTA"), texto(bCompras_Ventas));
   Graba_Parametro_Proceso(kProceso, QStringLiteral("LIQDET"), texto(bDetalladas));
-  if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_SYS_PARAM_PROCESO"));
+  if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
 }
 
 TSeleccion_Liquidaciones::TSeleccion_Liquidaciones(QString sPid) : base_(std::move(sPid)) {}
@@ -555,7 +555,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
     blanco.ParamByName(QStringLiteral("Pid")).AsString(Pid());
     blanco.ExecSQL();
     if (f.bEmisor) base_.Filtra_Emisor_Pagador(f.sEmisor);
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar la selección"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     return true;
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
@@ -1033,7 +1033,7 @@ bool TLiquidacion_Det::Acepta() {
       resumen.ParamByName(QStringLiteral("Creacion")).AsDateTime(dApertura_);
       resumen.ExecSQL();
     }
-    if (!t.Confirmar()) throw EErrorBaseDatos(QStringLiteral("No se pudo confirmar KX_TES_EGRING_PAGOS"));
+    if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;

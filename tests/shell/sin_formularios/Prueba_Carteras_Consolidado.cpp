@@ -181,6 +181,22 @@ TEST_F(PruebaConsolidado, Error_Al_Grabar_Deshace_Todo_Y_Muestra_El_Error) {
   EXPECT_EQ(TArchivoIni(sArchivo_Ini).Lee_Texto("Parametros Empresa 001", "Empresa0"), "001 - C1");
 }
 
+// The run's rows are written; a settings file that cannot be written only loses the next
+// run's proposal, said in one warning.
+TEST_F(PruebaConsolidado, Seleccion_Que_No_Se_Guarda_En_La_Configuracion_Se_Dice) {
+  const QString no_carpeta = Carpeta() + "/es-un-archivo";
+  QFile f(no_carpeta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  sArchivo_Ini = no_carpeta + "/SysZev.ini";
+  EXPECT_TRUE(Graba_Carteras_Consolidado({"001 - C1"}, false, {}, {}));
+  EXPECT_EQ(Filas_Run(iClave_Ejecucion), "001/C1");
+  ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("|").toStdString();
+  EXPECT_TRUE(dialogos->Ultimo().texto.startsWith("La selección de carteras no quedó guardada para la próxima vez.\n"))
+      << dialogos->Ultimo().texto.toStdString();
+  EXPECT_TRUE(dialogos->Ultimo().texto.contains("SysZev.ini")) << dialogos->Ultimo().texto.toStdString();
+}
+
 TEST_F(PruebaConsolidado, Empresas_Del_Perfil) {
   Ejecuta("INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad) VALUES ('009')");
   struct Caso {

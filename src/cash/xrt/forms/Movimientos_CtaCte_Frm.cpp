@@ -231,7 +231,11 @@ void TfrmMovimientosCta::Cambia_Tipo_Cuenta() {
   Movimientos.Limpia_Cuenta();
   Identidad_Cta->clear();
   Numero_Cta->clear();
-  TArchivoIni(sArchivo_Ini).Escribe_Texto(QStringLiteral("Tesoreria"), QStringLiteral("TipoCuenta"), s);
+  TArchivoIni ini(sArchivo_Ini);
+  if (!ini.Escribe_Texto(QStringLiteral("Tesoreria"), QStringLiteral("TipoCuenta"), s))
+    Mensaje_Opciones(
+        QStringLiteral("El tipo de cuenta no quedó guardado para la próxima vez.\n") + ini.Error_Escritura(),
+        kCaption_Movimientos_Cta, TTipoDialogo::Advertencia, {TBoton::Aceptar});
 }
 
 void TfrmMovimientosCta::Busca_Cuenta() {

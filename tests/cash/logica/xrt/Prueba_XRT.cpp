@@ -13,6 +13,7 @@
 #include "Carpeta_Llena.h"
 #include "Comparativo_XRT.h"
 #include "DM_Global_Var.h"
+#include "Fallas_Base_Prueba.h"
 #include "Generacion_XRT.h"
 
 namespace {
@@ -198,6 +199,27 @@ TEST_F(PruebaXRT, Genera_Los_Archivos_Esperados_Byte_A_Byte) {
   EXPECT_EQ(ini.Lee_Texto("XRT", "Carpeta"), salida_dir);
   EXPECT_EQ(ini.Lee_Texto("XRT", "Clasificacion"), QStringLiteral("TIPINS"));
   EXPECT_EQ(ini.Lee_Texto("General", "TEST"), QStringLiteral("1"));  // the other sections stay
+}
+
+// A settings file that cannot be written: one warning says the folder and the classification
+// were not kept, and the files are generated.
+TEST_F(PruebaXRT, Carpeta_Y_Clasificacion_Que_No_Se_Guardan_Se_Dicen_Una_Vez) {
+  const QString no_carpeta = Carpeta() + "/es-un-archivo";
+  {
+    QFile f(no_carpeta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  sArchivo_Ini = no_carpeta + "/SysZev.ini";
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  const QStringList textos = dialogos->Textos();
+  ASSERT_FALSE(textos.isEmpty());
+  EXPECT_TRUE(textos[0].startsWith("La carpeta y la clasificación no quedaron guardadas para la próxima vez.\n"))
+      << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].contains("SysZev.ini")) << textos[0].toStdString();
+  EXPECT_EQ(textos.filter("no quedaron guardadas").size(), 1) << textos.join(" / ").toStdString();
+  EXPECT_EQ(textos.last(), QStringLiteral("Generación de archivo(s) terminada"));
+  EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "XRT0503001.TXT"}));
 }
 
 TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
@@ -606,6 +628,35 @@ TEST_F(PruebaCargaXRT, Con_El_Disco_Lleno_Se_Detiene_Con_Una_Caja) {
   EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_XRT);
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
 }
+
+// The disk full, another copy writing (its box too), a read-only database or a column the load
+// writes missing, met at the third line: the load stops there with one box that names it and
+// the two lines recorded, which stay.
+class PruebaCargaXRTFallaBase : public PruebaCargaXRT, public ::testing::WithParamInterface<TCaso_Falla_Base> {};
+
+TEST_P(PruebaCargaXRTFallaBase, Se_Detiene_En_La_Linea_Que_La_Encuentra) {
+  const QString ruta = Escribe("XRT0503001.TXT", Devuelto() + Esperado("XRT0403001.TXT"));
+  TFalla_Base_Prueba falla(GetParam().falla, Archivo_BD(), "KX_XRT_MOVIMIENTOS", "Contraparte");
+  TCarga_XRT c;
+  c.Procesa_Eventos = [&] {
+    if (c.Lineas_Leidas() == 3) falla.Provoca();
+  };
+  dialogos->mensajes.clear();
+  EXPECT_EQ(c.Carga(Carga(ruta)), TResultado_Carga_XRT::Interrumpido);
+  falla.Deshace();
+  EXPECT_EQ(c.Lineas_Grabadas(), 2);
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'XRT'"), 2);
+  ASSERT_EQ(dialogos->Textos().size(), 1) << dialogos->Textos().join(" / ").toStdString();
+  const QString caja = dialogos->Textos()[0];
+  EXPECT_TRUE(caja.startsWith("Carga interrumpida en la línea 3.\n")) << caja.toStdString();
+  EXPECT_TRUE(caja.contains(falla.Causa(), Qt::CaseInsensitive)) << caja.toStdString();
+  EXPECT_TRUE(caja.endsWith("\nLíneas grabadas: 2")) << caja.toStdString();
+  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_XRT);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, PruebaCargaXRTFallaBase, ::testing::ValuesIn(kCasos_Falla_Base),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(PruebaCargaXRT, Un_Archivo_Mal_Formado_No_Escribe_Nada) {
   const QByteArray buena = Devuelto().left(148);

@@ -10,6 +10,7 @@
 #include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
 #include "Esquema.h"
+#include "Fallas_Base_Prueba.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
@@ -383,23 +384,73 @@ TEST_F(CargaDividendoFecha, LaCuotaRepetidaSeInformaAlValidar) {
   EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores);
 }
 
-// A connection lost while validating stops the validation with one box, instead of a
-// "No existe" error for every line after it.
-TEST_F(CargaDividendoFecha, UnaConexionPerdidaDetieneLaValidacion) {
+// A connection lost, or a column the lookups read missing, while validating stops the
+// validation with one box, instead of a "No existe" or "Ya se Encuentra pagado" error for every
+// line after it.
+TEST_F(CargaDividendoFecha, UnaFallaDeLaBaseDetieneLaValidacion) {
   Escribe({TCsv().Linea(), TCsv().Linea(), TCsv().Linea()});
   QSqlDatabase db = dmBaseDatos->Conexion_BaseDatos();
-  carga.Muestra_Registro = [&](const QString& s) {
-    if (s.endsWith(": 2") || s.endsWith(" 2")) db.close();
+  const struct {
+    const char* nombre;
+    std::function<void()> provoca, deshace;
+    QString causa;
+  } casos[] = {
+      {"conexión perdida", [&] { db.close(); }, [&] { ASSERT_TRUE(db.open()); }, "no está abierta"},
+      {"columna ausente", [&] { Ejecuta("ALTER TABLE KX_TES_EGRING RENAME COLUMN MONTO_UM_PAGADO TO AUSENTE"); },
+       [&] { Ejecuta("ALTER TABLE KX_TES_EGRING RENAME COLUMN AUSENTE TO MONTO_UM_PAGADO"); }, "MONTO_UM_PAGADO"},
   };
-  EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Fallido);
-  ASSERT_TRUE(db.open());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    carga.Reinicia_Errores();
+    bool provocada = false;
+    carga.Muestra_Registro = [&](const QString& s) {
+      if (!provocada && s.endsWith(" 2")) {
+        provocada = true;
+        c.provoca();
+      }
+    };
+    EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Fallido);
+    c.deshace();
+    const QStringList cajas = Mensajes();
+    ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+    EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains(c.causa)) << cajas[0].toStdString();
+    EXPECT_TRUE(Errores_Lineas().isEmpty()) << Errores_Lineas().join(" / ").toStdString();
+    EXPECT_FALSE(carga.Carga_Habilitada(p));
+  }
+}
+
+// The same failures met by the load: it stops with one box that names them and nothing is
+// paid; once the fault is gone, the validated file loads.
+class CargaDividendoFechaFallaBase : public CargaDividendoFecha,
+                                     public ::testing::WithParamInterface<TCaso_Falla_Base> {};
+
+TEST_P(CargaDividendoFechaFallaBase, LaCargaSeDetieneConUnaCaja) {
+  TCsv b;
+  b.cupon = "22";
+  b.vcto = "15122024";
+  Fila("001", "905", "LHST-A1", 22, F(2024, 12, 15), 0);
+  Escribe({TCsv().Linea(), b.Linea()});
+  ASSERT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores);
+  const QStringList antes = Pagos();
+  TFalla_Base_Prueba falla(GetParam().falla, Archivo_BD(), "KX_TES_EGRING", "MONTO_MC_PAGADO");
+  falla.Provoca();
+  EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Fallido);
+  falla.Deshace();
   const QStringList cajas = Mensajes();
   ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
-  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
-  EXPECT_TRUE(cajas[0].contains("no está abierta")) << cajas[0].toStdString();
-  EXPECT_TRUE(Errores_Lineas().isEmpty()) << Errores_Lineas().join(" / ").toStdString();
-  EXPECT_FALSE(carga.Carga_Habilitada(p));
+  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 1.\n")) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].contains(falla.Causa(), Qt::CaseInsensitive)) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].endsWith("\nLíneas grabadas: 0")) << cajas[0].toStdString();
+  EXPECT_EQ(Pagos(), antes);
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  ASSERT_TRUE(carga.Carga_Habilitada(p));
+  EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Cargado);
+  EXPECT_EQ(carga.Registro(), "Se han Cargados 2 Registros");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fallas, CargaDividendoFechaFallaBase, ::testing::ValuesIn(kCasos_Falla_Base),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(CargaDividendoFecha, RevisionDeLosCampos) {
   struct Caso {

@@ -11,6 +11,7 @@
 #include "DM_Base_Datos.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Fallas_Base_Prueba.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
@@ -208,22 +209,40 @@ TEST_F(CargaDividendosAuto, CancelarDetieneLaLecturaYFijaLosControles) {
   EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, true, true, true}));
 }
 
-// A connection lost during the read stops it at that line with one box; nothing can be saved.
-TEST_F(CargaDividendosAuto, UnaConexionPerdidaDetieneLaLectura) {
+// A connection lost, or a column the holding lookup reads missing, during the read stops it at
+// that line with one box; nothing can be saved.
+TEST_F(CargaDividendosAuto, UnaFallaDeLaBaseDetieneLaLectura) {
   Escribe({Fija("BONO-A"), Fija("BONO-A"), Fija("BONO-A")});
   QSqlDatabase db = dmBaseDatos->Conexion_BaseDatos();
-  carga.Procesa_Eventos = [&] {
-    if (carga.Reg_Cargados() == 1) db.close();
+  const struct {
+    const char* nombre;
+    std::function<void()> provoca, deshace;
+    QString causa;
+  } casos[] = {
+      {"conexión perdida", [&] { db.close(); }, [&] { ASSERT_TRUE(db.open()); }, "no está abierta"},
+      {"columna ausente", [&] { Ejecuta("ALTER TABLE KX_TRA_OMD_STK_RF RENAME COLUMN Fecha_Stock TO Ausente"); },
+       [&] { Ejecuta("ALTER TABLE KX_TRA_OMD_STK_RF RENAME COLUMN Ausente TO Fecha_Stock"); }, "Fecha_Stock"},
   };
-  EXPECT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Interrumpido);
-  ASSERT_TRUE(db.open());
-  ASSERT_FALSE(dialogos->mensajes.isEmpty());
-  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
-  const QStringList cajas = Mensajes();
-  ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
-  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
-  EXPECT_TRUE(Errores().isEmpty()) << Errores().join(" / ").toStdString();
-  EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, false, false, false}));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    bool provocada = false;
+    carga.Procesa_Eventos = [&] {
+      if (!provocada && carga.Reg_Cargados() == 1) {
+        provocada = true;
+        c.provoca();
+      }
+    };
+    EXPECT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Interrumpido);
+    c.deshace();
+    ASSERT_FALSE(dialogos->mensajes.isEmpty());
+    EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
+    const QStringList cajas = Mensajes();
+    ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+    EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 2.\n")) << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains(c.causa, Qt::CaseInsensitive)) << cajas[0].toStdString();
+    EXPECT_TRUE(Errores().isEmpty()) << Errores().join(" / ").toStdString();
+    EXPECT_EQ(carga.Controles(), (TControles_Carga_Dividendos{true, true, false, false, false, false}));
+  }
 }
 
 TEST_F(CargaDividendosAuto, ModoTestMuestraLosValoresIntermedios) {
@@ -343,6 +362,38 @@ TEST_F(CargaDividendosAuto, ErrorEnLaTerceraFilaDeshaceTodoYPermiteReintentar) {
             (QStringList{"501|2025-02-14|1.0|38000.0", "502|2025-02-14|2.0|76000.0", "503|2025-02-14|3.0|114000.0"}));
   EXPECT_EQ(carga.Registro(), "Registros Grabados : 3");
 }
+
+// The disk full, another copy writing, a read-only database or a column the save writes missing:
+// the save stops with one box that names it and rolls everything back; once the fault is gone
+// the rows save.
+class CargaDividendosAutoFallaBase : public CargaDividendosAuto,
+                                     public ::testing::WithParamInterface<TCaso_Falla_Base> {};
+
+TEST_P(CargaDividendosAutoFallaBase, ElGrabadoSeDetieneConUnaCaja) {
+  p.carga = TCarga_Por::Folio_Item;
+  Escribe({"EMI1;501-1;1;14/02/2025;1", "EMI1;502-1;1;14/02/2025;2", "EMI1;503-1;1;14/02/2025;3"});
+  ASSERT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Leido);
+  Mensajes();
+  TFalla_Base_Prueba falla(GetParam().falla, Archivo_BD(), "KX_TES_EGRING", "MONTO_MC_PAGADO");
+  falla.Provoca();
+  EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Fallido);
+  falla.Deshace();
+  EXPECT_EQ(Pagos(), kSin_Pagar);
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, kCaption_Carga_Dividendos);
+  const QStringList m = Mensajes();
+  ASSERT_EQ(m.size(), 1) << m.join(" / ").toStdString();
+  EXPECT_TRUE(m[0].startsWith("Carga interrumpida en la línea 1.\n")) << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains(falla.Causa(), Qt::CaseInsensitive)) << m[0].toStdString();
+  EXPECT_TRUE(m[0].endsWith("\nLíneas grabadas: 0")) << m[0].toStdString();
+  EXPECT_TRUE(carga.Errores().isEmpty());
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Grabado);
+  EXPECT_EQ(carga.Registro(), "Registros Grabados : 3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, CargaDividendosAutoFallaBase, ::testing::ValuesIn(kCasos_Falla_Base),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(CargaDividendosAuto, CierreContableBloqueaLaFila) {
   struct Caso {

@@ -8,6 +8,7 @@
 
 #include "DM_Global_Var.h"
 #include "Esquema.h"
+#include "Fallas_Base_Prueba.h"
 #include "Remesas_Prueba.h"
 
 namespace {
@@ -324,6 +325,46 @@ TEST_F(CargaRemesas, ConElDiscoLlenoSeDetieneEnLaPrimeraLineaConUnaCaja) {
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
   EXPECT_FALSE(carga.En_Proceso());
 }
+
+// A failure of the database itself met at the third line (the disk full, another copy writing,
+// a read-only database, a column the load writes missing) would fail every line after it too:
+// the load stops there with one box that names it and the two lines written, which stay.
+class CargaRemesasFallaBase : public CargaRemesas, public ::testing::WithParamInterface<TCaso_Falla_Base> {};
+
+TEST_P(CargaRemesasFallaBase, SeDetieneEnLaLineaQueLaEncuentra) {
+  QStringList lineas;
+  for (int i = 0; i < 40; ++i) lineas << Linea(kSolo_Seguro);
+  Escribe(lineas);
+  TFalla_Base_Prueba falla(GetParam().falla, Archivo_BD(), "KX_TES_EGRING_REMESAS_DET", "PAGA_DIVIDENDO");
+  int listas = 0, resumenes = 0;
+  carga.Muestra_Errores = [&] { ++listas; };
+  carga.Muestra_Resumen = [&] { ++resumenes; };
+  carga.Procesa_Eventos = [&] {
+    if (carga.Lineas_Leidas() == 3) falla.Provoca();
+  };
+  EXPECT_EQ(carga.Carga(archivo), TResultado_Carga_Remesas::Interrumpido);
+  EXPECT_EQ(carga.Lineas_Leidas(), 3);
+  EXPECT_EQ(carga.Lineas_Grabadas(), 2);
+  const QStringList cajas = Mensajes();
+  ASSERT_EQ(cajas.size(), 1) << cajas.join(" / ").toStdString();
+  EXPECT_TRUE(cajas[0].startsWith("Carga interrumpida en la línea 3.\n")) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].contains(falla.Causa(), Qt::CaseInsensitive)) << cajas[0].toStdString();
+  EXPECT_TRUE(cajas[0].endsWith("\nLíneas grabadas: 2")) << cajas[0].toStdString();
+  EXPECT_EQ(listas, 0);
+  EXPECT_EQ(resumenes, 0);
+  // Only the stopped line is listed.
+  const QStringList e = Errores();
+  ASSERT_EQ(e.size(), 1) << e.join(" / ").toStdString();
+  EXPECT_TRUE(e[0].startsWith(kLinea_1 + "3 | ")) << e[0].toStdString();
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+  EXPECT_FALSE(carga.En_Proceso());
+  falla.Deshace();
+  EXPECT_EQ(Detalle(), (QStringList{"001|1|503|2|2025-02-18", "001|1|503|2|2025-02-18"}));
+  EXPECT_EQ(Conceptos(), QStringList{"SEGURO|-1.5693|-52245.0|1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, CargaRemesasFallaBase, ::testing::ValuesIn(kCasos_Falla_Base),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 // The error file is there, empty, while the first line loads; lines ended by CR alone count.
 TEST_F(CargaRemesas, ElArchivoDeErroresSeCreaVacioAlEmpezar) {
