@@ -143,6 +143,16 @@ const std::vector<TSentencia>& Sentencias() {
        "MONTO_UM_MOVIMIENTO)"},
       {"SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion "
        "AND EMPRESA = :Empresa AND CONFIRMADO_POR IS NOT NULL"},
+      // The payments and settlement selections: one row per flow, each row's twins by the run's index.
+      {"DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g WHERE g.PID = "
+       "KX_TES_EGRING_PAGOS.PID AND g.FOLIO_INTERNO_OMD = KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD AND g.FOLIO_INTERNO = "
+       "KX_TES_EGRING_PAGOS.FOLIO_INTERNO AND g.TRANSACCION = KX_TES_EGRING_PAGOS.TRANSACCION AND g.EMPRESA = "
+       "KX_TES_EGRING_PAGOS.EMPRESA AND g.TIPO_MOVIMIENTO = KX_TES_EGRING_PAGOS.TIPO_MOVIMIENTO AND g.TRANSACCION_OMD "
+       "= "
+       "KX_TES_EGRING_PAGOS.TRANSACCION_OMD AND g.ITEM_OMD = KX_TES_EGRING_PAGOS.ITEM_OMD AND g.NRO_CUPON = "
+       "KX_TES_EGRING_PAGOS.NRO_CUPON AND g.FECHA_MOV = KX_TES_EGRING_PAGOS.FECHA_MOV AND g.MONTO_MC_MOVIMIENTO = "
+       "KX_TES_EGRING_PAGOS.MONTO_MC_MOVIMIENTO AND (g.TRANSACCION <> 'DIVIDENDO' OR g.NEMOTECNICO = "
+       "KX_TES_EGRING_PAGOS.NEMOTECNICO) AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)"},
       // Valuation-method lookup: a count and a level, with the process given and empty.
       {"SELECT COUNT(*) As Num_Regs FROM KX_FIN_MET_VALUAC WHERE Cartera = :Cartera AND Proceso = :Proceso"},
       {"SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR "
@@ -259,15 +269,13 @@ TEST_F(Indices, UnFiltroSinIndiceSeVeComoRecorrido) {
   EXPECT_TRUE(plan[0].startsWith("SCAN KX_SYS_IDENTIDAD")) << plan[0].toStdString();
 }
 
-// The settlement selection's summary rows start from the live links, and a flow that an earlier
-// origin already returns is looked up again by its key ("ac"): no date index on the flows may
-// drive either (with 10,000 links, or 100,000 flows, it walks every flow of the range for each).
-// By due date and by payment date, with or without the purchases and sales.
+// The settlement selection's summary rows start from the live links: no date index on the flows
+// may drive them (with 10,000 links it walks every flow of the range for each). By due date and
+// by payment date, with or without the purchases and sales.
 TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
   static const QRegularExpression fecha(R"(\b(?:Fecha_Mov|Fecha_Pago)\s*[<>=])",
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression flujos(R"(^(?:SCAN|SEARCH) a\b)");
-  static const QRegularExpression cubiertos(R"(^(?:SCAN|SEARCH) ac\b)");
   struct TDriver {
     QString sPrevio = sDriver;
     ~TDriver() { sDriver = sPrevio; }
@@ -296,11 +304,6 @@ TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
         EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
       }
       EXPECT_TRUE(bFlujo) << plan.join("\n").toStdString();
-      for (const QString& fila : Plan(sInsert)) {
-        if (!cubiertos.match(fila).hasMatch()) continue;
-        EXPECT_FALSE(fila.startsWith(QLatin1String("SCAN"))) << fila.toStdString();
-        EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
-      }
     }
 }
 
@@ -488,8 +491,8 @@ TEST_F(Indices, UnRangoDeFechasPorFilaSeVe) {
   }
 }
 
-// The settlement summary with its date term open to the index again, and the payments selection
-// with the earlier origins' copies so: the check names the loop that the date index drives.
+// The settlement summary with its date term open to the index again: the check names the loop
+// that the date index drives.
 TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
   struct TDriver {
     QString sPrevio = sDriver;
@@ -498,8 +501,7 @@ TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
   sDriver = QStringLiteral("LOCAL");
   TFiltros_Pagos f;
   f.sCartera = "CUI";
-  for (QString sql : {TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{}),
-                      TSeleccion_Pagos("1").Sentencia(f, TBanderas_Seleccion{})}) {
+  for (QString sql : {TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{})}) {
     ASSERT_TRUE(sql.contains(QLatin1String("+a")));
     EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
     sql.replace(QRegularExpression(R"(\+(a\w*\.FECHA_(?:MOV|PAGO)))", QRegularExpression::CaseInsensitiveOption),
