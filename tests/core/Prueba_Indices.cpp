@@ -143,16 +143,6 @@ const std::vector<TSentencia>& Sentencias() {
        "MONTO_UM_MOVIMIENTO)"},
       {"SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE FOLIO_INTERNO_OMD = :Folio AND TRANSACCION_OMD = :Transaccion "
        "AND EMPRESA = :Empresa AND CONFIRMADO_POR IS NOT NULL"},
-      // The payments and settlement selections: one row per flow, each row's twins by the run's index.
-      {"DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g WHERE g.PID = "
-       "KX_TES_EGRING_PAGOS.PID AND g.FOLIO_INTERNO_OMD = KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD AND g.FOLIO_INTERNO = "
-       "KX_TES_EGRING_PAGOS.FOLIO_INTERNO AND g.TRANSACCION = KX_TES_EGRING_PAGOS.TRANSACCION AND g.EMPRESA = "
-       "KX_TES_EGRING_PAGOS.EMPRESA AND g.TIPO_MOVIMIENTO = KX_TES_EGRING_PAGOS.TIPO_MOVIMIENTO AND g.TRANSACCION_OMD "
-       "= "
-       "KX_TES_EGRING_PAGOS.TRANSACCION_OMD AND g.ITEM_OMD = KX_TES_EGRING_PAGOS.ITEM_OMD AND g.NRO_CUPON = "
-       "KX_TES_EGRING_PAGOS.NRO_CUPON AND g.FECHA_MOV = KX_TES_EGRING_PAGOS.FECHA_MOV AND g.MONTO_MC_MOVIMIENTO = "
-       "KX_TES_EGRING_PAGOS.MONTO_MC_MOVIMIENTO AND (g.TRANSACCION <> 'DIVIDENDO' OR g.NEMOTECNICO = "
-       "KX_TES_EGRING_PAGOS.NEMOTECNICO) AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)"},
       // Valuation-method lookup: a count and a level, with the process given and empty.
       {"SELECT COUNT(*) As Num_Regs FROM KX_FIN_MET_VALUAC WHERE Cartera = :Cartera AND Proceso = :Proceso"},
       {"SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN, TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR "
@@ -491,9 +481,10 @@ TEST_F(Indices, UnRangoDeFechasPorFilaSeVe) {
   }
 }
 
-// The settlement summary with its date term open to the index again: the check names the loop
-// that the date index drives.
-TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
+// The settlement summary keeps its date term off the index, and the selections' step that keeps
+// one row per flow finds each row's twins by run, operation folio and flow folio: never a walk
+// over the run's rows for each row.
+TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
   struct TDriver {
     QString sPrevio = sDriver;
     ~TDriver() { sDriver = sPrevio; }
@@ -501,15 +492,19 @@ TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
   sDriver = QStringLiteral("LOCAL");
   TFiltros_Pagos f;
   f.sCartera = "CUI";
-  for (QString sql : {TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{})}) {
-    ASSERT_TRUE(sql.contains(QLatin1String("+a")));
-    EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
-    sql.replace(QRegularExpression(R"(\+(a\w*\.FECHA_(?:MOV|PAGO)))", QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("\\1"));
-    const QStringList malas = Rangos_En_Lazo(Plan_Filas(sql), {});
-    ASSERT_FALSE(malas.isEmpty());
-    EXPECT_TRUE(malas.join("\n").contains(QLatin1String("Fecha_Mov>?"))) << malas.join("\n").toStdString();
+  const QString sql = TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{});
+  EXPECT_TRUE(sql.contains(QLatin1String("+a")));
+  EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
+  static const QRegularExpression gemelos(R"(^(?:SCAN|SEARCH) g\b)");
+  const QStringList plan = Plan(TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo());
+  bool bGemelos = false;
+  for (const QString& fila : plan) {
+    if (!gemelos.match(fila).hasMatch()) continue;
+    bGemelos = true;
+    EXPECT_TRUE(fila.contains(QLatin1String("PID=? AND FOLIO_INTERNO_OMD=? AND FOLIO_INTERNO=?")))
+        << fila.toStdString();
   }
+  EXPECT_TRUE(bGemelos) << plan.join("\n").toStdString();
 }
 
 }  // namespace

@@ -510,11 +510,10 @@ bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
 
 QString TSeleccion_Pagos::Marca_Origen(int iOrigen) { return "'" + QString::number(iOrigen, 36).toUpper() + "'"; }
 
-void TSeleccion_Pagos::Deja_Una_Fila_Por_Flujo() {
+QString TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo() {
   // The same flow by the columns every origin takes from it (the instrument code only keys
   // dividends); the earlier origin's row stays.
-  TQuery borra;
-  borra.SQL.Add(QStringLiteral(
+  return QStringLiteral(
       "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g"
       " WHERE g.PID = KX_TES_EGRING_PAGOS.PID AND g.FOLIO_INTERNO_OMD = KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"
       " AND g.FOLIO_INTERNO = KX_TES_EGRING_PAGOS.FOLIO_INTERNO AND g.TRANSACCION = KX_TES_EGRING_PAGOS.TRANSACCION"
@@ -523,7 +522,12 @@ void TSeleccion_Pagos::Deja_Una_Fila_Por_Flujo() {
       " AND g.NRO_CUPON = KX_TES_EGRING_PAGOS.NRO_CUPON AND g.FECHA_MOV = KX_TES_EGRING_PAGOS.FECHA_MOV"
       " AND g.MONTO_MC_MOVIMIENTO = KX_TES_EGRING_PAGOS.MONTO_MC_MOVIMIENTO"
       " AND (g.TRANSACCION <> 'DIVIDENDO' OR g.NEMOTECNICO = KX_TES_EGRING_PAGOS.NEMOTECNICO)"
-      " AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)"));
+      " AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)");
+}
+
+void TSeleccion_Pagos::Deja_Una_Fila_Por_Flujo() {
+  TQuery borra;
+  borra.SQL.Add(Sentencia_Una_Fila_Por_Flujo());
   borra.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
   borra.ExecSQL();
   TQuery marca;

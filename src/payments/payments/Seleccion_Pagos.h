@@ -95,6 +95,8 @@ class TSeleccion_Pagos {
   // "N" again. So a flow that any of its rows lists is listed once.
   static QString Marca_Origen(int iOrigen);
   void Deja_Una_Fila_Por_Flujo();
+  // Its DELETE of the later origins' rows (parameter :Pid).
+  static QString Sentencia_Una_Fila_Por_Flujo();
 
  private:
   void Inserta(const TFiltros_Pagos& f, TFecha dApertura);
