@@ -334,7 +334,10 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
           "  or (a.Codigo_Banco is null) or (a.Codigo_Banco = '')  or (a.Cuenta_Banco is null) or (a.Cuenta_Banco = "
           "'')");
     s += QStringLiteral("  or (a.Monto_mc_pagado is null) or (a.Monto_mc_pagado = 0 ) )");
-    if (!(bBanco && o.bNegativos_Con_Banco)) s += QStringLiteral(" AND a.MONTO_UM_MOVIMIENTO > 0 ");
+    // Only positive amounts due, as the row shows them: a flow due only in MC is due.
+    if (!(bBanco && o.bNegativos_Con_Banco))
+      s += " AND " + o.columnas.value(QStringLiteral("MONTO_UM_MOVIMIENTO"), QStringLiteral("a.MONTO_UM_MOVIMIENTO")) +
+           " > 0 ";
   }
   // The operation's folio is a number: compared as the text the user types.
   if (f.bFolio)

@@ -400,6 +400,25 @@ std::vector<TFiltro> Filtros_De(const std::vector<TForma>& formas) {
            x.sNemotecnico = c;
          },
          [c](const TForma& f, bool b) { return f.codigos.contains(c) || (b && f.codigos_codigo.contains(c)); }});
+  // The counterparty of each row: the operation's, the forward's, the dividend's or fund's
+  // issuer; a commitment's origin has no counterparty filter.
+  auto contraparte = [](const TForma& f) {
+    if (f.sTransaccion == QLatin1String("COMP")) return QStringLiteral("*");
+    if (f.sTransaccion == QLatin1String("DIVIDENDO")) return QStringLiteral("EMI3");
+    if (f.sTransaccion == QLatin1String("MOVNAV")) return QStringLiteral("EMI6");
+    if (f.sTransaccion_Omd.startsWith(QLatin1String("FWD"))) return QStringLiteral("BCO1");
+    return QStringLiteral("CPARTE");
+  };
+  for (const QString& c : {QStringLiteral("CPARTE"), QStringLiteral("BCO1"), QStringLiteral("EMI3")})
+    v.push_back({"contraparte " + c,
+                 [c](TFiltros_Pagos& x) {
+                   x.bContraparte = true;
+                   x.sContraparte = c;
+                 },
+                 [c, contraparte](const TForma& f, bool) { return contraparte(f) == c || contraparte(f) == "*"; }});
+  // Every flow of the book is unpaid.
+  v.push_back(
+      {"solo pendientes", [](TFiltros_Pagos& x) { x.bPendientes = true; }, [](const TForma&, bool) { return true; }});
   return v;
 }
 
