@@ -4,8 +4,9 @@
 // opening time in FECHA_CREACION. The selection fills it with one INSERT whose source is a
 // UNION of one SELECT per kind of cash flow (an origin): six of the maturity group (1 to 6) and
 // seven of the purchase-and-sale group (7 to 13), each built from its description. A flow that
-// two origins find gives one row: the earlier origin's among those the filters keep. Each row also keeps the flow's
-// payment columns as read, which the save requires unchanged, and whether a settlement pays the flow.
+// two origins find gives one row: the earlier origin's among those the filters keep. Each row
+// also keeps the flow's payment columns as read, which the save requires unchanged, and whether
+// a settlement pays the flow.
 #include <QString>
 #include <QStringList>
 
