@@ -198,7 +198,7 @@ void BM_Graba_Liquidaciones(benchmark::State& state) {
 }
 
 // The same INSERT ... SELECT text run by raw SQLite in one transaction, parameters bound by name,
-// then the blanking of the unsettled rows' folio.
+// then the blanking of the unsettled rows' folio and the one row per flow.
 void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -207,6 +207,12 @@ void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
   sDriver = QStringLiteral("LOCAL");
   const std::string sql =
       TSeleccion_Liquidaciones(kPid).Sentencia(Filtros(), false, TBanderas_Seleccion{}).toUtf8().toStdString();
+  // The one row per flow after the insert, with the run key in place.
+  const std::string sUna_Fila =
+      (QString(TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo()).replace(QLatin1String(":Pid"), "'" + kPid + "'") +
+       "; UPDATE KX_TES_EGRING_PAGOS SET MODIFICADO = 'N' WHERE PID = '" + kPid + "'")
+          .toUtf8()
+          .toStdString();
   for (auto _ : state) {
     state.PauseTiming();
     const QString archivo = Copia(QStringLiteral("sqlite.db"));
@@ -237,8 +243,9 @@ void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
     sqlite3_step(ins);
     sqlite3_finalize(ins);
     Ejecuta(db,
-            "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = ' ' WHERE PID = '777' AND FOLIO_LIQUIDACION IS NULL; "
-            "COMMIT;");
+            "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = ' ' WHERE PID = '777' AND FOLIO_LIQUIDACION IS NULL");
+    Ejecuta(db, sUna_Fila);
+    Ejecuta(db, "COMMIT");
     state.PauseTiming();
     sqlite3_close(db);
     QFile::remove(archivo);

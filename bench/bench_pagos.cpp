@@ -207,7 +207,8 @@ void BM_Seleccion(benchmark::State& state) {
   }
 }
 
-// The same INSERT ... SELECT, by raw SQLite, with the values bound as the selection binds them.
+// The same INSERT ... SELECT, by raw SQLite, with the values bound as the selection binds them,
+// then the one row per flow.
 void BM_SQLite_Seleccion(benchmark::State& state) {
   if (!Crea_Plantilla()) return state.SkipWithError("no se creó la cartera");
   QString sql;
@@ -217,6 +218,11 @@ void BM_SQLite_Seleccion(benchmark::State& state) {
   }
   QStringList nombres;
   const QByteArray texto = Convierte_Parametros(sql, nombres).toUtf8();
+  // The one row per flow after the insert, with the run key in place.
+  const QByteArray una_fila =
+      (TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo().replace(QLatin1String(":Pid"), QLatin1String("'4242'")) +
+       "; UPDATE KX_TES_EGRING_PAGOS SET MODIFICADO = 'N' WHERE PID = '4242'")
+          .toUtf8();
   for (auto _ : state) {
     state.PauseTiming();
     const QString archivo = Ruta(QStringLiteral("directo.db"));
@@ -241,6 +247,7 @@ void BM_SQLite_Seleccion(benchmark::State& state) {
     sqlite3_step(st);
     const int filas = sqlite3_changes(db);
     sqlite3_finalize(st);
+    sqlite3_exec(db, una_fila.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);

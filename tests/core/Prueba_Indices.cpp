@@ -351,15 +351,13 @@ TEST_F(Indices, UnFiltroSinIndiceSeVeComoRecorrido) {
   EXPECT_TRUE(plan[0].startsWith("SCAN KX_SYS_IDENTIDAD")) << plan[0].toStdString();
 }
 
-// The settlement selection's summary rows start from the live links, and a flow that an earlier
-// origin already returns is looked up again by its key ("ac"): no date index on the flows may
-// drive either (with 10,000 links, or 100,000 flows, it walks every flow of the range for each).
-// By due date and by payment date, with or without the purchases and sales.
+// The settlement selection's summary rows start from the live links: no date index on the flows
+// may drive them (with 10,000 links it walks every flow of the range for each). By due date and
+// by payment date, with or without the purchases and sales.
 TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
   static const QRegularExpression fecha(R"(\b(?:Fecha_Mov|Fecha_Pago)\s*[<>=])",
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression flujos(R"(^(?:SCAN|SEARCH) a\b)");
-  static const QRegularExpression cubiertos(R"(^(?:SCAN|SEARCH) ac\b)");
   struct TDriver {
     QString sPrevio = sDriver;
     ~TDriver() { sDriver = sPrevio; }
@@ -388,11 +386,6 @@ TEST_F(Indices, ResumenDeLiquidacionesNoLoGuiaUnIndiceDeFechas) {
         EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
       }
       EXPECT_TRUE(bFlujo) << plan.join("\n").toStdString();
-      for (const QString& fila : Plan(sInsert)) {
-        if (!cubiertos.match(fila).hasMatch()) continue;
-        EXPECT_FALSE(fila.startsWith(QLatin1String("SCAN"))) << fila.toStdString();
-        EXPECT_FALSE(fila.contains(fecha)) << fila.toStdString();
-      }
     }
 }
 
@@ -600,9 +593,10 @@ TEST_F(Indices, UnRangoDeFechasPorFilaSeVe) {
   }
 }
 
-// The settlement summary with its date term open to the index again, and the payments selection
-// with the earlier origins' copies so: the check names the loop that the date index drives.
-TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
+// The settlement summary keeps its date term off the index, and the selections' step that keeps
+// one row per flow finds each row's twins by run, operation folio and flow folio: never a walk
+// over the run's rows for each row.
+TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
   struct TDriver {
     QString sPrevio = sDriver;
     ~TDriver() { sDriver = sPrevio; }
@@ -610,16 +604,19 @@ TEST_F(Indices, LaSeleccionConElIndiceDeFechasAbiertoFalla) {
   sDriver = QStringLiteral("LOCAL");
   TFiltros_Pagos f;
   f.sCartera = "CUI";
-  for (QString sql : {TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{}),
-                      TSeleccion_Pagos("1").Sentencia(f, TBanderas_Seleccion{})}) {
-    ASSERT_TRUE(sql.contains(QLatin1String("+a")));
-    EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
-    sql.replace(QRegularExpression(R"(\+(a\w*\.FECHA_(?:MOV|PAGO)))", QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("\\1"));
-    const QStringList malas = Rangos_En_Lazo(Plan_Filas(sql), {});
-    ASSERT_FALSE(malas.isEmpty());
-    EXPECT_TRUE(malas.join("\n").contains(QLatin1String("Fecha_Mov>?"))) << malas.join("\n").toStdString();
+  const QString sql = TSeleccion_Liquidaciones("1").Sentencia(f, false, TBanderas_Seleccion{});
+  EXPECT_TRUE(sql.contains(QLatin1String("+a")));
+  EXPECT_EQ(Rangos_En_Lazo(Plan_Filas(sql), {}), QStringList{});
+  static const QRegularExpression gemelos(R"(^(?:SCAN|SEARCH) g\b)");
+  const QStringList plan = Plan(TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo());
+  bool bGemelos = false;
+  for (const QString& fila : plan) {
+    if (!gemelos.match(fila).hasMatch()) continue;
+    bGemelos = true;
+    EXPECT_TRUE(fila.contains(QLatin1String("PID=? AND FOLIO_INTERNO_OMD=? AND FOLIO_INTERNO=?")))
+        << fila.toStdString();
   }
+  EXPECT_TRUE(bGemelos) << plan.join("\n").toStdString();
 }
 
 }  // namespace

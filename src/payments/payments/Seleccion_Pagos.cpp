@@ -1,8 +1,6 @@
 #include "Seleccion_Pagos.h"
 
 #include <QHash>
-#include <QRegularExpression>
-#include <algorithm>
 #include <vector>
 
 #include "Consulta.h"
@@ -30,8 +28,6 @@ struct TOrigen_Pago {
   QHash<QString, QString> columnas;   // column -> expression
   QString sNemotecnico, sInstrumento, sMoneda, sDeudor, sContraparte;
   bool bInstrumento_Igual = false;  // the instrument compared for equality (forwards)
-  // Earlier origins that can find the same flow: the flows they return are left out of this one.
-  std::vector<int> anteriores;
 };
 
 QString Implica(const QString& sTransaccion, const char* sImplicancia) {
@@ -62,8 +58,28 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
       " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
       " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(x.item_OMD) FROM KX_TRA_OMD_DET_RF x"
       " WHERE x.Empresa = b.Empresa AND x.Transaccion = b.Transaccion AND x.Folio_Interno = b.Folio_Interno)");
+  // The unit of the flow's UM: that of its own detail line (its item), or of the operation's one
+  // line. A flow due only in MC, or whose unit no line gives, is due in MC, in the portfolio's
+  // currency.
+  const QString sLinea_Propia = QStringLiteral(
+      " LEFT JOIN KX_TRA_OMD_DET_RF lp ON lp.Empresa = b.Empresa AND lp.Transaccion = b.Transaccion"
+      " AND lp.Folio_Interno = b.Folio_Interno AND lp.Item_Omd = a.Item_Omd");
+  const QString sUnidad_Propia = QStringLiteral(
+      "COALESCE(NULLIF(lp.Moneda_Instrum, ''), CASE WHEN NOT EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF u"
+      " WHERE u.Empresa = b.Empresa AND u.Transaccion = b.Transaccion AND u.Folio_Interno = b.Folio_Interno"
+      " AND u.Item_Omd <> c.Item_Omd) THEN NULLIF(c.Moneda_Instrum, '') END)");
+  const QString sSolo_MC = "a.Monto_UM_Movimiento = 0 OR " + sUnidad_Propia + " IS NULL";
+  const QString sUM_Linea_Propia =
+      "CASE WHEN " + sSolo_MC + " THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END";
+  const QString sMoneda_Linea_Propia =
+      "CASE WHEN " + sSolo_MC + " THEN a.Moneda_Cartera ELSE " + sUnidad_Propia + " END";
   const QString sCompra_Venta =
       "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
+  // A repo's, a currency pair's or a spot's flows are their own origins' (6, 8, 9, 12), never a
+  // purchase's by the operation's detail lines, whose unit is the collateral's.
+  const QString sNo_Pacto_Divisa_Spot = " AND NOT " + Implica("e.Transaccion", "PACTO") + " AND NOT " +
+                                        Implica("e.Transaccion", "DIVISA") + " AND NOT " +
+                                        Implica("e.Transaccion", "SPOT");
   const QString sFw = d.Concatena({QStringLiteral("'FW-'"), QStringLiteral("rtrim(b.Moneda_Origen)"),
                                    QStringLiteral("'-'"), QStringLiteral("b.Moneda_Conversion")});
   const QHash<QString, QString> sin_operacion{{"TRANSACCION_OMD", "a.Transaccion"},
@@ -82,8 +98,10 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o1.iNumero = 1;
   o1.bVencimientos = true;
   o1.sFuentes = "KX_TES_EGRING a" + sBraiz + sOperacion_Omd + sDetalle_Omd;
+  // A repo's maturities are origin 6's, in the repo's currency, whatever its detail lines.
   o1.sFilas = " AND a.Transaccion       = 'VCTO' AND (" + Implica("e.Transaccion", "COMPRA") + " OR " +
-              Implica("e.Transaccion", "DERIVADO") + ")   AND b.tipo_instrum   = 'S' ";
+              Implica("e.Transaccion", "DERIVADO") + ") AND NOT " + Implica("e.Transaccion", "PACTO") +
+              "   AND b.tipo_instrum   = 'S' ";
   o1.bMonto_Distinto_Cero = true;
   o1.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd},      {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
                  {"MONEDA_INSTRUM", "b.Moneda_instrum"}, {"EMISOR", "b.Emisor"},
@@ -107,14 +125,22 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   TOrigen_Pago o3 = o2;
   o3.iNumero = 3;
   o3.sFuentes += QStringLiteral(" JOIN KX_FIN_NEM_RFIJA d ON a.Nemotecnico     = d.Codigo_Nemotecnico");
-  o3.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA");
+  o3.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + sNo_Pacto_Divisa_Spot;
   o3.bMonto_Distinto_Cero = false;
   o3.bNegativos_Con_Banco = true;
-  o3.columnas = con(o1.columnas, {{"TRANSACCION_OMD", "a.Transaccion"},
-                                  {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
-                                  {"NRO_CUPON", "0"},
-                                  {"ITEM_OMD", "0"}});
+  // A flow due only in MC is due in the portfolio's currency, as origin 7 gives it.
+  o3.columnas =
+      con(o1.columnas,
+          {{"TRANSACCION_OMD", "a.Transaccion"},
+           {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+           {"NRO_CUPON", "0"},
+           {"ITEM_OMD", "0"},
+           {"MONTO_UM_MOVIMIENTO",
+            "CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Monto_MC_Movimiento ELSE "
+            "a.Monto_UM_Movimiento END"},
+           {"MONEDA_INSTRUM", "CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Moneda_Cartera ELSE b.Moneda_instrum END"}});
   o3.sInstrumento = "d.Codigo_Instrumento";
+  o3.sMoneda = o3.columnas.value("MONEDA_INSTRUM");
   o.push_back(o3);
 
   // 4. Forwards; 5. forward curves.
@@ -159,35 +185,31 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o6.sMoneda = "e.Moneda_Pacto";
   o6.sDeudor = "c.Nombre_Deudor";
   o6.sContraparte = "e.Contraparte";
-  o6.anteriores = {1, 2};  // a repo maturity with a detail line of its operation
   o.push_back(o6);
 
   // 7. Purchases and sales.
   TOrigen_Pago o7;
   o7.iNumero = 7;
-  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea;
+  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea + sLinea_Propia;
   o7.sFilas = " AND a.Transaccion       <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
-              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
-              sCompra_Venta;
+              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND NOT " +
+              Implica("a.Transaccion", "SPOT") + " AND " + sCompra_Venta;
   o7.bNegativos_Con_Banco = true;
-  o7.columnas =
-      con(sin_operacion,
-          {{"NEMOTECNICO",
-            "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
-            "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
-            "ELSE 'OPERACIONES MULTIPLES' END"},
-           {"MONTO_UM_MOVIMIENTO",
-            "case a.Monto_UM_Movimiento when 0 then a.Monto_MC_Movimiento else a.Monto_UM_Movimiento end"},
-           {"MONEDA_INSTRUM", "case a.Monto_UM_Movimiento when 0 then b.Moneda_Operacion else a.Moneda_Cartera end"},
-           {"EMISOR", "c.Emisor"},
-           {"INSTRUMENTO", "c.Instrumento"},
-           {"SERIE", "c.Serie"},
-           {"contraparte", "b.Contraparte"}});
+  o7.columnas = con(sin_operacion,
+                    {{"NEMOTECNICO",
+                      "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
+                      "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
+                      "ELSE 'OPERACIONES MULTIPLES' END"},
+                     {"MONTO_UM_MOVIMIENTO", sUM_Linea_Propia},
+                     {"MONEDA_INSTRUM", sMoneda_Linea_Propia},
+                     {"EMISOR", "c.Emisor"},
+                     {"INSTRUMENTO", "c.Instrumento"},
+                     {"SERIE", "c.Serie"},
+                     {"contraparte", "b.Contraparte"}});
   o7.sNemotecnico = "c.Nemotecnico";
   o7.sInstrumento = "c.Instrumento";
-  o7.sMoneda = "b.Moneda_Operacion";
+  o7.sMoneda = sMoneda_Linea_Propia;
   o7.sContraparte = "b.Contraparte";
-  o7.anteriores = {3};  // a purchase flow with a detail line and a fixed-income code
   o.push_back(o7);
 
   // 8. Repo purchases and sales.
@@ -195,17 +217,17 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o8.iNumero = 8;
   o8.sFuentes = "KX_TES_EGRING a" + sPropia;
   o8.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta;
+  // Due in MC, so in the portfolio's currency.
   o8.columnas = con(sin_operacion, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
-                                    {"MONEDA_INSTRUM", "b.Moneda_Operacion"},
+                                    {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
                                     {"EMISOR", kBlanco},
                                     {"INSTRUMENTO", kBlanco},
                                     {"SERIE", kBlanco},
                                     {"contraparte", "b.Contraparte"}});
   o8.sNemotecnico = "a.Nemotecnico";
   o8.sInstrumento = "a.Nemotecnico";
-  o8.sMoneda = "b.Moneda_Operacion";
+  o8.sMoneda = "a.Moneda_Cartera";
   o8.sContraparte = "b.Contraparte";
-  o8.anteriores = {3};
   o.push_back(o8);
 
   // 9. Foreign exchange.
@@ -220,8 +242,8 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
                                     {"INSTRUMENTO", "c.Instrumento"},
                                     {"SERIE", "c.Serie"},
                                     {"contraparte", "b.Contraparte"}});
+  o9.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea;
   o9.sMoneda = "a.Moneda_Cartera";
-  o9.anteriores = {3};
   o.push_back(o9);
 
   // 10. Dividends; 13. fund distributions.
@@ -267,7 +289,6 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o12.iNumero = 12;
   o12.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "SPOT");
   o12.columnas["MONEDA_INSTRUM"] = "a.Moneda_Cartera";
-  o12.anteriores = {3};
   o.push_back(o12);
 
   TOrigen_Pago o13 = o10;
@@ -282,16 +303,14 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-// The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...". bPor_Flujo: the
-// flow is looked up again by its key (an earlier origin's copy), so no date index may drive it.
-QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
-                     bool bPor_Flujo = false) {
+// The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...".
+QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
   QString s = " FROM " + o.sFuentes + " WHERE a.Empresa           = :Empresa" + o.sFilas;
   if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
   // Date range: the maturity group keeps the due date under "VCTTESFMOV".
   const bool bPor_Pago = f.bFechas_Pago && !(o.bVencimientos && b.bVcttesfmov);
   const QString sFecha = bPor_Pago ? QStringLiteral("a.FECHA_PAGO") : QStringLiteral("a.FECHA_MOV");
-  s += " AND " + (bPor_Flujo ? Dialecto().Sin_Indice(sFecha) : sFecha) + " BETWEEN :Fecha_Inicial AND :Fecha_Final";
+  s += " AND " + sFecha + " BETWEEN :Fecha_Inicial AND :Fecha_Final";
   // Annulled operations: the originating one for maturities, the row's own for the others.
   const TDialectoSQL& d = Dialecto();
   const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.folio_interno_omd"));
@@ -315,7 +334,10 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
           "  or (a.Codigo_Banco is null) or (a.Codigo_Banco = '')  or (a.Cuenta_Banco is null) or (a.Cuenta_Banco = "
           "'')");
     s += QStringLiteral("  or (a.Monto_mc_pagado is null) or (a.Monto_mc_pagado = 0 ) )");
-    if (!(bBanco && o.bNegativos_Con_Banco)) s += QStringLiteral(" AND a.MONTO_UM_MOVIMIENTO > 0 ");
+    // Only positive amounts due, as the row shows them: a flow due only in MC is due.
+    if (!(bBanco && o.bNegativos_Con_Banco))
+      s += " AND " + o.columnas.value(QStringLiteral("MONTO_UM_MOVIMIENTO"), QStringLiteral("a.MONTO_UM_MOVIMIENTO")) +
+           " > 0 ";
   }
   // The operation's folio is a number: compared as the text the user types.
   if (f.bFolio)
@@ -337,35 +359,13 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
   return s;
 }
 
-// An origin's sources and conditions with every alias renamed ("a" becomes "a_p"), to go inside
-// another origin's SELECT as a subquery on the same flow.
-QString Renombra_Alias(QString s) {
-  static const QRegularExpression declaracion(QStringLiteral("\\b(KX_\\w+) (a|b|c|d|e|f|n|x|y|z|ti)\\b"));
-  static const QRegularExpression referencia(QStringLiteral("\\b(a|b|c|d|e|f|n|x|y|z|ti)\\."));
-  s.replace(declaracion, QStringLiteral("\\1 \\2_p"));
-  s.replace(referencia, QStringLiteral("\\1_p."));
-  return s;
-}
-
-// The same cash-flow row under the subquery's alias.
-QString Mismo_Flujo() {
-  QString s;
-  for (const char* c : {"Empresa", "Transaccion", "Folio_Interno", "Tipo_Movimiento", "Cartera"})
-    s += QStringLiteral(" AND a_p.%1 = a.%1").arg(QLatin1String(c));
-  for (const char* c :
-       {"Moneda_Cartera", "Nemotecnico", "Transaccion_Omd", "Folio_Interno_Omd", "Item_Omd", "Nro_Cupon", "Fecha_Mov"})
-    s += QStringLiteral(" AND (a_p.%1 = a.%1 OR (a_p.%1 IS NULL AND a.%1 IS NULL))").arg(QLatin1String(c));
-  return s;
-}
-
-QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
-                      const std::vector<const TOrigen_Pago*>& anteriores) {
+QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
   QStringList columnas;
   for (const QString& c : Columnas_Pagos()) {
     if (o.columnas.contains(c))
       columnas << o.columnas.value(c) + " AS " + c;
     else if (c == QLatin1String("MODIFICADO"))
-      columnas << QStringLiteral("'N' as Modificado");
+      columnas << TSeleccion_Pagos::Marca_Origen(o.iNumero) + " as Modificado";
     else if (c == QLatin1String("PID"))
       columnas << QStringLiteral(":Pid AS PID");
     else if (c == QLatin1String("FECHA_CREACION"))
@@ -381,11 +381,7 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
            << QStringLiteral("a.Codigo_Banco AS CODIGO_BANCO_LEIDO")
            << QStringLiteral("a.Cuenta_Banco AS CUENTA_BANCO_LEIDO")
            << "CASE WHEN " + Condicion_Liga_Vigente(QStringLiteral("a")) + " THEN 'S' ELSE 'N' END AS LIQUIDADO";
-  QString s = "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
-  // One flow, one row: what an earlier origin of the statement returns stays its.
-  for (const TOrigen_Pago* x : anteriores)
-    s += " AND NOT EXISTS (SELECT 1" + Renombra_Alias(Desde_Origen(*x, f, b, true)) + Mismo_Flujo() + ")";
-  return s;
+  return "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
 }
 
 }  // namespace
@@ -445,13 +441,7 @@ QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Sel
   for (const TOrigen_Pago& o : origenes)
     if (o.bVencimientos ? f.Grupo_Vencimientos() : f.Grupo_Compras_Ventas()) elegidos.push_back(&o);
   QStringList selects;
-  for (const TOrigen_Pago* o : elegidos) {
-    std::vector<const TOrigen_Pago*> anteriores;
-    for (const TOrigen_Pago* x : elegidos)
-      if (std::find(o->anteriores.begin(), o->anteriores.end(), x->iNumero) != o->anteriores.end())
-        anteriores.push_back(x);
-    selects << Select_Origen(*o, f, banderas, anteriores);
-  }
+  for (const TOrigen_Pago* o : elegidos) selects << Select_Origen(*o, f, banderas);
   return "INSERT INTO KX_TES_EGRING_PAGOS (" + (Columnas_Pagos() + Columnas_Leidas()).join(QStringLiteral(", ")) +
          ") " + selects.join(QStringLiteral(" UNION "));
 }
@@ -512,12 +502,41 @@ bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
     Borra_Pagos_Temporales(dApertura);
     Inserta(f, dApertura);
     if (f.bEmisor) Filtra_Emisor_Pagador(f.sEmisor);
+    Deja_Una_Fila_Por_Flujo();
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     return true;
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return false;
   }
+}
+
+QString TSeleccion_Pagos::Marca_Origen(int iOrigen) { return "'" + QString::number(iOrigen, 36).toUpper() + "'"; }
+
+QString TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo() {
+  // The same flow by the columns every origin takes from it (the instrument code only keys
+  // dividends); the earlier origin's row stays.
+  return QStringLiteral(
+      "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g"
+      " WHERE g.PID = KX_TES_EGRING_PAGOS.PID AND g.FOLIO_INTERNO_OMD = KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"
+      " AND g.FOLIO_INTERNO = KX_TES_EGRING_PAGOS.FOLIO_INTERNO AND g.TRANSACCION = KX_TES_EGRING_PAGOS.TRANSACCION"
+      " AND g.EMPRESA = KX_TES_EGRING_PAGOS.EMPRESA AND g.TIPO_MOVIMIENTO = KX_TES_EGRING_PAGOS.TIPO_MOVIMIENTO"
+      " AND g.TRANSACCION_OMD = KX_TES_EGRING_PAGOS.TRANSACCION_OMD AND g.ITEM_OMD = KX_TES_EGRING_PAGOS.ITEM_OMD"
+      " AND g.NRO_CUPON = KX_TES_EGRING_PAGOS.NRO_CUPON AND g.FECHA_MOV = KX_TES_EGRING_PAGOS.FECHA_MOV"
+      " AND g.MONTO_MC_MOVIMIENTO = KX_TES_EGRING_PAGOS.MONTO_MC_MOVIMIENTO"
+      " AND (g.TRANSACCION <> 'DIVIDENDO' OR g.NEMOTECNICO = KX_TES_EGRING_PAGOS.NEMOTECNICO)"
+      " AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)");
+}
+
+void TSeleccion_Pagos::Deja_Una_Fila_Por_Flujo() {
+  TQuery borra;
+  borra.SQL.Add(Sentencia_Una_Fila_Por_Flujo());
+  borra.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+  borra.ExecSQL();
+  TQuery marca;
+  marca.SQL.Add(QStringLiteral("UPDATE KX_TES_EGRING_PAGOS SET MODIFICADO = 'N' WHERE PID = :Pid"));
+  marca.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+  marca.ExecSQL();
 }
 
 void TSeleccion_Pagos::Borra_Pagos_Temporales(TFecha fecha) {

@@ -4,8 +4,9 @@
 // opening time in FECHA_CREACION. The selection fills it with one INSERT whose source is a
 // UNION of one SELECT per kind of cash flow (an origin): six of the maturity group (1 to 6) and
 // seven of the purchase-and-sale group (7 to 13), each built from its description. A flow that
-// two origins find gives one row, the earlier origin's. Each row also keeps the flow's payment
-// columns as read, which the save requires unchanged, and whether a settlement pays the flow.
+// two origins find gives one row: the earlier origin's among those the filters keep. Each row
+// also keeps the flow's payment columns as read, which the save requires unchanged, and whether
+// a settlement pays the flow.
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,14 @@ class TSeleccion_Pagos {
 
   // The paying-issuer post-filter: deletes the run's rows whose paying issuer is not sEmisor.
   void Filtra_Emisor_Pagador(const QString& sEmisor);
+
+  // While the selection runs, MODIFICADO holds the origin of each row (Marca_Origen): after the
+  // filters, a flow that several origins found keeps the earliest one's row, and every row is
+  // "N" again. So a flow that any of its rows lists is listed once.
+  static QString Marca_Origen(int iOrigen);
+  void Deja_Una_Fila_Por_Flujo();
+  // Its DELETE of the later origins' rows (parameter :Pid).
+  static QString Sentencia_Una_Fila_Por_Flujo();
 
  private:
   void Inserta(const TFiltros_Pagos& f, TFecha dApertura);

@@ -1,7 +1,6 @@
 #include "Liquidaciones.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include "Cierres.h"
 #include "Consulta.h"
@@ -96,9 +95,6 @@ struct TOrigen_Liquidacion {
   QHash<QString, QString> columnas;
   QString sCartera = QStringLiteral("a.Cartera");
   QString sNemotecnico, sInstrumento, sMoneda, sContraparte, sDeudor;
-  // Earlier origins that can find the same flow: when they are in the statement, their flows are
-  // left out here, so that one flow gives one work row.
-  std::vector<int> cubiertas;
 };
 
 std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
@@ -127,6 +123,19 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       " WHERE y.Empresa = b.Empresa AND y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno)");
   const QString sCompra_Venta =
       "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
+  // The unit of the flow's UM: that of its own detail line (its item), or of the operation's one
+  // line. A flow due only in MC, or whose unit no line gives, is due in MC, in the portfolio's
+  // currency.
+  const QString sLinea_Propia = QStringLiteral(
+      " LEFT JOIN KX_TRA_OMD_DET_RF lp ON lp.Empresa = b.Empresa AND lp.Transaccion = b.Transaccion"
+      " AND lp.Folio_Interno = b.Folio_Interno AND lp.Item_Omd = a.Item_Omd");
+  const QString sUnidad_Propia = QStringLiteral(
+      "COALESCE(NULLIF(lp.Moneda_Instrum, ''), CASE WHEN NOT EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF u"
+      " WHERE u.Empresa = b.Empresa AND u.Transaccion = b.Transaccion AND u.Folio_Interno = b.Folio_Interno"
+      " AND u.Item_Omd <> c.Item_Omd) THEN NULLIF(c.Moneda_Instrum, '') END)");
+  const QString sSolo_MC = "a.Monto_UM_Movimiento = 0 OR " + sUnidad_Propia + " IS NULL";
+  const QString sUM_Solo_MC =
+      QStringLiteral("CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END");
   const QString sCompra_Derivado =
       "(" + Implica("e.Transaccion", "COMPRA") + " OR " + Implica("e.Transaccion", "DERIVADO") + ")";
   const QString sNo_Anulada_Omd =
@@ -167,11 +176,12 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   TOrigen_Liquidacion o2 = o1;
   o2.iNumero = 2;
   o2.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sBraiz + Liga(false);
-  o2.sFilas = " AND a.Transaccion = 'VCTO' AND b.tipo_instrum <> 'S' AND " + sCompra_Derivado + " AND NOT (" +
-              Implica("e.Transaccion", "PACTO").replace(QLatin1String("EXISTS"), QLatin1String("NOT EXISTS")) +
-              " AND EXISTS (SELECT 1 FROM KX_FIN_NEM_RFIJA d JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR ="
+  // A repo's maturities are origin 5's, in the repo's currency, whatever its detail lines.
+  o2.sFilas = " AND a.Transaccion = 'VCTO' AND b.tipo_instrum <> 'S' AND " + sCompra_Derivado + " AND NOT " +
+              Implica("e.Transaccion", "PACTO") +
+              " AND NOT EXISTS (SELECT 1 FROM KX_FIN_NEM_RFIJA d JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR ="
               " d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO = d.Codigo_Instrumento AND f.SERIE = d.Serie"
-              " WHERE d.Codigo_Nemotecnico = a.Nemotecnico))" +
+              " WHERE d.Codigo_Nemotecnico = a.Nemotecnico)" +
               sNo_Anulada_Omd;
   o2.columnas["MONEDA_INSTRUM"] = "b.Moneda_instrum";
   o2.sInstrumento = "b.Instrumento";
@@ -182,11 +192,20 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   TOrigen_Liquidacion o3 = o1;
   o3.iNumero = 3;
   o3.bFecha_Vcto = false;
-  o3.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + sNo_Anulada_Omd;
-  o3.columnas = con(o1.columnas, {{"TRANSACCION_OMD", "a.Transaccion"},
-                                  {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
-                                  {"NRO_CUPON", "0"},
-                                  {"ITEM_OMD", "0"}});
+  // A repo's, a currency pair's or a spot's flows are origins 7 and 8's, never a purchase's by
+  // the operation's detail lines; a flow due only in MC is due in the portfolio's currency.
+  o3.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + " AND NOT " +
+              Implica("e.Transaccion", "PACTO") + " AND NOT " + Implica("e.Transaccion", "DIVISA") + " AND NOT " +
+              Implica("e.Transaccion", "SPOT") + sNo_Anulada_Omd;
+  o3.columnas =
+      con(o1.columnas,
+          {{"TRANSACCION_OMD", "a.Transaccion"},
+           {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
+           {"NRO_CUPON", "0"},
+           {"ITEM_OMD", "0"},
+           {"MONTO_UM_MOVIMIENTO", sUM_Solo_MC},
+           {"MONEDA_INSTRUM", "CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Moneda_Cartera ELSE f.Unidad_Mon END"}});
+  o3.sMoneda = o3.columnas.value("MONEDA_INSTRUM");
   o.push_back(o3);
 
   // 4. Forward maturities.
@@ -231,34 +250,31 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o5.sMoneda = "e.Moneda_Pacto";
   o5.sContraparte = "e.Contraparte";
   o5.sDeudor = "c.Nombre_Deudor";
-  o5.cubiertas = {2};
   o.push_back(o5);
 
   // 6. Purchases and sales.
   TOrigen_Liquidacion o6;
   o6.iNumero = 6;
-  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga(false);
+  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + sLinea_Propia + Liga(false);
   o6.sFilas = " AND a.Transaccion <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
               Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
               sCompra_Venta + sNo_Anulado_Flujo;
-  o6.columnas =
-      con(propia,
-          {{"CARTERA", "b.Cartera"},
-           {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
-           {"NEMOTECNICO", "c.Nemotecnico"},
-           {"MONTO_UM_MOVIMIENTO",
-            "case a.Monto_UM_Movimiento when 0 then a.Monto_MC_Movimiento else a.Monto_UM_Movimiento end"},
-           {"MONEDA_INSTRUM", "case a.Monto_UM_Movimiento when 0 then b.Moneda_Operacion else a.Moneda_Cartera end"},
-           {"EMISOR", "c.Emisor"},
-           {"INSTRUMENTO", "c.Instrumento"},
-           {"SERIE", "c.Serie"},
-           {"contraparte", "b.Contraparte"}});
+  o6.columnas = con(
+      propia,
+      {{"CARTERA", "b.Cartera"},
+       {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+       {"NEMOTECNICO", "c.Nemotecnico"},
+       {"MONTO_UM_MOVIMIENTO", "CASE WHEN " + sSolo_MC + " THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END"},
+       {"MONEDA_INSTRUM", "CASE WHEN " + sSolo_MC + " THEN a.Moneda_Cartera ELSE " + sUnidad_Propia + " END"},
+       {"EMISOR", "c.Emisor"},
+       {"INSTRUMENTO", "c.Instrumento"},
+       {"SERIE", "c.Serie"},
+       {"contraparte", "b.Contraparte"}});
   o6.sCartera = "b.Cartera";
   o6.sNemotecnico = "c.Nemotecnico";
   o6.sInstrumento = "c.Instrumento";
-  o6.sMoneda = "b.Moneda_Operacion";
+  o6.sMoneda = o6.columnas.value("MONEDA_INSTRUM");
   o6.sContraparte = "b.Contraparte";
-  o6.cubiertas = {3};
   o.push_back(o6);
 
   // 7. Repo purchases and sales.
@@ -269,12 +285,13 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
               sNo_Anulado_Flujo;
   o7.columnas = con(o6.columnas, {{"NEMOTECNICO", "a.Nemotecnico"},
                                   {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
-                                  {"MONEDA_INSTRUM", "b.Moneda_Operacion"},
+                                  {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
                                   {"EMISOR", kBlanco},
                                   {"INSTRUMENTO", kBlanco},
                                   {"SERIE", kBlanco}});
   o7.sNemotecnico = "a.Nemotecnico";
   o7.sInstrumento = "a.Nemotecnico";
+  o7.sMoneda = "a.Moneda_Cartera";
   o.push_back(o7);
 
   // 8. Currency purchases and sales.
@@ -282,6 +299,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o8.iNumero = 8;
   o8.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "DIVISA") + " AND " + sCompra_Venta +
               sNo_Anulado_Flujo;
+  o8.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga(false);
   o8.columnas =
       con(o6.columnas, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"}, {"MONEDA_INSTRUM", "a.Moneda_Cartera"}});
   o8.sMoneda = "a.Moneda_Cartera";
@@ -359,17 +377,15 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   return o;
 }
 
-// The origin's tables and conditions: " FROM ... WHERE ..." without its grouping. bPor_Flujo: the
-// flow row is reached by its key (a summary row from its link, a flow looked up again), so no date
-// index may drive it: without statistics the planner takes a date range for the narrower path
-// and walks every flow of the range for each link or flow.
-QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b,
-                      bool bPor_Flujo = false) {
+// The origin's tables and conditions: " FROM ... WHERE ..." without its grouping. A summary row
+// reaches its flows from their links, so no date index may drive it: without statistics the
+// planner takes a date range for the narrower path and walks every flow of the range for each
+// link.
+QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
   QString s = " FROM " + o.sFuentes + " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
   auto fecha = [&](const char* sColumna) {
     const QString c = QLatin1String(sColumna);
-    return " AND " + (o.bResumen || bPor_Flujo ? Dialecto().Sin_Indice(c) : c) +
-           " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
+    return " AND " + (o.bResumen ? Dialecto().Sin_Indice(c) : c) + " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
   };
   s += (f.bFechas_Pago && !o.bFecha_Vcto) ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
   s += f.bConsolida ? " AND " + o.sCartera +
@@ -406,30 +422,13 @@ QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
   return s;
 }
 
-// The condition that an earlier origin does not return the flow "a": that origin's tables and
-// conditions over its own copy of the flow row, tied to "a" by the row's key columns (not its
-// date, which would let the date index find the copy).
-QString No_Cubierta(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
-  static const QRegularExpression alias(QStringLiteral("\\ba\\."));
-  static const QRegularExpression tabla(QStringLiteral("\\bKX_TES_EGRING a\\b"));
-  QString s = Cuerpo_Origen(o, f, b, true);
-  s.replace(alias, QStringLiteral("ac."));
-  s.replace(tabla, QStringLiteral("KX_TES_EGRING ac"));
-  return " AND NOT EXISTS (SELECT 1" + s +
-         " AND ac.Transaccion = a.Transaccion AND ac.Folio_Interno = a.Folio_Interno AND ac.Cartera = a.Cartera"
-         " AND ac.Tipo_Movimiento = a.Tipo_Movimiento"
-         " AND COALESCE(ac.Moneda_Cartera, '') = COALESCE(a.Moneda_Cartera, '')"
-         " AND COALESCE(ac.Nemotecnico, '') = COALESCE(a.Nemotecnico, '')"
-         " AND COALESCE(ac.Nro_Cupon, 0) = COALESCE(a.Nro_Cupon, 0))";
-}
-
 QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
   QStringList columnas;
   for (const QString& c : Columnas_Liquidacion()) {
     if (o.columnas.contains(c))
       columnas << o.columnas.value(c) + " AS " + c;
     else if (c == QLatin1String("MODIFICADO"))
-      columnas << QStringLiteral("'N' AS MODIFICADO");
+      columnas << TSeleccion_Pagos::Marca_Origen(o.iNumero) + " AS MODIFICADO";
     else if (c == QLatin1String("PID"))
       columnas << QStringLiteral(":Pid AS PID");
     else if (c == QLatin1String("FECHA_CREACION"))
@@ -504,9 +503,6 @@ QString TSeleccion_Liquidaciones::Sentencia(const TFiltros_Pagos& f, bool bDetal
   for (const TOrigen_Liquidacion& o : origenes) {
     if (!incluido(o)) continue;
     QString s = Select_Origen(o, f, banderas);
-    for (int iCubierta : o.cubiertas)
-      for (const TOrigen_Liquidacion& p : origenes)
-        if (p.iNumero == iCubierta && incluido(p)) s += No_Cubierta(p, f, banderas);
     // Without detailed settlements the flows a current settlement paid show only in its summary.
     if (!bDetalladas && !o.bResumen) {
       const int iGrupo = s.lastIndexOf(QLatin1String(" GROUP BY"));
@@ -555,6 +551,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
     blanco.ParamByName(QStringLiteral("Pid")).AsString(Pid());
     blanco.ExecSQL();
     if (f.bEmisor) base_.Filtra_Emisor_Pagador(f.sEmisor);
+    base_.Deja_Una_Fila_Por_Flujo();
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     return true;
   } catch (const EErrorBaseDatos& e) {

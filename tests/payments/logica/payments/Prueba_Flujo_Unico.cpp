@@ -9,8 +9,9 @@
 
 namespace {
 
-// The flows of every origin plus a detail line of the repo 506 (its maturity V6 is then also a
-// maturity by operation detail) and the CLP leg of the currency purchase 509.
+// The flows of every origin plus a detail line in UF of the repo 506 in CLP (its maturity V6, of
+// 1,000,000 CLP, is then also a maturity by operation detail) and the CLP leg of the currency
+// purchase 509.
 class PruebaFlujoUnico : public TPruebaPagos {
  protected:
   void SetUp() override {
@@ -21,6 +22,9 @@ class PruebaFlujoUnico : public TPruebaPagos {
         "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
         "Tipo_Instrum, Emisor, Instrumento, Serie, Moneda_Instrum) VALUES ('001', 'CPACTO', 506, 1, 'CUI', 'PDBC', "
         "'D', 'EMI7', 'PDBC', 'A', 'UF')");
+    Ejecuta(
+        "UPDATE KX_TES_EGRING SET MONTO_UM_MOVIMIENTO = 1000000, MONTO_MC_MOVIMIENTO = 1000000 WHERE FOLIO_INTERNO = "
+        "'V6'");
     Ejecuta(
         "UPDATE KX_TES_EGRING SET MONTO_UM_MOVIMIENTO = 1000, MONTO_MC_MOVIMIENTO = 1000 WHERE FOLIO_INTERNO = "
         "'509'");
@@ -62,7 +66,8 @@ class PruebaFlujoUnico : public TPruebaPagos {
 };
 
 // Each shape of flow, with both groups selected and "Marca Todo Pagado" on every row: one work
-// row (the earlier origin's), the totals count it once, and the save writes its own amounts.
+// row in the flow's own currency (the repo's maturity in the repo's), the totals count it once,
+// and the save writes its own amounts.
 TEST_F(PruebaFlujoUnico, UnaFilaPorFlujoYLoQueGraba) {
   struct TCaso {
     const char* sNombre;
@@ -76,11 +81,11 @@ TEST_F(PruebaFlujoUnico, UnaFilaPorFlujoYLoQueGraba) {
        "503",
        {"UF|100.0|3800000.0"},
        {"CLP=2025-03-31|100.0|3800000.0"}},
-      {"vencimiento de pacto con linea de detalle (origenes 2 y 6)",
+      {"vencimiento de pacto con linea de detalle (origen 6, no el 2)",
        "VCTO",
        "V6",
-       {"UF|100.0|3800000.0"},
-       {"CLP=2025-03-31|100.0|3800000.0"}},
+       {"CLP|1000000.0|1000000.0"},
+       {"CLP=2025-03-31|1000000.0|1000000.0"}},
       {"las dos monedas de una compra de divisas: una fila por pata",
        "CDIVISA",
        "509",
