@@ -8,6 +8,7 @@
 #include "Anulacion_Remesas.h"
 #include "Busqueda.h"
 #include "Carga_Remesas.h"
+#include "Esquema.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
