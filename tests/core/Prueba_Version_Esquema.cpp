@@ -151,6 +151,44 @@ TEST_F(VersionEsquema, UnaBasePosteriorSeRechazaSinTocarla) {
   EXPECT_EQ(Estructura(archivo), antes);
 }
 
+// A server is only read: one of another version is refused with the way out.
+TEST_F(VersionEsquema, UnServidorDeOtraVersionSeRechaza) {
+  const QString archivo = Archivo("servidor.db");
+  ASSERT_TRUE(Crea_Base_Prueba(archivo, {}));
+  const QString actual = QString::number(Version_Esquema_Actual());
+  const QString anterior = QString::number(Version_Esquema_Actual() - 1);
+  const QString posterior = QString::number(Version_Esquema_Actual() + 1);
+  const std::pair<QString, QString> casos[] = {
+      {"SELECT 1", ""},
+      {"UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + anterior,
+       "La base de datos tiene la versión " + anterior + " del esquema, anterior a la " + actual +
+           " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"DROP TABLE KX_SYS_VERSION_ESQUEMA", "La base de datos tiene la versión 0 del esquema, anterior a la " + actual +
+                                                " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)",
+       "La base de datos tiene la versión 0 del esquema, anterior a la " + actual +
+           " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"INSERT INTO KX_SYS_VERSION_ESQUEMA VALUES (" + posterior + ")",
+       "La base de datos tiene la versión " + posterior + " del esquema, posterior a la " + actual +
+           " de este programa: debe abrirse con un programa más reciente."},
+  };
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "SERVIDOR");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    for (const auto& [sentencia, mensaje] : casos) {
+      SCOPED_TRACE(sentencia.toStdString());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(sentencia));
+      q.finish();
+      QString error;
+      EXPECT_EQ(Verifica_Version_Servidor(db, &error), mensaje.isEmpty());
+      EXPECT_EQ(error, mensaje);
+    }
+  }
+  QSqlDatabase::removeDatabase("SERVIDOR");
+}
+
 // The remittance detail is missing: the step of its column fails, and the steps of the versions
 // before it (the payment columns) are undone with it.
 TEST_F(VersionEsquema, UnPasoQueFallaNoDejaNada) {
