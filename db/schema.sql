@@ -2,8 +2,17 @@
 -- text column is given COLLATE RTRIM when the script is run, so that text compares as on
 -- SQL Server (trailing blanks ignored). Dates are DATETIME; SQLite keeps them as the text
 -- "yyyy-MM-dd HH:mm:ss.zzz".
+-- Every change of this file adds its version to the list in src/core/Esquema.cpp (the steps that
+-- bring a database of the version before to it), raises the version recorded below, and
+-- regenerates db/upgrade_mssql.sql from that list.
 
 -- ===== System: driver commands, process parameters, implications =====
+
+-- The schema version of the database: its one row names the last version whose steps it has.
+CREATE TABLE KX_SYS_VERSION_ESQUEMA (
+  VERSION       INT           NOT NULL
+);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (4);
 
 CREATE TABLE KX_SYS_COMANDOS (
   Driver        VARCHAR(20)   NOT NULL,

@@ -153,7 +153,9 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
         ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
         if (ok) {
           q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-          Actualiza_Indices_Locales(db);
+          q.finish();
+          // A file of an earlier schema is brought up to this program's; a newer one is refused.
+          ok = Actualiza_Esquema_Local(db, &mensaje);
         } else if (q.lastError().nativeErrorCode() == QLatin1String("26")) {  // SQLITE_NOTADB
           mensaje = QStringLiteral("El archivo no es una base de datos: ") + archivo;
         } else {
@@ -166,6 +168,11 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
       db.setDatabaseName(Cadena_Conexion_ODBC(false));
       ok = db.open();
       if (!ok) mensaje = db.lastError().text();
+      // A server is upgraded by hand (db/upgrade_mssql.sql): one of another schema version is refused.
+      if (ok && tipo == QLatin1String("MSSQL") && !Verifica_Version_Servidor(db, &mensaje)) {
+        db.close();
+        ok = false;
+      }
       // The connection string held the password: it is dropped from the object.
       db.setDatabaseName(Cadena_Conexion_ODBC(true));
     } else {

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Every text column gets COLLATE RTRIM, so SQLite compares text as SQL Server does.
 QString Forma_SQLite(const QString& script);
@@ -13,9 +14,44 @@ QStringList Divide_Sentencias(const QString& script);
 bool Ejecuta_Script(QSqlDatabase db, const QString& archivo, bool forma_sqlite, QString* error);
 // Creates a SQLite database file from scripts, in one transaction. An existing file is replaced.
 bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString* error);
-// Brings a SQLite database made from an earlier schema to the indexes of schema.sql: the indexes
-// the schema dropped are dropped, those it added are built, in one transaction. Quiet when the
-// file cannot be changed now (the indexes only make statements faster): the next opening retries.
-void Actualiza_Indices_Locales(QSqlDatabase db);
+// The schema upgrade. A database records its schema version in the one row of
+// KX_SYS_VERSION_ESQUEMA (a database made before the table existed reads as version 0); each
+// version lists the steps that bring a database of the version before to it.
+enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice };
+struct TPaso_Esquema {
+  TTipo_Paso_Esquema tipo;
+  const char* tabla;
+  // The column or index; empty for a table.
+  const char* nombre;
+  // The column's type ("DATETIME NULL"), the table's column list in parentheses, the index's
+  // columns in parentheses with its WHERE; in the form SQL Server accepts, as in schema.sql.
+  const char* definicion;
+};
+struct TVersion_Esquema {
+  int version;
+  const char* descripcion;
+  std::vector<TPaso_Esquema> pasos;
+};
+const std::vector<TVersion_Esquema>& Versiones_Esquema();
+// The version schema.sql creates and this program works with.
+int Version_Esquema_Actual();
+// A step as SQLite runs it (the column step runs only where the column is missing).
+QString Sentencia_Paso_SQLite(const TPaso_Esquema& paso);
+// A step as one guarded T-SQL statement: it does nothing where the database already has it.
+QString Sentencia_Paso_MSSQL(const TPaso_Esquema& paso);
+// The text of db/upgrade_mssql.sql: every version's steps, in one transaction, from any earlier
+// version (or none) to the current one.
+QString Script_Actualizacion_MSSQL();
+// The schema version a database records (0 when it has no version table); false with the
+// engine's error when it cannot be read.
+bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error);
+// Brings a SQLite database to the current schema version on open: the steps of the versions it
+// lacks run in one transaction that also records the new version. A database without a version
+// runs every step whose column, table or index it lacks. A newer database, or a step that fails,
+// is refused with one message naming the version and the cause, and the file is left as it was.
+bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error);
+// A server database must record the current version: false with the message when it does not
+// (a server is upgraded by hand with db/upgrade_mssql.sql).
+bool Verifica_Version_Servidor(QSqlDatabase db, QString* error);
 // The folder holding schema.sql, commands.sql and demo/.
 QString Directorio_Scripts_BD();

@@ -18,9 +18,10 @@
 #include "Registro_Log.h"
 #include "Tasas_Mercado.h"
 
-bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
-  const QDir db(Directorio_Scripts_BD());
-  QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+namespace {
+
+// Creates the file from the scripts and extra statements (in a script of their own beside it).
+bool Crea_Con_Extra(const QString& archivo, QStringList scripts, const QStringList& sentencias_extra, QString* error) {
   QString extra;
   if (!sentencias_extra.isEmpty()) {
     extra = archivo + QStringLiteral(".extra.sql");
@@ -35,13 +36,38 @@ bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extr
   return ok;
 }
 
-bool Crea_Base_Demo(const QString& archivo, QString* error) {
+QStringList Scripts_Demo() {
   const QDir db(Directorio_Scripts_BD());
-  QStringList scripts{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))};
+  QStringList scripts;
   for (const QString& f :
        QDir(db.filePath(QStringLiteral("demo"))).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
     scripts << db.filePath(QStringLiteral("demo/") + f);
-  return Crea_Base_Local(archivo, scripts, error);
+  return scripts;
+}
+
+}  // namespace
+
+bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error) {
+  const QDir db(Directorio_Scripts_BD());
+  return Crea_Con_Extra(archivo,
+                        {db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))},
+                        sentencias_extra, error);
+}
+
+bool Crea_Base_Demo(const QString& archivo, QString* error) {
+  const QDir db(Directorio_Scripts_BD());
+  return Crea_Base_Local(
+      archivo,
+      QStringList{db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("commands.sql"))} +
+          Scripts_Demo(),
+      error);
+}
+
+bool Crea_Base_Anterior(const QString& archivo, bool bDemo, const QStringList& sentencias_extra, QString* error) {
+  QStringList scripts{QStringLiteral(TESORERIA_ESQUEMA_VERSION_1),
+                      QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("commands.sql"))};
+  if (bDemo) scripts << Scripts_Demo();
+  return Crea_Con_Extra(archivo, scripts, sentencias_extra, error);
 }
 
 QStringList Argumentos_Demo(const QString& base, const QString& ini) {

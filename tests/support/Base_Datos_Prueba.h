@@ -23,6 +23,12 @@ void Descarga_Todas_Las_Tablas();
 bool Crea_Base_Prueba(const QString& archivo, const QStringList& sentencias_extra, QString* error = nullptr);
 // Builds the demo database file: the schema, the commands and the demo scripts in name order.
 bool Crea_Base_Demo(const QString& archivo, QString* error = nullptr);
+// Builds a database file as the release before schema versions made it: its schema (version 1
+// in content, no version recorded; tests/support/esquema_version_1.sql), the commands, the demo
+// scripts when bDemo, and extra statements (to take it further back, or to add the rows that
+// release wrote).
+bool Crea_Base_Anterior(const QString& archivo, bool bDemo, const QStringList& sentencias_extra,
+                        QString* error = nullptr);
 // The command line that starts the program as the demo user on the database file base, with
 // the settings file ini.
 QStringList Argumentos_Demo(const QString& base, const QString& ini);

@@ -91,15 +91,16 @@ TEST_F(PlanesSaldoCaja, LosFlujosSeLeenAcotadosPorFechaOClave) {
 
 namespace {
 
-// A database made from an earlier schema gets the indexes of the cash balance when it is opened,
-// and loses the ones they replaced.
+// A database made from an earlier schema (before versions were recorded) gets the indexes of the
+// cash balance when it is opened, and loses the ones they replaced.
 TEST(IndicesSaldoCaja, UnaBaseAnteriorRecibeLosIndicesAlAbrirse) {
   QTemporaryDir dir;
   const QString archivo = dir.filePath("anterior.db");
   ASSERT_TRUE(
       Crea_Base_Prueba(archivo, {"DROP INDEX IX_TES_EGRING_CARTERA_MOV", "DROP INDEX IX_TES_EGRING_CARTERA_PAGO",
                                  "CREATE INDEX IX_TES_EGRING_CUENTA_MOV ON KX_TES_EGRING (Empresa, CARTERA, "
-                                 "CODIGO_BANCO, CUENTA_BANCO, Fecha_Mov, Fecha_Pago, MONTO_MC_PAGADO)"}));
+                                 "CODIGO_BANCO, CUENTA_BANCO, Fecha_Mov, Fecha_Pago, MONTO_MC_PAGADO)",
+                                 "DROP TABLE KX_SYS_VERSION_ESQUEMA"}));
   const auto indices = [] {
     QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
     EXPECT_TRUE(

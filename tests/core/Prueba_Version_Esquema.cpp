@@ -1,0 +1,242 @@
+// The schema versions: a database of an earlier release opens as one made from today's
+// schema; a newer one, or a step that fails, is refused with one message and left as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "Base_Datos_Prueba.h"
+#include "DM_Base_Datos.h"
+#include "Esquema.h"
+
+namespace {
+
+// Tables with every column's declared type, collation, null rule and key; indexes with their
+// definition; and the version row. Sorted, so that two files compare line by line.
+QStringList Estructura(const QString& archivo) {
+  QStringList l;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ESTRUCTURA");
+    db.setDatabaseName(archivo);
+    if (!db.open()) return {"no abre"};
+    sqlite3* h = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    QSqlQuery q(db);
+    q.exec("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+    QStringList tablas;
+    while (q.next()) {
+      if (q.value(0).toString() == "table") {
+        tablas << q.value(1).toString();
+        l << "tabla " + q.value(1).toString().toUpper();
+      } else if (q.value(0).toString() == "index" && !q.value(3).isNull()) {
+        QString sql = q.value(3).toString().simplified().toUpper();
+        sql.remove("IF NOT EXISTS ");
+        l << "índice " + q.value(1).toString().toUpper() + " " + q.value(2).toString().toUpper() + " " + sql;
+      }
+    }
+    for (const QString& t : tablas) {
+      QSqlQuery c(db);
+      c.exec("PRAGMA table_info(" + t + ")");
+      while (c.next()) {
+        const QByteArray tabla = t.toUtf8(), columna = c.value(1).toString().toUtf8();
+        const char *tipo = nullptr, *intercalacion = nullptr;
+        int no_nulo = 0, clave = 0, autoinc = 0;
+        sqlite3_table_column_metadata(h, "main", tabla.constData(), columna.constData(), &tipo, &intercalacion,
+                                      &no_nulo, &clave, &autoinc);
+        l << QString("columna %1.%2 %3 %4%5%6 %7")
+                 .arg(t.toUpper(), c.value(1).toString().toUpper(), QString::fromUtf8(tipo).toUpper(),
+                      QString::fromUtf8(intercalacion), no_nulo ? " NOT NULL" : "", clave ? " KEY" : "",
+                      c.value(4).toString());
+      }
+    }
+    QSqlQuery v(db);
+    if (v.exec("SELECT VERSION FROM KX_SYS_VERSION_ESQUEMA"))
+      while (v.next()) l << "versión " + v.value(0).toString();
+  }
+  QSqlDatabase::removeDatabase("ESTRUCTURA");
+  l.sort();
+  return l;
+}
+
+// The lines of a that b lacks, with a's name, and the other way round.
+QString Diferencias(const QStringList& a, const QStringList& b) {
+  QStringList d;
+  for (const QString& x : a)
+    if (!b.contains(x)) d << "- " + x;
+  for (const QString& x : b)
+    if (!a.contains(x)) d << "+ " + x;
+  return d.join("\n");
+}
+
+class VersionEsquema : public ::testing::Test {
+ protected:
+  // Opens the file as the program does; false with the message.
+  bool Abre(const QString& archivo, QString* error) {
+    TdmBaseDatos base;
+    const bool ok = base.Abre_Local(archivo, error);
+    EXPECT_EQ(base.Conectado(), ok);
+    return ok;
+  }
+  QString Archivo(const QString& nombre) { return dir.filePath(nombre); }
+  QTemporaryDir dir;
+};
+
+TEST_F(VersionEsquema, LasVersionesSeSiguenYUnaBaseNuevaTieneLaActual) {
+  int esperada = 1;
+  for (const TVersion_Esquema& v : Versiones_Esquema()) {
+    EXPECT_EQ(v.version, esperada++);
+    EXPECT_FALSE(v.pasos.empty()) << v.version;
+  }
+  QString error;
+  ASSERT_TRUE(Crea_Base_Prueba(Archivo("nueva.db"), {}, &error)) << error.toStdString();
+  EXPECT_TRUE(Estructura(Archivo("nueva.db")).contains("versión " + QString::number(Version_Esquema_Actual())));
+  ASSERT_TRUE(Crea_Base_Demo(Archivo("demo.db"), &error)) << error.toStdString();
+  EXPECT_TRUE(Estructura(Archivo("demo.db")).contains("versión " + QString::number(Version_Esquema_Actual())));
+}
+
+// Each earlier shape, opened twice, ends as a database made from today's schema.sql.
+TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
+  QString error;
+  ASSERT_TRUE(Crea_Base_Prueba(Archivo("nueva.db"), {}, &error)) << error.toStdString();
+  const QStringList nueva = Estructura(Archivo("nueva.db"));
+  struct TCaso {
+    const char* nombre;
+    bool anterior;
+    QStringList extra;
+  };
+  const TCaso casos[] = {
+      {"la versión 1, sin versión registrada", true, {}},
+      {"antes de la versión 1",
+       true,
+       {"DROP TABLE KX_TMP_SALDOS_CTACTE", "ALTER TABLE KX_RES_MERCADO DROP COLUMN Valor_Par_UM"}},
+      {"el esquema de hoy sin la tabla de versión", false, {"DROP TABLE KX_SYS_VERSION_ESQUEMA"}},
+      {"la versión 3 registrada",
+       false,
+       {"DROP INDEX IX_TES_EGRING_CARTERA_MOV", "DROP INDEX IX_TES_EGRING_ORIGEN",
+        "CREATE INDEX IX_TES_EGRING_CUENTA_MOV ON KX_TES_EGRING (Empresa, CARTERA, CODIGO_BANCO, CUENTA_BANCO, "
+        "Fecha_Mov)",
+        "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 3"}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString archivo = Archivo(QString(c.nombre).replace(' ', '_') + ".db");
+    ASSERT_TRUE(c.anterior ? Crea_Base_Anterior(archivo, false, c.extra, &error)
+                           : Crea_Base_Prueba(archivo, c.extra, &error))
+        << error.toStdString();
+    EXPECT_NE(Estructura(archivo), nueva);
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_TRUE(Abre(archivo, &error)) << error.toStdString();
+      const QStringList abierta = Estructura(archivo);
+      EXPECT_EQ(abierta, nueva) << vez << "\n" << Diferencias(nueva, abierta).toStdString();
+    }
+  }
+}
+
+TEST_F(VersionEsquema, UnaBasePosteriorSeRechazaSinTocarla) {
+  const QString archivo = Archivo("posterior.db");
+  const QString posterior = QString::number(Version_Esquema_Actual() + 1);
+  ASSERT_TRUE(Crea_Base_Prueba(
+      archivo, {"UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + posterior, "DROP INDEX IX_TES_EGRING_ORIGEN"}));
+  const QStringList antes = Estructura(archivo);
+  QString error;
+  EXPECT_FALSE(Abre(archivo, &error));
+  EXPECT_EQ(error, "La base de datos tiene la versión " + posterior + " del esquema, posterior a la " +
+                       QString::number(Version_Esquema_Actual()) +
+                       " de este programa: debe abrirse con un programa más reciente.");
+  EXPECT_EQ(Estructura(archivo), antes);
+}
+
+// A server is only read: one of another version is refused with the way out.
+TEST_F(VersionEsquema, UnServidorDeOtraVersionSeRechaza) {
+  const QString archivo = Archivo("servidor.db");
+  ASSERT_TRUE(Crea_Base_Prueba(archivo, {}));
+  const QString actual = QString::number(Version_Esquema_Actual());
+  const QString anterior = QString::number(Version_Esquema_Actual() - 1);
+  const QString posterior = QString::number(Version_Esquema_Actual() + 1);
+  const std::pair<QString, QString> casos[] = {
+      {"SELECT 1", ""},
+      {"UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + anterior,
+       "La base de datos tiene la versión " + anterior + " del esquema, anterior a la " + actual +
+           " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"DROP TABLE KX_SYS_VERSION_ESQUEMA", "La base de datos tiene la versión 0 del esquema, anterior a la " + actual +
+                                                " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)",
+       "La base de datos tiene la versión 0 del esquema, anterior a la " + actual +
+           " de este programa: debe actualizarse con db/upgrade_mssql.sql."},
+      {"INSERT INTO KX_SYS_VERSION_ESQUEMA VALUES (" + posterior + ")",
+       "La base de datos tiene la versión " + posterior + " del esquema, posterior a la " + actual +
+           " de este programa: debe abrirse con un programa más reciente."},
+  };
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "SERVIDOR");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    for (const auto& [sentencia, mensaje] : casos) {
+      SCOPED_TRACE(sentencia.toStdString());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(sentencia));
+      q.finish();
+      QString error;
+      EXPECT_EQ(Verifica_Version_Servidor(db, &error), mensaje.isEmpty());
+      EXPECT_EQ(error, mensaje);
+    }
+  }
+  QSqlDatabase::removeDatabase("SERVIDOR");
+}
+
+// The remittance detail is missing: the step of its column fails, and the steps of the versions
+// before it (the payment columns) are undone with it.
+TEST_F(VersionEsquema, UnPasoQueFallaNoDejaNada) {
+  const QString archivo = Archivo("sin_detalle.db");
+  QString error;
+  ASSERT_TRUE(Crea_Base_Anterior(archivo, false, {"DROP TABLE KX_TES_EGRING_REMESAS_DET"}, &error))
+      << error.toStdString();
+  const QStringList antes = Estructura(archivo);
+  EXPECT_FALSE(Abre(archivo, &error));
+  EXPECT_TRUE(error.startsWith("No se pudo actualizar la base de datos de la versión 0 a la " +
+                               QString::number(Version_Esquema_Actual()) +
+                               " del esquema: paso de la versión 3 (ALTER TABLE KX_TES_EGRING_REMESAS_DET ADD COLUMN "
+                               "PAGA_DIVIDENDO CHAR(1) COLLATE RTRIM NULL): no such table: KX_TES_EGRING_REMESAS_DET"))
+      << error.toStdString();
+  EXPECT_EQ(Estructura(archivo), antes) << Diferencias(antes, Estructura(archivo)).toStdString();
+  EXPECT_FALSE(antes.join("\n").contains("FECHA_PAGO_LEIDO"));
+}
+
+// The SQL Server script is the list's: each step, guarded, in its version's block.
+TEST(ScriptMSSQL, EsElDeLaListaDeVersiones) {
+  QFile f(QDir(Directorio_Scripts_BD()).filePath("upgrade_mssql.sql"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString script = QString::fromUtf8(f.readAll());
+  EXPECT_EQ(script, Script_Actualizacion_MSSQL())
+      << "db/upgrade_mssql.sql must be the text of Script_Actualizacion_MSSQL():\n"
+      << Script_Actualizacion_MSSQL().toStdString();
+  for (const TVersion_Esquema& v : Versiones_Esquema()) {
+    const qsizetype bloque = script.indexOf("< " + QString::number(v.version) + "\nBEGIN\n");
+    ASSERT_GE(bloque, 0) << v.version;
+    for (const TPaso_Esquema& p : v.pasos) {
+      QString paso = Sentencia_Paso_MSSQL(p);
+      paso.replace("\n", "\n  ");
+      const qsizetype donde = script.indexOf("  " + paso + "\n", bloque);
+      EXPECT_GT(donde, bloque) << v.version << " " << p.tabla << " " << p.nombre;
+      EXPECT_LT(donde, script.indexOf("\nEND;", bloque)) << v.version << " " << p.tabla << " " << p.nombre;
+    }
+  }
+  // Its statements split where T-SQL ends them: each opens with a T-SQL keyword, every
+  // BEGIN has its END, and each dynamic statement's quotes close.
+  const QStringList sentencias = Divide_Sentencias(script);
+  static const QRegularExpression inicio("^(SET|BEGIN|IF|UPDATE|END|COMMIT)\\b");
+  int bloques = 0;
+  for (const QString& s : sentencias) {
+    EXPECT_TRUE(inicio.match(s).hasMatch()) << s.toStdString();
+    bloques +=
+        s.count(QRegularExpression("^BEGIN$", QRegularExpression::MultilineOption)) - (s.startsWith("END") ? 1 : 0);
+  }
+  EXPECT_EQ(bloques, 0);
+}
+
+}  // namespace
