@@ -46,7 +46,7 @@ class TFilas_Generadas final : public TFuente_Datos {
       case 1: return QString::number(100000 + i / 25);
       case 2: return QStringLiteral("MUTUO-%1").arg(i / 25);
       case 3: return i % 25 + 1;
-      case 4: return TFecha::Desde(2024, 1, 1).Suma_Dias(i % 365).A_QDateTime();
+      case 4: return TFecha::Desde(2024, 1, 1).Suma_Dias(i % 365).A_QDateTime_Sin_Zona();
       case 5: return 12.3456 + i % 97;
       case 6: return 456789.12 + 31.7 * (i % 113);
     }

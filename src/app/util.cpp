@@ -1,7 +1,10 @@
-// Small tool for the launcher and the demo: creates the demo database and scrambles the
-// credentials the way the program unscrambles them.
+// Small tool for the launcher and the demo: creates the demo database (with its sample files in
+// the folder "archivos" beside it) and scrambles the credentials the way the program unscrambles
+// them.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -43,6 +46,23 @@ int main(int argc, char* argv[]) {
       }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ESTADISTICAS"));
+    // The sample files go to the demo's own folder beside its database: what a load writes
+    // beside its input (an error file) stays there, out of the source tree.
+    const QDir origen(db.filePath(QStringLiteral("demo/archivos")));
+    const QString carpeta = QFileInfo(args[2]).absoluteDir().filePath(QStringLiteral("archivos"));
+    if (!QDir().mkpath(carpeta)) {
+      errores << "No se pudo crear la carpeta " << carpeta << Qt::endl;
+      return 1;
+    }
+    for (const QString& f : origen.entryList(QDir::Files, QDir::Name)) {
+      const QString copia = QDir(carpeta).filePath(f);
+      QFile::remove(copia);
+      if (!QFile::copy(origen.filePath(f), copia) ||
+          !QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner)) {
+        errores << "No se pudo copiar " << origen.filePath(f) << " a " << carpeta << Qt::endl;
+        return 1;
+      }
+    }
     return 0;
   }
   errores << "Uso: tesoreria-util invierte <texto> | crear-demo <archivo.db>" << Qt::endl;

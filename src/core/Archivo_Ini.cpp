@@ -28,6 +28,29 @@ bool Es_Encabezado(const QString& texto) {
   const QString t = texto.trimmed();
   return t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'));
 }
+
+bool Con_Salto(const QString& texto) { return texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r')); }
+
+// Why a section or key would not read back as written; empty when it would.
+QString Motivo_Seccion(const QString& seccion) {
+  const QString nombre = QStringLiteral("la sección \"") + seccion + QStringLiteral("\" no se puede escribir: ");
+  if (Con_Salto(seccion)) return nombre + QStringLiteral("lleva un salto de línea");
+  if (seccion != seccion.trimmed()) return nombre + QStringLiteral("tiene blancos al comienzo o al final");
+  if (seccion.contains(QLatin1Char(']'))) return nombre + QStringLiteral("lleva \"]\"");
+  return {};
+}
+
+QString Motivo_Clave(const QString& clave, const QString& valor) {
+  const QString nombre = QStringLiteral("la clave \"") + clave + QStringLiteral("\" no se puede escribir: ");
+  if (clave.trimmed().isEmpty()) return nombre + QStringLiteral("no tiene nombre");
+  if (Con_Salto(clave)) return nombre + QStringLiteral("lleva un salto de línea");
+  if (clave != clave.trimmed()) return nombre + QStringLiteral("tiene blancos al comienzo o al final");
+  if (clave.contains(QLatin1Char('='))) return nombre + QStringLiteral("lleva \"=\"");
+  if (clave.startsWith(QLatin1Char(';')) || clave.startsWith(QLatin1Char('[')))
+    return nombre + QStringLiteral("comienza con \"") + clave.front() + QLatin1Char('"');
+  if (Con_Salto(valor)) return nombre + QStringLiteral("su valor lleva un salto de línea");
+  return {};
+}
 }  // namespace
 
 TArchivoIni::TArchivoIni(QString ruta) : ruta_(std::move(ruta)) { Carga(); }
@@ -163,7 +186,15 @@ TArchivoIni::Linea TArchivoIni::Nueva_Linea(const QString& texto, const QString&
   return l;
 }
 
+bool TArchivoIni::Rechaza(const QString& sMotivo) {
+  error_escritura_ = Mensaje_Escritura_Fallida(ruta_, sMotivo);
+  return false;
+}
+
 bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor) {
+  // What would not read back is refused: the file and the reads stay as they were.
+  if (const QString m = Motivo_Seccion(seccion); !m.isEmpty()) return Rechaza(m);
+  if (const QString m = Motivo_Clave(clave, valor); !m.isEmpty()) return Rechaza(m);
   std::vector<Linea> previas = lineas_;
   const QString texto = clave + QLatin1Char('=') + valor;
   const int i = Busca_Clave(seccion, clave);
@@ -189,6 +220,9 @@ bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, co
 }
 
 bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves) {
+  if (const QString m = Motivo_Seccion(seccion); !m.isEmpty()) return Rechaza(m);
+  for (const auto& [clave, valor] : claves)
+    if (const QString m = Motivo_Clave(clave, valor); !m.isEmpty()) return Rechaza(m);
   std::vector<Linea> previas = lineas_;
   std::vector<Linea> quedan;
   quedan.reserve(lineas_.size() + claves.size() + 1);

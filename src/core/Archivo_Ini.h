@@ -26,8 +26,10 @@ class TArchivoIni {
   bool Existe_Seccion(const QString& seccion) const;
   QStringList Claves_Seccion(const QString& seccion) const;
 
-  // Sets a key and writes the file at once (atomically). False when the file cannot be written:
-  // the file and the reads then stay as they were.
+  // Sets a key and writes the file at once (atomically). False when the file cannot be written,
+  // or when what is given would not read back (a line break in the section, key or value, blanks
+  // around the key or section, "=" in the key, "]" in the section): the file and the reads then
+  // stay as they were.
   bool Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor);
   // Erases the section and writes it again with the keys in order (none: the section is gone),
   // in one write of the file. False when the file cannot be written, as Escribe_Texto.
@@ -54,6 +56,7 @@ class TArchivoIni {
   Linea Nueva_Linea(const QString& texto, const QString& seccion, const QString& clave) const;
   QByteArray Codifica(const QString& texto) const;
   bool Guarda();
+  bool Rechaza(const QString& sMotivo);
   bool Guarda_O_Restituye(std::vector<Linea> previas);
 
   enum class TCodificacion { Ansi, Utf8, Utf8_Con_Marca, Utf16_LE, Utf16_BE };

@@ -227,7 +227,7 @@ bool TCampo::AsBoolean() const { return Valor_Booleano(valor_); }
 // ---- TParametro ----
 
 const QVariant& TParametro::Value() const {
-  if (es_fecha_ && !valor_.isValid()) valor_ = fecha_.A_QDateTime();
+  if (es_fecha_ && !valor_.isValid()) valor_ = fecha_.A_QDateTime_Sin_Zona();
   return valor_;
 }
 

@@ -15,16 +15,6 @@ namespace {
 
 QString Texto_Errno(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The file a path names: a link is written through, as the old file would be.
-QString Destino_Real(const QString& sRuta) {
-  const QFileInfo info(sRuta);
-  if (info.isSymLink()) {
-    const QString destino = info.symLinkTarget();
-    if (!destino.isEmpty()) return destino;
-  }
-  return info.absoluteFilePath();
-}
-
 void Sincroniza_Carpeta(const QString& sCarpeta) {
   const int fd = ::open(QFile::encodeName(sCarpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -32,7 +22,96 @@ void Sincroniza_Carpeta(const QString& sCarpeta) {
   ::close(fd);
 }
 
+// The old file's owner and group where the system lets this user give them (else its group
+// alone, else neither), then its mode: a change of owner clears the set-id bits.
+bool Iguala_Atributos(int fd, const QString& sDestino, QString& sCausa) {
+  struct stat anterior {};
+  if (::stat(QFile::encodeName(sDestino).constData(), &anterior) != 0) return true;  // a new file
+  struct stat propio {};
+  if (::fstat(fd, &propio) != 0) {
+    sCausa = Texto_Errno(errno);
+    return false;
+  }
+  if (propio.st_uid != anterior.st_uid || propio.st_gid != anterior.st_gid) {
+    if (::fchown(fd, anterior.st_uid, anterior.st_gid) != 0) {
+      if (errno != EPERM) {
+        sCausa = Texto_Errno(errno);
+        return false;
+      }
+      if (::fchown(fd, static_cast<uid_t>(-1), anterior.st_gid) != 0 && errno != EPERM) {
+        sCausa = Texto_Errno(errno);
+        return false;
+      }
+    }
+  }
+  if (::fchmod(fd, anterior.st_mode & 07777) != 0) {
+    sCausa = Texto_Errno(errno);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+QString Archivo_Real(const QString& sRuta) {
+  QString ruta = QFileInfo(sRuta).absoluteFilePath();
+  // A chain of links, each resolved from where it stands; a loop ends as the system's would.
+  for (int salto = 0; salto < 40; ++salto) {
+    const QFileInfo info(ruta);
+    if (!info.isSymLink()) break;
+    const QString destino = info.symLinkTarget();
+    if (destino.isEmpty()) break;
+    ruta = destino;
+  }
+  const QString canonica = QFileInfo(ruta).canonicalFilePath();
+  return canonica.isEmpty() ? ruta : canonica;
+}
+
+int Crea_Temporal(const QString& sDestino, QString& sTemporal, QString& sCausa) {
+  const QFileInfo destino(sDestino);
+  int fd = -1;
+  // A name no one else takes: created here or not at all.
+  for (int intento = 0; intento < 100 && fd < 0; ++intento) {
+    sTemporal = destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QLatin1Char('.') +
+                QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+    fd = ::open(QFile::encodeName(sTemporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      sCausa = Texto_Errno(errno);
+      sTemporal.clear();
+      return -1;
+    }
+  }
+  if (fd < 0) {
+    sCausa = Texto_Errno(EEXIST);
+    sTemporal.clear();
+    return -1;
+  }
+  if (!Iguala_Atributos(fd, destino.absoluteFilePath(), sCausa)) {
+    ::close(fd);
+    ::unlink(QFile::encodeName(sTemporal).constData());
+    sTemporal.clear();
+    return -1;
+  }
+  return fd;
+}
+
+bool Sincroniza_Y_Renombra(int fd, const QString& sTemporal, const QString& sDestino, QString& sCausa) {
+  if (::fsync(fd) != 0) {
+    sCausa = Texto_Errno(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    sCausa = Texto_Errno(errno);
+    return false;
+  }
+  if (::rename(QFile::encodeName(sTemporal).constData(), QFile::encodeName(sDestino).constData()) != 0) {
+    sCausa = Texto_Errno(errno);
+    return false;
+  }
+  Sincroniza_Carpeta(QFileInfo(sDestino).absolutePath());
+  return true;
+}
 
 QString Mensaje_Escritura_Fallida(const QString& sRuta, const QString& sCausa) {
   return QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(sRuta) + QStringLiteral(": ") +
@@ -62,26 +141,11 @@ bool TEscritor_Archivo::Abre() {
   if (Fallido()) return false;
   if (fd_ >= 0) return true;
   if (ruta_.isEmpty()) return Falla(QStringLiteral("no se indicó el archivo"));
-  const QFileInfo destino(Destino_Real(ruta_));
-  if (destino.isDir()) return Falla(QStringLiteral("es una carpeta"));
-  // A name no one else takes: created here or not at all.
-  for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
-    temporal_ = destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QLatin1Char('.') +
-                QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-    fd_ = ::open(QFile::encodeName(temporal_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) {
-      const int error = errno;
-      temporal_.clear();
-      return Falla(Texto_Errno(error));
-    }
-  }
-  if (fd_ < 0) {
-    temporal_.clear();
-    return Falla(Texto_Errno(EEXIST));
-  }
-  struct stat anterior {};
-  if (::stat(QFile::encodeName(destino.absoluteFilePath()).constData(), &anterior) == 0)
-    ::fchmod(fd_, anterior.st_mode & 07777);
+  destino_ = Archivo_Real(ruta_);
+  if (QFileInfo(destino_).isDir()) return Falla(QStringLiteral("es una carpeta"));
+  QString causa;
+  fd_ = Crea_Temporal(destino_, temporal_, causa);
+  if (fd_ < 0) return Falla(causa);
   return true;
 }
 
@@ -107,16 +171,12 @@ bool TEscritor_Archivo::Confirma() {
   if (Fallido()) return false;
   if (confirmado_) return true;
   if (fd_ < 0 && !Abre()) return false;
-  if (::fsync(fd_) != 0) return Falla(Texto_Errno(errno));
-  const int cerrado = ::close(fd_);
+  const int fd = fd_;
   fd_ = -1;
-  if (cerrado != 0) return Falla(Texto_Errno(errno));
-  const QString destino = Destino_Real(ruta_);
-  if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino).constData()) != 0)
-    return Falla(Texto_Errno(errno));
+  QString causa;
+  if (!Sincroniza_Y_Renombra(fd, temporal_, destino_, causa)) return Falla(causa);
   temporal_.clear();
   confirmado_ = true;
-  Sincroniza_Carpeta(QFileInfo(destino).absolutePath());
   return true;
 }
 

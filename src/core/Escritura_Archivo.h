@@ -8,6 +8,19 @@
 #include <QByteArray>
 #include <QString>
 
+// The file a path names, through every link in a chain: the file a write replaces (or creates).
+QString Archivo_Real(const QString& sRuta);
+
+// Creates a temporary file no one else has, beside sDestino (a real file, not a link), and gives
+// it the mode, owner and group of the file it will replace (the owner and group where the system
+// allows it); a new file's temporary has 0666 less the umask. The descriptor, or -1 with the cause.
+int Crea_Temporal(const QString& sDestino, QString& sTemporal, QString& sCausa);
+
+// Syncs the temporary open on fd to disk, closes it and gives it the name sDestino, then syncs
+// the folder. fd is closed in every case; on failure the temporary stays for the caller to remove.
+// False with the cause.
+bool Sincroniza_Y_Renombra(int fd, const QString& sTemporal, const QString& sDestino, QString& sCausa);
+
 class TEscritor_Archivo {
  public:
   explicit TEscritor_Archivo(const QString& sRuta);
@@ -21,8 +34,9 @@ class TEscritor_Archivo {
   // Writes every byte or fails; after a failure every later call fails too.
   bool Escribe(const QByteArray& bytes);
   bool Escribe(const char* datos, qint64 largo);
-  // Syncs and closes the temporary, then gives it the target's name (the old file's
-  // permissions kept). False with the cause; the old file stays.
+  // Syncs and closes the temporary, then gives it the target's name (the old file's mode,
+  // owner and group kept; through links, the file they lead to). False with the cause; the old
+  // file stays.
   bool Confirma();
   // Removes the temporary; the target stays as it was.
   void Descarta();
@@ -39,6 +53,7 @@ class TEscritor_Archivo {
   void Cierra_Temporal();
 
   QString ruta_;
+  QString destino_;  // the real file
   QString temporal_;
   int fd_ = -1;
   bool confirmado_ = false;

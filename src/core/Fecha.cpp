@@ -192,13 +192,6 @@ QString Texto_Dia(const QDate& dia, qint64 ms, bool con_hora) {
 }
 }  // namespace
 
-QDateTime TFecha::A_QDateTime() const {
-  QDate dia;
-  qint64 ms = 0;
-  Separa(dias_, dia, ms);
-  return QDateTime(dia, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
-}
-
 QDateTime TFecha::A_QDateTime_Sin_Zona() const {
   QDate dia;
   qint64 ms = 0;

@@ -28,9 +28,9 @@ class TFecha {
   double Fraccion_Hora() const;  // time of day as a fraction of a day
 
   QDate A_QDate() const;
-  QDateTime A_QDateTime() const;
-  // The same day and time of day in a UTC QDateTime: made without a time-zone look-up, for
-  // drivers and tables that only read its date and time.
+  // The same day and time of day in a UTC QDateTime: made without a time-zone look-up, and valid
+  // on every day (local midnight does not exist where the clocks jump at 00:00). Stored dates
+  // carry no zone: the one conversion to QDateTime.
   QDateTime A_QDateTime_Sin_Zona() const;
   // "dd/MM/yyyy", the program's own date format.
   QString Texto() const;

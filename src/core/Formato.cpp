@@ -311,7 +311,7 @@ QString Nombre_Mes(int mes) {
 
 QString Formatea_Fecha(TFecha fecha, const QString& mascara_dada) {
   const QString mascara = mascara_dada.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mascara_dada;
-  const QDateTime dt = fecha.A_QDateTime();
+  const QDateTime dt = fecha.A_QDateTime_Sin_Zona();
   const QDate d = dt.date();
   const QTime t = dt.time();
   QString r;

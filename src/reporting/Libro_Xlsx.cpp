@@ -1,11 +1,13 @@
 #include "Libro_Xlsx.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cmath>
-#include <cstdio>
+#include <unistd.h>
 
+#include <QFile>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "Escritura_Archivo.h"
 #include "Genera_Archivos.h"
 
 void Falla_Libro(lxw_error error) {
@@ -25,28 +27,29 @@ int Ancho_Numero(double valor) {
   return digitos + (digitos - 1) / 3 + 3 + (valor < 0 ? 1 : 0);
 }
 
-TLibro::TLibro(const QString& destino, bool bMemoria_Constante) : destino_(destino) {
-  const QFileInfo info(destino);
-  QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
-                         QStringLiteral("XXXXXX.xlsx"));
-  reserva.setAutoRemove(false);
-  if (!reserva.open())
-    throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino + QStringLiteral(": ") +
-                        reserva.errorString());
-  temporal_ = reserva.fileName();
-  reserva.close();
+TLibro::TLibro(const QString& destino, bool bMemoria_Constante) : destino_(destino), real_(Archivo_Real(destino)) {
+  QString causa;
+  fd_ = Crea_Temporal(real_, temporal_, causa);
+  if (fd_ < 0) throw EErrorExporta(Mensaje_Escritura_Fallida(destino_, causa));
   lxw_workbook_options opciones{};
   opciones.constant_memory = bMemoria_Constante ? LXW_TRUE : LXW_FALSE;
   libro_ = workbook_new_opt(QFile::encodeName(temporal_).constData(), &opciones);
   if (!libro_) {
-    QFile::remove(temporal_);
+    Descarta();
     throw EErrorExporta(QStringLiteral("No se pudo crear el libro ") + destino);
   }
 }
 
 TLibro::~TLibro() {
   if (libro_) workbook_close(libro_);
+  Descarta();
+}
+
+void TLibro::Descarta() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   if (!temporal_.isEmpty()) QFile::remove(temporal_);
+  temporal_.clear();
 }
 
 lxw_worksheet* TLibro::Agrega_Hoja(const QString& nombre) {
@@ -60,8 +63,23 @@ lxw_worksheet* TLibro::Agrega_Hoja(const QString& nombre) {
 void TLibro::Cierra() {
   lxw_workbook* libro = libro_;
   libro_ = nullptr;
-  Verifica_Libro(workbook_close(libro));
-  if (std::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
-    throw EErrorExporta(QStringLiteral("No se pudo escribir el archivo ") + destino_);
+  errno = 0;
+  const lxw_error error = workbook_close(libro);
+  const int error_sistema = errno;
+  if (error != LXW_NO_ERROR) {
+    Descarta();
+    // A file that could not be written names the system's cause, not the zip library's.
+    if (error_sistema != 0 && error >= LXW_ERROR_CREATING_XLSX_FILE && error <= LXW_ERROR_ZIP_CLOSE)
+      throw EErrorExporta(Mensaje_Escritura_Fallida(destino_, QString::fromLocal8Bit(std::strerror(error_sistema))));
+    Falla_Libro(error);
+  }
+  // The library wrote the file by its name; the descriptor opened on it syncs the same file.
+  const int fd = fd_;
+  fd_ = -1;
+  QString causa;
+  if (!Sincroniza_Y_Renombra(fd, temporal_, real_, causa)) {
+    Descarta();
+    throw EErrorExporta(Mensaje_Escritura_Fallida(destino_, causa));
+  }
   temporal_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the workbook writers share over libxlsxwriter: a workbook written to a temporary file
-// beside its target and given the target's name only once whole, the library's errors raised
+// beside its target (with the old file's mode, owner and group) and given the target's name only
+// once whole and synced to disk, as the checked writer does; the library's errors raised
 // as EErrorExporta, the spreadsheet's date serials and the width of a number.
 #include <xlsxwriter.h>
 
@@ -30,11 +31,16 @@ class TLibro {
   lxw_workbook* Libro() const { return libro_; }
   // A sheet of that name; an empty name takes the library's own.
   lxw_worksheet* Agrega_Hoja(const QString& nombre);
-  // Closes the workbook and gives it the target's name.
+  // Closes the workbook and gives it the target's name (through links, the file they lead to).
+  // A file that cannot be written raises "No se pudo escribir el archivo ...: <cause>".
   void Cierra();
 
  private:
+  void Descarta();
+
   QString destino_;
+  QString real_;  // the file written: destino_ through its links
   QString temporal_;
+  int fd_ = -1;  // open on the temporary, to sync what the library wrote by its name
   lxw_workbook* libro_ = nullptr;
 };

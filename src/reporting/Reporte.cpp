@@ -93,7 +93,7 @@ class TFuente_Consulta final : public TFuente_Datos {
   QVariant Valor(int f, int c) const override {
     const QVariant& v = q_.Valor(f, c);
     if (v.typeId() == QMetaType::QString && Parece_Fecha_Almacen(v.toString()))
-      return QVariant(TFecha::Desde_Texto_Almacen(v.toString()).A_QDateTime());
+      return QVariant(TFecha::Desde_Texto_Almacen(v.toString()).A_QDateTime_Sin_Zona());
     return v;
   }
   QString Texto(int f, int c) const override {

@@ -262,8 +262,9 @@ bool TDibujo_Paginas::Dibuja(int numero, const TPaginaPreparada& pagina) {
       fallido_ = true;
       return false;
     }
-  } else {
-    dispositivo_.newPage();
+  } else if (!dispositivo_.newPage()) {
+    fallido_ = true;
+    return false;
   }
   ::Dibuja_Pagina(pintor_, pagina, dispositivo_.logicalDpiX() / 25.4);
   ++dibujadas_;
@@ -301,7 +302,8 @@ class TDispositivo_Escritor final : public QIODevice {
   QByteArray bloque_;
 };
 
-TEscritor_PDF::TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion)
+TEscritor_PDF::TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion,
+                             int desde, int hasta)
     : archivo_(archivo), escritor_(std::make_unique<TEscritor_Archivo>(archivo)) {
   abierto_ = escritor_->Abre();
   dispositivo_ = std::make_unique<TDispositivo_Escritor>(*escritor_);
@@ -310,7 +312,7 @@ TEscritor_PDF::TEscritor_PDF(const QString& archivo, const QString& titulo, TPap
   pdf_->setResolution(1200);
   pdf_->setTitle(titulo);
   pdf_->setCreator(QStringLiteral("Tesorería ZEV-i"));
-  dibujo_ = std::make_unique<TDibujo_Paginas>(*pdf_, papel, orientacion);
+  dibujo_ = std::make_unique<TDibujo_Paginas>(*pdf_, papel, orientacion, desde, hasta);
 }
 
 TEscritor_PDF::~TEscritor_PDF() = default;

@@ -127,11 +127,12 @@ class TDibujo_Paginas : public TDestino_Paginas {
   bool fallido_ = false;
 };
 
-// Writes pages to a PDF file as they arrive, through the checked writer: the file takes its
-// name only when Termina succeeds, and the old file stays otherwise.
+// Writes pages desde..hasta (1-based, 0 = last) to a PDF file as they arrive, through the checked
+// writer: the file takes its name only when Termina succeeds, and the old file stays otherwise.
 class TEscritor_PDF : public TDestino_Paginas {
  public:
-  TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion);
+  TEscritor_PDF(const QString& archivo, const QString& titulo, TPapel papel, TOrientacion orientacion, int desde = 1,
+                int hasta = 0);
   ~TEscritor_PDF() override;
   bool Pagina(int numero, TPaginaPreparada&& pagina) override { return Dibuja(numero, pagina); }
   bool Dibuja(int numero, const TPaginaPreparada& pagina);

@@ -1,10 +1,15 @@
 #include "Folios.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <cerrno>
 #include <memory>
 
 #include "DM_Base_Datos.h"
@@ -255,13 +260,45 @@ void TBloque_Folios::Olvida() {
   sin_bloque_ = false;
 }
 
+namespace {
+// An exclusive lock on a file beside the counter, held while the counter is read and written:
+// the counter file itself is replaced by each write, so a lock on it would not hold.
+class TCerrojo_Contador {
+ public:
+  explicit TCerrojo_Contador(const QString& archivo) {
+    fd_ = ::open(QFile::encodeName(archivo + QStringLiteral(".lck")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return;
+    int r;
+    while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~TCerrojo_Contador() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  }
+  TCerrojo_Contador(const TCerrojo_Contador&) = delete;
+  TCerrojo_Contador& operator=(const TCerrojo_Contador&) = delete;
+  bool Tomado() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+}  // namespace
+
 void Siguiente_Correlativo_Archivo(QString& sTexto, const QString& sNombre_Contador, bool& bOk) {
   bOk = true;
   QString sDirectorio;
   Directorio_Temporal(sDirectorio);
   const QString archivo = QDir(sDirectorio).filePath(sNombre_Contador + QStringLiteral(".dat"));
   qint64 numero = 0;
-  if (QFile::exists(archivo)) {
+  // Copies of the program on this workstation share the file: one reads and writes at a time.
+  const TCerrojo_Contador cerrojo(archivo);
+  if (!cerrojo.Tomado()) {
+    bOk = false;
+  } else if (QFile::exists(archivo)) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
       bOk = false;

@@ -138,6 +138,53 @@ TEST(ArchivoIni, EscrituraConservaLosBytesDeLoQueNoCambia) {
   }
 }
 
+// What would not read back as written is refused with its reason: the file, the reads and the
+// keys around stay as they were. Blanks inside a key and a quote or "]" in a value read back.
+TEST(ArchivoIni, LoQueNoSeLeeDeVueltaSeRechaza) {
+  const QByteArray antes = "[General]\r\nA=1\r\n";
+  struct Caso {
+    const char* nombre;
+    QString seccion, clave, valor;
+    const char* motivo;  // empty: written and read back
+  };
+  const Caso casos[] = {
+      {"valor con salto de linea", "General", "B", "x\nC=2",
+       "la clave \"B\" no se puede escribir: su valor lleva un salto de línea"},
+      {"valor con retorno", "General", "B", "x\r",
+       "la clave \"B\" no se puede escribir: su valor lleva un salto de línea"},
+      {"clave con blancos alrededor", "General", " B ", "2",
+       "la clave \" B \" no se puede escribir: tiene blancos al comienzo o al final"},
+      {"clave con igual", "General", "B=C", "2", "la clave \"B=C\" no se puede escribir: lleva \"=\""},
+      {"clave vacia", "General", "", "2", "la clave \"\" no se puede escribir: no tiene nombre"},
+      {"clave de comentario", "General", ";B", "2", "la clave \";B\" no se puede escribir: comienza con \";\""},
+      {"clave con salto", "General", "B\nC", "2", "la clave \"B\nC\" no se puede escribir: lleva un salto de línea"},
+      {"seccion con corchete", "Gen]eral", "B", "2", "la sección \"Gen]eral\" no se puede escribir: lleva \"]\""},
+      {"seccion con blancos", " General", "B", "2",
+       "la sección \" General\" no se puede escribir: tiene blancos al comienzo o al final"},
+      {"blancos dentro de la clave", "General", "Dir App", "C:\\Archivos de programa", ""},
+      {"valor con corchete y comillas", "General", "B", "a]b \"c\"", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QTemporaryDir dir;
+    const QString ruta = Escribe(dir, antes);
+    TArchivoIni ini(ruta);
+    const bool escrito = ini.Escribe_Texto(c.seccion, c.clave, c.valor);
+    EXPECT_EQ(escrito, !*c.motivo);
+    if (*c.motivo) {
+      EXPECT_EQ(ini.Error_Escritura(), "No se pudo escribir el archivo " + ruta + ": " + QString::fromUtf8(c.motivo));
+      EXPECT_FALSE(ini.Reemplaza_Seccion(c.seccion, {{"A", "1"}, {c.clave, c.valor}}));
+      QFile f(ruta);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), antes);
+      EXPECT_EQ(ini.Claves_Seccion("General"), QStringList{"A"});
+    } else {
+      EXPECT_EQ(TArchivoIni(ruta).Lee_Texto(c.seccion, c.clave), c.valor);
+      EXPECT_EQ(TArchivoIni(ruta).Lee_Texto("General", "A"), "1");
+    }
+  }
+}
+
 // Reading every key of a big section looks at each line a bounded number of times, and a
 // write keeps every key where it is found.
 TEST(ArchivoIni, LeerTodaUnaSeccionGrandeEsLineal) {

@@ -29,7 +29,7 @@ TEST(Fecha, HoraDelDiaComoFraccion) {
   const QDateTime dt(QDate(2026, 3, 31), QTime(18, 0, 0));
   const TFecha f = TFecha::Desde(dt);
   EXPECT_DOUBLE_EQ(f.Dias() - f.Solo_Fecha().Dias(), 0.75);
-  EXPECT_EQ(f.A_QDateTime(), dt);
+  EXPECT_EQ(f.A_QDateTime_Sin_Zona(), QDateTime(dt.date(), dt.time(), Qt::UTC));
   EXPECT_EQ(f.Texto(), "31/03/2026");
   EXPECT_EQ(f.Texto_Fecha_Hora(), "31/03/2026 18:00:00");
   EXPECT_EQ(f.Solo_Fecha().Texto_Fecha_Hora(), "31/03/2026");

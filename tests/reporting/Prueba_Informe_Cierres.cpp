@@ -11,6 +11,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Exporta_Prueba.h"
+#include "Fechas_Prueba.h"
 #include "Informe_Cierres.h"
 #include "RPreview.h"
 #include "Reporte_Cierre_Ctble.h"
@@ -57,8 +58,10 @@ class PruebaInformeCierres : public TPruebaExporta {
     identidad_.reset();
     TPruebaExporta::TearDown();
   }
-  // Shows the report of March's closes in its preview and presses the data export there.
-  void Exporta_Desde_La_Vista_Previa() {
+  // Shows the report of the closes between two dates (March's by default) in its preview and
+  // presses the data export there.
+  void Exporta_Desde_La_Vista_Previa(TFecha desde = TFecha::Desde(2026, 3, 1),
+                                     TFecha hasta = TFecha::Desde(2026, 3, 31)) {
     dialogos->al_modal = [](QDialog* d) {
       if (auto* frm = qobject_cast<TFrmRPreview*>(d)) {
         if (QToolButton* b = frm->findChild<QToolButton*>("Btn_Excel")) b->click();
@@ -68,8 +71,8 @@ class PruebaInformeCierres : public TPruebaExporta {
     };
     TPedido_Informe_Cierres p;
     p.sEmpresa = "001";
-    p.dDesde = TFecha::Desde(2026, 3, 1);
-    p.dHasta = TFecha::Desde(2026, 3, 31);
+    p.dDesde = desde;
+    p.dHasta = hasta;
     Muestra_Informe_Cierres(p);
   }
   QStringList Logins(const TDatos_Informe_Cierres& d) {
@@ -179,6 +182,64 @@ TEST_F(PruebaInformeCierres, La_Vista_Previa_Exporta_Las_Fechas_Como_Fechas) {
   EXPECT_EQ(anulado[titulos.indexOf("Fecha_Hora")], "15/03/2026");
   EXPECT_EQ(anulado[titulos.indexOf("FECHA_HORA_ANULAR")], "16/03/2026");
   EXPECT_EQ(lineas[1].split(';')[titulos.indexOf("Fecha_Hora")], "");
+}
+
+// Santiago moves its clocks from 00:00 to 01:00 on 8 September 2024: that day's closes, at
+// midnight and with a time of 00:30, keep their dates in the preview, the PDF and the exports.
+TEST_F(PruebaInformeCierres, Los_Cierres_Del_Dia_Del_Cambio_De_Hora_Conservan_Su_Fecha) {
+  const TZona_Prueba zona("America/Santiago");
+  ASSERT_FALSE(QDateTime(QDate(2024, 9, 8), QTime(0, 30)).isValid()) << "la zona no rige";
+  Ejecuta({
+      "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Estado, Login_Usuario) "
+      "VALUES ('001', NULL, 'TESORE', '2024-09-08 00:00:00.000', 'VIGENTE', 'MEDIANOCHE')",
+      "INSERT INTO KX_CON_CIERRE (Empresa, Cartera, Proceso, Fecha_Cierre, Fecha_Hora, Estado, Login_Usuario) "
+      "VALUES ('001', 'C9', 'TESORE', '2024-09-08 00:00:00.000', '2024-09-08 00:30:00.000', 'VIGENTE', "
+      "'MEDIAHORA')",
+  });
+  const TFecha desde = TFecha::Desde(2024, 9, 1), hasta = TFecha::Desde(2024, 9, 30);
+  const auto veces = [](const QString& texto, const QString& buscado) { return int(texto.count(buscado)); };
+
+  // The preview's pages.
+  const TReportePreparado r = Prepara_Informe_Cierres({"001", "", "", desde, hasta});
+  QStringList cadenas;
+  for (const TPaginaPreparada& p : r.Paginas)
+    for (const TPrimitiva& x : p.Primitivas) cadenas << x.Cadena;
+  EXPECT_EQ(cadenas.count("08/09/2024"), 2) << cadenas.join('|').toStdString();
+  EXPECT_EQ(cadenas.count("08/09/2024 00:30:00"), 1) << cadenas.join('|').toStdString();
+
+  // Its PDF.
+  const QString pdf = Carpeta() + "/cambio_hora.pdf";
+  QString error;
+  ASSERT_TRUE(r.Exporta_PDF(pdf, &error)) << error.toStdString();
+  const QString texto_pdf = Pdf_A_Texto(pdf);
+  EXPECT_EQ(veces(texto_pdf, "08/09/2024"), 3) << texto_pdf.toStdString();
+  EXPECT_EQ(veces(texto_pdf, "08/09/2024 00:30:00"), 1) << texto_pdf.toStdString();
+
+  // The workbook: date cells of that day.
+  Escribe_Ini("[Excel]\r\nConsulta=0\r\nGeneraExcel=1\r\n");
+  Exporta_Desde_La_Vista_Previa(desde, hasta);
+  ASSERT_EQ(aperturas.size(), 1u) << dialogos->Textos().join("|").toStdString();
+  QStringList fechas;
+  const QJsonObject celdas = Lee_Libro(aperturas[0].archivo)["celdas"].toObject();
+  for (auto it = celdas.begin(); it != celdas.end(); ++it)
+    if (it.value().toObject()["t"].toString() == "d") fechas << it.value().toObject()["v"].toString();
+  fechas.sort();
+  EXPECT_EQ(fechas, (QStringList{"2024-09-08T00:00:00", "2024-09-08T00:00:00", "2024-09-08T00:30:00"}));
+
+  // The text file.
+  const QString texto = Carpeta() + "/cambio_hora.txt";
+  Escribe_Ini("[Excel]\r\nConsulta=0\r\nGeneraExcel=0\r\n");
+  dialogos->archivos = QStringList{texto};
+  Exporta_Desde_La_Vista_Previa(desde, hasta);
+  const QStringList lineas = QString::fromLatin1(Lee(texto)).split("\r\n");
+  ASSERT_GE(lineas.size(), 3) << Lee(texto).toStdString();
+  const qsizetype cierre = lineas[0].split(';').indexOf("Fecha_Cierre");
+  const qsizetype hora = lineas[0].split(';').indexOf("Fecha_Hora");
+  for (int i : {1, 2}) {
+    const QStringList campos = lineas[i].split(';');
+    EXPECT_EQ(campos.value(cierre), "08/09/2024") << lineas[i].toStdString();
+    if (campos.contains("MEDIAHORA")) EXPECT_EQ(campos.value(hora), "08/09/2024") << lineas[i].toStdString();
+  }
 }
 
 }  // namespace

@@ -21,8 +21,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 
 #include "Base_Datos_Prueba.h"
+#include "Carpeta_Llena.h"
 #include "DM_Global_Var.h"
 #include "Descargas.h"
 #include "RPreview.h"
@@ -341,6 +344,53 @@ TEST_F(VistaPrevia, ImprimeConElDialogo) {
   const QString texto = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_TRUE(texto.contains("Pagina : 3 de 3")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Linea 100"));
+}
+
+// A printer whose output is a PDF file on a full disk: the print fails with a box naming the file
+// and the cause, and the old file keeps its bytes; once there is room the same print writes it.
+TEST_F(VistaPrevia, ImprimirEnUnArchivoDeUnDiscoLlenoFallaYConservaElArchivo) {
+  QTemporaryDir dir;
+  TCarpeta_Llena lleno(dir.filePath("lleno"));
+  QString motivo;
+  if (!lleno.Monta(&motivo)) GTEST_SKIP() << motivo.toStdString();
+  const QString pdf = lleno.Ruta() + "/impreso.pdf";
+  const auto lee = [&pdf] {
+    QFile f(pdf);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  dialogos->al_modal = [&](QDialog* d) {
+    auto* pd = qobject_cast<QPrintDialog*>(d);
+    if (!pd) return int(mrCancel);
+    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+    pd->printer()->setOutputFileName(pdf);
+    return int(mrOk);
+  };
+  TTablaMemoria pocas;
+  pocas.Agrega_Campo("Linea", TTipoCampo::Entero);
+  for (int i = 0; i < 5; ++i) {
+    pocas.Append();
+    pocas.FieldByName("Linea").AsInteger(i + 1);
+  }
+  TReporte una;
+  Arma(una);
+  una.Datos(pocas);
+  for (TReporte* r : {&una, &reporte}) {
+    auto frm = Abre(0, *r);
+    SCOPED_TRACE(frm->PageCount());
+    B(*frm, "PrintB")->click();
+    ASSERT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->Textos().join('\n').toStdString();
+    const QByteArray antes = lee();
+    ASSERT_TRUE(antes.trimmed().endsWith("%%EOF"));
+    lleno.Llena();
+    B(*frm, "PrintB")->click();
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->Ultimo().texto,
+              "No se pudo escribir el archivo " + pdf + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(lee(), antes);
+    EXPECT_EQ(QDir(lleno.Ruta()).entryList(QDir::Files | QDir::Hidden), (QStringList{"impreso.pdf", "relleno"}));
+    lleno.Vacia();
+    dialogos->mensajes.clear();
+  }
 }
 
 // The e-mail filter is there only when the desktop has a mail program; it hands the PDF over.

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Base_Datos.h"
@@ -335,6 +339,35 @@ TEST_F(PruebaCorrelativoArchivo, SiguienteNumeroDelContador) {
   bool ok = false;
   Siguiente_Correlativo_Archivo(texto, "contador_siete", ok);
   EXPECT_EQ(texto, "frmMovimiento9");
+}
+
+// Copies of the program on one workstation share a counter file: every number goes to one call.
+TEST_F(PruebaCorrelativoArchivo, CopiasALaVezNoRepitenNumeros) {
+  constexpr int kCopias = 8, kLlamadas = 50;
+  std::vector<std::unique_ptr<QProcess>> copias;
+  for (int i = 0; i < kCopias; ++i) {
+    copias.push_back(std::make_unique<QProcess>());
+    copias.back()->start(TOMA_FOLIOS_EXE, {"--correlativo", "contador_ventanas", QString::number(kLlamadas)});
+  }
+  for (auto& p : copias) {
+    ASSERT_TRUE(p->waitForStarted(10000));
+    while (!p->canReadLine()) ASSERT_TRUE(p->waitForReadyRead(10000));
+    ASSERT_EQ(p->readLine().trimmed(), "listo");
+  }
+  for (auto& p : copias) p->write("ya\n");
+  for (auto& p : copias) p->waitForBytesWritten(10000);
+  QList<int> numeros;
+  for (auto& p : copias) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0);
+    for (const QByteArray& l : p->readAllStandardOutput().split('\n'))
+      if (const QByteArray t = l.trimmed(); !t.isEmpty() && t != "fin") numeros << t.toInt();
+  }
+  std::sort(numeros.begin(), numeros.end());
+  QList<int> esperados;
+  for (int n = 1; n <= kCopias * kLlamadas; ++n) esperados << n;
+  EXPECT_EQ(numeros, esperados);
+  EXPECT_EQ(Lee("contador_ventanas"), QString::number(kCopias * kLlamadas));
 }
 
 }  // namespace

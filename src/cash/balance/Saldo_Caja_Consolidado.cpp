@@ -214,7 +214,7 @@ void TSaldo_Caja_Consolidado::Arma_Saldo_Caja_Consolidado(const QString& sCarter
     if (!bBlanco) T_Saldo_Caja.Asigna(f, cDescripcion, sDescripcion);
     return f;
   };
-  const auto fecha = [](TFecha d) { return d.A_QDateTime(); };
+  const auto fecha = [](TFecha d) { return d.A_QDateTime_Sin_Zona(); };
 
   QString sCartera_Act, sMoneda_Act, sBanco_Act, sCuenta_Act;
   double fValor_Hoy_Cta = 0, fSaldo_Cta = 0;

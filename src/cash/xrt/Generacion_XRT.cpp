@@ -734,7 +734,7 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
       }
       r.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
       r.ParamByName(QStringLiteral("Folio"))
-          .AsString(dFecha.Texto() + dHora.A_QDateTime().toString(QStringLiteral("hh:mm")));
+          .AsString(dFecha.Texto() + dHora.A_QDateTime_Sin_Zona().toString(QStringLiteral("hh:mm")));
       r.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(dHora);
       r.ParamByName(QStringLiteral("Identidad")).AsString(sidentidad_usuario);
       r.ParamByName(QStringLiteral("Entidad")).AsString(sEntidad_Fisica);

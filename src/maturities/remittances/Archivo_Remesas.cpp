@@ -140,8 +140,8 @@ QString Nombre_Archivo_Errores_Remesas(const QString& sArchivo, TFecha dFecha_Ho
   const qsizetype barra = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
   const qsizetype punto = base.lastIndexOf(QLatin1Char('.'));
   if (punto > barra + 1) base.truncate(punto);
-  return base + QStringLiteral(" Err ") + dFecha_Hora.A_QDateTime().toString(QStringLiteral("dd_MM_yyyy HH_mm_ss")) +
-         QStringLiteral(".csv");
+  return base + QStringLiteral(" Err ") +
+         dFecha_Hora.A_QDateTime_Sin_Zona().toString(QStringLiteral("dd_MM_yyyy HH_mm_ss")) + QStringLiteral(".csv");
 }
 
 QString Fila_Error_Remesa(const TLinea_Remesa& l) {

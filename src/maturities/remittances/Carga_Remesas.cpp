@@ -137,9 +137,9 @@ TResultado_Carga_Remesas TCarga_Remesas::Carga(const QString& sArchivo) {
     return TResultado_Carga_Remesas::Rechazado;
   }
   // One read of the server's clock, to the whole second.
-  const QDateTime ahora = Obtiene_Fecha_Servidor().A_QDateTime();
-  dFecha_Hora_Sesion =
-      TFecha::Desde(QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())));
+  const QDateTime ahora = Obtiene_Fecha_Servidor().A_QDateTime_Sin_Zona();
+  dFecha_Hora_Sesion = TFecha::Desde(
+      QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()), Qt::UTC));
   moneda_nacional(moneda_nacional_);
 
   archivo_ = sArchivo;

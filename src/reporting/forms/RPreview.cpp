@@ -560,8 +560,9 @@ void TFrmRPreview::PrintBClick() {
   } else if (impresora.printRange() == QPrinter::CurrentPage) {
     desde = hasta = frxPreview1->Pagina();
   }
-  if (!Imprime_Reporte(frxPreview1->Reporte(), impresora, desde, hasta))
-    Error_Operacion(S("No se pudo imprimir el reporte"));
+  QString error;
+  if (!Imprime_Reporte(frxPreview1->Reporte(), impresora, desde, hasta, &error))
+    Error_Operacion(error.isEmpty() ? S("No se pudo imprimir el reporte") : error);
   setEnabled(true);
 }
 

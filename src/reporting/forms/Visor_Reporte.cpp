@@ -101,14 +101,22 @@ void TVisor_Reporte::paintEvent(QPaintEvent*) {
   }
 }
 
-bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde, int hasta) {
+bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde, int hasta, QString* error) {
+  if (error) error->clear();
+  // A printer whose output is a file writes it as the PDF export does: whole, or not at all.
+  if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty()) {
+    TEscritor_PDF pdf(impresora.outputFileName(), reporte.Nombre, reporte.Papel, reporte.Orientacion, desde, hasta);
+    for (int p = std::max(desde, 1); p <= reporte.PageCount(); ++p)
+      if (!pdf.Dibuja(p, reporte.Paginas[p - 1])) break;
+    return pdf.Termina(error);
+  }
   impresora.setFullPage(true);
   impresora.setDocName(reporte.Nombre);
   return reporte.Dibuja_En(impresora, desde, hasta);
 }
 
-bool Imprime_Reporte(const TReportePreparado& reporte, int desde, int hasta) {
+bool Imprime_Reporte(const TReportePreparado& reporte, int desde, int hasta, QString* error) {
   QPrinter impresora(QPrinter::HighResolution);
   Prepara_Impresora(impresora);
-  return Imprime_Reporte(reporte, impresora, desde, hasta);
+  return Imprime_Reporte(reporte, impresora, desde, hasta, error);
 }

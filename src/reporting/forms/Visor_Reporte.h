@@ -61,7 +61,10 @@ class TVisor_Reporte : public QWidget {
   QRectF marca_;
 };
 
-// Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page.
-bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde = 1, int hasta = 0);
+// Prints pages desde..hasta (0 = last) on the printer, the whole sheet as the report's page. A
+// printer whose output is a PDF file writes it through the checked writer: a failure keeps the
+// old file and leaves its message ("No se pudo escribir el archivo ...: <cause>") in error.
+bool Imprime_Reporte(const TReportePreparado& reporte, QPrinter& impresora, int desde = 1, int hasta = 0,
+                     QString* error = nullptr);
 // The same on the run's printer (the one chosen in "&Impresoras", else the system's default).
-bool Imprime_Reporte(const TReportePreparado& reporte, int desde = 1, int hasta = 0);
+bool Imprime_Reporte(const TReportePreparado& reporte, int desde = 1, int hasta = 0, QString* error = nullptr);

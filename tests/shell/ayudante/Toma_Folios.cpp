@@ -7,6 +7,9 @@
 // "listo" once it holds the counter, and "fin" after it commits.
 // With "--linea-comando" first, it is a program given a password where the program takes it:
 // it blanks it as the program does, says "listo" and waits for a line before it ends.
+// With "--correlativo" first, it takes numbers of the counter file named next (in TMPDIR) instead:
+// says "listo", waits for a line, writes one line per call (the number, or "-" when it failed),
+// then "fin". Arguments: counter name, number of calls.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QThread>
@@ -47,6 +50,23 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     char linea[16];
     return std::fgets(linea, sizeof linea, stdin) ? 0 : 4;
+  }
+  if (args.value(1) == QLatin1String("--correlativo")) {
+    if (args.size() < 4) return 2;
+    QTextStream salida(stdout);
+    salida << "listo\n";
+    salida.flush();
+    char linea[16];
+    if (!std::fgets(linea, sizeof linea, stdin)) return 4;
+    for (int i = 0, n = args[3].toInt(); i < n; ++i) {
+      QString texto;
+      bool ok = false;
+      Siguiente_Correlativo_Archivo(texto, args[2], ok);
+      salida << (ok ? texto : QStringLiteral("-")) << '\n';
+    }
+    salida << "fin\n";
+    salida.flush();
+    return 0;
   }
   const bool retiene = args.value(1) == QLatin1String("--retiene");
   if (args.size() < (retiene ? 7 : 6)) return 2;

@@ -14,6 +14,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "Descargas.h"
 #include "Exporta_Datos.h"
+#include "Fechas_Prueba.h"
 #include "Saldo_Consolidado_Prueba.h"
 
 namespace {
@@ -59,6 +60,21 @@ TEST_F(SaldoCajaConsolidado, FilasPorCarteraMonedaYCuenta) {
   // Once per source row: six accounts and deposits of CUI, two of CUD.
   EXPECT_EQ(bombeos, 8);
   EXPECT_FALSE(s.En_Proceso());
+}
+
+// The day Santiago moves its clocks from 00:00 to 01:00 (local midnight does not exist): the
+// balances and valuation of that day, and a deposit started on it, give the same rows.
+TEST_F(SaldoCajaConsolidado, ElDiaDelCambioDeHoraDaLasMismasFilas) {
+  const TZona_Prueba zona("America/Santiago");
+  const QString dia = D(2024, 9, 8);
+  Ejecuta({"UPDATE KX_RES_SALDO_CAJA SET FECHA_SALDO = '" + dia + "' WHERE FECHA_SALDO = '" + D(2025, 3, 3) + "'",
+           "UPDATE KX_RES_MERCADO SET fecha_cierre = '" + dia + "'",
+           "UPDATE KX_RES_MERCADO SET Fecha_Emision = '" + dia + "' WHERE folio_interno = 20"});
+  TSaldo_Caja_Consolidado s;
+  ASSERT_TRUE(s.Prepara(Campos("CARTERAS", "08/09/2024")));
+  QStringList esperadas = kConsolidado;
+  esperadas[3].replace("10/01/2025", "08/09/2024");
+  EXPECT_EQ(Filas(s.T_Saldo_Caja), esperadas);
 }
 
 TEST_F(SaldoCajaConsolidado, UnaCarteraSinLaSeleccion) {

@@ -29,7 +29,7 @@ TEST_F(CargaRemesas, SoloSeguroEscribeDetalleYSeguroNegativo) {
   EXPECT_EQ(Cabeceras(), QStringList{"001|REMESA|1"});
   EXPECT_EQ(Valor("SELECT USUARIO || '|' || NOMBRE_ARCHIVO || '|' || FECHA_HORA FROM KX_TES_EGRING_REMESAS"),
             sLogin_sistema + "|" + archivo + "|" + dFecha_Hora_Sesion.Texto_Almacen());
-  EXPECT_EQ(dFecha_Hora_Sesion.A_QDateTime().time().msec(), 0);
+  EXPECT_EQ(dFecha_Hora_Sesion.A_QDateTime_Sin_Zona().time().msec(), 0);
   EXPECT_EQ(sFolio_Remesa_Actual, "1");
   EXPECT_EQ(Mensajes(), QStringList{"Carga Finalizada"});
 }
@@ -395,7 +395,7 @@ TEST_F(CargaRemesas, ErroresDeLineaConSuNumeroYSuFilaEnElArchivoDeErrores) {
   EXPECT_EQ(listas, 1);
   // One row per error, in the system's code page.
   EXPECT_EQ(QFileInfo(carga.Archivo_Errores()).fileName(),
-            "remesa Err " + dFecha_Hora_Sesion.A_QDateTime().toString("dd_MM_yyyy HH_mm_ss") + ".csv");
+            "remesa Err " + dFecha_Hora_Sesion.A_QDateTime_Sin_Zona().toString("dd_MM_yyyy HH_mm_ss") + ".csv");
   QFile f(carga.Archivo_Errores());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray fila =
