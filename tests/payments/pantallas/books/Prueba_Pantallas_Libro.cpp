@@ -424,7 +424,7 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
   QStringList columnas;
   for (char c = 'A'; c <= 'Z'; ++c) {
-    const QJsonValue v = celdas[QString(QLatin1Char(c)) + "8"].toObject()["v"];
+    const QJsonValue v = celdas[QString(QLatin1Char(c)) + QStringLiteral("8")].toObject()["v"];
     if (v.isString()) columnas << v.toString();
   }
   EXPECT_EQ(columnas.size(), visor->Libro.T_Tmp_Pagos.FieldCount()) << columnas.join('|').toStdString();
@@ -435,6 +435,26 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   Pulsa(f, "BTN_Gestion");
   EXPECT_EQ(f->Visor.data(), visor);
   visor->close();
+}
+
+// The elapsed time has room for its widest text from the moment the window opens (the window is
+// sized then), and a long status beside it takes none of it.
+TEST_F(PantallasLibro, ElTiempoTranscurridoCabeDesdeQueSeAbre) {
+  TFrmLibrocalculoPagos::iIntervalo_Timer = 3600 * 1000;  // the run does not start here
+  TFrmLibrocalculoPagos calculo(TParametros_Libro{});
+  calculo.show();
+  QApplication::processEvents();
+  auto* tiempo = Hijo<QLabel>(&calculo, "StatusBar1_1");
+  auto* estado = Hijo<QLabel>(&calculo, "StatusBar1_0");
+  const int ancho = tiempo->contentsRect().width();
+  estado->setText("Status: Valorizados: 123456 de 123456 " + QString(40, QLatin1Char('x')));
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString dd(2, QLatin1Char(d));
+    tiempo->setText("Tiempo Transcurrido: " + dd + ":" + dd + ":" + dd);
+    QApplication::processEvents();
+    EXPECT_GE(ancho, tiempo->fontMetrics().horizontalAdvance(tiempo->text())) << tiempo->text().toStdString();
+    EXPECT_EQ(tiempo->contentsRect().width(), ancho) << tiempo->text().toStdString();
+  }
 }
 
 TEST_F(PantallasLibro, AbortarDuranteElCalculoNoDejaCerrarYTerminaSinCajaFinal) {
