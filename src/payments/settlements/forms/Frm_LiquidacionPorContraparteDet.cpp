@@ -23,6 +23,7 @@
 #include "Frm_Calendario.h"
 #include "Lector_Numero.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
 #include "Tabla_Memoria.h"
 
 namespace {
@@ -212,6 +213,8 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     reject();
   });
 }
+
+TFrmLiquidacionPorContraparteDet::~TFrmLiquidacionPorContraparteDet() { Libera_Controles(this); }
 
 void TFrmLiquidacionPorContraparteDet::Suma_Totales() {
   double fUM = 0, fMC = 0;
