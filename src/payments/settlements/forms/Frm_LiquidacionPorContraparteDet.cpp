@@ -152,7 +152,7 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
   // Opens wide enough for all its columns, within the screen; the paid amounts' columns as wide
   // as the amounts due from the start, whatever the account's look-up brings later.
   DBGrid1->setWordWrap(false);
-  const TColumnas_Pares pares{{6, 9}, {7, 10}};
+  const TColumnas_Pares pares{{6, 9}, {7, 10}};  // "Valor Movimiento" UM, MC over "Monto Pagado" UM, MC
   Columnas_Al_Contenido(DBGrid1, pares);
   const int iAncho = Ancho_Grilla_Completa(DBGrid1, pares) + v->contentsMargins().left() + v->contentsMargins().right();
   const QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen();
