@@ -364,3 +364,23 @@ bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo) {
     if (lista.Valor(f, 0).toString().trimmed() == codigo) return true;
   return false;
 }
+
+QString Titulo_En_Lineas(const QString& sTitulo) {
+  QString t = sTitulo;
+  return t.replace(QLatin1Char('~'), QLatin1Char('\n'));
+}
+
+QString Titulo_En_Una_Linea(const QString& sTitulo) {
+  QString t;
+  t.reserve(sTitulo.size());
+  for (qsizetype i = 0; i < sTitulo.size(); ++i) {
+    if (sTitulo[i] != QLatin1Char('~')) {
+      t += sTitulo[i];
+      continue;
+    }
+    const bool bBlanco_Antes = !t.isEmpty() && t.back() == QLatin1Char(' ');
+    const bool bBlanco_Despues = i + 1 < sTitulo.size() && sTitulo[i + 1] == QLatin1Char(' ');
+    if (!bBlanco_Antes && !bBlanco_Despues && !t.isEmpty() && i + 1 < sTitulo.size()) t += QLatin1Char(' ');
+  }
+  return t;
+}

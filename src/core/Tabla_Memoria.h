@@ -153,3 +153,8 @@ class TTablaMemoria : public QAbstractTableModel {
 
 // Whether a code is the first column of a row of the list (both trimmed).
 bool Codigo_En_Lista(const TTablaMemoria& lista, const QString& sCodigo);
+
+// A column title marks its line breaks with "~". On a grid the title breaks its line there; on
+// one line (a workbook's or a page's title) the mark is a blank, or nothing beside a blank.
+QString Titulo_En_Lineas(const QString& sTitulo);
+QString Titulo_En_Una_Linea(const QString& sTitulo);

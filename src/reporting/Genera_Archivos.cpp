@@ -177,7 +177,8 @@ void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Expor
   a.Linea(QStringLiteral("</TH>"));
   a.Linea(QStringLiteral("<tr>"));
   for (int c : campos) {
-    a.Linea(QStringLiteral("<TH width=\"100%\" bgcolor=\"#D3D3D3\">") + Html(datos.Campo(c).DisplayLabel()));
+    a.Linea(QStringLiteral("<TH width=\"100%\" bgcolor=\"#D3D3D3\">") +
+            Html(Titulo_En_Una_Linea(datos.Campo(c).DisplayLabel())));
     a.Linea(QStringLiteral("</TH>"));
   }
   a.Linea(QStringLiteral("</tr>"));

@@ -106,7 +106,7 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
     Escribe_Texto(hoja, 6, 0, sTitulo, f_titulo);
   std::vector<int> anchos(n, 0);
   for (int i = 0; i < n; ++i) {
-    const QString etiqueta = datos.Campo(campos[i]).DisplayLabel();
+    const QString etiqueta = Titulo_En_Una_Linea(datos.Campo(campos[i]).DisplayLabel());
     Escribe_Texto(hoja, 7, i, etiqueta, f_titulo);
     anchos[i] = static_cast<int>(etiqueta.size());
   }
@@ -282,7 +282,7 @@ void ExportToExcel(const QString& sArchivo, const TDatos_Exporta& Table_Genera, 
       std::max({static_cast<int>(encabezado.sRazon_Social.size()), static_cast<int>(encabezado.sDireccion.size()),
                 static_cast<int>(encabezado.sUbicacion.size()), static_cast<int>(sTituloExcel.size())});
   for (int c = 0; c < n; ++c) {
-    const QString etiqueta = Table_Genera.Campo(c).DisplayLabel();
+    const QString etiqueta = Titulo_En_Una_Linea(Table_Genera.Campo(c).DisplayLabel());
     Escribe_Texto(hoja, 5, c, etiqueta, f_azul);
     anchos[c] = std::max(anchos[c], static_cast<int>(etiqueta.size()));
   }

@@ -208,4 +208,27 @@ TEST(TablaMemoria, EnteroFueraDeRangoQuedaNulo) {
   EXPECT_EQ(t.Fields(0).AsInteger(), 12);
 }
 
+// "~" in a title: a line break on a grid; on one line a blank, never two blanks nor one at an end.
+TEST(TablaMemoria, TitulosConSaltoDeLinea) {
+  const struct {
+    const char* titulo;
+    const char* en_lineas;
+    const char* en_una_linea;
+  } casos[] = {
+      {"Fecha~Pago", "Fecha\nPago", "Fecha Pago"},
+      {"Valor~Movimiento~UM", "Valor\nMovimiento\nUM", "Valor Movimiento UM"},
+      {"Activo en ~Garantia", "Activo en \nGarantia", "Activo en Garantia"},
+      {"Fecha~ Vencimiento", "Fecha\n Vencimiento", "Fecha Vencimiento"},
+      {"Monto Pagado~MC", "Monto Pagado\nMC", "Monto Pagado MC"},
+      {"~Folio~", "\nFolio\n", "Folio"},
+      {"     Valor Nominal     ", "     Valor Nominal     ", "     Valor Nominal     "},
+      {"Código Cartera", "Código Cartera", "Código Cartera"},
+      {"", "", ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Titulo_En_Lineas(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.en_lineas)) << c.titulo;
+    EXPECT_EQ(Titulo_En_Una_Linea(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.en_una_linea)) << c.titulo;
+  }
+}
+
 }  // namespace

@@ -355,6 +355,18 @@ void TMov_Interbancarios::Carga(const QString& sTransaccion_Carga, const QString
   T_Detalle.First();
 }
 
+std::vector<TDefCampo> TMov_Interbancarios::Columnas_Papeleta() {
+  const auto columna = [](const QString& sNombre, TTipoCampo tipo) {
+    return TDefCampo{sNombre, tipo, 0, sNombre, true, QString()};
+  };
+  std::vector<TDefCampo> c;
+  for (const char* s : {"Empresa", "Transaccion", "Folio_Interno", "Cartera"})
+    c.push_back(columna(QLatin1String(s), TTipoCampo::Texto));
+  c.push_back(columna(QStringLiteral("Fecha_Cierre"), TTipoCampo::Fecha));
+  for (const TColumna_Linea& l : kColumnas) c.push_back(columna(QLatin1String(l.campo), l.tipo));
+  return c;
+}
+
 void TMov_Interbancarios::Abre_Papeleta(TQuery& q, int iFila) {
   const TLinea_Interban l = Linea(iFila);
   q.SQL.Clear();

@@ -71,6 +71,8 @@ class TMov_Interbancarios final : public TCabecera_Lineas {
   void Carga(const QString& sTransaccion_Carga, const QString& sFolio, const QString& sCartera, TFecha dFecha);
   // The voucher's query of a line: the stored rows of the header's key with the line's origin.
   void Abre_Papeleta(TQuery& q, int iFila);
+  // The kinds of the voucher query's columns (every column of the table), for its data export.
+  static std::vector<TDefCampo> Columnas_Papeleta();
 
   TLinea_Interban Linea(int iFila) const;
   void Escribe_Linea(int iFila, const TLinea_Interban& l);

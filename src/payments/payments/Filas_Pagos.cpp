@@ -7,6 +7,7 @@
 #include "Formato.h"
 #include "Mensajes.h"
 #include "Seleccion_Pagos.h"
+#include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
 const QString TFilas_Pagos::kOrden_Base = QStringLiteral("FOLIO_INTERNO_OMD;ITEM_OMD;NRO_CUPON;FOLIO_INTERNO");
@@ -363,5 +364,5 @@ QVariant TFilas_Pagos::data(const QModelIndex& indice, int rol) const {
 QVariant TFilas_Pagos::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
   if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= columnCount())
     return QAbstractTableModel::headerData(seccion, orientacion, rol);
-  return QString(Titulos_Grilla()[seccion]).replace(QLatin1Char('~'), QLatin1Char('\n'));
+  return Titulo_En_Lineas(Titulos_Grilla()[seccion]);
 }

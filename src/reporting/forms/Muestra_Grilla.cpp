@@ -61,7 +61,7 @@ void Muestra(const std::function<void(TTablaMemoria&)>& copia, const QString& ca
       campo.Mascara = sMask;
     }
     // Titles of two lines: "~" breaks the line.
-    campo.Etiqueta = campo.DisplayLabel().replace(QLatin1Char('~'), QLatin1Char('\n'));
+    campo.Etiqueta = Titulo_En_Lineas(campo.DisplayLabel());
   }
   forma->Grilla_Detalle->setModel(&t);
   forma->Grilla_Detalle->resizeRowsToContents();

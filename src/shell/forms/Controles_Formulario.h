@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "Fecha.h"
 #include "Frm_Calendario.h"
@@ -108,12 +110,24 @@ inline void Termina_Barra(QProgressBar* barra) {
   if (barra->isVisible()) barra->repaint();
 }
 
+// Pairs of columns (from, to) where the second receives the first's value later, as a paid
+// amount receives the amount due.
+using TColumnas_Pares = std::vector<std::pair<int, int>>;
+
+// The columns as wide as their titles and their widest text; a column that receives another's
+// value is at least as wide as that one, so it holds the value from the start.
+inline void Ajusta_Columnas(QTableView* grilla, const TColumnas_Pares& pares = {}) {
+  grilla->resizeColumnsToContents();
+  for (const auto& [iDe, iA] : pares)
+    if (grilla->columnWidth(iA) < grilla->columnWidth(iDe)) grilla->setColumnWidth(iA, grilla->columnWidth(iDe));
+}
+
 // The grid's columns as wide as their titles and their widest text each time the rows change:
 // amounts and account numbers are never cut or wrapped.
-inline void Columnas_Al_Contenido(QTableView* grilla) {
+inline void Columnas_Al_Contenido(QTableView* grilla, const TColumnas_Pares& pares = {}) {
   QAbstractItemModel* modelo = grilla->model();
   if (!modelo) return;
-  const auto ajusta = [grilla] { grilla->resizeColumnsToContents(); };
+  const auto ajusta = [grilla, pares] { Ajusta_Columnas(grilla, pares); };
   QObject::connect(modelo, &QAbstractItemModel::modelReset, grilla, ajusta);
   QObject::connect(modelo, &QAbstractItemModel::layoutChanged, grilla, ajusta);
   // Rows appended one by one: once, when the filling is over.
@@ -127,8 +141,8 @@ inline void Columnas_Al_Contenido(QTableView* grilla) {
 
 // The width the grid needs to show every visible column at its contents' width, frame and
 // row titles included (no more than the screen's available width, less the window's margins).
-inline int Ancho_Grilla_Completa(QTableView* grilla) {
-  grilla->resizeColumnsToContents();
+inline int Ancho_Grilla_Completa(QTableView* grilla, const TColumnas_Pares& pares = {}) {
+  Ajusta_Columnas(grilla, pares);
   int iAncho = 2 * grilla->frameWidth() + grilla->verticalScrollBar()->sizeHint().width();
   if (grilla->verticalHeader()->isVisible()) iAncho += grilla->verticalHeader()->sizeHint().width();
   for (int c = 0; c < grilla->model()->columnCount(); ++c)

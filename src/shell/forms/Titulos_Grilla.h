@@ -3,13 +3,15 @@
 #include <QIdentityProxyModel>
 #include <QTableView>
 
+#include "Tabla_Memoria.h"
+
 class TTitulos_Dos_Lineas final : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
     const QVariant v = QIdentityProxyModel::headerData(seccion, orientacion, rol);
     if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || v.typeId() != QMetaType::QString) return v;
-    return v.toString().replace(QLatin1Char('~'), QLatin1Char('\n'));
+    return Titulo_En_Lineas(v.toString());
   }
 };
 

@@ -107,6 +107,7 @@ void TFrmMovInterbancarios::Imprime(int iFila) {
   TFuente_Vista_Previa fuente;
   fuente.Table_Qry = 2;
   fuente.Consulta = &q;
+  fuente.Columnas = TMov_Interbancarios::Columnas_Papeleta();
   fuente.Nombre_Reporte = kNombre_Papeleta;
   Muestra_Vista_Previa(reporte, kNombre_Papeleta, fuente, this);
   q.Close();

@@ -22,6 +22,7 @@
 #include "Pantalla.h"
 #include "Papeteta_Financiamiento.h"
 #include "Registro_Pantallas.h"
+#include "Titulos_Grilla.h"
 
 TfrmCartaFinanciamiento::TfrmCartaFinanciamiento(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmCartaFinanciamiento"));
@@ -58,7 +59,7 @@ TfrmCartaFinanciamiento::TfrmCartaFinanciamiento(QWidget* parent) : QWidget(pare
   raiz->addWidget(CheckBox1);
   wwDBGrid1 = new QTableView(this);
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
-  wwDBGrid1->setModel(&Cartas.T_Paradox);
+  Muestra_Con_Titulos(wwDBGrid1, &Cartas.T_Paradox);
   wwDBGrid1->setColumnHidden(Cartas.T_Paradox.Indice_Campo(QStringLiteral("Empresa")), true);
   wwDBGrid1->verticalHeader()->hide();
   raiz->addWidget(wwDBGrid1);

@@ -23,6 +23,7 @@
 #include "Pantalla.h"
 #include "RPreview.h"
 #include "Registro_Pantallas.h"
+#include "Titulos_Grilla.h"
 
 namespace {
 const QString kTitulo_Informe = QStringLiteral("INFORME PAGOS (BR) DE TESORERIA");
@@ -67,7 +68,7 @@ TFrmPagosBRTesoreria::TFrmPagosBRTesoreria(QWidget* parent) : QWidget(parent) {
 
   Grid_Detalle = new QTableView(this);
   Grid_Detalle->setObjectName(QStringLiteral("Grid_Detalle"));
-  Grid_Detalle->setModel(&Pagos.T_TmpBR_Pagos);
+  Muestra_Con_Titulos(Grid_Detalle, &Pagos.T_TmpBR_Pagos);
   Grid_Detalle->setColumnHidden(Pagos.T_TmpBR_Pagos.Indice_Campo(QStringLiteral("Cartera")), true);
   Grid_Detalle->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid_Detalle->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -158,7 +159,7 @@ void TFrmPagosBRTesoreria::Seleccion() {
     case TCampo_BR::Ninguno: break;
   }
   Pagos.Selecciona(p);
-  if (Pagos.T_TmpBR_Pagos.RecordCount() > 0) Grid_Detalle->setCurrentIndex(Pagos.T_TmpBR_Pagos.index(0, 0));
+  if (Pagos.T_TmpBR_Pagos.RecordCount() > 0) Grid_Detalle->setCurrentIndex(Grid_Detalle->model()->index(0, 0));
   Refresca();
 }
 

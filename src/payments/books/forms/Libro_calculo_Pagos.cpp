@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controles_Formulario.h"
 #include "Controles_Libro.h"
@@ -59,6 +60,15 @@ TFrmLibrocalculoPagos::TFrmLibrocalculoPagos(const TParametros_Libro& p, QWidget
   StatusBar1_1->setObjectName(QStringLiteral("StatusBar1_1"));
   // The status texts take the width they need, wrapping rather than being cut.
   for (QLabel* l : {Lbl_Status, StatusBar1_0}) l->setWordWrap(true);
+  // The elapsed time holds its widest text from the start.
+  int iAncho_Tiempo = 0;
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString dd(2, QLatin1Char(d));
+    StatusBar1_1->setText(QStringLiteral("Tiempo Transcurrido: ") + dd + ':' + dd + ':' + dd);
+    iAncho_Tiempo = std::max(iAncho_Tiempo, StatusBar1_1->sizeHint().width());
+  }
+  StatusBar1_1->clear();
+  StatusBar1_1->setMinimumWidth(iAncho_Tiempo);
   estado->addWidget(StatusBar1_0, 1);
   estado->addWidget(StatusBar1_1);
   Timer1 = new QTimer(this);

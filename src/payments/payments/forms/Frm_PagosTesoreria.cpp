@@ -69,9 +69,13 @@ TFrmPagosTesoreria::TFrmPagosTesoreria(QWidget* parent) : QWidget(parent) {
   Grid_Detalle->setContextMenuPolicy(Qt::CustomContextMenu);
   Grid_Detalle->horizontalHeader()->setSectionsClickable(true);
   Grid_Detalle->installEventFilter(this);
-  // Amounts on one line, their columns as wide as they are.
+  // Amounts on one line, their columns as wide as they are; a paid amount's as wide as the amount
+  // due from the start.
   Grid_Detalle->setWordWrap(false);
-  Columnas_Al_Contenido(Grid_Detalle);
+  const QStringList& columnas = TFilas_Pagos::Columnas_Grilla();
+  Columnas_Al_Contenido(Grid_Detalle,
+                        {{int(columnas.indexOf("MONTO_UM_MOVIMIENTO")), int(columnas.indexOf("MONTO_UM_PAGADO"))},
+                         {int(columnas.indexOf("MONTO_MC_MOVIMIENTO")), int(columnas.indexOf("MONTO_MC_PAGADO"))}});
   raiz->addWidget(Grid_Detalle, 1);
 
   auto* pie = new QHBoxLayout;

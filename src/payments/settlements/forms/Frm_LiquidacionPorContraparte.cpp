@@ -28,6 +28,7 @@
 #include "Parametros_Proceso.h"
 #include "Permisos.h"
 #include "Registro_Pantallas.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ QVariant TModelo_Liquidaciones::data(const QModelIndex& i, int rol) const {
     const TFecha d(f.Valor(c).toDouble());
     return d.Es_Nula() ? QString() : d.Texto();
   }
+  if (c.startsWith(QLatin1String("MONTO_MC"))) return Formatea_Numero(f.Valor(c).toDouble(), sMascara_MC);
   if (c.startsWith(QLatin1String("MONTO"))) return Formatea_Numero(f.Valor(c).toDouble(), kMascara_UM);
   return f.Valor(c);
 }
@@ -121,7 +123,7 @@ QVariant TModelo_Liquidaciones::data(const QModelIndex& i, int rol) const {
 QVariant TModelo_Liquidaciones::headerData(int s, Qt::Orientation o, int rol) const {
   if (o != Qt::Horizontal || rol != Qt::DisplayRole || s < 0 || s >= columnCount())
     return QAbstractTableModel::headerData(s, o, rol);
-  return QString(Titulos()[s]).replace(QLatin1Char('~'), QLatin1Char('\n'));
+  return Titulo_En_Lineas(Titulos()[s]);
 }
 
 const QString TFrmLiquidacionPorContraparte::kCaption = QStringLiteral("Mantenedor de Liquidaciones");
@@ -250,6 +252,7 @@ void TFrmLiquidacionPorContraparte::showEvent(QShowEvent* evento) {
   bPreparada_ = true;
   // The portfolio list may end the set-up early (holding or consolidation-level messages).
   if (!Pagos.Prepara()) return;
+  Modelo.sMascara_MC = Pagos.Filas.sMascara_MC;
   Panel_Filtros->Prepara(Pagos.Filtros.dDesde, Pagos.bCompras_Ventas_Visible);
   bool bEjecuta = false, bInserta = false, bElimina = false, bModifica = false;
   Permisos_Programa(sempresa_usuario, sperfil_usuario, QStringLiteral("ZEV_TE_07_01"), bEjecuta, bInserta, bElimina,

@@ -29,6 +29,8 @@ class TModelo_Liquidaciones : public QAbstractTableModel {
   static const QStringList& Titulos();
   void Asigna(std::vector<TFila_Liquidacion> filas);
   const std::vector<TFila_Liquidacion>& Filas() const { return filas_; }
+  // The MC amounts' mask (the national currency's decimals); the UM ones show four decimals.
+  QString sMascara_MC = QStringLiteral("###,###,###,###,##0");
   int rowCount(const QModelIndex& padre = {}) const override;
   int columnCount(const QModelIndex& padre = {}) const override;
   QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;

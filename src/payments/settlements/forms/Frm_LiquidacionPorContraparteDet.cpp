@@ -23,6 +23,8 @@
 #include "Frm_Calendario.h"
 #include "Lector_Numero.h"
 #include "Mensajes.h"
+#include "Pantalla.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ QVariant TModelo_Detalle_Liquidacion::data(const QModelIndex& i, int rol) const 
 QVariant TModelo_Detalle_Liquidacion::headerData(int s, Qt::Orientation o, int rol) const {
   if (o != Qt::Horizontal || rol != Qt::DisplayRole || s < 0 || s >= columnCount())
     return QAbstractTableModel::headerData(s, o, rol);
-  return QString(kTitulos[s]).replace(QLatin1Char('~'), QLatin1Char('\n'));
+  return Titulo_En_Lineas(kTitulos[s]);
 }
 
 TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_Det& det, QWidget* parent)
@@ -147,9 +149,12 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     Ed_Fecha->setCurrentText(QString());
   }
   Suma_Totales();
-  // Opens wide enough for all its columns, within the screen.
+  // Opens wide enough for all its columns, within the screen; the paid amounts' columns as wide
+  // as the amounts due from the start, whatever the account's look-up brings later.
   DBGrid1->setWordWrap(false);
-  const int iAncho = Ancho_Grilla_Completa(DBGrid1) + v->contentsMargins().left() + v->contentsMargins().right();
+  const TColumnas_Pares pares{{6, 9}, {7, 10}};  // "Valor Movimiento" UM, MC over "Monto Pagado" UM, MC
+  Columnas_Al_Contenido(DBGrid1, pares);
+  const int iAncho = Ancho_Grilla_Completa(DBGrid1, pares) + v->contentsMargins().left() + v->contentsMargins().right();
   const QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen();
   const int iMaximo = pantalla ? pantalla->availableGeometry().width() - 40 : iAncho;
   resize(std::max(sizeHint().width(), std::min(iAncho, iMaximo)), sizeHint().height());
@@ -208,6 +213,8 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     reject();
   });
 }
+
+TFrmLiquidacionPorContraparteDet::~TFrmLiquidacionPorContraparteDet() { Libera_Controles(this); }
 
 void TFrmLiquidacionPorContraparteDet::Suma_Totales() {
   double fUM = 0, fMC = 0;

@@ -35,6 +35,9 @@ class TFrmLiquidacionPorContraparteDet : public QDialog {
   Q_OBJECT
  public:
   TFrmLiquidacionPorContraparteDet(TLiquidacion_Det& det, QWidget* parent = nullptr);
+  // Freed controls first: a field check that runs as its field loses the focus never reaches
+  // the list already freed.
+  ~TFrmLiquidacionPorContraparteDet() override;
 
   TEditFecha* Ed_Fecha;
   QLineEdit* Ed_Banco;

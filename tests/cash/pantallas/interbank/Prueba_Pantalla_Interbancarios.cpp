@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include "Abre_Archivo.h"
 #include "Busqueda.h"
 #include "DM_Identidad_Direccion.h"
 #include "Formato.h"
@@ -273,6 +278,67 @@ TEST_F(Pantalla_Interbancarios, MontosEnLaFormaDeLosCamposBajoAmbosLocales) {
     f->close();
   }
   Libera_Separadores_Regionales();
+}
+
+// "Exportar Data del reporte" of the voucher writes the stored line with its columns' kinds:
+// amounts as numbers, the close date as a date, codes as text.
+TEST_F(Pantalla_Interbancarios, LaPapeletaExportaSusDatosConSusTipos) {
+  Ejecuta("INSERT INTO KX_TES_TRAN_INTERBANC VALUES ('001', 'INTER', '10', 'CUI', '" + F(2024, 3, 15) +
+          "', 'BCH', 'CH-CLP', 'CLP', 1500.25, 'BST', 'ST-CLP', 'CLP', 2750.5, 'RT', 'C-1', 'UNO')");
+  sDirExcel = Carpeta() + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "SI";
+  bUsa_LibXL = true;
+  QStringList abiertos;
+  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
+    abiertos << archivo;
+    return true;
+  });
+  QWidget* f = Abre("FrmMovInterbancarios");
+  ASSERT_NE(f, nullptr);
+  dialogos->Guion<TBusqueda>([](TBusqueda& b) {
+    b.Fila_Actual(0);
+    return int(mrOk);
+  });
+  Clic(f, "BTN_Buscar");
+  ASSERT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->rowCount(), 1);
+  dialogos->al_modal = [](QDialog* d) {
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      vista->show();
+      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
+    }
+    return int(mrCancel);
+  };
+  Menu(f, "Imprimir1");
+  Plataforma::Establece_Abre_Archivo({});
+  ASSERT_EQ(abiertos.size(), 1) << Mensajes().join(" / ").toStdString();
+
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", abiertos[0]});
+  lector.waitForFinished(60000);
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
+  // Each title of row 8 over its cell of row 9.
+  QMap<QString, QJsonObject> fila;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QString col = QString(QLatin1Char(c));
+    const QJsonValue titulo = celdas[col + "8"].toObject()["v"];
+    if (titulo.isString()) fila[titulo.toString()] = celdas[col + "9"].toObject();
+  }
+  ASSERT_EQ(fila.size(), 16) << QStringList(fila.keys()).join('|').toStdString();
+  const struct {
+    const char* columna;
+    QJsonValue valor;
+    const char* tipo;
+  } casos[] = {
+      {"Monto_Origen", 1500.25, "n"}, {"Monto_Destino", 2750.5, "n"},    {"Fecha_Cierre", "2024-03-15T00:00:00", "d"},
+      {"Empresa", "001", "s"},        {"Cta_Cte_Origen", "CH-CLP", "s"}, {"Nota", "UNO", "s"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(fila[c.columna]["v"], c.valor) << c.columna;
+    EXPECT_EQ(fila[c.columna]["t"].toString(), c.tipo) << c.columna;
+  }
+  EXPECT_EQ(fila["Fecha_Cierre"]["f"].toString(), "mm-dd-yy");
 }
 
 TEST_F(Pantalla_Interbancarios, CompromisoDeInicioAFin) {

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "Abre_Archivo.h"
 #include "Base_Datos_Prueba.h"
 #include "Busqueda.h"
 #include "Carta_Financiamiento.h"
@@ -113,6 +116,12 @@ class PantallasLibro : public TPruebaBaseDatos {
     e->setText(texto);
     emit e->editingFinished();
   }
+  // The grid's column titles as it shows them.
+  static QStringList Titulos(QTableView* grid) {
+    QStringList t;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) t << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return t;
+  }
   static void Pulsa(QObject* f, const char* nombre) {
     if (auto* b = f->findChild<QAbstractButton*>(QLatin1String(nombre))) {
       ASSERT_TRUE(b->isEnabled()) << nombre;
@@ -143,6 +152,11 @@ TEST_F(PantallasLibro, BonoDeReconocimientoSeleccionDobleClicDialogoGrabarEInfor
   auto* grid = Hijo<QTableView>(f, "Grid_Detalle");
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Nombre_Deudor")->text(), "JUAN PEREZ SOTO");
+  // "~" in a title is its line break.
+  const QStringList titulos = Titulos(grid);
+  EXPECT_FALSE(titulos.join('|').contains('~')) << titulos.join('|').toStdString();
+  for (const char* t : {"Fecha\nOperación", "Folio\nInterno", "Valor\ncobrado", "Fecha\nCobro"})
+    EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t;
   EXPECT_FALSE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
   EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Marca")->isEnabled());
 
@@ -280,7 +294,13 @@ TEST_F(PantallasLibro, CartasDeUnPactoConFinanciamiento) {
     Texto(f, "Ed_Fecha_Hasta", "31/03/2024");
     Hijo<QRadioButton>(f, "Rb_Operacion")->setChecked(true);
     Pulsa(f, "BTN_Seleccionar");
-    EXPECT_EQ(Hijo<QTableView>(f, "wwDBGrid1")->model()->rowCount(), 1);
+    auto* grid = Hijo<QTableView>(f, "wwDBGrid1");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    // "~" in a title is its line break.
+    const QStringList titulos = Titulos(grid);
+    EXPECT_FALSE(titulos.join('|').contains('~')) << titulos.join('|').toStdString();
+    for (const char* t : {"Fecha \nOperación", "Fecha\n Vencimiento"})
+      EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t;
     return f;
   };
   // Nothing ticked: the screen closes without printing.
@@ -383,10 +403,58 @@ TEST_F(PantallasLibro, LibroProcesaCalculaMuestraErroresYAnotaUnaLinea) {
   EXPECT_EQ(Valor("SELECT Folio_Interno || '|' || Nemotecnico || '|' || Observacion FROM KX_TES_PAGOS_OBS"),
             "0|BCHIF0621|COBRAR AL BANCO");
   EXPECT_EQ(visor->Libro.T_Tmp_Pagos.Celda(fila, visor->Libro.T_Tmp_Pagos.Indice_Campo("MARCA")).AsString(), "S");
+
+  // The workbook's column titles on one line: a blank where the grid breaks the line.
+  sDirExcel = Carpeta() + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "SI";
+  bUsa_LibXL = true;
+  QStringList abiertos;
+  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
+    abiertos << archivo;
+    return true;
+  });
+  Pulsa(visor, "BTN_Imprimir");
+  Plataforma::Establece_Abre_Archivo({});
+  ASSERT_EQ(abiertos.size(), 1);
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", abiertos[0]});
+  lector.waitForFinished(60000);
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
+  QStringList columnas;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QJsonValue v = celdas[QString(QLatin1Char(c)) + QStringLiteral("8")].toObject()["v"];
+    if (v.isString()) columnas << v.toString();
+  }
+  EXPECT_EQ(columnas.size(), visor->Libro.T_Tmp_Pagos.FieldCount()) << columnas.join('|').toStdString();
+  EXPECT_FALSE(columnas.join('|').contains('~')) << columnas.join('|').toStdString();
+  for (const char* t : {"Fecha Pago", "Contraparte Emisor", "Tipo Operacion", "Valor UM", "Observacion OMD"})
+    EXPECT_TRUE(columnas.contains(t)) << t << ": " << columnas.join('|').toStdString();
   // "&Informe" again brings the same viewer forward.
   Pulsa(f, "BTN_Gestion");
   EXPECT_EQ(f->Visor.data(), visor);
   visor->close();
+}
+
+// The elapsed time has room for its widest text from the moment the window opens (the window is
+// sized then), and a long status beside it takes none of it.
+TEST_F(PantallasLibro, ElTiempoTranscurridoCabeDesdeQueSeAbre) {
+  TFrmLibrocalculoPagos::iIntervalo_Timer = 3600 * 1000;  // the run does not start here
+  TFrmLibrocalculoPagos calculo(TParametros_Libro{});
+  calculo.show();
+  QApplication::processEvents();
+  auto* tiempo = Hijo<QLabel>(&calculo, "StatusBar1_1");
+  auto* estado = Hijo<QLabel>(&calculo, "StatusBar1_0");
+  const int ancho = tiempo->contentsRect().width();
+  estado->setText("Status: Valorizados: 123456 de 123456 " + QString(40, QLatin1Char('x')));
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString dd(2, QLatin1Char(d));
+    tiempo->setText("Tiempo Transcurrido: " + dd + ":" + dd + ":" + dd);
+    QApplication::processEvents();
+    EXPECT_GE(ancho, tiempo->fontMetrics().horizontalAdvance(tiempo->text())) << tiempo->text().toStdString();
+    EXPECT_EQ(tiempo->contentsRect().width(), ancho) << tiempo->text().toStdString();
+  }
 }
 
 TEST_F(PantallasLibro, AbortarDuranteElCalculoNoDejaCerrarYTerminaSinCajaFinal) {

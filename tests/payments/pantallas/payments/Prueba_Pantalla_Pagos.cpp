@@ -204,6 +204,44 @@ TEST_F(PantallaPagos, MarcaTodoPagadoConLaFechaHastaDeLaPantalla) {
             "2025-03-25|S");
 }
 
+// The paid amounts' columns hold the amounts due from the start: paying a large flow widens
+// neither of them, and its amounts show whole.
+TEST_F(PantallaPagos, LasColumnasPagadasCabenSusMontosDesdeElInicio) {
+  Planta_Flujo({.sTransaccion = "VCTO",
+                .sFolio = "V7",
+                .fMonto_UM = 123456789.1234,
+                .fMonto_MC = 4691358000000,
+                .sTransaccion_Omd = "COMPRA",
+                .sFolio_Omd = "502",
+                .iItem = 1,
+                .iCupon = 2,
+                .sNemotecnico = "DPF-B"});
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  const int fila = Fila_Grilla(grilla, "V7");
+  ASSERT_GE(fila, 0);
+  const QStringList& columnas = TFilas_Pagos::Columnas_Grilla();
+  const int um = int(columnas.indexOf("MONTO_UM_PAGADO")), mc = int(columnas.indexOf("MONTO_MC_PAGADO"));
+  const int ancho_um = grilla->columnWidth(um), ancho_mc = grilla->columnWidth(mc);
+  EXPECT_GE(ancho_um, grilla->columnWidth(int(columnas.indexOf("MONTO_UM_MOVIMIENTO"))));
+  EXPECT_GE(ancho_mc, grilla->columnWidth(int(columnas.indexOf("MONTO_MC_MOVIMIENTO"))));
+  grilla->selectionModel()->select(grilla->model()->index(fila, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Hijo<QCheckBox>(f, "Chk_Pagado")->click();
+  EXPECT_EQ(Mensajes(), QStringList{"Marca Finalizada"});
+  EXPECT_EQ(grilla->columnWidth(um), ancho_um);
+  EXPECT_EQ(grilla->columnWidth(mc), ancho_mc);
+  for (int c : {um, mc}) {
+    const QString texto = grilla->model()->index(fila, c).data().toString();
+    EXPECT_GT(texto.size(), 10) << texto.toStdString();
+    EXPECT_GT(grilla->columnWidth(c), grilla->fontMetrics().horizontalAdvance(texto)) << texto.toStdString();
+  }
+}
+
 // The mandatory portfolio and a refused lookup code.
 TEST_F(PantallaPagos, CarteraObligatoriaYCodigosRechazados) {
   TFrmPagosTesoreria* f = Abre();

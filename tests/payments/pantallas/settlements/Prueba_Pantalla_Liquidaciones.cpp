@@ -22,6 +22,7 @@
 #include "Anulacion.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Formato.h"
 #include "Frm_Calendario.h"
 #include "Frm_LiquidacionPorContraparte.h"
 #include "Frm_LiquidacionPorContraparteDet.h"
@@ -160,6 +161,61 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
   // Both flows unsettled again.
   EXPECT_EQ(grilla->model()->rowCount(), 2);
   EXPECT_EQ(Valor("SELECT SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING"), "0");
+}
+
+// The screen shows MC amounts with the national currency's decimals (none for CLP) and UM
+// amounts with four; the dialog's paid columns hold the amounts the account's currency brings
+// from the start, so filling them widens nothing.
+TEST_F(PantallaLiquidaciones, MontosConSusDecimalesYColumnasDePagoAnchasDesdeElInicio) {
+  Fija_Separadores_Regionales(Separadores_De_Locale(QLocale(QLocale::Spanish, QLocale::Chile)));
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  const QStringList& columnas = TModelo_Liquidaciones::Columnas();
+  const auto celda = [&](const char* c) {
+    return grilla->model()->index(0, int(columnas.indexOf(c))).data().toString();
+  };
+  EXPECT_EQ(celda("MONTO_MC_MOVIMIENTO"), "380.000");
+  EXPECT_EQ(celda("MONTO_MC_PAGADO"), "0");
+  EXPECT_EQ(celda("MONTO_UM_MOVIMIENTO"), "10,0000");
+  EXPECT_EQ(celda("MONTO_UM_PAGADO"), "0,0000");
+  grilla->selectRow(0);
+  grilla->selectRow(1);
+
+  bool visto = false;
+  dialogos->al_modal = [&visto](QDialog* d) {
+    d->show();
+    QApplication::processEvents();
+    auto* detalle = d->findChild<QTableView*>("DBGrid1");
+    // Valor Movimiento UM / MC (6, 7) and Monto Pagado UM / MC (9, 10).
+    const int um = detalle->columnWidth(9), mc = detalle->columnWidth(10);
+    EXPECT_GE(um, detalle->columnWidth(6));
+    EXPECT_GE(mc, detalle->columnWidth(7));
+    // The date after bank and account: the paid amounts come in the account's currency.
+    d->findChild<QLineEdit*>("Ed_Banco")->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    fecha->Fecha(QDate(2025, 3, 20));
+    emit fecha->lineEdit()->editingFinished();
+    QApplication::processEvents();
+    EXPECT_EQ(detalle->model()->index(0, 10).data().toString(), "380.500,0000");
+    EXPECT_EQ(detalle->columnWidth(9), um);
+    EXPECT_EQ(detalle->columnWidth(10), mc);
+    EXPECT_GE(mc, static_cast<QAbstractItemView*>(detalle)->sizeHintForColumn(10));
+    visto = true;
+    return int(mrCancel);
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_TRUE(visto);
+  Libera_Separadores_Regionales();
 }
 
 // A column title with rows marked asks first (Cancel, the default, keeps the marks), then selects
