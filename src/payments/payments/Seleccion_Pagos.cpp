@@ -58,21 +58,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
       " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
       " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(x.item_OMD) FROM KX_TRA_OMD_DET_RF x"
       " WHERE x.Empresa = b.Empresa AND x.Transaccion = b.Transaccion AND x.Folio_Interno = b.Folio_Interno)");
-  // The unit of the flow's UM: that of its own detail line (its item), or of the operation's one
-  // line. A flow due only in MC, or whose unit no line gives, is due in MC, in the portfolio's
-  // currency.
-  const QString sLinea_Propia = QStringLiteral(
-      " LEFT JOIN KX_TRA_OMD_DET_RF lp ON lp.Empresa = b.Empresa AND lp.Transaccion = b.Transaccion"
-      " AND lp.Folio_Interno = b.Folio_Interno AND lp.Item_Omd = a.Item_Omd");
-  const QString sUnidad_Propia = QStringLiteral(
-      "COALESCE(NULLIF(lp.Moneda_Instrum, ''), CASE WHEN NOT EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF u"
-      " WHERE u.Empresa = b.Empresa AND u.Transaccion = b.Transaccion AND u.Folio_Interno = b.Folio_Interno"
-      " AND u.Item_Omd <> c.Item_Omd) THEN NULLIF(c.Moneda_Instrum, '') END)");
-  const QString sSolo_MC = "a.Monto_UM_Movimiento = 0 OR " + sUnidad_Propia + " IS NULL";
-  const QString sUM_Linea_Propia =
-      "CASE WHEN " + sSolo_MC + " THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END";
-  const QString sMoneda_Linea_Propia =
-      "CASE WHEN " + sSolo_MC + " THEN a.Moneda_Cartera ELSE " + sUnidad_Propia + " END";
+  const TUM_Flujo_Compra& um = UM_Flujo_Compra();
   const QString sCompra_Venta =
       "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
   // A repo's, a currency pair's or a spot's flows are their own origins' (6, 8, 9, 12), never a
@@ -190,7 +176,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   // 7. Purchases and sales.
   TOrigen_Pago o7;
   o7.iNumero = 7;
-  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea + sLinea_Propia;
+  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea + um.sLinea;
   o7.sFilas = " AND a.Transaccion       <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
               Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND NOT " +
               Implica("a.Transaccion", "SPOT") + " AND " + sCompra_Venta;
@@ -200,15 +186,15 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
                       "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
                       "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
                       "ELSE 'OPERACIONES MULTIPLES' END"},
-                     {"MONTO_UM_MOVIMIENTO", sUM_Linea_Propia},
-                     {"MONEDA_INSTRUM", sMoneda_Linea_Propia},
+                     {"MONTO_UM_MOVIMIENTO", um.sUM},
+                     {"MONEDA_INSTRUM", um.sMoneda},
                      {"EMISOR", "c.Emisor"},
                      {"INSTRUMENTO", "c.Instrumento"},
                      {"SERIE", "c.Serie"},
                      {"contraparte", "b.Contraparte"}});
   o7.sNemotecnico = "c.Nemotecnico";
   o7.sInstrumento = "c.Instrumento";
-  o7.sMoneda = sMoneda_Linea_Propia;
+  o7.sMoneda = um.sMoneda;
   o7.sContraparte = "b.Contraparte";
   o.push_back(o7);
 
@@ -392,6 +378,22 @@ TBanderas_Seleccion TBanderas_Seleccion::Empresa() {
   b.bCaja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("CAJA"));
   b.bVcttesfmov = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("VCTTESFMOV"));
   return b;
+}
+
+const TUM_Flujo_Compra& UM_Flujo_Compra() {
+  static const TUM_Flujo_Compra um = [] {
+    const QString sUnidad = QStringLiteral(
+        "COALESCE(NULLIF(lp.Moneda_Instrum, ''), CASE WHEN NOT EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF u"
+        " WHERE u.Empresa = b.Empresa AND u.Transaccion = b.Transaccion AND u.Folio_Interno = b.Folio_Interno"
+        " AND u.Item_Omd <> c.Item_Omd) THEN NULLIF(c.Moneda_Instrum, '') END)");
+    const QString sSolo_MC = "a.Monto_UM_Movimiento = 0 OR " + sUnidad + " IS NULL";
+    return TUM_Flujo_Compra{
+        QStringLiteral(" LEFT JOIN KX_TRA_OMD_DET_RF lp ON lp.Empresa = b.Empresa AND lp.Transaccion = b.Transaccion"
+                       " AND lp.Folio_Interno = b.Folio_Interno AND lp.Item_Omd = a.Item_Omd"),
+        "CASE WHEN " + sSolo_MC + " THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END",
+        "CASE WHEN " + sSolo_MC + " THEN a.Moneda_Cartera ELSE " + sUnidad + " END"};
+  }();
+  return um;
 }
 
 const QStringList& Columnas_Pagos() {

@@ -67,6 +67,16 @@ const QStringList& Columnas_Pagos();
 // names the flow).
 const QStringList& Columnas_Leidas();
 
+// A purchase flow's UM as both selections give it (flow "a", operation line "b", first line "c"):
+// in the unit of its own detail line ("lp", joined by sLinea), or of the operation's one line; a
+// flow due only in MC, or whose unit no line gives, is due in MC in the portfolio's currency.
+struct TUM_Flujo_Compra {
+  QString sLinea;   // the LEFT JOIN of the flow's own line
+  QString sUM;      // the UM shown
+  QString sMoneda;  // its currency
+};
+const TUM_Flujo_Compra& UM_Flujo_Compra();
+
 class TSeleccion_Pagos {
  public:
   // The run key of the screen's rows (the program's run key unless a caller sets another).

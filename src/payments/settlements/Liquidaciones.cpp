@@ -123,17 +123,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       " WHERE y.Empresa = b.Empresa AND y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno)");
   const QString sCompra_Venta =
       "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
-  // The unit of the flow's UM: that of its own detail line (its item), or of the operation's one
-  // line. A flow due only in MC, or whose unit no line gives, is due in MC, in the portfolio's
-  // currency.
-  const QString sLinea_Propia = QStringLiteral(
-      " LEFT JOIN KX_TRA_OMD_DET_RF lp ON lp.Empresa = b.Empresa AND lp.Transaccion = b.Transaccion"
-      " AND lp.Folio_Interno = b.Folio_Interno AND lp.Item_Omd = a.Item_Omd");
-  const QString sUnidad_Propia = QStringLiteral(
-      "COALESCE(NULLIF(lp.Moneda_Instrum, ''), CASE WHEN NOT EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF u"
-      " WHERE u.Empresa = b.Empresa AND u.Transaccion = b.Transaccion AND u.Folio_Interno = b.Folio_Interno"
-      " AND u.Item_Omd <> c.Item_Omd) THEN NULLIF(c.Moneda_Instrum, '') END)");
-  const QString sSolo_MC = "a.Monto_UM_Movimiento = 0 OR " + sUnidad_Propia + " IS NULL";
+  const TUM_Flujo_Compra& um = UM_Flujo_Compra();
   const QString sUM_Solo_MC =
       QStringLiteral("CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END");
   const QString sCompra_Derivado =
@@ -255,21 +245,19 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   // 6. Purchases and sales.
   TOrigen_Liquidacion o6;
   o6.iNumero = 6;
-  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + sLinea_Propia + Liga(false);
+  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + um.sLinea + Liga(false);
   o6.sFilas = " AND a.Transaccion <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
               Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
               sCompra_Venta + sNo_Anulado_Flujo;
-  o6.columnas = con(
-      propia,
-      {{"CARTERA", "b.Cartera"},
-       {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
-       {"NEMOTECNICO", "c.Nemotecnico"},
-       {"MONTO_UM_MOVIMIENTO", "CASE WHEN " + sSolo_MC + " THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END"},
-       {"MONEDA_INSTRUM", "CASE WHEN " + sSolo_MC + " THEN a.Moneda_Cartera ELSE " + sUnidad_Propia + " END"},
-       {"EMISOR", "c.Emisor"},
-       {"INSTRUMENTO", "c.Instrumento"},
-       {"SERIE", "c.Serie"},
-       {"contraparte", "b.Contraparte"}});
+  o6.columnas = con(propia, {{"CARTERA", "b.Cartera"},
+                             {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+                             {"NEMOTECNICO", "c.Nemotecnico"},
+                             {"MONTO_UM_MOVIMIENTO", um.sUM},
+                             {"MONEDA_INSTRUM", um.sMoneda},
+                             {"EMISOR", "c.Emisor"},
+                             {"INSTRUMENTO", "c.Instrumento"},
+                             {"SERIE", "c.Serie"},
+                             {"contraparte", "b.Contraparte"}});
   o6.sCartera = "b.Cartera";
   o6.sNemotecnico = "c.Nemotecnico";
   o6.sInstrumento = "c.Instrumento";
