@@ -77,6 +77,22 @@ QString Titulo_Libro_Movimientos(TOpcion_Libro_Movimientos opcion) {
   return QStringLiteral("LIBRO DE Movimientos VIGENTES");
 }
 
+std::vector<TDefCampo> Columnas_Libro_Movimientos() {
+  const auto columna = [](const char* sNombre, TTipoCampo tipo) {
+    return TDefCampo{QLatin1String(sNombre), tipo, 0, QLatin1String(sNombre), true, QString()};
+  };
+  std::vector<TDefCampo> c;
+  c.push_back(columna("Folio_Interno", TTipoCampo::Texto));
+  c.push_back(columna("Fecha_Movimiento", TTipoCampo::Fecha));
+  for (const char* s : {"Tipo_Movimiento", "Cartera", "Motivo_Operacion", "Moneda_Movimiento"})
+    c.push_back(columna(s, TTipoCampo::Texto));
+  c.push_back(columna("Monto_UM_Cartera", TTipoCampo::Flotante));
+  for (const char* s : {"Observacion", "Por_Cuenta_de"}) c.push_back(columna(s, TTipoCampo::Texto));
+  for (const char* s : {"Valor_Cuota", "Nro_Cuotas"}) c.push_back(columna(s, TTipoCampo::Flotante));
+  for (const char* s : {"Banco", "Cta_Cte", "Transaccion"}) c.push_back(columna(s, TTipoCampo::Texto));
+  return c;
+}
+
 void Abre_Libro_Movimientos(TQuery& q, const TParametros_Libro_Movimientos& p) {
   q.SQL.Clear();
   q.SQL.Add(QStringLiteral("SELECT a.Folio_Interno, a.Fecha_Movimiento, a.Tipo_Movimiento, a.Cartera,"));

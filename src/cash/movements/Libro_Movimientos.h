@@ -3,8 +3,10 @@
 // portfolios in a date range, one line per movement and bank account, grouped by portfolio and
 // date, printed landscape with a total per date and per portfolio.
 #include <QString>
+#include <vector>
 
 #include "Fecha.h"
+#include "Tabla_Memoria.h"
 
 class TQuery;
 class TReporte;
@@ -32,6 +34,8 @@ QString Titulo_Libro_Movimientos(TOpcion_Libro_Movimientos opcion);
 // The book's rows of the user's company and the run's portfolios, ordered by portfolio and
 // date (the parameters' dates already checked).
 void Abre_Libro_Movimientos(TQuery& q, const TParametros_Libro_Movimientos& p);
+// The kinds of the book's columns, for its data export: amounts as numbers, dates as dates.
+std::vector<TDefCampo> Columnas_Libro_Movimientos();
 // The template over the rows: titles by option, the date line, the portfolio header and the
 // totals, which count a movement spread over several accounts once.
 void Define_Libro_Movimientos(TReporte& r, const TQuery& q, const TParametros_Libro_Movimientos& p);

@@ -181,6 +181,7 @@ void TfrmInforme_Libro_Movimientos::Imprimir() {
   TFuente_Vista_Previa fuente;
   fuente.Table_Qry = 2;
   fuente.Consulta = &q;
+  fuente.Columnas = Columnas_Libro_Movimientos();
   fuente.Nombre_Reporte = kNombre_Libro_Movimientos;
   Muestra_Vista_Previa(reporte, Titulo_Libro_Movimientos(p.Opcion), fuente, this);
   q.Close();

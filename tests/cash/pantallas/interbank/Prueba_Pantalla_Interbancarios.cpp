@@ -341,6 +341,59 @@ TEST_F(Pantalla_Interbancarios, LaPapeletaExportaSusDatosConSusTipos) {
   EXPECT_EQ(fila["Fecha_Cierre"]["f"].toString(), "mm-dd-yy");
 }
 
+// The treasury movements book's data export, likewise: the amount a number, the date a date.
+TEST_F(Pantalla_Interbancarios, ElLibroDeMovimientosExportaSusDatosConSusTipos) {
+  Ejecuta({QStringLiteral("INSERT INTO KX_SYS_PARAM_EMPRESA (pid, empresa, cartera) VALUES (%1, '001', 'CUI')")
+               .arg(iClave_Ejecucion),
+           "INSERT INTO KX_TES_TRANSACC (Empresa, Transaccion, Folio_Interno, Fecha_Movimiento, Tipo_Movimiento, "
+           "Cartera, Moneda_Cartera, Monto_Um_Cartera, Motivo_Operacion, Moneda_Movimiento) VALUES ('001', 'MOVTES', "
+           "'7', '" +
+               F(2024, 3, 15) + "', 'I', 'CUI', 'CLP', 1500.25, 'APORTE', 'CLP')"});
+  sDirExcel = Carpeta() + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "SI";
+  bUsa_LibXL = true;
+  QStringList abiertos;
+  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
+    abiertos << archivo;
+    return true;
+  });
+  QWidget* libro = Abre("frmInforme_Libro_Movimientos");
+  ASSERT_NE(libro, nullptr);
+  // The run's selection stays as stored when the portfolio dialog is cancelled.
+  dialogos->al_modal = [](QDialog*) { return int(mrCancel); };
+  Hijo<QPushButton>(libro, "Btn_Carteras")->click();
+  Escribe(libro, "Ed_Fecha_Desde", "01/03/2024");
+  Escribe(libro, "Ed_Fecha_Hasta", "31/03/2024");
+  dialogos->al_modal = [](QDialog* d) {
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      vista->show();
+      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
+    }
+    return int(mrCancel);
+  };
+  Hijo<QPushButton>(libro, "Btn_Imprimir")->click();
+  Plataforma::Establece_Abre_Archivo({});
+  ASSERT_EQ(abiertos.size(), 1) << Mensajes().join(" / ").toStdString();
+
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", abiertos[0]});
+  lector.waitForFinished(60000);
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
+  QMap<QString, QJsonObject> fila;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QString col = QString(QLatin1Char(c));
+    const QJsonValue titulo = celdas[col + "8"].toObject()["v"];
+    if (titulo.isString()) fila[titulo.toString()] = celdas[col + "9"].toObject();
+  }
+  ASSERT_FALSE(fila.isEmpty()) << QJsonDocument(celdas).toJson().left(2000).toStdString();
+  EXPECT_EQ(fila["Monto_UM_Cartera"]["v"], QJsonValue(1500.25));
+  EXPECT_EQ(fila["Monto_UM_Cartera"]["t"].toString(), "n");
+  EXPECT_EQ(fila["Fecha_Movimiento"]["t"].toString(), "d");
+  EXPECT_EQ(fila["Cartera"]["t"].toString(), "s");
+}
+
 TEST_F(Pantalla_Interbancarios, CompromisoDeInicioAFin) {
   QWidget* f = Abre("FrmCompromisoCtasxPagarCobrar");
   ASSERT_NE(f, nullptr);
