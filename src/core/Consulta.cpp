@@ -145,8 +145,9 @@ QVariant Valor_Motor(sqlite3_stmt* st, int c) {
       return QVariant(QByteArray(datos, sqlite3_column_bytes(st, c)));
     }
     default: {
-      const auto* texto = static_cast<const QChar*>(sqlite3_column_text16(st, c));
-      return QVariant(QString(texto, sqlite3_column_bytes16(st, c) / static_cast<int>(sizeof(QChar))));
+      // Read as the engine keeps it: no conversion inside the engine, one pass here.
+      const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return QVariant(QString::fromUtf8(texto, sqlite3_column_bytes(st, c)));
     }
   }
 }
@@ -327,9 +328,13 @@ int TQuery::ParamCount() const {
 
 TParametro* TQuery::FindParam(const QString& nombre) {
   Analiza();
-  // Most callers write the name as the text does.
-  for (TParametro& p : params_)
-    if (p.nombre_ == nombre) return &p;
+  // Most callers write the name as the text does, and set the parameters in the text's order.
+  const size_t n = params_.size();
+  for (size_t k = 0, i = siguiente_param_ < n ? siguiente_param_ : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0)
+    if (params_[i].nombre_ == nombre) {
+      siguiente_param_ = i + 1;
+      return &params_[i];
+    }
   for (TParametro& p : params_)
     if (Mismo_Nombre(p.nombre_, nombre)) return &p;
   return nullptr;

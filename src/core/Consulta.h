@@ -189,6 +189,7 @@ class TQuery {
   QString texto_;                   // the text last parsed
   QString sql_convertido_;
   std::vector<TParametro> params_;  // one per distinct name
+  size_t siguiente_param_ = 0;      // where FindParam starts: after the last one found
   std::vector<int> ocurrencias_;    // parameter index of each placeholder, in order
 
   bool activa_ = false;

@@ -238,8 +238,8 @@ QVariant TSentencia_Lote::Valor(int c) const {
     case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(sentencia_, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(sentencia_, c));
     case SQLITE_TEXT: {
-      const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
-      return QVariant(QString::fromUtf16(t, sqlite3_column_bytes16(sentencia_, c) / 2));
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
+      return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(sentencia_, c)));
     }
     case SQLITE_BLOB: {
       const auto* b = static_cast<const char*>(sqlite3_column_blob(sentencia_, c));
@@ -257,9 +257,8 @@ TSentencia_Lote::TTexto_Columna* TSentencia_Lote::Texto_Columna(int c) {
   const int n = sqlite3_column_bytes(sentencia_, c);
   if (t.texto.isNull() || t.utf8.size() != n || memcmp(t.utf8.constData(), u, n) != 0) {
     t.utf8 = QByteArray(u, n);
-    // As Valor gives it: the engine's UTF-16 text.
-    const auto* t16 = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
-    t.texto = QString::fromUtf16(t16, sqlite3_column_bytes16(sentencia_, c) / 2);
+    // As Valor gives it.
+    t.texto = QString::fromUtf8(u, n);
     t.fecha_leida = false;
   }
   return &t;
