@@ -4,7 +4,7 @@
 // sizes: the same rows inserted by raw SQLite prepared statements in one transaction (the floor),
 // and raw SQLite sending the calculation's own statements (per holding the read of its rows; per
 // coupon the rewrite in place or the insert; the folio blocks; a commit at the first holding
-// boundary after every 5,000 rows); and, on the small book, the writer alone. The coupons of each
+// boundary after every 30,000 rows); and, on the small book, the writer alone. The coupons of each
 // holding come from a generated schedule, so the figures measure selection, conversion, rounding
 // and writing, not the development-table engine. It prints the calculation's cost per row at
 // both sizes and its ratio to the floor.
@@ -523,7 +523,7 @@ std::vector<int> Orden_Del_Calculo(int n) {
 
 // Raw SQLite sending the calculation's statements in its order: per holding the read of its rows; per coupon
 // the rewrite in place of the row it replaces or the insert; the folio blocks; a commit at the
-// first holding boundary after every 5,000 rows, with the calculation's log and cache settings.
+// first holding boundary after every 30,000 rows, with the calculation's log and cache settings.
 void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!Crea_Plantilla(n)) {
