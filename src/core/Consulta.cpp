@@ -326,7 +326,8 @@ int TQuery::ParamCount() const {
   return static_cast<int>(params_.size());
 }
 
-TParametro* TQuery::FindParam(const QString& nombre) {
+template <typename TNombre>
+TParametro* TQuery::Busca_Param(TNombre nombre) {
   Analiza();
   // Most callers write the name as the text does, and set the parameters in the text's order.
   const size_t n = params_.size();
@@ -335,12 +336,27 @@ TParametro* TQuery::FindParam(const QString& nombre) {
       siguiente_param_ = i + 1;
       return &params_[i];
     }
+  return nullptr;
+}
+
+TParametro* TQuery::FindParam(const QString& nombre) {
+  if (TParametro* p = Busca_Param<const QString&>(nombre)) return p;
   for (TParametro& p : params_)
     if (Mismo_Nombre(p.nombre_, nombre)) return &p;
   return nullptr;
 }
 
+TParametro* TQuery::FindParam(QLatin1StringView nombre) {
+  if (TParametro* p = Busca_Param(nombre)) return p;
+  return FindParam(QString(nombre));
+}
+
 TParametro& TQuery::ParamByName(const QString& nombre) {
+  if (TParametro* p = FindParam(nombre)) return *p;
+  throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, SQL.Lineas());
+}
+
+TParametro& TQuery::ParamByName(QLatin1StringView nombre) {
   if (TParametro* p = FindParam(nombre)) return *p;
   throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, SQL.Lineas());
 }
