@@ -1,16 +1,20 @@
 #pragma once
 // "The same statements, raw": every statement a connection runs while the recorder listens (its
-// text, the values bound, the rows stepped, the transaction statements too) is kept, and can be
-// replayed on a copy of the database as it stood when the recording began, through raw SQLite
-// statements prepared once per text, each row's columns read. The recording costs (it asks the
-// engine for each statement's text with its values), so a benchmark records in a run it does
-// not time, then times the project's run and the replay.
+// text, the values bound, the rows stepped, the rows it changed, the transaction statements too)
+// and every setting the wrapper makes through the engine's functions is kept, and can be replayed
+// on the database as it stood when the recording began, through raw SQLite statements prepared
+// once per text, each row's columns read. The values are the ones the wrapper bound (heard through
+// TEscucha_Motor), checked against the engine's expanded text; a statement bound elsewhere takes
+// its values from that text. A replay counts the writes that changed another number of rows than
+// the program's. The recording costs, so a benchmark records in a run it does not time, then times
+// the project's run and the replay, each after the same untimed work on a connection alike.
 #include <sqlite3.h>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +22,14 @@
 #include <unordered_map>
 #include <vector>
 
-class TGrabadora_Sentencias {
+#include "Registro_Sentencias.h"
+
+class TGrabadora_Sentencias final : public TEscucha_Motor {
  public:
   TGrabadora_Sentencias() = default;
   TGrabadora_Sentencias(const TGrabadora_Sentencias&) = delete;
   TGrabadora_Sentencias& operator=(const TGrabadora_Sentencias&) = delete;
-  ~TGrabadora_Sentencias() { Termina(); }
+  ~TGrabadora_Sentencias() override { Termina(); }
 
   // The engine's handle of a Qt SQLite connection; null for another driver.
   static sqlite3* Manejador(const QSqlDatabase& db) {
@@ -40,28 +46,38 @@ class TGrabadora_Sentencias {
     textos_.clear();
     indice_texto_.clear();
     ilegibles_ = 0;
+    inexactas_ = 0;
   }
   // Listens to db from now on, after what was recorded before.
   void Empieza(sqlite3* db) {
     Termina();
     db_ = db;
-    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &TGrabadora_Sentencias::Traza, this);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &TGrabadora_Sentencias::Traza,
+                     this);
+    Escucha_Motor(this);
   }
   void Termina() {
     if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    if (g_escucha_motor == this) Escucha_Motor(nullptr);
     db_ = nullptr;
     en_curso_.clear();
+    ligados_.clear();
   }
 
   size_t Ejecuciones() const { return ejecuciones_.size(); }
   size_t Textos() const { return textos_.size(); }
   // Statements whose text and values could not be read back (not replayed).
   size_t Ilegibles() const { return ilegibles_; }
+  // Statements whose values were read from the expanded text (not heard as bound, or not alike).
+  size_t Inexactas() const { return inexactas_; }
+  // Writes of the last replay that changed another number of rows than the program's.
+  int Desiguales() const { return desiguales_; }
 
   // Each text with its executions and rows, on stderr (to see what a run sends).
   void Escribe_Resumen() const {
     std::vector<std::pair<int, int>> cuenta(textos_.size());
     for (const TEjecucion& e : ejecuciones_) {
+      if (!e.ajuste.empty()) continue;
       ++cuenta[e.texto].first;
       cuenta[e.texto].second += e.filas;
     }
@@ -70,11 +86,18 @@ class TGrabadora_Sentencias {
                    textos_[i].sql.c_str());
   }
 
-  // Replays every execution on db; the number of statements the engine refused.
+  // Replays every execution on db; the number of statements the engine refused. The writes
+  // whose changed rows differ from the program's are counted (Desiguales) and the first few
+  // written on stderr.
   int Reproduce(sqlite3* db) const {
     std::vector<sqlite3_stmt*> preparadas(textos_.size(), nullptr);
     int fallas = 0;
+    desiguales_ = 0;
     for (const TEjecucion& e : ejecuciones_) {
+      if (!e.ajuste.empty()) {
+        if (e.ajuste == "wal_autocheckpoint") sqlite3_wal_autocheckpoint(db, static_cast<int>(e.valores[0].entero));
+        continue;
+      }
       sqlite3_stmt*& st = preparadas[e.texto];
       if (!st && sqlite3_prepare_v2(db, textos_[e.texto].sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         ++fallas;
@@ -88,11 +111,39 @@ class TGrabadora_Sentencias {
       for (int paso = 0; paso <= e.filas && (rc = sqlite3_step(st)) == SQLITE_ROW; ++paso)
         for (int c = 0; c < columnas; ++c) suma += Lee(st, c);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) ++fallas;
+      if (e.cambios >= 0 && rc == SQLITE_DONE && sqlite3_changes(db) != e.cambios && ++desiguales_ <= 10)
+        std::fprintf(stderr, "cambió %d filas, el programa %d: %.160s\n", sqlite3_changes(db), e.cambios,
+                     textos_[e.texto].sql.c_str());
       sqlite3_reset(st);
       suma_ += suma;
     }
     for (sqlite3_stmt* st : preparadas) sqlite3_finalize(st);
     return fallas;
+  }
+
+  void Ligado(sqlite3_stmt* st, int posicion, int tipo, sqlite3_int64 entero, double doble, const char* bytes,
+              int n) override {
+    if (!db_ || sqlite3_db_handle(st) != db_ || posicion < 1) return;
+    std::vector<TValor>& v = ligados_[st];
+    if (static_cast<int>(v.size()) < posicion) v.resize(posicion);
+    TValor& x = v[posicion - 1];
+    x.tipo = tipo == SQLITE_INTEGER ? TValor::Tipo::Entero
+             : tipo == SQLITE_FLOAT ? TValor::Tipo::Doble
+             : tipo == SQLITE_TEXT  ? TValor::Tipo::Texto
+             : tipo == SQLITE_BLOB  ? TValor::Tipo::Blob
+                                    : TValor::Tipo::Nulo;
+    x.entero = entero;
+    x.doble = doble;
+    x.bytes.assign(bytes ? bytes : "", bytes ? n : 0);
+    x.ligado = true;
+  }
+  void Ajustado(sqlite3* db, const char* ajuste, int valor) override {
+    if (!db_ || db != db_) return;
+    TEjecucion e;
+    e.ajuste = ajuste;
+    e.valores.resize(1);
+    e.valores[0].entero = valor;
+    ejecuciones_.push_back(std::move(e));
   }
 
  private:
@@ -101,11 +152,14 @@ class TGrabadora_Sentencias {
     sqlite3_int64 entero = 0;
     double doble = 0;
     std::string bytes;
+    bool ligado = false;  // heard from the wrapper
   };
   struct TEjecucion {
     size_t texto = 0;
     std::vector<TValor> valores;  // by parameter number, from 1
     int filas = 0;
+    int cambios = -1;    // the rows a write changed; -1 for a reading
+    std::string ajuste;  // a setting instead of a statement, its value in valores[0]
   };
   // A text split at its parameters: pieces[i] comes before parameter number numeros[i].
   struct TTexto {
@@ -125,6 +179,11 @@ class TGrabadora_Sentencias {
     } else if (tipo == SQLITE_TRACE_ROW) {
       const auto it = g->en_curso_.find(st);
       if (it != g->en_curso_.end()) ++g->ejecuciones_[it->second].filas;
+    } else if (tipo == SQLITE_TRACE_PROFILE) {
+      const auto it = g->en_curso_.find(st);
+      if (it == g->en_curso_.end()) return 0;
+      if (!sqlite3_stmt_readonly(st)) g->ejecuciones_[it->second].cambios = sqlite3_changes(sqlite3_db_handle(st));
+      g->en_curso_.erase(it);
     }
     return 0;
   }
@@ -149,6 +208,7 @@ class TGrabadora_Sentencias {
         ++ilegibles_;
         return;
       }
+      if (!Toma_Ligados(st, e.valores)) ++inexactas_;
     }
     en_curso_[st] = ejecuciones_.size();
     ejecuciones_.push_back(std::move(e));
@@ -211,6 +271,28 @@ class TGrabadora_Sentencias {
     }
     t.piezas.push_back(pieza);
     return t;
+  }
+
+  // The values heard as bound in place of the ones read from the expanded text, where every one
+  // was heard and reads alike (a double to the text's 15 digits); false leaves the text's.
+  bool Toma_Ligados(sqlite3_stmt* st, std::vector<TValor>& valores) const {
+    const auto it = ligados_.find(st);
+    if (it == ligados_.end() || it->second.size() != valores.size()) return false;
+    const std::vector<TValor>& l = it->second;
+    for (size_t i = 0; i < l.size(); ++i) {
+      const TValor& a = l[i];
+      const TValor& b = valores[i];
+      bool igual = a.ligado;
+      if (igual && a.tipo == TValor::Tipo::Doble && b.tipo == TValor::Tipo::Entero)
+        igual = a.doble == static_cast<double>(b.entero);
+      else if (igual && a.tipo == TValor::Tipo::Doble)
+        igual = b.tipo == a.tipo && std::abs(a.doble - b.doble) <= 1e-14 * std::max(1.0, std::abs(a.doble));
+      else if (igual)
+        igual = a.tipo == b.tipo && a.entero == b.entero && a.bytes == b.bytes;
+      if (!igual) return false;
+    }
+    valores = l;
+    return true;
   }
 
   // Reads the values back from the text the engine expanded with them.
@@ -293,7 +375,10 @@ class TGrabadora_Sentencias {
   std::vector<TEjecucion> ejecuciones_;
   std::vector<TTexto> textos_;
   std::unordered_map<std::string, size_t> indice_texto_;
-  std::unordered_map<sqlite3_stmt*, size_t> en_curso_;  // the execution each statement is on
+  std::unordered_map<sqlite3_stmt*, size_t> en_curso_;              // the execution each statement is on
+  std::unordered_map<sqlite3_stmt*, std::vector<TValor>> ligados_;  // the values each statement holds
   size_t ilegibles_ = 0;
+  size_t inexactas_ = 0;
+  mutable int desiguales_ = 0;
   mutable double suma_ = 0;  // what the replay read, so that no read is left out
 };

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,18 @@ class TReportero_Tasas final : public benchmark::ConsoleReporter {
  public:
   TReportero_Tasas(const char* contador, std::vector<std::pair<const char*, double*>> destinos)
       : contador_(contador), destinos_(std::move(destinos)) {}
+  // Also keeps the real time (seconds) of each run whose name holds a given part.
+  TReportero_Tasas& Tiempos(std::vector<std::pair<const char*, double*>> tiempos) {
+    tiempos_ = std::move(tiempos);
+    return *this;
+  }
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
+        for (const auto& [parte, destino] : tiempos_)
+          if (r.benchmark_name().find(parte) != std::string::npos)
+            *destino = r.real_accumulated_time / static_cast<double>(r.iterations);
       const auto it = r.counters.find(contador_);
       if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
       const double tasa = it->second.value / r.real_accumulated_time;
@@ -28,7 +38,17 @@ class TReportero_Tasas final : public benchmark::ConsoleReporter {
  private:
   std::string contador_;
   std::vector<std::pair<const char*, double*>> destinos_;
+  std::vector<std::pair<const char*, double*>> tiempos_;
 };
+
+// One line of a path against its floor (the same work by raw SQLite): both times, the ratio and
+// its goal; scripts/bench gathers these lines at the end of its run.
+inline void Informa_Suelo(const char* camino, double programa_s, double suelo_s, double objetivo,
+                          const char* suelo = "sus mismas sentencias en SQLite directo") {
+  if (programa_s <= 0 || suelo_s <= 0) return;
+  std::printf("suelo: %s: %.1f ms, %s %.1f ms; %.2f veces (objetivo <= %.1f)%s\n", camino, programa_s * 1000, suelo,
+              suelo_s * 1000, programa_s / suelo_s, objetivo, programa_s / suelo_s <= objetivo ? "" : " NO CUMPLE");
+}
 
 // Runs the program's benchmarks through the reporter, then informa(); 1 when none ran.
 inline int Corre_Con_Tasas(int argc, char** argv, TReportero_Tasas& reportero, void (*informa)()) {

@@ -158,6 +158,7 @@ class TEntorno {
 };
 
 double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0, g_grabacion_sentencias = 0;
+double g_t_grabacion = 0, g_t_grabacion_sentencias = 0;
 
 void Informa() {
   if (g_seleccion > 0 && g_seleccion_sqlite > 0)
@@ -166,9 +167,7 @@ void Informa() {
   if (g_grabacion > 0 && g_grabacion_sqlite > 0)
     std::printf("pagos, grabación: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / grabación = %.2f\n", g_grabacion,
                 g_grabacion_sqlite, g_grabacion_sqlite / g_grabacion);
-  if (g_grabacion > 0 && g_grabacion_sentencias > 0)
-    std::printf("pagos, grabación / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
-                g_grabacion_sentencias / g_grabacion);
+  Informa_Suelo("pagos, grabación", g_t_grabacion, g_t_grabacion_sentencias, 1.5);
 }
 
 TFiltros_Pagos Filtros() {
@@ -273,9 +272,12 @@ QString Base_Seleccionada() {
   return archivo;
 }
 
-// The save of the edited rows on a copy of the selected book; its statements recorded when a
-// recorder is given, its time measured when state is.
-TResultado_Grabacion Graba_En(const QString& nombre, TGrabadora_Sentencias* grabadora, benchmark::State* state) {
+// On a copy of the selected book, the work before the save (the book read, the rows edited) and
+// then the save; its statements recorded when a recorder is given, or those of repeticion
+// replayed by raw SQLite on the same connection in its place; the save or the replay timed when
+// state is.
+TResultado_Grabacion Graba_En(const QString& nombre, TGrabadora_Sentencias* grabadora, benchmark::State* state,
+                              const TGrabadora_Sentencias* repeticion = nullptr, int* fallas = nullptr) {
   TEntorno entorno(nombre, Base_Seleccionada());
   TDialogosPrueba dialogos;
   TFilas_Pagos filas;
@@ -288,9 +290,16 @@ TResultado_Grabacion Graba_En(const QString& nombre, TGrabadora_Sentencias* grab
     f.sModificado = QStringLiteral("S");
     filas.Asigna(i, f);
   }
-  if (grabadora) grabadora->Empieza(TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()));
+  sqlite3* db = TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos());
+  if (grabadora) grabadora->Empieza(db);
   if (state) state->ResumeTiming();
-  const TResultado_Grabacion r = Graba_Pagos(filas, TPagos_Tesoreria::kCaption);
+  TResultado_Grabacion r;
+  if (repeticion) {
+    const int f = repeticion->Reproduce(db);
+    if (fallas) *fallas = f;
+  } else {
+    r = Graba_Pagos(filas, TPagos_Tesoreria::kCaption);
+  }
   if (state) state->PauseTiming();
   if (grabadora) grabadora->Termina();
   return r;
@@ -319,28 +328,21 @@ void BM_Grabacion(benchmark::State& state) {
   }
 }
 
-// The statements recorded by BM_Grabacion, replayed by raw SQLite on a copy of the selected book.
+// The statements recorded by BM_Grabacion, replayed by raw SQLite in place of the save, after the
+// same work before it on the program's own connection.
 void BM_Grabacion_Mismas_Sentencias(benchmark::State& state) {
   if (g_grabadora.Ejecuciones() == 0)
     return state.SkipWithError("no hay sentencias grabadas: corre antes BM_Grabacion");
   for (auto _ : state) {
     state.PauseTiming();
-    const QString archivo = Ruta(QStringLiteral("repeticion.db"));
-    QFile::remove(archivo);
-    QFile::copy(Base_Seleccionada(), archivo);
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    const int fallas = g_grabadora.Reproduce(db);
-    state.PauseTiming();
-    sqlite3_close(db);
-    QFile::remove(archivo);
+    int fallas = 0;
+    Graba_En(QStringLiteral("repeticion.db"), nullptr, &state, &g_grabadora, &fallas);
     Cuenta(state, g_grabadas);
     state.counters["fallas"] = fallas;
+    state.counters["desiguales"] = g_grabadora.Desiguales();
     state.counters["sentencias"] = static_cast<double>(g_grabadora.Ejecuciones());
     state.counters["ilegibles"] = static_cast<double>(g_grabadora.Ilegibles());
+    state.counters["inexactas"] = static_cast<double>(g_grabadora.Inexactas());
     if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) g_grabadora.Escribe_Resumen();
     state.ResumeTiming();
   }
@@ -398,5 +400,6 @@ int main(int argc, char** argv) {
                                        {"BM_Grabacion/", &g_grabacion},
                                        {"BM_Grabacion_Mismas", &g_grabacion_sentencias},
                                        {"BM_SQLite_Grabacion", &g_grabacion_sqlite}});
+  reportero.Tiempos({{"BM_Grabacion/", &g_t_grabacion}, {"BM_Grabacion_Mismas", &g_t_grabacion_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -4,7 +4,7 @@
 // sizes: the same rows inserted by raw SQLite prepared statements in one transaction (the floor),
 // and raw SQLite sending the calculation's own statements (per holding the read of its rows; per
 // coupon the rewrite in place or the insert; the folio blocks; a commit at the first holding
-// boundary after every 5,000 rows); and, on the small book, the writer alone. The coupons of each
+// boundary after every 30,000 rows); and, on the small book, the writer alone. The coupons of each
 // holding come from a generated schedule, so the figures measure selection, conversion, rounding
 // and writing, not the development-table engine. It prints the calculation's cost per row at
 // both sizes and its ratio to the floor.
@@ -206,6 +206,7 @@ bool Cupones(const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_De
 // Rows per second of each benchmark at each size, kept by the reporter.
 struct TTasas {
   double calculo = 0, directo = 0, mismas = 0;
+  double t_calculo = 0;  // seconds of the calculation's run
 };
 TTasas g_chica, g_grande;
 double g_grabador = 0;
@@ -228,6 +229,11 @@ void Informa() {
         Tenencias_Grande(), kTenencias_Chica, g_chica.calculo / g_grande.calculo,
         g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0);
   if (g_grabador > 0) std::printf("vencimientos: grabador solo %.1f us/fila\n", us(g_grabador));
+  // The floor of the same rows: their count over the pure inserts' rate.
+  for (const auto& [n, t] : {std::pair{kTenencias_Chica, g_chica}, std::pair{Tenencias_Grande(), g_grande}})
+    if (t.directo > 0)
+      Informa_Suelo(QStringLiteral("vencimientos, %1 tenencias").arg(n).toUtf8().constData(), t.t_calculo,
+                    t.t_calculo * t.calculo / t.directo, 2.0, "inserciones puras de sus filas");
 }
 
 void BM_Calculo_Vencimientos(benchmark::State& state) {
@@ -517,7 +523,7 @@ std::vector<int> Orden_Del_Calculo(int n) {
 
 // Raw SQLite sending the calculation's statements in its order: per holding the read of its rows; per coupon
 // the rewrite in place of the row it replaces or the insert; the folio blocks; a commit at the
-// first holding boundary after every 5,000 rows, with the calculation's log and cache settings.
+// first holding boundary after every 30,000 rows, with the calculation's log and cache settings.
 void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!Crea_Plantilla(n)) {
@@ -635,5 +641,6 @@ int main(int argc, char** argv) {
                                        {nombres[4].c_str(), &g_grande.directo},
                                        {nombres[5].c_str(), &g_grande.mismas},
                                        {nombres[6].c_str(), &g_grabador}});
+  reportero.Tiempos({{nombres[0].c_str(), &g_chica.t_calculo}, {nombres[3].c_str(), &g_grande.t_calculo}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

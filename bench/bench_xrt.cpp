@@ -150,6 +150,7 @@ class TEntorno {
 };
 
 double g_genera = 0, g_carga = 0, g_sqlite = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
+double g_t_genera = 0, g_t_carga = 0, g_t_genera_sentencias = 0, g_t_carga_sentencias = 0;
 
 void Informa() {
   if (g_genera > 0 && g_sqlite > 0)
@@ -157,12 +158,8 @@ void Informa() {
         "XRT: generación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f líneas/s (2 filas cada una); "
         "SQLite / generación = %.2f, SQLite / carga = %.2f\n",
         g_genera, g_carga, g_sqlite, g_sqlite / g_genera, g_carga > 0 ? g_sqlite / g_carga : 0.0);
-  if (g_genera > 0 && g_genera_sentencias > 0)
-    std::printf("XRT: generación / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
-                g_genera_sentencias / g_genera);
-  if (g_carga > 0 && g_carga_sentencias > 0)
-    std::printf("XRT: carga / sus mismas sentencias en SQLite directo = %.2f (objetivo <= 1.5)\n",
-                g_carga_sentencias / g_carga);
+  Informa_Suelo("XRT, generación", g_t_genera, g_t_genera_sentencias, 1.5);
+  Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, 1.5);
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -287,8 +284,9 @@ void BM_Genera(benchmark::State& state) { XRT(state, false); }
 void BM_Carga(benchmark::State& state) { XRT(state, true); }
 
 // The statements recorded by BM_Genera or BM_Carga, replayed by raw SQLite on a copy of the
-// database they started from, with the pragmas of the program's connection.
-void Mismas_Sentencias(benchmark::State& state, const TGrabacion& grabacion) {
+// database they started from, through the program's own connection opened as for the run (and,
+// for the generation, its output emptied and the generator built) before the timed replay.
+void Mismas_Sentencias(benchmark::State& state, const TGrabacion& grabacion, bool genera) {
   if (grabacion.grabadora.Ejecuciones() == 0) {
     state.SkipWithError("no hay sentencias grabadas: corre antes BM_Genera / BM_Carga");
     return;
@@ -296,25 +294,30 @@ void Mismas_Sentencias(benchmark::State& state, const TGrabacion& grabacion) {
   for (auto _ : state) {
     state.PauseTiming();
     const QString archivo = Copia(QStringLiteral("repeticion.db"), grabacion.sInicio);
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    const int fallas = grabacion.grabadora.Reproduce(db);
-    state.PauseTiming();
-    sqlite3_close(db);
+    int fallas = 0;
+    {
+      if (genera) Vacia_Salida();
+      TEntorno entorno(archivo);
+      TDialogosPrueba dialogos;
+      std::unique_ptr<TGeneracion_XRT> g;
+      if (genera) g = std::make_unique<TGeneracion_XRT>();
+      sqlite3* db = Manejador_Principal();
+      state.ResumeTiming();
+      fallas = grabacion.grabadora.Reproduce(db);
+      state.PauseTiming();
+    }
     QFile::remove(archivo);
     Cuenta(state, grabacion.iLineas, fallas);
+    state.counters["desiguales"] = grabacion.grabadora.Desiguales();
     state.counters["sentencias"] = static_cast<double>(grabacion.grabadora.Ejecuciones());
     state.counters["ilegibles"] = static_cast<double>(grabacion.grabadora.Ilegibles());
+    state.counters["inexactas"] = static_cast<double>(grabacion.grabadora.Inexactas());
     if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) grabacion.grabadora.Escribe_Resumen();
     state.ResumeTiming();
   }
 }
-void BM_Genera_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_genera); }
-void BM_Carga_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_carga); }
-
+void BM_Genera_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_genera, true); }
+void BM_Carga_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_carga, false); }
 // The same "ZEV" and current-account rows written by raw prepared INSERTs in one transaction.
 void BM_SQLite_Directo(benchmark::State& state) {
   if (!Crea_Plantilla()) {
@@ -368,5 +371,9 @@ int main(int argc, char** argv) {
                                         {"SQLite_Directo", &g_sqlite},
                                         {"Genera_Mismas", &g_genera_sentencias},
                                         {"Carga_Mismas", &g_carga_sentencias}});
+  reportero.Tiempos({{"BM_Genera/", &g_t_genera},
+                     {"BM_Carga/", &g_t_carga},
+                     {"Genera_Mismas", &g_t_genera_sentencias},
+                     {"Carga_Mismas", &g_t_carga_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -84,7 +84,7 @@ bool Es_Nulo_Para_Driver(const QVariant& v) {
 }
 
 int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(void*)) {
-  return sqlite3_bind_text16(st, i, texto.utf16(), static_cast<int>(texto.size() * sizeof(QChar)), destino);
+  return Liga_Texto16_Motor(st, i, texto, destino);
 }
 
 // A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
@@ -100,22 +100,22 @@ int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino
   } else {
     destino = texto.toUtf8();
   }
-  return sqlite3_bind_text(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
+  return Liga_Texto_Motor(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
 }
 
 // The value stays alive in its parameter until the statement has run.
 int Liga_Valor(sqlite3_stmt* st, int i, const QVariant& v) {
-  if (Es_Nulo_Para_Driver(v)) return sqlite3_bind_null(st, i);
+  if (Es_Nulo_Para_Driver(v)) return Liga_Nulo_Motor(st, i);
   switch (v.typeId()) {
     case QMetaType::QByteArray: {
       const auto* b = static_cast<const QByteArray*>(v.constData());
-      return sqlite3_bind_blob(st, i, b->constData(), static_cast<int>(b->size()), SQLITE_STATIC);
+      return Liga_Blob_Motor(st, i, b->constData(), static_cast<int>(b->size()));
     }
     case QMetaType::Int:
-    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
-    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Bool: return Liga_Entero_Motor(st, i, v.toInt());
+    case QMetaType::Double: return Liga_Doble_Motor(st, i, v.toDouble());
     case QMetaType::UInt:
-    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::LongLong: return Liga_Entero_Motor(st, i, v.toLongLong());
     case QMetaType::QDateTime: return Liga_Texto(st, i, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
     case QMetaType::QTime:
       return Liga_Texto(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
@@ -145,8 +145,9 @@ QVariant Valor_Motor(sqlite3_stmt* st, int c) {
       return QVariant(QByteArray(datos, sqlite3_column_bytes(st, c)));
     }
     default: {
-      const auto* texto = static_cast<const QChar*>(sqlite3_column_text16(st, c));
-      return QVariant(QString(texto, sqlite3_column_bytes16(st, c) / static_cast<int>(sizeof(QChar))));
+      // Read as the engine keeps it: no conversion inside the engine, one pass here.
+      const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return QVariant(QString::fromUtf8(texto, sqlite3_column_bytes(st, c)));
     }
   }
 }
@@ -325,17 +326,37 @@ int TQuery::ParamCount() const {
   return static_cast<int>(params_.size());
 }
 
-TParametro* TQuery::FindParam(const QString& nombre) {
+template <typename TNombre>
+TParametro* TQuery::Busca_Param(TNombre nombre) {
   Analiza();
-  // Most callers write the name as the text does.
-  for (TParametro& p : params_)
-    if (p.nombre_ == nombre) return &p;
+  // Most callers write the name as the text does, and set the parameters in the text's order.
+  const size_t n = params_.size();
+  for (size_t k = 0, i = siguiente_param_ < n ? siguiente_param_ : 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0)
+    if (params_[i].nombre_ == nombre) {
+      siguiente_param_ = i + 1;
+      return &params_[i];
+    }
+  return nullptr;
+}
+
+TParametro* TQuery::FindParam(const QString& nombre) {
+  if (TParametro* p = Busca_Param<const QString&>(nombre)) return p;
   for (TParametro& p : params_)
     if (Mismo_Nombre(p.nombre_, nombre)) return &p;
   return nullptr;
 }
 
+TParametro* TQuery::FindParam(QLatin1StringView nombre) {
+  if (TParametro* p = Busca_Param(nombre)) return p;
+  return FindParam(QString(nombre));
+}
+
 TParametro& TQuery::ParamByName(const QString& nombre) {
+  if (TParametro* p = FindParam(nombre)) return *p;
+  throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, SQL.Lineas());
+}
+
+TParametro& TQuery::ParamByName(QLatin1StringView nombre) {
   if (TParametro* p = FindParam(nombre)) return *p;
   throw EErrorBaseDatos(QStringLiteral("Parámetro no encontrado: ") + nombre, SQL.Lineas());
 }
@@ -637,6 +658,9 @@ bool TQuery::Locate(const QString& campo, const QVariant& valor) {
 qint64 TQuery::Sentencias_Ejecutadas() { return g_sentencias.load(); }
 qint64 TQuery::Sentencias_Preparadas() { return g_preparadas.load(); }
 void TQuery::Observa_Sentencias(TObservador_Sentencias observador) { g_observador.store(observador); }
+
+TEscucha_Motor* g_escucha_motor = nullptr;
+void Escucha_Motor(TEscucha_Motor* escucha) { g_escucha_motor = escucha; }
 
 void Anota_Sentencia_Preparada(const QString& sql) {
   if (const TQuery::TObservador_Sentencias observador = g_observador.load()) observador(sql);

@@ -105,6 +105,11 @@ class TQuery {
 
   TParametro& ParamByName(const QString& nombre);
   TParametro* FindParam(const QString& nombre);
+  // A name in Latin-1 (QLatin1String, a literal) is looked up without building a QString.
+  TParametro& ParamByName(QLatin1StringView nombre);
+  TParametro* FindParam(QLatin1StringView nombre);
+  TParametro& ParamByName(const char* nombre) { return ParamByName(QLatin1StringView(nombre)); }
+  TParametro* FindParam(const char* nombre) { return FindParam(QLatin1StringView(nombre)); }
   int ParamCount() const;
 
   // Runs the statement and reads its whole result.
@@ -189,7 +194,10 @@ class TQuery {
   QString texto_;                   // the text last parsed
   QString sql_convertido_;
   std::vector<TParametro> params_;  // one per distinct name
-  std::vector<int> ocurrencias_;    // parameter index of each placeholder, in order
+  size_t siguiente_param_ = 0;      // where FindParam starts: after the last one found
+  template <typename TNombre>
+  TParametro* Busca_Param(TNombre nombre);  // the one written exactly so
+  std::vector<int> ocurrencias_;            // parameter index of each placeholder, in order
 
   bool activa_ = false;
   int filas_afectadas_ = 0;

@@ -154,17 +154,17 @@ void TSentencia_Lote::Liga_Directa() {
     const int p = static_cast<int>(k) + 1;
     int rc = SQLITE_OK;
     switch (v.tipo) {
-      case TValor::Tipo::Nulo: rc = sqlite3_bind_null(sentencia_, p); break;
+      case TValor::Tipo::Nulo: rc = Liga_Nulo_Motor(sentencia_, p); break;
       case TValor::Tipo::Texto:
         // The value stays in place until the statement runs again.
         rc = v.texto.isNull()
-                 ? sqlite3_bind_null(sentencia_, p)
-                 : sqlite3_bind_text(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
+                 ? Liga_Nulo_Motor(sentencia_, p)
+                 : Liga_Texto_Motor(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
         break;
-      case TValor::Tipo::Numero: rc = sqlite3_bind_double(sentencia_, p, v.numero); break;
-      case TValor::Tipo::Entero: rc = sqlite3_bind_int64(sentencia_, p, v.entero); break;
+      case TValor::Tipo::Numero: rc = Liga_Doble_Motor(sentencia_, p, v.numero); break;
+      case TValor::Tipo::Entero: rc = Liga_Entero_Motor(sentencia_, p, v.entero); break;
       case TValor::Tipo::Fecha:
-        rc = sqlite3_bind_text(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
+        rc = Liga_Texto_Motor(sentencia_, p, v.utf8.constData(), static_cast<int>(v.utf8.size()), SQLITE_STATIC);
         break;
     }
     if (rc != SQLITE_OK) Lanza_Error_Motor();
@@ -238,8 +238,8 @@ QVariant TSentencia_Lote::Valor(int c) const {
     case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(sentencia_, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(sentencia_, c));
     case SQLITE_TEXT: {
-      const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
-      return QVariant(QString::fromUtf16(t, sqlite3_column_bytes16(sentencia_, c) / 2));
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
+      return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(sentencia_, c)));
     }
     case SQLITE_BLOB: {
       const auto* b = static_cast<const char*>(sqlite3_column_blob(sentencia_, c));
@@ -257,9 +257,8 @@ TSentencia_Lote::TTexto_Columna* TSentencia_Lote::Texto_Columna(int c) {
   const int n = sqlite3_column_bytes(sentencia_, c);
   if (t.texto.isNull() || t.utf8.size() != n || memcmp(t.utf8.constData(), u, n) != 0) {
     t.utf8 = QByteArray(u, n);
-    // As Valor gives it: the engine's UTF-16 text.
-    const auto* t16 = static_cast<const char16_t*>(sqlite3_column_text16(sentencia_, c));
-    t.texto = QString::fromUtf16(t16, sqlite3_column_bytes16(sentencia_, c) / 2);
+    // As Valor gives it.
+    t.texto = QString::fromUtf8(u, n);
     t.fecha_leida = false;
   }
   return &t;
@@ -290,7 +289,10 @@ int Cambia_Puntos_Control_WAL(int iPaginas) {
       sqlite3_step(st) == SQLITE_ROW)
     anterior = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
-  if (anterior >= 0) sqlite3_wal_autocheckpoint(base, iPaginas);
+  if (anterior >= 0) {
+    if (g_escucha_motor) g_escucha_motor->Ajustado(base, "wal_autocheckpoint", iPaginas);
+    sqlite3_wal_autocheckpoint(base, iPaginas);
+  }
   return anterior;
 }
 

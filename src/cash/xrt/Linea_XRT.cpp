@@ -27,7 +27,14 @@ QString Sin_Control(const QString& s) {
 
 QString Texto_Fecha(TFecha d) {
   if (d.Es_Nula()) return QStringLiteral("00/00/0000");
-  return d.A_QDate().toString(QStringLiteral("dd/MM/yyyy"));
+  int a = 0, m = 0, dia = 0;
+  d.A_QDate().getDate(&a, &m, &dia);
+  if (a < 1 || a > 9999) return d.A_QDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const char t[] = {char('0' + dia / 10), char('0' + dia % 10),     '/',
+                    char('0' + m / 10),   char('0' + m % 10),       '/',
+                    char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
+                    char('0' + a % 10)};
+  return QString::fromLatin1(t, sizeof t);
 }
 
 // Digits only, possibly blank-padded: the value; false otherwise. Blank reads as 0.

@@ -88,7 +88,10 @@ class TCalculo_Vencimientos {
   TCalculo_Vencimientos& operator=(const TCalculo_Vencimientos&) = delete;
 
   static const QString kCaption;  // "Cálculo Vencimientos de Tesorería"
-  static constexpr int kFilas_Por_Confirmacion = 5000;
+  // A run without a callback (no screen to abort it) commits after this many rows: fewer,
+  // larger commits keep the cost of a row flat in the book; a run killed midway loses at most
+  // this many rows, written again by the next run. With a callback the time rule commits first.
+  static constexpr int kFilas_Por_Confirmacion = 30000;
   static constexpr int kMilisegundos_Por_Confirmacion = 100;
   // The rows of a batch (kFilas_Por_Confirmacion unless a test or benchmark asks otherwise).
   int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;

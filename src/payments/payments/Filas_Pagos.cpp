@@ -156,6 +156,7 @@ void TFilas_Pagos::Vacia() {
   beginResetModel();
   filas_.clear();
   por_aplicar_.clear();
+  editadas_.clear();
   eliminadas_.clear();
   marcas_.clear();
   actual_ = -1;
@@ -180,6 +181,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
   sPid_ = sPid;
   filas_.clear();
   filas_.reserve(q.RecordCount());
+  editadas_.clear();
   eliminadas_.clear();
   marcas_.clear();
   const int n = q.RecordCount();
@@ -228,6 +230,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
     f.sCodigo_Banco_Leido = texto(i, 32);
     f.sCuenta_Banco_Leida = texto(i, 33);
     f.bLiquidado = texto(i, 34) == QLatin1String("S");
+    if (f.Modificada()) editadas_.insert(static_cast<int>(filas_.size()));
     filas_.push_back(std::move(f));
   }
   por_aplicar_.assign(filas_.size(), false);
@@ -238,6 +241,10 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
 void TFilas_Pagos::Asigna(int i, const TFila_Pago& fila) {
   filas_[i] = fila;
   por_aplicar_[i] = true;
+  if (fila.Modificada())
+    editadas_.insert(i);
+  else
+    editadas_.erase(i);
   emit dataChanged(index(i, 0), index(i, columnCount() - 1));
 }
 
@@ -247,6 +254,10 @@ void TFilas_Pagos::Elimina(int i) {
   eliminadas_.push_back(filas_[i]);
   filas_.erase(filas_.begin() + i);
   por_aplicar_.erase(por_aplicar_.begin() + i);
+  std::set<int> editadas;
+  for (int e : editadas_)
+    if (e != i) editadas.insert(editadas.end(), e > i ? e - 1 : e);
+  editadas_ = std::move(editadas);
   marcas_.removeAll(i);
   for (int& m : marcas_)
     if (m > i) --m;

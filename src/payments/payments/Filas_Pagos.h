@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <set>
 #include <vector>
 
 #include "Fecha.h"
@@ -79,6 +80,8 @@ class TFilas_Pagos : public QAbstractTableModel {
   const TFila_Pago& Fila(int i) const { return filas_[i]; }
   // Posts an edited copy of a row to the list (it is written by the next Aplica).
   void Asigna(int i, const TFila_Pago& fila);
+  // The rows marked modified (MODIFICADO = "S") as read or posted, in the list's order.
+  const std::set<int>& Editadas() const { return editadas_; }
   // Ctrl+Delete: the row leaves the list (and the table at the next Aplica); never saved.
   void Elimina(int i);
 
@@ -116,6 +119,7 @@ class TFilas_Pagos : public QAbstractTableModel {
   QString sPid_;
   std::vector<TFila_Pago> filas_;
   std::vector<bool> por_aplicar_;
+  std::set<int> editadas_;
   std::vector<TFila_Pago> eliminadas_;
   QList<int> marcas_;
   int actual_ = -1;

@@ -1,5 +1,6 @@
 #include "Graba_Pagos.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -81,6 +82,67 @@ QString Texto_Error_Fila(const TFila_Pago& f) {
          " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
+// The statement's parameters; each form of the statement finds its own once (null: not in it).
+enum TParam_Actualizacion {
+  kEmpresa,
+  kCartera,
+  kTipo_Movimiento,
+  kTransaccion,
+  kFolio_Interno,
+  kFolio_Interno_vcto,
+  kItem_Omd,
+  kNro_Cupon,
+  kNemotecnico,
+  kMoneda_instrum,
+  kFecha_Pago,
+  kMonto_um_Pagado,
+  kMonto_mc_Pagado,
+  kCodigo_Banco,
+  kCuenta_Banco,
+  kFecha_Leida_Desde,
+  kFecha_Leida_Hasta,
+  kFecha_Nula_Leida,
+  kMonto_um_Pagado_Leido,
+  kMonto_mc_Pagado_Leido,
+  kCodigo_Banco_Leido,
+  kCuenta_Banco_Leido,
+  kParametros
+};
+const char* const kNombres_Parametros[kParametros] = {"Empresa",
+                                                      "Cartera",
+                                                      "Tipo_Movimiento",
+                                                      "Transaccion",
+                                                      "Folio_Interno",
+                                                      "Folio_Interno_vcto",
+                                                      "Item_Omd",
+                                                      "Nro_Cupon",
+                                                      "Nemotecnico",
+                                                      "Moneda_instrum",
+                                                      "Fecha_Pago",
+                                                      "Monto_um_Pagado",
+                                                      "Monto_mc_Pagado",
+                                                      "Codigo_Banco",
+                                                      "Cuenta_Banco",
+                                                      "Fecha_Leida_Desde",
+                                                      "Fecha_Leida_Hasta",
+                                                      "Fecha_Nula_Leida",
+                                                      "Monto_um_Pagado_Leido",
+                                                      "Monto_mc_Pagado_Leido",
+                                                      "Codigo_Banco_Leido",
+                                                      "Cuenta_Banco_Leido"};
+
+struct TForma {
+  explicit TForma(const QString& sTexto) {
+    q.SQL.Add(sTexto);
+    for (int k = 0; k < kParametros; ++k) p[k] = q.FindParam(QLatin1String(kNombres_Parametros[k]));
+  }
+  void Texto(TParam_Actualizacion k, const QString& s) {
+    if (p[k]) p[k]->AsString(s);
+  }
+  TQuery q;
+  std::array<TParametro*, kParametros> p{};
+};
+
 struct TFalla_Fila {
   QString sTexto;
   std::unique_ptr<EErrorBaseDatos> error;  // none when the commit failed
@@ -121,7 +183,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
     bCierre_Leido = false;
   }
   std::vector<int> a_grabar;
-  for (int i = 0; i < filas.Filas(); ++i) {
+  for (int i : filas.Editadas()) {
     const TFila_Pago& f = filas.Fila(i);
     if (!f.Modificada()) continue;
     ++r.iEditadas;
@@ -138,7 +200,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   std::vector<std::pair<int, bool>> grabadas;  // the row, and whether only its account was written
   {
     TTransaccion t;
-    std::map<int, std::unique_ptr<TQuery>> sentencias;
+    std::map<int, std::unique_ptr<TForma>> formas;
     for (int i : a_grabar) {
       const TFila_Pago& f = filas.Fila(i);
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
@@ -151,41 +213,36 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
                           : sTransaccion == QLatin1String("DIVIDENDO") ? 16
                                                                        : 0) |
                          (bSolo_Cuenta ? 32 : 0);
-      std::unique_ptr<TQuery>& q = sentencias[iForma];
-      if (!q) {
-        q = std::make_unique<TQuery>();
-        q->SQL.Add(Texto_Actualizacion(f, bFecha, bDivisa, bSolo_Cuenta));
-      }
-      auto p = [&q](const char* s) -> TParametro& { return q->ParamByName(QLatin1String(s)); };
-      p("Empresa").AsString(sempresa_usuario);
-      p("Cartera").AsString(f.sCartera);
-      p("Tipo_Movimiento").AsString(f.sTipo_Movimiento);
-      p("Transaccion").AsString(f.sTransaccion_Omd);
-      p("Folio_Interno").AsString(f.sFolio_Interno_Omd);
-      if (TParametro* x = q->FindParam(QStringLiteral("Folio_Interno_vcto"))) x->AsString(f.sFolio_Interno);
-      if (TParametro* x = q->FindParam(QStringLiteral("Item_Omd"))) x->AsInteger(f.iItem_Omd);
-      if (TParametro* x = q->FindParam(QStringLiteral("Nro_Cupon"))) x->AsInteger(f.iNro_Cupon);
-      if (TParametro* x = q->FindParam(QStringLiteral("Nemotecnico"))) x->AsString(f.sNemotecnico);
-      if (TParametro* x = q->FindParam(QStringLiteral("Moneda_instrum"))) x->AsString(f.sMoneda_Instrum);
-      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Pago"))) x->AsDateTime(f.dFecha_Pago);
-      if (TParametro* x = q->FindParam(QStringLiteral("Monto_um_Pagado"))) x->AsFloat(f.fMonto_UM_Pagado);
-      if (TParametro* x = q->FindParam(QStringLiteral("Monto_mc_Pagado"))) x->AsFloat(f.fMonto_MC_Pagado);
-      p("Codigo_Banco").AsString(f.sCodigo_Banco);
-      p("Cuenta_Banco").AsString(f.sCuenta_Banco);
+      std::unique_ptr<TForma>& forma = formas[iForma];
+      if (!forma) forma = std::make_unique<TForma>(Texto_Actualizacion(f, bFecha, bDivisa, bSolo_Cuenta));
+      TForma& q = *forma;
+      q.Texto(kEmpresa, sempresa_usuario);
+      q.Texto(kCartera, f.sCartera);
+      q.Texto(kTipo_Movimiento, f.sTipo_Movimiento);
+      q.Texto(kTransaccion, f.sTransaccion_Omd);
+      q.Texto(kFolio_Interno, f.sFolio_Interno_Omd);
+      q.Texto(kFolio_Interno_vcto, f.sFolio_Interno);
+      if (TParametro* x = q.p[kItem_Omd]) x->AsInteger(f.iItem_Omd);
+      if (TParametro* x = q.p[kNro_Cupon]) x->AsInteger(f.iNro_Cupon);
+      q.Texto(kNemotecnico, f.sNemotecnico);
+      q.Texto(kMoneda_instrum, f.sMoneda_Instrum);
+      if (TParametro* x = q.p[kFecha_Pago]) x->AsDateTime(f.dFecha_Pago);
+      if (TParametro* x = q.p[kMonto_um_Pagado]) x->AsFloat(f.fMonto_UM_Pagado);
+      if (TParametro* x = q.p[kMonto_mc_Pagado]) x->AsFloat(f.fMonto_MC_Pagado);
+      q.Texto(kCodigo_Banco, f.sCodigo_Banco);
+      q.Texto(kCuenta_Banco, f.sCuenta_Banco);
       // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
-      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Desde")))
-        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
-      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Leida_Hasta")))
-        x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
-      if (TParametro* x = q->FindParam(QStringLiteral("Fecha_Nula_Leida"))) x->AsDateTime(Fecha_Nula);
-      p("Monto_um_Pagado_Leido").AsFloat(f.fMonto_UM_Pagado_Leido);
-      p("Monto_mc_Pagado_Leido").AsFloat(f.fMonto_MC_Pagado_Leido);
-      p("Codigo_Banco_Leido").AsString(f.sCodigo_Banco_Leido);
-      p("Cuenta_Banco_Leido").AsString(f.sCuenta_Banco_Leida);
+      if (TParametro* x = q.p[kFecha_Leida_Desde]) x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
+      if (TParametro* x = q.p[kFecha_Leida_Hasta]) x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
+      if (TParametro* x = q.p[kFecha_Nula_Leida]) x->AsDateTime(Fecha_Nula);
+      q.p[kMonto_um_Pagado_Leido]->AsFloat(f.fMonto_UM_Pagado_Leido);
+      q.p[kMonto_mc_Pagado_Leido]->AsFloat(f.fMonto_MC_Pagado_Leido);
+      q.Texto(kCodigo_Banco_Leido, f.sCodigo_Banco_Leido);
+      q.Texto(kCuenta_Banco_Leido, f.sCuenta_Banco_Leida);
       try {
         // No row: the flow changed since the selection (another user, a settlement, a
         // renumbering) or a settlement pays it.
-        if (q->ExecSQL() == 0) {
+        if (q.q.ExecSQL() == 0) {
           ++r.iCambiadas;
           continue;
         }

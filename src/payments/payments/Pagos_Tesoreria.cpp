@@ -281,8 +281,7 @@ TResultado_Grabacion TPagos_Tesoreria::Graba() {
 }
 
 bool TPagos_Tesoreria::Sale() {
-  bool bModificadas = false;
-  for (int i = 0; i < Filas.Filas() && !bModificadas; ++i) bModificadas = Filas.Fila(i).Modificada();
+  const bool bModificadas = !Filas.Editadas().empty();
   if (bGrabar && bModificadas &&
       Mensaje_Botones(QStringLiteral(" Desea Salir Sin Grabar?"), kCaption, TTipoDialogo::Confirmacion, TBoton::Si,
                       {TBoton::Si, TBoton::No}) != mrYes) {

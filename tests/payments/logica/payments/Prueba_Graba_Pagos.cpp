@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
 #include "Pagos_Prueba.h"
@@ -85,6 +87,29 @@ TEST_F(PruebaGrabaPagos, EscribeSoloLasFilasEditadas) {
   EXPECT_EQ(Mensajes(), QStringList{"Grabación Finalizada"});
   EXPECT_FALSE(pagos.bGrabar);
   EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
+// The save writes the rows the list holds as edited: a row removed ahead of them shifts them
+// without losing one, and a row posted again without its mark is no longer written.
+TEST_F(PruebaGrabaPagos, FilasEditadasSiguenALaLista) {
+  Paga("V1", F(2025, 3, 20), 100, 5);
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  Paga("509", F(2025, 3, 21), 100, 95000, "USD");
+  TFila_Pago sin_marca = pagos.Filas.Fila(Fila("D10"));
+  sin_marca.sModificado = "N";
+  pagos.Filas.Asigna(Fila("D10"), sin_marca);
+  // A row that is none of the three, ahead of an edited one.
+  const std::set<int> tres = {Fila("V1"), Fila("D10"), Fila("509", "USD")};
+  int quitada = -1;
+  for (int i = 0; i < *tres.rbegin() && quitada < 0; ++i)
+    if (!tres.count(i)) quitada = i;
+  ASSERT_GE(quitada, 0);
+  pagos.Filas.Elimina(quitada);
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_TRUE(r.Completa());
+  EXPECT_EQ(r.iGrabadas, 2);
+  EXPECT_EQ(Cambios(), (QStringList{"CDIVISA:509/USD=2025-03-21|100.0|95000.0|BANCO1",
+                                    "VCTO:V1/CLP=2025-03-20|100.0|5.0|BANCO1"}));
 }
 
 // A "TESORE" close refuses its row with the close message (an unpaid row by its due date) while
