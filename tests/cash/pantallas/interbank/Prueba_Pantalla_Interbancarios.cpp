@@ -280,20 +280,54 @@ TEST_F(Pantalla_Interbancarios, MontosEnLaFormaDeLosCamposBajoAmbosLocales) {
   Libera_Separadores_Regionales();
 }
 
+// What the program opens lands in abiertos; exports are workbooks in the test's folder.
+void Captura_Libros(const QString& carpeta, QStringList& abiertos) {
+  sDirExcel = carpeta + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "SI";
+  bUsa_LibXL = true;
+  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
+    abiertos << archivo;
+    return true;
+  });
+}
+
+// A preview clicks its "Exportar Data del reporte" as soon as it opens.
+int Exporta_Vista_Previa(QDialog* d) {
+  if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+    vista->show();
+    if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
+  }
+  return int(mrCancel);
+}
+
+// The cells of row 9 of an exported workbook under their titles of row 8; empty, with the
+// reader's error, when it cannot be read.
+QMap<QString, QJsonObject> Fila_Exportada(const QString& archivo, QString& error) {
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", archivo});
+  lector.waitForFinished(60000);
+  QMap<QString, QJsonObject> fila;
+  if (lector.exitCode() != 0) {
+    error = QString::fromUtf8(lector.readAllStandardError());
+    return fila;
+  }
+  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QString col = QString(QLatin1Char(c));
+    const QJsonValue titulo = celdas[col + "8"].toObject()["v"];
+    if (titulo.isString()) fila[titulo.toString()] = celdas[col + "9"].toObject();
+  }
+  return fila;
+}
+
 // "Exportar Data del reporte" of the voucher writes the stored line with its columns' kinds:
 // amounts as numbers, the close date as a date, codes as text.
 TEST_F(Pantalla_Interbancarios, LaPapeletaExportaSusDatosConSusTipos) {
   Ejecuta("INSERT INTO KX_TES_TRAN_INTERBANC VALUES ('001', 'INTER', '10', 'CUI', '" + F(2024, 3, 15) +
           "', 'BCH', 'CH-CLP', 'CLP', 1500.25, 'BST', 'ST-CLP', 'CLP', 2750.5, 'RT', 'C-1', 'UNO')");
-  sDirExcel = Carpeta() + "/";
-  sExtencion = "XLSX";
-  sDesplegar = "SI";
-  bUsa_LibXL = true;
   QStringList abiertos;
-  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
-    abiertos << archivo;
-    return true;
-  });
+  Captura_Libros(Carpeta(), abiertos);
   QWidget* f = Abre("FrmMovInterbancarios");
   ASSERT_NE(f, nullptr);
   dialogos->Guion<TBusqueda>([](TBusqueda& b) {
@@ -302,30 +336,13 @@ TEST_F(Pantalla_Interbancarios, LaPapeletaExportaSusDatosConSusTipos) {
   });
   Clic(f, "BTN_Buscar");
   ASSERT_EQ(Hijo<QTableView>(f, "DbGridDetalle")->model()->rowCount(), 1);
-  dialogos->al_modal = [](QDialog* d) {
-    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
-      vista->show();
-      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
-    }
-    return int(mrCancel);
-  };
+  dialogos->al_modal = Exporta_Vista_Previa;
   Menu(f, "Imprimir1");
   Plataforma::Establece_Abre_Archivo({});
   ASSERT_EQ(abiertos.size(), 1) << Mensajes().join(" / ").toStdString();
-
-  QProcess lector;
-  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", abiertos[0]});
-  lector.waitForFinished(60000);
-  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
-  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
-  // Each title of row 8 over its cell of row 9.
-  QMap<QString, QJsonObject> fila;
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    const QString col = QString(QLatin1Char(c));
-    const QJsonValue titulo = celdas[col + "8"].toObject()["v"];
-    if (titulo.isString()) fila[titulo.toString()] = celdas[col + "9"].toObject();
-  }
-  ASSERT_EQ(fila.size(), 16) << QStringList(fila.keys()).join('|').toStdString();
+  QString error;
+  const QMap<QString, QJsonObject> fila = Fila_Exportada(abiertos[0], error);
+  ASSERT_EQ(fila.size(), 16) << error.toStdString() << QStringList(fila.keys()).join('|').toStdString();
   const struct {
     const char* columna;
     QJsonValue valor;
@@ -349,15 +366,8 @@ TEST_F(Pantalla_Interbancarios, ElLibroDeMovimientosExportaSusDatosConSusTipos) 
            "Cartera, Moneda_Cartera, Monto_Um_Cartera, Motivo_Operacion, Moneda_Movimiento) VALUES ('001', 'MOVTES', "
            "'7', '" +
                F(2024, 3, 15) + "', 'I', 'CUI', 'CLP', 1500.25, 'APORTE', 'CLP')"});
-  sDirExcel = Carpeta() + "/";
-  sExtencion = "XLSX";
-  sDesplegar = "SI";
-  bUsa_LibXL = true;
   QStringList abiertos;
-  Plataforma::Establece_Abre_Archivo([&abiertos](const QString& archivo, bool) {
-    abiertos << archivo;
-    return true;
-  });
+  Captura_Libros(Carpeta(), abiertos);
   QWidget* libro = Abre("frmInforme_Libro_Movimientos");
   ASSERT_NE(libro, nullptr);
   // The run's selection stays as stored when the portfolio dialog is cancelled.
@@ -365,29 +375,13 @@ TEST_F(Pantalla_Interbancarios, ElLibroDeMovimientosExportaSusDatosConSusTipos) 
   Hijo<QPushButton>(libro, "Btn_Carteras")->click();
   Escribe(libro, "Ed_Fecha_Desde", "01/03/2024");
   Escribe(libro, "Ed_Fecha_Hasta", "31/03/2024");
-  dialogos->al_modal = [](QDialog* d) {
-    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
-      vista->show();
-      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
-    }
-    return int(mrCancel);
-  };
+  dialogos->al_modal = Exporta_Vista_Previa;
   Hijo<QPushButton>(libro, "Btn_Imprimir")->click();
   Plataforma::Establece_Abre_Archivo({});
   ASSERT_EQ(abiertos.size(), 1) << Mensajes().join(" / ").toStdString();
-
-  QProcess lector;
-  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", abiertos[0]});
-  lector.waitForFinished(60000);
-  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
-  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
-  QMap<QString, QJsonObject> fila;
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    const QString col = QString(QLatin1Char(c));
-    const QJsonValue titulo = celdas[col + "8"].toObject()["v"];
-    if (titulo.isString()) fila[titulo.toString()] = celdas[col + "9"].toObject();
-  }
-  ASSERT_FALSE(fila.isEmpty()) << QJsonDocument(celdas).toJson().left(2000).toStdString();
+  QString error;
+  const QMap<QString, QJsonObject> fila = Fila_Exportada(abiertos[0], error);
+  ASSERT_FALSE(fila.isEmpty()) << error.toStdString();
   EXPECT_EQ(fila["Monto_UM_Cartera"]["v"], QJsonValue(1500.25));
   EXPECT_EQ(fila["Monto_UM_Cartera"]["t"].toString(), "n");
   EXPECT_EQ(fila["Fecha_Movimiento"]["t"].toString(), "d");
