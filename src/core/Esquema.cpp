@@ -331,15 +331,20 @@ bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error) {
   return true;
 }
 
+// The file's version, or false with the reading's failure in error.
+static bool Version_Del_Archivo(QSqlDatabase db, int* version, QString* error) {
+  QString causa;
+  if (Lee_Version_Esquema(db, version, &causa)) return true;
+  if (error) *error = Texto_Lectura_Fallida(causa);
+  return false;
+}
+
 bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
   const int actual = Version_Esquema_Actual();
   int version = 0;
-  QString causa;
-  if (!Lee_Version_Esquema(db, &version, &causa)) {
-    if (error) *error = Texto_Lectura_Fallida(causa);
-    return false;
-  }
+  if (!Version_Del_Archivo(db, &version, error)) return false;
   if (version == actual) return true;
+  QString causa;
   if (version > actual) {
     if (error) *error = Texto_Version_Posterior(version, actual);
     return false;
@@ -382,11 +387,7 @@ bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
 bool Verifica_Version_Servidor(QSqlDatabase db, QString* error) {
   const int actual = Version_Esquema_Actual();
   int version = 0;
-  QString causa;
-  if (!Lee_Version_Esquema(db, &version, &causa)) {
-    if (error) *error = Texto_Lectura_Fallida(causa);
-    return false;
-  }
+  if (!Version_Del_Archivo(db, &version, error)) return false;
   if (version == actual) return true;
   if (error)
     *error = version > actual ? Texto_Version_Posterior(version, actual)
