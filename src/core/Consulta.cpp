@@ -90,17 +90,26 @@ int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(vo
 // A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
 int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino) {
   const qsizetype n = texto.size();
-  const ushort* u = texto.utf16();
-  qsizetype c = 0;
-  while (c < n && u[c] < 0x80) ++c;
-  if (c == n) {
-    destino.resize(n);
-    char* d = destino.data();
-    for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
-  } else {
-    destino = texto.toUtf8();
+  const char16_t* u = reinterpret_cast<const char16_t*>(texto.utf16());
+  destino.resize(n);
+  char* d = destino.data();
+  // ASCII is copied in one pass; any other character converts the whole text.
+  char16_t todos = 0;
+  for (qsizetype k = 0; k < n; ++k) {
+    todos |= u[k];
+    d[k] = static_cast<char>(u[k]);
   }
+  if (todos >= 0x80) destino = texto.toUtf8();
   return Liga_Texto_Motor(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
+}
+
+// A date in its stored text, written straight into the parameter's bytes.
+int Liga_Fecha(sqlite3_stmt* st, int i, TFecha fecha, QByteArray& destino) {
+  char texto[TFecha::kLargo_Texto_Almacen];
+  const int n = fecha.Escribe_Texto_Almacen(texto);
+  destino.resize(n);
+  std::memcpy(destino.data(), texto, static_cast<size_t>(n));
+  return Liga_Texto_Motor(st, i, destino.constData(), n, SQLITE_STATIC);
 }
 
 // The value stays alive in its parameter until the statement has run.
@@ -235,10 +244,12 @@ const QVariant& TParametro::Value() const {
 void TParametro::Clear() {
   valor_ = QVariant();
   es_fecha_ = false;
+  es_texto_ = false;
 }
 void TParametro::Value(const QVariant& v) {
   valor_ = v;
   es_fecha_ = false;
+  es_texto_ = false;
 }
 // A value of the kind the parameter already holds is written in place.
 template <class T>
@@ -249,7 +260,12 @@ bool Escribe_En_Su_Lugar(QVariant& valor, const T& v) {
 }
 
 void TParametro::AsString(const QString& v) {
+  if (es_texto_) {
+    *static_cast<QString*>(valor_.data()) = v;
+    return;
+  }
   if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
+  es_texto_ = true;
 }
 void TParametro::AsFloat(double v) {
   if (es_fecha_ || !Escribe_En_Su_Lugar(valor_, v)) Value(v);
@@ -262,6 +278,7 @@ void TParametro::AsDateTime(TFecha v) {
   valor_ = QVariant();
   fecha_ = v;
   es_fecha_ = true;
+  es_texto_ = false;
 }
 void TParametro::AsFecha_O_Nulo(TFecha v) {
   if (v.Es_Nula())
@@ -459,12 +476,16 @@ void TQuery::Ejecuta_En_Motor(bool lee_resultado) {
     const TParametro& p = params_[ocurrencias_[i]];
     const int posicion = static_cast<int>(i) + 1;
     int rc;
-    if (p.es_fecha_)
-      rc = Liga_Utf8(st, posicion, p.fecha_.Texto_Almacen(), textos_ligados_[i]);
-    else if (p.valor_.typeId() == QMetaType::QString && !Es_Nulo_Para_Driver(p.valor_))
+    if (p.es_fecha_) {
+      rc = Liga_Fecha(st, posicion, p.fecha_, textos_ligados_[i]);
+    } else if (p.es_texto_) {
+      const QString& texto = *static_cast<const QString*>(p.valor_.constData());
+      rc = texto.isNull() ? Liga_Nulo_Motor(st, posicion) : Liga_Utf8(st, posicion, texto, textos_ligados_[i]);
+    } else if (p.valor_.typeId() == QMetaType::QString && !Es_Nulo_Para_Driver(p.valor_)) {
       rc = Liga_Utf8(st, posicion, *static_cast<const QString*>(p.valor_.constData()), textos_ligados_[i]);
-    else
+    } else {
       rc = Liga_Valor(st, posicion, p.valor_);
+    }
     if (rc != SQLITE_OK) Falla_Motor(rc, "Unable to bind parameters");
   }
   ++g_sentencias;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,7 @@ class TParametro {
   QString nombre_;
   mutable QVariant valor_;  // for a date, empty until Value() asks for it
   bool es_fecha_ = false;
+  bool es_texto_ = false;  // valor_ holds a QString set by AsString
   TFecha fecha_;
 };
 
@@ -225,6 +227,16 @@ class TQuery {
   std::vector<std::unique_ptr<QVariant[]>> bloques_;
   size_t valores_ = 0;  // values in use
 };
+
+// The parameters of q's text named in nombres, in that order, each looked up once: a statement
+// that runs for every row of a batch binds through them. They stay valid while the text stays
+// the same; a name the text lacks raises EErrorBaseDatos.
+template <size_t N>
+std::array<TParametro*, N> Resuelve_Parametros(TQuery& q, const char* const (&nombres)[N]) {
+  std::array<TParametro*, N> r{};
+  for (size_t i = 0; i < N; ++i) r[i] = &q.ParamByName(QLatin1StringView(nombres[i]));
+  return r;
+}
 
 // Splits a statement's named placeholders (:Nombre) out of its text, leaving literals,
 // quoted names and comments alone. Returns the text with "?" in their place.

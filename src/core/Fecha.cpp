@@ -1,7 +1,9 @@
 #include "Fecha.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -208,19 +210,40 @@ QString TFecha::Texto_Fecha_Hora() const {
   return Texto_Dia(dia, ms, ms != 0);
 }
 
-QString TFecha::Texto_Almacen() const {
+int TFecha::Escribe_Texto_Almacen(char* buf) const {
+  // A batch writes the same few dates over and over: the last ones written are kept.
+  struct TEscrita {
+    double dias = 0;
+    int largo = 0;
+    char texto[kLargo_Texto_Almacen];
+  };
+  constexpr unsigned kEscritas = 4;
+  thread_local TEscrita escritas[kEscritas];
+  thread_local unsigned proxima = 0;
+  for (const TEscrita& e : escritas)
+    if (e.largo > 0 && std::memcmp(&e.dias, &dias_, sizeof dias_) == 0) {
+      std::memcpy(buf, e.texto, static_cast<size_t>(e.largo));
+      return e.largo;
+    }
+  TEscrita& e = escritas[proxima++ % kEscritas];
+  e.largo = Escribe_Texto_Almacen_Nuevo(buf);
+  e.dias = dias_;
+  std::memcpy(e.texto, buf, static_cast<size_t>(e.largo));
+  return e.largo;
+}
+
+int TFecha::Escribe_Texto_Almacen_Nuevo(char* buf) const {
   QDate dia;
   qint64 ms = 0;
   Separa(dias_, dia, ms);
   int anio = 0, mes = 0, d = 0;
   dia.getDate(&anio, &mes, &d);
   if (anio < 0 || anio > 9999) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", anio, mes, d, static_cast<int>(ms / 3600000),
-                  static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
-    return QString::fromLatin1(buf);
+    const int n = std::snprintf(buf, kLargo_Texto_Almacen, "%04d-%02d-%02d %02d:%02d:%02d.%03d", anio, mes, d,
+                                static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                                static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    return std::clamp(n, 0, kLargo_Texto_Almacen - 1);
   }
-  char buf[24];
   char* p = Digitos(buf, anio, 4);
   *p++ = '-';
   p = Digitos(p, mes, 2);
@@ -234,5 +257,10 @@ QString TFecha::Texto_Almacen() const {
   p = Digitos(p, static_cast<int>(ms / 1000 % 60), 2);
   *p++ = '.';
   p = Digitos(p, static_cast<int>(ms % 1000), 3);
-  return QString::fromLatin1(buf, p - buf);
+  return static_cast<int>(p - buf);
+}
+
+QString TFecha::Texto_Almacen() const {
+  char buf[kLargo_Texto_Almacen];
+  return QString::fromLatin1(buf, Escribe_Texto_Almacen(buf));
 }

@@ -38,6 +38,9 @@ class TFecha {
   QString Texto_Fecha_Hora() const;
   // "yyyy-MM-dd HH:mm:ss.zzz": the one form in which dates are stored in SQLite.
   QString Texto_Almacen() const;
+  // The same text in Latin-1 into buf (kLargo_Texto_Almacen characters at most); its length.
+  static constexpr int kLargo_Texto_Almacen = 40;
+  int Escribe_Texto_Almacen(char* buf) const;
 
   TFecha Suma_Dias(double dias) const { return TFecha(dias_ + dias); }
 
@@ -45,6 +48,7 @@ class TFecha {
   friend constexpr bool operator==(const TFecha&, const TFecha&) = default;
 
  private:
+  int Escribe_Texto_Almacen_Nuevo(char* buf) const;
   double dias_ = 0.0;
 };
 

@@ -10,22 +10,33 @@ constexpr char16_t kTabla80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x202
                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
+namespace {
+// The byte of a character outside Latin-1's printable ranges: its code point in the 0x80..0x9F
+// block, the byte that stands for it there, or '?'.
+char Byte_Ansi(char16_t u) {
+  // The five bytes the code page leaves unassigned read as U+0081... and go back as they came.
+  if (u >= 0x80 && u < 0xA0 && kTabla80[u - 0x80] == 0) return static_cast<char>(u);
+  for (int i = 0; i < 32; ++i)
+    if (kTabla80[i] != 0 && kTabla80[i] == u) return static_cast<char>(0x80 + i);
+  return '?';
+}
+}  // namespace
+
+void Agrega_Texto_Ansi(const QString& texto, QByteArray& salida) {
+  const qsizetype inicio = salida.size();
+  const qsizetype n = texto.size();
+  salida.resize(inicio + n);
+  char* d = salida.data() + inicio;
+  const char16_t* s = reinterpret_cast<const char16_t*>(texto.utf16());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = s[i];
+    d[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u) : Byte_Ansi(u);
+  }
+}
+
 QByteArray A_Texto_Ansi(const QString& texto) {
   QByteArray salida;
-  salida.reserve(texto.size());
-  for (QChar c : texto) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      salida.append(static_cast<char>(u));
-      continue;
-    }
-    char b = '?';
-    // The five bytes the code page leaves unassigned read as U+0081... and go back as they came.
-    if (u >= 0x80 && u < 0xA0 && kTabla80[u - 0x80] == 0) b = static_cast<char>(u);
-    for (int i = 0; i < 32; ++i)
-      if (kTabla80[i] != 0 && kTabla80[i] == u) b = static_cast<char>(0x80 + i);
-    salida.append(b);
-  }
+  Agrega_Texto_Ansi(texto, salida);
   return salida;
 }
 

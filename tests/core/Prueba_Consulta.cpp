@@ -442,6 +442,14 @@ TEST_F(PruebaConsulta, ElParametroLigaElUltimoValorDado) {
       [&] { a.AsString("cuatro"); },
       [&] { a.AsFecha_O_Nulo(TFecha()); },
       [&] { a.AsInteger(5); },
+      [&] { a.AsString(QString()); },
+      [&] { a.AsString(QStringLiteral("")); },
+      [&] { a.AsString(QStringLiteral("año")); },
+      [&] { a.AsString(QStringLiteral("seis")); },
+      [&] { a.Value(QVariant(QStringLiteral("siete"))); },
+      [&] { a.AsString(QStringLiteral("ocho")); },
+      [&] { a.Value(QVariant(QString())); },
+      [&] { a.AsFloat(9.5); },
   };
   int n = 0;
   for (const auto& paso : pasos) {
@@ -454,5 +462,5 @@ TEST_F(PruebaConsulta, ElParametroLigaElUltimoValorDado) {
   l.Open();
   EXPECT_EQ(l.FieldByName("V").AsString(),
             "text:uno|text:dos|real:1.5|real:2.5|integer:3|integer:4|text:2026-01-05 00:00:00.000|text:tres|null:|"
-            "text:cuatro|null:|integer:5");
+            "text:cuatro|null:|integer:5|null:|text:|text:año|text:seis|text:siete|text:ocho|null:|real:9.5");
 }

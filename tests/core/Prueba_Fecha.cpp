@@ -48,6 +48,19 @@ TEST(Fecha, FormaAlmacenadaIdaYVuelta) {
   EXPECT_LT(TFecha::Desde(2026, 2, 1).Texto_Almacen(), TFecha::Desde(2026, 10, 1).Texto_Almacen());
 }
 
+// Dates written again and again, more of them than are kept between writes, in turns: each one
+// gets its own text.
+TEST(Fecha, FormaAlmacenadaDeFechasQueSeRepiten) {
+  const QDateTime base(QDate(2024, 2, 27), QTime(23, 59, 59, 999), Qt::UTC);
+  for (int i = 0; i < 60; ++i) {
+    const QDateTime dt = base.addMSecs(qint64(i * 7 % 11) * 3600001);
+    const TFecha f = TFecha::Desde(QDateTime(dt.date(), dt.time()));
+    EXPECT_EQ(f.Texto_Almacen(), dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))) << i;
+    char texto[TFecha::kLargo_Texto_Almacen];
+    EXPECT_EQ(QLatin1String(texto, f.Escribe_Texto_Almacen(texto)), f.Texto_Almacen()) << i;
+  }
+}
+
 TEST(Fecha, LeeElFormatoDelPrograma) {
   bool ok = false;
   EXPECT_EQ(TFecha::Desde_Texto("05/01/2026", &ok), TFecha::Desde(2026, 1, 5));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <optional>
 
 #include "Archivo_Ini.h"
@@ -99,6 +100,26 @@ bool Pon_En_Su_Lugar(const QString& sPendiente, const QString& sRuta, QString& s
   return false;
 }
 
+// The parameters of the current-account insert, in the order of its text.
+enum TParam_CtaCte {
+  kCtaCte_Empresa,
+  kCtaCte_Banco,
+  kCtaCte_Cuenta,
+  kCtaCte_Fecha_Mov,
+  kCtaCte_Monto,
+  kCtaCte_Origen,
+  kCtaCte_Tran_Tes,
+  kCtaCte_Folio_Tes,
+  kCtaCte_Tran_Omd,
+  kCtaCte_Folio_Omd,
+  kCtaCte_Item,
+  kCtaCte_Cupon,
+  kCtaCte_Fecha_Hora,
+  kCtaCte_Componente,
+  kCtaCte_Fecha_Operacion,
+  kCtaCte_Version,
+};
+
 }  // namespace
 
 TGeneracion_XRT::TGeneracion_XRT() { Define_Lista_Errores_XRT(Errores); }
@@ -147,24 +168,25 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
   const bool bHay = !q.IsEmpty();
   if (bHay) {
     q.First();
-    auto s = [&q](const char* n) { return q.FieldByName(QLatin1String(n)).AsString(); };
-    auto d = [&q](const char* n) { return q.FieldByName(QLatin1String(n)).AsFloat(); };
-    o.sInstrumento = s("Instrumento").trimmed();
-    o.sNemotecnico = s("Nemotecnico").trimmed();
-    o.dFecha_Vencimiento = q.FieldByName(QStringLiteral("Fecha_Vencimiento")).AsDateTime();
-    o.sMoneda_Instrum = s("Moneda_Instrum").trimmed();
-    o.sTipo_Instrum = s("Tipo_Instrum").trimmed();
-    o.iItem_Omd = q.FieldByName(QStringLiteral("Item_Omd")).AsInteger();
-    o.fInvertido_Compr = d("V_Invertido_Compr");
-    o.dFecha_Operacion = q.FieldByName(QStringLiteral("Fecha_Operacion")).AsDateTime();
-    o.sMoneda_Operacion = s("Moneda_Operacion").trimmed();
-    o.sContraparte = s("Contraparte").trimmed();
-    o.fPactado = d("Valor_Pactado_MC");
-    o.fInvertido = d("Valor_Invertido_MC");
-    o.sBanco_Origen = s("BANCO_ORIGEN").trimmed();
-    o.sBanco_Destino = s("BANCO_DESTINO").trimmed();
-    o.sCta_Origen = s("CTA_BANCO_ORIGEN").trimmed();
-    o.sCta_Destino = s("CTA_BANCO_DESTINO").trimmed();
+    // The columns in the order the statement lists them.
+    auto s = [&q](int i) { return q.Fields(i).AsString().trimmed(); };
+    auto d = [&q](int i) { return q.Fields(i).AsFloat(); };
+    o.sInstrumento = s(0);
+    o.sNemotecnico = s(1);
+    o.dFecha_Vencimiento = q.Fields(2).AsDateTime();
+    o.sMoneda_Instrum = s(3);
+    o.sTipo_Instrum = s(4);
+    o.iItem_Omd = q.Fields(5).AsInteger();
+    o.fInvertido_Compr = d(6);
+    o.dFecha_Operacion = q.Fields(7).AsDateTime();
+    o.sMoneda_Operacion = s(8);
+    o.sContraparte = s(9);
+    o.fPactado = d(10);
+    o.fInvertido = d(11);
+    o.sBanco_Origen = s(12);
+    o.sBanco_Destino = s(13);
+    o.sCta_Origen = s(14);
+    o.sCta_Destino = s(15);
   }
   q.Close();
   return bHay;
@@ -173,24 +195,27 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
 void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                                    const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente) {
   TQuery& q = Qry_Borra_CtaCte;
-  if (q.SQL.Vacio())
+  if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral(
         "DELETE FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = "
         ":Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') "
         "= :Componente"));
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(sTransaccion_Tes));
-  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(sFolio_Tes));
-  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(Texto_Clave(sTransaccion_Omd));
-  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(fFolio_Omd);
-  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(sComponente));
+    p_borra_ctacte_ =
+        Resuelve_Parametros(q, {"Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd", "Componente"});
+  }
+  const auto& p = p_borra_ctacte_;
+  p[0]->AsString(sEmpresa);
+  p[1]->AsString(Texto_Clave(sTransaccion_Tes));
+  p[2]->AsString(Texto_Clave(sFolio_Tes));
+  p[3]->AsString(Texto_Clave(sTransaccion_Omd));
+  p[4]->AsFloat(fFolio_Omd);
+  p[5]->AsString(Texto_Clave(sComponente));
   q.ExecSQL();
 }
 
 void TGeneracion_XRT::Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
-                                   const TMovimiento_XRT& m) {
-  Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, m.sFolio_Omd.toDouble(),
-               m.sComponente);
+                                   const TMovimiento_XRT& m, double fFolio_Omd) {
+  Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, fFolio_Omd, m.sComponente);
   TQuery& q = Qry_Inserta_CtaCte;
   if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral(
@@ -200,30 +225,35 @@ void TGeneracion_XRT::Graba_CtaCte(const TFila& f, const TOperacion& o, const QS
     q.SQL.Add(QStringLiteral(
         "VALUES (:Empresa, :Banco, :Cuenta, :Fecha_Mov, :Monto, :Origen, :Tran_Tes, :Folio_Tes, :Tran_Omd,"
         " :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Fecha_Operacion, :Version)"));
+    p_inserta_ctacte_ = Resuelve_Parametros(
+        q, {"Empresa", "Banco", "Cuenta", "Fecha_Mov", "Monto", "Origen", "Tran_Tes", "Folio_Tes", "Tran_Omd",
+            "Folio_Omd", "Item", "Cupon", "Fecha_Hora", "Componente", "Fecha_Operacion", "Version"});
   }
-  q.ParamByName(QStringLiteral("Empresa")).AsString(m.sEmpresa);
-  q.ParamByName(QStringLiteral("Banco")).AsString(sBanco);
-  q.ParamByName(QStringLiteral("Cuenta")).AsString(sCuenta);
-  q.ParamByName(QStringLiteral("Fecha_Mov")).AsFecha_O_Nulo(f.dFecha_Pago);
-  q.ParamByName(QStringLiteral("Monto")).AsFloat(m.fImporte);
-  q.ParamByName(QStringLiteral("Origen")).AsString(kOrigen_OMD_ZEV);
-  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(m.sTransaccion_Tes);
-  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(m.sFolio_Tes);
-  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(m.sTransaccion_Omd);
-  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(m.sFolio_Omd.toDouble());
-  q.ParamByName(QStringLiteral("Item")).AsInteger(m.iItem_Omd);
-  q.ParamByName(QStringLiteral("Cupon")).AsInteger(m.iNro_Cupon);
-  q.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(m.dFecha_Hora);
-  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(m.sComponente));
-  q.ParamByName(QStringLiteral("Fecha_Operacion")).AsFecha_O_Nulo(o.dFecha_Operacion);
-  q.ParamByName(QStringLiteral("Version")).AsInteger(m.iVersion);
+  const auto& p = p_inserta_ctacte_;
+  p[kCtaCte_Empresa]->AsString(m.sEmpresa);
+  p[kCtaCte_Banco]->AsString(sBanco);
+  p[kCtaCte_Cuenta]->AsString(sCuenta);
+  p[kCtaCte_Fecha_Mov]->AsFecha_O_Nulo(f.dFecha_Pago);
+  p[kCtaCte_Monto]->AsFloat(m.fImporte);
+  p[kCtaCte_Origen]->AsString(kOrigen_OMD_ZEV);
+  p[kCtaCte_Tran_Tes]->AsString(m.sTransaccion_Tes);
+  p[kCtaCte_Folio_Tes]->AsString(m.sFolio_Tes);
+  p[kCtaCte_Tran_Omd]->AsString(m.sTransaccion_Omd);
+  p[kCtaCte_Folio_Omd]->AsFloat(fFolio_Omd);
+  p[kCtaCte_Item]->AsInteger(m.iItem_Omd);
+  p[kCtaCte_Cupon]->AsInteger(m.iNro_Cupon);
+  p[kCtaCte_Fecha_Hora]->AsDateTime(m.dFecha_Hora);
+  p[kCtaCte_Componente]->AsString(Texto_Clave(m.sComponente));
+  p[kCtaCte_Fecha_Operacion]->AsFecha_O_Nulo(o.dFecha_Operacion);
+  p[kCtaCte_Version]->AsInteger(m.iVersion);
   q.ExecSQL();
 }
 
 void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas) {
   nemotecnico_.clear();
   instrumento_.clear();
-  const QString sModulo_Folio = QStringLiteral("Lectura Folio: ") + f.sFolio;
+  // The error rows' module, made only for them.
+  auto Modulo_Folio = [&f] { return QStringLiteral("Lectura Folio: ") + f.sFolio; };
   const bool bVcto = !f.bAnulacion && f.sTransaccion.trimmed() == kMovimiento_Vcto;
   const QString sMovimiento = f.bAnulacion ? kMovimiento_Anulacion : bVcto ? kMovimiento_Vcto : kMovimiento_Inicio;
   const QString sTransaccion_Flujo = bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed();
@@ -238,7 +268,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
   const QString sCuenta = bCompra ? o.sCta_Destino : o.sCta_Origen;
   QString sCuenta_Numero;
   if (!Cuenta_Numerica_XRT(sCuenta, sCuenta_Numero)) {
-    Error(QStringLiteral("Cta.Cte. debe ser numerica ") + sBanco + QStringLiteral(": ") + sCuenta, sModulo_Folio);
+    Error(QStringLiteral("Cta.Cte. debe ser numerica ") + sBanco + QStringLiteral(": ") + sCuenta, Modulo_Folio());
     return;
   }
   const QList<TFlujo_XRT> flujos =
@@ -246,15 +276,18 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
   if (flujos.isEmpty()) {
     Error(QStringLiteral("No existe código flujo para : ") + sTransaccion_Flujo + QStringLiteral(" - ") + sMovimiento +
               QStringLiteral(" - ") + o.sInstrumento,
-          sModulo_Folio);
+          Modulo_Folio());
     return;
   }
   const bool bPacto = Transaccion_Implica(sTransaccion_Flujo, QStringLiteral("PACTO"));
   const bool bDe_Operacion = f.sTransaccion.trimmed() != kMovimiento_Vcto || bPacto;
   const TFecha dHora = Obtiene_Fecha_Servidor();
+  // The operation's folio as the rows keep it, text and number.
+  const QString sFolio_Omd = bVcto ? Texto_Folio_XRT(f.fFolio_Omd) : f.sFolio.trimmed();
+  const double fFolio_Omd = bVcto && std::isfinite(f.fFolio_Omd) ? std::round(f.fFolio_Omd) : sFolio_Omd.toDouble();
   for (const TFlujo_XRT& m : flujos) {
     QString sNumero, sFalla;
-    if (!Numero_Operacion_XRT(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla)) {
+    if (!numeros_.Numero(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla)) {
       Error(sFalla, QStringLiteral("Lectura Transaccion: ") + f.sTransaccion + QStringLiteral(" - ") + f.sFolio);
       return;
     }
@@ -269,7 +302,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
       QString sModulo_Err, sError;
       if (!conversion_unidad_mon(o.sMoneda_Instrum, o.sMoneda_Operacion, QStringLiteral("BC"), f.dFecha_Pago, fValor, r,
                                  sModulo_Err, sError)) {
-        Error(sError.isEmpty() ? sModulo_Err : sError, sModulo_Folio);
+        Error(sError.isEmpty() ? sModulo_Err : sError, Modulo_Folio());
         return std::nullopt;
       }
       return r;
@@ -310,7 +343,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     l.iAMY = iAMY;
     QString sLinea, sError_Linea;
     if (!Arma_Linea_XRT(l, sLinea, sError_Linea)) {
-      Error(sError_Linea, sModulo_Folio);
+      Error(sError_Linea, Modulo_Folio());
       continue;
     }
     lineas.append(sLinea);
@@ -336,7 +369,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     x.sTransaccion_Tes = f.sTransaccion.trimmed();
     x.sFolio_Tes = f.sFolio.trimmed();
     x.sTransaccion_Omd = bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed();
-    x.sFolio_Omd = bVcto ? Texto_Folio_XRT(f.fFolio_Omd) : f.sFolio.trimmed();
+    x.sFolio_Omd = sFolio_Omd;
     x.iItem_Omd = o.iItem_Omd;
     x.iNro_Cupon = f.iNro_Cupon;
     x.dFecha_Hora = dHora;
@@ -352,7 +385,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
       tabla_.Agrega(x);
     }
     if (!f.bAnulacion)
-      Graba_CtaCte(f, o, sBanco, sCuenta, x);
+      Graba_CtaCte(f, o, sBanco, sCuenta, x, fFolio_Omd);
     else
       // The movements of the transfer it reverses, as the already-sent check found them.
       Borra_CtaCte(f.sEmpresa, enviado.sTransaccion_Tes, enviado.sFolio_Tes, enviado.sTransaccion_Omd,
@@ -447,6 +480,7 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   lineas_ = 0;
   parametros_clasificacion_ = p.sClasificacion.trimmed();
   flujos_.Olvida();
+  numeros_.Olvida();
   // What runs stopped short left in the folder, of any date, goes first.
   if (!Resuelve_Carpeta(p.sCarpeta, kCaption_Generacion_XRT)) return TResultado_XRT::Interrumpido;
 
@@ -662,7 +696,7 @@ void TGeneracion_XRT::Restaura_CtaCte(const QString& sNumero, TFecha dFecha) {
       sCuenta = bCompra ? o.sCta_Destino : o.sCta_Origen;
     }
     o.dFecha_Operacion = r.dFecha_Operacion;
-    Graba_CtaCte(r.f, o, sBanco, sCuenta, r.m);
+    Graba_CtaCte(r.f, o, sBanco, sCuenta, r.m, r.f.fFolio_Omd);
   }
 }
 

@@ -68,8 +68,9 @@ class TGeneracion_XRT {
   // Writes the lines and rows of one source row; database errors reach the caller.
   void Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas);
   bool Lee_Operacion(const TFila& f, TOperacion& o);
+  // fFolio_Omd: the folio of m.sFolio_Omd as a number.
   void Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
-                    const TMovimiento_XRT& m);
+                    const TMovimiento_XRT& m, double fFolio_Omd);
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);
@@ -101,11 +102,14 @@ class TGeneracion_XRT {
   QString parametros_clasificacion_;   // the run's classification type
 
   TFlujos_XRT flujos_;
+  TNumeros_XRT numeros_;
   TTabla_XRT tabla_;
   TQuery Qry_Fuente;
   TQuery Qry_Operacion;
   TQuery Qry_Borra_CtaCte;
   TQuery Qry_Inserta_CtaCte;
+  std::array<TParametro*, 6> p_borra_ctacte_{};
+  std::array<TParametro*, 16> p_inserta_ctacte_{};
   TQuery Qry_Anulables;
   TQuery Qry_Registra_Anulacion;
   TQuery Qry_Confirmado;

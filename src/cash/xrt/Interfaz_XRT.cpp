@@ -61,11 +61,16 @@ void Agrega_Error_XRT(TTablaMemoria& t, const QString& sError, const QString& sM
 
 QList<TFlujo_XRT> TFlujos_XRT::Resuelve(const QString& sTransaccion, const QString& sMovimiento,
                                         const QString& sInstrumento, const QString& sClasificacion) {
+  TUltimo& u = ultimo_;
+  if (u.bHay && u.sTransaccion == sTransaccion && u.sMovimiento == sMovimiento && u.sInstrumento == sInstrumento &&
+      u.sClasificacion == sClasificacion)
+    return u.flujos;
   const QString clave =
       sTransaccion + QChar(0x1f) + sMovimiento + QChar(0x1f) + sInstrumento + QChar(0x1f) + sClasificacion;
   auto it = leidos_.constFind(clave);
   if (it == leidos_.constEnd())
     it = leidos_.insert(clave, Lee(sTransaccion, sMovimiento, sInstrumento, sClasificacion));
+  u = {true, sTransaccion, sMovimiento, sInstrumento, sClasificacion, *it};
   return *it;
 }
 
@@ -104,26 +109,37 @@ QList<TFlujo_XRT> TFlujos_XRT::Lee(const QString& sTransaccion, const QString& s
   return Lee_Flujos(Qry_Clasificacion);
 }
 
-bool Numero_Operacion_XRT(const QString& sTransaccion, const QString& sFolio, const QString& sComponente, TFecha dFecha,
+const TNumeros_XRT::TCodigo& TNumeros_XRT::Codigo(const QString& sObjeto, const QString& sSistema, TFecha dFecha) {
+  // The rows come in date order: the latest codes first.
+  for (auto c = codigos_.rbegin(); c != codigos_.rend(); ++c)
+    if (c->dFecha == dFecha && c->sSistema == sSistema && c->sObjeto == sObjeto) return *c;
+  TCodigo c{sObjeto, sSistema, dFecha};
+  QString sCodigo;
+  Busca_Equivalencia_Mem(QStringLiteral("XRT"), sObjeto, sSistema, dFecha, sCodigo, c.bExiste);
+  c.sCodigo = sCodigo.trimmed();
+  codigos_.push_back(std::move(c));
+  return codigos_.back();
+}
+
+bool TNumeros_XRT::Numero(const QString& sTransaccion, const QString& sFolio, const QString& sComponente, TFecha dFecha,
                           QString& sNumero, QString& sError) {
-  QString sCodigo_Transaccion, sCodigo_Componente;
-  bool bOk = false;
-  Busca_Equivalencia_Mem(QStringLiteral("XRT"), QStringLiteral("TRANSAC"), sTransaccion.trimmed(), dFecha,
-                         sCodigo_Transaccion, bOk);
-  if (!bOk || sCodigo_Transaccion.trimmed().isEmpty()) {
+  const TCodigo& t = Codigo(QStringLiteral("TRANSAC"), sTransaccion.trimmed(), dFecha);
+  if (!t.bExiste || t.sCodigo.isEmpty()) {
     sError = QStringLiteral("No existe equivalencia para transacción: ") + sTransaccion + QStringLiteral(" en XRT");
     return false;
   }
+  // Copied: the next look-up may add a code and move the others.
+  const QString sCodigo_Transaccion = t.sCodigo;
+  QString sCodigo_Componente;
   if (!sComponente.trimmed().isEmpty()) {
-    bOk = false;
-    Busca_Equivalencia_Mem(QStringLiteral("XRT"), QStringLiteral("COMPONENTE"), sComponente.trimmed(), dFecha,
-                           sCodigo_Componente, bOk);
-    if (!bOk || sCodigo_Componente.trimmed().isEmpty()) {
+    const TCodigo& c = Codigo(QStringLiteral("COMPONENTE"), sComponente.trimmed(), dFecha);
+    if (!c.bExiste || c.sCodigo.isEmpty()) {
       sError = QStringLiteral("No existe equivalencia para componente: ") + sComponente + QStringLiteral(" en XRT");
       return false;
     }
+    sCodigo_Componente = c.sCodigo;
   }
-  sNumero = sCodigo_Transaccion.trimmed() + sFolio.trimmed() + sCodigo_Componente.trimmed();
+  sNumero = sCodigo_Transaccion + sFolio.trimmed() + sCodigo_Componente;
   return true;
 }
 
@@ -160,12 +176,14 @@ TEnviado_XRT TTabla_XRT::Enviado(const QString& sEmpresa, const QString& sNumero
 
 int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
   TQuery& q = Qry_Borra;
-  if (q.SQL.Vacio())
+  if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral(
         "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero"));
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
-  q.ParamByName(QStringLiteral("Origen")).AsString(sOrigen);
-  q.ParamByName(QStringLiteral("Numero")).AsString(sNumero_Operacion);
+    p_borra_ = Resuelve_Parametros(q, {"Empresa", "Origen", "Numero"});
+  }
+  p_borra_[0]->AsString(sEmpresa);
+  p_borra_[1]->AsString(sOrigen);
+  p_borra_[2]->AsString(sNumero_Operacion);
   return q.ExecSQL();
 }
 
@@ -173,6 +191,37 @@ void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
   Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
   Agrega(m);
 }
+
+namespace {
+// The parameters of the insert, in the order of its text.
+enum TParam_Inserta {
+  kEmpresa,
+  kOrigen,
+  kFecha,
+  kCod_Flujo,
+  kCuenta,
+  kCod_Presup,
+  kFecha_Operacion,
+  kFecha_Valor,
+  kImporte,
+  kSigno,
+  kNumero,
+  kTexto,
+  kContraparte,
+  kConcepto,
+  kAMY,
+  kFecha_Mov_ZEV,
+  kTran_Tes,
+  kFolio_Tes,
+  kTran_Omd,
+  kFolio_Omd,
+  kItem,
+  kCupon,
+  kFecha_Hora,
+  kComponente,
+  kVersion
+};
+}  // namespace
 
 void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
   TQuery& q = Qry_Inserta;
@@ -186,37 +235,41 @@ void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
         "VALUES (:Empresa, :Origen, :Fecha, :Cod_Flujo, :Cuenta, :Cod_Presup, :Fecha_Operacion, :Fecha_Valor,"
         " :Importe, :Signo, :Numero, :Texto, :Contraparte, :Concepto, :AMY, :Fecha_Mov_ZEV, :Tran_Tes, :Folio_Tes,"
         " :Tran_Omd, :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Version)"));
+    p_inserta_ = Resuelve_Parametros(
+        q, {"Empresa",     "Origen",        "Fecha",      "Cod_Flujo", "Cuenta",   "Cod_Presup",  "Fecha_Operacion",
+            "Fecha_Valor", "Importe",       "Signo",      "Numero",    "Texto",    "Contraparte", "Concepto",
+            "AMY",         "Fecha_Mov_ZEV", "Tran_Tes",   "Folio_Tes", "Tran_Omd", "Folio_Omd",   "Item",
+            "Cupon",       "Fecha_Hora",    "Componente", "Version"});
   }
-  auto t = [&q](const char* n, const QString& v) { q.ParamByName(QLatin1String(n)).AsString(v); };
-  auto f = [&q](const char* n, TFecha v) { q.ParamByName(QLatin1String(n)).AsFecha_O_Nulo(v); };
-  t("Empresa", m.sEmpresa);
-  t("Origen", m.sOrigen);
-  f("Fecha", m.dFecha);
-  t("Cod_Flujo", m.sCod_Flujo);
-  t("Cuenta", m.sCuenta);
-  t("Cod_Presup", m.sCod_Presup);
-  f("Fecha_Operacion", m.dFecha_Operacion);
-  f("Fecha_Valor", m.dFecha_Valor);
-  q.ParamByName(QStringLiteral("Importe")).AsFloat(m.fImporte);
-  t("Signo", m.sSigno);
-  t("Numero", m.sNumero_Operacion);
-  t("Texto", m.sTexto);
-  t("Contraparte", m.sContraparte);
-  t("Concepto", m.sConcepto);
-  q.ParamByName(QStringLiteral("AMY")).AsInteger(m.iAMY);
-  f("Fecha_Mov_ZEV", m.dFecha_Movimiento_ZEV);
-  t("Tran_Tes", m.sTransaccion_Tes);
-  t("Folio_Tes", m.sFolio_Tes);
-  t("Tran_Omd", m.sTransaccion_Omd);
-  t("Folio_Omd", m.sFolio_Omd);
-  q.ParamByName(QStringLiteral("Item")).AsInteger(m.iItem_Omd);
-  q.ParamByName(QStringLiteral("Cupon")).AsInteger(m.iNro_Cupon);
-  f("Fecha_Hora", m.dFecha_Hora);
-  t("Componente", Texto_Clave(m.sComponente));
+  const auto& p = p_inserta_;
+  p[kEmpresa]->AsString(m.sEmpresa);
+  p[kOrigen]->AsString(m.sOrigen);
+  p[kFecha]->AsFecha_O_Nulo(m.dFecha);
+  p[kCod_Flujo]->AsString(m.sCod_Flujo);
+  p[kCuenta]->AsString(m.sCuenta);
+  p[kCod_Presup]->AsString(m.sCod_Presup);
+  p[kFecha_Operacion]->AsFecha_O_Nulo(m.dFecha_Operacion);
+  p[kFecha_Valor]->AsFecha_O_Nulo(m.dFecha_Valor);
+  p[kImporte]->AsFloat(m.fImporte);
+  p[kSigno]->AsString(m.sSigno);
+  p[kNumero]->AsString(m.sNumero_Operacion);
+  p[kTexto]->AsString(m.sTexto);
+  p[kContraparte]->AsString(m.sContraparte);
+  p[kConcepto]->AsString(m.sConcepto);
+  p[kAMY]->AsInteger(m.iAMY);
+  p[kFecha_Mov_ZEV]->AsFecha_O_Nulo(m.dFecha_Movimiento_ZEV);
+  p[kTran_Tes]->AsString(m.sTransaccion_Tes);
+  p[kFolio_Tes]->AsString(m.sFolio_Tes);
+  p[kTran_Omd]->AsString(m.sTransaccion_Omd);
+  p[kFolio_Omd]->AsString(m.sFolio_Omd);
+  p[kItem]->AsInteger(m.iItem_Omd);
+  p[kCupon]->AsInteger(m.iNro_Cupon);
+  p[kFecha_Hora]->AsFecha_O_Nulo(m.dFecha_Hora);
+  p[kComponente]->AsString(Texto_Clave(m.sComponente));
   if (m.iVersion > 0)
-    q.ParamByName(QStringLiteral("Version")).AsInteger(m.iVersion);
+    p[kVersion]->AsInteger(m.iVersion);
   else
-    q.ParamByName(QStringLiteral("Version")).Clear();
+    p[kVersion]->Clear();
   q.ExecSQL();
 }
 

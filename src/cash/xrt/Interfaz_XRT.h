@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 #include "Consulta.h"
 #include "Fecha.h"
@@ -46,7 +47,10 @@ class TFlujos_XRT {
  public:
   QList<TFlujo_XRT> Resuelve(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
                              const QString& sClasificacion);
-  void Olvida() { leidos_.clear(); }
+  void Olvida() {
+    leidos_.clear();
+    ultimo_ = {};
+  }
 
  private:
   QList<TFlujo_XRT> Lee(const QString& sTransaccion, const QString& sMovimiento, const QString& sInstrumento,
@@ -54,12 +58,34 @@ class TFlujos_XRT {
   TQuery Qry_Instrumento;
   TQuery Qry_Clasificacion;
   QHash<QString, QList<TFlujo_XRT>> leidos_;
+  // The combination asked last and its mappings: a run's rows of one kind come together.
+  struct TUltimo {
+    bool bHay = false;
+    QString sTransaccion, sMovimiento, sInstrumento, sClasificacion;
+    QList<TFlujo_XRT> flujos;
+  } ultimo_;
 };
 
 // The operation number: XRT code of the transaction + folio + XRT code of the component.
-// False and the reason (its error text) when a code is missing.
-bool Numero_Operacion_XRT(const QString& sTransaccion, const QString& sFolio, const QString& sComponente, TFecha dFecha,
-                          QString& sNumero, QString& sError);
+// False and the reason (its error text) when a code is missing. A run looks each code up once
+// per day: the codes stay as read until Olvida (the start of a run).
+class TNumeros_XRT {
+ public:
+  bool Numero(const QString& sTransaccion, const QString& sFolio, const QString& sComponente, TFecha dFecha,
+              QString& sNumero, QString& sError);
+  void Olvida() { codigos_.clear(); }
+
+ private:
+  struct TCodigo {
+    QString sObjeto, sSistema;
+    TFecha dFecha;
+    bool bExiste = false;
+    QString sCodigo;  // trimmed
+  };
+  // The XRT equivalence of a system code ("TRANSAC" or "COMPONENTE") on the day.
+  const TCodigo& Codigo(const QString& sObjeto, const QString& sSistema, TFecha dFecha);
+  std::vector<TCodigo> codigos_;
+};
 
 // The first group of "ZEV" rows of an operation number (the already-sent check).
 struct TEnviado_XRT {
@@ -103,6 +129,8 @@ class TTabla_XRT {
   TQuery Qry_Borra;
   TQuery Qry_Inserta;
   TQuery Qry_Version;
+  std::array<TParametro*, 3> p_borra_{};
+  std::array<TParametro*, 25> p_inserta_{};
 };
 
 // Empty text bound as text, never as NULL (a null QString binds NULL): the key comparisons need it.

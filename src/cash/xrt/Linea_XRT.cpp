@@ -1,6 +1,7 @@
 #include "Linea_XRT.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,17 +26,59 @@ QString Sin_Control(const QString& s) {
   return r;
 }
 
-QString Texto_Fecha(TFecha d) {
-  if (d.Es_Nula()) return QStringLiteral("00/00/0000");
-  int a = 0, m = 0, dia = 0;
-  d.A_QDate().getDate(&a, &m, &dia);
-  if (a < 1 || a > 9999) return d.A_QDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const char t[] = {char('0' + dia / 10), char('0' + dia % 10),     '/',
-                    char('0' + m / 10),   char('0' + m % 10),       '/',
-                    char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
-                    char('0' + a % 10)};
-  return QString::fromLatin1(t, sizeof t);
-}
+// A date outside years 1-9999 is written as QDate gives it, a few characters longer.
+constexpr qsizetype kHolgura_Fecha = 16;
+
+// A line is written in place, field after field.
+class TEscritor_Linea {
+ public:
+  explicit TEscritor_Linea(char16_t* p) : p_(p) {}
+  char16_t* Fin() const { return p_; }
+  // The text cut to ancho, control characters as blanks, blank-padded to ancho.
+  void Texto(QStringView s, qsizetype ancho) {
+    const qsizetype n = std::min(s.size(), ancho);
+    const char16_t* d = s.utf16();
+    for (qsizetype i = 0; i < n; ++i) *p_++ = d[i] < 0x20 ? u' ' : d[i];
+    for (qsizetype i = n; i < ancho; ++i) *p_++ = u' ';
+  }
+  // The digits of v (not negative), zero-padded on the left to ancho; never cut.
+  void Numero(qint64 v, int ancho) {
+    char16_t d[20];
+    int n = 0;
+    do {
+      d[n++] = static_cast<char16_t>(u'0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    Relleno(u'0', ancho - n);
+    while (n > 0) *p_++ = d[--n];
+  }
+  void Relleno(char16_t c, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) *p_++ = c;
+  }
+  void Caracter(char16_t c) { *p_++ = c; }
+  // "dd/mm/yyyy"; "00/00/0000" for no date.
+  void Fecha(TFecha d) {
+    if (d.Es_Nula()) return Ascii("00/00/0000");
+    int a = 0, m = 0, dia = 0;
+    d.A_QDate().getDate(&a, &m, &dia);
+    if (a < 1 || a > 9999) {
+      // Written whole, as long as it is: the reader refuses the line.
+      const QString t = d.A_QDate().toString(QStringLiteral("dd/MM/yyyy"));
+      return Texto(t, std::min<qsizetype>(t.size(), kHolgura_Fecha));
+    }
+    Numero(dia, 2);
+    Caracter(u'/');
+    Numero(m, 2);
+    Caracter(u'/');
+    Numero(a, 4);
+  }
+
+ private:
+  void Ascii(const char* s) {
+    while (*s) *p_++ = static_cast<char16_t>(*s++);
+  }
+  char16_t* p_;
+};
 
 // Digits only, possibly blank-padded: the value; false otherwise. Blank reads as 0.
 bool Entero_Campo(const QString& sCampo, qint64& iValor, bool bBlanco_Cero = true) {
@@ -65,19 +108,18 @@ bool Cuenta_Numerica_XRT(const QString& sCuenta, QString& sNumero) {
 
 bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
   sLinea.clear();
-  const QString sFlujo = Sin_Control(l.sCod_Flujo), sPresup = Sin_Control(l.sCod_Presup),
-                sNumero = Sin_Control(l.sNumero_Operacion), sTexto = Sin_Control(l.sTexto),
-                sContraparte = Sin_Control(l.sContraparte), sCuenta = l.sCuenta.trimmed();
-  const TCampo_Texto campos[] = {{"Codigo Flujo", &sFlujo, 10},
+  const QString sCuenta = l.sCuenta.trimmed();
+  const TCampo_Texto campos[] = {{"Codigo Flujo", &l.sCod_Flujo, 10},
                                  {"Cuenta Corriente", &sCuenta, 15},
-                                 {"Codigo Presupuesto", &sPresup, 4},
-                                 {"Nro. Operacion", &sNumero, 10},
-                                 {"Texto", &sTexto, 30},
-                                 {"Contraparte", &sContraparte, 10}};
+                                 {"Codigo Presupuesto", &l.sCod_Presup, 4},
+                                 {"Nro. Operacion", &l.sNumero_Operacion, 10},
+                                 {"Texto", &l.sTexto, 30},
+                                 {"Contraparte", &l.sContraparte, 10}};
   for (const TCampo_Texto& c : campos)
     if (c.valor->size() > c.ancho) {
       sError = QStringLiteral("Campo ") + QLatin1String(c.nombre) + QStringLiteral(" excede ") +
-               QString::number(c.ancho) + QStringLiteral(" caracteres: ") + *c.valor;
+               QString::number(c.ancho) + QStringLiteral(" caracteres: ") +
+               (c.valor == &sCuenta ? sCuenta : Sin_Control(*c.valor));
       return false;
     }
   if (!Es_Numerico(sCuenta)) {
@@ -102,20 +144,23 @@ bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
     sError = QStringLiteral("Campo Año Vencimiento fuera de rango: ") + QString::number(l.iAMY);
     return false;
   }
-  sLinea.reserve(iLargo_Linea_XRT);
-  sLinea += sFlujo.leftJustified(10);
-  sLinea += sCuenta.rightJustified(15, QLatin1Char('0'));
-  sLinea += sPresup.leftJustified(4);
-  sLinea += Texto_Fecha(l.dFecha_Operacion);
-  sLinea += Texto_Fecha(l.dFecha_Valor);
-  sLinea += QString::number(iEnteros).rightJustified(18, QLatin1Char('0'));
-  sLinea += QString::number(iCentavos).rightJustified(2, QLatin1Char('0'));
-  sLinea += l.sSigno == QLatin1String("-") ? QLatin1Char('-') : QLatin1Char('+');
-  sLinea += sNumero.leftJustified(10);
-  sLinea += sTexto.leftJustified(30);
-  sLinea += sContraparte.leftJustified(10);
-  sLinea += Sin_Control(l.sConcepto).left(24).leftJustified(24);
-  sLinea += QString::number(l.iAMY).rightJustified(4, QLatin1Char('0'));
+  char16_t linea[iLargo_Linea_XRT + 2 * kHolgura_Fecha];
+  TEscritor_Linea e(linea);
+  e.Texto(l.sCod_Flujo, 10);
+  e.Relleno(u'0', 15 - sCuenta.size());
+  e.Texto(sCuenta, sCuenta.size());
+  e.Texto(l.sCod_Presup, 4);
+  e.Fecha(l.dFecha_Operacion);
+  e.Fecha(l.dFecha_Valor);
+  e.Numero(iEnteros, 18);
+  e.Numero(iCentavos, 2);
+  e.Caracter(l.sSigno == QLatin1String("-") ? u'-' : u'+');
+  e.Texto(l.sNumero_Operacion, 10);
+  e.Texto(l.sTexto, 30);
+  e.Texto(l.sContraparte, 10);
+  e.Texto(l.sConcepto, 24);
+  e.Numero(l.iAMY, 4);
+  sLinea = QString(reinterpret_cast<const QChar*>(linea), e.Fin() - linea);
   return true;
 }
 
@@ -200,7 +245,7 @@ QByteArray Bytes_Archivo_XRT(const QStringList& lineas) {
   QByteArray b;
   b.reserve(lineas.size() * (iLargo_Linea_XRT + 2));
   for (const QString& s : lineas) {
-    b += A_Texto_Ansi(s);
+    Agrega_Texto_Ansi(s, b);
     b += "\r\n";
   }
   return b;

@@ -52,6 +52,41 @@ TEST(Linea_XRT, Campos_En_Sus_Posiciones) {
   EXPECT_EQ(s.mid(144, 4), QStringLiteral("2029"));
 }
 
+// Every field as long as it may be: written whole, nothing shifted.
+TEST(Linea_XRT, Campos_Llenos_Hasta_Su_Ancho) {
+  TLinea_XRT l = Base();
+  l.sCod_Flujo = QStringLiteral("FLUJO12345");
+  l.sCuenta = QStringLiteral("123456789012345");
+  l.sCod_Presup = QStringLiteral("P123");
+  l.sNumero_Operacion = QStringLiteral("V1234567IK");
+  l.sTexto = QString(30, QLatin1Char('T'));
+  l.sContraparte = QStringLiteral("CONTRAPART");
+  l.sConcepto = QString(24, QLatin1Char('C'));
+  l.fMonto = 12345678901234.56;
+  l.iAMY = 9999;
+  const QString s = Arma(l);
+  ASSERT_EQ(s.size(), 148);
+  EXPECT_EQ(s.mid(0, 10), l.sCod_Flujo);
+  EXPECT_EQ(s.mid(10, 15), l.sCuenta);
+  EXPECT_EQ(s.mid(25, 4), l.sCod_Presup);
+  EXPECT_EQ(s.mid(49, 18), QStringLiteral("000012345678901234"));
+  EXPECT_EQ(s.mid(67, 2), QStringLiteral("56"));
+  EXPECT_EQ(s.mid(70, 10), l.sNumero_Operacion);
+  EXPECT_EQ(s.mid(80, 30), l.sTexto);
+  EXPECT_EQ(s.mid(110, 10), l.sContraparte);
+  EXPECT_EQ(s.mid(120, 24), l.sConcepto);
+  EXPECT_EQ(s.mid(144, 4), QStringLiteral("9999"));
+  // Empty texts are all blanks; an account of zeros only is its one digit, zero-padded.
+  l.sCod_Flujo.clear();
+  l.sCuenta = QStringLiteral("0");
+  l.sTexto.clear();
+  const QString v = Arma(l);
+  ASSERT_EQ(v.size(), 148);
+  EXPECT_EQ(v.mid(0, 10), QString(10, QLatin1Char(' ')));
+  EXPECT_EQ(v.mid(10, 15), QString(15, QLatin1Char('0')));
+  EXPECT_EQ(v.mid(80, 30), QString(30, QLatin1Char(' ')));
+}
+
 TEST(Linea_XRT, Montos_Redondeados_A_Dos_Decimales) {
   const struct {
     double monto;
