@@ -13,11 +13,13 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "DM_Base_Datos.h"
 #include "Fecha.h"
@@ -41,15 +43,20 @@ class TBase {
  private:
   TBase() {
     const QString archivo = dir_.filePath("bench.db");
+    // A database of the program's schema (the connection opens no other), with the table read.
+    QString error;
+    if (!Crea_Base_Prueba(
+            archivo,
+            {QStringLiteral("CREATE TABLE KX_MOV (Id INTEGER PRIMARY KEY, Codigo VARCHAR(10) COLLATE RTRIM, "
+                            "Monto FLOAT, Fecha DATETIME, Nota VARCHAR(30) COLLATE RTRIM)"),
+             QStringLiteral("CREATE INDEX KX_MOV_COD ON KX_MOV (Codigo)")},
+            &error))
+      Termina(QStringLiteral("no se creó la base: ") + error);
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("CREA"));
       db.setDatabaseName(archivo);
       db.open();
       QSqlQuery q(db);
-      q.exec(
-          QStringLiteral("CREATE TABLE KX_MOV (Id INTEGER PRIMARY KEY, Codigo VARCHAR(10) COLLATE RTRIM, Monto FLOAT, "
-                         "Fecha DATETIME, Nota VARCHAR(30) COLLATE RTRIM)"));
-      q.exec(QStringLiteral("CREATE INDEX KX_MOV_COD ON KX_MOV (Codigo)"));
       db.transaction();
       q.prepare(QStringLiteral("INSERT INTO KX_MOV VALUES (?, ?, ?, ?, ?)"));
       for (int i = 0; i < kFilas; ++i) {
@@ -66,7 +73,11 @@ class TBase {
     QSqlDatabase::removeDatabase(QStringLiteral("CREA"));
     base_ = std::make_unique<TdmBaseDatos>();
     dmBaseDatos = base_.get();
-    base_->Abre_Local(archivo);
+    if (!base_->Abre_Local(archivo, &error)) Termina(QStringLiteral("no se abrió la base: ") + error);
+  }
+  [[noreturn]] static void Termina(const QString& causa) {
+    std::fprintf(stderr, "bench_consulta: %s\n", qPrintable(causa));
+    std::exit(1);
   }
   QTemporaryDir dir_;
   std::unique_ptr<TdmBaseDatos> base_;
