@@ -28,7 +28,7 @@ class TArchivo_Ansi {
     if (!archivo_.Abre()) Falla();
   }
   void Linea(const QString& texto) {
-    bloque_ += A_Texto_Ansi(texto);
+    Agrega_Texto_Ansi(texto, bloque_);
     bloque_ += "\r\n";
     if (bloque_.size() >= 1 << 16) Vacia();
   }
