@@ -66,7 +66,9 @@ void TEditor_Pago::Abre() {
     sMoneda_Operacion = Fila.sMoneda_Instrum;
   else
     sMoneda_Operacion = Moneda_Operacion(Fila);
-  if (!bMovto_Caja_) sMoneda_Cuenta = sMoneda_Operacion;
+  // A currency leg is paid in its own currency (the account search offers it so): converted into
+  // the operation's, the peso leg of a dollar purchase would be paid its amount in dollars.
+  if (!bMovto_Caja_) sMoneda_Cuenta = Es_Pata_Divisa() ? Fila.sMoneda_Instrum : sMoneda_Operacion;
   if (Fila.fMonto_UM_Pagado == 0 && Fila.fMonto_MC_Pagado == 0) {
     if (!bMovto_Caja_) {
       Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
@@ -141,10 +143,14 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
     return true;
   }
   if (!bMovto_Caja_) {
-    QString sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo;
-    bool bEncontrada = false;
-    Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo, bEncontrada);
-    if (!Convierte_Monto(sMoneda_Cartera, Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
+    // The MC of a currency leg is in the leg's own currency; any other row's, in the portfolio's.
+    QString sMoneda_MC = Fila.sMoneda_Instrum;
+    if (!Es_Pata_Divisa()) {
+      QString sDescripcion, sEntidad, sProrrateo;
+      bool bEncontrada = false;
+      Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_MC, sProrrateo, bEncontrada);
+    }
+    if (!Convierte_Monto(sMoneda_MC, Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
       return true;
   }
   Marca();
@@ -172,8 +178,12 @@ bool TEditor_Pago::Busca_Banco() {
   return true;
 }
 
+bool TEditor_Pago::Es_Pata_Divisa() const {
+  return transaccion_implica_Mem(Fila.sTransaccion, QStringLiteral("DIVISA"));
+}
+
 bool TEditor_Pago::Busca_Cuenta() {
-  if (transaccion_implica_Mem(Fila.sTransaccion, QStringLiteral("DIVISA")))
+  if (Es_Pata_Divisa())
     sMoneda_Cuenta = Fila.sMoneda_Instrum;
   else
     sMoneda_Cuenta = bMovto_Caja_ ? QString() : sMoneda_Operacion;

@@ -36,6 +36,8 @@ class TEditor_Pago {
 
  private:
   void Marca();
+  // The row is a leg of a currency purchase or sale.
+  bool Es_Pata_Divisa() const;
 
   bool bMovto_Caja_;
   TFecha dHasta_;

@@ -724,12 +724,10 @@ QString Sentencia_Liquidacion_Guardada(bool bPapeleta) {
                       " item_omd, b.nemotecnico, b.tipo_movimiento, b.nro_cupon, b.fecha_mov, b.monto_um_movimiento,"
                       " b.monto_mc_movimiento, b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado");
   const QString sFolio_Omd = Dialecto().Folio_Texto(QStringLiteral("b.folio_interno_omd"));
-  return sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun +
-         " JOIN KX_TRA_OMD c ON c.folio_interno = b.folio_interno_omd AND c.transaccion = b.transaccion_omd"
-         " AND c.empresa = b.empresa" +
-         sLiga + " AND a.transaccion_egring = 'VCTO'" + " UNION " +
-         sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + " JOIN KX_TRA_OMD c ON " +
-         Dialecto().Folio_Texto(QStringLiteral("c.folio_interno")) +
+  // A maturity is listed whatever table holds its operation: a forward's is not in KX_TRA_OMD.
+  return sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun + sLiga + " AND a.transaccion_egring = 'VCTO'" +
+         " UNION " + sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun +
+         " JOIN KX_TRA_OMD c ON " + Dialecto().Folio_Texto(QStringLiteral("c.folio_interno")) +
          " = b.folio_interno AND c.transaccion = b.transaccion AND c.empresa = b.empresa" + sLiga +
          " AND a.transaccion_egring <> 'VCTO' AND a.transaccion_egring <> 'DIVIDENDO'" + " UNION " +
          sCampos.arg(QStringLiteral("b.folio_interno"), QStringLiteral("0")) + sComun + sLiga +
