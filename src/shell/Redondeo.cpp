@@ -121,6 +121,13 @@ void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimal
   Lee_Regla(sMoneda, dFecha, sTipo, iDecimales);
 }
 
+int Decimales_Campo_Moneda(const QString& sMoneda, TFecha dFecha) {
+  QString sTipo;
+  int iDecimales = -1;
+  if (!sMoneda.trimmed().isEmpty()) Regla_Redondeo_Moneda(sMoneda.trimmed(), sTipo, iDecimales, dFecha);
+  return sTipo.isEmpty() ? -1 : iDecimales;
+}
+
 int decimales_moneda(const QString& sMoneda, TFecha dFecha) {
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT MAX(r.Decimal_Ajuste) AS Decimales FROM KX_SYS_MON_REDON r"));

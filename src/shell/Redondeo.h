@@ -27,3 +27,6 @@ double Redondea_Moneda(const QString& sMoneda, TFecha dFecha, double fMonto);
 void Regla_Redondeo_Moneda(const QString& sMoneda, QString& sTipo, int& iDecimales, TFecha dFecha);
 // Decimals in force for the currency; for a blank currency, the most among all currencies.
 int decimales_moneda(const QString& sMoneda, TFecha dFecha);
+// The decimals an amount field of the currency takes on the date: those of its rule in force;
+// -1 for a blank currency or one without a rule (the field keeps its own picture).
+int Decimales_Campo_Moneda(const QString& sMoneda, TFecha dFecha);

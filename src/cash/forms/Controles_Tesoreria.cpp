@@ -41,13 +41,6 @@ bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fVa
   return false;
 }
 
-int Decimales_Moneda(const QString& sMoneda, TFecha dFecha) {
-  QString sTipo;
-  int iDecimales = -1;
-  if (!sMoneda.trimmed().isEmpty()) Regla_Redondeo_Moneda(sMoneda.trimmed(), sTipo, iDecimales, dFecha);
-  return sTipo.isEmpty() ? -1 : iDecimales;
-}
-
 void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha) {
-  campo->Fija_Decimales(Decimales_Moneda(sMoneda, dFecha));
+  campo->Fija_Decimales(Decimales_Campo_Moneda(sMoneda, dFecha));
 }

@@ -20,8 +20,6 @@ TCampo_Numero* Campo_Numero(QWidget* padre, const QString& sNombre, const QStrin
 // box (caption sCaption) names the field and the expected form, the focus goes to the field, and
 // the result is false.
 bool Lee_Campo_Numero(TCampo_Numero* campo, const QString& sCaption, double& fValor);
-// The decimals of the currency's rule in force on the date; -1 for a currency without a rule.
-int Decimales_Moneda(const QString& sMoneda, TFecha dFecha);
 // The field takes no more decimals than the currency's rule in force on the date (a CLP amount no
 // centavos); a currency without a rule leaves the field's picture.
 void Ajusta_Decimales_Moneda(TCampo_Numero* campo, const QString& sMoneda, TFecha dFecha);

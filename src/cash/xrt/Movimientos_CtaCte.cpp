@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Interfaz_XRT.h"
@@ -125,6 +126,10 @@ bool TMovimientos_CtaCte::Dialogo(int iFila) {
   p.dFecha_Confirmacion =
       v("FECHA_CONFIRMACION").isNull() ? TFecha() : TFecha::Desde(v("FECHA_CONFIRMACION").toDateTime());
   p.fMonto_Confirmacion = v("MONTO_CONFIRMACION").toDouble();
+  QString sTipo_Transferencia, sTransferencia, sReferencia, sId_Rel, sNro_Rel;
+  Datos_Cuenta(sempresa_usuario, QStringLiteral("BCO"), sIdentidad_Cta, sNro_Cuenta,
+               p.dFecha_Movimiento.Es_Nula() ? Obtiene_Fecha_Servidor() : p.dFecha_Movimiento, p.sMoneda,
+               sTipo_Transferencia, sTransferencia, sReferencia, sId_Rel, sNro_Rel);
   if (Dialogos().Ejecutar_Formulario(p) != mrOk) return false;
   auto a = [this, iFila](const char* n, const QVariant& x) {
     Tmp_CtaCte.Asigna(iFila, Tmp_CtaCte.Indice_Campo(QLatin1String(n)), x);

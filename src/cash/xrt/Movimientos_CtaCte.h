@@ -22,6 +22,7 @@ struct TPedido_Ingreso_Movimientos : TPedido_Formulario {
   double fMonto_Movimiento = 0;
   TFecha dFecha_Confirmacion;
   double fMonto_Confirmacion = 0;
+  QString sMoneda;  // the account's currency, whose decimals the amounts take
 };
 
 class TMovimientos_CtaCte {

@@ -178,6 +178,14 @@ bool TEditor_Pago::Busca_Banco() {
   return true;
 }
 
+QString TEditor_Pago::Moneda_MC() const {
+  if (!sMoneda_Cuenta.trimmed().isEmpty()) return sMoneda_Cuenta;
+  QString sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo;
+  bool bEncontrada = false;
+  Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo, bEncontrada);
+  return sMoneda_Cartera;
+}
+
 bool TEditor_Pago::Es_Pata_Divisa() const {
   return transaccion_implica_Mem(Fila.sTransaccion, QStringLiteral("DIVISA"));
 }

@@ -30,6 +30,11 @@ class TEditor_Pago {
   // The search buttons; true when a choice filled the field.
   bool Busca_Banco();
   bool Busca_Cuenta();
+  // The currency of the paid UM (the row's) and of the paid MC (the account's, else the
+  // portfolio's), whose decimals their fields take; the day their rules are read for.
+  QString Moneda_UM() const { return Fila.sMoneda_Instrum; }
+  QString Moneda_MC() const;
+  TFecha Fecha_Monedas() const { return Fila.dFecha_Pago.Es_Nula() ? Fila.dFecha_Mov : Fila.dFecha_Pago; }
   // "&Grabar": a non-blank bank or account that is not valid on the row's due date refuses,
   // after its box, naming the field to focus ("EdBanco" or "EdCuenta").
   bool Valida_Grabar(QString& sCampo);

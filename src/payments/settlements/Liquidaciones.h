@@ -143,9 +143,13 @@ class TPago_Liquidacion {
   void Sale_Monto_UM(double f);
   void Sale_Tipo_Cambio(double f);
   void Sale_Monto_MC(double f);
+  // The currency of the paid UM (the row's), of the paid MC (the settlement account's), and the
+  // day the amounts are converted and rounded on.
+  QString Moneda_UM() const { return fila_.sMoneda_Cartera; }
+  QString Moneda_Cuenta() const;
+  TFecha Fecha() const { return det_.dFecha; }
 
  private:
-  QString Moneda_Cuenta() const;
   // The rate a row without one takes: 1 in the account's own currency, else the "BC" conversion
   // at the settlement date (0 when it cannot be had).
   double Tasa_Propuesta(const QString& sMoneda) const;

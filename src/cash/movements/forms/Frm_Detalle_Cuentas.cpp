@@ -19,6 +19,7 @@
 #include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
 #include "Movimiento_Tesoreria.h"
+#include "Redondeo.h"
 
 namespace {
 const QString kMascara_Saldo = QStringLiteral("###,###,###,###,###,###.####");
@@ -48,7 +49,7 @@ TFrmDetalleCuentas::TFrmDetalleCuentas(TMovimiento_Tesoreria& movimiento, QWidge
   // total as its rows.
   const int monto = movimiento.T_Det_Ctas.Indice_Campo(QStringLiteral("Monto"));
   const int decimales =
-      Decimales_Moneda(movimiento.Texto(QStringLiteral("Moneda_Movimiento")), movimiento.Fecha_Movimiento());
+      Decimales_Campo_Moneda(movimiento.Texto(QStringLiteral("Moneda_Movimiento")), movimiento.Fecha_Movimiento());
   mascara_filas_ = movimiento.T_Det_Ctas.Campo(monto).Mascara;
   if (decimales >= 0) {
     mascara_filas_ = Mascara_Con_Decimales(mascara_filas_, decimales);

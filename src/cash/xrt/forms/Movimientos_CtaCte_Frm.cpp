@@ -18,6 +18,7 @@
 #include "Archivo_Ini.h"
 #include "Busqueda.h"
 #include "Campo_Numero.h"
+#include "Controles_Tesoreria.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
@@ -289,14 +290,18 @@ TfrmIngresoMovimientosDlg::TfrmIngresoMovimientosDlg(TPedido_Ingreso_Movimientos
   Fecha_Movimiento->setObjectName(QStringLiteral("Fecha_Movimiento"));
   Fecha_Movimiento->setEnabled(false);
   if (!pedido.dFecha_Movimiento.Es_Nula()) Fecha_Movimiento->Fecha(pedido.dFecha_Movimiento.A_QDate());
+  // The amounts take the account currency's decimals.
+  const TFecha dMonedas = pedido.dFecha_Movimiento.Es_Nula() ? Obtiene_Fecha_Servidor() : pedido.dFecha_Movimiento;
   Monto_Movimiento = new TCampo_Numero(kMascara_Monto, this);
   Monto_Movimiento->setObjectName(QStringLiteral("Monto_Movimiento"));
+  Ajusta_Decimales_Moneda(Monto_Movimiento, pedido.sMoneda, dMonedas);
   if (pedido.fMonto_Movimiento != 0) Monto_Movimiento->Muestra(pedido.fMonto_Movimiento);
   Fecha_Confirmacion = new TEditFecha(this);
   Fecha_Confirmacion->setObjectName(QStringLiteral("Fecha_Confirmacion"));
   if (!pedido.dFecha_Confirmacion.Es_Nula()) Fecha_Confirmacion->Fecha(pedido.dFecha_Confirmacion.A_QDate());
   Monto_Confirmacion = new TCampo_Numero(kMascara_Monto, this);
   Monto_Confirmacion->setObjectName(QStringLiteral("Monto_Confirmacion"));
+  Ajusta_Decimales_Moneda(Monto_Confirmacion, pedido.sMoneda, dMonedas);
   if (pedido.fMonto_Confirmacion != 0) Monto_Confirmacion->Muestra(pedido.fMonto_Confirmacion);
   f->addRow(QStringLiteral("Fecha Movimiento : "), Fecha_Movimiento);
   f->addRow(QStringLiteral("Monto Movimiento : "), Monto_Movimiento);

@@ -22,6 +22,7 @@
 #include "Mensajes.h"
 #include "Pantalla.h"
 #include "RPreview.h"
+#include "Redondeo.h"
 #include "Registro_Pantallas.h"
 #include "Titulos_Grilla.h"
 
@@ -214,7 +215,9 @@ TFrmDetalleBRPago::TFrmDetalleBRPago(TPedido_Detalle_BR_Pago& pedido, QWidget* p
   Mayusculas_Libro(edEstado);
   g->addWidget(new QLabel(QStringLiteral("Fecha  de Cobro"), this), 0, 0);
   g->addWidget(DBDateEdit1, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Valor Cobrado"), this), 1, 0);
+  auto* etiqueta_valor = new QLabel(QStringLiteral("Valor Cobrado"), this);
+  etiqueta_valor->setBuddy(edValor_cobrado);
+  g->addWidget(etiqueta_valor, 1, 0);
   g->addWidget(edValor_cobrado, 1, 1);
   g->addWidget(new QLabel(QStringLiteral("Estado"), this), 2, 0);
   g->addWidget(edEstado, 2, 1);
@@ -236,6 +239,13 @@ TFrmDetalleBRPago::TFrmDetalleBRPago(TPedido_Detalle_BR_Pago& pedido, QWidget* p
   connect(BTN_Grabar, &QPushButton::clicked, this, [this] {
     if (DBDateEdit1->currentText() != fecha_revisada_) Sale_Fecha();
     if (Clave_Valor() != valor_revisado_) Sale_Valor();
+    // An amount that cannot be read is refused: nothing is kept and the dialog stays.
+    if (edValor_cobrado->Invalido()) {
+      Mensaje_Opciones(edValor_cobrado->Mensaje_Invalido(), QStringLiteral("Ingreso de datos"),
+                       TTipoDialogo::Advertencia, {TBoton::Aceptar});
+      edValor_cobrado->setFocus();
+      return;
+    }
     accept();
   });
   connect(BTN_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -244,8 +254,15 @@ TFrmDetalleBRPago::TFrmDetalleBRPago(TPedido_Detalle_BR_Pago& pedido, QWidget* p
 void TFrmDetalleBRPago::Muestra() {
   TTablaMemoria& t = p_.Pagos->T_TmpBR_Pagos;
   const int f = p_.iFila;
-  Fija_Fecha_Libro(DBDateEdit1, t.Celda(f, t.Indice_Campo(QStringLiteral("Fecha_Cobro"))).AsDateTime());
-  edValor_cobrado->Muestra(t.Celda(f, t.Indice_Campo(QStringLiteral("Valor_cobrado"))).AsFloat());
+  const TFecha dCobro = t.Celda(f, t.Indice_Campo(QStringLiteral("Fecha_Cobro"))).AsDateTime();
+  Fija_Fecha_Libro(DBDateEdit1, dCobro);
+  // The amount takes the instrument currency's decimals; one typed that cannot be read stays.
+  const bool bTecleado_Invalido = edValor_cobrado->Invalido();
+  edValor_cobrado->Fija_Decimales(Decimales_Campo_Moneda(
+      t.Celda(f, t.Indice_Campo(QStringLiteral("Moneda_instrum"))).AsString(),
+      dCobro.Es_Nula() ? t.Celda(f, t.Indice_Campo(QStringLiteral("Fecha_Vencimiento"))).AsDateTime() : dCobro));
+  if (!bTecleado_Invalido)
+    edValor_cobrado->Muestra(t.Celda(f, t.Indice_Campo(QStringLiteral("Valor_cobrado"))).AsFloat());
   edEstado->setEditText(t.Celda(f, t.Indice_Campo(QStringLiteral("Estado"))).AsString());
 }
 
@@ -268,12 +285,9 @@ QString TFrmDetalleBRPago::Clave_Valor() const {
 
 void TFrmDetalleBRPago::Sale_Valor() {
   valor_revisado_ = Clave_Valor();
+  // A text that cannot be read stays as typed, marked; "&Grabar" refuses it.
   const TLectura_Numero l = edValor_cobrado->Lectura();
-  if (!l.bOk) {
-    Mensaje_Opciones(edValor_cobrado->Mensaje_Invalido(), QStringLiteral("Ingreso de datos"), TTipoDialogo::Advertencia,
-                     {TBoton::Aceptar});
-    return;
-  }
+  if (!l.bOk) return;
   p_.Pagos->Sale_Valor_Cobrado(p_.iFila, l.fValor, edEstado->currentText().trimmed());
   Muestra();
   fecha_revisada_ = DBDateEdit1->currentText();

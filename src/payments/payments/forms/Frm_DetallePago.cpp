@@ -10,6 +10,7 @@
 #include "Campo_Numero.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
+#include "Redondeo.h"
 
 namespace {
 
@@ -135,9 +136,15 @@ void TFrmDetallePago::Muestra() {
     DBDateEdit1->setEditText(QString());
   else
     DBDateEdit1->Fecha(f.dFecha_Pago.A_QDate());
-  // An amount typed that cannot be read stays until it is mended.
-  if (!wwDBEdit1->Invalido()) wwDBEdit1->Muestra(f.fMonto_UM_Pagado);
-  if (!wwDBEdit2->Invalido()) wwDBEdit2->Muestra(f.fMonto_MC_Pagado);
+  // Each amount takes its currency's decimals; one typed that cannot be read stays until it is
+  // mended.
+  const auto muestra = [this](TCampo_Numero* campo, const QString& sMoneda, double fValor) {
+    const bool bTecleado_Invalido = campo->Invalido();
+    campo->Fija_Decimales(Decimales_Campo_Moneda(sMoneda, editor_.Fecha_Monedas()));
+    if (!bTecleado_Invalido) campo->Muestra(fValor);
+  };
+  muestra(wwDBEdit1, editor_.Moneda_UM(), f.fMonto_UM_Pagado);
+  muestra(wwDBEdit2, editor_.Moneda_MC(), f.fMonto_MC_Pagado);
 }
 
 void TFrmDetallePago::Grabar() {

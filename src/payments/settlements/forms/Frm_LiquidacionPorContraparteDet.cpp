@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Campo_Numero.h"
 #include "Cierres.h"
 #include "Controles_Formulario.h"
 #include "DM_Ayuda_Custodios.h"
@@ -24,6 +25,7 @@
 #include "Lector_Numero.h"
 #include "Mensajes.h"
 #include "Pantalla.h"
+#include "Redondeo.h"
 #include "Tabla_Memoria.h"
 
 namespace {
@@ -287,12 +289,14 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   setObjectName(QStringLiteral("FrmDetallePagoLiquidacion"));
   setWindowTitle(QStringLiteral("Detalle Pago Liquidacion"));
   auto* f = new QFormLayout(this);
-  Ed_Monto_UM = new QLineEdit(this);
-  Ed_Monto_UM->setObjectName(QStringLiteral("Ed_Monto_UM"));
-  Ed_Tipo_Cambio = new QLineEdit(this);
-  Ed_Tipo_Cambio->setObjectName(QStringLiteral("Ed_Tipo_Cambio"));
-  Ed_Monto_MC = new QLineEdit(this);
-  Ed_Monto_MC->setObjectName(QStringLiteral("Ed_Monto_MC"));
+  const auto campo = [this](const char* sNombre) {
+    auto* c = new TCampo_Numero(kMascara_Pago, this);
+    c->setObjectName(QLatin1String(sNombre));
+    return c;
+  };
+  Ed_Monto_UM = campo("Ed_Monto_UM");
+  Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio");
+  Ed_Monto_MC = campo("Ed_Monto_MC");
   f->addRow(QStringLiteral("Valor Pago UM"), Ed_Monto_UM);
   f->addRow(QStringLiteral("Tipo Cambio"), Ed_Tipo_Cambio);
   f->addRow(QStringLiteral("Valor Pago MC"), Ed_Monto_MC);
@@ -306,15 +310,16 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   h->addWidget(Btn_Cancelar);
   f->addRow(h);
   pago_.Abre();
+  // Each amount takes its currency's decimals (UM the row's, MC the account's); the rate keeps
+  // the picture's.
+  Ed_Monto_UM->Fija_Decimales(Decimales_Campo_Moneda(pago_.Moneda_UM(), pago_.Fecha()));
+  Ed_Monto_MC->Fija_Decimales(Decimales_Campo_Moneda(pago_.Moneda_Cuenta(), pago_.Fecha()));
   Muestra();
-  auto sale = [this](QLineEdit* e, void (TPago_Liquidacion::*accion)(double)) {
+  // A text that cannot be read stays as typed, marked; "&Grabar" refuses it.
+  auto sale = [this](TCampo_Numero* e, void (TPago_Liquidacion::*accion)(double)) {
     connect(e, &QLineEdit::editingFinished, this, [this, e, accion] {
-      const TLectura_Numero l = Lee_Numero_Mascara(e->text(), kMascara_Pago);
-      if (!l.bOk) {
-        Mensaje_Opciones(l.sError, windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
-        e->setFocus();
-        return;
-      }
+      const TLectura_Numero l = e->Lectura();
+      if (!l.bOk) return;
       (pago_.*accion)(l.fValor);
       Muestra();
     });
@@ -322,12 +327,26 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   sale(Ed_Monto_UM, &TPago_Liquidacion::Sale_Monto_UM);
   sale(Ed_Tipo_Cambio, &TPago_Liquidacion::Sale_Tipo_Cambio);
   sale(Ed_Monto_MC, &TPago_Liquidacion::Sale_Monto_MC);
-  connect(Btn_Grabar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Btn_Grabar, &QPushButton::clicked, this, [this] { Grabar(); });
   connect(Btn_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFrmDetallePagoLiquidacion::Grabar() {
+  for (TCampo_Numero* campo : {Ed_Monto_UM, Ed_Tipo_Cambio, Ed_Monto_MC}) {
+    if (!campo->Invalido()) continue;
+    Mensaje_Opciones(campo->Mensaje_Invalido(), windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    campo->setFocus();
+    return;
+  }
+  accept();
+}
+
 void TFrmDetallePagoLiquidacion::Muestra() {
-  Ed_Monto_UM->setText(Muestra_Numero_Mascara(fila_.fMonto_Um_Pagado, kMascara_Pago));
-  Ed_Tipo_Cambio->setText(Muestra_Numero_Mascara(fila_.fTC_Pagado, kMascara_Pago));
-  Ed_Monto_MC->setText(Muestra_Numero_Mascara(fila_.fMonto_Mc_Pagado, kMascara_Pago));
+  // In its edit form while focused; one typed that cannot be read stays until it is mended.
+  const auto muestra = [](TCampo_Numero* campo, double fValor) {
+    if (!campo->Invalido()) campo->Muestra(fValor);
+  };
+  muestra(Ed_Monto_UM, fila_.fMonto_Um_Pagado);
+  muestra(Ed_Tipo_Cambio, fila_.fTC_Pagado);
+  muestra(Ed_Monto_MC, fila_.fMonto_Mc_Pagado);
 }

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TCampo_Numero;
 class TEditFecha;
 
 class TModelo_Detalle_Liquidacion : public QAbstractTableModel {
@@ -69,14 +70,16 @@ class TFrmDetallePagoLiquidacion : public QDialog {
   Q_OBJECT
  public:
   TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fila, const TLiquidacion_Det& det, QWidget* parent = nullptr);
-  QLineEdit* Ed_Monto_UM;
-  QLineEdit* Ed_Tipo_Cambio;
-  QLineEdit* Ed_Monto_MC;
+  TCampo_Numero* Ed_Monto_UM;
+  TCampo_Numero* Ed_Tipo_Cambio;
+  TCampo_Numero* Ed_Monto_MC;
   QPushButton* Btn_Grabar;
   QPushButton* Btn_Cancelar;
 
  private:
   void Muestra();
+  // "&Grabar": an amount that cannot be read is refused with its box, the focus in it.
+  void Grabar();
   TDetalle_Liquidacion& fila_;
   TPago_Liquidacion pago_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Base_Datos_Prueba.h"
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Movimientos_CtaCte.h"
 #include "Tipo_Flujos.h"
@@ -13,6 +14,7 @@ class PruebaCtaCte : public TPruebaBaseDatos {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
+    dmAyuda_Custodios = &custodios;
     sLogin_sistema = QStringLiteral("JPEREZ");
     // 100 (01/03), -30 (02/03, generated), 50 (03/03).
     Ejecuta({Fila("2024-03-01", 100, "MANUAL", ""), Fila("2024-03-02", -30, "OMD - ZEV", "501"),
@@ -21,6 +23,11 @@ class PruebaCtaCte : public TPruebaBaseDatos {
              "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
              "ORIGEN_MOVIMIENTO) VALUES ('001', 'BCH', '999', '2024-03-01 00:00:00.000', 7, 'MANUAL')"});
   }
+  void TearDown() override {
+    dmAyuda_Custodios = nullptr;
+    TPruebaBaseDatos::TearDown();
+  }
+  TdmAyuda_Custodios custodios;
   static QString Fila(const char* fecha, double monto, const char* origen, const char* folio) {
     return QString(
                "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
@@ -54,6 +61,22 @@ TEST_F(PruebaCtaCte, Saldos_Desde_El_Mas_Antiguo) {
   // Nothing confirmed: the confirmed balance stays 0.
   EXPECT_EQ(Columna(m, "SALDO_CONFIRMADO"), (QList<double>{0, 0, 0}));
   EXPECT_FALSE(m.Cambia_Cuenta(QStringLiteral("BCH "), QStringLiteral("12345678")));
+}
+
+// The dialog of a movement is told the account's currency, whose decimals its amounts take.
+TEST_F(PruebaCtaCte, El_Dialogo_Lleva_La_Moneda_De_La_Cuenta) {
+  Ejecuta(QStringLiteral(
+      "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+      "VALUES ('001', 'BCO', 'BCH', '12345678', '2020-01-01 00:00:00.000', 'USD')"));
+  TMovimientos_CtaCte m;
+  ASSERT_TRUE(m.Cambia_Cuenta(QStringLiteral("BCH"), QStringLiteral("12345678")));
+  QString sMoneda;
+  dialogos->Guion<TPedido_Ingreso_Movimientos>([&sMoneda](TPedido_Ingreso_Movimientos& p) {
+    sMoneda = p.sMoneda;
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(m.Modifica(0));  // the manual movement of 03/03
+  EXPECT_EQ(sMoneda.trimmed(), QStringLiteral("USD"));
 }
 
 TEST_F(PruebaCtaCte, Un_Segundo_Movimiento_Manual_En_El_Dia_Se_Rechaza) {

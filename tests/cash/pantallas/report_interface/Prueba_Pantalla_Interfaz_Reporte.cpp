@@ -120,7 +120,8 @@ TEST_F(PantallaInterfaz, DiasIlegiblesSeRechazan) {
   f->BTN_Calculo->click();
   QApplication::processEvents();
   ASSERT_EQ(dialogos->mensajes.size(), 1);
-  EXPECT_TRUE(dialogos->Textos()[0].startsWith(QString::fromUtf8("¡Valor Ingresado No es válido!")))
+  // The box names the field.
+  EXPECT_TRUE(dialogos->Textos()[0].startsWith(QString::fromUtf8("¡Valor Ingresado No es válido!\nDías Proyección")))
       << dialogos->Textos()[0].toStdString();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'"), "0");
   EXPECT_TRUE(f->isVisible());

@@ -10,13 +10,17 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "Base_Datos_Prueba.h"
 #include "Busqueda.h"
+#include "Campo_Numero.h"
 #include "Combo_Arbol.h"
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
+#include "Formato.h"
 #include "FrmCargaXRT.h"
 #include "FrmCompara_ZEV_XRT.h"
 #include "FrmGeneraXRT.h"
@@ -191,12 +195,15 @@ class PantallaCtaCte : public TPruebaBaseDatos {
       b.Fila_Actual(0);
       return int(mrOk);
     });
+    dmAyuda_Custodios = &custodios;
     pantalla = Abre<TfrmMovimientosCta>("frmMovimientosCta");
   }
   void TearDown() override {
     pantalla.reset();
+    dmAyuda_Custodios = nullptr;
     TPruebaBaseDatos::TearDown();
   }
+  TdmAyuda_Custodios custodios;
   std::unique_ptr<TfrmMovimientosCta> pantalla;
 };
 
@@ -232,6 +239,42 @@ TEST_F(PantallaCtaCte, Un_Segundo_Movimiento_Manual_En_El_Dia_Se_Rechaza) {
   EXPECT_EQ(grilla->model()->rowCount(), 4);
   pantalla->close();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE ORIGEN_MOVIMIENTO = 'MANUAL'"), QStringLiteral("3"));
+}
+
+// A manual movement's amounts take the account currency's decimals: a peso amount takes no
+// centavos and is refused with the box naming the field, a dollar amount takes two.
+TEST_F(PantallaCtaCte, Los_Montos_Toman_Los_Decimales_De_La_Moneda_De_La_Cuenta) {
+  Ejecuta(
+      QStringLiteral("INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R'), "
+                     "('USD', '2000-01-01 00:00:00.000', 2, 'R')"));
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  const struct {
+    const char* sMoneda;
+    const char* sTexto;
+    double fMonto;  // -1: refused
+  } casos[] = {{"CLP", "1500", 1500}, {"CLP", "1500,5", -1}, {"USD", "1500,5", 1500.5}, {"USD", "1500,505", -1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.sMoneda) + " " + c.sTexto);
+    dialogos->Textos();
+    TPedido_Ingreso_Movimientos p;
+    p.dFecha_Movimiento = TFecha::Desde(2024, 3, 4);
+    p.sMoneda = QLatin1String(c.sMoneda);
+    TfrmIngresoMovimientosDlg d(p);
+    d.show();
+    d.Monto_Movimiento->setFocus();
+    QTest::keyClicks(d.Monto_Movimiento, QLatin1String(c.sTexto));
+    d.Btn_Grabar->click();
+    if (c.fMonto < 0) {
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      ASSERT_FALSE(dialogos->Textos().isEmpty());
+      EXPECT_TRUE(dialogos->Textos().last().contains(QStringLiteral("Monto Movimiento")))
+          << dialogos->Textos().last().toStdString();
+    } else {
+      EXPECT_EQ(d.result(), QDialog::Accepted);
+      EXPECT_DOUBLE_EQ(p.fMonto_Movimiento, c.fMonto);
+    }
+  }
+  Libera_Separadores_Regionales();
 }
 
 // ---- Comparison ----

@@ -1,0 +1,215 @@
+// The amount fields of the payment dialogs ("Detalle Pago", "Detalle Pago Liquidacion", "Detalle
+// Pago (BR)"), typed key by key and left for "&Grabar" with the mouse: what the dialog keeps is
+// the number the text reads as in the field's currency, or nothing, with the box that names the
+// field and the dialog still open; a focused amount shows its edit form.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "Campo_Numero.h"
+#include "Editor_Pago.h"
+#include "Formato.h"
+#include "Frm_DetallePago.h"
+#include "Frm_LiquidacionPorContraparteDet.h"
+#include "Frm_PagosBRTesoreria.h"
+#include "Liquidaciones.h"
+#include "Pagos_BR.h"
+#include "Pagos_Prueba.h"
+
+namespace {
+
+constexpr double R = -1;  // refused: nothing kept, the dialog stays open
+
+class CamposMonto : public TPruebaPagos {
+ protected:
+  void SetUp() override {
+    TPruebaPagos::SetUp();
+    if (HasFatalFailure()) return;
+    Ejecuta({"INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')",
+             "INSERT INTO KX_SYS_MON_REDON VALUES ('UF', '" + F(2000, 1, 1) + "', 4, 'R')"});
+    Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
+    Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  }
+  void TearDown() override {
+    Libera_Separadores_Regionales();
+    TPruebaPagos::TearDown();
+  }
+
+  // What one dialog did with the text typed into one of its amounts.
+  struct TResultado {
+    bool aceptado = false;
+    double valor = 0;
+    bool foco_en_campo = false;
+  };
+  // The dialog shown and active, the text typed key by key into the field, then "&Grabar"
+  // clicked with the mouse (the focus leaves the field for the button).
+  static void Teclea_Y_Graba(QDialog& d, QLineEdit* campo, QPushButton* grabar, const QString& texto) {
+    d.show();
+    QApplication::setActiveWindow(&d);
+    campo->setFocus();
+    campo->selectAll();
+    campo->del();
+    for (const QChar tecla : texto) QTest::keyClicks(campo, QString(tecla));
+    QTest::mouseClick(grabar, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  // "Detalle Pago" of a flow of a portfolio in pesos, already paid 20/03/2025, for a company with
+  // "MOVTO_CAJA"; bCuenta: paid into the peso account, else into none.
+  TFila_Pago Fila_Pago(const QString& sMoneda_Instrum, bool bCuenta) {
+    TFila_Pago f;
+    f.sEmpresa = QStringLiteral("001");
+    f.sCartera = QStringLiteral("CUI");
+    f.sTransaccion = QStringLiteral("VCTO");
+    f.sFolio_Interno = QStringLiteral("V1");
+    f.dFecha_Mov = TFecha::Desde(2025, 3, 15);
+    f.dFecha_Pago = TFecha::Desde(2025, 3, 20);
+    f.sMoneda_Instrum = sMoneda_Instrum;
+    f.fMonto_UM_Movimiento = f.fMonto_UM_Pagado = 100;
+    f.fMonto_MC_Movimiento = f.fMonto_MC_Pagado = 3800000;
+    if (bCuenta) {
+      f.sCodigo_Banco = QStringLiteral("BANCO1");
+      f.sCuenta_Banco = QStringLiteral("CTA-CLP");
+    }
+    return f;
+  }
+  TResultado Detalle_Pago(const QString& sMoneda_Instrum, bool bCuenta, bool bMC, const QString& texto) {
+    TEditor_Pago editor(Fila_Pago(sMoneda_Instrum, bCuenta), true, TFecha::Desde(2025, 3, 31));
+    TFrmDetallePago d(editor);
+    QLineEdit* campo = bMC ? d.wwDBEdit2 : d.wwDBEdit1;
+    Teclea_Y_Graba(d, campo, d.BTN_Grabar, texto);
+    return {d.result() == mrOk, bMC ? editor.Fila.fMonto_MC_Pagado : editor.Fila.fMonto_UM_Pagado,
+            d.focusWidget() == campo};
+  }
+
+  // A settlement into the peso account on 20/03/2025, and a UF row of it (its UM in UF) paid at
+  // 38000.
+  static TLiquidacion_Det Liquidacion() {
+    TLiquidacion_Det det(QStringLiteral("1"), TFecha::Desde(2025, 3, 20));
+    det.dFecha = TFecha::Desde(2025, 3, 20);
+    det.sBanco = QStringLiteral("BANCO1");
+    det.sCuenta = QStringLiteral("CTA-CLP");
+    return det;
+  }
+  static TDetalle_Liquidacion Fila_Liquidacion() {
+    TDetalle_Liquidacion fila;
+    fila.sCartera = QStringLiteral("CUI");
+    fila.dFecha_Mov = TFecha::Desde(2025, 3, 15);
+    fila.sMoneda_Cartera = QStringLiteral("UF");
+    fila.fMonto_Um_Movimiento = fila.fMonto_Um_Pagado = 100;
+    fila.fTC_Pagado = 38000;
+    fila.fMonto_Mc_Movimiento = fila.fMonto_Mc_Pagado = 3800000;
+    return fila;
+  }
+  // "Detalle Pago Liquidacion" of that row.
+  TResultado Detalle_Liquidacion(bool bMC, const QString& texto) {
+    const TLiquidacion_Det det = Liquidacion();
+    TDetalle_Liquidacion fila = Fila_Liquidacion();
+    TFrmDetallePagoLiquidacion d(fila, det);
+    QLineEdit* campo = bMC ? d.Ed_Monto_MC : d.Ed_Monto_UM;
+    Teclea_Y_Graba(d, campo, d.Btn_Grabar, texto);
+    return {d.result() == QDialog::Accepted, bMC ? fila.fMonto_Mc_Pagado : fila.fMonto_Um_Pagado,
+            d.focusWidget() == campo};
+  }
+
+  // "Detalle Pago (BR)" of a bond already collected on 05/01/2030.
+  TResultado Detalle_BR(const QString& texto) {
+    TPagos_BR pagos;
+    TTablaMemoria& t = pagos.T_TmpBR_Pagos;
+    t.Append();
+    const auto asigna = [&t](const char* c, const QVariant& v) { t.Asigna(0, t.Indice_Campo(QLatin1String(c)), v); };
+    asigna("Empresa", QStringLiteral("001"));
+    asigna("Fecha_Vencimiento", TFecha::Desde(2030, 1, 1).A_QDateTime_Sin_Zona());
+    asigna("Fecha_Cobro", TFecha::Desde(2030, 1, 5).A_QDateTime_Sin_Zona());
+    asigna("Valor_cobrado", 1000.0);
+    asigna("Moneda_instrum", QStringLiteral("UF"));
+    asigna("Estado", QStringLiteral("PA"));
+    asigna("Modificado", QStringLiteral("N"));
+    TPedido_Detalle_BR_Pago p;
+    p.Pagos = &pagos;
+    p.iFila = 0;
+    TFrmDetalleBRPago d(p);
+    Teclea_Y_Graba(d, d.edValor_cobrado, d.BTN_Grabar, texto);
+    return {d.result() == QDialog::Accepted, t.Celda(0, t.Indice_Campo(QStringLiteral("Valor_cobrado"))).AsFloat(),
+            d.focusWidget() == d.edValor_cobrado};
+  }
+};
+
+// "," is the decimal mark and "." the thousands separator. A peso amount takes no centavos, a
+// dollar amount two decimals; an unreadable text is refused on "&Grabar" with the box naming the
+// field, never saved with the amount the dialog held before.
+TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaAlGrabar) {
+  struct TCaso {
+    const char* dialogo;
+    const char* etiqueta;  // as the box names the field
+    std::function<TResultado(const QString&)> abre;
+    const char* texto;
+    double esperado;  // R: refused
+  };
+  const auto pago_mc_pesos = [this](const QString& s) { return Detalle_Pago("UF", true, true, s); };
+  const auto pago_um_dolar = [this](const QString& s) { return Detalle_Pago("USD", false, false, s); };
+  const auto liq_mc_pesos = [this](const QString& s) { return Detalle_Liquidacion(true, s); };
+  const auto liq_um = [this](const QString& s) { return Detalle_Liquidacion(false, s); };
+  const auto br = [this](const QString& s) { return Detalle_BR(s); };
+  const TCaso casos[] = {
+      {"Detalle Pago", "Valor Pago MC", pago_mc_pesos, "1500000", 1500000},
+      {"Detalle Pago", "Valor Pago MC", pago_mc_pesos, "1500,5", R},  // pesos: no centavos
+      {"Detalle Pago", "Valor Pago UM", pago_um_dolar, "100,12", 100.12},
+      {"Detalle Pago", "Valor Pago UM", pago_um_dolar, "100,125", R},  // dollars: two decimals
+      {"Detalle Pago Liquidacion", "Valor Pago MC", liq_mc_pesos, "1500000", 1500000},
+      {"Detalle Pago Liquidacion", "Valor Pago MC", liq_mc_pesos, "1500,5", R},
+      {"Detalle Pago Liquidacion", "Valor Pago UM", liq_um, "1.500,5,5", R},
+      {"Detalle Pago (BR)", "Valor Cobrado", br, "1500", 1500},
+      {"Detalle Pago (BR)", "Valor Cobrado", br, "15,00,0", R},
+  };
+  const QString kRechazo = QStringLiteral("¡Valor Ingresado No es válido!\n");
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.dialogo) + " / " + c.etiqueta + " / " + c.texto);
+    Mensajes();
+    const TResultado r = c.abre(QString::fromUtf8(c.texto));
+    const QStringList cajas = Mensajes();
+    if (c.esperado == R) {
+      EXPECT_FALSE(r.aceptado) << "kept " << r.valor;
+      EXPECT_EQ(cajas.size(), 1) << cajas.join("; ").toStdString();
+      EXPECT_TRUE(!cajas.isEmpty() &&
+                  cajas[0].startsWith(kRechazo + QString::fromUtf8(c.etiqueta) + QStringLiteral(": ")))
+          << cajas.join("; ").toStdString();
+      EXPECT_TRUE(r.foco_en_campo);
+    } else {
+      EXPECT_TRUE(r.aceptado);
+      EXPECT_DOUBLE_EQ(r.valor, c.esperado);
+      EXPECT_EQ(cajas, QStringList{});
+    }
+  }
+}
+
+// While an amount has the focus it shows its edit form, without thousands separators.
+TEST_F(CamposMonto, MontoEnfocadoSinSeparadorDeMiles) {
+  TEditor_Pago editor(Fila_Pago("UF", true), true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago pago(editor);
+  const TLiquidacion_Det det = Liquidacion();
+  TDetalle_Liquidacion fila = Fila_Liquidacion();
+  TFrmDetallePagoLiquidacion liquidacion(fila, det);
+  const struct {
+    const char* nombre;
+    QDialog* dialogo;
+    QLineEdit* campo;
+  } campos[] = {{"Detalle Pago / Valor Pago MC", &pago, pago.wwDBEdit2},
+                {"Detalle Pago Liquidacion / Valor Pago MC", &liquidacion, liquidacion.Ed_Monto_MC}};
+  for (const auto& c : campos) {
+    SCOPED_TRACE(c.nombre);
+    c.dialogo->show();
+    QApplication::setActiveWindow(c.dialogo);
+    c.campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(c.campo->hasFocus());
+    EXPECT_FALSE(c.campo->text().contains(QLatin1Char('.'))) << c.campo->text().toStdString();
+  }
+}
+
+}  // namespace
