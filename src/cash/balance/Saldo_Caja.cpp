@@ -106,6 +106,9 @@ struct TOrigen {
   bool cuenta_no_blanca = false;  // settled maturities: bank and account <> ' '
   bool apertura = false;          // treasury openings: from the opening date itself, "S" openings only
   QString filtro = {};            // treasury movements: their condition
+  // Purchases: an inflow (the currency a currency purchase receives) counts against the payable,
+  // as a sale's outflow counts against its receivable.
+  bool ingreso_resta = false;
 };
 
 QString Implica(const QString& columna, const char* implicancia) {
@@ -189,7 +192,7 @@ const std::vector<TOrigen>& Origenes() {
         {3, F, M_Venta | M_Ingreso, 0, P, false, false, CxC},
         {4, F, M_Venta | M_Egreso, 0, P, false, false, CxC, -1},
         {5, F, M_Div, 0, P, false, true, CxC},
-        {6, F, M_Compra, 0, P, false, false, CxP},
+        {6, F, M_Compra, 0, P, false, false, CxP, 1, false, false, {}, true},
         {7, F, M_Spot | M_Ingreso, 0, P, false, false, CxC},
         {8, F, M_Spot | M_Egreso, 0, P, false, false, CxP},
         {9, F, M_Comp | M_Ingreso, 0, P, false, false, CxC},
@@ -201,7 +204,7 @@ const std::vector<TOrigen>& Origenes() {
         {15, F, M_Venta | M_Ingreso, 0, L, false, false, CxC_Liq},
         {16, F, M_Venta | M_Egreso, 0, L, false, false, CxC_Liq, -1},
         {17, F, M_Div, 0, L, false, true, CxC_Liq},
-        {18, F, M_Compra, 0, L, false, false, CxP_Liq},
+        {18, F, M_Compra, 0, L, false, false, CxP_Liq, 1, false, false, {}, true},
         {19, T, 0, 0, N, false, false, Mov_Tes, 1, false, false, QStringLiteral("m.Tipo_Movimiento IN ('I', 'IE')")},
         {20, T, 0, 0, N, false, false, Mov_Tes, -1, false, false, QStringLiteral("m.Tipo_Movimiento IN ('E', 'EE')")},
         {21, TFuente::Interbanc_Origen, 0, 0, N, false, false, Mov_Inter, -1},
@@ -609,7 +612,8 @@ void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, const TList
         l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
         l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
       }
-      l.montos[o.monto] = monto == 0 ? 0.0 : o.signo * monto;
+      const int signo = o.ingreso_resta && (marcas & M_Ingreso) ? -o.signo : o.signo;
+      l.montos[o.monto] = monto == 0 ? 0.0 : signo * monto;
       lineas.Agrega(std::move(l));
     }
   }

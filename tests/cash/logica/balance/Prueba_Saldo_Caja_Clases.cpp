@@ -57,8 +57,9 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
       {"VTA", nullptr, "E", C::Pendiente, {"-1|0|0|0"}},
       {"DIVIDENDO", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
       {"MOVNAV", nullptr, "E", C::Pendiente, {"1|0|0|0"}},
+      // A purchase's inflow (what a currency purchase receives) counts against the payable.
       {"CPA", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
-      {"CPA", nullptr, "I", C::Pendiente, {"0|1|0|0"}},
+      {"CPA", nullptr, "I", C::Pendiente, {"0|-1|0|0"}},
       {"SPT", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
       {"SPT", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
       {"COMP", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
@@ -76,7 +77,7 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
       {"VTA", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
       {"VTA", nullptr, "E", C::Liquidado, {"0|0|-1|0"}},
       {"DIVIDENDO", nullptr, "E", C::Liquidado, {"0|0|1|0"}},
-      {"CPA", nullptr, "I", C::Liquidado, {"0|0|0|1"}},
+      {"CPA", nullptr, "I", C::Liquidado, {"0|0|0|-1"}},
       {"SPT", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
       {"SPT", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
       {"COMP", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
@@ -112,17 +113,17 @@ TEST_F(SaldoCajaClases, CadaClaseEnSuColumnaYConSuSigno) {
 TEST_F(SaldoCajaClases, DosClasesUnaLineaPorFilaDistinta) {
   using C = TCaso_Flujo;
   const std::vector<TCaso_Flujo> casos = {
-      {"VC", nullptr, "I", C::Pendiente, {"0|1|0|0", "1|0|0|0"}},
+      {"VC", nullptr, "I", C::Pendiente, {"0|-1|0|0", "1|0|0|0"}},
       {"VC", nullptr, "E", C::Pendiente, {"-1|0|0|0", "0|1|0|0"}},
-      {"VC", nullptr, "I", C::Liquidado, {"0|0|0|1", "0|0|1|0"}},
+      {"VC", nullptr, "I", C::Liquidado, {"0|0|0|-1", "0|0|1|0"}},
       {"VC", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
       {"VS", nullptr, "I", C::Pendiente, {"1|0|0|0"}},
       {"VS", nullptr, "E", C::Pendiente, {"-1|0|0|0", "0|1|0|0"}},
       {"VS", nullptr, "I", C::Liquidado, {"0|0|1|0"}},
       {"VS", nullptr, "E", C::Liquidado, {"0|0|-1|0", "0|0|0|1"}},
-      {"CS", nullptr, "I", C::Pendiente, {"0|1|0|0", "1|0|0|0"}},
+      {"CS", nullptr, "I", C::Pendiente, {"0|-1|0|0", "1|0|0|0"}},
       {"CS", nullptr, "E", C::Pendiente, {"0|1|0|0"}},
-      {"CS", nullptr, "I", C::Liquidado, {"0|0|0|1", "0|0|1|0"}},
+      {"CS", nullptr, "I", C::Liquidado, {"0|0|0|-1", "0|0|1|0"}},
       {"CS", nullptr, "E", C::Liquidado, {"0|0|0|1"}},
   };
   QStringList sql = {
@@ -139,7 +140,7 @@ TEST_F(SaldoCajaClases, DosClasesUnaLineaPorFilaDistinta) {
   }
   // The day's settled columns and balance count each distinct line once.
   const double cobrado = 1002 - 1003 + 1006 - 1007 + 1010;
-  const double pagado = 1002 + 1003 + 1007 + 1010 + 1011;
+  const double pagado = -1002 + 1003 + 1007 - 1010 + 1011;
   EXPECT_EQ(Valor("SELECT CUENTAS_POR_COBRAR_LIQ || '|' || CUENTAS_POR_PAGAR_LIQ FROM KX_RES_SALDO_CAJA WHERE "
                   "BANCO = 'BCO1' AND FECHA_SALDO = '" +
                   F(2025, 3, 3) + "'"),
