@@ -237,6 +237,14 @@ void TPruebaPagos::Planta_Cuenta(const QString& sBanco, const QString& sCuenta, 
               .arg(sBanco, sCuenta, F(2000, 1, 1), sMoneda));
 }
 
+void TPruebaPagos::Planta_Cambios_Y_Folios_Liquidacion() {
+  Ejecuta({
+      "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
+      "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'USD', 'BC', 'CLP', 950, NULL)",
+      "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'LIQTES', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 1, NULL)",
+  });
+}
+
 void TPruebaPagos::Planta_Bandera(const QString& sBandera) {
   Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', '" + sBandera + "')");
 }

@@ -45,6 +45,8 @@ class TPruebaPagos : public TPruebaBaseDatos {
   void Planta_Origenes();
   // A bank account of company "001" at the holder, valid from 2000.
   void Planta_Cuenta(const QString& sBanco, const QString& sCuenta, const QString& sMoneda);
+  // UF at 38,000 and USD at 950 pesos on 31/03/2025, and the settlement folios ("LIQTES").
+  void Planta_Cambios_Y_Folios_Liquidacion();
   // A switch of company "001" ("MOVTO_CAJA", "VALORIZANDO"...).
   void Planta_Bandera(const QString& sBandera);
   QStringList Mensajes();  // the boxes shown since the last call

@@ -428,10 +428,8 @@ class PruebaFormasFlujo : public TPruebaPagos, public ::testing::WithParamInterf
     TPruebaPagos::SetUp();
     if (HasFatalFailure()) return;
     sClave_Ejecucion = kPid;
+    Planta_Cambios_Y_Folios_Liquidacion();
     Ejecuta({
-        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
-        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'USD', 'BC', 'CLP', 950, NULL)",
-        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'LIQTES', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 1, NULL)",
         "INSERT INTO KX_RES_DIVIDENDOS_RV (Empresa, Cartera, Nemotecnico, Nro_Dividendo, Moneda) VALUES ('001', "
         "'CUI', 'ACC-A', 'D612', 'CLP')",
         "INSERT INTO KX_FIN_NEM_RVARI (codigo_nemotecnico, fecha_desde, Codigo_Identidad, Codigo_Instrumento) "

@@ -21,11 +21,7 @@ class PruebaFormasFlujoLectores : public TPruebaPagos {
     TPruebaPagos::SetUp();
     if (HasFatalFailure()) return;
     sClave_Ejecucion = kPid;
-    Ejecuta({
-        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'UF', 'BC', 'CLP', 38000, NULL)",
-        "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 31) + "', 'USD', 'BC', 'CLP', 950, NULL)",
-        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'LIQTES', 'I', ' ', '" + F(2000, 1, 1) + "', NULL, 1, NULL)",
-    });
+    Planta_Cambios_Y_Folios_Liquidacion();
     Planta_Cuenta("BANCO1", "CTA-CLP", "CLP");
     filtros.sCartera = "CUI";
     filtros.bCompras_Ventas = true;
