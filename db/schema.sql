@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (4);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (5);
 
 CREATE TABLE KX_SYS_COMANDOS (
   Driver        VARCHAR(20)   NOT NULL,
@@ -1395,7 +1395,15 @@ CREATE TABLE KX_TES_EGRING_LIQUIDACION (
   FOLIO_INTERNO_EGRING VARCHAR(15)  NOT NULL,
   NEMOTECNICO_EGRING   VARCHAR(30)  NULL,
   TIPO_MOVIMIENTO      VARCHAR(10)  NULL,
-  FECHA_HORA           DATETIME     NULL
+  FECHA_HORA           DATETIME     NULL,
+  -- The rest of the identity of the flow the link pays (NULL in links written before: those name
+  -- their flow by company, transaction, folio, movement type and a dividend's instrument code).
+  MONEDA_CARTERA_EGRING    VARCHAR(15)  NULL,
+  TRANSACCION_OMD_EGRING   VARCHAR(15)  NULL,
+  FOLIO_INTERNO_OMD_EGRING FLOAT        NULL,
+  ITEM_OMD_EGRING          INT          NULL,
+  NRO_CUPON_EGRING         INT          NULL,
+  FECHA_MOV_EGRING         DATETIME     NULL
 );
 CREATE INDEX IX_TES_EGRING_LIQUIDACION_FLUJO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING);
 CREATE INDEX IX_TES_EGRING_LIQUIDACION_FOLIO ON KX_TES_EGRING_LIQUIDACION (EMPRESA, TRANSACCION, FOLIO_INTERNO);
@@ -1823,10 +1831,19 @@ CREATE TABLE KX_TES_EGRING_PAGOS (
   CODIGO_BANCO_LEIDO    VARCHAR(10)  NULL,
   CUENTA_BANCO_LEIDO    VARCHAR(30)  NULL,
   -- "S" when a settlement not annulled pays the flow.
-  LIQUIDADO             VARCHAR(1)   NULL
+  LIQUIDADO             VARCHAR(1)   NULL,
+  -- The flow's identity as KX_TES_EGRING holds it, where the columns above show another value:
+  -- its portfolio currency (the currency of its MC) and its originating operation and coupon.
+  MONEDA_CARTERA          VARCHAR(15)  NULL,
+  FLUJO_TRANSACCION_OMD   VARCHAR(15)  NULL,
+  FLUJO_FOLIO_INTERNO_OMD FLOAT        NULL,
+  FLUJO_ITEM_OMD          INT          NULL,
+  FLUJO_NRO_CUPON         INT          NULL
 );
 CREATE INDEX IX_TES_EGRING_PAGOS_PID ON KX_TES_EGRING_PAGOS (PID, FOLIO_INTERNO_OMD, FOLIO_INTERNO);
 CREATE INDEX IX_TES_EGRING_PAGOS_CREACION ON KX_TES_EGRING_PAGOS (FECHA_CREACION);
+-- A run's work row by its flow's identity: the twin choice, the stamp of a settlement and the edits.
+CREATE INDEX IX_TES_EGRING_PAGOS_FLUJO ON KX_TES_EGRING_PAGOS (PID, FOLIO_INTERNO, TRANSACCION);
 
 -- Forward curves: forwards whose conversion follows a curve, with the forward's columns.
 CREATE TABLE KX_TRA_FWD_CURVA (

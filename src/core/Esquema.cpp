@@ -170,6 +170,21 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
          "(Empresa, CARTERA, Fecha_Pago) WHERE MONTO_MC_PAGADO > 0"},
         {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_ORIGEN",
          "(Empresa, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD)"}}},
+      {5,
+       "The whole identity of a flow in the payments work rows and in the settlement links (NULL in "
+       "links written before, which keep naming their flow by its folio and movement type).",
+       {{T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "MONEDA_CARTERA", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FLUJO_TRANSACCION_OMD", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FLUJO_FOLIO_INTERNO_OMD", "FLOAT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FLUJO_ITEM_OMD", "INT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FLUJO_NRO_CUPON", "INT NULL"},
+        {T::Crea_Indice, "KX_TES_EGRING_PAGOS", "IX_TES_EGRING_PAGOS_FLUJO", "(PID, FOLIO_INTERNO, TRANSACCION)"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "MONEDA_CARTERA_EGRING", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "TRANSACCION_OMD_EGRING", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "FOLIO_INTERNO_OMD_EGRING", "FLOAT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "ITEM_OMD_EGRING", "INT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "NRO_CUPON_EGRING", "INT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "FECHA_MOV_EGRING", "DATETIME NULL"}}},
   };
   return versiones;
 }

@@ -1,5 +1,7 @@
 #include "Egring.h"
 
+#include "Clave_Flujo.h"
+
 TEstado_Pago Estado_Pago(const TPago_Egring& p) {
   if (p.dFecha_Pago.Es_Nula() && p.fMonto_UM_Pagado == 0 && p.fMonto_MC_Pagado == 0) return TEstado_Pago::Impago;
   if (!p.dFecha_Pago.Es_Nula() && p.dFecha_Pago == p.dFecha_Mov && p.fMonto_UM_Pagado == p.fMonto_UM_Movimiento)
@@ -12,12 +14,8 @@ bool Vencimiento_Liquidado(const QString& sCodigo_Banco, const QString& sCuenta_
 }
 
 QString Condicion_Liga_Vigente(const QString& a) {
-  return QStringLiteral(
-             "EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.EMPRESA = %1.Empresa"
-             " AND l.TRANSACCION_EGRING = %1.Transaccion AND l.FOLIO_INTERNO_EGRING = %1.FOLIO_INTERNO"
-             " AND l.TIPO_MOVIMIENTO = %1.Tipo_Movimiento"
-             " AND (%1.Transaccion <> 'DIVIDENDO' OR l.NEMOTECNICO_EGRING = %1.Nemotecnico)"
-             " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = l.EMPRESA"
-             " AND n.Transaccion = 'LIQTES' AND n.Folio = l.FOLIO_INTERNO))")
-      .arg(a);
+  return "EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.TRANSACCION = 'LIQTES' AND " +
+         Mismo_Flujo(a, QStringLiteral("l"), TLugar_Clave::Liga) +
+         " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = l.EMPRESA"
+         " AND n.Transaccion = 'LIQTES' AND n.Folio = l.FOLIO_INTERNO))";
 }

@@ -28,7 +28,6 @@ inline bool Con_Diferencia(const TPago_Egring& pago) { return !Pagado_Al_Vencimi
 // company that is not annulled links it (bLiga_Vigente).
 bool Vencimiento_Liquidado(const QString& sCodigo_Banco, const QString& sCuenta_Banco, bool bLiga_Vigente);
 
-// The condition, on a KX_TES_EGRING row aliased as given, that a settlement link of its
-// company names it (its transaction, folio and movement type, and for "DIVIDENDO" its instrument
-// code) under a "LIQTES" folio not in KX_CTR_ANULACION.
+// The condition, on a KX_TES_EGRING row aliased as given, that a settlement link names it (its
+// identity, Clave_Flujo.h) under a "LIQTES" folio not in KX_CTR_ANULACION.
 QString Condicion_Liga_Vigente(const QString& sAlias);

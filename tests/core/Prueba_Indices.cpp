@@ -594,8 +594,8 @@ TEST_F(Indices, UnRangoDeFechasPorFilaSeVe) {
 }
 
 // The settlement summary keeps its date term off the index, and the selections' step that keeps
-// one row per flow finds each row's twins by run, operation folio and flow folio: never a walk
-// over the run's rows for each row.
+// one row per flow finds each row's twins by run, flow folio and transaction (the start of the
+// flow's identity): never a walk over the run's rows for each row.
 TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
   struct TDriver {
     QString sPrevio = sDriver;
@@ -613,8 +613,7 @@ TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
   for (const QString& fila : plan) {
     if (!gemelos.match(fila).hasMatch()) continue;
     bGemelos = true;
-    EXPECT_TRUE(fila.contains(QLatin1String("PID=? AND FOLIO_INTERNO_OMD=? AND FOLIO_INTERNO=?")))
-        << fila.toStdString();
+    EXPECT_TRUE(fila.contains(QLatin1String("PID=? AND FOLIO_INTERNO=? AND TRANSACCION=?"))) << fila.toStdString();
   }
   EXPECT_TRUE(bGemelos) << plan.join("\n").toStdString();
 }

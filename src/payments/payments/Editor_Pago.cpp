@@ -66,9 +66,9 @@ void TEditor_Pago::Abre() {
     sMoneda_Operacion = Fila.sMoneda_Instrum;
   else
     sMoneda_Operacion = Moneda_Operacion(Fila);
-  // A currency leg is paid in its own currency (the account search offers it so): converted into
-  // the operation's, the peso leg of a dollar purchase would be paid its amount in dollars.
-  if (!bMovto_Caja_) sMoneda_Cuenta = Es_Pata_Divisa() ? Fila.sMoneda_Instrum : sMoneda_Operacion;
+  // Without "MOVTO_CAJA" the paid MC is in the flow's own MC currency (a currency leg's is the
+  // leg's): converted into the operation's, a dollar purchase's peso flow would be paid in dollars.
+  if (!bMovto_Caja_) sMoneda_Cuenta = Moneda_Flujo_MC();
   if (Fila.fMonto_UM_Pagado == 0 && Fila.fMonto_MC_Pagado == 0) {
     if (!bMovto_Caja_) {
       Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
@@ -102,8 +102,8 @@ bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
   if (Fila.dFecha_Pago.Es_Nula()) {
     Fila.fMonto_UM_Pagado = 0;
     Fila.fMonto_MC_Pagado = 0;
-  } else if (!sMoneda_Cuenta.trimmed().isEmpty() &&
-             !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
+  } else if (!Moneda_Destino_MC().trimmed().isEmpty() &&
+             !Convierte_Monto(Fila.sMoneda_Instrum, Moneda_Destino_MC(), Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
                               Fila.fMonto_MC_Pagado)) {
     return true;
   }
@@ -123,8 +123,8 @@ bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
     Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
     return true;
   }
-  if (!sMoneda_Cuenta.trimmed().isEmpty() &&
-      !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, fMonto, Fila.fMonto_MC_Pagado))
+  if (!Moneda_Destino_MC().trimmed().isEmpty() &&
+      !Convierte_Monto(Fila.sMoneda_Instrum, Moneda_Destino_MC(), Fila.dFecha_Pago, fMonto, Fila.fMonto_MC_Pagado))
     return true;
   Marca();
   return true;
@@ -142,17 +142,10 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
     Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
     return true;
   }
-  if (!bMovto_Caja_) {
-    // The MC of a currency leg is in the leg's own currency; any other row's, in the portfolio's.
-    QString sMoneda_MC = Fila.sMoneda_Instrum;
-    if (!Es_Pata_Divisa()) {
-      QString sDescripcion, sEntidad, sProrrateo;
-      bool bEncontrada = false;
-      Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_MC, sProrrateo, bEncontrada);
-    }
-    if (!Convierte_Monto(sMoneda_MC, Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
-      return true;
-  }
+  // The typed MC is in the flow's MC currency: the identity when it is the UM's.
+  if (!bMovto_Caja_ &&
+      !Convierte_Monto(Moneda_Flujo_MC(), Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
+    return true;
   Marca();
   return true;
 }
@@ -179,7 +172,14 @@ bool TEditor_Pago::Busca_Banco() {
 }
 
 QString TEditor_Pago::Moneda_MC() const {
-  if (!sMoneda_Cuenta.trimmed().isEmpty()) return sMoneda_Cuenta;
+  return bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() ? sMoneda_Cuenta : Moneda_Flujo_MC();
+}
+
+QString TEditor_Pago::Moneda_Destino_MC() const { return bMovto_Caja_ ? sMoneda_Cuenta : Moneda_Flujo_MC(); }
+
+QString TEditor_Pago::Moneda_Flujo_MC() const {
+  if (!Fila.sMoneda_Cartera.trimmed().isEmpty()) return Fila.sMoneda_Cartera;
+  // A flow without its currency is in its portfolio's.
   QString sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo;
   bool bEncontrada = false;
   Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo, bEncontrada);

@@ -30,8 +30,9 @@ class TEditor_Pago {
   // The search buttons; true when a choice filled the field.
   bool Busca_Banco();
   bool Busca_Cuenta();
-  // The currency of the paid UM (the row's) and of the paid MC (the account's, else the
-  // portfolio's), whose decimals their fields take; the day their rules are read for.
+  // The currency of the paid UM (the row's) and of the paid MC (under "MOVTO_CAJA" the account's
+  // once known, else the flow's MC currency), whose decimals their fields take; the day their
+  // rules are read for.
   QString Moneda_UM() const { return Fila.sMoneda_Instrum; }
   QString Moneda_MC() const;
   TFecha Fecha_Monedas() const { return Fila.dFecha_Pago.Es_Nula() ? Fila.dFecha_Mov : Fila.dFecha_Pago; }
@@ -43,6 +44,11 @@ class TEditor_Pago {
   void Marca();
   // The row is a leg of a currency purchase or sale.
   bool Es_Pata_Divisa() const;
+  // The flow's MC currency (MONEDA_CARTERA; its portfolio's when the row has none).
+  QString Moneda_Flujo_MC() const;
+  // The currency the UM is converted into for the paid MC: under "MOVTO_CAJA" the account's (none
+  // while it is not known), otherwise the flow's MC currency.
+  QString Moneda_Destino_MC() const;
 
   bool bMovto_Caja_;
   TFecha dHasta_;

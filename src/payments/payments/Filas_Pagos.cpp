@@ -1,6 +1,8 @@
 #include "Filas_Pagos.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "Consulta.h"
 #include "DM_Comun.h"
@@ -18,32 +20,35 @@ const QString kMascara_UM = QStringLiteral("###,###,###,###,##0.0000");
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The key columns by which a posted row finds its work row (none of them is edited); an empty
-// text is bound as NULL, so both sides read NULL as empty.
-const char* const kClave_Trabajo =
-    " WHERE PID = :Pid AND COALESCE(CARTERA, '') = COALESCE(:Cartera, '')"
-    " AND COALESCE(TRANSACCION, '') = COALESCE(:Transaccion, '')"
-    " AND COALESCE(FOLIO_INTERNO, '') = COALESCE(:Folio_Interno, '')"
-    " AND COALESCE(TIPO_MOVIMIENTO, '') = COALESCE(:Tipo_Movimiento, '')"
-    " AND COALESCE(FOLIO_INTERNO_OMD, '') = COALESCE(:Folio_Interno_Omd, '')"
-    " AND COALESCE(ITEM_OMD, 0) = :Item_Omd AND COALESCE(NRO_CUPON, 0) = :Nro_Cupon"
-    " AND COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico, '')"
-    " AND COALESCE(MONEDA_INSTRUM, '') = COALESCE(:Moneda_Instrum, '')";
+// A posted row finds its work row by the run and the flow's identity (none of it is edited).
+QString Clave_Trabajo(const TFila_Pago& f) {
+  return " WHERE PID = :Pid" +
+         Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING_PAGOS"), f.Clave_Flujo(), TLugar_Clave::Trabajo);
+}
 
 void Asigna_Clave(TQuery& q, const TFila_Pago& f) {
   q.ParamByName(QStringLiteral("Pid")).AsString(f.sPid);
-  q.ParamByName(QStringLiteral("Cartera")).AsString(f.sCartera);
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion);
-  q.ParamByName(QStringLiteral("Folio_Interno")).AsString(f.sFolio_Interno);
-  q.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(f.sTipo_Movimiento);
-  q.ParamByName(QStringLiteral("Folio_Interno_Omd")).AsString(f.sFolio_Interno_Omd);
-  q.ParamByName(QStringLiteral("Item_Omd")).AsInteger(f.iItem_Omd);
-  q.ParamByName(QStringLiteral("Nro_Cupon")).AsInteger(f.iNro_Cupon);
-  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(f.sNemotecnico);
-  q.ParamByName(QStringLiteral("Moneda_Instrum")).AsString(f.sMoneda_Instrum);
+  Liga_Clave_Flujo(q, f.Clave_Flujo());
 }
 
 }  // namespace
+
+TClave_Flujo TFila_Pago::Clave_Flujo() const {
+  TClave_Flujo k;
+  k.sEmpresa = sEmpresa;
+  k.sCartera = sCartera;
+  k.sTransaccion = sTransaccion;
+  k.sFolio_Interno = sFolio_Interno;
+  k.sTipo_Movimiento = sTipo_Movimiento;
+  k.sMoneda_Cartera = sMoneda_Cartera;
+  k.sTransaccion_Omd = sFlujo_Transaccion_Omd;
+  k.fFolio_Interno_Omd = fFlujo_Folio_Interno_Omd;
+  k.iItem_Omd = iFlujo_Item_Omd;
+  k.iNro_Cupon = iFlujo_Nro_Cupon;
+  k.dFecha_Mov = dFecha_Mov;
+  k.sNemotecnico = sNemotecnico;
+  return k;
+}
 
 QVariant TFila_Pago::Valor(const QString& c) const {
   const QString u = c.toUpper();
@@ -173,7 +178,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
   }
   if (orden.isEmpty()) orden = kOrden_Base.split(QLatin1Char(';'));
   TQuery q;
-  q.SQL.Add("SELECT " + (Columnas_Pagos() + Columnas_Leidas()).join(QStringLiteral(", ")) +
+  q.SQL.Add("SELECT " + (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) +
             " FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid ORDER BY " + orden.join(QStringLiteral(", ")));
   q.ParamByName(QStringLiteral("Pid")).AsString(sPid);
   q.Open();
@@ -230,6 +235,11 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
     f.sCodigo_Banco_Leido = texto(i, 32);
     f.sCuenta_Banco_Leida = texto(i, 33);
     f.bLiquidado = texto(i, 34) == QLatin1String("S");
+    f.sMoneda_Cartera = texto(i, 35);
+    f.sFlujo_Transaccion_Omd = texto(i, 36);
+    f.fFlujo_Folio_Interno_Omd = numero(i, 37);
+    f.iFlujo_Item_Omd = static_cast<int>(numero(i, 38));
+    f.iFlujo_Nro_Cupon = static_cast<int>(numero(i, 39));
     if (f.Modificada()) editadas_.insert(static_cast<int>(filas_.size()));
     filas_.push_back(std::move(f));
   }
@@ -300,29 +310,37 @@ bool TFilas_Pagos::Aplica() {
   if (!Pendientes()) return true;
   try {
     TTransaccion t;
-    TQuery borra;
-    borra.SQL.Add(QStringLiteral("DELETE FROM KX_TES_EGRING_PAGOS") + QLatin1String(kClave_Trabajo));
+    // One statement for each form of the key, prepared once.
+    std::map<int, std::unique_ptr<TQuery>> borra, actualiza;
+    auto sentencia = [](std::map<int, std::unique_ptr<TQuery>>& formas, const TFila_Pago& f, const QString& sInicio) {
+      std::unique_ptr<TQuery>& q = formas[f.Clave_Flujo().Forma()];
+      if (!q) {
+        q = std::make_unique<TQuery>();
+        q->SQL.Add(sInicio + Clave_Trabajo(f));
+      }
+      return q.get();
+    };
     for (const TFila_Pago& f : eliminadas_) {
-      Asigna_Clave(borra, f);
-      borra.ExecSQL();
+      TQuery* q = sentencia(borra, f, QStringLiteral("DELETE FROM KX_TES_EGRING_PAGOS"));
+      Asigna_Clave(*q, f);
+      q->ExecSQL();
     }
-    TQuery actualiza;
-    actualiza.SQL.Add(QStringLiteral(
+    const QString sActualiza = QStringLiteral(
         "UPDATE KX_TES_EGRING_PAGOS SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
         " MONTO_MC_PAGADO = :Monto_MC_Pagado, CODIGO_BANCO = :Codigo_Banco, CUENTA_BANCO = :Cuenta_Banco,"
-        " MODIFICADO = :Modificado"));
-    actualiza.SQL.Add(QLatin1String(kClave_Trabajo));
+        " MODIFICADO = :Modificado");
     for (size_t i = 0; i < filas_.size(); ++i) {
       if (!por_aplicar_[i]) continue;
       const TFila_Pago& f = filas_[i];
-      Asigna_Clave(actualiza, f);
-      actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsFecha_O_Nulo(f.dFecha_Pago);
-      actualiza.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(f.fMonto_UM_Pagado);
-      actualiza.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(f.fMonto_MC_Pagado);
-      actualiza.ParamByName(QStringLiteral("Codigo_Banco")).AsString(f.sCodigo_Banco);
-      actualiza.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f.sCuenta_Banco);
-      actualiza.ParamByName(QStringLiteral("Modificado")).AsString(f.sModificado);
-      actualiza.ExecSQL();
+      TQuery& q = *sentencia(actualiza, f, sActualiza);
+      Asigna_Clave(q, f);
+      q.ParamByName(QStringLiteral("Fecha_Pago")).AsFecha_O_Nulo(f.dFecha_Pago);
+      q.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(f.fMonto_UM_Pagado);
+      q.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(f.fMonto_MC_Pagado);
+      q.ParamByName(QStringLiteral("Codigo_Banco")).AsString(f.sCodigo_Banco);
+      q.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f.sCuenta_Banco);
+      q.ParamByName(QStringLiteral("Modificado")).AsString(f.sModificado);
+      q.ExecSQL();
     }
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "Clave_Flujo.h"
 #include "Fecha.h"
 
 struct TFila_Pago {
@@ -34,8 +35,16 @@ struct TFila_Pago {
   double fMonto_UM_Pagado_Leido = 0, fMonto_MC_Pagado_Leido = 0;
   QString sCodigo_Banco_Leido, sCuenta_Banco_Leida;
   bool bLiquidado = false;  // a settlement not annulled pays the flow
+  // The flow's identity where the shown columns differ from KX_TES_EGRING: its portfolio currency
+  // (the currency of its MC) and its originating operation and coupon.
+  QString sMoneda_Cartera;
+  QString sFlujo_Transaccion_Omd;
+  double fFlujo_Folio_Interno_Omd = 0;
+  int iFlujo_Item_Omd = 0, iFlujo_Nro_Cupon = 0;
 
   bool Modificada() const { return sModificado == QLatin1String("S"); }
+  // The flow of KX_TES_EGRING the row is.
+  TClave_Flujo Clave_Flujo() const;
   // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
   double Diferencia_MC() const { return fMonto_MC_Pagado - fMonto_MC_Movimiento; }
   // The value of a column by its name (letter case ignored), as the grid and the sort read it.

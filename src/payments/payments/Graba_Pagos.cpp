@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Cierres.h"
+#include "Clave_Flujo.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
@@ -36,7 +37,7 @@ bool Solo_Cuenta(const TFila_Pago& f) {
   return std::abs(f.dFecha_Pago.Dias() - f.dFecha_Pago_Leida.Dias()) <= kHolgura_Fecha;
 }
 
-QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa, bool bSolo_Cuenta) {
+QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bSolo_Cuenta) {
   QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
   if (bSolo_Cuenta) {
     s += QStringLiteral(" Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
@@ -45,36 +46,8 @@ QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bDivisa, bool
     s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
     s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
   }
-  if (f.sTransaccion.trimmed() == QLatin1String("VCTO")) {
-    s += QStringLiteral(
-        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Folio_Interno     = "
-        ":Folio_Interno_vcto   AND Tipo_Movimiento   = :Tipo_Movimiento   AND Transaccion_omd   = :Transaccion   "
-        "AND Folio_Interno_omd = :Folio_Interno   AND Item_Omd          = :Item_Omd   AND Nro_Cupon         = "
-        ":Nro_Cupon");
-    // The maturity rows only: the key then finds its flow through the operation's index.
-    s += QStringLiteral(" AND Transaccion = 'VCTO'");
-  } else {
-    s += QStringLiteral(
-        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Transaccion       = "
-        ":Transaccion   AND Folio_Interno     = :Folio_Interno   AND Tipo_Movimiento   = :Tipo_Movimiento");
-    if (f.sTransaccion.trimmed() == QLatin1String("DIVIDENDO"))
-      s += QStringLiteral("   AND Nemotecnico       = :Nemotecnico");
-  }
-  if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
-  // The flow as the selection read it, and no settlement paying it. Dates compare as dates,
-  // whatever text form a stored one has.
-  const QString sFecha = Dialecto().Fecha_Comparable(QStringLiteral("Fecha_Pago"));
-  s += f.dFecha_Pago_Leida.Es_Nula()
-           ? " AND (Fecha_Pago IS NULL OR " + sFecha + " = " +
-                 Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Nula_Leida")) + ")"
-           : " AND " + sFecha + " BETWEEN " + Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Leida_Desde")) +
-                 " AND " + Dialecto().Fecha_Comparable(QStringLiteral(":Fecha_Leida_Hasta"));
-  s += QStringLiteral(
-      " AND Monto_um_Pagado = :Monto_um_Pagado_Leido AND Monto_mc_Pagado = :Monto_mc_Pagado_Leido"
-      " AND RTRIM(COALESCE(Codigo_Banco, '')) = RTRIM(COALESCE(:Codigo_Banco_Leido, ''))"
-      " AND RTRIM(COALESCE(Cuenta_Banco, '')) = RTRIM(COALESCE(:Cuenta_Banco_Leido, ''))");
-  s += " AND NOT " + Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING"));
-  return s;
+  return s + " WHERE 1 = 1" + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), f.Clave_Flujo()) +
+         Condicion_Como_Leido(QStringLiteral("KX_TES_EGRING"), f);
 }
 
 QString Texto_Error_Fila(const TFila_Pago& f) {
@@ -82,65 +55,23 @@ QString Texto_Error_Fila(const TFila_Pago& f) {
          " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
-// The statement's parameters; each form of the statement finds its own once (null: not in it).
-enum TParam_Actualizacion {
-  kEmpresa,
-  kCartera,
-  kTipo_Movimiento,
-  kTransaccion,
-  kFolio_Interno,
-  kFolio_Interno_vcto,
-  kItem_Omd,
-  kNro_Cupon,
-  kNemotecnico,
-  kMoneda_instrum,
-  kFecha_Pago,
-  kMonto_um_Pagado,
-  kMonto_mc_Pagado,
-  kCodigo_Banco,
-  kCuenta_Banco,
-  kFecha_Leida_Desde,
-  kFecha_Leida_Hasta,
-  kFecha_Nula_Leida,
-  kMonto_um_Pagado_Leido,
-  kMonto_mc_Pagado_Leido,
-  kCodigo_Banco_Leido,
-  kCuenta_Banco_Leido,
-  kParametros
-};
-const char* const kNombres_Parametros[kParametros] = {"Empresa",
-                                                      "Cartera",
-                                                      "Tipo_Movimiento",
-                                                      "Transaccion",
-                                                      "Folio_Interno",
-                                                      "Folio_Interno_vcto",
-                                                      "Item_Omd",
-                                                      "Nro_Cupon",
-                                                      "Nemotecnico",
-                                                      "Moneda_instrum",
-                                                      "Fecha_Pago",
-                                                      "Monto_um_Pagado",
-                                                      "Monto_mc_Pagado",
-                                                      "Codigo_Banco",
-                                                      "Cuenta_Banco",
-                                                      "Fecha_Leida_Desde",
-                                                      "Fecha_Leida_Hasta",
-                                                      "Fecha_Nula_Leida",
-                                                      "Monto_um_Pagado_Leido",
-                                                      "Monto_mc_Pagado_Leido",
-                                                      "Codigo_Banco_Leido",
-                                                      "Cuenta_Banco_Leido"};
-
 struct TForma {
   explicit TForma(const QString& sTexto) {
     q.SQL.Add(sTexto);
-    for (int k = 0; k < kParametros; ++k) p[k] = q.FindParam(QLatin1String(kNombres_Parametros[k]));
-  }
-  void Texto(TParam_Actualizacion k, const QString& s) {
-    if (p[k]) p[k]->AsString(s);
+    fecha = q.FindParam(QStringLiteral("Fecha_Pago"));
+    um = q.FindParam(QStringLiteral("Monto_um_Pagado"));
+    mc = q.FindParam(QStringLiteral("Monto_mc_Pagado"));
+    banco = q.FindParam(QStringLiteral("Codigo_Banco"));
+    cuenta = q.FindParam(QStringLiteral("Cuenta_Banco"));
   }
   TQuery q;
-  std::array<TParametro*, kParametros> p{};
+  TParametro *fecha = nullptr, *um = nullptr, *mc = nullptr, *banco = nullptr, *cuenta = nullptr;
+};
+
+// A statement that found two flows or more: the whole save goes back.
+class TFlujo_Repetido {
+ public:
+  int iFilas = 0;
 };
 
 struct TFalla_Fila {
@@ -149,6 +80,53 @@ struct TFalla_Fila {
 };
 
 }  // namespace
+
+QString Condicion_Como_Leido(const QString& a, const TFila_Pago& f) {
+  const TDialectoSQL& d = Dialecto();
+  const QString sFecha = d.Fecha_Comparable(a + ".Fecha_Pago");
+  QString s = f.dFecha_Pago_Leida.Es_Nula()
+                  ? " AND (" + a + ".Fecha_Pago IS NULL OR " + sFecha + " = " +
+                        d.Fecha_Comparable(QStringLiteral(":Fecha_Nula_Leida")) + ")"
+                  : " AND " + sFecha + " BETWEEN " + d.Fecha_Comparable(QStringLiteral(":Fecha_Leida_Desde")) +
+                        " AND " + d.Fecha_Comparable(QStringLiteral(":Fecha_Leida_Hasta"));
+  s += " AND " + a + ".Monto_um_Pagado = :Monto_um_Pagado_Leido AND " + a + ".Monto_mc_Pagado = :Monto_mc_Pagado_Leido";
+  // A bank or account read blank is blank or null: Oracle keeps an empty text as NULL.
+  auto texto = [&](const char* sColumna, const QString& sLeido, const char* sParametro) {
+    const QString c = a + "." + QLatin1String(sColumna);
+    s += " AND " + (sLeido.trimmed().isEmpty() ? Texto_Blanco_O_Nulo(c) : c + " = :" + QLatin1String(sParametro));
+  };
+  texto("Codigo_Banco", f.sCodigo_Banco_Leido, "Codigo_Banco_Leido");
+  texto("Cuenta_Banco", f.sCuenta_Banco_Leida, "Cuenta_Banco_Leido");
+  return s + " AND NOT " + Condicion_Liga_Vigente(a);
+}
+
+int Forma_Como_Leido(const TFila_Pago& f) {
+  return (f.dFecha_Pago_Leida.Es_Nula() ? 1 : 0) | (f.sCodigo_Banco_Leido.trimmed().isEmpty() ? 2 : 0) |
+         (f.sCuenta_Banco_Leida.trimmed().isEmpty() ? 4 : 0);
+}
+
+void Liga_Como_Leido(TQuery& q, const TFila_Pago& f) {
+  // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
+  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Leida_Desde")))
+    x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
+  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Leida_Hasta")))
+    x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
+  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Nula_Leida"))) x->AsDateTime(Fecha_Nula);
+  q.ParamByName(QStringLiteral("Monto_um_Pagado_Leido")).AsFloat(f.fMonto_UM_Pagado_Leido);
+  q.ParamByName(QStringLiteral("Monto_mc_Pagado_Leido")).AsFloat(f.fMonto_MC_Pagado_Leido);
+  if (TParametro* x = q.FindParam(QStringLiteral("Codigo_Banco_Leido"))) x->AsString(f.sCodigo_Banco_Leido.trimmed());
+  if (TParametro* x = q.FindParam(QStringLiteral("Cuenta_Banco_Leido"))) x->AsString(f.sCuenta_Banco_Leida.trimmed());
+}
+
+QString Texto_Cambiadas(int iCambiadas) {
+  return "Movimientos cambiados desde la selección o liquidados: " + QString::number(iCambiadas) +
+         ". Seleccione nuevamente.";
+}
+
+QString Texto_Flujo_Repetido(int iFilas) {
+  return "Un movimiento de la grabación identifica " + QString::number(iFilas) +
+         " registros de KX_TES_EGRING: no se grabó ninguno. Revise los movimientos repetidos.";
+}
 
 bool Rechaza_Valorizando() {
   if (!Empresa_Tiene_Implicancia(QStringLiteral("VALORIZANDO"))) return false;
@@ -198,54 +176,36 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
 
   std::vector<TFalla_Fila> fallas;
   std::vector<std::pair<int, bool>> grabadas;  // the row, and whether only its account was written
-  {
+  int iRepetidas = 0;                          // rows of KX_TES_EGRING one statement found
+  try {
     TTransaccion t;
-    std::map<int, std::unique_ptr<TForma>> formas;
+    std::map<std::pair<int, int>, std::unique_ptr<TForma>> formas;
     for (int i : a_grabar) {
       const TFila_Pago& f = filas.Fila(i);
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
-      const bool bDivisa = transaccion_implica_Mem(f.sTransaccion, QStringLiteral("DIVISA"));
       const bool bSolo_Cuenta = Solo_Cuenta(f);
       // The statement's text depends on these marks only: built and prepared once for each.
-      const QString sTransaccion = f.sTransaccion.trimmed();
-      const int iForma = (bFecha ? 1 : 0) | (bDivisa ? 2 : 0) | (f.dFecha_Pago_Leida.Es_Nula() ? 4 : 0) |
-                         (sTransaccion == QLatin1String("VCTO")        ? 8
-                          : sTransaccion == QLatin1String("DIVIDENDO") ? 16
-                                                                       : 0) |
-                         (bSolo_Cuenta ? 32 : 0);
+      const std::pair<int, int> iForma{f.Clave_Flujo().Forma(),
+                                       (bFecha ? 1 : 0) | (bSolo_Cuenta ? 2 : 0) | (Forma_Como_Leido(f) << 2)};
       std::unique_ptr<TForma>& forma = formas[iForma];
-      if (!forma) forma = std::make_unique<TForma>(Texto_Actualizacion(f, bFecha, bDivisa, bSolo_Cuenta));
+      if (!forma) forma = std::make_unique<TForma>(Texto_Actualizacion(f, bFecha, bSolo_Cuenta));
       TForma& q = *forma;
-      q.Texto(kEmpresa, sempresa_usuario);
-      q.Texto(kCartera, f.sCartera);
-      q.Texto(kTipo_Movimiento, f.sTipo_Movimiento);
-      q.Texto(kTransaccion, f.sTransaccion_Omd);
-      q.Texto(kFolio_Interno, f.sFolio_Interno_Omd);
-      q.Texto(kFolio_Interno_vcto, f.sFolio_Interno);
-      if (TParametro* x = q.p[kItem_Omd]) x->AsInteger(f.iItem_Omd);
-      if (TParametro* x = q.p[kNro_Cupon]) x->AsInteger(f.iNro_Cupon);
-      q.Texto(kNemotecnico, f.sNemotecnico);
-      q.Texto(kMoneda_instrum, f.sMoneda_Instrum);
-      if (TParametro* x = q.p[kFecha_Pago]) x->AsDateTime(f.dFecha_Pago);
-      if (TParametro* x = q.p[kMonto_um_Pagado]) x->AsFloat(f.fMonto_UM_Pagado);
-      if (TParametro* x = q.p[kMonto_mc_Pagado]) x->AsFloat(f.fMonto_MC_Pagado);
-      q.Texto(kCodigo_Banco, f.sCodigo_Banco);
-      q.Texto(kCuenta_Banco, f.sCuenta_Banco);
-      // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
-      if (TParametro* x = q.p[kFecha_Leida_Desde]) x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
-      if (TParametro* x = q.p[kFecha_Leida_Hasta]) x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
-      if (TParametro* x = q.p[kFecha_Nula_Leida]) x->AsDateTime(Fecha_Nula);
-      q.p[kMonto_um_Pagado_Leido]->AsFloat(f.fMonto_UM_Pagado_Leido);
-      q.p[kMonto_mc_Pagado_Leido]->AsFloat(f.fMonto_MC_Pagado_Leido);
-      q.Texto(kCodigo_Banco_Leido, f.sCodigo_Banco_Leido);
-      q.Texto(kCuenta_Banco_Leido, f.sCuenta_Banco_Leida);
+      Liga_Clave_Flujo(q.q, f.Clave_Flujo());
+      if (q.fecha) q.fecha->AsDateTime(f.dFecha_Pago);
+      if (q.um) q.um->AsFloat(f.fMonto_UM_Pagado);
+      if (q.mc) q.mc->AsFloat(f.fMonto_MC_Pagado);
+      q.banco->AsString(f.sCodigo_Banco);
+      q.cuenta->AsString(f.sCuenta_Banco);
+      Liga_Como_Leido(q.q, f);
       try {
         // No row: the flow changed since the selection (another user, a settlement, a
         // renumbering) or a settlement pays it.
-        if (q.q.ExecSQL() == 0) {
+        const int n = q.q.ExecSQL();
+        if (n == 0) {
           ++r.iCambiadas;
           continue;
         }
+        if (n > 1) throw TFlujo_Repetido{n};
         grabadas.push_back({i, bSolo_Cuenta});
       } catch (const EErrorBaseDatos& e) {
         fallas.push_back({Texto_Error_Fila(f), std::make_unique<EErrorBaseDatos>(e)});
@@ -255,6 +215,17 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       grabadas.clear();
       fallas.push_back({QStringLiteral("ERROR al Actualizar Registros en Tabla KX_TES_EGRING"), nullptr});
     }
+  } catch (const TFlujo_Repetido& x) {
+    // The transaction has gone back with its helper.
+    iRepetidas = x.iFilas;
+    grabadas.clear();
+    fallas.clear();
+    r.iCambiadas = 0;
+  }
+  if (iRepetidas > 0) {
+    Mensaje_Opciones(Texto_Flujo_Repetido(iRepetidas), sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+    r.iFallidas = r.iEditadas - r.iCierre;
+    return r;
   }
   // The flows now hold what was written: a later save of the same rows starts from it.
   for (const auto& [i, bSolo_Cuenta] : grabadas) {
@@ -279,9 +250,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   }
   QString sTexto = "No se grabaron " + QString::number(r.iEditadas - r.iGrabadas) + " de " +
                    QString::number(r.iEditadas) + " registros modificados";
-  if (r.iCambiadas > 0)
-    sTexto += "\nMovimientos cambiados desde la selección o liquidados: " + QString::number(r.iCambiadas) +
-              ". Seleccione nuevamente.";
+  if (r.iCambiadas > 0) sTexto += "\n" + Texto_Cambiadas(r.iCambiadas);
   Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   return r;
 }

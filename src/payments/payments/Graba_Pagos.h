@@ -1,6 +1,7 @@
 #pragma once
 // The save of a payments run: the payment columns of every edited row of the list written back
-// to KX_TES_EGRING in one transaction. Rows that a treasury close covers (whole days) are
+// to KX_TES_EGRING in one transaction, each to its flow found by its identity. A statement that
+// finds more than one flow rolls the whole save back with its box. Rows that a treasury close covers (whole days) are
 // refused before the transaction, each with its box. A flow is written only while it holds the
 // payment columns the selection read (date, paid UM and MC, bank, account) and no settlement
 // pays it; the rows that find it changed are counted in the final box, which asks to select
@@ -25,6 +26,19 @@ struct TResultado_Grabacion {
 // was written; otherwise one box gives the number of rows not saved and of those whose flow
 // changed. The written rows then keep what was written as their flow's columns as read.
 TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo);
+
+class TQuery;
+
+// The guard of both saves (payments and settlements): the flow of KX_TES_EGRING aliased a still
+// holds the payment columns the row read (date, paid UM and MC, bank, account) and no live
+// settlement link names it. Its text depends on Forma_Como_Leido; Liga_Como_Leido binds it.
+QString Condicion_Como_Leido(const QString& a, const TFila_Pago& f);
+int Forma_Como_Leido(const TFila_Pago& f);
+void Liga_Como_Leido(TQuery& q, const TFila_Pago& f);
+// The final box's line for the rows whose flow changed since the selection.
+QString Texto_Cambiadas(int iCambiadas);
+// The box of a save refused whole because one row's statement found iFilas flows.
+QString Texto_Flujo_Repetido(int iFilas);
 
 // The "VALORIZANDO" refusal shared by the payment of a row and the save; true when refused.
 bool Rechaza_Valorizando();

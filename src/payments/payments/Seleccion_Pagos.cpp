@@ -3,6 +3,7 @@
 #include <QHash>
 #include <vector>
 
+#include "Clave_Flujo.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
@@ -367,6 +368,7 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
            << QStringLiteral("a.Codigo_Banco AS CODIGO_BANCO_LEIDO")
            << QStringLiteral("a.Cuenta_Banco AS CUENTA_BANCO_LEIDO")
            << "CASE WHEN " + Condicion_Liga_Vigente(QStringLiteral("a")) + " THEN 'S' ELSE 'N' END AS LIQUIDADO";
+  for (qsizetype i = 0; i < Columnas_Flujo().size(); ++i) columnas << Valores_Flujo()[i] + " AS " + Columnas_Flujo()[i];
   return "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
 }
 
@@ -435,6 +437,20 @@ const QStringList& Columnas_Leidas() {
   return columnas;
 }
 
+const QStringList& Columnas_Flujo() {
+  static const QStringList columnas{"MONEDA_CARTERA", "FLUJO_TRANSACCION_OMD", "FLUJO_FOLIO_INTERNO_OMD",
+                                    "FLUJO_ITEM_OMD", "FLUJO_NRO_CUPON"};
+  return columnas;
+}
+
+const QStringList& Valores_Flujo() {
+  static const QStringList valores{"a.Moneda_Cartera", "a.Transaccion_Omd", "a.Folio_Interno_Omd", "a.Item_Omd",
+                                   "a.Nro_Cupon"};
+  return valores;
+}
+
+TFecha Fin_Del_Dia(TFecha d) { return d.Solo_Fecha().Suma_Dias(1.0 - 3.0 / 86400000.0); }
+
 TSeleccion_Pagos::TSeleccion_Pagos(QString sPid) : sPid_(sPid.isEmpty() ? sClave_Ejecucion : std::move(sPid)) {}
 
 QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Seleccion& banderas) const {
@@ -444,8 +460,9 @@ QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Sel
     if (o.bVencimientos ? f.Grupo_Vencimientos() : f.Grupo_Compras_Ventas()) elegidos.push_back(&o);
   QStringList selects;
   for (const TOrigen_Pago* o : elegidos) selects << Select_Origen(*o, f, banderas);
-  return "INSERT INTO KX_TES_EGRING_PAGOS (" + (Columnas_Pagos() + Columnas_Leidas()).join(QStringLiteral(", ")) +
-         ") " + selects.join(QStringLiteral(" UNION "));
+  return "INSERT INTO KX_TES_EGRING_PAGOS (" +
+         (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) + ") " +
+         selects.join(QStringLiteral(" UNION "));
 }
 
 void TSeleccion_Pagos::Inserta(const TFiltros_Pagos& f, TFecha dApertura) {
@@ -457,7 +474,7 @@ void TSeleccion_Pagos::Inserta(const TFiltros_Pagos& f, TFecha dApertura) {
   };
   texto("Empresa", sempresa_usuario);
   p("Fecha_Inicial")->AsDateTime(f.dDesde);
-  p("Fecha_Final")->AsDateTime(f.dHasta);
+  p("Fecha_Final")->AsDateTime(Fin_Del_Dia(f.dHasta));
   p("Pid")->AsString(sPid_);
   p("Fecha_Creacion")->AsDateTime(dApertura);
   if (TParametro* x = p("Fecha_Nula")) x->AsDateTime(Fecha_Nula);
@@ -516,18 +533,12 @@ bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
 QString TSeleccion_Pagos::Marca_Origen(int iOrigen) { return "'" + QString::number(iOrigen, 36).toUpper() + "'"; }
 
 QString TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo() {
-  // The same flow by the columns every origin takes from it (the instrument code only keys
-  // dividends); the earlier origin's row stays.
-  return QStringLiteral(
-      "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g"
-      " WHERE g.PID = KX_TES_EGRING_PAGOS.PID AND g.FOLIO_INTERNO_OMD = KX_TES_EGRING_PAGOS.FOLIO_INTERNO_OMD"
-      " AND g.FOLIO_INTERNO = KX_TES_EGRING_PAGOS.FOLIO_INTERNO AND g.TRANSACCION = KX_TES_EGRING_PAGOS.TRANSACCION"
-      " AND g.EMPRESA = KX_TES_EGRING_PAGOS.EMPRESA AND g.TIPO_MOVIMIENTO = KX_TES_EGRING_PAGOS.TIPO_MOVIMIENTO"
-      " AND g.TRANSACCION_OMD = KX_TES_EGRING_PAGOS.TRANSACCION_OMD AND g.ITEM_OMD = KX_TES_EGRING_PAGOS.ITEM_OMD"
-      " AND g.NRO_CUPON = KX_TES_EGRING_PAGOS.NRO_CUPON AND g.FECHA_MOV = KX_TES_EGRING_PAGOS.FECHA_MOV"
-      " AND g.MONTO_MC_MOVIMIENTO = KX_TES_EGRING_PAGOS.MONTO_MC_MOVIMIENTO"
-      " AND (g.TRANSACCION <> 'DIVIDENDO' OR g.NEMOTECNICO = KX_TES_EGRING_PAGOS.NEMOTECNICO)"
-      " AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)");
+  // The same flow by its identity; the earlier origin's row stays.
+  return "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g"
+         " WHERE g.PID = KX_TES_EGRING_PAGOS.PID AND " +
+         Mismo_Flujo(QStringLiteral("g"), TLugar_Clave::Trabajo, QStringLiteral("KX_TES_EGRING_PAGOS"),
+                     TLugar_Clave::Trabajo) +
+         " AND g.MODIFICADO < KX_TES_EGRING_PAGOS.MODIFICADO)";
 }
 
 void TSeleccion_Pagos::Deja_Una_Fila_Por_Flujo() {

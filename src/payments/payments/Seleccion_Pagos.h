@@ -66,6 +66,14 @@ const QStringList& Columnas_Pagos();
 // read, the paid MC unrounded as the row's own) and LIQUIDADO ("S" when a live settlement link
 // names the flow).
 const QStringList& Columnas_Leidas();
+// The flow's identity where the shown columns differ from KX_TES_EGRING (MONEDA_CARTERA and the
+// FLUJO_ columns of its originating operation and coupon), last in the insert; and what each
+// origin takes for them from its flow "a".
+const QStringList& Columnas_Flujo();
+const QStringList& Valores_Flujo();
+// The end of the to-date's day, as the selections bind :Fecha_Final: a flow paid at 15:30 of that
+// day is paid by it (a few milliseconds short of midnight, which SQL Server keeps in 1/300 s).
+TFecha Fin_Del_Dia(TFecha d);
 
 // A purchase flow's UM as both selections give it (flow "a", operation line "b", first line "c"):
 // in the unit of its own detail line ("lp", joined by sLinea), or of the operation's one line; a

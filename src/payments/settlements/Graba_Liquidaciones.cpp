@@ -1,10 +1,12 @@
 // The save of the settlement screen and the annulment of a saved settlement.
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "Actualiza_Folios_Vctos.h"
 #include "Anulacion.h"
 #include "Cierres.h"
+#include "Clave_Flujo.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
@@ -29,33 +31,23 @@ QString Texto_Fila(const TFila_Liquidacion& f, const char* sTabla) {
          " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
-// The update of a settled flow. It also requires the flow not yet settled (no bank, no account,
-// no live link), so that a flow paid or settled by another run meanwhile fails its settlement.
-QString Texto_Actualizacion(const TFila_Liquidacion& f, bool bFecha, bool bDivisa) {
+// The update of a settled flow, found by its identity, while it holds what the selection read (no
+// payment made meanwhile, with or without a bank, and no live link).
+QString Texto_Actualizacion(const TFila_Liquidacion& f, bool bFecha) {
   QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
   s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
   s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
   s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
-  if (f.sTransaccion.trimmed() == QLatin1String("VCTO")) {
-    s += QStringLiteral(
-        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Folio_Interno     = "
-        ":Folio_Interno_vcto   AND Transaccion_omd   = :Transaccion   AND Folio_Interno_omd = :Folio_Interno   AND "
-        "Item_Omd          = :Item_Omd   AND Nro_Cupon         = :Nro_Cupon AND Transaccion = 'VCTO'");
-  } else {
-    s += QStringLiteral(
-        " WHERE Empresa           = :Empresa   AND Cartera           = :Cartera   AND Transaccion       = "
-        ":Transaccion   AND Folio_Interno     = :Folio_Interno");
-    if (f.sTransaccion.trimmed() == QLatin1String("DIVIDENDO"))
-      s += QStringLiteral("   AND Nemotecnico       = :Nemotecnico");
-  }
-  s += QStringLiteral(" AND Tipo_Movimiento = :Tipo_Movimiento");
-  if (bDivisa) s += QStringLiteral(" AND Moneda_Cartera = :Moneda_instrum");
-  // A single blank is no bank: trimmed, as no engine's comparison of an expression does it.
-  s += " AND LTRIM(RTRIM(COALESCE(Codigo_Banco, ''))) = '' AND LTRIM(RTRIM(COALESCE(Cuenta_Banco, ''))) = ''"
-       " AND NOT " +
-       Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING"));
-  return s;
+  return s + " WHERE 1 = 1" + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), f.Clave_Flujo()) +
+         Condicion_Como_Leido(QStringLiteral("KX_TES_EGRING"), f);
 }
+
+// The flow a link names: by its identity, or, for a link written before links named their flow,
+// by company, transaction, folio, portfolio, movement type and a dividend's instrument code.
+struct TLiga_Guardada {
+  bool bClave = false;
+  TClave_Flujo clave;
+};
 
 // The nine change entries of a saved row.
 void Llenar_Array(const TFila_Liquidacion& f, QList<TDetalle_Log>& d) {
@@ -133,6 +125,8 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
   std::unique_ptr<EErrorBaseDatos> error_general;
   QMap<QString, QString> folios;
   int iGrabadas = 0;
+  int iCambiadas = 0;  // settlements left unsaved: a flow changed since the selection
+  int iRepetidas = 0;  // rows of KX_TES_EGRING one statement found (the whole save goes back)
   try {
     TTransaccion t;
     const TDialectoSQL& d = Dialecto();
@@ -145,12 +139,16 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     auto ejecuta = [](TQuery& q) {
       if (!q.SQL.Text().trimmed().isEmpty()) q.ExecSQL();
     };
-    std::map<QString, std::unique_ptr<TQuery>> sentencias;
+    std::map<std::tuple<int, int, bool>, std::unique_ptr<TQuery>> sentencias;
     TQuery liga;
+    // The link names its flow whole.
     liga.SQL.Add(QStringLiteral(
         "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING,"
-        " FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA) VALUES (:Empresa, :Cartera,"
-        " 'LIQTES', :Folio, :Transaccion_Egring, :Folio_Egring, :Nemotecnico_Egring, :Tipo_Movimiento, :Fecha_Hora)"));
+        " FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA, MONEDA_CARTERA_EGRING,"
+        " TRANSACCION_OMD_EGRING, FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING)"
+        " VALUES (:Clave_Empresa, :Clave_Cartera, 'LIQTES', :Folio, :Clave_Transaccion, :Clave_Folio_Interno,"
+        " :Nemotecnico_Egring, :Clave_Tipo_Movimiento, :Fecha_Hora, :Clave_Moneda_Cartera, :Clave_Transaccion_Omd,"
+        " :Clave_Folio_Interno_Omd, :Clave_Item_Omd, :Clave_Nro_Cupon, :Clave_Fecha_Mov)"));
     QList<TDetalle_Log> detalle_log;
     for (const TProvisional& p : provisionales) {
       if (p.bCierre || p.detalle.empty()) continue;
@@ -168,34 +166,31 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       bool bFallo = false;
       for (const TFila_Liquidacion* f : p.detalle) {
         const bool bFecha = !f->dFecha_Pago.Es_Nula() && f->fMonto_UM_Pagado != 0;
-        const bool bDivisa = transaccion_implica_Mem(f->sTransaccion, QStringLiteral("DIVISA"));
-        const QString sTexto = Texto_Actualizacion(*f, bFecha, bDivisa);
-        std::unique_ptr<TQuery>& q = sentencias[sTexto];
+        const TClave_Flujo clave = f->Clave_Flujo();
+        const std::tuple<int, int, bool> iForma{clave.Forma(), Forma_Como_Leido(*f), bFecha};
+        std::unique_ptr<TQuery>& q = sentencias[iForma];
         if (!q) {
           q = std::make_unique<TQuery>();
-          q->SQL.Add(sTexto);
+          q->SQL.Add(Texto_Actualizacion(*f, bFecha));
         }
-        auto par = [&q](const char* s) -> TParametro& { return q->ParamByName(QLatin1String(s)); };
-        par("Empresa").AsString(sempresa_usuario);
-        par("Cartera").AsString(f->sCartera);
-        par("Tipo_Movimiento").AsString(f->sTipo_Movimiento);
-        par("Transaccion").AsString(f->sTransaccion_Omd);
-        par("Folio_Interno").AsString(f->sFolio_Interno_Omd);
-        if (TParametro* x = q->FindParam(QStringLiteral("Folio_Interno_vcto"))) x->AsString(f->sFolio_Interno);
-        if (TParametro* x = q->FindParam(QStringLiteral("Item_Omd"))) x->AsInteger(f->iItem_Omd);
-        if (TParametro* x = q->FindParam(QStringLiteral("Nro_Cupon"))) x->AsInteger(f->iNro_Cupon);
-        if (TParametro* x = q->FindParam(QStringLiteral("Nemotecnico"))) x->AsString(f->sNemotecnico);
-        if (TParametro* x = q->FindParam(QStringLiteral("Moneda_instrum"))) x->AsString(f->sMoneda_Instrum);
-        if (bFecha) par("Fecha_Pago").AsDateTime(f->dFecha_Pago);
-        par("Monto_um_Pagado").AsFloat(f->fMonto_UM_Pagado);
-        par("Monto_mc_Pagado").AsFloat(f->fMonto_MC_Pagado);
-        par("Codigo_Banco").AsString(f->sCodigo_Banco);
-        par("Cuenta_Banco").AsString(f->sCuenta_Banco);
+        Liga_Clave_Flujo(*q, clave);
+        Liga_Como_Leido(*q, *f);
+        if (bFecha) q->ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(f->dFecha_Pago);
+        q->ParamByName(QStringLiteral("Monto_um_Pagado")).AsFloat(f->fMonto_UM_Pagado);
+        q->ParamByName(QStringLiteral("Monto_mc_Pagado")).AsFloat(f->fMonto_MC_Pagado);
+        q->ParamByName(QStringLiteral("Codigo_Banco")).AsString(f->sCodigo_Banco);
+        q->ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f->sCuenta_Banco);
         try {
-          if (q->ExecSQL() == 0) {
-            fallas.push_back({Texto_Fila(*f, "ERROR al Actualizar Registro en Tabla KX_TES_EGRING"), nullptr});
+          const int n = q->ExecSQL();
+          // None: the flow was paid, settled or renumbered since the selection.
+          if (n == 0) {
+            ++iCambiadas;
             bFallo = true;
             break;
+          }
+          if (n > 1) {
+            iRepetidas = n;
+            throw TFalla_Liquidacion();
           }
         } catch (const EErrorBaseDatos& e) {
           fallas.push_back({Texto_Fila(*f, "ERROR al Actualizar Registro en Tabla KX_TES_EGRING"),
@@ -203,14 +198,10 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
           bFallo = true;
           break;
         }
-        liga.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-        liga.ParamByName(QStringLiteral("Cartera")).AsString(f->sCartera);
         liga.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
-        liga.ParamByName(QStringLiteral("Transaccion_Egring")).AsString(f->sTransaccion);
-        liga.ParamByName(QStringLiteral("Folio_Egring")).AsString(f->sFolio_Interno);
         liga.ParamByName(QStringLiteral("Nemotecnico_Egring")).AsString(f->sNemotecnico);
-        liga.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(f->sTipo_Movimiento);
         liga.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(dGrabacion);
+        Liga_Clave_Flujo(liga, clave);
         try {
           liga.ExecSQL();
         } catch (const EErrorBaseDatos& e) {
@@ -250,6 +241,8 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
   }
   // The boxes once the transaction has ended.
   if (r.bRevertida) {
+    if (iRepetidas > 0)
+      Mensaje_Opciones(Texto_Flujo_Repetido(iRepetidas), sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
     if (!sSin_Folio.isEmpty()) {
       Muestra_Motivo_Folio(sMotivo_Folio);
       Mensaje_Opciones(sSin_Folio, QStringLiteral("Sistema"), TTipoDialogo::Error, {TBoton::Aceptar});
@@ -262,8 +255,15 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     Mensaje_Opciones(x.sTexto, kActualizacion, TTipoDialogo::Error, {TBoton::Aceptar});
   }
   r.iGrabadas = iGrabadas;
+  r.iCambiadas = iCambiadas;
   r.folios = folios;
-  if (r.Completa()) Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
+  if (r.Completa()) {
+    Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
+  } else if (iCambiadas > 0) {
+    Mensaje_Opciones("No se grabaron " + QString::number(r.iLiquidaciones - r.iGrabadas) + " de " +
+                         QString::number(r.iLiquidaciones) + " liquidaciones\n" + Texto_Cambiadas(iCambiadas),
+                     sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  }
   return r;
 }
 
@@ -302,60 +302,64 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
         return no_anulado();
       }
       // The links that can name a flow (a renumbering's mark names none), read under lock so that
-      // no renumbering moves them meanwhile; and those of them that do not find exactly one flow.
-      const QString sLigas = QStringLiteral("SELECT COUNT(*) AS N FROM ") +
-                             Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING_LIQUIDACION")) +
-                             QStringLiteral(
-                                 " WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES' AND FOLIO_INTERNO = :Folio"
-                                 " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
-                             kMarca_Sin_Flujo + QStringLiteral("%'");
-      auto cuenta = [&sFolio](const QString& sTexto) {
-        TQuery q;
-        q.SQL.Add(sTexto);
-        q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-        q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
-        q.Open();
-        const int n = q.FieldByName(QStringLiteral("N")).AsInteger();
-        q.Close();
-        return n;
-      };
-      const int iLigas = cuenta(sLigas);
-      const int iSin_Su_Flujo = cuenta(
-          sLigas + QStringLiteral(
-                       " AND (SELECT COUNT(*) FROM KX_TES_EGRING e WHERE e.Empresa = KX_TES_EGRING_LIQUIDACION.EMPRESA"
-                       " AND e.Transaccion = KX_TES_EGRING_LIQUIDACION.TRANSACCION_EGRING"
-                       " AND e.Folio_Interno = KX_TES_EGRING_LIQUIDACION.FOLIO_INTERNO_EGRING"
-                       " AND e.Cartera = KX_TES_EGRING_LIQUIDACION.CARTERA"
-                       " AND e.Tipo_Movimiento = KX_TES_EGRING_LIQUIDACION.TIPO_MOVIMIENTO"
-                       " AND (e.Transaccion <> 'DIVIDENDO' OR e.Nemotecnico ="
-                       " KX_TES_EGRING_LIQUIDACION.NEMOTECNICO_EGRING)) <> 1"));
-      if (iSin_Su_Flujo != 0) {
-        t.Deshacer();
-        return no_anulado();
+      // no renumbering moves them meanwhile.
+      TQuery ligas;
+      ligas.SQL.Add(QStringLiteral("SELECT EMPRESA, CARTERA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING,"
+                                   " TIPO_MOVIMIENTO, MONEDA_CARTERA_EGRING, TRANSACCION_OMD_EGRING,"
+                                   " FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING,"
+                                   " NEMOTECNICO_EGRING FROM ") +
+                    Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING_LIQUIDACION")) +
+                    QStringLiteral(" WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES' AND FOLIO_INTERNO = :Folio"
+                                   " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
+                    kMarca_Sin_Flujo + QStringLiteral("%'"));
+      ligas.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
+      ligas.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
+      ligas.Open();
+      std::vector<TLiga_Guardada> guardadas;
+      for (ligas.First(); !ligas.Eof(); ligas.Next()) {
+        TLiga_Guardada g;
+        TClave_Flujo& k = g.clave;
+        k.sEmpresa = ligas.FieldByName(QStringLiteral("EMPRESA")).AsString();
+        k.sCartera = ligas.FieldByName(QStringLiteral("CARTERA")).AsString();
+        k.sTransaccion = ligas.FieldByName(QStringLiteral("TRANSACCION_EGRING")).AsString();
+        k.sFolio_Interno = ligas.FieldByName(QStringLiteral("FOLIO_INTERNO_EGRING")).AsString();
+        k.sTipo_Movimiento = ligas.FieldByName(QStringLiteral("TIPO_MOVIMIENTO")).AsString();
+        k.sMoneda_Cartera = ligas.FieldByName(QStringLiteral("MONEDA_CARTERA_EGRING")).AsString();
+        k.sTransaccion_Omd = ligas.FieldByName(QStringLiteral("TRANSACCION_OMD_EGRING")).AsString();
+        k.fFolio_Interno_Omd = ligas.FieldByName(QStringLiteral("FOLIO_INTERNO_OMD_EGRING")).AsFloat();
+        k.iItem_Omd = ligas.FieldByName(QStringLiteral("ITEM_OMD_EGRING")).AsInteger();
+        k.iNro_Cupon = ligas.FieldByName(QStringLiteral("NRO_CUPON_EGRING")).AsInteger();
+        g.bClave = !ligas.FieldByName(QStringLiteral("FECHA_MOV_EGRING")).IsNull();
+        k.dFecha_Mov = ligas.FieldByName(QStringLiteral("FECHA_MOV_EGRING")).AsDateTime();
+        k.sNemotecnico = ligas.FieldByName(QStringLiteral("NEMOTECNICO_EGRING")).AsString();
+        guardadas.push_back(g);
       }
-      // Each link unpays its own flow: company, transaction, folio, portfolio and the link's
-      // movement type (which tells apart the two legs of a currency operation), and for a
-      // dividend its instrument code; a flow changed meanwhile leaves the counts apart.
-      const QString sComun = QStringLiteral(
+      ligas.Close();
+      // Each link unpays its own flow, and exactly one: a flow changed meanwhile, or a link that
+      // finds none or two, refuses the annulment.
+      const QString sInicio = QStringLiteral(
           "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, Codigo_Banco = '', Cuenta_Banco = '',"
-          " FECHA_PAGO = NULL WHERE Empresa = :Empresa AND Transaccion %1 'DIVIDENDO' AND EXISTS (SELECT 1 FROM"
-          " KX_TES_EGRING_LIQUIDACION l WHERE l.FOLIO_INTERNO = :Folio AND l.TRANSACCION = 'LIQTES' AND l.EMPRESA ="
-          " :Empresa AND l.FOLIO_INTERNO_EGRING = KX_TES_EGRING.Folio_Interno AND l.TRANSACCION_EGRING ="
-          " KX_TES_EGRING.Transaccion AND l.CARTERA = KX_TES_EGRING.Cartera AND l.EMPRESA = KX_TES_EGRING.Empresa"
-          " AND l.TIPO_MOVIMIENTO = KX_TES_EGRING.Tipo_Movimiento%2)");
-      int iImpagos = 0;
-      for (bool bDividendo : {false, true}) {
-        TQuery q;
-        q.SQL.Add(sComun.arg(
-            bDividendo ? QStringLiteral("=") : QStringLiteral("<>"),
-            bDividendo ? QStringLiteral(" AND l.NEMOTECNICO_EGRING = KX_TES_EGRING.Nemotecnico") : QString()));
-        q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-        q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
-        iImpagos += q.ExecSQL();
-      }
-      if (iImpagos != iLigas) {
-        t.Deshacer();
-        return no_anulado();
+          " FECHA_PAGO = NULL WHERE 1 = 1");
+      std::map<std::pair<bool, int>, std::unique_ptr<TQuery>> formas;
+      for (const TLiga_Guardada& g : guardadas) {
+        std::unique_ptr<TQuery>& q = formas[{g.bClave, g.clave.Forma()}];
+        if (!q) {
+          q = std::make_unique<TQuery>();
+          if (g.bClave) {
+            q->SQL.Add(sInicio + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), g.clave));
+          } else {
+            q->SQL.Add(sInicio +
+                       " AND Empresa = :Clave_Empresa AND Transaccion = :Clave_Transaccion AND Folio_Interno ="
+                       " :Clave_Folio_Interno AND Cartera = :Clave_Cartera AND Tipo_Movimiento ="
+                       " :Clave_Tipo_Movimiento" +
+                       (g.clave.Dividendo() ? QStringLiteral(" AND Nemotecnico = :Clave_Nemotecnico") : QString()));
+          }
+        }
+        Liga_Clave_Flujo(*q, g.clave);
+        if (q->ExecSQL() != 1) {
+          t.Deshacer();
+          return no_anulado();
+        }
       }
       if (!t.Confirmar()) return no_anulado();
     } catch (const EErrorBaseDatos& e) {

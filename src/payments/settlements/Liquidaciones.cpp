@@ -1,8 +1,11 @@
 #include "Liquidaciones.h"
 
 #include <QHash>
+#include <map>
+#include <memory>
 
 #include "Cierres.h"
+#include "Clave_Flujo.h"
 #include "Consulta.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Ayuda_Custodios.h"
@@ -73,17 +76,12 @@ QString No_Anulada(const QString& sFolio, const QString& sTransaccion) {
          " AND n.Transaccion = " + sTransaccion + " AND n.Empresa = a.Empresa)";
 }
 
-// The live link of the flow: a link of a settlement not in the cancellation register.
-QString Liga(bool bDividendo) {
-  QString s = QStringLiteral(
-      " LEFT JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
-      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion"
-      " AND x.TIPO_MOVIMIENTO = a.Tipo_Movimiento");
-  if (bDividendo) s += QStringLiteral(" AND x.NEMOTECNICO_EGRING = a.Nemotecnico");
-  s += QStringLiteral(
-      " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
-      " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)");
-  return s;
+// The live link of the flow: a link that names it, of a settlement not in the cancellation register.
+QString Liga() {
+  return " LEFT JOIN KX_TES_EGRING_LIQUIDACION x ON x.TRANSACCION = 'LIQTES' AND " +
+         Mismo_Flujo(QStringLiteral("a"), QStringLiteral("x"), TLugar_Clave::Liga) +
+         " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
+         " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)";
 }
 
 struct TOrigen_Liquidacion {
@@ -146,15 +144,17 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   TOrigen_Liquidacion o1;
   o1.iNumero = 1;
   o1.bVencimientos = o1.bFecha_Vcto = true;
-  o1.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sDescriptor + sBraiz + Liga(false);
+  o1.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sDescriptor + sBraiz + Liga();
   o1.sFilas = " AND a.Transaccion = 'VCTO' AND " + sCompra_Derivado + " AND NOT " + Implica("e.Transaccion", "PACTO") +
               sNo_Anulada_Omd;
-  o1.columnas = {{"CARTERA", "b.Cartera"},           {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
-                 {"FOLIO_INTERNO_OMD", sFolio_Omd},  {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
-                 {"MONEDA_INSTRUM", "f.Unidad_Mon"}, {"EMISOR", "b.Emisor"},
-                 {"INSTRUMENTO", "b.Instrumento"},   {"SERIE", "b.Serie"},
+  o1.columnas = {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+                 {"FOLIO_INTERNO_OMD", sFolio_Omd},
+                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
+                 {"MONEDA_INSTRUM", "f.Unidad_Mon"},
+                 {"EMISOR", "b.Emisor"},
+                 {"INSTRUMENTO", "b.Instrumento"},
+                 {"SERIE", "b.Serie"},
                  {"contraparte", "e.Contraparte"}};
-  o1.sCartera = "b.Cartera";
   o1.sNemotecnico = "a.Nemotecnico";
   o1.sInstrumento = "d.Codigo_Instrumento";
   o1.sMoneda = "f.Unidad_Mon";
@@ -165,7 +165,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   // 2. Fixed-income maturities by their operation detail, leaving out those of origin 1.
   TOrigen_Liquidacion o2 = o1;
   o2.iNumero = 2;
-  o2.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sBraiz + Liga(false);
+  o2.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sBraiz + Liga();
   // A repo's maturities are origin 5's, in the repo's currency, whatever its detail lines.
   o2.sFilas = " AND a.Transaccion = 'VCTO' AND b.tipo_instrum <> 'S' AND " + sCompra_Derivado + " AND NOT " +
               Implica("e.Transaccion", "PACTO") +
@@ -245,12 +245,12 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   // 6. Purchases and sales.
   TOrigen_Liquidacion o6;
   o6.iNumero = 6;
-  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + um.sLinea + Liga(false);
+  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + um.sLinea + Liga();
+  // A spot's legs, each in its own currency, are origin 8's, as a currency deal's.
   o6.sFilas = " AND a.Transaccion <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
-              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND " +
-              sCompra_Venta + sNo_Anulado_Flujo;
-  o6.columnas = con(propia, {{"CARTERA", "b.Cartera"},
-                             {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND NOT " +
+              Implica("a.Transaccion", "SPOT") + " AND " + sCompra_Venta + sNo_Anulado_Flujo;
+  o6.columnas = con(propia, {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
                              {"NEMOTECNICO", "c.Nemotecnico"},
                              {"MONTO_UM_MOVIMIENTO", um.sUM},
                              {"MONEDA_INSTRUM", um.sMoneda},
@@ -258,7 +258,6 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
                              {"INSTRUMENTO", "c.Instrumento"},
                              {"SERIE", "c.Serie"},
                              {"contraparte", "b.Contraparte"}});
-  o6.sCartera = "b.Cartera";
   o6.sNemotecnico = "c.Nemotecnico";
   o6.sInstrumento = "c.Instrumento";
   o6.sMoneda = o6.columnas.value("MONEDA_INSTRUM");
@@ -268,7 +267,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   // 7. Repo purchases and sales.
   TOrigen_Liquidacion o7 = o6;
   o7.iNumero = 7;
-  o7.sFuentes = "KX_TES_EGRING a" + sPropia + Liga(false);
+  o7.sFuentes = "KX_TES_EGRING a" + sPropia + Liga();
   o7.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta +
               sNo_Anulado_Flujo;
   o7.columnas = con(o6.columnas, {{"NEMOTECNICO", "a.Nemotecnico"},
@@ -285,9 +284,9 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   // 8. Currency purchases and sales.
   TOrigen_Liquidacion o8 = o6;
   o8.iNumero = 8;
-  o8.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "DIVISA") + " AND " + sCompra_Venta +
-              sNo_Anulado_Flujo;
-  o8.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga(false);
+  o8.sFilas = " AND a.Transaccion <> 'VCTO' AND (" + Implica("a.Transaccion", "DIVISA") + " OR " +
+              Implica("a.Transaccion", "SPOT") + ") AND " + sCompra_Venta + sNo_Anulado_Flujo;
+  o8.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga();
   o8.columnas =
       con(o6.columnas, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"}, {"MONEDA_INSTRUM", "a.Moneda_Cartera"}});
   o8.sMoneda = "a.Moneda_Cartera";
@@ -300,17 +299,15 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       "KX_TES_EGRING a JOIN KX_RES_DIVIDENDOS_RV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
       " AND b.Nemotecnico = a.Nemotecnico AND b.Nro_Dividendo = a.Folio_Interno AND b.Moneda = "
       "a.Moneda_cartera JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico" +
-      Liga(true);
+      Liga();
   o9.sFilas = " AND a.Transaccion = 'DIVIDENDO'" + sNo_Anulado_Flujo;
-  o9.columnas = con(propia, {{"CARTERA", "b.Cartera"},
-                             {"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
+  o9.columnas = con(propia, {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
                              {"NEMOTECNICO", "b.Nemotecnico"},
                              {"MONEDA_INSTRUM", "b.Moneda"},
                              {"EMISOR", "c.Codigo_Identidad"},
                              {"INSTRUMENTO", "c.Codigo_Instrumento"},
                              {"SERIE", kBlanco},
                              {"contraparte", "c.Codigo_Identidad"}});
-  o9.sCartera = "b.Cartera";
   o9.sNemotecnico = "b.Nemotecnico";
   o9.sInstrumento = "c.Codigo_Instrumento";
   o9.sMoneda = "b.Moneda";
@@ -322,11 +319,10 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   TOrigen_Liquidacion o10;
   o10.iNumero = 10;
   o10.bResumen = true;
-  o10.sFuentes = QStringLiteral(
-      "KX_TES_EGRING a JOIN KX_TES_EGRING_LIQUIDACION x ON x.EMPRESA = a.Empresa AND x.TRANSACCION = 'LIQTES'"
-      " AND x.FOLIO_INTERNO_EGRING = a.Folio_Interno AND x.TRANSACCION_EGRING = a.Transaccion AND x.CARTERA ="
-      " a.Cartera AND x.TIPO_MOVIMIENTO = a.Tipo_Movimiento"
-      " AND (x.TRANSACCION_EGRING <> 'DIVIDENDO' OR x.NEMOTECNICO_EGRING = a.Nemotecnico)");
+  // A link written before links named their flow also compares the portfolio, as it did.
+  o10.sFuentes = "KX_TES_EGRING a JOIN KX_TES_EGRING_LIQUIDACION x ON x.TRANSACCION = 'LIQTES' AND " +
+                 Mismo_Flujo(QStringLiteral("a"), QStringLiteral("x"), TLugar_Clave::Liga) +
+                 " AND x.CARTERA = a.Cartera";
   o10.sFilas =
       " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION nx WHERE nx.Empresa = x.EMPRESA AND nx.Transaccion ="
       " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)" +
@@ -426,11 +422,26 @@ QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
     else
       columnas << "a." + c;
   }
+  // The flow's payment columns as read, which the save requires unchanged, whether a live link
+  // names it, and its identity; a summary row names no flow.
+  const QStringList leidos{
+      "a.Fecha_Pago",      "a.Monto_UM_Pagado",
+      "a.Monto_MC_Pagado", "a.Codigo_Banco",
+      "a.Cuenta_Banco",    "CASE WHEN " + Condicion_Liga_Vigente(QStringLiteral("a")) + " THEN 'S' ELSE 'N' END"};
+  for (qsizetype i = 0; i < Columnas_Leidas().size(); ++i)
+    columnas << (o.bResumen ? QStringLiteral("NULL") : leidos[i]) + " AS " + Columnas_Leidas()[i];
+  for (qsizetype i = 0; i < Columnas_Flujo().size(); ++i)
+    columnas << (o.bResumen ? QStringLiteral("NULL") : Valores_Flujo()[i]) + " AS " + Columnas_Flujo()[i];
   return "SELECT " + columnas.join(QStringLiteral(", ")) + Cuerpo_Origen(o, f, b) + o.sAgrupa;
 }
 
 // The restriction of the list without detailed settlements: summary and unsettled rows.
-const char* const kSin_Detalle = " AND ((FOLIO_LIQUIDACION <> '' AND FOLIO_INTERNO = '') OR (FOLIO_LIQUIDACION = ''))";
+// A blank folio is blank or null on every engine (Oracle keeps an empty text as NULL).
+QString Sin_Detalle(const QString& p) {
+  const QString sLiquidacion = Texto_Blanco_O_Nulo(p + "FOLIO_LIQUIDACION");
+  return " AND ((NOT (" + sLiquidacion + ") AND " + Texto_Blanco_O_Nulo(p + "FOLIO_INTERNO") + ") OR (" + sLiquidacion +
+         "))";
+}
 
 TFecha Fecha_De(const QVariant& v) {
   if (v.isNull()) return Fecha_Nula;
@@ -498,7 +509,8 @@ QString TSeleccion_Liquidaciones::Sentencia(const TFiltros_Pagos& f, bool bDetal
     }
     selects << s;
   }
-  return "INSERT INTO KX_TES_EGRING_PAGOS (" + Columnas_Liquidacion().join(QStringLiteral(", ")) + ") " +
+  return "INSERT INTO KX_TES_EGRING_PAGOS (" +
+         (Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) + ") " +
          selects.join(QStringLiteral(" UNION "));
 }
 
@@ -514,7 +526,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
     };
     texto("Empresa", sempresa_usuario);
     q.ParamByName(QStringLiteral("Fecha_Inicial")).AsDateTime(f.dDesde);
-    q.ParamByName(QStringLiteral("Fecha_Final")).AsDateTime(f.dHasta);
+    q.ParamByName(QStringLiteral("Fecha_Final")).AsDateTime(Fin_Del_Dia(f.dHasta));
     if (TParametro* x = q.FindParam(QStringLiteral("numdecimales"))) x->AsInteger(iDecimales);
     q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
     q.ParamByName(QStringLiteral("Fecha_Creacion")).AsDateTime(dApertura);
@@ -549,7 +561,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
 }
 
 std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas) const {
-  QStringList columnas = Columnas_Liquidacion();
+  QStringList columnas = Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo();
   for (QString& c : columnas) c = "p." + c;
   // The related folio is a number, the work row's folios text: these as numbers, so that the
   // related folio's index finds the guarantees.
@@ -566,9 +578,7 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
             " g.Transaccion AND n.Folio = " +
             Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +
             ")) THEN 'S' ELSE 'N' END AS ACTIVO_EN_GARANTIA FROM KX_TES_EGRING_PAGOS p WHERE p.PID = :Pid");
-  if (!bDetalladas)
-    q.SQL.Add(
-        QStringLiteral(" AND ((p.FOLIO_LIQUIDACION <> '' AND p.FOLIO_INTERNO = '') OR (p.FOLIO_LIQUIDACION = ''))"));
+  if (!bDetalladas) q.SQL.Add(Sin_Detalle(QStringLiteral("p.")));
   q.SQL.Add(QStringLiteral(" ORDER BY p.FOLIO_INTERNO_OMD, p.ITEM_OMD, p.NRO_CUPON, p.FOLIO_INTERNO"));
   q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
   q.Open();
@@ -609,7 +619,18 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
     f.sTipo_Movimiento = texto(i, 27);
     f.sPid = texto(i, 28);
     f.dFecha_Creacion = Fecha_De(q.Valor(i, 29));
-    f.bActivo_En_Garantia = texto(i, 30) == QLatin1String("S");
+    f.dFecha_Pago_Leida = Fecha_De(q.Valor(i, 30));
+    f.fMonto_UM_Pagado_Leido = numero(i, 31);
+    f.fMonto_MC_Pagado_Leido = numero(i, 32);
+    f.sCodigo_Banco_Leido = texto(i, 33);
+    f.sCuenta_Banco_Leida = texto(i, 34);
+    f.bLiquidado = texto(i, 35) == QLatin1String("S");
+    f.sMoneda_Cartera = texto(i, 36);
+    f.sFlujo_Transaccion_Omd = texto(i, 37);
+    f.fFlujo_Folio_Interno_Omd = numero(i, 38);
+    f.iFlujo_Item_Omd = static_cast<int>(numero(i, 39));
+    f.iFlujo_Nro_Cupon = static_cast<int>(numero(i, 40));
+    f.bActivo_En_Garantia = texto(i, 41) == QLatin1String("S");
     filas.push_back(std::move(f));
   }
   return filas;
@@ -617,20 +638,19 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
 
 void TSeleccion_Liquidaciones::Elimina_Fila(const TFila_Liquidacion& f) const {
   TQuery q;
-  q.SQL.Add(QStringLiteral(
-      "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND COALESCE(FOLIO_INTERNO, '') = COALESCE(:Folio, '') AND"
-      " COALESCE(TRANSACCION, '') = COALESCE(:Transaccion, '') AND COALESCE(CARTERA, '') = COALESCE(:Cartera, '') AND"
-      " COALESCE(TIPO_MOVIMIENTO, '') = COALESCE(:Tipo, '') AND COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico,"
-      " '') AND COALESCE(FOLIO_LIQUIDACION, '') = COALESCE(:Folio_Liquidacion, '') AND COALESCE(NRO_CUPON, 0) ="
-      " :Nro_Cupon"));
+  if (f.Resumen()) {
+    // A summary row names no flow: its settlement folio and blank flow folio.
+    q.SQL.Add(QStringLiteral(
+                  "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND FOLIO_LIQUIDACION = :Folio_Liquidacion AND ") +
+              Texto_Blanco_O_Nulo(QStringLiteral("FOLIO_INTERNO")) + " AND TIPO_MOVIMIENTO = :Tipo");
+    q.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(f.sFolio_Liquidacion);
+    q.ParamByName(QStringLiteral("Tipo")).AsString(f.sTipo_Movimiento);
+  } else {
+    q.SQL.Add("DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid" +
+              Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING_PAGOS"), f.Clave_Flujo(), TLugar_Clave::Trabajo));
+    Liga_Clave_Flujo(q, f.Clave_Flujo());
+  }
   q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
-  q.ParamByName(QStringLiteral("Folio")).AsString(f.sFolio_Interno);
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(f.sTransaccion);
-  q.ParamByName(QStringLiteral("Cartera")).AsString(f.sCartera);
-  q.ParamByName(QStringLiteral("Tipo")).AsString(f.sTipo_Movimiento);
-  q.ParamByName(QStringLiteral("Nemotecnico")).AsString(f.sNemotecnico);
-  q.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(f.sFolio_Liquidacion);
-  q.ParamByName(QStringLiteral("Nro_Cupon")).AsInteger(f.iNro_Cupon);
   q.ExecSQL();
 }
 
@@ -639,7 +659,7 @@ void TSeleccion_Liquidaciones::Totales(double& fValor_Vcto_MC, double& fPagado_M
   q.SQL.Add(QStringLiteral(
       "SELECT SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS"
       " WHERE PID = :Pid"));
-  q.SQL.Add(QLatin1String(kSin_Detalle));
+  q.SQL.Add(Sin_Detalle(QString()));
   q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
   q.Open();
   fValor_Vcto_MC = q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat();
@@ -700,6 +720,7 @@ void TLiquidacion_Det::Carga_Nueva(const std::vector<TFila_Liquidacion>& filas, 
     d.fMonto_Mc_Movimiento = f.fMonto_MC_Movimiento;
     d.sMoneda_Cartera = f.sMoneda_Instrum;
     d.fMonto_Um_Pagado = f.fMonto_UM_Movimiento;
+    d.clave = f.Clave_Flujo();
     Detalle.push_back(d);
     dFecha_Minima = d.dFecha_Mov;
   }
@@ -707,9 +728,9 @@ void TLiquidacion_Det::Carga_Nueva(const std::vector<TFila_Liquidacion>& filas, 
 }
 
 QString Sentencia_Liquidacion_Guardada(bool bPapeleta) {
-  const QString sComun = QStringLiteral(
-      " FROM KX_TES_EGRING_LIQUIDACION a JOIN KX_TES_EGRING b ON b.folio_interno = a.folio_interno_egring"
-      " AND b.transaccion = a.transaccion_egring AND b.empresa = a.empresa AND b.tipo_movimiento = a.tipo_movimiento");
+  // Each link lists the flow it names.
+  const QString sComun = " FROM KX_TES_EGRING_LIQUIDACION a JOIN KX_TES_EGRING b ON " +
+                         Mismo_Flujo(QStringLiteral("b"), QStringLiteral("a"), TLugar_Clave::Liga);
   const QString sLiga = QStringLiteral(
       " WHERE a.folio_interno = :Folio AND a.transaccion = :Transaccion AND a.empresa = :Empresa"
       " AND a.tipo_movimiento = :Tipo_Movimiento");
@@ -853,27 +874,37 @@ bool TLiquidacion_Det::Recalcula() {
   const QString sFolio = Dialecto().Folio_Texto(QStringLiteral("a.Folio_Interno"));
   TQuery tasa;
   tasa.SQL.Add(
-      "SELECT a.Tipo_Cambio AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a JOIN"
+      "SELECT a.Tipo_Cambio AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion, a.Moneda_Instrum AS Unidad"
+      " FROM KX_TRA_OMD_DET_RF a JOIN"
       " KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
       " a.Empresa WHERE " +
       sFolio +
       " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND COALESCE(a.Tipo_Instrum, '') <> 'R'"
-      " UNION SELECT a.Tasa_Estimada AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion FROM KX_TRA_OMD_DET_RF a"
+      " UNION SELECT a.Tasa_Estimada AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion, a.Moneda_Instrum AS"
+      " Unidad FROM KX_TRA_OMD_DET_RF a"
       " JOIN KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
       " a.Empresa WHERE " +
       sFolio + " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND a.Tipo_Instrum = 'R'");
   bool bOk = true;
   for (TDetalle_Liquidacion& r : Detalle) {
     double fMC = 0, fTasa = 0;
-    if (r.dFecha_Mov == dFecha) {
+    // An amount already in the account's currency takes no rate: the operation's own rate turns
+    // another unit (UF) into it, never the account's currency into itself.
+    const bool bOtra_Unidad = r.sMoneda_Cartera.trimmed() != sMoneda_Cuenta.trimmed();
+    if (bOtra_Unidad && r.dFecha_Mov.Solo_Fecha() == dFecha.Solo_Fecha()) {
       tasa.ParamByName(QStringLiteral("Folio")).AsString(r.sFolio_Interno);
       tasa.ParamByName(QStringLiteral("Transaccion")).AsString(r.sTransaccion);
       tasa.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
       tasa.Open();
-      if (!tasa.IsEmpty() &&
-          tasa.FieldByName(QStringLiteral("Moneda_Operacion")).AsString().trimmed() == sMoneda_Cuenta.trimmed()) {
-        fTasa = tasa.FieldByName(QStringLiteral("Tipo_Cambio")).AsFloat();
-        fMC = r.fMonto_Um_Pagado * fTasa;
+      // The first line in the row's own unit: another line's rate turns another unit.
+      for (tasa.First(); !tasa.Eof(); tasa.Next()) {
+        const QString sUnidad = tasa.FieldByName(QStringLiteral("Unidad")).AsString().trimmed();
+        if (!sUnidad.isEmpty() && sUnidad != r.sMoneda_Cartera.trimmed()) continue;
+        if (tasa.FieldByName(QStringLiteral("Moneda_Operacion")).AsString().trimmed() == sMoneda_Cuenta.trimmed()) {
+          fTasa = tasa.FieldByName(QStringLiteral("Tipo_Cambio")).AsFloat();
+          fMC = r.fMonto_Um_Pagado * fTasa;
+        }
+        break;
       }
       tasa.Close();
     }
@@ -929,9 +960,8 @@ void TLiquidacion_Det::Fija_Pago(int i, const TDetalle_Liquidacion& d) {
 qint64 TLiquidacion_Det::Siguiente_Provisional() {
   // Blanks and empty folios count as 0 on every driver.
   TQuery q;
-  q.SQL.Add(
-      QStringLiteral("SELECT MAX(CAST(CASE WHEN LTRIM(RTRIM(COALESCE(FOLIO_LIQUIDACION, ''))) = '' THEN '0' ELSE"
-                     " FOLIO_LIQUIDACION END AS INTEGER)) AS MAXIMO FROM KX_TES_EGRING_PAGOS"));
+  q.SQL.Add("SELECT MAX(CAST(CASE WHEN " + Texto_Blanco_O_Nulo(QStringLiteral("FOLIO_LIQUIDACION")) +
+            " THEN '0' ELSE FOLIO_LIQUIDACION END AS INTEGER)) AS MAXIMO FROM KX_TES_EGRING_PAGOS");
   q.Open();
   return q.FieldByName(QStringLiteral("MAXIMO")).AsLargeInt() + 1;
 }
@@ -960,31 +990,31 @@ bool TLiquidacion_Det::Acepta() {
   try {
     TTransaccion t;
     const QString sNumero = QString::number(Siguiente_Provisional());
-    TQuery actualiza;
-    actualiza.SQL.Add(QStringLiteral(
-        "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = :Folio_Liquidacion, CODIGO_BANCO = :Codigo_Banco,"
-        " CUENTA_BANCO = :Cuenta_Banco, FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
-        " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S' WHERE FOLIO_INTERNO = :Folio_Interno AND"
-        " COALESCE(NEMOTECNICO, '') = COALESCE(:Nemotecnico, '') AND TRANSACCION = :Transaccion AND CARTERA = :Cartera "
-        "AND"
-        " TIPO_MOVIMIENTO = :Tipo_Movimiento AND EMPRESA = :Empresa AND PID = :Pid"));
+    // Each settled row stamps its own work row, found by the run and its flow's identity.
+    std::map<int, std::unique_ptr<TQuery>> formas;
     double fUM_Mov = 0, fMC_Mov = 0, fUM = 0, fMC = 0;
     for (const TDetalle_Liquidacion& d : Detalle) {
       if (!(d.fMonto_Mc_Pagado > 0)) continue;
+      std::unique_ptr<TQuery>& q = formas[d.clave.Forma()];
+      if (!q) {
+        q = std::make_unique<TQuery>();
+        q->SQL.Add(
+            "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = :Folio_Liquidacion, CODIGO_BANCO = :Codigo_Banco,"
+            " CUENTA_BANCO = :Cuenta_Banco, FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
+            " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S' WHERE PID = :Pid" +
+            Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING_PAGOS"), d.clave, TLugar_Clave::Trabajo));
+      }
+      TQuery& actualiza = *q;
       actualiza.ParamByName(QStringLiteral("Folio_Liquidacion")).AsString(sNumero);
       actualiza.ParamByName(QStringLiteral("Codigo_Banco")).AsString(sBanco.trimmed());
       actualiza.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(sCuenta.trimmed());
       actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(dFecha);
       actualiza.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(d.fMonto_Um_Pagado);
       actualiza.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(d.fMonto_Mc_Pagado);
-      actualiza.ParamByName(QStringLiteral("Folio_Interno")).AsString(d.sFolio_Interno);
-      actualiza.ParamByName(QStringLiteral("Nemotecnico")).AsString(d.sNemotecnico);
-      actualiza.ParamByName(QStringLiteral("Transaccion")).AsString(d.sTransaccion);
-      actualiza.ParamByName(QStringLiteral("Cartera")).AsString(d.sCartera);
-      actualiza.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(d.sTipo_Movimiento);
-      actualiza.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
       actualiza.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
-      actualiza.ExecSQL();
+      Liga_Clave_Flujo(actualiza, d.clave);
+      // Exactly its own row: a flow stamped twice, or not at all, would settle the wrong money.
+      if (actualiza.ExecSQL() != 1) throw EErrorBaseDatos(QStringLiteral("ERROR al grabar en Tabla temporal (POST)"));
       fUM_Mov += d.fMonto_Um_Movimiento;
       fMC_Mov += d.fMonto_Mc_Movimiento;
       fUM += d.fMonto_Um_Pagado;

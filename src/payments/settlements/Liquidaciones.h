@@ -70,6 +70,7 @@ struct TDetalle_Liquidacion {
   double fMonto_Um_Movimiento = 0, fMonto_Mc_Movimiento = 0;
   QString sMoneda_Cartera;
   double fMonto_Um_Pagado = 0, fTC_Pagado = 0, fMonto_Mc_Pagado = 0;
+  TClave_Flujo clave;  // the flow the row settles (new mode)
 };
 
 // The flows of a saved settlement: the union of its maturity flows (joined to their operation),
@@ -163,6 +164,7 @@ struct TResultado_Liquidaciones {
   int iLiquidaciones = 0;   // provisional settlements in the run
   int iGrabadas = 0;
   int iCierre = 0;                // rows refused by a close
+  int iCambiadas = 0;             // settlements left unsaved: a flow changed since the selection
   QMap<QString, QString> folios;  // provisional number -> "LIQTES" folio written
   bool Completa() const { return !bValorizando && !bRevertida && iCierre == 0 && iGrabadas == iLiquidaciones; }
 };

@@ -183,7 +183,9 @@ TEST_F(GrabaVencimiento, CasosDeLaFilaAnterior) {
        [&] {
          Planta_Fila("7", d, d, 50, 50);
          Ejecuta(
-             "INSERT INTO KX_TES_EGRING_LIQUIDACION VALUES ('001', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
+             "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+             "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA) VALUES "
+             "('001', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
              "'I', NULL)");
        },
        {},
@@ -196,7 +198,9 @@ TEST_F(GrabaVencimiento, CasosDeLaFilaAnterior) {
        [&] {
          Planta_Fila("7", d, d, 50, 50);
          Ejecuta(
-             {"INSERT INTO KX_TES_EGRING_LIQUIDACION VALUES ('001', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
+             {"INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+              "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA) VALUES "
+              "('001', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
               "'I', NULL)",
               "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', "
               "'4', 'I')"});
@@ -211,7 +215,9 @@ TEST_F(GrabaVencimiento, CasosDeLaFilaAnterior) {
        [&] {
          Planta_Fila("7", d, d, 50, 50);
          Ejecuta(
-             "INSERT INTO KX_TES_EGRING_LIQUIDACION VALUES ('002', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
+             "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+             "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA) VALUES "
+             "('002', 'CUI', 'LIQTES', '4', 'VCTO', '7', 'BONO1', "
              "'I', NULL)");
        },
        {},

@@ -355,7 +355,10 @@ TEST_F(PruebaLiquidaciones, CierreYFlujoPagadoEntretantoFallanSoloSuLiquidacion)
   EXPECT_EQ(r.iGrabadas, 1);
   const QStringList m = Mensajes();
   EXPECT_FALSE(m.contains(QString::fromUtf8("Grabación Finalizada")));
-  EXPECT_TRUE(m.contains("ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :501 Item :1 Nro.Cupón :2"))
+  // The flow paid meanwhile reads as a race lost, not as a database fault.
+  EXPECT_TRUE(
+      m.contains(QString::fromUtf8("No se grabaron 2 de 3 liquidaciones\nMovimientos cambiados desde la "
+                                   "selección o liquidados: 1. Seleccione nuevamente.")))
       << m.join("|").toStdString();
   EXPECT_EQ(Liga("V1"), "");
   EXPECT_EQ(Liga("V2"), "");
@@ -844,8 +847,9 @@ TEST_F(PruebaLiquidacionesFlujos, LiquidacionDeDosMonedasSeAnulaDesdeCualquierFi
 }
 
 // An annulment whose links do not each find exactly one flow unpays nothing and is refused: a
-// link of another movement type than its flow's (it finds none), a second flow that the link
-// also names, and both at once (the counts of links and of flows then agree).
+// link of another movement type than its flow's (it finds none), a link written before links named
+// their flow whole that finds a second flow of its folio, and both at once. A link that names its
+// flow whole unpays it alone, whatever other flow shares its folio.
 TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
   ASSERT_TRUE(Liquida_Y_Graba("601", "E").Completa());
   std::vector<TFila_Liquidacion> filas = Selecciona(true);
@@ -860,16 +864,25 @@ TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_CARTERA) VALUES ('001', "
       "'COMPRA', '601', 'E', 'CUI', '" +
       F(2025, 3, 15) + "', 10, 9500, 0, 0, 'USD')";
+  const QString sLiga_Antigua =
+      "UPDATE KX_TES_EGRING_LIQUIDACION SET FECHA_MOV_EGRING = NULL, MONEDA_CARTERA_EGRING = NULL WHERE "
+      "FOLIO_INTERNO_EGRING = '601'";
   const struct {
     const char* sNombre;
     QStringList antes;
   } casos[] = {
       {"liga sin flujo", {sLiga_Sin_Flujo}},
-      {"liga con dos flujos", {sOtro_Flujo}},
+      {"liga antigua con dos flujos", {sOtro_Flujo, sLiga_Antigua}},
       {"las dos", {sLiga_Sin_Flujo, sOtro_Flujo}},
   };
+  const QString sLiga_Nueva = Valor(
+      "SELECT FECHA_MOV_EGRING || '|' || MONEDA_CARTERA_EGRING FROM KX_TES_EGRING_LIQUIDACION WHERE "
+      "FOLIO_INTERNO_EGRING = '601'");
+  ASSERT_EQ(sLiga_Nueva, F(2025, 3, 15) + "|CLP");
   for (const auto& c : casos) {
     SCOPED_TRACE(c.sNombre);
+    Ejecuta("UPDATE KX_TES_EGRING_LIQUIDACION SET FECHA_MOV_EGRING = '" + F(2025, 3, 15) +
+            "', MONEDA_CARTERA_EGRING = 'CLP' WHERE FOLIO_INTERNO_EGRING = '601'");
     Ejecuta(c.antes);
     Mensajes();
     Responde_Anulacion();
@@ -883,10 +896,21 @@ TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
     Ejecuta({"DELETE FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO_EGRING = 'V2'",
              "DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' AND MONEDA_CARTERA = 'USD'"});
   }
-  // As it was, the settlement is annulled.
+  // Its link names its flow whole: another flow of the folio does not stop it, and stays as it was.
+  Ejecuta("UPDATE KX_TES_EGRING_LIQUIDACION SET FECHA_MOV_EGRING = '" + F(2025, 3, 15) +
+          "', MONEDA_CARTERA_EGRING = 'CLP' WHERE FOLIO_INTERNO_EGRING = '601'");
+  Ejecuta(sOtro_Flujo);
+  Ejecuta(
+      "UPDATE KX_TES_EGRING SET CODIGO_BANCO = 'BANCO9', MONTO_MC_PAGADO = 9500 WHERE FOLIO_INTERNO = '601' AND "
+      "MONEDA_CARTERA = 'USD'");
   Responde_Anulacion();
   EXPECT_TRUE(Anula_Liquidacion(filas[r.front()], "T"));
-  EXPECT_EQ(Pago_Tipo("601", "E"), ":0.0:");
+  EXPECT_EQ(Valor("SELECT COALESCE(CODIGO_BANCO, '') || ':' || MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE "
+                  "FOLIO_INTERNO = '601' AND MONEDA_CARTERA = 'CLP'"),
+            ":0.0");
+  EXPECT_EQ(Valor("SELECT COALESCE(CODIGO_BANCO, '') || ':' || MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE "
+                  "FOLIO_INTERNO = '601' AND MONEDA_CARTERA = 'USD'"),
+            "BANCO9:9500.0");
 }
 
 // A settlement of coupons V1 and V2 whose V2 row was deleted: the renumbering marks V2's link
