@@ -11,6 +11,7 @@
 #include "Dialecto_SQL.h"
 #include "Egring.h"
 #include "Maestros_Comun.h"
+#include "Origenes_Flujo.h"
 #include "Redondeo.h"
 #include "Transaccion.h"
 
@@ -19,22 +20,24 @@ namespace {
 // What one origin adds to the common SELECT: its sources, its rows, the columns it does not
 // take straight from the cash-flow row, and the expression each filter compares (empty: the
 // origin ignores that filter).
-struct TOrigen_Pago {
+struct TOrigen_Pago : TOrigen_Flujo {
   int iNumero = 0;
   bool bVencimientos = false;  // maturity group (1 to 6)
-  QString sFuentes;            // after "FROM "
-  QString sFilas;              // row conditions after the company
   bool bMonto_Distinto_Cero = false;
   bool bNegativos_Con_Banco = false;  // the pending rule with the bank terms keeps amounts <= 0
-  QHash<QString, QString> columnas;   // column -> expression
-  QString sNemotecnico, sInstrumento, sMoneda, sDeudor, sContraparte;
-  bool bInstrumento_Igual = false;  // the instrument compared for equality (forwards)
+  bool bInstrumento_Igual = false;    // the instrument compared for equality (forwards)
 };
 
+// A shared description as this screen's origin number.
+TOrigen_Pago Origen(int iNumero, TOrigen_Flujo o) {
+  TOrigen_Pago p;
+  static_cast<TOrigen_Flujo&>(p) = std::move(o);
+  p.iNumero = iNumero;
+  return p;
+}
+
 QString Implica(const QString& sTransaccion, const char* sImplicancia) {
-  return QStringLiteral(
-             "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = %1 AND ti.Implicancia = '%2')")
-      .arg(sTransaccion, QLatin1String(sImplicancia));
+  return Implica_Transaccion(sTransaccion, sImplicancia);
 }
 
 const QString kBlanco = QStringLiteral("' '");
@@ -50,25 +53,11 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   const QString sDetalle_Omd = QStringLiteral(
       " JOIN KX_TRA_OMD_DET_RF b ON b.Empresa = e.Empresa AND b.Transaccion = e.Transaccion"
       " AND b.Folio_Interno = e.Folio_Interno AND b.Item_Omd = a.Item_Omd");
-  // The flow's text folio as the operation's number, so that the operation's key finds it.
-  const QString sPropia =
-      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion"
-      " AND b.Folio_Interno = " +
-      d.Folio_Numero(QStringLiteral("a.Folio_Interno"));
-  const QString sPrimera_Linea = QStringLiteral(
-      " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
-      " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(x.item_OMD) FROM KX_TRA_OMD_DET_RF x"
-      " WHERE x.Empresa = b.Empresa AND x.Transaccion = b.Transaccion AND x.Folio_Interno = b.Folio_Interno)");
-  const TUM_Flujo_Compra& um = UM_Flujo_Compra();
-  const QString sCompra_Venta =
-      "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
   // A repo's, a currency pair's or a spot's flows are their own origins' (6, 8, 9, 12), never a
   // purchase's by the operation's detail lines, whose unit is the collateral's.
   const QString sNo_Pacto_Divisa_Spot = " AND NOT " + Implica("e.Transaccion", "PACTO") + " AND NOT " +
                                         Implica("e.Transaccion", "DIVISA") + " AND NOT " +
                                         Implica("e.Transaccion", "SPOT");
-  const QString sFw = d.Concatena({QStringLiteral("'FW-'"), QStringLiteral("rtrim(b.Moneda_Origen)"),
-                                   QStringLiteral("'-'"), QStringLiteral("b.Moneda_Conversion")});
   const QHash<QString, QString> sin_operacion{{"TRANSACCION_OMD", "a.Transaccion"},
                                               {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
                                               {"NRO_CUPON", "0"},
@@ -131,22 +120,10 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o.push_back(o3);
 
   // 4. Forwards; 5. forward curves.
-  TOrigen_Pago o4;
-  o4.iNumero = 4;
+  TOrigen_Pago o4 = Origen(4, Origen_Forwards(d));
   o4.bVencimientos = true;
-  o4.sFuentes = QStringLiteral(
-      "KX_TES_EGRING a JOIN KX_TRA_FWD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion_Omd"
-      " AND b.Folio_Interno = a.Folio_Interno_Omd");
-  o4.sFilas = " AND a.Transaccion       = 'VCTO' AND " + Implica("a.Transaccion_Omd", "FORWARD");
   o4.bMonto_Distinto_Cero = true;
-  o4.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd}, {"NOMBRE_DEUDOR", kBlanco}, {"MONEDA_INSTRUM", "a.Moneda_cartera"},
-                 {"EMISOR", "b.contraparte"},       {"INSTRUMENTO", sFw},       {"SERIE", kBlanco},
-                 {"contraparte", "b.contraparte"}};
-  o4.sNemotecnico = "a.Nemotecnico";
-  o4.sInstrumento = sFw;
   o4.bInstrumento_Igual = true;
-  o4.sMoneda = "a.Moneda_cartera";
-  o4.sContraparte = "b.contraparte";
   o.push_back(o4);
   TOrigen_Pago o5 = o4;
   o5.iNumero = 5;
@@ -154,105 +131,31 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o.push_back(o5);
 
   // 6. Repo maturities.
-  TOrigen_Pago o6;
-  o6.iNumero = 6;
+  TOrigen_Pago o6 = Origen(6, Origen_Vencimientos_Pacto(d));
   o6.bVencimientos = true;
-  o6.sFuentes = "KX_TES_EGRING a" + sBraiz + sOperacion_Omd;
-  o6.sFilas = " AND a.Transaccion       = 'VCTO' AND " + Implica("e.Transaccion", "PACTO");
   o6.bMonto_Distinto_Cero = true;
-  o6.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd},
-                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
-                 {"MONEDA_INSTRUM", "e.Moneda_Pacto"},
-                 {"EMISOR", kBlanco},
-                 {"INSTRUMENTO", kBlanco},
-                 {"SERIE", kBlanco},
-                 {"contraparte", "e.Contraparte"}};
-  o6.sNemotecnico = "a.Nemotecnico";
-  o6.sInstrumento = "a.nemotecnico";
-  o6.sMoneda = "e.Moneda_Pacto";
-  o6.sDeudor = "c.Nombre_Deudor";
-  o6.sContraparte = "e.Contraparte";
   o.push_back(o6);
 
-  // 7. Purchases and sales.
-  TOrigen_Pago o7;
-  o7.iNumero = 7;
-  o7.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea + um.sLinea;
-  o7.sFilas = " AND a.Transaccion       <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
-              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND NOT " +
-              Implica("a.Transaccion", "SPOT") + " AND " + sCompra_Venta;
+  // 7. Purchases and sales; the code of an operation of several lines is not one line's.
+  TOrigen_Pago o7 = Origen(7, Origen_Compras_Ventas(d));
   o7.bNegativos_Con_Banco = true;
-  o7.columnas = con(sin_operacion,
-                    {{"NEMOTECNICO",
-                      "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
-                      "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
-                      "ELSE 'OPERACIONES MULTIPLES' END"},
-                     {"MONTO_UM_MOVIMIENTO", um.sUM},
-                     {"MONEDA_INSTRUM", um.sMoneda},
-                     {"EMISOR", "c.Emisor"},
-                     {"INSTRUMENTO", "c.Instrumento"},
-                     {"SERIE", "c.Serie"},
-                     {"contraparte", "b.Contraparte"}});
-  o7.sNemotecnico = "c.Nemotecnico";
-  o7.sInstrumento = "c.Instrumento";
-  o7.sMoneda = um.sMoneda;
-  o7.sContraparte = "b.Contraparte";
+  o7.columnas["NEMOTECNICO"] =
+      "CASE WHEN (SELECT COUNT(*) FROM KX_TRA_OMD_DET_RF y WHERE y.Empresa = b.Empresa AND "
+      "y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno) = 1 THEN c.NEMOTECNICO "
+      "ELSE 'OPERACIONES MULTIPLES' END";
   o.push_back(o7);
 
   // 8. Repo purchases and sales.
-  TOrigen_Pago o8;
-  o8.iNumero = 8;
-  o8.sFuentes = "KX_TES_EGRING a" + sPropia;
-  o8.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta;
-  // Due in MC, so in the portfolio's currency.
-  o8.columnas = con(sin_operacion, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
-                                    {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
-                                    {"EMISOR", kBlanco},
-                                    {"INSTRUMENTO", kBlanco},
-                                    {"SERIE", kBlanco},
-                                    {"contraparte", "b.Contraparte"}});
-  o8.sNemotecnico = "a.Nemotecnico";
-  o8.sInstrumento = "a.Nemotecnico";
-  o8.sMoneda = "a.Moneda_Cartera";
-  o8.sContraparte = "b.Contraparte";
+  TOrigen_Pago o8 = Origen(8, Origen_Compras_Ventas_Pacto(d));
   o.push_back(o8);
 
   // 9. Foreign exchange.
-  TOrigen_Pago o9 = o7;
-  o9.iNumero = 9;
-  o9.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "DIVISA") + " AND " + sCompra_Venta;
-  o9.bNegativos_Con_Banco = false;
-  o9.columnas = con(sin_operacion, {{"NEMOTECNICO", "c.Nemotecnico"},
-                                    {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
-                                    {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
-                                    {"EMISOR", "c.Emisor"},
-                                    {"INSTRUMENTO", "c.Instrumento"},
-                                    {"SERIE", "c.Serie"},
-                                    {"contraparte", "b.Contraparte"}});
-  o9.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera_Linea;
-  o9.sMoneda = "a.Moneda_Cartera";
-  o.push_back(o9);
+  o.push_back(Origen(9, Origen_Divisas(d)));
 
   // 10. Dividends; 13. fund distributions.
-  TOrigen_Pago o10;
-  o10.iNumero = 10;
-  o10.sFuentes = QStringLiteral(
-      "KX_TES_EGRING a JOIN KX_RES_DIVIDENDOS_RV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
-      " AND b.Nemotecnico = a.Nemotecnico AND b.Nro_Dividendo = a.Folio_Interno AND b.Moneda = a.Moneda_cartera"
-      " JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico");
-  o10.sFilas = QStringLiteral(" AND a.Transaccion       = 'DIVIDENDO'");
+  TOrigen_Pago o10 = Origen(10, Origen_Dividendos());
   o10.bMonto_Distinto_Cero = true;
   o10.bNegativos_Con_Banco = true;
-  o10.columnas = con(sin_operacion, {{"NEMOTECNICO", "b.Nemotecnico"},
-                                     {"MONEDA_INSTRUM", "b.Moneda"},
-                                     {"EMISOR", "c.Codigo_Identidad"},
-                                     {"INSTRUMENTO", "c.Codigo_Instrumento"},
-                                     {"SERIE", kBlanco},
-                                     {"contraparte", "c.Codigo_Identidad"}});
-  o10.sNemotecnico = "b.Nemotecnico";
-  o10.sInstrumento = "c.Codigo_Instrumento";
-  o10.sMoneda = "b.Moneda";
-  o10.sContraparte = "c.Codigo_Identidad";
   o.push_back(o10);
 
   // 11. Commitments.

@@ -18,6 +18,7 @@
 #include "Graba_Pagos.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
+#include "Origenes_Flujo.h"
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
 #include "Transaccion.h"
@@ -66,9 +67,7 @@ const QStringList& Columnas_Liquidacion() {
 }
 
 QString Implica(const QString& sTransaccion, const char* sImplicancia) {
-  return QStringLiteral(
-             "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = %1 AND ti.Implicancia = '%2')")
-      .arg(sTransaccion, QLatin1String(sImplicancia));
+  return Implica_Transaccion(sTransaccion, sImplicancia);
 }
 
 QString No_Anulada(const QString& sFolio, const QString& sTransaccion) {
@@ -84,16 +83,26 @@ QString Liga() {
          " x.TRANSACCION AND nx.Folio = x.FOLIO_INTERNO)";
 }
 
-struct TOrigen_Liquidacion {
+struct TOrigen_Liquidacion : TOrigen_Flujo {
   int iNumero = 0;
   bool bVencimientos = false;  // 1 to 5
   bool bResumen = false;       // 10 and 11
   bool bFecha_Vcto = false;    // always by due date
-  QString sFuentes, sFilas, sAgrupa;
-  QHash<QString, QString> columnas;
+  QString sAgrupa;
   QString sCartera = QStringLiteral("a.Cartera");
-  QString sNemotecnico, sInstrumento, sMoneda, sContraparte, sDeudor;
 };
+
+// A shared description as this screen's origin number, with its live link (or a blank folio where
+// the origin joins none) and the condition that its operation is not annulled.
+TOrigen_Liquidacion Origen(int iNumero, TOrigen_Flujo o, bool bLiga, const QString& sNo_Anulada) {
+  TOrigen_Liquidacion l;
+  static_cast<TOrigen_Flujo&>(l) = std::move(o);
+  l.iNumero = iNumero;
+  if (bLiga) l.sFuentes += Liga();
+  l.columnas["FOLIO_LIQUIDACION"] = bLiga ? QStringLiteral("x.FOLIO_INTERNO") : QStringLiteral("' '");
+  l.sFilas += sNo_Anulada;
+  return l;
+}
 
 std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD"));
@@ -110,18 +119,6 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
       " JOIN KX_FIN_NEM_RFIJA d ON d.Codigo_Nemotecnico = a.Nemotecnico"
       " JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR = d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO ="
       " d.Codigo_Instrumento AND f.SERIE = d.Serie");
-  // The flow's text folio as the operation's number, so that the operation's key finds it.
-  const QString sPropia =
-      " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND "
-      "b.Folio_Interno = " +
-      d.Folio_Numero(QStringLiteral("a.Folio_Interno"));
-  const QString sPrimera = QStringLiteral(
-      " JOIN KX_TRA_OMD_DET_RF c ON c.Empresa = b.Empresa AND c.Transaccion = b.Transaccion"
-      " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(y.item_OMD) FROM KX_TRA_OMD_DET_RF y"
-      " WHERE y.Empresa = b.Empresa AND y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno)");
-  const QString sCompra_Venta =
-      "(" + Implica("a.Transaccion", "COMPRA") + " OR " + Implica("a.Transaccion", "VENTA") + ")";
-  const TUM_Flujo_Compra& um = UM_Flujo_Compra();
   const QString sUM_Solo_MC =
       QStringLiteral("CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END");
   const QString sCompra_Derivado =
@@ -129,11 +126,6 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   const QString sNo_Anulada_Omd =
       No_Anulada(d.Folio_Texto(QStringLiteral("a.folio_interno_omd")), QStringLiteral("a.transaccion_omd"));
   const QString sNo_Anulado_Flujo = No_Anulada(QStringLiteral("a.folio_interno"), QStringLiteral("a.transaccion"));
-  const QHash<QString, QString> propia{{"TRANSACCION_OMD", "a.Transaccion"},
-                                       {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
-                                       {"NRO_CUPON", "0"},
-                                       {"ITEM_OMD", "0"},
-                                       {"NOMBRE_DEUDOR", kBlanco}};
   auto con = [](QHash<QString, QString> base, const QHash<QString, QString>& mas) {
     for (auto it = mas.begin(); it != mas.end(); ++it) base[it.key()] = it.value();
     return base;
@@ -198,121 +190,31 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o3.sMoneda = o3.columnas.value("MONEDA_INSTRUM");
   o.push_back(o3);
 
-  // 4. Forward maturities.
-  TOrigen_Liquidacion o4;
-  o4.iNumero = 4;
+  // 4. Forward maturities; the instrument filter compares the flow's code.
+  TOrigen_Liquidacion o4 = Origen(4, Origen_Forwards(d), false, sNo_Anulada_Omd);
   o4.bVencimientos = o4.bFecha_Vcto = true;
-  o4.sFuentes = QStringLiteral(
-      "KX_TES_EGRING a JOIN KX_TRA_FWD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion_Omd"
-      " AND b.Folio_Interno = a.Folio_Interno_Omd");
-  o4.sFilas = " AND a.Transaccion = 'VCTO' AND " + Implica("a.Transaccion_Omd", "FORWARD") + sNo_Anulada_Omd;
-  o4.columnas = {{"FOLIO_LIQUIDACION", kBlanco},
-                 {"FOLIO_INTERNO_OMD", sFolio_Omd},
-                 {"NOMBRE_DEUDOR", kBlanco},
-                 {"MONEDA_INSTRUM", "a.Moneda_cartera"},
-                 {"EMISOR", "b.contraparte"},
-                 {"INSTRUMENTO", d.Concatena({QStringLiteral("'FW-'"), QStringLiteral("rtrim(b.Moneda_Origen)"),
-                                              QStringLiteral("'-'"), QStringLiteral("b.Moneda_Conversion")})},
-                 {"SERIE", kBlanco},
-                 {"contraparte", "b.contraparte"}};
-  o4.sNemotecnico = "a.Nemotecnico";
   o4.sInstrumento = "a.nemotecnico";
-  o4.sMoneda = "a.Moneda_cartera";
-  o4.sContraparte = "b.contraparte";
   o.push_back(o4);
 
   // 5. Repo maturities.
-  TOrigen_Liquidacion o5;
-  o5.iNumero = 5;
+  TOrigen_Liquidacion o5 = Origen(5, Origen_Vencimientos_Pacto(d), false, sNo_Anulada_Omd);
   o5.bVencimientos = o5.bFecha_Vcto = true;
-  o5.sFuentes = "KX_TES_EGRING a" + sOperacion + sBraiz;
-  o5.sFilas = " AND a.Transaccion = 'VCTO' AND " + Implica("e.Transaccion", "PACTO") + sNo_Anulada_Omd;
-  o5.columnas = {{"FOLIO_LIQUIDACION", kBlanco},
-                 {"FOLIO_INTERNO_OMD", sFolio_Omd},
-                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
-                 {"MONEDA_INSTRUM", "e.Moneda_Pacto"},
-                 {"EMISOR", kBlanco},
-                 {"INSTRUMENTO", kBlanco},
-                 {"SERIE", kBlanco},
-                 {"contraparte", "e.Contraparte"}};
-  o5.sNemotecnico = "a.Nemotecnico";
-  o5.sInstrumento = "a.nemotecnico";
-  o5.sMoneda = "e.Moneda_Pacto";
-  o5.sContraparte = "e.Contraparte";
-  o5.sDeudor = "c.Nombre_Deudor";
   o.push_back(o5);
 
-  // 6. Purchases and sales.
-  TOrigen_Liquidacion o6;
-  o6.iNumero = 6;
-  o6.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + um.sLinea + Liga();
-  // A spot's legs, each in its own currency, are origin 8's, as a currency deal's.
-  o6.sFilas = " AND a.Transaccion <> 'VCTO' AND NOT " + Implica("a.Transaccion", "DIVISA") + " AND NOT " +
-              Implica("a.Transaccion", "MARGEN") + " AND NOT " + Implica("a.Transaccion", "PACTO") + " AND NOT " +
-              Implica("a.Transaccion", "SPOT") + " AND " + sCompra_Venta + sNo_Anulado_Flujo;
-  o6.columnas = con(propia, {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
-                             {"NEMOTECNICO", "c.Nemotecnico"},
-                             {"MONTO_UM_MOVIMIENTO", um.sUM},
-                             {"MONEDA_INSTRUM", um.sMoneda},
-                             {"EMISOR", "c.Emisor"},
-                             {"INSTRUMENTO", "c.Instrumento"},
-                             {"SERIE", "c.Serie"},
-                             {"contraparte", "b.Contraparte"}});
-  o6.sNemotecnico = "c.Nemotecnico";
-  o6.sInstrumento = "c.Instrumento";
-  o6.sMoneda = o6.columnas.value("MONEDA_INSTRUM");
-  o6.sContraparte = "b.Contraparte";
-  o.push_back(o6);
-
-  // 7. Repo purchases and sales.
-  TOrigen_Liquidacion o7 = o6;
-  o7.iNumero = 7;
-  o7.sFuentes = "KX_TES_EGRING a" + sPropia + Liga();
-  o7.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion", "PACTO") + " AND " + sCompra_Venta +
-              sNo_Anulado_Flujo;
-  o7.columnas = con(o6.columnas, {{"NEMOTECNICO", "a.Nemotecnico"},
-                                  {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},
-                                  {"MONEDA_INSTRUM", "a.Moneda_Cartera"},
-                                  {"EMISOR", kBlanco},
-                                  {"INSTRUMENTO", kBlanco},
-                                  {"SERIE", kBlanco}});
-  o7.sNemotecnico = "a.Nemotecnico";
-  o7.sInstrumento = "a.Nemotecnico";
-  o7.sMoneda = "a.Moneda_Cartera";
+  // 6. Purchases and sales; 7. repo purchases and sales.
+  o.push_back(Origen(6, Origen_Compras_Ventas(d), true, sNo_Anulado_Flujo));
+  TOrigen_Liquidacion o7 = Origen(7, Origen_Compras_Ventas_Pacto(d), true, sNo_Anulado_Flujo);
+  o7.columnas["NEMOTECNICO"] = "a.Nemotecnico";
   o.push_back(o7);
 
-  // 8. Currency purchases and sales.
-  TOrigen_Liquidacion o8 = o6;
-  o8.iNumero = 8;
-  o8.sFilas = " AND a.Transaccion <> 'VCTO' AND (" + Implica("a.Transaccion", "DIVISA") + " OR " +
-              Implica("a.Transaccion", "SPOT") + ") AND " + sCompra_Venta + sNo_Anulado_Flujo;
-  o8.sFuentes = "KX_TES_EGRING a" + sPropia + sPrimera + Liga();
-  o8.columnas =
-      con(o6.columnas, {{"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"}, {"MONEDA_INSTRUM", "a.Moneda_Cartera"}});
-  o8.sMoneda = "a.Moneda_Cartera";
+  // 8. Currency purchases and sales, and spots bought or sold: each leg in its own currency.
+  TOrigen_Liquidacion o8 = Origen(8, Origen_Divisas(d), true, sNo_Anulado_Flujo);
+  o8.sFilas.replace(Implica("a.Transaccion", "DIVISA"),
+                    "(" + Implica("a.Transaccion", "DIVISA") + " OR " + Implica("a.Transaccion", "SPOT") + ")");
   o.push_back(o8);
 
   // 9. Dividends.
-  TOrigen_Liquidacion o9;
-  o9.iNumero = 9;
-  o9.sFuentes =
-      "KX_TES_EGRING a JOIN KX_RES_DIVIDENDOS_RV b ON b.Empresa = a.Empresa AND b.Cartera = a.Cartera"
-      " AND b.Nemotecnico = a.Nemotecnico AND b.Nro_Dividendo = a.Folio_Interno AND b.Moneda = "
-      "a.Moneda_cartera JOIN KX_FIN_NEM_RVARI c ON c.Codigo_Nemotecnico = b.Nemotecnico" +
-      Liga();
-  o9.sFilas = " AND a.Transaccion = 'DIVIDENDO'" + sNo_Anulado_Flujo;
-  o9.columnas = con(propia, {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
-                             {"NEMOTECNICO", "b.Nemotecnico"},
-                             {"MONEDA_INSTRUM", "b.Moneda"},
-                             {"EMISOR", "c.Codigo_Identidad"},
-                             {"INSTRUMENTO", "c.Codigo_Instrumento"},
-                             {"SERIE", kBlanco},
-                             {"contraparte", "c.Codigo_Identidad"}});
-  o9.sNemotecnico = "b.Nemotecnico";
-  o9.sInstrumento = "c.Codigo_Instrumento";
-  o9.sMoneda = "b.Moneda";
-  o9.sContraparte = "c.Codigo_Identidad";
-  o.push_back(o9);
+  o.push_back(Origen(9, Origen_Dividendos(), true, sNo_Anulado_Flujo));
 
   // 10 and 11. Summary rows of settlements, of their non-dividend and dividend flows in one
   // origin, so that a settlement that paid both shows once.
