@@ -1,5 +1,7 @@
 -- Brings a SQL Server database of the treasury module to schema version 5,
--- from any earlier version or from a database made before versions were recorded.
+-- from any recorded version, or from a database made before versions were recorded whose schema
+-- is that of version 1 or the one just before it: an older shape lacks tables and columns that no
+-- step adds.
 -- One transaction: a step that fails leaves the database as it was. Each step does
 -- nothing where the database already has it. Run it whole: sqlcmd -b -i upgrade_mssql.sql
 -- Made from the version list of src/core/Esquema.cpp (Script_Actualizacion_MSSQL);

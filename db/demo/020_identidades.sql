@@ -27,28 +27,28 @@ INSERT INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural, Credencial, Ra
   VALUES ('TGR', 'J', '60805000-0', 'TESORERIA GENERAL DE LA REPUBLICA', 'TGR', '');
 
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('001', 1, 'AV. APOQUINDO 3000 PISO 10', 'LCONDES', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('001', 1, 'AV. APOQUINDO 3000 PISO 10', 'LCONDES', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('001', 2, 'AV. LIBERTAD 1405 OF. 201', 'VINA', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('001', 2, 'AV. LIBERTAD 1405 OF. 201', 'VINA', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('002', 1, 'HUERFANOS 1160 PISO 5', 'STGO', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('002', 1, 'HUERFANOS 1160 PISO 5', 'STGO', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('BCH', 1, 'AHUMADA 251', 'STGO', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('BCH', 1, 'AHUMADA 251', 'STGO', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('BST', 1, 'BANDERA 140', 'STGO', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('BST', 1, 'BANDERA 140', 'STGO', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_DIR (Codigo_Identidad, Item_Dir, Descripcion, Codigo_Geo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('DCV', 1, 'APOQUINDO 4001 PISO 12', 'LCONDES', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('DCV', 1, 'APOQUINDO 4001 PISO 12', 'LCONDES', '2000-01-01T00:00:00.000', NULL);
 
 -- Address structure of the companies: head office (item 1) above the branch (item 2).
 INSERT INTO KX_SYS_ID_ESTGERD (Codigo_Identidad, Codigo_Nodo, Nodo_Padre, Item_Direccion) VALUES ('001', 1, 1, 1);
 INSERT INTO KX_SYS_ID_ESTGERD (Codigo_Identidad, Codigo_Nodo, Nodo_Padre, Item_Direccion) VALUES ('001', 2, 1, 2);
 INSERT INTO KX_SYS_ID_ESTGERD (Codigo_Identidad, Codigo_Nodo, Nodo_Padre, Item_Direccion) VALUES ('002', 1, 1, 1);
 
-INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BCH', 'BANCO', '2000-01-01 00:00:00.000', NULL);
-INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BST', 'BANCO', '2000-01-01 00:00:00.000', NULL);
-INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('DCV', 'CUSTODIA', '2000-01-01 00:00:00.000', NULL);
-INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('TGR', 'EMI', '2000-01-01 00:00:00.000', NULL);
-INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BCH', 'EMI', '2000-01-01 00:00:00.000', NULL);
+INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BCH', 'BANCO', '2000-01-01T00:00:00.000', NULL);
+INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BST', 'BANCO', '2000-01-01T00:00:00.000', NULL);
+INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('DCV', 'CUSTODIA', '2000-01-01T00:00:00.000', NULL);
+INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('TGR', 'EMI', '2000-01-01T00:00:00.000', NULL);
+INSERT INTO KX_SYS_ID_TIPO (Codigo_Identidad, Tipo_Empresa, Fecha_Desde, Fecha_Hasta) VALUES ('BCH', 'EMI', '2000-01-01T00:00:00.000', NULL);
 
 INSERT INTO KX_SYS_RELEMP_EMP (Codigo_Identidad, Item_Dir, Sistema, Relacion, Tipo_Relacion, Relacion_Empresa, Relacion_Direccion)
   VALUES ('001', 1, 'FI', 'OPEFIN', ' ', 'BCH', 1);
@@ -72,26 +72,26 @@ INSERT INTO KX_FIN_CARTERAS (Cod_Cartera, Cod_Empresa, Descripcion, cod_ent_cli,
 
 -- Bank accounts of the companies.
 INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia, Codigo_Transferencia, Referencia)
-  VALUES ('001', 'BCO', 'BCH', '00-123-45678-01', '2000-01-01 00:00:00.000', NULL, 'CTA. CTE. PESOS BANCO DE CHILE', 'CLP', NULL, NULL, 'SWIFT', 'BCHICLRM', 'OPERACIONES');
+  VALUES ('001', 'BCO', 'BCH', '00-123-45678-01', '2000-01-01T00:00:00.000', NULL, 'CTA. CTE. PESOS BANCO DE CHILE', 'CLP', NULL, NULL, 'SWIFT', 'BCHICLRM', 'OPERACIONES');
 INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia, Codigo_Transferencia, Referencia)
-  VALUES ('001', 'BCO', 'BCH', '00-123-45678-02', '2000-01-01 00:00:00.000', NULL, 'CTA. CTE. DOLARES BANCO DE CHILE', 'USD', 'BCH', '00-123-45678-01', 'SWIFT', 'BCHICLRM', 'DIVISAS');
+  VALUES ('001', 'BCO', 'BCH', '00-123-45678-02', '2000-01-01T00:00:00.000', NULL, 'CTA. CTE. DOLARES BANCO DE CHILE', 'USD', 'BCH', '00-123-45678-01', 'SWIFT', 'BCHICLRM', 'DIVISAS');
 INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia, Codigo_Transferencia, Referencia)
-  VALUES ('001', 'BCO', 'BST', '0-000-7654321-9', '2000-01-01 00:00:00.000', NULL, 'CTA. CTE. PESOS SANTANDER', 'CLP', NULL, NULL, 'SWIFT', 'BSCHCLRM', 'RECAUDACION');
+  VALUES ('001', 'BCO', 'BST', '0-000-7654321-9', '2000-01-01T00:00:00.000', NULL, 'CTA. CTE. PESOS SANTANDER', 'CLP', NULL, NULL, 'SWIFT', 'BSCHCLRM', 'RECAUDACION');
 INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Fecha_Hasta, Descripcion, Moneda, Id_Cuenta_Rel, Nro_Cta_Rel, Tipo_Codigo_Transferencia, Codigo_Transferencia, Referencia)
-  VALUES ('002', 'BCO', 'BCH', '00-987-65432-01', '2000-01-01 00:00:00.000', NULL, 'CTA. CTE. FONDOS', 'CLP', NULL, NULL, NULL, NULL, NULL);
+  VALUES ('002', 'BCO', 'BCH', '00-987-65432-01', '2000-01-01T00:00:00.000', NULL, 'CTA. CTE. FONDOS', 'CLP', NULL, NULL, NULL, NULL, NULL);
 
 INSERT INTO KX_SYS_ID_CTA_CARTERA (Codigo_Identidad, Tipo_Cuenta, Identidad_Cta, Fecha_Desde, Nro_Cuenta, Cartera)
-  VALUES ('001', 'BCO', 'BCH', '2000-01-01 00:00:00.000', '00-123-45678-01', 'CUI');
+  VALUES ('001', 'BCO', 'BCH', '2000-01-01T00:00:00.000', '00-123-45678-01', 'CUI');
 INSERT INTO KX_SYS_ID_CTA_CARTERA (Codigo_Identidad, Tipo_Cuenta, Identidad_Cta, Fecha_Desde, Nro_Cuenta, Cartera)
-  VALUES ('001', 'BCO', 'BCH', '2000-01-01 00:00:00.000', '00-123-45678-02', 'USD');
+  VALUES ('001', 'BCO', 'BCH', '2000-01-01T00:00:00.000', '00-123-45678-02', 'USD');
 INSERT INTO KX_SYS_ID_CTA_CARTERA (Codigo_Identidad, Tipo_Cuenta, Identidad_Cta, Fecha_Desde, Nro_Cuenta, Cartera)
-  VALUES ('001', 'BCO', 'BST', '2000-01-01 00:00:00.000', '0-000-7654321-9', 'RT');
+  VALUES ('001', 'BCO', 'BST', '2000-01-01T00:00:00.000', '0-000-7654321-9', 'RT');
 
 -- Contacts of the banks.
 INSERT INTO KX_SYS_ID_CONTACTO (Codigo_identidad, Item_Dir, Item, Tipo_Contacto, CONTACTO, Cargo, Fecha_Desde, Fecha_Hasta)
-  VALUES ('BCH', 1, 1, 'PAP_FINANC', 'MARIA GONZALEZ', 'EJECUTIVA DE CUENTAS', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('BCH', 1, 1, 'PAP_FINANC', 'MARIA GONZALEZ', 'EJECUTIVA DE CUENTAS', '2000-01-01T00:00:00.000', NULL);
 INSERT INTO KX_SYS_ID_CON_MEDIO (Codigo_identidad, Item_Dir, Item_Contacto, Medio, DESCRIPCION, Fecha_Desde, Fecha_Hasta)
-  VALUES ('BCH', 1, 1, 'FONO', '+56 2 2637 1111', '2000-01-01 00:00:00.000', NULL);
+  VALUES ('BCH', 1, 1, 'FONO', '+56 2 2637 1111', '2000-01-01T00:00:00.000', NULL);
 
 -- General codes.
 INSERT INTO KX_SYS_COD_DET (COD_GENERAL, COD_DETAIL, DESC_DETAIL) VALUES ('EGRING', 'E', 'EGRESO');

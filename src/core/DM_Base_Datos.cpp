@@ -10,6 +10,7 @@
 
 #include "DM_Global_Var.h"
 #include "Esquema.h"
+#include "Reintentos.h"
 #include "SQL_Local.h"
 
 TdmBaseDatos* dmBaseDatos = nullptr;
@@ -129,6 +130,7 @@ QString TdmBaseDatos::Cadena_Conexion_ODBC(bool oculta_clave) const {
 
 bool TdmBaseDatos::Abre_Conexion(QString* error) {
   Cierra_Conexion();
+  rechazo_esquema_ = false;
   const QString tipo = Parametro(QStringLiteral("DriverID"));
   QString mensaje;
   bool ok = false;
@@ -137,7 +139,7 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
       const QString archivo = Parametro(QStringLiteral("DataBase"));
       db.setDatabaseName(archivo);
-      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(iEspera_Ocupada));
       // The file must exist: a mistyped name would otherwise give a new, empty database.
       if (!QFileInfo(archivo).isFile()) {
         mensaje = QStringLiteral("No existe el archivo de base de datos: ") + archivo;
@@ -148,19 +150,29 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
         // SQLite opens a file it cannot write read-only, without an error.
         mensaje = QStringLiteral("El archivo de base de datos es de solo lectura: ") + archivo;
       } else {
-        // The file must be a database the program can read and write.
+        // The file must be a database: read before anything writes it.
         QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
+        ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
+        if (!ok)
+          mensaje = q.lastError().nativeErrorCode() == QLatin1String("26")  // SQLITE_NOTADB
+                        ? QStringLiteral("El archivo no es una base de datos: ") + archivo
+                        : QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo +
+                              QLatin1Char('\n') + q.lastError().text();
+        q.finish();
+        // A file of an earlier schema is brought up to this program's; a newer one, or one that
+        // cannot be, is refused before any setting that writes the file (WAL mode does).
+        if (ok && !Actualiza_Esquema_Local(db, &mensaje)) {
+          ok = false;
+          rechazo_esquema_ = true;
+        }
         if (ok) {
-          q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+          ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
+          if (ok)
+            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+          else
+            mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo + QLatin1Char('\n') +
+                      q.lastError().text();
           q.finish();
-          // A file of an earlier schema is brought up to this program's; a newer one is refused.
-          ok = Actualiza_Esquema_Local(db, &mensaje);
-        } else if (q.lastError().nativeErrorCode() == QLatin1String("26")) {  // SQLITE_NOTADB
-          mensaje = QStringLiteral("El archivo no es una base de datos: ") + archivo;
-        } else {
-          mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo + QLatin1Char('\n') +
-                    q.lastError().text();
         }
       }
     } else if (tipo == QLatin1String("MSSQL") || tipo == QLatin1String("Ora")) {
@@ -168,10 +180,11 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
       db.setDatabaseName(Cadena_Conexion_ODBC(false));
       ok = db.open();
       if (!ok) mensaje = db.lastError().text();
-      // A server is upgraded by hand (db/upgrade_mssql.sql): one of another schema version is refused.
-      if (ok && tipo == QLatin1String("MSSQL") && !Verifica_Version_Servidor(db, &mensaje)) {
+      // A server is upgraded by hand: one of another schema version is refused.
+      if (ok && !Verifica_Version_Servidor(db, tipo == QLatin1String("Ora"), &mensaje)) {
         db.close();
         ok = false;
+        rechazo_esquema_ = true;
       }
       // The connection string held the password: it is dropped from the object.
       db.setDatabaseName(Cadena_Conexion_ODBC(true));

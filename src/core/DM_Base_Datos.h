@@ -52,6 +52,9 @@ class TdmBaseDatos {
   void Arma_Parametros_Conexion();
   // Opens the connection with the parameters built. The password is dropped afterwards.
   bool Abre_Conexion(QString* error = nullptr);
+  // Whether the last Abre_Conexion connected and then refused the database itself: its schema
+  // version, an upgrade that failed or that another copy still runs (the error says which).
+  bool Rechazo_Esquema() const { return rechazo_esquema_; }
   void Cierra_Conexion();
   bool Conectado() const;
 
@@ -111,6 +114,7 @@ class TdmBaseDatos {
   QString resultado_;
   bool en_transaccion_ = false;
   bool perdida_ = false;
+  bool rechazo_esquema_ = false;
   // How the open transaction was begun: by statements (SQLite, SQL Server) or by the driver.
   bool por_sentencias_ = false;
   QString error_confirmacion_;

@@ -146,4 +146,5 @@ void Restablece_Variables_Globales() {
   sArchivo_Desarrollo = Archivo_Desarrollo_Por_Defecto();
   iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
   iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+  iEspera_Ocupada = iEspera_Ocupada_Por_Defecto;
 }

@@ -97,6 +97,13 @@ class TDialectoLocal final : public TDialectoSQL {
                "CAST(RTRIM(%1) AS INTEGER) END")
         .arg(e);
   }
+  // An expression takes no column's collation: RTRIM is named, as the text columns declare it.
+  QString Blanco_O_Nulo(const QString& e) const override {
+    return QStringLiteral("COALESCE(%1, '') = '' COLLATE RTRIM").arg(e);
+  }
+  QString Igual_Clave(const QString& a, const QString& b) const override {
+    return QStringLiteral("COALESCE(%1, '') = COALESCE(%2, '') COLLATE RTRIM").arg(a, b);
+  }
   // SQLite's unary plus: the value and its collation stay, no index serves the term.
   QString Sin_Indice(const QString& c) const override { return QLatin1Char('+') + c; }
   QString Actualiza_Fila(const QString& t) const override { return QStringLiteral("UPDATE OR FAIL ") + t; }
@@ -212,6 +219,11 @@ class TDialectoOracle final : public TDialectoSQL {
     return QStringLiteral("CASE WHEN REGEXP_LIKE(RTRIM(%1), '^([1-9][0-9]*|0)$') THEN TO_NUMBER(RTRIM(%1)) END").arg(e);
   }
   QString Libera_Punto(const QString&) const override { return {}; }
+  // '' is NULL, and so is a text of blanks once trimmed; DECODE takes two NULLs as equal.
+  QString Blanco_O_Nulo(const QString& e) const override { return QStringLiteral("RTRIM(%1) IS NULL").arg(e); }
+  QString Igual_Clave(const QString& a, const QString& b) const override {
+    return QStringLiteral("DECODE(RTRIM(%1), RTRIM(%2), 1, 0) = 1").arg(a, b);
+  }
 };
 
 }  // namespace

@@ -44,6 +44,18 @@ class TDialectoSQL {
   // A text folio expression as the number whose Folio_Texto it is, NULL where it is none ("A-7",
   // "0501"): compared with a numeric folio column, that column's index still serves the join.
   virtual QString Folio_Numero(const QString& expresion) const = 0;
+  // Text keys, where a blank value may be stored or bound as NULL, as '' or as blanks (Oracle
+  // keeps '' as NULL, so "= ''" and "<> ''" hold for no row there), and trailing blanks never
+  // count, as SQL Server compares. A predicate true where the text expression is blank or NULL
+  // (NOT before it: the expression holds a text):
+  virtual QString Blanco_O_Nulo(const QString& expresion) const {
+    return QStringLiteral("COALESCE(%1, '') = ''").arg(expresion);
+  }
+  // A predicate true where the two text expressions are the same key, a blank or NULL one
+  // equal to another blank or NULL one (never unknown: NOT before it is the key's difference).
+  virtual QString Igual_Clave(const QString& a, const QString& b) const {
+    return QStringLiteral("COALESCE(%1, '') = COALESCE(%2, '')").arg(a, b);
+  }
   // A name of a database, schema or table quoted as the engine does (the caller has checked it
   // holds only letters, digits and "_"); an empty name stays empty.
   virtual QString Cita_Nombre(const QString& nombre) const {

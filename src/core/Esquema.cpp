@@ -3,18 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "Reintentos.h"
+
 QString Forma_SQLite(const QString& script) {
   static const QRegularExpression tipo_texto(
       QStringLiteral(R"(\b(N?VARCHAR|N?CHAR)\s*\(\s*(\d+|MAX)\s*\)(?!\s+COLLATE))"),
       QRegularExpression::CaseInsensitiveOption);
+  // A script writes date-times as ISO literals ('2025-02-10T00:00:00.000'), which SQL Server reads
+  // alike under any date format; SQLite keeps them in its one stored form.
+  static const QRegularExpression fecha_iso(QStringLiteral(R"('(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}:\d{2}\.\d{3})')"));
   QString salida = script;
   salida.replace(tipo_texto, QStringLiteral("\\1(\\2) COLLATE RTRIM"));
+  salida.replace(fecha_iso, QStringLiteral("'\\1 \\2'"));
   return salida;
 }
 
@@ -237,6 +244,11 @@ QString Texto_Falla_Actualizacion(int version, int actual, const QString& causa)
       .arg(causa);
 }
 
+QString Texto_Actualizacion_En_Otra_Estacion() {
+  return QStringLiteral(
+      "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
+}
+
 // Runs one statement; false with the engine's text.
 bool Ejecuta(QSqlDatabase db, const QString& sentencia, QString* causa) {
   QSqlQuery q(db);
@@ -291,7 +303,11 @@ QString Script_Actualizacion_MSSQL() {
   QStringList l;
   l << QStringLiteral("-- Brings a SQL Server database of the treasury module to schema version ") + actual +
            QLatin1Char(',')
-    << QStringLiteral("-- from any earlier version or from a database made before versions were recorded.")
+    << QStringLiteral(
+           "-- from any recorded version, or from a database made before versions were recorded whose schema")
+    << QStringLiteral(
+           "-- is that of version 1 or the one just before it: an older shape lacks tables and columns that no")
+    << QStringLiteral("-- step adds.")
     << QStringLiteral("-- One transaction: a step that fails leaves the database as it was. Each step does")
     << QStringLiteral("-- nothing where the database already has it. Run it whole: sqlcmd -b -i upgrade_mssql.sql")
     << QStringLiteral("-- Made from the version list of src/core/Esquema.cpp (Script_Actualizacion_MSSQL);")
@@ -322,61 +338,197 @@ QString Script_Actualizacion_MSSQL() {
   return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error) {
+namespace {
+
+QSqlDriver::DbmsType Motor(const QSqlDatabase& db) {
+  return db.driver() ? db.driver()->dbmsType() : QSqlDriver::UnknownDbms;
+}
+
+// oracle: a server reached as Oracle (the ODBC driver may not say so).
+bool Lee_Version(QSqlDatabase db, bool oracle, int* version, QString* error) {
   *version = 0;
   QSqlQuery q(db);
-  const bool sqlite = db.driver() && db.driver()->dbmsType() == QSqlDriver::SQLite;
+  const QSqlDriver::DbmsType motor = Motor(db);
+  // Oracle: the table of the schema the session works in, or a public synonym of it.
   const QString existe =
-      sqlite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = '") +
-                   Texto(kTabla_Version).toLower() + QLatin1Char('\'')
-             : QStringLiteral("SELECT CASE WHEN OBJECT_ID(N'") + Texto(kTabla_Version) +
-                   QStringLiteral("', N'U') IS NULL THEN 0 ELSE 1 END");
+      motor == QSqlDriver::SQLite
+          ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = '") +
+                Texto(kTabla_Version).toLower() + QLatin1Char('\'')
+      : oracle || motor == QSqlDriver::Oracle
+          ? QStringLiteral("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = '") + Texto(kTabla_Version) +
+                QStringLiteral(
+                    "' AND (OWNER = SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') OR OWNER = 'PUBLIC' AND "
+                    "OBJECT_TYPE = 'SYNONYM')")
+          : QStringLiteral("SELECT CASE WHEN OBJECT_ID(N'") + Texto(kTabla_Version) +
+                QStringLiteral("', N'U') IS NULL THEN 0 ELSE 1 END");
   if (!q.exec(existe) || !q.next()) {
     if (error) *error = q.lastError().text();
     return false;
   }
-  const bool hay_tabla = q.value(0).toInt() > 0;
+  // Oracle's numbers may come as text or as a double.
+  const bool hay_tabla = q.value(0).toDouble() > 0;
   q.finish();
   if (!hay_tabla) return true;
   if (!q.exec(QStringLiteral("SELECT MAX(VERSION) FROM ") + Texto(kTabla_Version)) || !q.next()) {
     if (error) *error = q.lastError().text();
     return false;
   }
-  *version = q.value(0).toInt();
+  *version = static_cast<int>(q.value(0).toDouble());
   return true;
 }
 
+}  // namespace
+
+bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error) {
+  return Lee_Version(db, false, version, error);
+}
+
 // The file's version, or false with the reading's failure in error.
-static bool Version_Del_Archivo(QSqlDatabase db, int* version, QString* error) {
+static bool Version_Del_Archivo(QSqlDatabase db, bool oracle, int* version, QString* error) {
   QString causa;
-  if (Lee_Version_Esquema(db, version, &causa)) return true;
+  if (Lee_Version(db, oracle, version, &causa)) return true;
   if (error) *error = Texto_Lectura_Fallida(causa);
   return false;
 }
 
+namespace {
+
+// Runs one statement; false with the engine's text, and ocupada when another connection held
+// the database through the busy timeout (SQLITE_BUSY, SQLITE_LOCKED).
+bool Ejecuta_Control(QSqlDatabase db, const QString& sentencia, QString* causa, bool* ocupada) {
+  QSqlQuery q(db);
+  *ocupada = false;
+  if (q.exec(sentencia)) return true;
+  *causa = q.lastError().text();
+  const QString codigo = q.lastError().nativeErrorCode();
+  *ocupada = codigo == QLatin1String("5") || codigo == QLatin1String("6");
+  return false;
+}
+
+// Tables and columns by upper-case name: a table's columns, in order.
+using TEstructura = QMap<QString, QStringList>;
+
+// The tables and columns of a SQLite database, or false with the engine's text.
+bool Lee_Estructura(QSqlDatabase db, TEstructura* estructura, QString* causa) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+    *causa = q.lastError().text();
+    return false;
+  }
+  QStringList tablas;
+  while (q.next()) tablas << q.value(0).toString();
+  q.finish();
+  for (const QString& t : tablas) {
+    QStringList& columnas = (*estructura)[t.toUpper()];
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"") + t + QStringLiteral("\")"))) {
+      *causa = q.lastError().text();
+      return false;
+    }
+    while (q.next()) columnas << q.value(1).toString().toUpper();
+    q.finish();
+  }
+  return true;
+}
+
+// What schema.sql creates, built once in memory from the text built into the program.
+const TEstructura* Estructura_Esquema(QString* causa) {
+  static TEstructura estructura;
+  static bool leida = false;
+  if (leida) return &estructura;
+  const QString nombre = QStringLiteral("ESQUEMA_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  bool ok = true;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ok = db.open();
+    if (!ok) *causa = db.lastError().text();
+    QSqlQuery q(db);
+    for (const QString& s : Divide_Sentencias(Forma_SQLite(Texto_Esquema_Actual()))) {
+      if (!ok) break;
+      if (!q.exec(s)) {
+        *causa = q.lastError().text();
+        ok = false;
+      }
+    }
+    q.finish();
+    TEstructura leido;
+    if (ok) ok = Lee_Estructura(db, &leido, causa);
+    if (ok) estructura = leido;
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(nombre);
+  if (!ok) return nullptr;
+  leida = true;
+  return &estructura;
+}
+
+// The tables ("KX_A") and columns ("KX_B.COLUMNA") of schema.sql that the database lacks.
+bool Faltantes(QSqlDatabase db, QStringList* faltan, QString* causa) {
+  const TEstructura* esquema = Estructura_Esquema(causa);
+  TEstructura base;
+  if (!esquema || !Lee_Estructura(db, &base, causa)) return false;
+  for (auto t = esquema->cbegin(); t != esquema->cend(); ++t) {
+    const auto b = base.constFind(t.key());
+    if (b == base.cend()) {
+      *faltan << t.key();
+      continue;
+    }
+    for (const QString& c : t.value())
+      if (!b->contains(c)) *faltan << t.key() + QLatin1Char('.') + c;
+  }
+  return true;
+}
+
+QString Texto_Forma_Desconocida(const QStringList& faltan) {
+  constexpr int kNombrados = 12;
+  QString lista = faltan.mid(0, kNombrados).join(QStringLiteral(", "));
+  if (faltan.size() > kNombrados) lista += QStringLiteral(" y %1 más").arg(faltan.size() - kNombrados);
+  return QStringLiteral(
+             "La base de datos no registra la versión de su esquema y no tiene la forma de ninguna versión de este "
+             "programa: le faltan %1. No se modificó; debe completarse según db/schema.sql antes de abrirla.")
+      .arg(lista);
+}
+
+}  // namespace
+
 bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
   const int actual = Version_Esquema_Actual();
   int version = 0;
-  if (!Version_Del_Archivo(db, &version, error)) return false;
+  if (!Version_Del_Archivo(db, false, &version, error)) return false;
   if (version == actual) return true;
   QString causa;
   if (version > actual) {
     if (error) *error = Texto_Version_Posterior(version, actual);
     return false;
   }
-  if (!Ejecuta(db, QStringLiteral("BEGIN IMMEDIATE"), &causa)) {
-    if (error) *error = Texto_Falla_Actualizacion(version, actual, causa);
+  // Another copy upgrading the file holds it for as long as its steps take: waited for as the
+  // transaction helper waits.
+  bool empezada = false, ocupada = false;
+  QString ignorada;
+  Reintenta(
+      [&] {
+        empezada = Ejecuta_Control(db, QStringLiteral("BEGIN IMMEDIATE"), &causa, &ocupada);
+        return empezada || !ocupada;
+      },
+      ignorada);
+  if (!empezada) {
+    if (error)
+      *error = ocupada ? Texto_Actualizacion_En_Otra_Estacion() : Texto_Falla_Actualizacion(version, actual, causa);
     return false;
   }
   const auto deshace = [&](const QString& texto) {
-    QString ignorada;
-    Ejecuta(db, QStringLiteral("ROLLBACK"), &ignorada);
+    QString perdida;
+    Ejecuta(db, QStringLiteral("ROLLBACK"), &perdida);
     if (error) *error = texto;
     return false;
   };
   // Another copy may have brought it up meanwhile.
   if (!Lee_Version_Esquema(db, &version, &causa)) return deshace(Texto_Falla_Actualizacion(version, actual, causa));
   if (version > actual) return deshace(Texto_Version_Posterior(version, actual));
+  if (version == actual) {
+    Ejecuta(db, QStringLiteral("ROLLBACK"), &ignorada);
+    return true;
+  }
   const int desde = version;
   for (const TVersion_Esquema& v : Versiones_Esquema()) {
     if (v.version <= desde) continue;
@@ -392,24 +544,40 @@ bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
       QStringLiteral("CREATE TABLE IF NOT EXISTS ") + Texto(kTabla_Version) + QStringLiteral(" (VERSION INT NOT NULL)"),
       QStringLiteral("DELETE FROM ") + Texto(kTabla_Version),
       QStringLiteral("INSERT INTO ") + Texto(kTabla_Version) + QStringLiteral(" (VERSION) VALUES (") +
-          QString::number(actual) + QLatin1Char(')'),
-      QStringLiteral("COMMIT")};
+          QString::number(actual) + QLatin1Char(')')};
   for (const QString& s : registro)
     if (!Ejecuta(db, s, &causa)) return deshace(Texto_Falla_Actualizacion(desde, actual, causa));
+  // A file without a version is today's schema only once the steps are done: a shape older than
+  // the first version lacks what no step adds.
+  if (desde == 0) {
+    QStringList faltan;
+    if (!Faltantes(db, &faltan, &causa)) return deshace(Texto_Falla_Actualizacion(desde, actual, causa));
+    if (!faltan.isEmpty()) return deshace(Texto_Forma_Desconocida(faltan));
+  }
+  if (!Ejecuta(db, QStringLiteral("COMMIT"), &causa)) return deshace(Texto_Falla_Actualizacion(desde, actual, causa));
   return true;
 }
 
-bool Verifica_Version_Servidor(QSqlDatabase db, QString* error) {
+bool Verifica_Version_Servidor(QSqlDatabase db, bool bOracle, QString* error) {
   const int actual = Version_Esquema_Actual();
   int version = 0;
-  if (!Version_Del_Archivo(db, &version, error)) return false;
+  if (!Version_Del_Archivo(db, bOracle, &version, error)) return false;
   if (version == actual) return true;
-  if (error)
-    *error = version > actual ? Texto_Version_Posterior(version, actual)
-                              : QStringLiteral(
-                                    "La base de datos tiene la versión %1 del esquema, anterior a la %2 de "
-                                    "este programa: debe actualizarse con db/upgrade_mssql.sql.")
-                                    .arg(version)
-                                    .arg(actual);
+  if (!error) return false;
+  if (version > actual)
+    *error = Texto_Version_Posterior(version, actual);
+  else if (bOracle)
+    *error = QStringLiteral(
+                 "La base de datos tiene la versión %1 del esquema, anterior a la %2 de este programa: en Oracle "
+                 "debe llevarse a mano a la versión %2, con los pasos de db/upgrade_mssql.sql, y registrarla en "
+                 "KX_SYS_VERSION_ESQUEMA (no hay esquema ni guion de actualización para Oracle).")
+                 .arg(version)
+                 .arg(actual);
+  else
+    *error = QStringLiteral(
+                 "La base de datos tiene la versión %1 del esquema, anterior a la %2 de este programa: debe "
+                 "actualizarse con db/upgrade_mssql.sql.")
+                 .arg(version)
+                 .arg(actual);
   return false;
 }

@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-// Every text column gets COLLATE RTRIM, so SQLite compares text as SQL Server does.
+// Every text column gets COLLATE RTRIM, so SQLite compares text as SQL Server does, and every
+// ISO date-time literal ('2025-02-10T00:00:00.000') the stored form ('2025-02-10 00:00:00.000').
 QString Forma_SQLite(const QString& script);
 // The statements of a script (";"-separated; quotes and comments respected).
 QStringList Divide_Sentencias(const QString& script);
@@ -39,19 +40,23 @@ int Version_Esquema_Actual();
 QString Sentencia_Paso_SQLite(const TPaso_Esquema& paso);
 // A step as one guarded T-SQL statement: it does nothing where the database already has it.
 QString Sentencia_Paso_MSSQL(const TPaso_Esquema& paso);
-// The text of db/upgrade_mssql.sql: every version's steps, in one transaction, from any earlier
-// version (or none) to the current one.
+// The text of db/upgrade_mssql.sql: every version's steps, in one transaction, from any recorded
+// version, or from the unrecorded schema of version 1 or the one before it, to the current one.
 QString Script_Actualizacion_MSSQL();
+// The text of db/schema.sql as the program was built with it.
+QString Texto_Esquema_Actual();
 // The schema version a database records (0 when it has no version table); false with the
 // engine's error when it cannot be read.
 bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error);
 // Brings a SQLite database to the current schema version on open: the steps of the versions it
 // lacks run in one transaction that also records the new version. A database without a version
-// runs every step whose column, table or index it lacks. A newer database, or a step that fails,
-// is refused with one message naming the version and the cause, and the file is left as it was.
+// runs every step whose column, table or index it lacks, and must then hold every table and
+// column of schema.sql. A newer database, a step that fails or a shape that no step brings up is
+// refused with one message naming the version and the cause, and the file is left as it was.
+// An upgrade that another copy is running is waited for with the transaction helper's tries.
 bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error);
 // A server database must record the current version: false with the message when it does not
-// (a server is upgraded by hand with db/upgrade_mssql.sql).
-bool Verifica_Version_Servidor(QSqlDatabase db, QString* error);
+// (SQL Server is upgraded by hand with db/upgrade_mssql.sql; the project has no Oracle script).
+bool Verifica_Version_Servidor(QSqlDatabase db, bool bOracle, QString* error);
 // The folder holding schema.sql, commands.sql and demo/.
 QString Directorio_Scripts_BD();

@@ -9,6 +9,7 @@
 
 int iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
 int iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+int iEspera_Ocupada = iEspera_Ocupada_Por_Defecto;
 
 namespace {
 const QString kCodigo_Ocupada = QStringLiteral("OCUPADA");

@@ -11,6 +11,10 @@ inline constexpr int iEspera_Folio_Por_Defecto = 2000;
 inline constexpr int iIntentos_Folio_Por_Defecto = 15;
 extern int iEspera_Reintento_Folio;
 extern int iIntentos_Folio;
+// How long one try waits on its own for a SQLite database that another process holds (the
+// connection's busy timeout, in ms).
+inline constexpr int iEspera_Ocupada_Por_Defecto = 10000;
+extern int iEspera_Ocupada;
 
 // Waits at least iMilisegundos while the window messages keep running; inside an open
 // transaction it only sleeps.

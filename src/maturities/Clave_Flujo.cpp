@@ -3,7 +3,6 @@
 #include <array>
 
 #include "Consulta.h"
-#include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 
 namespace {
@@ -50,19 +49,11 @@ bool Blanco(const QString& s) { return s.trimmed().isEmpty(); }
 // Bit i of the form: column i of the key is blank (or 0); bit 12: a dividend.
 constexpr int kBit_Dividendo = 1 << 12;
 
-QString Igual_Texto(const QString& a, const QString& b) {
-  return "(" + a + " = " + b + " OR (" + Texto_Blanco_O_Nulo(a) + " AND " + Texto_Blanco_O_Nulo(b) + "))";
-}
+QString Igual_Texto(const QString& a, const QString& b) { return Dialecto().Igual_Clave(a, b); }
 
 }  // namespace
 
-QString Texto_Blanco_O_Nulo(const QString& e) {
-  if (sDriver.compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) == 0) return "TRIM(" + e + ") IS NULL";
-  // SQL Server ignores trailing blanks when it compares; SQLite's RTRIM collation is the column's,
-  // and an expression has none.
-  if (sDriver.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0) return "COALESCE(" + e + ", '') = ''";
-  return "RTRIM(COALESCE(" + e + ", '')) = ''";
-}
+QString Texto_Blanco_O_Nulo(const QString& e) { return Dialecto().Blanco_O_Nulo(e); }
 
 int TClave_Flujo::Forma() const {
   int f = 0;

@@ -57,5 +57,5 @@ QString Mismo_Flujo(const QString& sEgring, const QString& sOtro, TLugar_Clave l
 // The same between any two places (the first never a link): two work rows of one flow.
 QString Mismo_Flujo(const QString& sA, TLugar_Clave lugar_a, const QString& sB, TLugar_Clave lugar_b);
 
-// "blank or null" on the engine of the run (Oracle keeps an empty text as NULL).
+// "blank or null" on the engine of the run (Oracle keeps an empty text as NULL): the dialect's.
 QString Texto_Blanco_O_Nulo(const QString& sExpresion);

@@ -152,14 +152,19 @@ bool Conecta_Servidor() {
   dmBaseDatos->Arma_Parametros_Conexion();
   QString causa;
   if (dmBaseDatos->Abre_Conexion(&causa)) return true;
-  // The box of an OK button, with the cause as its detail text.
+  // The box of an OK button, with the cause as its detail text; a database refused for its
+  // schema says why in the box itself.
   TMensaje m;
-  m.texto = QStringLiteral("¡Error en Conexión a Servidor!");
   m.titulo = QStringLiteral("Modulo Tesoreria");
   m.tipo = TTipoDialogo::Error;
   m.botones << TBotonMensaje{TBoton::Aceptar, Caption_Boton(TBoton::Aceptar)};
   m.defecto = TBoton::Aceptar;
-  m.detalle = causa;
+  if (dmBaseDatos->Rechazo_Esquema()) {
+    m.texto = causa;
+  } else {
+    m.texto = QStringLiteral("¡Error en Conexión a Servidor!");
+    m.detalle = causa;
+  }
   Dialogos().Mostrar_Mensaje(m);
   Terminar_Ejecucion();
   return false;

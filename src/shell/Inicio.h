@@ -30,7 +30,8 @@ QString Texto_Variables_Test();
 // Step 11.
 QString Titulo_Aplicacion();
 // Step 12: builds the connection parameters and connects; on failure shows
-// "¡Error en Conexión a Servidor!" and ends the run.
+// "¡Error en Conexión a Servidor!" (or, for a database refused for its schema version or
+// upgrade, the reason) and ends the run.
 bool Conecta_Servidor();
 
 // Steps 14 to 20: the user's country, the regional settings of the Windows profile, the idle-lock

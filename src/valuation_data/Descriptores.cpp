@@ -35,11 +35,6 @@ void Falla_Base(const EErrorBaseDatos& e, QString& sTitulo, QString& sMensaje, b
   bOk = false;
 }
 
-QString Blanco_Tipo_Tasa() {
-  return sDriver == QLatin1String("ORACLE") ? QStringLiteral("   AND TIPO_TASA <> ' '                         ")
-                                            : QStringLiteral("   AND TIPO_TASA <> ''                         ");
-}
-
 // The first row of the query into the record: every field with a column of its name.
 void Copia_Fila(const TQuery& q, TReg_descriptor& d, bool bFecha_Vig) {
   auto T = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
@@ -128,19 +123,26 @@ void Claves(TQuery& q, const QString& sEmisor, const QString& sInstrumento, cons
   q.ParamByName(QStringLiteral("Serie")).AsString(sSerie);
 }
 
+}  // namespace
+
+QString Sentencia_Flujos_Con_Tasa(bool bFecha_Vig) {
+  QString s = QStringLiteral(
+                  "SELECT COUNT(*) As Num_Regs FROM KX_FIN_DEF_DESFLOT WHERE SERIE = :Serie AND CODIGO_INSTRUMENTO = "
+                  ":Instrumento AND CODIGO_IDENTIDAD = :Emisor AND NOT ") +
+              Dialecto().Blanco_O_Nulo(QStringLiteral("TIPO_TASA"));
+  if (bFecha_Vig) s += QStringLiteral(" AND Fecha_Vig = :Fecha_Vig");
+  return s;
+}
+
+namespace {
+
 // Floating series: no rate in any of their floating-flow definitions (of the version, when given).
 bool Sin_Tasa_En_Flujos(const TReg_descriptor& d, const QString& sEmisor, const QString& sInstrumento,
                         const QString& sSerie, const TFecha* dFecha_Vig) {
   if (d.TASA_FLOTANTE != QLatin1String("S")) return true;
   TQuery q;
-  Abre(q,
-       {QStringLiteral("SELECT COUNT(*) As Num_Regs FROM KX_FIN_DEF_DESFLOT"), QStringLiteral(" WHERE SERIE = :Serie"),
-        QStringLiteral("   AND CODIGO_INSTRUMENTO = :Instrumento"), QStringLiteral("   AND CODIGO_IDENTIDAD = :Emisor"),
-        QStringLiteral("   AND TIPO_TASA IS NOT NULL"), Blanco_Tipo_Tasa()});
-  if (dFecha_Vig) {
-    q.SQL.Add(QStringLiteral("   AND Fecha_Vig   = :Fecha_Vig        "));
-    q.ParamByName(QStringLiteral("Fecha_Vig")).AsDateTime(*dFecha_Vig);
-  }
+  q.SQL.Add(Sentencia_Flujos_Con_Tasa(dFecha_Vig != nullptr));
+  if (dFecha_Vig) q.ParamByName(QStringLiteral("Fecha_Vig")).AsDateTime(*dFecha_Vig);
   Claves(q, sEmisor, sInstrumento, sSerie);
   return Cuenta(q) == 0;
 }

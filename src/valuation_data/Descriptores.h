@@ -159,6 +159,10 @@ void Lectura_Descriptor_Vigente_Mem(const QString& sEmisor, const QString& sInst
                                     bool& bOk);
 // Every version of the series alive on the date, plus every "BR" series.
 void Carga_Descriptores_Mem(TFecha dFecha);
+// The statement that counts (Num_Regs) the floating-flow definitions of a series (:Serie,
+// :Instrumento, :Emisor) that name a rate type, of the version :Fecha_Vig when asked: a series
+// with none has no rate in its flows.
+QString Sentencia_Flujos_Con_Tasa(bool bFecha_Vig);
 
 // ---- Exchange-variation exceptions ----
 // The results other than the flag are written only when a row is found.

@@ -180,7 +180,7 @@ const std::vector<TSentencia>& Sentencias() {
       {"SELECT MAX(VERSION) AS Version FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= :Desde AND Fecha < :Hasta"},
       {"DELETE FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = "
        ":Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') = "
-       ":Componente"},
+       "COALESCE(:Componente, '') COLLATE RTRIM"},
       {"SELECT * FROM KX_TES_CTACTE WHERE NRO_CUENTA = :Cuenta AND IDENTIDAD_CTA = :Identidad AND EMPRESA = :Empresa "
        "ORDER BY FECHA_MOVIMIENTO DESC, TRANSACCION_OMD DESC"},
       {"SELECT z.Numero_Operacion FROM KX_XRT_MOVIMIENTOS z WHERE z.Empresa = :Empresa AND z.origen = 'ZEV' AND "

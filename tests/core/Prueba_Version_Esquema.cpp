@@ -10,10 +10,13 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "Base_Datos_Prueba.h"
 #include "DM_Base_Datos.h"
 #include "Esquema.h"
+#include "Reintentos.h"
 
 namespace {
 
@@ -61,6 +64,24 @@ QStringList Estructura(const QString& archivo) {
   QSqlDatabase::removeDatabase("ESTRUCTURA");
   l.sort();
   return l;
+}
+
+QByteArray Bytes(const QString& archivo) {
+  QFile f(archivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no se lee");
+}
+
+// The file in the rollback-journal mode: a switch to WAL writes its header.
+void Sin_Wal(const QString& archivo) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "SIN_WAL");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode=DELETE") && q.next());
+    ASSERT_EQ(q.value(0).toString(), "delete");
+  }
+  QSqlDatabase::removeDatabase("SIN_WAL");
 }
 
 // The lines of a that b lacks, with a's name, and the other way round.
@@ -142,13 +163,111 @@ TEST_F(VersionEsquema, UnaBasePosteriorSeRechazaSinTocarla) {
   const QString posterior = QString::number(Version_Esquema_Actual() + 1);
   ASSERT_TRUE(Crea_Base_Prueba(
       archivo, {"UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + posterior, "DROP INDEX IX_TES_EGRING_ORIGEN"}));
+  // Not in WAL mode: the program switches a file it opens, but not one it refuses.
+  Sin_Wal(archivo);
   const QStringList antes = Estructura(archivo);
+  const QByteArray bytes = Bytes(archivo);
   QString error;
   EXPECT_FALSE(Abre(archivo, &error));
   EXPECT_EQ(error, "La base de datos tiene la versión " + posterior + " del esquema, posterior a la " +
                        QString::number(Version_Esquema_Actual()) +
                        " de este programa: debe abrirse con un programa más reciente.");
   EXPECT_EQ(Estructura(archivo), antes);
+  EXPECT_TRUE(Bytes(archivo) == bytes);
+}
+
+// A file of a development shape older than the first version, without a version: the steps
+// leave it short of tables and columns, so it is refused, named, and left byte for byte.
+TEST_F(VersionEsquema, UnaBaseDeFormaDesconocidaSeRechazaSinTocarla) {
+  const QString archivo = Archivo("desarrollo.db");
+  QString error;
+  ASSERT_TRUE(Crea_Base_Anterior(archivo, false,
+                                 {"DROP TABLE KX_XRT_COD_FLUJOS", "ALTER TABLE KX_TES_CTACTE DROP COLUMN COMPONENTE",
+                                  "ALTER TABLE KX_TES_CTACTE DROP COLUMN Version", "DROP TABLE KX_TMP_SALDOS_CTACTE"},
+                                 &error))
+      << error.toStdString();
+  Sin_Wal(archivo);
+  const QByteArray bytes = Bytes(archivo);
+  const QString mensaje =
+      "La base de datos no registra la versión de su esquema y no tiene la forma de ninguna versión de este "
+      "programa: le faltan KX_TES_CTACTE.COMPONENTE, KX_TES_CTACTE.VERSION, KX_XRT_COD_FLUJOS. No se modificó; debe "
+      "completarse según db/schema.sql antes de abrirla.";
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_FALSE(Abre(archivo, &error)) << vez;
+    EXPECT_EQ(error, mensaje) << vez;
+    EXPECT_TRUE(Bytes(archivo) == bytes) << vez;
+  }
+  EXPECT_FALSE(QFile::exists(archivo + "-wal"));
+  EXPECT_FALSE(QFile::exists(archivo + "-journal"));
+}
+
+// The copy that holds the write lock while it upgrades (here, any holder of it): another copy
+// opening the file waits with the transaction helper's tries, then finds it done or says so.
+TEST_F(VersionEsquema, UnaActualizacionEnOtraCopiaSeEspera) {
+  struct TEsperas {
+    TEsperas() {
+      iEspera_Ocupada = 20;
+      iEspera_Reintento_Folio = 20;
+    }
+    ~TEsperas() {
+      iEspera_Ocupada = iEspera_Ocupada_Por_Defecto;
+      iEspera_Reintento_Folio = iEspera_Folio_Por_Defecto;
+      iIntentos_Folio = iIntentos_Folio_Por_Defecto;
+    }
+  } esperas;
+  // Holds the file's write lock from another connection until soltar, then commits.
+  struct TOtra_Copia {
+    explicit TOtra_Copia(const QString& archivo) {
+      hilo = std::thread([this, nombre = archivo.toUtf8()] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open(nombre.constData(), &h) == SQLITE_OK &&
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+          tomada = true;
+        lista = true;
+        while (!soltar) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+      });
+      while (!lista) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~TOtra_Copia() {
+      soltar = true;
+      hilo.join();
+    }
+    std::atomic<bool> lista{false}, tomada{false}, soltar{false};
+    std::thread hilo;
+  };
+  const QString anterior =
+      "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + QString::number(Version_Esquema_Actual() - 1);
+  QString error;
+
+  const QString espera = Archivo("espera.db");
+  ASSERT_TRUE(Crea_Base_Prueba(espera, {anterior}, &error)) << error.toStdString();
+  {
+    TOtra_Copia otra(espera);
+    ASSERT_TRUE(otra.tomada);
+    iIntentos_Folio = 1000;
+    std::thread suelta([&otra] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      otra.soltar = true;
+    });
+    EXPECT_TRUE(Abre(espera, &error)) << error.toStdString();
+    suelta.join();
+  }
+  EXPECT_TRUE(Estructura(espera).contains("versión " + QString::number(Version_Esquema_Actual())));
+
+  const QString retenida = Archivo("retenida.db");
+  ASSERT_TRUE(Crea_Base_Prueba(retenida, {anterior}, &error)) << error.toStdString();
+  const QStringList antes = Estructura(retenida);
+  {
+    TOtra_Copia otra(retenida);
+    ASSERT_TRUE(otra.tomada);
+    iIntentos_Folio = 3;
+    EXPECT_FALSE(Abre(retenida, &error));
+  }
+  EXPECT_EQ(error,
+            "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
+  EXPECT_EQ(Estructura(retenida), antes);
 }
 
 // A server is only read: one of another version is refused with the way out.
@@ -182,8 +301,20 @@ TEST_F(VersionEsquema, UnServidorDeOtraVersionSeRechaza) {
       ASSERT_TRUE(q.exec(sentencia));
       q.finish();
       QString error;
-      EXPECT_EQ(Verifica_Version_Servidor(db, &error), mensaje.isEmpty());
+      EXPECT_EQ(Verifica_Version_Servidor(db, false, &error), mensaje.isEmpty());
       EXPECT_EQ(error, mensaje);
+      // Oracle has no script: an earlier one says how to bring it up by hand.
+      QString oracle;
+      EXPECT_EQ(Verifica_Version_Servidor(db, true, &oracle), mensaje.isEmpty());
+      const QString esperado =
+          mensaje.contains("anterior")
+              ? QString(mensaje).replace(
+                    "debe actualizarse con db/upgrade_mssql.sql.",
+                    "en Oracle debe llevarse a mano a la versión " + actual +
+                        ", con los pasos de db/upgrade_mssql.sql, y registrarla en KX_SYS_VERSION_ESQUEMA (no hay "
+                        "esquema ni guion de actualización para Oracle).")
+              : mensaje;
+      EXPECT_EQ(oracle, esperado);
     }
   }
   QSqlDatabase::removeDatabase("SERVIDOR");

@@ -187,7 +187,7 @@ class ListasErroresDemo : public ListasErrores {
     QFile f(QDir(Directorio_Scripts_BD()).filePath("demo/020_identidades.sql"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList sentencias;
-    for (const QString& s : QString::fromUtf8(f.readAll()).split(";\n")) {
+    for (const QString& s : Forma_SQLite(QString::fromUtf8(f.readAll())).split(";\n")) {
       QStringList lineas;
       for (const QString& l : s.split('\n'))
         if (!l.trimmed().startsWith("--")) lineas << l;

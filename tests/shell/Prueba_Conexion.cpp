@@ -10,6 +10,7 @@
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
 #include "Drivers.h"
+#include "Esquema.h"
 #include "Inicio.h"
 
 namespace {
@@ -133,6 +134,39 @@ TEST_F(PruebaParametrosConexion, FalloLocalMuestraLaCausaComoDetalle) {
     ASSERT_EQ(dialogos.mensajes.size(), 1);
     EXPECT_EQ(dialogos.Ultimo().texto, "¡Error en Conexión a Servidor!");
     EXPECT_EQ(dialogos.Ultimo().detalle, c.causa);
+    EXPECT_EQ(salida.veces, 1);
+  }
+}
+
+// A database refused for its schema says why in the box itself, not behind the details.
+TEST_F(PruebaParametrosConexion, UnaBaseRechazadaPorSuEsquemaLoDiceEnElCuadro) {
+  QTemporaryDir dir;
+  const QString posterior = QString::number(Version_Esquema_Actual() + 1);
+  ASSERT_TRUE(
+      Crea_Base_Prueba(dir.filePath("posterior.db"), {"UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + posterior}));
+  ASSERT_TRUE(Crea_Base_Anterior(dir.filePath("desarrollo.db"), false, {"DROP TABLE KX_XRT_COD_FLUJOS"}));
+  const struct {
+    QString archivo, texto;
+  } casos[] = {
+      {dir.filePath("posterior.db"), "La base de datos tiene la versión " + posterior +
+                                         " del esquema, posterior a la " + QString::number(Version_Esquema_Actual()) +
+                                         " de este programa: debe abrirse con un programa más reciente."},
+      {dir.filePath("desarrollo.db"),
+       "La base de datos no registra la versión de su esquema y no tiene la forma de ninguna versión de este "
+       "programa: le faltan KX_XRT_COD_FLUJOS. No se modificó; debe completarse según db/schema.sql antes de "
+       "abrirla."}};
+  for (const auto& c : casos) {
+    TDialogosPrueba dialogos;
+    TSalidaPrueba salida;
+    dmBaseDatos = &base;
+    sDriver = "LOCAL";
+    sBasedatos = c.archivo;
+    EXPECT_FALSE(Conecta_Servidor());
+    dmBaseDatos = nullptr;
+    ASSERT_EQ(dialogos.mensajes.size(), 1);
+    EXPECT_EQ(dialogos.Ultimo().texto, c.texto);
+    EXPECT_EQ(dialogos.Ultimo().detalle, "");
+    EXPECT_EQ(dialogos.Ultimo().titulo, "Modulo Tesoreria");
     EXPECT_EQ(salida.veces, 1);
   }
 }

@@ -47,7 +47,7 @@ void TPruebaTablaDesarrollo::Ejecuta_Demo(const QString& nombre) {
   QFile f(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo/") + nombre));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
   QStringList sentencias;
-  for (const QString& s : QString::fromUtf8(f.readAll()).split(QStringLiteral(";\n"))) {
+  for (const QString& s : Forma_SQLite(QString::fromUtf8(f.readAll())).split(QStringLiteral(";\n"))) {
     QStringList lineas;
     for (const QString& l : s.split(QLatin1Char('\n')))
       if (!l.trimmed().startsWith(QStringLiteral("--"))) lineas << l;

@@ -245,7 +245,7 @@ class DurationConvexidadDemo : public DurationConvexidad {
     for (const QString& nombre : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
       QFile archivo(demo.filePath(nombre));
       ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-      for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+      for (const QString& s : Forma_SQLite(QString::fromUtf8(archivo.readAll())).split(QStringLiteral(";\n")))
         if (s.contains(QStringLiteral("INSERT")) || s.contains(QStringLiteral("UPDATE"))) sentencias << s;
     }
     Ejecuta(sentencias);

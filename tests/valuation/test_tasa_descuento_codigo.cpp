@@ -305,7 +305,7 @@ class Tasa_Descuento_Duracion : public TPruebaBaseDatos {
     for (const QString& nombre : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
       QFile archivo(demo.filePath(nombre));
       ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-      for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+      for (const QString& s : Forma_SQLite(QString::fromUtf8(archivo.readAll())).split(QStringLiteral(";\n")))
         if (s.contains(QStringLiteral("INSERT")) || s.contains(QStringLiteral("UPDATE"))) sentencias << s;
     }
     // A curve by years: up to 1.75 at 3 %, beyond at 4 %.

@@ -182,7 +182,7 @@ TEST_F(Descriptores, LasSeriesDeLaDemoSeLeenIgualDeLaBaseYDeMemoria) {
   QFile archivo(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo/070_series.sql")));
   ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
   QStringList sentencias;
-  for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n")))
+  for (const QString& s : Forma_SQLite(QString::fromUtf8(archivo.readAll())).split(QStringLiteral(";\n")))
     if (s.contains(QStringLiteral("INSERT"))) sentencias << s;
   Ejecuta(sentencias);
   struct {

@@ -25,7 +25,7 @@ class Instrumentos : public TPruebaMemoria {
     for (const char* nombre : archivos) {
       QFile archivo(QDir(Directorio_Scripts_BD()).filePath(QStringLiteral("demo/") + nombre));
       ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << nombre;
-      for (const QString& s : QString::fromUtf8(archivo.readAll()).split(QStringLiteral(";\n"))) {
+      for (const QString& s : Forma_SQLite(QString::fromUtf8(archivo.readAll())).split(QStringLiteral(";\n"))) {
         QStringList lineas;
         for (const QString& l : s.split('\n'))
           if (!l.startsWith(QLatin1String("--")) && !l.trimmed().isEmpty()) lineas << l;

@@ -7,6 +7,7 @@
 
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Falla_Carga.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
@@ -56,6 +57,13 @@ bool TCarga_XRT::Busca_ZEV(const QString& sNumero, TZEV& z) {
   return bHay;
 }
 
+QString Sentencia_Confirma_CtaCte_XRT() {
+  return QStringLiteral(
+             "UPDATE KX_TES_CTACTE SET FECHA_CONFIRMACION = :Fecha_Valor, MONTO_CONFIRMACION = :Monto,"
+             " TIPO_CONFIRMACION = 'AUTOMATICA', CONFIRMADO_POR = 'XRT' WHERE ") +
+         Clave_CtaCte_XRT();
+}
+
 void TCarga_XRT::Graba_Linea(const TLinea_XRT& l, const TZEV& z, TFecha dFecha_Carga) {
   TMovimiento_XRT m;
   m.sEmpresa = sempresa_usuario;
@@ -84,14 +92,7 @@ void TCarga_XRT::Graba_Linea(const TLinea_XRT& l, const TZEV& z, TFecha dFecha_C
   tabla_.Reemplaza(m);
 
   TQuery& q = Qry_Confirma;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(
-        QStringLiteral("UPDATE KX_TES_CTACTE SET FECHA_CONFIRMACION = :Fecha_Valor, MONTO_CONFIRMACION = :Monto,"
-                       " TIPO_CONFIRMACION = 'AUTOMATICA', CONFIRMADO_POR = 'XRT'"));
-    q.SQL.Add(QStringLiteral(
-        "WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = :Folio_Tes AND"
-        " TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') = :Componente"));
-  }
+  if (q.SQL.Vacio()) q.SQL.Add(Sentencia_Confirma_CtaCte_XRT());
   q.ParamByName(QStringLiteral("Fecha_Valor")).AsFecha_O_Nulo(l.dFecha_Valor);
   q.ParamByName(QStringLiteral("Monto")).AsFloat(l.Importe());
   q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);

@@ -32,6 +32,10 @@ enum class TResultado_Carga_XRT {
 // The file-name field keeps the part before the first ";" or tab, without double quotes.
 QString Limpia_Nombre_Archivo_XRT(const QString& sTexto);
 
+// The statement that confirms the current-account movement of an XRT movement by its load
+// (:Fecha_Valor, :Monto and the parameters of Clave_CtaCte_XRT).
+QString Sentencia_Confirma_CtaCte_XRT();
+
 class TCarga_XRT {
  public:
   TCarga_XRT();

@@ -192,14 +192,18 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
   return bHay;
 }
 
+QString Sentencia_Borra_CtaCte_XRT() { return QStringLiteral("DELETE FROM KX_TES_CTACTE WHERE ") + Clave_CtaCte_XRT(); }
+
+QString Sentencia_Confirmado_CtaCte_XRT() {
+  return QStringLiteral("SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE ") + Clave_CtaCte_XRT() +
+         QStringLiteral(" AND NOT ") + Dialecto().Blanco_O_Nulo(QStringLiteral("CONFIRMADO_POR"));
+}
+
 void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                                    const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente) {
   TQuery& q = Qry_Borra_CtaCte;
   if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
-        "DELETE FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = "
-        ":Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '') "
-        "= :Componente"));
+    q.SQL.Add(Sentencia_Borra_CtaCte_XRT());
     p_borra_ctacte_ =
         Resuelve_Parametros(q, {"Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd", "Componente"});
   }
@@ -780,11 +784,7 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
         if (g.bExiste) {
           // The movements the delete would remove, confirmed by anyone.
           TQuery& c = Qry_Confirmado;
-          if (c.SQL.Vacio())
-            c.SQL.Add(QStringLiteral(
-                "SELECT CONFIRMADO_POR FROM KX_TES_CTACTE WHERE EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes"
-                " AND FOLIO_INTERNO_TES = :Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = "
-                ":Folio_Omd AND COALESCE(COMPONENTE, '') = :Componente AND COALESCE(CONFIRMADO_POR, '') <> ''"));
+          if (c.SQL.Vacio()) c.SQL.Add(Sentencia_Confirmado_CtaCte_XRT());
           c.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
           c.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(g.sTransaccion_Tes));
           c.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(g.sFolio_Tes));

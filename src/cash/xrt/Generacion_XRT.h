@@ -34,6 +34,11 @@ enum class TResultado_XRT {
   Interrumpido,  // a database or file failure stopped it (its box shown); earlier dates stay
 };
 
+// The statements that delete the current-account movement of an XRT movement and that read who
+// confirmed it (no row when nobody did); parameters those of Clave_CtaCte_XRT.
+QString Sentencia_Borra_CtaCte_XRT();
+QString Sentencia_Confirmado_CtaCte_XRT();
+
 class TGeneracion_XRT {
  public:
   TGeneracion_XRT();

@@ -1,6 +1,7 @@
 #include "Interfaz_XRT.h"
 
 #include "DM_FuncionesMemory.h"
+#include "Dialecto_SQL.h"
 
 namespace {
 
@@ -287,3 +288,10 @@ int TTabla_XRT::Siguiente_Version(TFecha dFecha) {
 }
 
 QString Texto_Folio_XRT(double fFolio) { return QString::number(fFolio, 'f', 0); }
+
+QString Clave_CtaCte_XRT() {
+  return QStringLiteral(
+             "EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = :Folio_Tes AND "
+             "TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
+         Dialecto().Igual_Clave(QStringLiteral("COMPONENTE"), QStringLiteral(":Componente"));
+}

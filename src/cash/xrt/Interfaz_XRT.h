@@ -133,8 +133,13 @@ class TTabla_XRT {
   std::array<TParametro*, 25> p_inserta_{};
 };
 
-// Empty text bound as text, never as NULL (a null QString binds NULL): the key comparisons need it.
+// Empty text bound as text, never as NULL (a null QString binds NULL).
 inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// The terms that find the current-account movement (KX_TES_CTACTE) of an XRT movement:
+// :Empresa, :Tran_Tes, :Folio_Tes, :Tran_Omd, :Folio_Omd and :Componente, a blank component
+// (stored or bound as NULL or '') matching a blank one.
+QString Clave_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").
 QString Texto_Folio_XRT(double fFolio);

@@ -222,6 +222,13 @@ bool TMovimientos_CtaCte::Elimina(int iFila) {
   return true;
 }
 
+QString Sentencia_Saldos_CtaCte() {
+  return QStringLiteral(
+             "UPDATE KX_TES_CTACTE SET SALDO = :Saldo, SALDO_CONFIRMADO = :Saldo_Conf WHERE IDENTIDAD_CTA = "
+             ":Identidad AND NRO_CUENTA = :Cuenta AND ") +
+         Clave_CtaCte_XRT();
+}
+
 bool TMovimientos_CtaCte::Graba_CtaCte() {
   if (!bPendiente) return true;
   std::optional<EErrorBaseDatos> error;
@@ -245,11 +252,7 @@ bool TMovimientos_CtaCte::Graba_CtaCte() {
                     QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
     // A generated movement keeps what the XRT screens wrote on it; only its balances are the screen's.
     TQuery saldos;
-    saldos.SQL.Add(QStringLiteral(
-        "UPDATE KX_TES_CTACTE SET SALDO = :Saldo, SALDO_CONFIRMADO = :Saldo_Conf WHERE EMPRESA = :Empresa AND"
-        " IDENTIDAD_CTA = :Identidad AND NRO_CUENTA = :Cuenta AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES ="
-        " :Folio_Tes AND TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND COALESCE(COMPONENTE, '')"
-        " = :Componente"));
+    saldos.SQL.Add(Sentencia_Saldos_CtaCte());
     for (int i = 0; i < Tmp_CtaCte.RecordCount(); ++i) {
       auto v = [this, i](const char* n) { return Tmp_CtaCte.Valor(i, Tmp_CtaCte.Indice_Campo(QLatin1String(n))); };
       if (Manual(i)) {

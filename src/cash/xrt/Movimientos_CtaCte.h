@@ -25,6 +25,10 @@ struct TPedido_Ingreso_Movimientos : TPedido_Formulario {
   QString sMoneda;  // the account's currency, whose decimals the amounts take
 };
 
+// The statement that writes the balances of a generated movement of the account (:Saldo,
+// :Saldo_Conf, :Identidad, :Cuenta and the parameters of Clave_CtaCte_XRT).
+QString Sentencia_Saldos_CtaCte();
+
 class TMovimientos_CtaCte {
  public:
   TMovimientos_CtaCte();

@@ -4,6 +4,7 @@
 
 #include "Consulta.h"
 #include "DM_Comun.h"
+#include "Dialecto_SQL.h"
 #include "Interfaz_XRT.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
@@ -14,10 +15,15 @@ bool Blanco(const QString& s) { return s.trimmed().isEmpty(); }
 
 void Aviso(const QString& s) { Mensaje_Opciones(s, kCaption_Tipo_Flujo, TTipoDialogo::Advertencia, {TBoton::Aceptar}); }
 
-const QString kClave = QStringLiteral(
-    "WHERE Transaccion = :Transaccion AND Movimiento = :Movimiento AND COALESCE(Clasificacion_Instrum, -1) = :Nodo"
-    " AND COALESCE(Tipo_Clasificacion, '') = :Tipo AND COALESCE(Instrumento, '') = :Instrumento"
-    " AND COALESCE(Componente, '') = :Componente");
+QString Clave() {
+  const TDialectoSQL& d = Dialecto();
+  return QStringLiteral(
+             "WHERE Transaccion = :Transaccion AND Movimiento = :Movimiento AND COALESCE(Clasificacion_Instrum, -1) = "
+             ":Nodo AND ") +
+         d.Igual_Clave(QStringLiteral("Tipo_Clasificacion"), QStringLiteral(":Tipo")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("Instrumento"), QStringLiteral(":Instrumento")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("Componente"), QStringLiteral(":Componente"));
+}
 
 void Liga_Clave(TQuery& q, const TMapeo_Flujo& m) {
   q.ParamByName(QStringLiteral("Transaccion")).AsString(m.sTransaccion.trimmed());
@@ -37,18 +43,22 @@ void Opcional(TQuery& q, const char* sNombre, const QString& sValor) {
 
 void Borra(const TMapeo_Flujo& m) {
   TQuery q;
-  q.SQL.Add(QStringLiteral("DELETE FROM KX_XRT_COD_FLUJOS"));
-  q.SQL.Add(kClave);
+  q.SQL.Add(Sentencia_Borra_Tipo_Flujo());
   Liga_Clave(q, m);
   q.ExecSQL();
 }
 
 }  // namespace
 
+QString Sentencia_Existe_Tipo_Flujo() {
+  return QStringLiteral("SELECT COUNT(*) AS Cuenta FROM KX_XRT_COD_FLUJOS ") + Clave();
+}
+
+QString Sentencia_Borra_Tipo_Flujo() { return QStringLiteral("DELETE FROM KX_XRT_COD_FLUJOS ") + Clave(); }
+
 bool Existe_Tipo_Flujo(const TMapeo_Flujo& m) {
   TQuery q;
-  q.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Cuenta FROM KX_XRT_COD_FLUJOS"));
-  q.SQL.Add(kClave);
+  q.SQL.Add(Sentencia_Existe_Tipo_Flujo());
   Liga_Clave(q, m);
   q.Open();
   const bool bHay = q.FieldByName(QStringLiteral("Cuenta")).AsInteger() > 0;

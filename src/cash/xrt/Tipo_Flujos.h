@@ -24,3 +24,7 @@ bool Existe_Tipo_Flujo(const TMapeo_Flujo& m);
 bool Confirma_Tipo_Flujo(const TMapeo_Flujo& m);
 // Deletes the stored row of the key; false (box shown) on a database error.
 bool Elimina_Tipo_Flujo(const TMapeo_Flujo& m);
+// The statements that count (Cuenta) and delete the stored rows of a mapping's key (:Transaccion,
+// :Movimiento, :Nodo, -1 for none, :Tipo, :Instrumento, :Componente).
+QString Sentencia_Existe_Tipo_Flujo();
+QString Sentencia_Borra_Tipo_Flujo();

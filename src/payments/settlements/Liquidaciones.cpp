@@ -780,8 +780,8 @@ bool TLiquidacion_Det::Recalcula() {
       " FROM KX_TRA_OMD_DET_RF a JOIN"
       " KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
       " a.Empresa WHERE " +
-      sFolio +
-      " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND COALESCE(a.Tipo_Instrum, '') <> 'R'"
+      sFolio + " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND NOT " +
+      Dialecto().Igual_Clave(QStringLiteral("a.Tipo_Instrum"), QStringLiteral("'R'")) +
       " UNION SELECT a.Tasa_Estimada AS Tipo_Cambio, b.Moneda_Operacion AS Moneda_Operacion, a.Moneda_Instrum AS"
       " Unidad FROM KX_TRA_OMD_DET_RF a"
       " JOIN KX_TRA_OMD b ON b.Folio_Interno = a.Folio_Interno AND b.Transaccion = a.Transaccion AND b.Empresa ="
