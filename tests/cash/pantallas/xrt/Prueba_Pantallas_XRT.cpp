@@ -210,6 +210,23 @@ class PantallaCtaCte : public TPruebaBaseDatos {
   std::unique_ptr<TfrmMovimientosCta> pantalla;
 };
 
+// The screen opens as wide as its grid's columns, each column's title whole.
+TEST_F(PantallaCtaCte, Abre_Tan_Ancha_Como_Su_Grilla) {
+  ASSERT_TRUE(pantalla);
+  auto* grilla = pantalla->findChild<QTableView*>("Grilla");
+  ASSERT_NE(grilla, nullptr);
+  QApplication::processEvents();
+  int columnas = 0;
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    columnas += grilla->columnWidth(c);
+    EXPECT_GE(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c))
+        << grilla->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+  }
+  const int disponible = pantalla->screen()->availableGeometry().width();
+  EXPECT_GE(grilla->viewport()->width(), std::min(columnas, disponible - 100));
+}
+
 TEST_F(PantallaCtaCte, Un_Segundo_Movimiento_Manual_En_El_Dia_Se_Rechaza) {
   ASSERT_TRUE(pantalla);
   pantalla->findChild<QToolButton*>("Btn_Cuentas")->click();
