@@ -7,14 +7,6 @@
 namespace {
 bool Es_Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-QString Forma_Ejemplo(const QString& sMascara, const TSeparadores& sep) {
-  const TForma_Numero f = Forma_Mascara(sMascara);
-  QString s = f.bMiles ? QStringLiteral("1") + sep.miles + QStringLiteral("234") + sep.miles + QStringLiteral("567")
-                       : QStringLiteral("1234567");
-  if (f.iDecimales != 0) s += sep.decimal + QStringLiteral("89");
-  return s;
-}
-
 TLectura_Numero Rechazo(const QString& sError) {
   TLectura_Numero r;
   r.sError = sError;
@@ -57,7 +49,7 @@ TLectura_Numero Lee_Numero_Mascara(const QString& sTexto, const QString& sMascar
     return r;
   }
   const TForma_Numero forma = Forma_Mascara(sMascara);
-  const QString ejemplo = Forma_Ejemplo(sMascara, sep);
+  const QString ejemplo = Ejemplo_Edicion(sMascara, sep);
   const QString citado = QStringLiteral("\"") + t + QStringLiteral("\"");
   const auto ilegible = [&] {
     return Rechazo(citado + QStringLiteral(" no es un número válido.\nEscríbalo en la forma ") + ejemplo);
@@ -162,13 +154,29 @@ QString Mascara_Con_Decimales(const QString& sMascara, int iDecimales) {
 QString Ejemplo_Edicion(const QString& sMascara, const TSeparadores& sep) {
   const TForma_Numero f = Forma_Mascara(sMascara);
   QString s = QStringLiteral("1500000");
+  if (f.iEnteros == 0)
+    s = QStringLiteral("0");
+  else if (f.iEnteros > 0 && f.iEnteros < s.size())
+    s.truncate(f.iEnteros);
   if (f.iDecimales != 0) s += sep.decimal + QStringLiteral("50").left(f.iDecimales < 0 ? 2 : f.iDecimales);
   return s;
 }
 
-QString Aviso_Edicion(const QString& sTexto, const QString& sMascara, const TSeparadores& sep) {
+bool Parece_Grupo_De_Miles(const QString& sTexto, const TSeparadores& sep) {
+  QString t = sTexto.trimmed();
+  if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+  const qsizetype marca = t.indexOf(sep.decimal);
+  if (marca < 1 || marca > 3 || t.size() - marca - 1 != 3 || t.front() == QLatin1Char('0')) return false;
+  for (qsizetype i = 0; i < t.size(); ++i)
+    if (i != marca && !Es_Digito(t[i])) return false;
+  return true;
+}
+
+QString Aviso_Edicion(const QString& sTexto, const QString& sMascara, const TSeparadores& sep, bool bMonto,
+                      bool bMarca_Miles) {
   const TForma_Numero forma = Forma_Mascara(sMascara);
   const QString ejemplo = Ejemplo_Edicion(sMascara, sep);
+  const QString el = bMonto ? QStringLiteral("el monto") : QStringLiteral("el valor");
   int marcas = 0, enteros = 0, decimales = 0;
   for (const QChar c : sTexto) {
     if (c == sep.decimal)
@@ -178,12 +186,20 @@ QString Aviso_Edicion(const QString& sTexto, const QString& sMascara, const TSep
     else if (c != sep.miles && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char(' '))
       return {};
   }
-  if (marcas > 0 && forma.iDecimales == 0) return QStringLiteral("El monto no admite decimales: ") + ejemplo;
-  if (marcas > 1) return QStringLiteral("Ingrese el monto sin separador de miles: ") + ejemplo;
+  const QString sin_miles = QStringLiteral("Ingrese ") + el + QStringLiteral(" sin separador de miles: ") + ejemplo;
+  if (marcas > 1) return sin_miles;
+  // The thousands key and three digits: the user wrote a thousands group.
+  if (bMarca_Miles && Parece_Grupo_De_Miles(sTexto, sep)) return sin_miles;
+  if (marcas > 0 && forma.iDecimales == 0) {
+    QString s = el;
+    s[0] = s[0].toUpper();
+    return s + QStringLiteral(" no admite decimales: ") + ejemplo;
+  }
   if (forma.iDecimales > 0 && decimales > forma.iDecimales)
     return QStringLiteral("Ingrese a lo más ") + QString::number(forma.iDecimales) +
            (forma.iDecimales == 1 ? QStringLiteral(" decimal: ") : QStringLiteral(" decimales: ")) + ejemplo;
   if (forma.iEnteros >= 0 && enteros > forma.iEnteros)
-    return QStringLiteral("Ingrese a lo más ") + QString::number(forma.iEnteros) + QStringLiteral(" dígitos enteros");
+    return QStringLiteral("Ingrese a lo más ") + QString::number(forma.iEnteros) +
+           QStringLiteral(" dígitos enteros: ") + ejemplo;
   return {};
 }

@@ -39,11 +39,20 @@ QString Muestra_Numero_Edicion(double fValor, const QString& sMascara,
 // The picture with another number of decimals ("###,###.####" with 0 is "###,###"); the
 // decimal places keep their kind ("0" fixed, "#" optional).
 QString Mascara_Con_Decimales(const QString& sMascara, int iDecimales);
-// An amount written as a field of this picture takes it while edited ("1500000,50").
+// The one example of a field of this picture: its edit form, within its integer digits and
+// decimals ("1500000,50"; "15000" for five digits without decimals). Typed or pasted, the field
+// takes it as it reads.
 QString Ejemplo_Edicion(const QString& sMascara, const TSeparadores& sep = Separadores_Regionales());
-// Why a field of this picture cannot take the text, for the user (with the expected form), or
-// empty when the text is a number being typed (or not one the notice can help with).
+// One to three integer digits (not led by a zero), the decimal mark and exactly three digits
+// ("1,500", "-10,000"): a text that a thousands mark typed as the decimal key also gives.
+bool Parece_Grupo_De_Miles(const QString& sTexto, const TSeparadores& sep = Separadores_Regionales());
+// Why a field of this picture cannot take the text, for the user (with the field's example), or
+// empty when the text is a number being typed (or not one the notice can help with). bMonto: the
+// field holds an amount ("el monto"), else another figure ("el valor"). bMarca_Miles: its
+// decimal mark was typed with the thousands key, so a text that looks like a thousands group is
+// one (the thousands notice), whatever the field's decimals.
 QString Aviso_Edicion(const QString& sTexto, const QString& sMascara,
-                      const TSeparadores& sep = Separadores_Regionales());
+                      const TSeparadores& sep = Separadores_Regionales(), bool bMonto = true,
+                      bool bMarca_Miles = false);
 // The character a typed key gives in a number field: "." and "," both type the decimal separator.
 QChar Tecla_Numero(QChar cTecla, const TSeparadores& sep = Separadores_Regionales());

@@ -238,7 +238,8 @@ void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& c
     }
     bExporta_Todos_Campos = true;
     if (bUsa_LibXL && filas < kFilas_Libro) {
-      Genera_Excel_Query(datos, sTitulo, true);
+      // The numbers as the report prints them: a zero is 0, only a missing one is blank.
+      Genera_Excel_Query_Como_Informe(datos, sTitulo);
       return;
     }
     Genera_Html_Excel_Query(sArchivo, datos, QStringLiteral(" "), false);

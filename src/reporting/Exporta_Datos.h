@@ -48,7 +48,8 @@ void Btn_ExcelClick(TFuente_Exporta& fuente);
 // A query under a title, with download audit. True when a file was written (false when a
 // choice was cancelled or the write failed, its box shown).
 bool Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
-// A query under a title, without download audit.
+// A query under a title, without download audit; its numbers as its printed report shows them
+// (a null one blank, a zero 0).
 void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
 // A memory table under a title, with download audit inside the caller's transaction, if any.
 void Exporta_MemTable_Excel(TTablaMemoria& tabla, const QString& sTitulo);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTime>
 #include <cmath>
@@ -52,7 +53,8 @@ void Escribe_Numero(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, double n
     Verifica_Libro(worksheet_write_blank(hoja, fila, col, formato));
 }
 
-QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sTitulo, bool bBlanco_Ceros) {
+QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sTitulo, bool bBlanco_Ceros,
+                     bool bComo_Informe = false) {
   const TEncabezado encabezado = Lee_Encabezado();
   const TFecha ahora = Obtiene_Fecha_Servidor();
   QString archivo;
@@ -67,7 +69,9 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
                                     QStringLiteral("Archivos de EXCEL|*.XLSX|Archivos de EXCEL|*.XLS"),
                                     QStringLiteral("XLSX"), QStringLiteral("xlsx"));
     if (archivo.isEmpty()) return {};
-    hoja_nombre = Nombre_Archivo_Valido(QFileInfo(archivo).fileName());
+    // The sheet is named after the file, without its extensions.
+    hoja_nombre = Nombre_Archivo_Valido(QFileInfo(archivo).fileName().remove(
+        QRegularExpression(QStringLiteral("(\\.xlsx?)+$"), QRegularExpression::CaseInsensitiveOption)));
   }
   const std::vector<int> campos = datos.Campos_Escritos(bExporta_Todos_Campos);
   const int n = static_cast<int>(campos.size());
@@ -143,7 +147,8 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
       switch (reglas[i]) {
         case TRegla::Numero: {
           const double numero = Valor_Numero(valor);
-          if ((blanco_ceros && numero == 0) || !std::isfinite(numero)) {
+          const bool nulo = valor.isNull() || !valor.isValid();
+          if ((blanco_ceros && numero == 0) || (bComo_Informe && nulo) || !std::isfinite(numero)) {
             Verifica_Libro(worksheet_write_blank(hoja, fila, col, f_numero));
           } else {
             Verifica_Libro(worksheet_write_number(hoja, fila, col, numero, f_numero));
@@ -160,10 +165,15 @@ QString Genera_Excel(TEscritor escritor, const TDatos_Exporta& datos, QString sT
             anchos[i] = std::max(anchos[i], 10);
             continue;
           }
-          if (escritor == TEscritor::Query)
+          if (escritor == TEscritor::Query) {
             texto = nulo || fecha.Es_Nula() ? QStringLiteral(" ") : fecha.Texto();
-          else
-            texto = nulo ? QStringLiteral("0") : fecha.Texto();
+          } else if (nulo) {
+            // No date: an empty cell of the date column, never a text "0" in it.
+            Verifica_Libro(worksheet_write_blank(hoja, fila, col, f_fecha));
+            continue;
+          } else {
+            texto = fecha.Texto();
+          }
           break;
         }
         case TRegla::Folio: {
@@ -244,6 +254,9 @@ QString Extension_Libro() {
 
 QString Genera_Excel_Query(const TDatos_Exporta& datos, const QString& sTitulo, bool bBlanco_Ceros) {
   return Genera_Excel(TEscritor::Query, datos, sTitulo, bBlanco_Ceros);
+}
+QString Genera_Excel_Query_Como_Informe(const TDatos_Exporta& datos, const QString& sTitulo) {
+  return Genera_Excel(TEscritor::Query, datos, sTitulo, false, true);
 }
 QString Genera_Excel_Tabla(const TDatos_Exporta& datos, const QString& sTitulo) {
   return Genera_Excel(TEscritor::Tabla, datos, sTitulo, false);

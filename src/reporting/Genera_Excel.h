@@ -28,6 +28,9 @@ void Abre_Archivo_Generado(const QString& sArchivo, bool bAbrir = true, bool bHo
 // server's time and is opened at once; with "NO" the user chooses it and it is not opened.
 // Returns the path written, empty when the user cancelled the choice.
 QString Genera_Excel_Query(const TDatos_Exporta& datos, const QString& sTitulo, bool bBlanco_Ceros);
+// The query's numbers as its printed report shows them: a null one blank, every other its
+// value, zeros too.
+QString Genera_Excel_Query_Como_Informe(const TDatos_Exporta& datos, const QString& sTitulo);
 QString Genera_Excel_Tabla(const TDatos_Exporta& datos, const QString& sTitulo);
 QString Genera_Excel_MemTable(const TDatos_Exporta& datos, const QString& sTitulo);
 

@@ -40,10 +40,11 @@ TTextos_Estado Textos_Estado(const QDateTime& ahora) {
 QString Texto_Compilacion(const QString& sFecha, const QString& sRevision, const QString& sCarpeta,
                           const QString& sUsuario) {
   QString texto = QStringLiteral("Fecha Compilacion: ") + sFecha + QStringLiteral(" Version SVN= ") + sRevision;
+  // The build folder tells production from a developer's build; its path is not shown.
   if (sCarpeta.startsWith(QLatin1Char('Z'), Qt::CaseInsensitive))
     texto += QStringLiteral(" Prod");
   else
-    texto += QLatin1Char(' ') + sCarpeta + QLatin1Char(' ') + sUsuario;
+    texto += QLatin1Char(' ') + sUsuario;
   return texto;
 }
 

@@ -14,7 +14,7 @@ TTextos_Estado Textos_Iniciales_Estado();
 TTextos_Estado Textos_Estado(const QDateTime& ahora);
 
 // "Fecha Compilacion: " + build date + " Version SVN= " + revision, then " Prod" for a build
-// folder on the "Z" drive, else a blank, the build folder, a blank and the build user.
+// folder on the "Z" drive, else a blank and the build user (the folder's path is not shown).
 QString Texto_Compilacion(const QString& sFecha, const QString& sRevision, const QString& sCarpeta,
                           const QString& sUsuario);
 // The same with the build constants of this program.

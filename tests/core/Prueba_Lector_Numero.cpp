@@ -46,8 +46,9 @@ TEST(Lector_Numero, Monto_Con_Los_Separadores_Regionales) {
       {"123456789012345678901234567890", &kPunto, false, 0, "más de 18 dígitos enteros"},
       {"1.23456", &kPunto, false, 0, "más de 4 decimales"},
       // Group separators only every three digits before the decimal mark.
-      {"1,5", &kPunto, false, 0, "Escriba el número en la forma 1,234,567.89"},
-      {"1.5", &kComa, false, 0, "Escriba el número en la forma 1.234.567,89"},
+      // The example is the field's edit form: what typed or pasted it takes as written.
+      {"1,5", &kPunto, false, 0, "Escriba el número en la forma 1500000.50"},
+      {"1.5", &kComa, false, 0, "Escriba el número en la forma 1500000,50"},
       {"1.500,50", &kPunto, false, 0, "separadores de miles"},
       {"1,500.5", &kComa, false, 0, "separadores de miles"},
       {"12,34,567", &kPunto, false, 0, "separadores de miles"},
@@ -110,6 +111,52 @@ TEST(Lector_Numero, La_Mascara_Decide_Digitos_Decimales_Y_Agrupacion) {
 }
 
 // What is shown is read back to the same value, in either locale.
+// One example per field, in the form the field takes and within its digits; "el monto" for an
+// amount, "el valor" for a rate, a count or days; the thousands notice for a thousands key
+// before three digits.
+TEST(Lector_Numero, Un_Ejemplo_Por_Campo_En_Su_Forma) {
+  struct TCaso_Aviso {
+    const char* mascara;
+    const TSeparadores* sep;
+    bool monto;
+    bool marca_miles;
+    const char* texto;
+    const char* aviso;
+  };
+  const TCaso_Aviso casos[] = {
+      {"###,###,###,###.##", &kComa, true, false, "1,5,5", "Ingrese el monto sin separador de miles: 1500000,50"},
+      {"###,###,###,###.##", &kComa, true, true, "1,500", "Ingrese el monto sin separador de miles: 1500000,50"},
+      {"###,###,###,###.##", &kComa, true, false, "1,505", "Ingrese a lo más 2 decimales: 1500000,50"},
+      {"###,###,###,###.####", &kPunto, true, true, "10.000", "Ingrese el monto sin separador de miles: 1500000.50"},
+      {"###,###,###,###.####", &kPunto, true, true, "1.2345", ""},  // the decimal mark: a number
+      {"###,###,###,###", &kComa, true, false, "1500,5", "El monto no admite decimales: 1500000"},
+      {"##,###", &kComa, false, false, "1,5", "El valor no admite decimales: 15000"},
+      {"##,###", &kComa, false, false, "1500000", "Ingrese a lo más 5 dígitos enteros: 15000"},
+      {"#####.####", &kPunto, false, true, "1.500", "Ingrese el valor sin separador de miles: 15000.50"},
+      {"###.#", &kPunto, true, false, "1.25", "Ingrese a lo más 1 decimal: 150.5"},
+      {"###,###.####", &kComa, false, false, "abc", ""},  // the reader's own message
+  };
+  for (const TCaso_Aviso& c : casos) {
+    SCOPED_TRACE(std::string(c.mascara) + " " + c.texto);
+    EXPECT_EQ(Aviso_Edicion(QString::fromUtf8(c.texto), QString::fromUtf8(c.mascara), *c.sep, c.monto, c.marca_miles),
+              QString::fromUtf8(c.aviso));
+    // The example reads back in its field, as typed or pasted.
+    const QString ejemplo = Ejemplo_Edicion(QString::fromUtf8(c.mascara), *c.sep);
+    EXPECT_TRUE(Lee_Numero_Mascara(ejemplo, QString::fromUtf8(c.mascara), *c.sep).bOk) << ejemplo.toStdString();
+  }
+  EXPECT_TRUE(Lee_Numero_Mascara(QStringLiteral("abc"), QStringLiteral("##,###"), kComa)
+                  .sError.endsWith(QStringLiteral("Escríbalo en la forma 15000")));
+}
+
+// A thousands group typed with the decimal key looks like one: one to three digits not led by
+// a zero, the mark, exactly three digits.
+TEST(Lector_Numero, Parece_Grupo_De_Miles) {
+  for (const char* t : {"1,500", "10,000", "999,999", "-1,500", " 12,345 "})
+    EXPECT_TRUE(Parece_Grupo_De_Miles(QString::fromUtf8(t), kComa)) << t;
+  for (const char* t : {"1,5", "1,25", "1,2345", "1500,000", "0,500", ",500", "1,500,000", "1.500", "1,50a", ""})
+    EXPECT_FALSE(Parece_Grupo_De_Miles(QString::fromUtf8(t), kComa)) << t;
+}
+
 TEST(Lector_Numero, Lo_Mostrado_Se_Lee_Igual) {
   const double valores[] = {0, 1500.5, -1500000.5, 0.0001, 12345678901.1234, 999999999999999.0, -0.5};
   for (const TSeparadores* sep : {&kPunto, &kComa})

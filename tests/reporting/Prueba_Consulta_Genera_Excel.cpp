@@ -171,9 +171,16 @@ TEST_F(PruebaConsultaGeneraExcel, BotonDeLaVistaPreviaExportaSuFuente) {
   frm.frxPreview1->Prepara_De_Nuevo();
   frm.show();
   QApplication::processEvents();
+  // The progress bar shows only while the export it follows runs.
+  EXPECT_FALSE(frm.ProgressBar1->isVisible());
+  bool visto = false;
+  QObject::connect(frm.ProgressBar1, &QProgressBar::valueChanged, &frm,
+                   [&](int) { visto = visto || frm.ProgressBar1->isVisible(); });
   frm.findChild<QToolButton*>("Btn_Excel")->click();
   EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->Textos().join("|").toStdString();
   EXPECT_EQ(frm.ProgressBar1->value(), 3);
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(frm.ProgressBar1->isVisible());
   ASSERT_EQ(aperturas.size(), 1u);
   EXPECT_TRUE(aperturas[0].archivo.startsWith(dir_temporal + "Cartera--")) << aperturas[0].archivo.toStdString();
   EXPECT_EQ(Lee_Libro(aperturas[0].archivo)["celdas"].toObject()["B7"].toObject()["v"].toString(), "12345");

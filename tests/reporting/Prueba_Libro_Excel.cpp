@@ -102,7 +102,7 @@ TEST_F(PruebaLibroExcel, DisposicionEstilosYClasesDeCelda) {
       {"A9", "31/12/1899", "31/12/1899", "s", "s"},
       {"A10", "1900-01-01T00:00:00", "1900-01-01T00:00:00", "d", "d"},
       {"A11", " ", "30/12/1899", "s", "s"},
-      {"A12", " ", "0", "s", "s"},
+      {"A12", " ", QJsonValue::Null, "s", "n"},  // no date: an empty cell of the date column
       {"B9", "12A", "12A", "s", "s"},
       {"B10", 12, 12, "n", "n"},
       {"B11", 0, 0, "n", "n"},
@@ -164,7 +164,7 @@ TEST_F(PruebaLibroExcel, SinDesplegarElUsuarioEligeYNadaSeAbre) {
   EXPECT_EQ(archivo, dir_excel + "elegido.xlsx");
   EXPECT_TRUE(aperturas.empty());
   const QJsonObject l = Lee_Libro(archivo);
-  EXPECT_EQ(l["hojas"].toArray().at(0).toString(), "elegido.xlsx");
+  EXPECT_EQ(l["hojas"].toArray().at(0).toString(), "elegido");  // the file's name, not its extension
   EXPECT_EQ(l["celdas"].toObject()["A7"].toObject()["v"].toString(), "Título-_A-B");
   dialogos->archivos << QString();
   EXPECT_TRUE(Genera_Excel_MemTable(TDatos_Tabla_Memoria(t), "x").isEmpty());

@@ -58,6 +58,7 @@ TEST(AcercaDe, Abrir_Dos_Veces_Da_Dos_Ventanas_Liberadas_Al_Cerrar) {
     EXPECT_TRUE(acerca->SecretPanel1->Active());
     QTest::mouseDClick(acerca->Image1, Qt::LeftButton);
     EXPECT_FALSE(acerca->SecretPanel1->Active());
+    EXPECT_EQ(acerca->BitBtn1->text(), QStringLiteral("Aceptar"));  // the program speaks Spanish
     acerca->BitBtn1->click();
     return d->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
   };

@@ -382,8 +382,8 @@ TEST(TextoCompilacion, ProduccionSoloEnLaUnidadZ) {
   EXPECT_EQ(Texto_Compilacion("01/02/2026 10:00:00", "812", "Z:\\Fuentes\\Tesoreria", "jperez"),
             QStringLiteral("Fecha Compilacion: 01/02/2026 10:00:00 Version SVN= 812 Prod"));
   EXPECT_EQ(Texto_Compilacion("01/02/2026 10:00:00", "812", "/home/jperez/build", "jperez"),
-            QStringLiteral("Fecha Compilacion: 01/02/2026 10:00:00 Version SVN= 812 /home/jperez/build jperez"));
-  EXPECT_EQ(Texto_Compilacion("x", "1", "C:\\Z", "u"), QStringLiteral("Fecha Compilacion: x Version SVN= 1 C:\\Z u"));
+            QStringLiteral("Fecha Compilacion: 01/02/2026 10:00:00 Version SVN= 812 jperez"));
+  EXPECT_EQ(Texto_Compilacion("x", "1", "C:\\Z", "u"), QStringLiteral("Fecha Compilacion: x Version SVN= 1 u"));
 }
 
 TEST_F(PruebaDesbloqueo, ElArchivoFrontSeBuscaEnDirAppEnCadaTick) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "Base_Datos_Prueba.h"
+#include "Casos_Numero.h"
 #include "Dlg_1_Date.h"
 #include "Dlg_1_Float.h"
 #include "Formato_Numero.h"
@@ -138,6 +139,45 @@ TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abie
   EXPECT_EQ(dialogos->Textos(), QStringList(3, QStringLiteral("¡Valor Ingresado No es válido!")));
   EXPECT_TRUE(aceptado);
   EXPECT_DOUBLE_EQ(valor, -7.25);
+}
+
+// The number dialog's field, typed key by key or pasted, in either locale: the dialog gives back
+// the number the text reads as in the program's format (no thousands separators, no limit of
+// digits or decimals), or refuses it with its box and stays open with the focus in the field. A
+// thousands key before three digits is no decimal mark there either.
+TEST_F(PruebaDialogosEntrada, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
+    SCOPED_TRACE(l.nombre);
+    TLocale_Prueba loc(l.local);
+    for (const TCaso_Numero& c : Casos_Numero()) {
+      SCOPED_TRACE(Nombre_Caso(c));
+      dialogos->mensajes.clear();
+      dialogos->al_modal = [&](QDialog* d) {
+        auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
+        Escribe_Caso(dlg->EditValor, c);
+        dlg->BTN_Aceptar->click();
+        const bool cerrado = dlg->result() == QDialog::Accepted;
+        if (!cerrado) EXPECT_EQ(dlg->focusWidget(), dlg->EditValor);
+        return cerrado ? int(mrOk) : int(mrCancel);
+      };
+      bool aceptado = false;
+      double valor = -7;
+      Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor,
+                       -7);
+      ++vistos;
+      const double esperado = Esperado_Numero(c, l.chile, {-1, -1, false});
+      if (esperado == kRechazado) {
+        EXPECT_FALSE(aceptado) << valor;
+        EXPECT_EQ(dialogos->Textos(), QStringList{kValor_No_Valido});
+      } else {
+        EXPECT_TRUE(aceptado);
+        EXPECT_DOUBLE_EQ(valor, esperado);
+        EXPECT_EQ(dialogos->Textos(), QStringList());
+      }
+    }
+  }
+  EXPECT_EQ(vistos, 2 * 16);
 }
 
 // The number is read by one rule: the program's decimal separator, no thousands separators.

@@ -91,6 +91,7 @@ bool TCabecera_Lineas::Graba() {
                      {TBoton::Aceptar});
     return false;
   }
+  if (!Valida_Lineas()) return false;
   // A new header takes its folio before the transaction: a failed save uses it up.
   if (estado_ == TEstado_Cabecera::Nueva) {
     qint64 iFolio = 0;

@@ -91,6 +91,9 @@ class TCabecera_Lineas {
   virtual QString Foco_Cancela() const = 0;
   // The header's own checks, each with its box and focus.
   virtual bool Valida_Cabecera() = 0;
+  // The lines as the header now stands (after "No Existen Registros en Detalle "); false with
+  // its box.
+  virtual bool Valida_Lineas() { return true; }
   virtual bool Permite_Linea_Nueva() const { return true; }
   // The line dialog on a row (a new one at the end when bNueva); on OK the row holds the line.
   virtual bool Edita_Linea(int iFila, bool bNueva) = 0;

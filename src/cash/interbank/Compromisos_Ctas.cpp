@@ -7,10 +7,13 @@
 #include "Error_Base_Datos.h"
 #include "Exporta_Datos.h"
 #include "Formato.h"
+#include "Lector_Numero.h"
 #include "Mensajes.h"
+#include "Redondeo.h"
 #include "Valores.h"
 
 const QString TCompromisos_Ctas::kCaption = QStringLiteral("Compromiso Cuentas por Pagar / Cobrar");
+const QString TCompromisos_Ctas::kMascara_Monto = QStringLiteral("#,###,###,###,###.####");
 
 namespace {
 const QString kTipo_Cuenta = QStringLiteral("BCO");
@@ -128,6 +131,23 @@ bool TCompromisos_Ctas::Valida_Cabecera() {
     Mensaje_Opciones(QStringLiteral("Debe Ingresar Fecha Desde Válida "), sCaption, TTipoDialogo::Error,
                      {TBoton::Aceptar});
     sFoco = QStringLiteral("Ed_Fecha_Cierre");
+    return false;
+  }
+  return true;
+}
+
+bool TCompromisos_Ctas::Valida_Lineas() {
+  const int iDecimales = Decimales_Campo_Moneda(Texto(QStringLiteral("Moneda")), Fecha());
+  if (iDecimales < 0) return true;
+  const QString sMascara = Mascara_Con_Decimales(kMascara_Monto, iDecimales);
+  for (int i = 0; i < T_Detalle.RecordCount(); ++i) {
+    const QString sMonto = Muestra_Numero_Edicion(Linea(i).fMonto, kMascara_Monto);
+    const TLectura_Numero l = Lee_Numero_Mascara(sMonto, sMascara);
+    if (l.bOk) continue;
+    const QString sAviso = Aviso_Edicion(sMonto, sMascara);
+    Mensaje_Opciones(QStringLiteral("¡Valor Ingresado No es válido!\nMonto: \"") + sMonto + QStringLiteral("\"\n") +
+                         (sAviso.isEmpty() ? l.sError : sAviso),
+                     sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
     return false;
   }
   return true;

@@ -39,6 +39,8 @@ bool Busca_Cuenta_Compromiso(const TPedido_Compromiso& p, const QString& sBanco,
 class TCompromisos_Ctas final : public TCabecera_Lineas {
  public:
   static const QString kCaption;  // "Compromiso Cuentas por Pagar / Cobrar"
+  // The picture of the line's amount; the header's currency takes its own decimals from it.
+  static const QString kMascara_Monto;
   TCompromisos_Ctas();
 
   // The currency list of the header: every row of KX_SYS_MONEDAS.
@@ -68,6 +70,9 @@ class TCompromisos_Ctas final : public TCabecera_Lineas {
   QString Foco_Inicial() const override { return QStringLiteral("Ed_Fecha_Cierre"); }
   QString Foco_Cancela() const override { return QStringLiteral("Ed_Moneda"); }
   bool Valida_Cabecera() override;
+  // The amount of a line typed before the currency was chosen, or under another one, has at most
+  // the currency's decimals.
+  bool Valida_Lineas() override;
   bool Permite_Linea_Nueva() const override { return T_Detalle.IsEmpty(); }
   bool Edita_Linea(int iFila, bool bNueva) override;
   bool Borra_Movimiento(TFallas_Grabacion& fallas) override;

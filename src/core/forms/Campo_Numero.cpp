@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
     : TCampo_Numero(sMascara, Separadores_Regionales(), parent) {}
@@ -13,10 +14,31 @@ TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
 TCampo_Numero::TCampo_Numero(const QString& sMascara, const TSeparadores& sep, QWidget* parent)
     : QLineEdit(parent), mascara_diseno_(sMascara), mascara_(sMascara), sep_(sep) {
   setAlignment(Qt::AlignRight);
-  connect(this, &QLineEdit::textChanged, this, [this] { Marca(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    // A text set or cleared from outside holds no mark typed with the thousands key.
+    if (!en_tecla_) marca_miles_ = false;
+    if (propio_ && text() != texto_propio_) propio_ = false;
+    Marca();
+  });
 }
 
-TLectura_Numero TCampo_Numero::Lectura() const { return Lee_Numero_Mascara(text(), mascara_, sep_); }
+bool TCampo_Numero::Marca_De_Miles() const { return marca_miles_ && text().contains(sep_.decimal); }
+
+TLectura_Numero TCampo_Numero::Lectura() const {
+  TLectura_Numero l = Lee_Numero_Mascara(text(), mascara_, sep_);
+  // "1.500" typed where "." is the thousands mark: a thousands group, or one and a half?
+  if (l.bOk && Marca_De_Miles() && Parece_Grupo_De_Miles(text(), sep_)) {
+    l = {};
+    l.sError = Aviso_Edicion(text(), mascara_, sep_, monto_, true);
+  }
+  // A value given to show that the picture cannot hold (a total past its digits) is that value.
+  if (!l.bOk && propio_) {
+    l = {};
+    l.bOk = true;
+    l.fValor = valor_propio_;
+  }
+  return l;
+}
 
 void TCampo_Numero::Fija_Decimales(int iDecimales) {
   const int diseno = Forma_Mascara(mascara_diseno_).iDecimales;
@@ -25,11 +47,12 @@ void TCampo_Numero::Fija_Decimales(int iDecimales) {
                               : Mascara_Con_Decimales(mascara_diseno_, iDecimales);
   if (mascara == mascara_) return;
   mascara_ = mascara;
+  propio_ = false;
   Marca();
 }
 
 void TCampo_Numero::Marca() {
-  const bool invalido = !Lectura().bOk;
+  const bool invalido = !isReadOnly() && !Lectura().bOk;
   if (invalido == invalido_ && !invalido) return;
   if (invalido && !invalido_) {
     paleta_ = palette();
@@ -49,7 +72,7 @@ void TCampo_Numero::Marca() {
 
 QString TCampo_Numero::Aviso() const {
   if (!invalido_) return {};
-  const QString aviso = Aviso_Edicion(text(), mascara_, sep_);
+  const QString aviso = Aviso_Edicion(text(), mascara_, sep_, monto_, Marca_De_Miles());
   return aviso.isEmpty() ? Lectura().sError : aviso;
 }
 
@@ -67,7 +90,7 @@ QString TCampo_Numero::Mensaje_Invalido() const {
   QString m = QStringLiteral("¡Valor Ingresado No es válido!\n");
   const QString etiqueta = Etiqueta();
   if (!etiqueta.isEmpty()) m += etiqueta + QStringLiteral(": ");
-  const QString aviso = Aviso_Edicion(text(), mascara_, sep_);
+  const QString aviso = Aviso_Edicion(text(), mascara_, sep_, monto_, Marca_De_Miles());
   if (!aviso.isEmpty()) return m + QStringLiteral("\"") + text().trimmed() + QStringLiteral("\"\n") + aviso;
   const QString error = Lectura().sError;
   m += error;
@@ -76,18 +99,33 @@ QString TCampo_Numero::Mensaje_Invalido() const {
   return m;
 }
 
-void TCampo_Numero::Muestra(double fValor) {
-  setText(hasFocus() && !isReadOnly() ? Muestra_Numero_Edicion(fValor, mascara_, sep_)
-                                      : Muestra_Numero_Mascara(fValor, mascara_, sep_));
+void TCampo_Numero::Muestra(double fValor) { Escribe_Propio(fValor, hasFocus() && !isReadOnly()); }
+
+void TCampo_Numero::Escribe_Propio(double fValor, bool bEdicion) {
+  texto_propio_ =
+      bEdicion ? Muestra_Numero_Edicion(fValor, mascara_, sep_) : Muestra_Numero_Mascara(fValor, mascara_, sep_);
+  valor_propio_ = fValor;
+  propio_ = true;
+  setText(texto_propio_);
+  Marca();
 }
 
 void TCampo_Numero::Reformatea(bool bEdicion) {
   if (text().trimmed().isEmpty()) return;
+  if (propio_) {
+    Escribe_Propio(valor_propio_, bEdicion);
+    return;
+  }
   const TLectura_Numero l = Lectura();
   if (!l.bOk) return;  // left as typed, for the user to mend
   const QString texto =
       bEdicion ? Muestra_Numero_Edicion(l.fValor, mascara_, sep_) : Muestra_Numero_Mascara(l.fValor, mascara_, sep_);
   if (texto != text()) setText(texto);
+}
+
+void TCampo_Numero::changeEvent(QEvent* evento) {
+  QLineEdit::changeEvent(evento);
+  if (evento->type() == QEvent::ReadOnlyChange) Marca();
 }
 
 void TCampo_Numero::focusInEvent(QFocusEvent* evento) {
@@ -111,20 +149,27 @@ std::unique_ptr<QKeyEvent> Tecla_Decimal(const QKeyEvent& evento, const TSeparad
 }
 
 void TCampo_Numero::keyPressEvent(QKeyEvent* evento) {
-  // A paste is read as it is written, with the regional separators.
+  QScopedValueRollback<bool> tecla(en_tecla_, true);
   if (evento->matches(QKeySequence::Paste) && !isReadOnly()) {
-    insert(QGuiApplication::clipboard()->text().trimmed());
+    // A paste is read as it is written, with the regional separators.
+    const QString pegado = QGuiApplication::clipboard()->text().trimmed();
+    if (pegado.contains(sep_.decimal)) marca_miles_ = false;
+    insert(pegado);
     evento->accept();
-    return;
-  }
-  // Without decimals the "." and "," keys cannot be the decimal mark: they type themselves.
-  const auto cambiado = Forma_Mascara(mascara_).iDecimales != 0 ? Tecla_Decimal(*evento, sep_) : nullptr;
-  if (cambiado) {
+  } else if (Forma_Mascara(mascara_).iDecimales == 0) {
+    // Without decimals the "." and "," keys cannot be the decimal mark: they type themselves.
+    QLineEdit::keyPressEvent(evento);
+  } else if (const auto cambiado = Tecla_Decimal(*evento, sep_)) {
+    // The thousands key types the decimal mark, and the field remembers it did.
+    if (evento->text() == QString(sep_.miles)) marca_miles_ = true;
     QLineEdit::keyPressEvent(cambiado.get());
     evento->setAccepted(cambiado->isAccepted());
-    return;
+  } else {
+    if (evento->text() == QString(sep_.decimal)) marca_miles_ = false;
+    QLineEdit::keyPressEvent(evento);
   }
-  QLineEdit::keyPressEvent(evento);
+  if (!text().contains(sep_.decimal)) marca_miles_ = false;
+  Marca();
 }
 
 TDelegado_Numero::TDelegado_Numero(const QString& sMascara, QObject* parent)

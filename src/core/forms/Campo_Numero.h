@@ -2,10 +2,13 @@
 // The number field of the entry screens: a line edit with the field's picture whose text is read
 // by the strict reader (Lector_Numero.h) with the same picture and separators. In a field with
 // decimals either "." or "," types the decimal separator; in one without decimals both keys type
-// themselves. Nothing typed is dropped: a text the reader cannot take stays as typed, marked
-// invalid with its notice, and is never taken as a number (the screen refuses it when it is
-// read). While it has the focus it shows its edit form (no thousands separators, "1500000,5");
-// grouped only when it is not being edited.
+// themselves. A decimal mark typed with the thousands key and followed by exactly three digits
+// ("1.500" typed where "," is the decimal mark) may be a thousands group: the field does not take
+// it. Nothing typed is dropped: a text the field cannot take stays as typed, marked invalid with
+// its notice, and is never taken as a number (the screen refuses it when it is read). While it
+// has the focus it shows its edit form (no thousands separators, "1500000,5"); grouped only when
+// it is not being edited. A read-only field, or a value the field was given to show, is never
+// marked.
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -30,7 +33,11 @@ class TCampo_Numero : public QLineEdit {
   // -1 puts back the picture it was built with. The text stays: one with more decimals is
   // then marked invalid.
   void Fija_Decimales(int iDecimales);
-  // The strict reading of the text.
+  // What the notices call the figure: "el monto" (the default) or, for rates, quantities and
+  // days, "el valor".
+  void Fija_Monto(bool bMonto) { monto_ = bMonto; }
+  bool Es_Monto() const { return monto_; }
+  // The strict reading of the text; a value the field was given reads as that value.
   TLectura_Numero Lectura() const;
   // Shows a value: in its edit form while the field has the focus, else grouped by the picture.
   void Muestra(double fValor);
@@ -48,16 +55,29 @@ class TCampo_Numero : public QLineEdit {
   void keyPressEvent(QKeyEvent* evento) override;
   void focusInEvent(QFocusEvent* evento) override;
   void focusOutEvent(QFocusEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
 
  private:
   void Reformatea(bool bEdicion);
+  // Shows the value as the field's own text (edit form or grouped).
+  void Escribe_Propio(double fValor, bool bEdicion);
   // Marks the text invalid (red, its notice as hint) or clears the mark.
   void Marca();
+
+  // The decimal mark held was typed with the thousands key.
+  bool Marca_De_Miles() const;
 
   QString mascara_diseno_;
   QString mascara_;
   TSeparadores sep_;
+  bool monto_ = true;
   bool invalido_ = false;
+  bool marca_miles_ = false;
+  bool en_tecla_ = false;
+  // The text Muestra wrote and the value it shows, until the text or the picture changes.
+  bool propio_ = false;
+  QString texto_propio_;
+  double valor_propio_ = 0;
   QPalette paleta_;
   QString hint_;
 };

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include "Ancho_Titulo.h"
 
 QString Filtro_Qt(const QString& filtro) {
   const QStringList partes = filtro.split(QLatin1Char('|'));
@@ -35,7 +40,9 @@ class TLista_Archivos final : public QIdentityProxyModel {
 
 QString Elige(const QString& titulo, const QString& carpeta, const QString& filtro, QFileDialog::FileMode modo,
               QFileDialog::AcceptMode aceptacion) {
-  QFileDialog dialogo(QApplication::activeWindow(), titulo, carpeta, filtro);
+  // Without a folder of its own a choice starts in the run's folder (a load's sample files), not
+  // in the last folder another screen chose.
+  QFileDialog dialogo(QApplication::activeWindow(), titulo, carpeta.isEmpty() ? QDir::currentPath() : carpeta, filtro);
   // Qt's own dialog: its texts and dates follow the program's language.
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
   dialogo.setFileMode(modo);
@@ -70,6 +77,10 @@ int TDialogosQt::Mostrar_Mensaje(const TMensaje& m) {
     resultados.insert(boton, Resultado_Modal(b.tipo));
     if (b.tipo == m.defecto) caja.setDefaultButton(boton);
   }
+  // The box sizes itself to its text: a row as wide as its caption keeps the caption whole.
+  if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout()))
+    rejilla->addItem(new QSpacerItem(Ancho_Titulo(&caja), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                     rejilla->rowCount(), 0, 1, rejilla->columnCount());
   caja.exec();
   return resultados.value(caja.clickedButton(), mrCancel);
 }
@@ -86,7 +97,12 @@ QString TDialogosQt::Elegir_Carpeta(const QString& titulo, const QString& carpet
   return Elige(titulo, carpeta, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
-int TDialogosQt::Ejecutar_Modal(QDialog* formulario) { return formulario ? formulario->exec() : mrCancel; }
+int TDialogosQt::Ejecutar_Modal(QDialog* formulario) {
+  if (!formulario) return mrCancel;
+  formulario->ensurePolished();
+  Ajusta_Ancho_Titulo(formulario);
+  return formulario->exec();
+}
 
 int TDialogosQt::Ejecutar_Formulario(TPedido_Formulario& pedido) { return Ejecuta_Fabrica_Formulario(pedido); }
 

@@ -59,12 +59,18 @@ std::function<void(TFrmRPreview&)>& TFrmRPreview::Exportar_Datos_Defecto() {
     f.Columnas_Tabla = w.Columnas_Tabla;
     f.sNombre_Reporte = w.Nombre_Reporte();
     f.bPrueba = &w.bPrueba;
-    f.ProgressBar1.Rango = [&w](int m) { w.ProgressBar1->setRange(0, m); };
+    // The bar shows only while the work it follows runs.
+    f.ProgressBar1.Rango = [&w](int m) {
+      w.ProgressBar1->setRange(0, m);
+      w.ProgressBar1->setValue(0);
+      w.ProgressBar1->show();
+    };
     f.ProgressBar1.Posicion = [&w](int p) {
       w.ProgressBar1->setValue(p);
       w.ProgressBar1->repaint();
     };
     ::Btn_ExcelClick(f);
+    w.ProgressBar1->hide();
   };
   return defecto;
 }
@@ -200,6 +206,7 @@ TFrmRPreview::TFrmRPreview(QWidget* owner) : QDialog(owner), Table_Excel(&tabla_
   ProgressBar1 = new QProgressBar(Panel2);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setValue(0);
+  ProgressBar1->hide();
   l2->addWidget(ProgressBar1);
   raiz->addWidget(Panel2);
 

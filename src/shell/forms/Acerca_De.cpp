@@ -96,7 +96,7 @@ TfrmAcercaDe::TfrmAcercaDe(QWidget* parent)
   grande.setPointSize(grande.pointSize() * 2);
   grande.setBold(true);
   Acercade->setFont(grande);
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);
   SecretPanel1 = new TSecretPanel(this);

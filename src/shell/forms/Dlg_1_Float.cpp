@@ -13,18 +13,7 @@
 #include "Formato_Numero.h"
 #include "Mensajes.h"
 
-TDBEditNumber::TDBEditNumber(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
-
-// Either "." or "," types the decimal separator (fSepDecimal).
-void TDBEditNumber::keyPressEvent(QKeyEvent* evento) {
-  const TSeparadores sep = Separadores_Regionales();
-  if (const auto cambiado = Tecla_Decimal(*evento, sep)) {
-    QLineEdit::keyPressEvent(cambiado.get());
-    evento->setAccepted(cambiado->isAccepted());
-    return;
-  }
-  QLineEdit::keyPressEvent(evento);
-}
+TDBEditNumber::TDBEditNumber(QWidget* parent) : TCampo_Numero(QString(), parent) { Fija_Monto(false); }
 
 TFrmDlg1Float::TFrmDlg1Float(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDlg1Float"));
@@ -69,9 +58,9 @@ void TFrmDlg1Float::showEvent(QShowEvent* evento) {
 
 void TFrmDlg1Float::accept() {
   // The field holds no value of its own beyond its text: a text that is not a number in
-  // the program's format is refused.
+  // the program's format, or one the field cannot take, is refused.
   double valor = 0;
-  if (!Texto_A_Float(EditValor->text(), valor)) {
+  if (!EditValor->Lectura().bOk || !Texto_A_Float(EditValor->text(), valor)) {
     Mensaje_Opciones(kValor_No_Valido, windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
     EditValor->setFocus();
     return;

@@ -2,21 +2,20 @@
 // The dialog that asks for one number, and the number field whose decimal key types the
 // program's decimal separator.
 #include <QDialog>
-#include <QLineEdit>
 
+#include "Campo_Numero.h"
 #include "Dialogos_Entrada.h"
 
 class QLabel;
 class QPushButton;
 
-class TDBEditNumber : public QLineEdit {
+// The program's number field without a picture: either decimal key types the decimal separator,
+// every key is kept as typed, and a text it cannot take (a thousands group typed with the
+// decimal key among them) is marked and refused when it is accepted.
+class TDBEditNumber : public TCampo_Numero {
   Q_OBJECT
  public:
   explicit TDBEditNumber(QWidget* parent = nullptr);
-
- protected:
-  // Every key is kept as typed: a text that is no number is refused when it is accepted.
-  void keyPressEvent(QKeyEvent* evento) override;
 };
 
 class TFrmDlg1Float : public QDialog {

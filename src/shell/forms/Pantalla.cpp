@@ -3,8 +3,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "Ancho_Titulo.h"
+
 void Ajusta_Tamano_Pantalla(QWidget* pantalla) {
   pantalla->ensurePolished();
+  Ajusta_Ancho_Titulo(pantalla);
   const QSize necesario = pantalla->minimumSizeHint();
   if (!necesario.isValid()) return;
   const bool bFijo = pantalla->minimumSize() == pantalla->maximumSize();
@@ -18,6 +21,7 @@ void Ajusta_Tamano_Pantalla(QWidget* pantalla) {
   if (auto* marco = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget())) {
     const QSize tamano = marco->size().expandedTo(marco->minimumSizeHint());
     if (tamano != marco->size()) marco->resize(tamano);
+    Ajusta_Ancho_Titulo(marco);
   }
 }
 

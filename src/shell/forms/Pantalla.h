@@ -10,8 +10,9 @@
 
 #include "Registro_Pantallas.h"
 
-// Grows the screen (and the MDI frame that holds it) to what its layout needs; a fixed size
-// stays fixed, at the larger size. A screen given no size keeps Qt's own sizing at its show.
+// Grows the screen (and the MDI frame that holds it) to what its layout and its whole caption
+// need; a fixed size stays fixed, at the larger size. A screen given no size keeps Qt's own
+// sizing at its show.
 void Ajusta_Tamano_Pantalla(QWidget* pantalla);
 // Cuts the connections from the screen's controls to the screen, then frees its controls.
 void Libera_Controles(QWidget* pantalla);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "Editor_Pago.h"
 #include "Formato.h"
 #include "Frm_DetallePago.h"
@@ -46,15 +47,11 @@ class CamposMonto : public TPruebaPagos {
     double valor = 0;
     bool foco_en_campo = false;
   };
-  // The dialog shown and active, the text typed key by key into the field, then "&Grabar"
-  // clicked with the mouse (the focus leaves the field for the button).
-  static void Teclea_Y_Graba(QDialog& d, QLineEdit* campo, QPushButton* grabar, const QString& texto) {
+  // The dialog shown and active, the text typed key by key into the field (or pasted), then
+  // "&Grabar" clicked with the mouse (the focus leaves the field for the button).
+  static void Teclea_Y_Graba(QDialog& d, QLineEdit* campo, QPushButton* grabar, const TCaso_Numero& c) {
     d.show();
-    QApplication::setActiveWindow(&d);
-    campo->setFocus();
-    campo->selectAll();
-    campo->del();
-    for (const QChar tecla : texto) QTest::keyClicks(campo, QString(tecla));
+    Escribe_Caso(campo, c);
     QTest::mouseClick(grabar, Qt::LeftButton);
     QApplication::processEvents();
   }
@@ -78,11 +75,11 @@ class CamposMonto : public TPruebaPagos {
     }
     return f;
   }
-  TResultado Detalle_Pago(const QString& sMoneda_Instrum, bool bCuenta, bool bMC, const QString& texto) {
+  TResultado Detalle_Pago(const QString& sMoneda_Instrum, bool bCuenta, bool bMC, const TCaso_Numero& c) {
     TEditor_Pago editor(Fila_Pago(sMoneda_Instrum, bCuenta), true, TFecha::Desde(2025, 3, 31));
     TFrmDetallePago d(editor);
     QLineEdit* campo = bMC ? d.wwDBEdit2 : d.wwDBEdit1;
-    Teclea_Y_Graba(d, campo, d.BTN_Grabar, texto);
+    Teclea_Y_Graba(d, campo, d.BTN_Grabar, c);
     return {d.result() == mrOk, bMC ? editor.Fila.fMonto_MC_Pagado : editor.Fila.fMonto_UM_Pagado,
             d.focusWidget() == campo};
   }
@@ -106,19 +103,24 @@ class CamposMonto : public TPruebaPagos {
     fila.fMonto_Mc_Movimiento = fila.fMonto_Mc_Pagado = 3800000;
     return fila;
   }
-  // "Detalle Pago Liquidacion" of that row.
-  TResultado Detalle_Liquidacion(bool bMC, const QString& texto) {
+  // "Detalle Pago Liquidacion" of that row: its UM amount, its rate or its MC amount.
+  enum class TCampo_Liquidacion { UM, TC, MC };
+  TResultado Detalle_Liquidacion(TCampo_Liquidacion cual, const TCaso_Numero& c) {
     const TLiquidacion_Det det = Liquidacion();
     TDetalle_Liquidacion fila = Fila_Liquidacion();
     TFrmDetallePagoLiquidacion d(fila, det);
-    QLineEdit* campo = bMC ? d.Ed_Monto_MC : d.Ed_Monto_UM;
-    Teclea_Y_Graba(d, campo, d.Btn_Grabar, texto);
-    return {d.result() == QDialog::Accepted, bMC ? fila.fMonto_Mc_Pagado : fila.fMonto_Um_Pagado,
-            d.focusWidget() == campo};
+    QLineEdit* campo = cual == TCampo_Liquidacion::MC   ? d.Ed_Monto_MC
+                       : cual == TCampo_Liquidacion::TC ? d.Ed_Tipo_Cambio
+                                                        : d.Ed_Monto_UM;
+    Teclea_Y_Graba(d, campo, d.Btn_Grabar, c);
+    const double valor = cual == TCampo_Liquidacion::MC   ? fila.fMonto_Mc_Pagado
+                         : cual == TCampo_Liquidacion::TC ? fila.fTC_Pagado
+                                                          : fila.fMonto_Um_Pagado;
+    return {d.result() == QDialog::Accepted, valor, d.focusWidget() == campo};
   }
 
   // "Detalle Pago (BR)" of a bond already collected on 05/01/2030.
-  TResultado Detalle_BR(const QString& texto) {
+  TResultado Detalle_BR(const TCaso_Numero& c) {
     TPagos_BR pagos;
     TTablaMemoria& t = pagos.T_TmpBR_Pagos;
     t.Append();
@@ -134,7 +136,7 @@ class CamposMonto : public TPruebaPagos {
     p.Pagos = &pagos;
     p.iFila = 0;
     TFrmDetalleBRPago d(p);
-    Teclea_Y_Graba(d, d.edValor_cobrado, d.BTN_Grabar, texto);
+    Teclea_Y_Graba(d, d.edValor_cobrado, d.BTN_Grabar, c);
     return {d.result() == QDialog::Accepted, t.Celda(0, t.Indice_Campo(QStringLiteral("Valor_cobrado"))).AsFloat(),
             d.focusWidget() == d.edValor_cobrado};
   }
@@ -151,11 +153,17 @@ TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaAlGrabar) {
     const char* texto;
     double esperado;  // R: refused
   };
-  const auto pago_mc_pesos = [this](const QString& s) { return Detalle_Pago("UF", true, true, s); };
-  const auto pago_um_dolar = [this](const QString& s) { return Detalle_Pago("USD", false, false, s); };
-  const auto liq_mc_pesos = [this](const QString& s) { return Detalle_Liquidacion(true, s); };
-  const auto liq_um = [this](const QString& s) { return Detalle_Liquidacion(false, s); };
-  const auto br = [this](const QString& s) { return Detalle_BR(s); };
+  // The text typed key by key.
+  const auto tecleado = [](const QString& s) {
+    static QByteArray texto;
+    texto = s.toUtf8();
+    return TCaso_Numero{texto.constData(), false, {}, {}};
+  };
+  const auto pago_mc_pesos = [&](const QString& s) { return Detalle_Pago("UF", true, true, tecleado(s)); };
+  const auto pago_um_dolar = [&](const QString& s) { return Detalle_Pago("USD", false, false, tecleado(s)); };
+  const auto liq_mc_pesos = [&](const QString& s) { return Detalle_Liquidacion(TCampo_Liquidacion::MC, tecleado(s)); };
+  const auto liq_um = [&](const QString& s) { return Detalle_Liquidacion(TCampo_Liquidacion::UM, tecleado(s)); };
+  const auto br = [&](const QString& s) { return Detalle_BR(tecleado(s)); };
   const TCaso casos[] = {
       {"Detalle Pago", "Valor Pago MC", pago_mc_pesos, "1500000", 1500000},
       {"Detalle Pago", "Valor Pago MC", pago_mc_pesos, "1500,5", R},  // pesos: no centavos
@@ -186,6 +194,78 @@ TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaAlGrabar) {
       EXPECT_EQ(cajas, QStringList{});
     }
   }
+}
+
+// Every number field of the payment dialogs, each at its own decimals ("Valor Pago UM" of a UF
+// and of a dollar flow, "Valor Pago MC" in pesos; the settlement row's UM in UF, its rate and its
+// MC in pesos; the bond's collected value), typed key by key or pasted, in either locale: the
+// dialog keeps the number the text reads as, or nothing, with the box naming the field and the
+// focus back in it. A thousands group is never taken as decimals (1.500 UF as one and a half).
+TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  // The UF of the payment date, for the peso amount a UF amount gives.
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)");
+  struct TCampo {
+    const char* nombre;
+    const char* etiqueta;  // as the box names the field
+    TForma_Campo forma;
+    std::function<TResultado(const TCaso_Numero&)> abre;
+  };
+  const TCampo campos[] = {
+      {"Detalle Pago UF",
+       "Valor Pago UM",
+       {4},
+       [this](const TCaso_Numero& c) { return Detalle_Pago("UF", true, false, c); }},
+      {"Detalle Pago USD",
+       "Valor Pago UM",
+       {2},
+       [this](const TCaso_Numero& c) { return Detalle_Pago("USD", false, false, c); }},
+      {"Detalle Pago MC",
+       "Valor Pago MC",
+       {0},
+       [this](const TCaso_Numero& c) { return Detalle_Pago("UF", true, true, c); }},
+      {"Liquidacion UM",
+       "Valor Pago UM",
+       {4},
+       [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::UM, c); }},
+      {"Liquidacion TC",
+       "Tipo Cambio",
+       {4},
+       [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::TC, c); }},
+      {"Liquidacion MC",
+       "Valor Pago MC",
+       {0},
+       [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::MC, c); }},
+      {"Pago BR", "Valor Cobrado", {2, 12}, [this](const TCaso_Numero& c) { return Detalle_BR(c); }},
+  };
+  const QString kRechazo = QStringLiteral("¡Valor Ingresado No es válido!\n");
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
+    SCOPED_TRACE(l.nombre);
+    Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
+    for (const TCampo& campo : campos) {
+      SCOPED_TRACE(campo.nombre);
+      for (const TCaso_Numero& c : Casos_Numero()) {
+        SCOPED_TRACE(Nombre_Caso(c));
+        const double esperado = Esperado_Numero(c, l.chile, campo.forma);
+        Mensajes();
+        const TResultado r = campo.abre(c);
+        const QStringList cajas = Mensajes();
+        ++vistos;
+        if (esperado == kRechazado) {
+          EXPECT_FALSE(r.aceptado) << "kept " << r.valor;
+          ASSERT_EQ(cajas.size(), 1) << cajas.join("; ").toStdString();
+          EXPECT_TRUE(cajas[0].startsWith(kRechazo + QString::fromUtf8(campo.etiqueta) + QStringLiteral(": ")))
+              << cajas[0].toStdString();
+          EXPECT_TRUE(r.foco_en_campo);
+        } else {
+          EXPECT_TRUE(r.aceptado) << cajas.join("; ").toStdString();
+          EXPECT_DOUBLE_EQ(r.valor, esperado);
+          EXPECT_EQ(cajas, QStringList{});
+        }
+      }
+    }
+  }
+  EXPECT_EQ(vistos, 2 * 7 * 16);
 }
 
 // While an amount has the focus it shows its edit form, without thousands separators.

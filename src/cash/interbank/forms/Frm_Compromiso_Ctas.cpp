@@ -93,7 +93,7 @@ TFrmCompromisoCtasPagarCobrarDlg::TFrmCompromisoCtasPagarCobrarDlg(TPedido_Compr
   Lee_Carteras_Empresa(Lista_Carteras);
   auto* raiz = new QVBoxLayout(this);
   auto* arriba = new QFormLayout;
-  Ed_Monto_Ori = Campo_Numero(this, QStringLiteral("Ed_Monto_Ori"), QStringLiteral("#,###,###,###,###.####"));
+  Ed_Monto_Ori = Campo_Numero(this, QStringLiteral("Ed_Monto_Ori"), TCompromisos_Ctas::kMascara_Monto);
   arriba->addRow(QStringLiteral("Monto :"), Ed_Monto_Ori);
   raiz->addLayout(arriba);
   const auto lado = [this, raiz](const QString& sTitulo, const QString& sSufijo, QComboBox*& cartera, QLineEdit*& banco,

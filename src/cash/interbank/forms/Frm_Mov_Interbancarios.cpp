@@ -238,7 +238,12 @@ void TFrmMovInterbanDlg::Muestra() {
   Ed_Banco_Des->setText(l_.sBanco_Destino);
   Ed_Cuenta_Des->setText(l_.sCta_Cte_Destino);
   Ed_Moneda_Mov_Des->setText(l_.sMoneda_Destino);
-  Ed_Monto_Des->Muestra(l_.fMonto_Destino);
+  // The destination shows what the origin holds: its amount, or the text it refuses.
+  Ajusta_Decimales_Moneda(Ed_Monto_Des, l_.sMoneda_Origen, p_.dFecha);
+  if (Ed_Monto_Ori->Lectura().bOk)
+    Ed_Monto_Des->Muestra(l_.fMonto_Destino);
+  else
+    Ed_Monto_Des->setText(Ed_Monto_Ori->text());
   Ed_Cartera_Des->setCurrentIndex(-1);
   Ed_Cartera_Des->setEditText(l_.sCartera_Destino);
   edNroCarta->setText(l_.sNro_Carta);

@@ -50,6 +50,9 @@ TFrmDatosAdicionales::TFrmDatosAdicionales(TMovimiento_Tesoreria& movimiento, QW
   campos->addRow(QStringLiteral("Por Cuenta De :"), fila);
   Edit_Valor_Cuota = Campo_Numero(this, QStringLiteral("Edit_Valor_Cuota"), kMascara);
   Edit_Nro_Cuotas = Campo_Numero(this, QStringLiteral("Edit_Nro_Cuotas"), kMascara);
+  // A share's value and a count of shares: no amounts.
+  Edit_Valor_Cuota->Fija_Monto(false);
+  Edit_Nro_Cuotas->Fija_Monto(false);
   campos->addRow(QStringLiteral("Valor Cuota :"), Edit_Valor_Cuota);
   campos->addRow(QStringLiteral("Nro. Cuotas :"), Edit_Nro_Cuotas);
   Label_Informacion = new QLabel(this);

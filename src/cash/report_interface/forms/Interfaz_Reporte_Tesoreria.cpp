@@ -65,6 +65,7 @@ TFrmInterfazReporteTesoreria::TFrmInterfazReporteTesoreria(QWidget* parent) : QW
   Label4 = new QLabel(QStringLiteral("Días Proyección :"), this);
   Label4->setObjectName(QStringLiteral("Label4"));
   Ed_Dias_Proyeccion = Campo_Numero(this, QStringLiteral("Ed_Dias_Proyeccion"), QStringLiteral("##,###"));
+  Ed_Dias_Proyeccion->Fija_Monto(false);
   Label4->setBuddy(Ed_Dias_Proyeccion);
   connect(Chk_Proyeccion, &QCheckBox::toggled, this, [this] { Chk_ProyeccionClick(); });
 

@@ -11,9 +11,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Archivo_Ini.h"
 #include "Busqueda.h"
@@ -153,6 +156,16 @@ TfrmMovimientosCta::TfrmMovimientosCta(QWidget* parent) : QWidget(parent) {
   Grafico->setObjectName(QStringLiteral("Grafico"));
   lp->addWidget(Grafico);
   raiz->addWidget(panel, 1);
+
+  // The screen opens as wide as its grid's columns need, within the screen.
+  Grilla->resizeColumnsToContents();
+  int iAncho = 2 * Grilla->frameWidth() + Grilla->verticalHeader()->sizeHint().width() +
+               Grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grilla) +
+               raiz->contentsMargins().left() + raiz->contentsMargins().right();
+  for (int c = 0; c < Movimientos.Tmp_CtaCte.FieldCount(); ++c)
+    if (!Grilla->isColumnHidden(c)) iAncho += Grilla->columnWidth(c);
+  if (const QScreen* s = screen()) iAncho = std::min(iAncho, s->availableGeometry().width());
+  if (iAncho > width()) resize(iAncho, height());
 
   Movimientos.Refresca = [this] { Refresca(); };
   connect(Btn_Cuentas, &QToolButton::clicked, this, [this] { Busca_Cuenta(); });

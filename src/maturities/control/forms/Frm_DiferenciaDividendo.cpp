@@ -3,11 +3,9 @@
 #include <QPushButton>
 
 #include "Diferencia_Dividendo.h"
-#include "Mensajes.h"
 #include "Pantalla.h"
 #include "Registro_Pantallas.h"
 #include "Report_DiferenciaDividendo.h"
-#include "Rutinas_Texto.h"
 
 TFrmDiferenciaDividendo::TFrmDiferenciaDividendo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmDiferenciaDividendo"));
@@ -28,13 +26,9 @@ void TFrmDiferenciaDividendo::showEvent(QShowEvent* evento) {
 void TFrmDiferenciaDividendo::Informe() {
   TFiltro_Control f = Panel->Filtro();
   if (!Panel->Valida(f, false)) return;
+  // The tolerance as its field reads it: a text it cannot take is refused in sight.
   double fTolerancia = 0;
-  try {
-    fTolerancia = Tolerancia_Diferencia(f);
-  } catch (const EConvertError& e) {
-    Mensaje_Opciones(QString::fromUtf8(e.what()), QStringLiteral("Error"), TTipoDialogo::Error, {TBoton::Aceptar});
-    return;
-  }
+  if (!Panel->Lee_Tolerancia(fTolerancia, QStringLiteral("Diferencia Dividendo"))) return;
   if (!qrDiferencia) qrDiferencia = new TqrDiferenciaDividendo(this);
   qrDiferencia->Muestra(f, fTolerancia, this);
 }

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Campo_Numero.h"
 #include "Controles_Filtro.h"
 #include "Controles_Formulario.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Ayuda_Tipo_Empresas.h"
 #include "Frm_Calendario.h"
 #include "Listas_Seleccion.h"
+#include "Mensajes.h"
 
 namespace {
 
@@ -84,10 +86,14 @@ TPanel_Filtro_Control::TPanel_Filtro_Control(const QString& sTipo_Instrumentos, 
   g->addWidget(edNemotecnico, 4, 1);
 
   if (bPorcentaje) {
-    ed_Porcentaje = new QLineEdit(this);
+    // At most ten characters: five integer digits, the mark and four decimals.
+    ed_Porcentaje = new TCampo_Numero(QStringLiteral("#####.####"), this);
     ed_Porcentaje->setObjectName(QStringLiteral("ed_Porcentaje"));
     ed_Porcentaje->setMaxLength(10);
-    g->addWidget(new QLabel(QStringLiteral("Porcentaje Tolerancia :"), this), 5, 0);
+    ed_Porcentaje->Fija_Monto(false);
+    auto* etiqueta = new QLabel(QStringLiteral("Porcentaje Tolerancia :"), this);
+    etiqueta->setBuddy(ed_Porcentaje);
+    g->addWidget(etiqueta, 5, 0);
     g->addWidget(ed_Porcentaje, 5, 1);
     g->addWidget(new QLabel(QStringLiteral("%"), this), 5, 2);
   }
@@ -156,6 +162,19 @@ bool TPanel_Filtro_Control::Valida(TFiltro_Control& f, bool bRecorta) {
   const bool bOk = Valida_Datos_Informe(f, bRecorta);
   Muestra(f);
   return bOk;
+}
+
+bool TPanel_Filtro_Control::Lee_Tolerancia(double& fTolerancia, const QString& sCaption) {
+  fTolerancia = 0;
+  if (!ed_Porcentaje) return true;
+  const TLectura_Numero l = ed_Porcentaje->Lectura();
+  if (!l.bOk) {
+    Mensaje_Opciones(ed_Porcentaje->Mensaje_Invalido(), sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    ed_Porcentaje->setFocus();
+    return false;
+  }
+  fTolerancia = l.fValor;
+  return true;
 }
 
 void TPanel_Filtro_Control::Muestra(const TFiltro_Control& f) {

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class TCampo_Numero;
 class TEditFecha;
 
 class TPanel_Filtro_Control : public QWidget {
@@ -32,7 +33,7 @@ class TPanel_Filtro_Control : public QWidget {
   QCheckBox* edSerieCHK;
   QComboBox* edNemotecnico;
   QCheckBox* edNemotecnicoCHK;
-  QLineEdit* ed_Porcentaje = nullptr;  // the difference screen only
+  TCampo_Numero* ed_Porcentaje = nullptr;  // the difference screen only
 
   TTablaMemoria Lista_Instrumentos{nullptr, QStringLiteral("T_Instrumento")};
 
@@ -42,6 +43,9 @@ class TPanel_Filtro_Control : public QWidget {
   TFiltro_Control Filtro() const;
   // The entry check; its defaults are written back into the fields and boxes.
   bool Valida(TFiltro_Control& f, bool bRecorta);
+  // The tolerance as its field reads it (0 without the field); false after the field's box,
+  // with the focus back in it.
+  bool Lee_Tolerancia(double& fTolerancia, const QString& sCaption);
 
  private:
   void Muestra(const TFiltro_Control& f);

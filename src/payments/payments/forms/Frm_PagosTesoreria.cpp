@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -259,10 +260,24 @@ void TFrmPagosTesoreria::Salir() {
     Muestra_Estado();
     return;
   }
-  if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    marco->close();
-  else
-    close();
+  saliendo_ = true;
+  const bool cerrada = [this] {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) return marco->close();
+    return close();
+  }();
+  saliendo_ = cerrada;
+}
+
+void TFrmPagosTesoreria::closeEvent(QCloseEvent* evento) {
+  if (!saliendo_ && Pagos.bGrabar && !Pagos.Filas.Editadas().empty() &&
+      Mensaje_Botones(QStringLiteral("¡No se ha grabado la transaccion!\n") + TPagos_Tesoreria::kCaption +
+                          QStringLiteral("\n¿Desea Salir y perder los cambios?"),
+                      TPagos_Tesoreria::kCaption, TTipoDialogo::Confirmacion, TBoton::No,
+                      {TBoton::Si, TBoton::No}) != mrYes) {
+    evento->ignore();
+    return;
+  }
+  QWidget::closeEvent(evento);
 }
 
 bool TFrmPagosTesoreria::eventFilter(QObject* objeto, QEvent* evento) {

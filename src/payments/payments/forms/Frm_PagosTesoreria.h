@@ -52,6 +52,8 @@ class TFrmPagosTesoreria : public QWidget {
 
  protected:
   void showEvent(QShowEvent* evento) override;
+  // Closed by its close box while rows are marked and unsaved: it asks before they are lost.
+  void closeEvent(QCloseEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
@@ -61,6 +63,7 @@ class TFrmPagosTesoreria : public QWidget {
   void Lee_Marcas();
   bool preparada_ = false;
   bool siguiendo_ = false;
+  bool saliendo_ = false;  // the exit button already asked
 };
 
 // Registers the screen for the menu option "Movimientos de Pagos".

@@ -163,7 +163,8 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   BTN_Seleccion = boton("BTN_Seleccion", QStringLiteral("&Selección"), QStringLiteral("Selección de Información"));
   BTN_Grabar = boton("BTN_Grabar", QStringLiteral("&Grabar"), QStringLiteral("Grabar Movimientos de Pagos"));
   BTN_Informe = boton("BTN_Informe", QStringLiteral("&Informe"), QStringLiteral("Informe de Pagos"));
-  BTN_Salir = boton("BTN_Salir", QString(), QStringLiteral("Salir"));
+  // "&Selección" holds Alt+S.
+  BTN_Salir = boton("BTN_Salir", QStringLiteral("Salir"), QStringLiteral("Salir"));
   botones->addStretch();
   BTN_Grabar->setEnabled(false);
   v->addLayout(botones);

@@ -297,6 +297,7 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   Ed_Monto_UM = campo("Ed_Monto_UM");
   Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio");
   Ed_Monto_MC = campo("Ed_Monto_MC");
+  Ed_Tipo_Cambio->Fija_Monto(false);
   f->addRow(QStringLiteral("Valor Pago UM"), Ed_Monto_UM);
   f->addRow(QStringLiteral("Tipo Cambio"), Ed_Tipo_Cambio);
   f->addRow(QStringLiteral("Valor Pago MC"), Ed_Monto_MC);

@@ -254,4 +254,35 @@ TEST_F(SaldoCajaConsolidadoExcel, ElLibroLlevaElTituloConLaFechaTipeadaYLasFilas
   EXPECT_EQ(abiertos.size(), 1);
 }
 
+// The "saldo" column as the printed report shows it: an account whose balance is 0 holds 0 (the
+// report prints "0,00"), a row without a balance (a portfolio header, a deposit, a total) is an
+// empty cell.
+TEST_F(SaldoCajaConsolidadoExcel, ElSaldoComoLoMuestraElInforme) {
+  Ejecuta(Saldo("001", "CUI", D(2025, 3, 3), "CLP", "BCO4", "CTA4", 0));
+  TSaldo_Caja_Consolidado s;
+  ASSERT_TRUE(s.Genera_Excel(Campos()));
+  ASSERT_EQ(abiertos.size(), 1) << dialogos->Textos().join(" | ").toStdString();
+  const QJsonObject c = Lee_Libro(abiertos[0])["celdas"].toObject();
+  TQuery q(TdmBaseDatos::Nombre_Conexion_Local());
+  s.Abre_Consulta(q);
+  int ceros = 0, vacios = 0;
+  for (int f = 0; f < q.RecordCount(); ++f) {
+    const QString fila = QString::number(9 + f);
+    SCOPED_TRACE(fila.toStdString());
+    const QJsonValue celda = c["C" + fila].toObject().value("v");
+    const QVariant saldo = q.Valor(f, 2);
+    if (saldo.isNull()) {
+      EXPECT_TRUE(celda.isNull() || celda.toString().trimmed().isEmpty()) << celda.toVariant().toString().toStdString();
+      ++vacios;
+    } else {
+      ASSERT_TRUE(celda.isDouble());
+      EXPECT_DOUBLE_EQ(celda.toDouble(), saldo.toDouble());
+      if (saldo.toDouble() == 0) ++ceros;
+    }
+  }
+  q.Close();
+  EXPECT_GE(ceros, 1);
+  EXPECT_GT(vacios, 0);
+}
+
 }  // namespace

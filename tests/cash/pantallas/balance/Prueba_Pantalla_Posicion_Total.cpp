@@ -143,6 +143,30 @@ TEST_F(PantallaPosicionTotal, DobleClicMuestraElResumenDePagosDeLaFila) {
   EXPECT_EQ(dialogos->formularios, (QStringList{"Resumen_Pagos", "Resumen_Pagos"}));
 }
 
+// Totals past the picture's twelve integer digits are shown, never marked as a wrong entry: the
+// fields are read-only and the texts are the program's own.
+TEST_F(PantallaPosicionTotal, ResumenDePagosNoMarcaSusTotales) {
+  TPedido_Resumen_Pagos p;
+  p.Montos = {1e12, 2.5e13, -1e14, 0, 1234567890123.25, 5};
+  TFrmResumenPagos d(p);
+  d.show();
+  QApplication::processEvents();
+  for (TCampo_Numero* c : d.Campos) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_FALSE(c->Invalido()) << c->text().toStdString();
+    EXPECT_EQ(c->toolTip(), QString());
+    EXPECT_NE(c->palette().color(QPalette::Text), QColor(Qt::red));
+  }
+  // A field that may be typed into: the value it was given is no wrong entry, and reads as
+  // itself; a text typed past the digits is marked.
+  TCampo_Numero campo(QStringLiteral("###,###.##"), {QLatin1Char('.'), QLatin1Char(',')});
+  campo.Muestra(12345678.5);
+  EXPECT_FALSE(campo.Invalido());
+  EXPECT_DOUBLE_EQ(campo.Lectura().fValor, 12345678.5);
+  campo.setText(QStringLiteral("12345678.5"));
+  EXPECT_TRUE(campo.Invalido());
+}
+
 TEST_F(PantallaPosicionTotal, PosicionTotalPorLaInterfazDeDialogos) {
   Graba_Tipos_Clasificacion("OTRA", "");
   QStringList informes, entrada;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "Ancho_Titulo.h"
 #include "Carteras_Consolidado.h"
 #include "DM_Identidad_Direccion.h"
 #include "Frm_Calendario.h"
@@ -50,6 +51,7 @@ TEST_F(PantallaSaldoConsolidado, ControlesListasYEleccionGuardada) {
   Ejecuta("INSERT INTO KX_SYS_PARAM_PROCESO (Proceso, Parametro, Valor) VALUES ('SALDOCAJA', 'TIPCLA', 'OTRA')");
   TFrmReportSaldoCaja* f = Abre();
   EXPECT_EQ(f->windowTitle(), "Informe Saldo de Caja Consolidado");
+  EXPECT_GE(f->width(), Ancho_Titulo(f));  // the caption whole at the starting size
   EXPECT_EQ(Hijo<QCheckBox>("CheckBoxConsolida")->text(), "Carteras");
   EXPECT_EQ(Hijo<QPushButton>("Btn_Excel")->text(), "&Genera Excel");
   EXPECT_EQ(Hijo<QPushButton>("Btn_Imprimir")->text(), "&Imprimir");

@@ -20,6 +20,8 @@
 
 #include "Abre_Archivo.h"
 #include "Busqueda.h"
+#include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "DM_Identidad_Direccion.h"
 #include "Formato.h"
 #include "Formularios_Tesoreria.h"
@@ -459,6 +461,90 @@ TEST_F(Pantalla_Interbancarios, CompromisoDeInicioAFin) {
   dialogos->respuestas = {int(mrNo)};
   EXPECT_FALSE(f->close());
   EXPECT_EQ(Mensajes().size(), 2);  // the delete's question and the close question
+}
+
+// The disabled destination amount shows what the origin holds: an amount typed before the
+// account look-up that the account's currency then refuses leaves both marked, never the
+// destination at the amount the origin no longer holds.
+TEST_F(Pantalla_Interbancarios, ElMontoDestinoSigueAlOrigen) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+      "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')");
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TPedido_Mov_Interban p;
+  p.dFecha = TFecha::Desde(2024, 3, 15);
+  TFrmMovInterbanDlg d(p);
+  d.show();
+  Escribe(&d, "Ed_Banco_Ori", "BCH");
+  Escribe(&d, "Ed_Monto_Ori", "1500,5");
+  EXPECT_EQ(d.Ed_Monto_Des->text(), "1.500,5");
+  Responde_Cuenta("CH-CLP");
+  Clic(&d, "Btn_Cuenta_Ori");
+  ASSERT_EQ(d.Ed_Moneda_Mov_Ori->text(), "CLP");
+  EXPECT_TRUE(d.Ed_Monto_Ori->Invalido());
+  EXPECT_TRUE(d.Ed_Monto_Des->Invalido());
+  EXPECT_EQ(d.Ed_Monto_Des->text(), d.Ed_Monto_Ori->text());
+  Escribe(&d, "Ed_Monto_Ori", "1500");
+  EXPECT_FALSE(d.Ed_Monto_Des->Invalido());
+  EXPECT_EQ(d.Ed_Monto_Des->text(), "1.500");
+  Libera_Separadores_Regionales();
+}
+
+// A commitment line typed before its currency takes the picture of four decimals; saved as a
+// peso commitment it is checked against the peso's decimals: "1,5" is refused in sight, never
+// stored as one and a half pesos; "1.500" typed there is a thousands group, refused as typed;
+// pasted it is 1500, as the text reads.
+TEST_F(Pantalla_Interbancarios, LineaDeCompromisoAntesDeSuMonedaSeGrabaComoSeLee) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+      "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')");
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  QWidget* f = Abre("FrmCompromisoCtasxPagarCobrar");
+  ASSERT_NE(f, nullptr);
+  Clic(f, "BTN_Insertar");
+  Escribe(f, "Ed_Fecha_Cierre", "31/01/2024");
+  const auto linea = [&](const QString& sMonto, bool bPegado) {
+    dialogos->al_modal = [&, sMonto, bPegado](QDialog* d) {
+      d->show();
+      auto* monto = Hijo<TCampo_Numero>(d, "Ed_Monto_Ori");
+      Escribe_Caso(monto, {sMonto.toUtf8().constData(), bPegado, {}, {}});
+      if (!bPegado && sMonto == "1.500") {
+        // Typed before the currency: the thousands key and three digits are refused as typed.
+        Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+        EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nMonto: \"1,500\"\n"
+                                          "Ingrese el monto sin separador de miles: 1500000,50"});
+        return int(mrCancel);
+      }
+      Escribe(d, "Ed_Cartera_Ori", "CUI");
+      Escribe(d, "Ed_Banco_Ori", "BCH");
+      Escribe(d, "Ed_Cuenta_Ori", "CH-CLP");
+      Escribe(d, "Ed_Cartera_Des", "RT");
+      Escribe(d, "Ed_Banco_Des", "BST");
+      Escribe(d, "Ed_Cuenta_Des", "ST-CLP");
+      Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+      return d->result();
+    };
+  };
+  linea("1.500", false);
+  Menu(f, "Insertar1");
+  linea("1,5", false);
+  Menu(f, "Insertar1");
+  EXPECT_EQ(Mensajes(), QStringList());
+  Escribe(f, "Ed_Moneda", "CLP");
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nMonto: \"1,5\"\n"
+                                    "El monto no admite decimales: 1500000"});
+  EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR"), 0);
+  EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
+  EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "");  // no folio taken
+  // The line mended (pasted as the peso reads it): the commitment and its four flows in pesos.
+  linea("1.500", true);
+  Menu(f, "Modificar1");
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Mensajes(), QStringList());
+  EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR", "Moneda = 'CLP' AND Monto = 1500"), 1);
+  EXPECT_EQ(Filas("KX_TES_EGRING", "moneda_cartera = 'CLP' AND monto_um_movimiento = 1500"), 4);
+  Libera_Separadores_Regionales();
 }
 
 TEST_F(Pantalla_Interbancarios, ElBotonExcelDelMovimientoAbreSuExportacion) {

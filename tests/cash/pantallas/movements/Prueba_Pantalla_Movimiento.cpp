@@ -16,11 +16,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "Anulacion.h"
 #include "Busqueda.h"
 #include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "Dlg_Busqueda.h"
 #include "Formularios_Tesoreria.h"
 #include "Frm_Calendario.h"
@@ -346,7 +348,8 @@ TEST_F(Pantalla_Movimiento, CarteraElegidaAlFinalYMontosIlegibles) {
     Clic(f, "Btn_Confirma");
     ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("; ").toStdString();
     EXPECT_TRUE(dialogos->Ultimo().texto.contains(QString::fromUtf8(malo)));
-    EXPECT_TRUE(dialogos->Ultimo().texto.contains("1,234,567.89") ||
+    // The field's one example: its edit form.
+    EXPECT_TRUE(dialogos->Ultimo().texto.contains("en la forma 1500000") ||
                 dialogos->Ultimo().texto.contains("dígitos enteros"))
         << dialogos->Ultimo().texto.toStdString();
     EXPECT_EQ(f->focusWidget(), monto);
@@ -558,16 +561,22 @@ TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
   const QString kSin_Miles = "Ingrese el monto sin separador de miles: 1500000,50";
   const QString kDecimales = "Ingrese a lo más 4 decimales: 1500000,50";
   struct TCaso {
-    const char* teclas;
-    const char* queda;  // "," the decimal mark, "." the thousands separator
-    double valor;       // -1: not a number
+    const char* teclas;  // "·": the locale's thousands key
+    const char* queda;   // "," the decimal mark, "." the thousands separator
+    double valor;        // -1: not a number
     QString aviso;
     const char* agrupado;
   };
   const TCaso casos[] = {
       {"1.500.000,50", "1,500,000,50", -1, kSin_Miles, nullptr},
       {"1,500,000.50", "1,500,000,50", -1, kSin_Miles, nullptr},
-      {"1.500", "1,500", 1.5, {}, "1,5"},  // four decimals: one and a half
+      // The thousands key and three digits: a thousands group or one and a half? Neither is kept.
+      {"1·500", "1,500", -1, kSin_Miles, nullptr},
+      {"10·000", "10,000", -1, kSin_Miles, nullptr},
+      // The same key before fewer or more digits is the decimal mark.
+      {"1·5", "1,5", 1.5, {}, "1,5"},
+      {"1·25", "1,25", 1.25, {}, "1,25"},
+      {"1·2345", "1,2345", 1.2345, {}, "1,2345"},
       {"1500000,50", "1500000,50", 1500000.5, {}, "1.500.000,5"},
       {"12,34567", "12,34567", -1, kDecimales, nullptr},
   };
@@ -594,7 +603,8 @@ TEST_F(Pantalla_Movimiento, MontoTecleadoDaElMontoOUnAviso) {
       monto->clear();
       QApplication::sendEvent(monto, &entra);
       // The user's keys one by one: "." and "," are both the decimal key.
-      for (const QChar tecla : QString::fromUtf8(c.teclas)) QTest::keyClicks(monto, QString(tecla));
+      const QString teclas = QString::fromUtf8(c.teclas).replace(QChar(0xB7), sep.miles);
+      for (const QChar tecla : teclas) QTest::keyClicks(monto, QString(tecla));
       EXPECT_EQ(monto->text(), en_local(QString::fromUtf8(c.queda)));
       EXPECT_EQ(monto->Aviso(), en_local(c.aviso));
       const TLectura_Numero lectura = monto->Lectura();
@@ -648,92 +658,72 @@ TEST_F(Pantalla_Movimiento, MontoConLosDecimalesDeLaMoneda) {
   Libera_Separadores_Regionales();
 }
 
-// An amount typed key by key, or pasted, into the movement's, the inter-bank line's, the
-// commitment line's and the account line's "Monto", in a peso and a dollar field, in either
-// locale: what is kept is the number the text reads as, or nothing, with the box that names the
-// field and its expected form and the focus back in the field. Never the digits around a refused
-// mark run together (150000050, 15) nor a million read as one and a half.
+// Every number field of the movement screens, each at its own decimals: the movement's, the
+// inter-bank line's, the commitment line's and the account line's "Monto" in a peso, a dollar
+// and a UF field, and the fixed pictures of "Datos adicionales"; typed key by key or pasted, in
+// either locale. What is kept is the number the text reads as, or nothing, with the box that
+// names the field and the focus back in it: never a thousands group read as decimals (1.500 as
+// one and a half), a million read as one and a half, nor the digits around a refused mark run
+// together.
 TEST_F(Pantalla_Movimiento, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
   Ejecuta(
       {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
        "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
        "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
-       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')"});
-  constexpr double R = -1;  // refused: nothing kept, a box shown
-  struct TCaso {
-    const char* texto;
-    bool pegado;
-    double es_clp, es_usd, c_clp, c_usd;  // what is kept in es_CL and C, peso and dollar fields
-  };
-  const TCaso casos[] = {
-      {"1.500.000,50", false, R, R, R, R},
-      {"1500000,50", false, R, 1500000.5, R, 1500000.5},
-      {"1,5", false, R, 1.5, R, 1.5},
-      {"1.500", false, 1500, R, R, R},  // typed "." is the decimal key where there are decimals
-      {"1.500.000", false, 1500000, R, R, R},
-      {"1,500,000.50", false, R, R, R, R},
-      {"1.500.000", true, 1500000, 1500000, R, R},  // pasted: read with the regional separators
-  };
-  const struct {
-    const char* nombre;
-    QLocale local;
-  } locales[] = {{"es_CL.UTF-8", QLocale(QLocale::Spanish, QLocale::Chile)}, {"C.UTF-8", QLocale::c()}};
-  const QString kRechazo = QStringLiteral("¡Valor Ingresado No es válido!\nMonto: ");
+       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')",
+       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('UF', '2000-01-01 00:00:00.000', 4, 'R')",
+       // A movement in UF.
+       "UPDATE KX_SYS_MONEDAS SET Tipo_Moneda = 'M' WHERE Cod_Moneda = 'UF'"});
   const TFecha fecha = TFecha::Desde(QDate(2024, 3, 15));
-
-  // The amount typed or pasted into the field; the screen's accept runs; what it kept (-1: nothing).
-  const auto teclea = [](TCampo_Numero* campo, const TCaso& c) {
-    campo->window()->show();
-    QApplication::setActiveWindow(campo->window());
-    campo->setFocus();
-    campo->clear();
-    if (c.pegado) {
-      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.texto));
-      QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
-    } else {
-      for (const QChar tecla : QString::fromUtf8(c.texto)) QTest::keyClicks(campo, QString(tecla));
-    }
+  const auto libera = [this](TfrmMovimiento* f) {
+    dialogos->respuestas = {int(mrYes)};
+    delete f;
   };
-  const auto movimiento = [&](const QString& sMoneda, const TCaso& c) {
+
+  // Each field's dialog with the case typed into the field and its accept run: what it kept, or
+  // kRechazado (the focus then back in the field).
+  const auto movimiento = [&](const QString& sMoneda, const TCaso_Numero& c) {
     Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING"});
     TfrmMovimiento* f = Abre();
     Llena(f);
     if (sMoneda != QLatin1String("CLP")) Escribe(f, "Combo_Moneda", sMoneda);
     auto* monto = Hijo<TCampo_Numero>(f, "Edit_Monto");
-    teclea(monto, c);
+    Escribe_Caso(monto, c);
     dialogos->mensajes.clear();
     dialogos->respuestas = {int(mrNo)};
     Clic(f, "Btn_Confirma");
     const bool guardado = Filas("KX_TES_TRANSACC") == 1;
-    const double valor = guardado ? Valor("SELECT monto_um_cartera FROM KX_TES_TRANSACC").toDouble() : R;
+    const double valor = guardado ? Valor("SELECT monto_um_cartera FROM KX_TES_TRANSACC").toDouble() : kRechazado;
     if (!guardado) EXPECT_EQ(f->focusWidget(), monto);
+    libera(f);
     return valor;
   };
-  const auto interbancario = [&](const QString& sMoneda, const TCaso& c) {
+  const auto interbancario = [&](const QString& sMoneda, const TCaso_Numero& c) {
     TPedido_Mov_Interban p;
     p.dFecha = fecha;
     p.Linea = {"BCH", "CH-1", sMoneda, 0, "BST", "ST-1", sMoneda, 0, "RT", "C-15", "TRASPASO"};
     auto d = std::make_unique<TFrmMovInterbanDlg>(p);
-    teclea(d->Ed_Monto_Ori, c);
+    Escribe_Caso(d->Ed_Monto_Ori, c);
     dialogos->mensajes.clear();
     d->BTN_Aceptar->click();
     EXPECT_EQ(p.bResult, d->result() == QDialog::Accepted);
     if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Ed_Monto_Ori);
-    return p.bResult ? p.Linea.fMonto_Origen : R;
+    return p.bResult ? p.Linea.fMonto_Origen : kRechazado;
   };
-  const auto compromiso = [&](const QString& sMoneda, const TCaso& c) {
+  const auto compromiso = [&](const QString& sMoneda, const TCaso_Numero& c) {
     TPedido_Compromiso p;
     p.dFecha = fecha;
     p.sMoneda = sMoneda;
     p.Linea = {0, "CUI", "BCH", "CH-1", "RT", "BST", "ST-1", "PAGO"};
     auto d = std::make_unique<TFrmCompromisoCtasPagarCobrarDlg>(p);
-    teclea(d->Ed_Monto_Ori, c);
+    Escribe_Caso(d->Ed_Monto_Ori, c);
     dialogos->mensajes.clear();
     d->BTN_Aceptar->click();
     if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Ed_Monto_Ori);
-    return p.bResult ? p.Linea.fMonto : R;
+    return p.bResult ? p.Linea.fMonto : kRechazado;
   };
-  const auto linea_cuenta = [&](const QString& sMoneda, const TCaso& c) {
+  const auto linea_cuenta = [&](const QString& sMoneda, const TCaso_Numero& c) {
     TPedido_Detalle_Cuenta p;
     p.sEmpresa = "001";
     p.sTransaccion = "MOVTES";
@@ -745,41 +735,93 @@ TEST_F(Pantalla_Movimiento, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
     auto d = std::make_unique<TFrmDetalleCtasDgl>(p);
     d->Edit_Banco->setText("BCH");
     d->Edit_Cta_Cte->setText("00-1");
-    teclea(d->Edit_Monto, c);
+    Escribe_Caso(d->Edit_Monto, c);
     dialogos->mensajes.clear();
     d->Btn_Aceptar->click();
     if (!p.bResult) EXPECT_EQ(d->focusWidget(), d->Edit_Monto);
-    return p.bResult ? p.fMonto : R;
+    return p.bResult ? p.fMonto : kRechazado;
+  };
+  // "Datos adicionales" of a peso movement, then the movement confirmed: what the row keeps.
+  const auto datos_adicionales = [&](bool bValor_Cuota, const TCaso_Numero& c) {
+    Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING", "DELETE FROM KX_TES_TRAN_DATADI"});
+    TfrmMovimiento* f = Abre();
+    Llena(f);
+    Escribe(f, "Edit_Monto", "1500");  // pesos without centavos
+    bool tomado = false;
+    {
+      TFrmDatosAdicionales d(f->Movimiento);
+      d.show();
+      d.Btn_Inserta->click();
+      d.Edit_Por_Cuenta_De->setText("PAT2");
+      TCampo_Numero* campo = bValor_Cuota ? d.Edit_Valor_Cuota : d.Edit_Nro_Cuotas;
+      (bValor_Cuota ? d.Edit_Nro_Cuotas : d.Edit_Valor_Cuota)->setText("4");
+      Escribe_Caso(campo, c);
+      dialogos->mensajes.clear();
+      d.Btn_Confirma->click();
+      tomado = dialogos->mensajes.isEmpty();
+      if (!tomado) EXPECT_EQ(d.focusWidget(), campo);
+    }
+    double valor = kRechazado;
+    if (tomado) {
+      dialogos->respuestas = {int(mrNo)};
+      Clic(f, "Btn_Confirma");
+      valor = Valor(QStringLiteral("SELECT ") + (bValor_Cuota ? "Valor_Cuota" : "Nro_Cuotas") +
+                    QStringLiteral(" FROM KX_TES_TRAN_DATADI"))
+                  .toDouble();
+    }
+    libera(f);
+    return valor;
   };
 
-  for (const auto& l : locales) {
+  struct TCampo {
+    std::string nombre;
+    QString etiqueta;  // as the box names the field
+    TForma_Campo forma;
+    std::function<double(const TCaso_Numero&)> guarda;
+  };
+  std::vector<TCampo> campos;
+  for (const auto& [moneda, decimales] :
+       {std::pair{QStringLiteral("CLP"), 0}, std::pair{QStringLiteral("USD"), 2}, std::pair{QStringLiteral("UF"), 4}}) {
+    const std::string m = moneda.toStdString();
+    const TForma_Campo forma{decimales};
+    const auto con = [moneda](auto& abre) {
+      return [&abre, moneda](const TCaso_Numero& c) { return abre(moneda, c); };
+    };
+    campos.push_back({"movimiento " + m, "Monto", forma, con(movimiento)});
+    campos.push_back({"interbancario " + m, "Monto", forma, con(interbancario)});
+    campos.push_back({"compromiso " + m, "Monto", forma, con(compromiso)});
+    campos.push_back({"linea de cuenta " + m, "Monto", forma, con(linea_cuenta)});
+  }
+  campos.push_back(
+      {"valor cuota", "Valor Cuota", {4, 9}, [&](const TCaso_Numero& c) { return datos_adicionales(true, c); }});
+  campos.push_back(
+      {"nro. cuotas", "Nro. Cuotas", {4, 9}, [&](const TCaso_Numero& c) { return datos_adicionales(false, c); }});
+
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
     SCOPED_TRACE(l.nombre);
-    const bool chile = l.local.decimalPoint() == QLatin1String(",");
     Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
-    for (const QString moneda : {QStringLiteral("CLP"), QStringLiteral("USD")}) {
-      SCOPED_TRACE(moneda.toStdString());
-      const bool peso = moneda == QLatin1String("CLP");
-      for (const TCaso& c : casos) {
-        SCOPED_TRACE(std::string(c.pegado ? "pegado " : "tecleado ") + c.texto);
-        const double esperado = chile ? (peso ? c.es_clp : c.es_usd) : (peso ? c.c_clp : c.c_usd);
-        const auto comprueba = [&](const char* campo, double guardado) {
-          SCOPED_TRACE(campo);
-          if (esperado == R) {
-            EXPECT_EQ(guardado, R);
-            ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->Textos().join("; ").toStdString();
-            EXPECT_TRUE(dialogos->Ultimo().texto.startsWith(kRechazo)) << dialogos->Ultimo().texto.toStdString();
-          } else {
-            EXPECT_DOUBLE_EQ(guardado, esperado);
-            EXPECT_EQ(dialogos->Textos().filter(QStringLiteral("Valor Ingresado")), QStringList());
-          }
-        };
-        comprueba("movimiento", movimiento(moneda, c));
-        comprueba("interbancario", interbancario(moneda, c));
-        comprueba("compromiso", compromiso(moneda, c));
-        comprueba("linea de cuenta", linea_cuenta(moneda, c));
+    for (const TCampo& campo : campos) {
+      SCOPED_TRACE(campo.nombre);
+      for (const TCaso_Numero& c : Casos_Numero()) {
+        SCOPED_TRACE(Nombre_Caso(c));
+        const double esperado = Esperado_Numero(c, l.chile, campo.forma);
+        const double guardado = campo.guarda(c);
+        ++vistos;
+        if (esperado == kRechazado) {
+          EXPECT_EQ(guardado, kRechazado);
+          const QStringList cajas = dialogos->Textos().filter(QStringLiteral("Valor Ingresado"));
+          ASSERT_EQ(cajas.size(), 1) << dialogos->Textos().join("; ").toStdString();
+          EXPECT_TRUE(cajas[0].startsWith("¡Valor Ingresado No es válido!\n" + campo.etiqueta + ": "))
+              << cajas[0].toStdString();
+        } else {
+          EXPECT_DOUBLE_EQ(guardado, esperado);
+          EXPECT_EQ(dialogos->Textos().filter(QStringLiteral("Valor Ingresado")), QStringList());
+        }
       }
     }
   }
+  EXPECT_EQ(vistos, 2 * 14 * 16);
   Libera_Separadores_Regionales();
 }
 

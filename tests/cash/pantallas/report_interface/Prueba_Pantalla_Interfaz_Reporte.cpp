@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "Frm_Calendario.h"
 #include "Interfaz_Prueba.h"
 #include "Interfaz_Reporte_Tesoreria.h"
@@ -125,6 +126,45 @@ TEST_F(PantallaInterfaz, DiasIlegiblesSeRechazan) {
       << dialogos->Textos()[0].toStdString();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'"), "0");
   EXPECT_TRUE(f->isVisible());
+}
+
+// "Días Proyección", five digits of days without decimals, typed key by key or pasted, in either
+// locale: "&Proceso" runs with the days the text reads as, or refuses it with the box naming the
+// field, the focus back in it and nothing stored.
+TEST_F(PantallaInterfaz, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
+    SCOPED_TRACE(l.nombre);
+    Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
+    TFrmInterfazReporteTesoreria* f = Abre();
+    Llena(f);
+    if (!f->Chk_Proyeccion->isChecked()) f->Chk_Proyeccion->click();
+    for (const TCaso_Numero& c : Casos_Numero()) {
+      SCOPED_TRACE(Nombre_Caso(c));
+      Ejecuta("DELETE FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'");
+      Escribe_Caso(f->Ed_Dias_Proyeccion, c);
+      dialogos->mensajes.clear();
+      f->BTN_Calculo->click();
+      QApplication::processEvents();
+      ++vistos;
+      const QStringList cajas = dialogos->Textos().filter(QStringLiteral("Valor Ingresado"));
+      const double esperado = Esperado_Numero(c, l.chile, {0, 5});
+      if (esperado == kRechazado) {
+        ASSERT_EQ(cajas.size(), 1) << dialogos->Textos().join("; ").toStdString();
+        EXPECT_TRUE(cajas[0].startsWith(QString::fromUtf8("¡Valor Ingresado No es válido!\nDías Proyección: ")))
+            << cajas[0].toStdString();
+        EXPECT_EQ(f->focusWidget(), f->Ed_Dias_Proyeccion);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'"), "0");
+      } else {
+        EXPECT_EQ(cajas, QStringList());
+        EXPECT_EQ(Valor("SELECT Valor FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES' AND Parametro = 'DIASPROY'")
+                      .toDouble(),
+                  esperado);
+      }
+    }
+  }
+  Libera_Separadores_Regionales();
+  EXPECT_EQ(vistos, 2 * 16);
 }
 
 TEST_F(PantallaInterfaz, SinBaseDeReportesAvisaYCierra) {

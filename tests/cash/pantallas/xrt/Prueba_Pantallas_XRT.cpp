@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include "Base_Datos_Prueba.h"
 #include "Busqueda.h"
 #include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "Combo_Arbol.h"
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
@@ -207,6 +210,23 @@ class PantallaCtaCte : public TPruebaBaseDatos {
   std::unique_ptr<TfrmMovimientosCta> pantalla;
 };
 
+// The screen opens as wide as its grid's columns, each column's title whole.
+TEST_F(PantallaCtaCte, Abre_Tan_Ancha_Como_Su_Grilla) {
+  ASSERT_TRUE(pantalla);
+  auto* grilla = pantalla->findChild<QTableView*>("Grilla");
+  ASSERT_NE(grilla, nullptr);
+  QApplication::processEvents();
+  int columnas = 0;
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    columnas += grilla->columnWidth(c);
+    EXPECT_GE(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c))
+        << grilla->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+  }
+  const int disponible = pantalla->screen()->availableGeometry().width();
+  EXPECT_GE(grilla->viewport()->width(), std::min(columnas, disponible - 100));
+}
+
 TEST_F(PantallaCtaCte, Un_Segundo_Movimiento_Manual_En_El_Dia_Se_Rechaza) {
   ASSERT_TRUE(pantalla);
   pantalla->findChild<QToolButton*>("Btn_Cuentas")->click();
@@ -275,6 +295,54 @@ TEST_F(PantallaCtaCte, Los_Montos_Toman_Los_Decimales_De_La_Moneda_De_La_Cuenta)
     }
   }
   Libera_Separadores_Regionales();
+}
+
+// "Monto Movimiento" and "Monto Confirmación" of a manual movement in a peso, a dollar and a UF
+// account, each at its own decimals, typed key by key or pasted, in either locale: "&Grabar" keeps the number the text
+// reads as, or nothing, with the box naming the field and the focus back in it.
+TEST_F(PantallaCtaCte, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  Ejecuta(
+      QStringLiteral("INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R'), "
+                     "('USD', '2000-01-01 00:00:00.000', 2, 'R'), ('UF', '2000-01-01 00:00:00.000', 4, 'R')"));
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
+    SCOPED_TRACE(l.nombre);
+    Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
+    // The field's picture keeps two decimals: a UF amount takes no more.
+    for (const auto& [moneda, decimales] : {std::pair{"CLP", 0}, std::pair{"USD", 2}, std::pair{"UF", 2}}) {
+      SCOPED_TRACE(moneda);
+      for (const bool confirmacion : {false, true}) {
+        const QString etiqueta =
+            confirmacion ? QStringLiteral("Monto Confirmación") : QStringLiteral("Monto Movimiento");
+        SCOPED_TRACE(etiqueta.toStdString());
+        for (const TCaso_Numero& c : Casos_Numero()) {
+          SCOPED_TRACE(Nombre_Caso(c));
+          TPedido_Ingreso_Movimientos p;
+          p.dFecha_Movimiento = TFecha::Desde(2024, 3, 4);
+          p.sMoneda = QLatin1String(moneda);
+          TfrmIngresoMovimientosDlg d(p);
+          TCampo_Numero* campo = confirmacion ? d.Monto_Confirmacion : d.Monto_Movimiento;
+          Escribe_Caso(campo, c);
+          dialogos->mensajes.clear();
+          d.Btn_Grabar->click();
+          ++vistos;
+          const double esperado = Esperado_Numero(c, l.chile, {decimales});
+          if (esperado == kRechazado) {
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_TRUE(dialogos->Textos()[0].startsWith("¡Valor Ingresado No es válido!\n" + etiqueta + ": "))
+                << dialogos->Textos()[0].toStdString();
+            EXPECT_EQ(d.focusWidget(), campo);
+          } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted) << dialogos->Textos().join("; ").toStdString();
+            EXPECT_DOUBLE_EQ(confirmacion ? p.fMonto_Confirmacion : p.fMonto_Movimiento, esperado);
+          }
+        }
+      }
+    }
+  }
+  Libera_Separadores_Regionales();
+  EXPECT_EQ(vistos, 2 * 3 * 2 * 16);
 }
 
 // ---- Comparison ----

@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include "Abre_Archivo.h"
+#include "Campo_Numero.h"
+#include "Casos_Numero.h"
 #include "Controles_Prueba.h"
 #include "DMAce.h"
 #include "DM_Carteras.h"
@@ -24,6 +26,7 @@
 #include "Frm_Calendario.h"
 #include "Frm_CuponesLagunas.h"
 #include "Frm_DiferenciaDividendo.h"
+#include "Panel_Filtro_Control.h"
 #include "Pantallas_Prueba.h"
 #include "RPreview.h"
 #include "Seleccion_Datos.h"
@@ -161,13 +164,58 @@ TEST_F(PantallaControles, DiferenciaMensajesDeEntradaYValoresTodos) {
     EXPECT_FALSE(Hijo<QCheckBox>(f, n)->isChecked()) << n;
   EXPECT_TRUE(informes.isEmpty());
 
-  // A tolerance that is no number: the conversion's error, and no report.
+  // A tolerance that is no number: the field's box, the focus back in it, and no report.
   dialogos->mensajes.clear();
   Fechas(f, "01/03/2024", "31/03/2024");
   Hijo<QLineEdit>(f, "ed_Porcentaje")->setText("abc");
   Hijo<QPushButton>(f, "BTN_Informe")->click();
-  EXPECT_EQ(dialogos->Textos(), QStringList{"'abc' no es un valor numérico válido"});
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Textos()[0].startsWith(
+      QString::fromUtf8("¡Valor Ingresado No es válido!\nPorcentaje Tolerancia: \"abc\" no es un número válido.")))
+      << dialogos->Textos()[0].toStdString();
   EXPECT_TRUE(informes.isEmpty());
+}
+
+// The tolerance, a percentage of four decimals and five integer digits without thousands
+// separators, typed key by key or pasted, in either locale: the report takes the number the
+// text reads as, or nothing, with the field's box and the focus back in it.
+TEST_F(PantallaControles, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
+  int vistos = 0;
+  for (const TLocale_Numero& l : Locales_Numero()) {
+    SCOPED_TRACE(l.nombre);
+    // The field takes the separators of the start of the run: a screen opened in this locale.
+    Fija_Separadores_Regionales(Separadores_De_Locale(l.local));
+    auto* f = Abre_Pantalla_Registrada<TFrmDiferenciaDividendo>(Registra_Pantalla_Diferencia_Dividendo,
+                                                                "FrmDiferenciaDividendo");
+    std::unique_ptr<QWidget> guarda(f);
+    f->show();
+    auto* panel = f->findChild<TPanel_Filtro_Control*>();
+    ASSERT_NE(panel, nullptr);
+    auto* tolerancia = Hijo<TCampo_Numero>(f, "ed_Porcentaje");
+    for (const TCaso_Numero& c : Casos_Numero()) {
+      SCOPED_TRACE(Nombre_Caso(c));
+      Escribe_Caso(tolerancia, c);
+      dialogos->mensajes.clear();
+      double valor = kRechazado;
+      const bool leido = panel->Lee_Tolerancia(valor, QStringLiteral("Diferencia Dividendo"));
+      ++vistos;
+      const double esperado = Esperado_Numero(c, l.chile, {4, 5, false});
+      if (esperado == kRechazado) {
+        EXPECT_FALSE(leido) << valor;
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_TRUE(dialogos->Textos()[0].startsWith(
+            QString::fromUtf8("¡Valor Ingresado No es válido!\nPorcentaje Tolerancia: ")))
+            << dialogos->Textos()[0].toStdString();
+        EXPECT_EQ(f->focusWidget(), tolerancia);
+      } else {
+        EXPECT_TRUE(leido) << dialogos->Textos().join("; ").toStdString();
+        EXPECT_DOUBLE_EQ(valor, esperado);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+      }
+    }
+  }
+  Libera_Separadores_Regionales();
+  EXPECT_EQ(vistos, 2 * 16);
 }
 
 TEST_F(PantallaControles, CasillaDeEmisorAbreLaSeleccionYDejaSeleccion) {

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,7 +19,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Abre_Archivo.h"
 #include "DM_Global_Var.h"
+#include "Exporta_Datos.h"
 #include "Frm_DetallePago.h"
 #include "Frm_PagosTesoreria.h"
 #include "Muestra_Grilla.h"
@@ -178,6 +183,100 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
             "2025-03-20|100.0|BANCO1|CTA-CLP");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS"), "0");
   EXPECT_FALSE(f->isVisible());
+}
+
+// The report's data exported from its preview to a workbook of the user's choosing: an unpaid
+// row's "FECHA_PAGO" is an empty cell of the date column, never a text "0"; the sheet takes the
+// file's name without its extension.
+TEST_F(PantallaPagos, ElLibroDelInformeDejaVaciaLaFechaDeUnaFilaImpaga) {
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  sDirExcel = Carpeta() + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "NO";
+  bUsa_LibXL = true;
+  TConfiguracion_Exporta configuracion;
+  configuracion.bConsulta = false;
+  Graba_Configuracion_Exporta(configuracion);
+  dialogos->archivos << Carpeta() + "/INFORME_PAGOS_DE_TESORERIAS.XLS";
+  dialogos->al_modal = [](QDialog* d) {
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      vista->show();
+      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
+    }
+    return int(mrCancel);
+  };
+  Hijo<QPushButton>(f, "BTN_Imprimir")->click();
+  const QStringList libros = QDir(Carpeta()).entryList({"*.xlsx"});
+  ASSERT_EQ(libros.size(), 1) << Mensajes().join(" / ").toStdString();
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", Carpeta() + "/" + libros[0]});
+  lector.waitForFinished(60000);
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject libro = QJsonDocument::fromJson(lector.readAllStandardOutput()).object();
+  EXPECT_EQ(libro["hojas"].toArray().at(0).toString(), "INFORME_PAGOS_DE_TESORERIAS");
+  const QJsonObject celdas = libro["celdas"].toObject();
+  QString columna;
+  for (char c = 'A'; c <= 'Z' && columna.isEmpty(); ++c)
+    if (celdas[QString(QLatin1Char(c)) + "8"].toObject()["v"].toString() == "FECHA_PAGO") columna = QLatin1Char(c);
+  ASSERT_FALSE(columna.isEmpty());
+  int impagas = 0;
+  for (int fila = 9; celdas.contains("A" + QString::number(fila)); ++fila) {
+    const QJsonObject fecha = celdas[columna + QString::number(fila)].toObject();
+    SCOPED_TRACE(fila);
+    if (fecha["v"].isNull()) {
+      ++impagas;
+    } else {
+      EXPECT_EQ(fecha["t"].toString(), "d") << fecha["v"].toVariant().toString().toStdString();
+    }
+  }
+  EXPECT_GT(impagas, 0);
+}
+
+// Closed by its close box with a row paid and not saved, the screen asks before the payment is
+// lost, as the commitment's close does: No keeps it open with the row as edited, Yes closes it
+// and nothing is written.
+TEST_F(PantallaPagos, CerrarConFilasSinGrabarPreguntaAntes) {
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  auto* grilla = Hijo<QTableView>(f, "Grid_Detalle");
+  const QString antes = Valor(
+      "SELECT COALESCE(FECHA_PAGO, '') || '|' || MONTO_UM_PAGADO FROM KX_TES_EGRING "
+      "WHERE FOLIO_INTERNO = 'V1'");
+  dialogos->al_modal = [&](QDialog* d) {
+    if (!qobject_cast<TFrmDetallePago*>(d)) return int(mrCancel);
+    d->show();
+    Escribe(Hijo<QComboBox>(d, "DBDateEdit1")->lineEdit(), "20/03/2025");
+    Escribe(Hijo<QLineEdit>(d, "EdBanco"), "BANCO1");
+    Escribe(Hijo<QLineEdit>(d, "EdCuenta"), "CTA-CLP");
+    Escribe(Hijo<QLineEdit>(d, "wwDBEdit1"), "100");
+    Hijo<QPushButton>(d, "BTN_Grabar")->click();
+    return d->result();
+  };
+  const int fila = Fila_Grilla(grilla, "V1");
+  ASSERT_GE(fila, 0);
+  emit grilla->doubleClicked(grilla->model()->index(fila, 1));
+  ASSERT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  Mensajes();
+
+  dialogos->respuestas = {mrNo};
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("¡No se ha grabado la transaccion!\nMantenedor de Pagos de "
+                                                      "Tesorería \n¿Desea Salir y perder los cambios?")});
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
+  dialogos->respuestas = {mrYes};
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(Mensajes().size(), 1);
+  EXPECT_EQ(Valor("SELECT COALESCE(FECHA_PAGO, '') || '|' || MONTO_UM_PAGADO FROM KX_TES_EGRING "
+                  "WHERE FOLIO_INTERNO = 'V1'"),
+            antes);
 }
 
 // "Marca Todo Pagado" dates the marked rows with the to-date the screen shows, even when it was

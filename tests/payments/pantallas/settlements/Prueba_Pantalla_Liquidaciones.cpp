@@ -104,6 +104,7 @@ TEST_F(PantallaLiquidaciones, LiquidaGrabaYAnula) {
   w->show();
   QApplication::processEvents();
   EXPECT_EQ(w->windowTitle(), "Mantenedor de Liquidaciones");
+  EXPECT_EQ(w->findChild<QPushButton*>("BTN_Salir")->text(), "Salir");
   w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
   w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
   w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));

@@ -1,0 +1,96 @@
+// The Qt dialog seam as the program shows it: every modal form and box shows its caption whole,
+// and a file choice without a folder of its own starts in the run's folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "Ancho_Titulo.h"
+#include "Dialogos_Qt.h"
+
+namespace {
+
+// Runs the action while the next modal widget is up, then lets the seam call return.
+void Al_Abrir(std::function<void(QWidget*)> accion) {
+  QTimer::singleShot(0, [accion] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    accion(w);
+  });
+}
+
+TEST(DialogosQt, UnFormularioModalMuestraSuTituloEntero) {
+  for (const char* titulo : {"Ingreso Movimientos Interbancarios", "Compromiso Cuentas por Pagar / Cobrar",
+                             "Ingreso de Detalle de Cuentas", "Detalle Pago Liquidacion"}) {
+    SCOPED_TRACE(titulo);
+    QDialog d;
+    d.setWindowTitle(QString::fromUtf8(titulo));
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QLabel(QStringLiteral("Monto :"), &d));
+    int ancho = 0;
+    Al_Abrir([&](QWidget* w) {
+      ancho = w->width();
+      static_cast<QDialog*>(w)->reject();
+    });
+    TDialogosQt().Ejecutar_Modal(&d);
+    QFont negrita = QApplication::font("QMdiSubWindowTitleBar");
+    negrita.setBold(true);
+    EXPECT_GT(ancho, QFontMetrics(negrita).horizontalAdvance(d.windowTitle()));
+    EXPECT_GE(ancho, Ancho_Titulo(&d));
+  }
+}
+
+TEST(DialogosQt, UnaCajaCortaMuestraSuTituloEntero) {
+  TMensaje m;
+  m.titulo = QString::fromUtf8("Mantenedor de Pagos de Tesorería ");
+  m.texto = QStringLiteral(" Desea Salir Sin Grabar?");
+  m.tipo = TTipoDialogo::Confirmacion;
+  m.botones = {{TBoton::Si, QStringLiteral("Si")}, {TBoton::No, QStringLiteral("No")}};
+  int ancho = 0, necesario = 0;
+  Al_Abrir([&](QWidget* w) {
+    ancho = w->width();
+    necesario = Ancho_Titulo(w);
+    static_cast<QDialog*>(w)->reject();
+  });
+  TDialogosQt().Mostrar_Mensaje(m);
+  EXPECT_GT(necesario, 0);
+  EXPECT_GE(ancho, necesario);
+}
+
+// After another screen chose a file elsewhere, a load's choice opens in the run's folder.
+TEST(DialogosQt, LaEleccionSinCarpetaPropiaAbreEnLaCarpetaDeLaCorrida) {
+  QTemporaryDir corrida, excel;
+  const QString archivo = excel.filePath(QStringLiteral("libro.xlsx"));
+  const QString anterior = QDir::currentPath();
+  QDir::setCurrent(corrida.path());
+  // An export saved in its own folder: Qt remembers that folder.
+  Al_Abrir([&](QWidget* w) {
+    auto* d = static_cast<QFileDialog*>(w);
+    d->selectFile(archivo);
+    static_cast<QDialog*>(d)->accept();
+  });
+  TDialogosQt qt;
+  EXPECT_EQ(qt.Elegir_Archivo_Guardar(QStringLiteral("Guardar"), excel.path(), QStringLiteral("Libros|*.xlsx")),
+            archivo);
+  QString inicio;
+  Al_Abrir([&](QWidget* w) {
+    auto* d = static_cast<QFileDialog*>(w);
+    inicio = d->directory().absolutePath();
+    d->reject();
+  });
+  EXPECT_EQ(qt.Elegir_Archivo_Abrir(QStringLiteral("Archivo"), QString(), QStringLiteral("Todos los archivos|*.*")),
+            QString());
+  QDir::setCurrent(anterior);
+  EXPECT_EQ(QDir(inicio).canonicalPath(), QDir(corrida.path()).canonicalPath());
+}
+
+}  // namespace
