@@ -1,4 +1,4 @@
--- Brings a SQL Server database of the treasury module to schema version 4,
+-- Brings a SQL Server database of the treasury module to schema version 5,
 -- from any earlier version or from a database made before versions were recorded.
 -- One transaction: a step that fails leaves the database as it was. Each step does
 -- nothing where the database already has it. Run it whole: sqlcmd -b -i upgrade_mssql.sql
@@ -15,8 +15,8 @@ IF OBJECT_ID(N'KX_SYS_VERSION_ESQUEMA', N'U') IS NULL
   EXEC (N'CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)');
 IF NOT EXISTS (SELECT 1 FROM KX_SYS_VERSION_ESQUEMA)
   INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (0);
-IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 4
-  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 4 de este script.', 1;
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 5
+  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 5 de este script.', 1;
 
 -- Version 1: The par value in unit of currency of the market valuation; the summary of bank movements by portfolio.
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 1
@@ -76,6 +76,14 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_TES_EGRING_ORIGEN' AND object_id = OBJECT_ID(N'KX_TES_EGRING'))
     EXEC (N'CREATE INDEX IX_TES_EGRING_ORIGEN ON KX_TES_EGRING (Empresa, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD)');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 4;
+END;
+
+-- Version 5: The identity of the database, which names it in the files of a folder that other databases share (its row is written the first time it is needed).
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 5
+BEGIN
+  IF OBJECT_ID(N'KX_SYS_IDENTIDAD_BASE', N'U') IS NULL
+    EXEC (N'CREATE TABLE KX_SYS_IDENTIDAD_BASE (CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)');
+  UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 5;
 END;
 
 COMMIT TRANSACTION;

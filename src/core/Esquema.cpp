@@ -170,6 +170,11 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
          "(Empresa, CARTERA, Fecha_Pago) WHERE MONTO_MC_PAGADO > 0"},
         {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_ORIGEN",
          "(Empresa, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD)"}}},
+      {5,
+       "The identity of the database, which names it in the files of a folder that other databases share "
+       "(its row is written the first time it is needed).",
+       {{T::Crea_Tabla, "KX_SYS_IDENTIDAD_BASE", "",
+         "(CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)"}}},
   };
   return versiones;
 }
