@@ -1,9 +1,14 @@
-// The main of the benchmarks that need a QApplication: headless, around Google Benchmark.
+// The main of the benchmarks that need a QApplication: headless, around Google Benchmark, with
+// the program's heap policy.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "Memoria_Proceso.h"
+
 int main(int argc, char** argv) {
+  // As the program's start sets it.
+  Fija_Politica_Memoria();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

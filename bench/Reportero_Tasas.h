@@ -1,7 +1,7 @@
 #pragma once
 // The main of the benchmark programs that print their ratios: a console reporter that keeps the
 // rate of a counter (per second of real time) of each run whose name holds a given part, and the
-// run of the program's benchmarks before the ratios are printed.
+// run of the program's benchmarks, with the program's heap policy, before the ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Memoria_Proceso.h"
 
 class TReportero_Tasas final : public benchmark::ConsoleReporter {
  public:
@@ -52,6 +54,7 @@ inline void Informa_Suelo(const char* camino, double programa_s, double suelo_s,
 
 // Runs the program's benchmarks through the reporter, then informa(); 1 when none ran.
 inline int Corre_Con_Tasas(int argc, char** argv, TReportero_Tasas& reportero, void (*informa)()) {
+  Fija_Politica_Memoria();  // as the program's start sets it
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -19,6 +19,7 @@
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Folios.h"
+#include "Memoria_Proceso.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ BENCHMARK(BM_Folios_Copias_Concurrentes)->Arg(1)->Arg(4)->UseManualTime()->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
+  Fija_Politica_Memoria();  // as the program's start sets it
   if (argc >= 4 && std::strcmp(argv[1], "--toma-folios") == 0) return Copia_Que_Toma_Folios(argc, argv);
   QCoreApplication app(argc, argv);
   g_programa = QCoreApplication::applicationFilePath();

@@ -6,6 +6,9 @@
 // rows and compares their peak resident memory (goal: 200,000 rows within 1.5x of 10,000). The
 // rows come from a source that computes them, so what grows is the output's alone; the same
 // runs over a memory table show what the rows themselves add.
+//
+// BM_Memoria_Vista_Cerrada opens and closes a preview of 200,000 rows in a child process and
+// reports its resident memory before, open, closed and once the memory is given back.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "Formato.h"
+#include "Memoria_Proceso.h"
 #include "Reporte.h"
 #include "Tabla_Memoria.h"
 #include "Visor_Reporte.h"
@@ -271,6 +275,60 @@ void BM_Memoria_PDF(benchmark::State& state) {
   g_lineas[std::to_string(state.range(1)) + std::to_string(state.range(0))] = linea;
 }
 
+// ---- Resident memory after a preview closes ----
+
+// The child: a preview of `filas` rows over a memory table, prepared and freed, as the report
+// screens do; prints the resident memory before it, while it is open, once it and its data are
+// freed, and once the memory is given back. With
+// `politica`, the heap policy the program sets at its start (Fija_Politica_Memoria).
+int Hijo_Vista(int filas, bool politica) {
+  if (politica) Fija_Politica_Memoria();
+  const double base = Memoria_Actual_MB();
+  double abierta = 0;
+  {
+    TTablaMemoria t;
+    Llena(t, filas);
+    TReporte r;
+    Define(r);
+    r.Datos(t);
+    // As the preview window does: its control prepares the report and keeps the pages.
+    TVisor_Reporte visor;
+    visor.Enlaza(&r);
+    visor.Prepara_De_Nuevo();
+    abierta = Memoria_Actual_MB();
+  }
+  const double cerrada = Memoria_Actual_MB();
+  // As the program's event dispatch does when the event that showed the preview ends.
+  Pide_Devolver_Memoria();
+  Devuelve_Memoria_Pedida();
+  std::printf("base=%.1f abierta=%.1f cerrada=%.1f devuelta=%.1f\n", base, abierta, cerrada, Memoria_Actual_MB());
+  return 0;
+}
+
+// range(0): the heap policy set (1) or glibc's own (0). Rows: 200,000.
+void BM_Memoria_Vista_Cerrada(benchmark::State& state) {
+  const bool politica = state.range(0) != 0;
+  std::map<std::string, double> m;
+  for (auto _ : state) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--vista_hijo"), QStringLiteral("200000"), QString::number(politica ? 1 : 0)});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return state.SkipWithError("el proceso hijo falló");
+    for (const QByteArray& parte : p.readAllStandardOutput().trimmed().split(' ')) {
+      const QList<QByteArray> kv = parte.split('=');
+      if (kv.size() == 2) m[kv[0].toStdString()] = kv[1].toDouble();
+    }
+  }
+  for (const auto& [k, v] : m) state.counters[k + "_MB"] = v;
+  char linea[200];
+  std::snprintf(linea, sizeof linea,
+                "memoria residente, vista previa de 200.000 filas%s: antes %.0f MB, abierta %.0f, cerrada %.0f, "
+                "devuelta %.0f",
+                politica ? " (con la política de montón)" : "", m["base"], m["abierta"], m["cerrada"], m["devuelta"]);
+  g_lineas[std::string("v") + std::to_string(state.range(0))] = linea;
+}
+
 BENCHMARK(BM_Reporte_Prepara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reporte_Prepara_Y_PDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reporte_PDF_Directo)->Unit(benchmark::kMillisecond);
@@ -280,12 +338,22 @@ BENCHMARK(BM_Memoria_PDF)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(BM_Memoria_Vista_Cerrada)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("politica")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--vista_hijo") == 0) return Hijo_Vista(std::atoi(argv[2]), argv[3][0] == '1');
+  // The rest as the program's start sets the heap.
+  Fija_Politica_Memoria();
   if (argc == 5 && std::strcmp(argv[1], "--pdf_hijo") == 0)
     return Hijo(std::atoi(argv[2]), QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]));
   benchmark::Initialize(&argc, argv);

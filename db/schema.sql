@@ -12,7 +12,15 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (5);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (6);
+
+-- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
+-- first time it needs it, which names the database in the files it leaves in a folder that other
+-- databases share (the XRT folder).
+CREATE TABLE KX_SYS_IDENTIDAD_BASE (
+  CLAVE          INT           NOT NULL PRIMARY KEY,
+  IDENTIFICADOR  VARCHAR(32)   NOT NULL
+);
 
 CREATE TABLE KX_SYS_COMANDOS (
   Driver        VARCHAR(20)   NOT NULL,

@@ -1,4 +1,4 @@
--- Brings a SQL Server database of the treasury module to schema version 5,
+-- Brings a SQL Server database of the treasury module to schema version 6,
 -- from any recorded version, or from a database made before versions were recorded whose schema
 -- is that of version 1 or the one just before it: an older shape lacks tables and columns that no
 -- step adds.
@@ -17,8 +17,8 @@ IF OBJECT_ID(N'KX_SYS_VERSION_ESQUEMA', N'U') IS NULL
   EXEC (N'CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)');
 IF NOT EXISTS (SELECT 1 FROM KX_SYS_VERSION_ESQUEMA)
   INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (0);
-IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 5
-  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 5 de este script.', 1;
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 6
+  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 6 de este script.', 1;
 
 -- Version 1: The par value in unit of currency of the market valuation; the summary of bank movements by portfolio.
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 1
@@ -108,6 +108,14 @@ BEGIN
   IF COL_LENGTH(N'KX_TES_EGRING_LIQUIDACION', N'FECHA_MOV_EGRING') IS NULL
     EXEC (N'ALTER TABLE KX_TES_EGRING_LIQUIDACION ADD FECHA_MOV_EGRING DATETIME NULL');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 5;
+END;
+
+-- Version 6: The identity of the database, which names it in the files of a folder that other databases share (its row is written the first time it is needed).
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 6
+BEGIN
+  IF OBJECT_ID(N'KX_SYS_IDENTIDAD_BASE', N'U') IS NULL
+    EXEC (N'CREATE TABLE KX_SYS_IDENTIDAD_BASE (CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)');
+  UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 6;
 END;
 
 COMMIT TRANSACTION;

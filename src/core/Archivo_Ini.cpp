@@ -49,6 +49,9 @@ QString Motivo_Clave(const QString& clave, const QString& valor) {
   if (clave.startsWith(QLatin1Char(';')) || clave.startsWith(QLatin1Char('[')))
     return nombre + QStringLiteral("comienza con \"") + clave.front() + QLatin1Char('"');
   if (Con_Salto(valor)) return nombre + QStringLiteral("su valor lleva un salto de línea");
+  // A value reads back trimmed and without the quotes around it.
+  if (valor != valor.trimmed()) return nombre + QStringLiteral("su valor tiene blancos al comienzo o al final");
+  if (Valor_Limpio(valor) != valor) return nombre + QStringLiteral("su valor va entre comillas");
   return {};
 }
 }  // namespace

@@ -28,8 +28,8 @@ class TArchivoIni {
 
   // Sets a key and writes the file at once (atomically). False when the file cannot be written,
   // or when what is given would not read back (a line break in the section, key or value, blanks
-  // around the key or section, "=" in the key, "]" in the section): the file and the reads then
-  // stay as they were.
+  // around the key, section or value, a value between quotes, "=" in the key, "]" in the
+  // section): the file and the reads then stay as they were.
   bool Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor);
   // Erases the section and writes it again with the keys in order (none: the section is gone),
   // in one write of the file. False when the file cannot be written, as Escribe_Texto.

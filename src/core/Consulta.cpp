@@ -1,9 +1,6 @@
 #include "Consulta.h"
 
 #include <sqlite3.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 #include <QDateTime>
 #include <QMutex>
@@ -292,27 +289,7 @@ void TParametro::AsFecha_O_Nulo(TFecha v) {
 
 // ---- TQuery ----
 
-namespace {
-// A result read whole is many small blocks, all freed when the query closes. glibc gives the free
-// top of the heap back to the system once it passes 128 KiB, so the next result of that size
-// faults every page in again (twice the time of reading it). The process is set, once, as glibc's
-// own adjustment leaves it after it frees a large block: blocks of up to 32 MiB from the heap,
-// and up to 64 MiB of free top kept.
-void Ajusta_Memoria_Resultados() {
-#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
-  static const bool ajustada = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    return true;
-  }();
-  (void)ajustada;
-#endif
-}
-}  // namespace
-
-TQuery::TQuery(QString conexion, QString nombre) : conexion_(std::move(conexion)), nombre_(std::move(nombre)) {
-  Ajusta_Memoria_Resultados();
-}
+TQuery::TQuery(QString conexion, QString nombre) : conexion_(std::move(conexion)), nombre_(std::move(nombre)) {}
 
 TQuery::~TQuery() = default;
 

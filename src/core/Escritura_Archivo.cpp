@@ -55,7 +55,8 @@ bool Iguala_Atributos(int fd, const QString& sDestino, QString& sCausa) {
 
 QString Archivo_Real(const QString& sRuta) {
   QString ruta = QFileInfo(sRuta).absoluteFilePath();
-  // A chain of links, each resolved from where it stands; a loop ends as the system's would.
+  // A chain of links, each resolved from where it stands; a loop ends on a link, which the
+  // writers then refuse with the system's cause.
   for (int salto = 0; salto < 40; ++salto) {
     const QFileInfo info(ruta);
     if (!info.isSymLink()) break;
@@ -69,6 +70,14 @@ QString Archivo_Real(const QString& sRuta) {
 
 int Crea_Temporal(const QString& sDestino, QString& sTemporal, QString& sCausa) {
   const QFileInfo destino(sDestino);
+  // A path the system cannot follow (a loop of links) is refused with its cause: the rename
+  // would replace the link itself with a file.
+  struct stat st {};
+  if (::stat(QFile::encodeName(destino.absoluteFilePath()).constData(), &st) != 0 && errno != ENOENT) {
+    sCausa = Texto_Errno(errno);
+    sTemporal.clear();
+    return -1;
+  }
   int fd = -1;
   // A name no one else takes: created here or not at all.
   for (int intento = 0; intento < 100 && fd < 0; ++intento) {

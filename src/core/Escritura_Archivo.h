@@ -13,7 +13,8 @@ QString Archivo_Real(const QString& sRuta);
 
 // Creates a temporary file no one else has, beside sDestino (a real file, not a link), and gives
 // it the mode, owner and group of the file it will replace (the owner and group where the system
-// allows it); a new file's temporary has 0666 less the umask. The descriptor, or -1 with the cause.
+// allows it); a new file's temporary has 0666 less the umask. The descriptor, or -1 with the cause
+// (the system's, for a path it cannot follow, as a loop of links).
 int Crea_Temporal(const QString& sDestino, QString& sTemporal, QString& sCausa);
 
 // Syncs the temporary open on fd to disk, closes it and gives it the name sDestino, then syncs

@@ -192,6 +192,11 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
         {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "ITEM_OMD_EGRING", "INT NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "NRO_CUPON_EGRING", "INT NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_LIQUIDACION", "FECHA_MOV_EGRING", "DATETIME NULL"}}},
+      {6,
+       "The identity of the database, which names it in the files of a folder that other databases share "
+       "(its row is written the first time it is needed).",
+       {{T::Crea_Tabla, "KX_SYS_IDENTIDAD_BASE", "",
+         "(CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)"}}},
   };
   return versiones;
 }

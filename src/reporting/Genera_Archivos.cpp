@@ -12,6 +12,7 @@
 #include "Escritura_Archivo.h"
 #include "Formato.h"
 #include "Formato_Numero.h"
+#include "Memoria_Proceso.h"
 #include "Mensajes.h"
 #include "Plataforma.h"
 #include "Texto_Ansi.h"
@@ -63,6 +64,7 @@ QString Campo_Texto(const QString& texto, const QString& sSeparador) {
 QString Html(const QString& texto) { return texto.toHtmlEscaped(); }
 
 void Genera_Texto(TEscritor escritor, const QString& sArchivo, const QString& sSeparador, const TDatos_Exporta& datos) {
+  const TDevuelve_Memoria_Al_Salir devuelve;
   TArchivo_Ansi archivo(sArchivo);
   QString linea;
   for (int c = 0; c < datos.Campos(); ++c) linea += Campo_Texto(datos.Campo(c).Nombre, sSeparador) + sSeparador;
@@ -112,6 +114,7 @@ QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuest
 
 void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                  bool bMuestra_Ceros) {
+  const TDevuelve_Memoria_Al_Salir devuelve;
   QString titulo = sTitulo;
   QString pie;
   bool hay_pie = false;

@@ -9,6 +9,7 @@
 
 #include "Escritura_Archivo.h"
 #include "Genera_Archivos.h"
+#include "Memoria_Proceso.h"
 
 void Falla_Libro(lxw_error error) {
   throw EErrorExporta(QStringLiteral("Error al generar el libro Excel: ") + QString::fromUtf8(lxw_strerror(error)));
@@ -43,6 +44,8 @@ TLibro::TLibro(const QString& destino, bool bMemoria_Constante) : destino_(desti
 TLibro::~TLibro() {
   if (libro_) workbook_close(libro_);
   Descarta();
+  // What the workbook's library held goes back to the system once the export's event ends.
+  Pide_Devolver_Memoria();
 }
 
 void TLibro::Descarta() {

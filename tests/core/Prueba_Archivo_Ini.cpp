@@ -161,7 +161,18 @@ TEST(ArchivoIni, LoQueNoSeLeeDeVueltaSeRechaza) {
       {"seccion con corchete", "Gen]eral", "B", "2", "la sección \"Gen]eral\" no se puede escribir: lleva \"]\""},
       {"seccion con blancos", " General", "B", "2",
        "la sección \" General\" no se puede escribir: tiene blancos al comienzo o al final"},
+      {"valor con blancos alrededor", "General", "B", "C:\\Carpeta ",
+       "la clave \"B\" no se puede escribir: su valor tiene blancos al comienzo o al final"},
+      {"valor con tabulador al comienzo", "General", "B", "\tx",
+       "la clave \"B\" no se puede escribir: su valor tiene blancos al comienzo o al final"},
+      {"valor entre comillas dobles", "General", "B", "\"x\"",
+       "la clave \"B\" no se puede escribir: su valor va entre comillas"},
+      {"valor entre comillas simples", "General", "B", "'x y'",
+       "la clave \"B\" no se puede escribir: su valor va entre comillas"},
+      {"valor de dos comillas", "General", "B", "\"\"",
+       "la clave \"B\" no se puede escribir: su valor va entre comillas"},
       {"blancos dentro de la clave", "General", "Dir App", "C:\\Archivos de programa", ""},
+      {"una comilla sola o distintas", "General", "B", "\"x'", ""},
       {"valor con corchete y comillas", "General", "B", "a]b \"c\"", ""},
   };
   for (const Caso& c : casos) {

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,7 +28,9 @@
 #include "Base_Datos_Prueba.h"
 #include "Carpeta_Llena.h"
 #include "DM_Global_Var.h"
+#include "DM_Identidad_Direccion.h"
 #include "Descargas.h"
+#include "Memoria_Proceso.h"
 #include "RPreview.h"
 #include "Visor_Reporte.h"
 
@@ -111,6 +114,34 @@ class VistaPrevia : public TPruebaBaseDatos {
   TTablaMemoria tabla;
   TReporte reporte;
 };
+
+// The window of a preview and its pages go back to the system when the event that showed it ends,
+// with the data its caller frees after it.
+TEST_F(VistaPrevia, LaMemoriaVuelveAlTerminarElEventoQueLaMostro) {
+  struct TIdentidad {
+    TdmIdentidad_Direccion modulo;
+    TIdentidad() { dmIdentidad_Direccion = &modulo; }
+    ~TIdentidad() { dmIdentidad_Direccion = nullptr; }
+  } identidad;
+  QPushButton boton(QStringLiteral("Informe"));
+  int vistas = 0, durante = -1;
+  dialogos->al_modal = [&](QDialog* f) {
+    vistas += qobject_cast<TFrmRPreview*>(f) != nullptr;
+    return int(mrOk);
+  };
+  QObject::connect(&boton, &QPushButton::clicked, [&] {
+    const int antes = Devoluciones_Memoria();
+    Muestra_Vista_Previa(reporte, QStringLiteral("LIBRO DE PRUEBA"));
+    durante = Devoluciones_Memoria() - antes;
+  });
+  boton.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boton));
+  const int antes = Devoluciones_Memoria();
+  QTest::mouseClick(&boton, Qt::LeftButton);
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(durante, 0);
+  EXPECT_EQ(Devoluciones_Memoria() - antes, 1);
+}
 
 TEST_F(VistaPrevia, BotonesSegunLasOpcionesYElModoDeExportacion) {
   const QStringList botones{"PrintB", "openB",      "saveB",     "PdfB",          "Btn_Excel", "EmailB",

@@ -146,6 +146,40 @@ TEST(Reemplazo_Archivos, Modo_Dueno_Y_Enlaces_Del_Archivo_Escrito) {
     }
 }
 
+// A loop of links, or a link to itself, cannot be followed: both writers refuse it with the
+// system's cause and leave the links as they were, with nothing beside them.
+TEST(Reemplazo_Archivos, Un_Bucle_De_Enlaces_Se_Rechaza_Con_La_Causa_Del_Sistema) {
+  const QString causa = QString::fromLocal8Bit(std::strerror(ELOOP));
+  for (const bool bLibro : {false, true})
+    for (const bool bA_Si_Mismo : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (bLibro ? "libro" : "escritor comprobado") << ", "
+                                      << (bA_Si_Mismo ? "enlace a sí mismo" : "dos enlaces"));
+      QTemporaryDir dir;
+      const QString ruta = dir.filePath("bucle.out");
+      if (bA_Si_Mismo) {
+        ASSERT_EQ(::symlink("bucle.out", QFile::encodeName(ruta).constData()), 0);
+      } else {
+        ASSERT_EQ(::symlink("otro.out", QFile::encodeName(ruta).constData()), 0);
+        ASSERT_EQ(::symlink("bucle.out", QFile::encodeName(dir.filePath("otro.out")).constData()), 0);
+      }
+      QString error;
+      if (bLibro) {
+        try {
+          TLibro libro(ruta);
+          libro.Cierra();
+        } catch (const EErrorExporta& e) {
+          error = e.Mensaje();
+        }
+      } else {
+        EXPECT_FALSE(Escribe_Archivo(ruta, kTexto, &error));
+      }
+      EXPECT_EQ(error, Mensaje_Escritura_Fallida(ruta, causa));
+      EXPECT_TRUE(S_ISLNK(Estado(ruta).st_mode));
+      EXPECT_EQ(Archivos(dir.path()), bA_Si_Mismo ? QStringList{"bucle.out"} : (QStringList{"bucle.out", "otro.out"}));
+      if (!bA_Si_Mismo) EXPECT_TRUE(S_ISLNK(Estado(dir.filePath("otro.out")).st_mode));
+    }
+}
+
 // A workbook on a full disk names the file and the system's cause; the old workbook stays.
 TEST(Reemplazo_Archivos, Un_Libro_En_Un_Disco_Lleno_Nombra_El_Archivo_Y_La_Causa) {
   QTemporaryDir dir;

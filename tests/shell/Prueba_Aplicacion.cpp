@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 #include "Aplicacion.h"
 #include "Base_Datos_Prueba.h"
+#include "Memoria_Proceso.h"
 
 namespace {
 
@@ -52,6 +54,39 @@ TEST_F(PruebaAplicacion, Error_De_Base_Que_Escapa_De_Un_Clic_Se_Muestra_Y_El_Pro
   EXPECT_TRUE(siguio);
   ASSERT_EQ(dialogos->mensajes.size(), 3);
   EXPECT_EQ(dialogos->Ultimo().texto, QStringLiteral("Número de errores: 1\rMensaje.........: en el temporizador\r"));
+}
+
+// Memory asked back goes back once, when the event it was asked in ends: an export's click inside
+// a preview, at the end of that click; a preview closed inside the click that opened it, at the
+// end of that click, after its handler freed the data, whatever events it sends meanwhile.
+TEST_F(PruebaAplicacion, La_Memoria_Pedida_Vuelve_Al_Terminar_Su_Evento) {
+  QPushButton vista(QStringLiteral("Vista previa")), exporta(QStringLiteral("Exportar")), otro(QStringLiteral("Otro"));
+  QObject::connect(&exporta, &QPushButton::clicked, [] {
+    Pide_Devolver_Memoria();
+    Pide_Devolver_Memoria();
+  });
+  std::vector<int> durante;
+  QObject::connect(&vista, &QPushButton::clicked, [&] {
+    const int antes = Devoluciones_Memoria();
+    QTest::mouseClick(&exporta, Qt::LeftButton);
+    durante.push_back(Devoluciones_Memoria() - antes);
+    // The preview's window is gone: asked here, given back when this click ends.
+    Pide_Devolver_Memoria();
+    QTest::mouseClick(&otro, Qt::LeftButton);
+    durante.push_back(Devoluciones_Memoria() - antes);
+  });
+  for (QPushButton* b : {&vista, &exporta, &otro}) {
+    b->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
+  }
+  const int antes = Devoluciones_Memoria();
+  QTest::mouseClick(&vista, Qt::LeftButton);
+  EXPECT_EQ(durante, (std::vector<int>{1, 1}));
+  EXPECT_EQ(Devoluciones_Memoria() - antes, 2);
+  // Nothing more asked: the next events give nothing back.
+  QTest::mouseClick(&otro, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Devoluciones_Memoria() - antes, 2);
 }
 
 TEST(TraduccionQt, Textos_Estandar_De_Qt_En_Espanol) {

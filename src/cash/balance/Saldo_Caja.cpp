@@ -1366,7 +1366,8 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
       }
     }
     const bool con_cuenta = !banco.trimmed().isEmpty() && !cuenta.trimmed().isEmpty();
-    if (!con_cuenta && (l.montos[CxC_Liq] > 0 || l.montos[CxP_Liq] > 0)) {
+    // Settled amounts of either sign (a sale's outflow, a purchase's inflow) need the account.
+    if (!con_cuenta && (l.montos[CxC_Liq] != 0 || l.montos[CxP_Liq] != 0)) {
       const QString tran = l.transaccion.trimmed();
       const QString sufijo =
           tran == QLatin1String("DIVIDENDO") || tran == QLatin1String("MOVNAV")

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Archivo_Ini.h"
+#include "Carpeta_XRT.h"
 #include "DMLeer_valor_Cambio.h"
 #include "DM_Base_Datos.h"
 #include "DM_Comun.h"
@@ -65,40 +66,6 @@ struct TFalla {
     }
   }
 };
-
-// The name a date's file is written under until its rows are committed: the file's name, the
-// movement date with its year (the file's name has none) and ".pendiente".
-QString Nombre_Pendiente_XRT(const QString& sArchivo, TFecha dFecha) {
-  return sArchivo + QLatin1Char('.') + dFecha.A_QDate().toString(QStringLiteral("yyyyMMdd")) +
-         QStringLiteral(".pendiente");
-}
-
-// The file, date and version a pending name stands for ("XRT0510001.TXT", 05/10/2024 and 1 for
-// "XRT0510001.TXT.20241005.pendiente"); false for any other name.
-bool Lee_Nombre_Pendiente(const QString& sNombre, QString& sArchivo, TFecha& dFecha, int& iVersion) {
-  static const QString kFin = QStringLiteral(".pendiente");
-  if (!sNombre.endsWith(kFin)) return false;
-  const QString sBase = sNombre.chopped(kFin.size());
-  if (sBase.size() < 9 + 11 || sBase.at(sBase.size() - 9) != QLatin1Char('.')) return false;
-  const QDate d = QDate::fromString(sBase.right(8), QStringLiteral("yyyyMMdd"));
-  if (!d.isValid()) return false;
-  sArchivo = sBase.left(sBase.size() - 9);
-  bool bNumero = false;
-  iVersion = sArchivo.mid(7, sArchivo.size() - 7 - 4).toInt(&bNumero);
-  dFecha = TFecha::Desde(d);
-  return bNumero && iVersion > 0 && Nombre_Archivo_XRT(dFecha, iVersion) == sArchivo;
-}
-
-// Gives a pending file its own name, never over a file already there. Another copy that did it
-// first counts as done.
-bool Pon_En_Su_Lugar(const QString& sPendiente, const QString& sRuta, QString& sError) {
-  QFile pendiente(sPendiente);
-  if (pendiente.rename(sRuta)) return true;
-  if (!QFile::exists(sPendiente) && QFile::exists(sRuta)) return true;
-  sError = Mensaje_Escritura_Fallida(
-      sRuta, QFile::exists(sRuta) ? QStringLiteral("ya existe un archivo con ese nombre") : pendiente.errorString());
-  return false;
-}
 
 // The parameters of the current-account insert, in the order of its text.
 enum TParam_CtaCte {
@@ -413,6 +380,11 @@ bool TGeneracion_XRT::Version_Enviada(TFecha dFecha, int iVersion) {
 }
 
 bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, QString& sError) {
+  // The database's row is held before the folder is listed: no other copy of this database is
+  // then between writing a pending file and the commit of its rows, so every pending file and
+  // temporary of this database found is a stopped run's.
+  base_ = identidad_.Lee();
+  ajenos_.clear();
   // The pending files, and the pending names of which only a killed writer's temporary is left.
   QStringList nombres;
   for (const QString& s : carpeta.entryList({QStringLiteral("XRT*.pendiente"), QStringLiteral(".XRT*.pendiente.*")},
@@ -420,18 +392,21 @@ bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, QString& sError) 
     nombres << (s.startsWith(QLatin1Char('.')) ? s.mid(1).section(QLatin1Char('.'), 0, -2) : s);
   nombres.removeDuplicates();
   for (const QString& sNombre : nombres) {
-    QString sArchivo;
-    TFecha dFecha;
-    int iVersion = 0;
-    if (!Lee_Nombre_Pendiente(sNombre, sArchivo, dFecha, iVersion)) continue;
+    TPendiente_XRT p;
+    if (!Lee_Nombre_Pendiente(sNombre, p)) continue;
     const QString sPendiente = carpeta.filePath(sNombre);
+    if (p.sBase != base_) {
+      // Another database's (or of a release that named none): its own runs resolve it.
+      if (QFile::exists(sPendiente)) ajenos_.append(sNombre);
+      continue;
+    }
     Borra_Temporales_Escritura(sPendiente);
     if (!QFile::exists(sPendiente)) continue;
-    if (!Version_Enviada(dFecha, iVersion)) {
+    if (!Version_Enviada(p.dFecha, p.iVersion)) {
       QFile::remove(sPendiente);
     } else {
-      if (!Pon_En_Su_Lugar(sPendiente, carpeta.filePath(sArchivo), sError)) return false;
-      puestos_.append(sArchivo);
+      if (!Pon_En_Su_Lugar_XRT(sPendiente, carpeta.filePath(p.sArchivo), sError)) return false;
+      puestos_.append(p.sArchivo);
     }
   }
   return true;
@@ -439,9 +414,10 @@ bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, QString& sError) 
 
 bool TGeneracion_XRT::Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption) {
   puestos_.clear();
+  ajenos_.clear();
   if (sCarpeta.trimmed().isEmpty()) return true;
-  // Inside a write transaction: no other copy is then between writing a pending file and the
-  // commit of its rows, so every pending file and temporary found is a stopped run's.
+  // In a write transaction of its own, which also keeps the database's identifier drawn on its
+  // first use before any file is named with it.
   TFalla falla;
   try {
     TTransaccion t;
@@ -450,14 +426,21 @@ bool TGeneracion_XRT::Resuelve_Carpeta(const QString& sCarpeta, const QString& s
     falla.base = e;
   }
   if (!falla.Hay()) return true;
-  falla.Muestra(sCaption, Texto_Puestos());
+  falla.Muestra(sCaption, Texto_Carpeta());
   return false;
 }
 
-QString TGeneracion_XRT::Texto_Puestos() const {
-  if (puestos_.isEmpty()) return QString();
-  return QStringLiteral("\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: ") +
+QString TGeneracion_XRT::Texto_Carpeta() const {
+  QString s;
+  if (!puestos_.isEmpty())
+    s += QStringLiteral("\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: ") +
          puestos_.join(QStringLiteral(", "));
+  if (!ajenos_.isEmpty())
+    s += QStringLiteral(
+             "\nArchivo(s) pendiente(s) de otra base de datos, que se resuelven al generar o anular desde "
+             "ella: ") +
+         ajenos_.join(QStringLiteral(", "));
+  return s;
 }
 
 TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
@@ -551,12 +534,13 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
       // rows whose file XRT already has.
       TConfirmacion_Durable durable;
       TTransaccion t;
-      iVersion = tabla_.Siguiente_Version(dFecha);
       // What a run stopped short left since the start: files whose rows were committed take
       // their name, the others go.
       if (!Resuelve_Pendientes(carpeta, falla.sMensaje)) break;
-      // No file is ever replaced: a name taken goes to the next version.
-      while (QFile::exists(carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion)))) ++iVersion;
+      iVersion = tabla_.Siguiente_Version(dFecha);
+      // No file is ever replaced: a name taken, also by another database's pending file, goes to
+      // the next version.
+      while (Nombre_Tomado_XRT(carpeta, Nombre_Archivo_XRT(dFecha, iVersion))) ++iVersion;
       for (; i < filas.size() && filas[i].dFecha_Mov.Solo_Fecha() == dFecha; ++i) {
         if (Progreso) Progreso(i + 1, filas.size());
         Procesa_Fila(filas[i], dFecha, iVersion, lineas);
@@ -566,7 +550,7 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
         // takes its name only once they are committed: a run stopped in between leaves a
         // pending file that the next run puts in place or removes, never a file sent twice.
         const QString sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
-        const QString sPendiente = Nombre_Pendiente_XRT(sRuta, dFecha);
+        const QString sPendiente = Nombre_Pendiente_XRT(sRuta, dFecha, base_);
         TEscritor_Archivo archivo(sPendiente);
         if (!archivo.Abre() || !archivo.Escribe(Bytes_Archivo_XRT(lineas)) || !archivo.Confirma()) {
           falla.sMensaje = Mensaje_Escritura_Fallida(sRuta, archivo.Causa());
@@ -578,7 +562,7 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
           }
           if (Antes_De_Nombrar) Antes_De_Nombrar(sPendiente);
           // The rows are committed: a file that cannot take its name stays pending for the next run.
-          if (Pon_En_Su_Lugar(sPendiente, sRuta, falla.sMensaje)) archivos_.append(sRuta);
+          if (Pon_En_Su_Lugar_XRT(sPendiente, sRuta, falla.sMensaje)) archivos_.append(sRuta);
           lineas.clear();
         }
       } else if (!t.Confirmar()) {
@@ -596,15 +580,15 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   }
   if (Muestra_Etiqueta) Muestra_Etiqueta(QStringLiteral("..."));
   if (falla.Hay()) {
-    falla.Muestra(kCaption_Generacion_XRT, Texto_Puestos());
+    falla.Muestra(kCaption_Generacion_XRT, Texto_Carpeta());
     return TResultado_XRT::Interrumpido;
   }
   if (lineas_ > 0)
-    Informa(QStringLiteral("Generación de archivo(s) terminada") + Texto_Puestos(), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("Generación de archivo(s) terminada") + Texto_Carpeta(), kCaption_Generacion_XRT);
   else if (iVersion > 1)
-    Informa(QStringLiteral("No se encontraron nuevos registros") + Texto_Puestos(), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("No se encontraron nuevos registros") + Texto_Carpeta(), kCaption_Generacion_XRT);
   else
-    Informa(QStringLiteral("No se encontraron registros") + Texto_Puestos(), kCaption_Generacion_XRT);
+    Informa(QStringLiteral("No se encontraron registros") + Texto_Carpeta(), kCaption_Generacion_XRT);
   return TResultado_XRT::Terminado;
 }
 
@@ -741,7 +725,7 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
     q.Close();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
-    if (!puestos_.isEmpty()) Informa(Texto_Puestos().trimmed(), kCaption_Anulacion);
+    if (!Texto_Carpeta().isEmpty()) Informa(Texto_Carpeta().trimmed(), kCaption_Anulacion);
     return TResultado_XRT::Interrumpido;
   }
 
@@ -817,16 +801,16 @@ TResultado_XRT TGeneracion_XRT::Anula(const TParametros_XRT& p) {
   }
   if (Muestra_Etiqueta) Muestra_Etiqueta(QString());
   if (!sConfirmada.isEmpty()) {
-    Mensaje_Opciones(sConfirmada + Texto_Puestos(), kCaption_Anulacion, TTipoDialogo::Error, {TBoton::Aceptar});
+    Mensaje_Opciones(sConfirmada + Texto_Carpeta(), kCaption_Anulacion, TTipoDialogo::Error, {TBoton::Aceptar});
     return TResultado_XRT::Interrumpido;
   }
   if (falla.Hay()) {
-    falla.Muestra(kCaption_Anulacion, Texto_Puestos());
+    falla.Muestra(kCaption_Anulacion, Texto_Carpeta());
     return TResultado_XRT::Interrumpido;
   }
   Informa((iCuenta == 0 ? QStringLiteral("No se encontraron movimientos para anular")
                         : QStringLiteral("Proceso de anulación terminado")) +
-              Texto_Puestos(),
+              Texto_Carpeta(),
           kCaption_Anulacion);
   return TResultado_XRT::Terminado;
 }

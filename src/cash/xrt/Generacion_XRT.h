@@ -1,17 +1,19 @@
 #pragma once
 // The XRT file generation and the annulment of its transfers, without their window. One
-// transaction per movement date: a date's file is written whole under a pending name before its
-// commit (removed when the commit fails, the commit itself on disk before it returns) and takes
-// its own name after it; a run stopped between the two leaves a pending file that the next
-// generation or annulment, whatever its dates, puts in place when its rows were committed and
-// removes otherwise. So a date's lines reach the folder once, with their rows. Boxes and window
-// messages only come between dates, with no transaction open.
+// transaction per movement date: a date's file is written whole under a pending name of its
+// database (Carpeta_XRT.h) before its commit (removed when the commit fails, the commit itself on
+// disk before it returns) and takes its own name after it; a run stopped between the two leaves a
+// pending file that the next generation or annulment on the same database, whatever its dates,
+// puts in place when its rows were committed and removes otherwise. So a date's lines reach the
+// folder once, with their rows. Another database's pending files are left as they are, and named
+// in the closing box. Boxes and window messages only come between dates, with no transaction open.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QDir;
 
+#include "Carpeta_XRT.h"
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Interfaz_XRT.h"
@@ -79,14 +81,17 @@ class TGeneracion_XRT {
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);
-  // Every pending file of the folder, whatever its date (it is in the name): put in place when
-  // its rows were committed, removed otherwise; the temporaries a killed writer left of those
-  // names go too. False with the message when one cannot take its name.
+  // Inside a write transaction: holds the database's identifier (base_), then resolves every
+  // pending file of the folder that names this database, whatever its date (it is in the name):
+  // put in place when its rows were committed, removed otherwise; the temporaries a killed writer
+  // left of those names go too. The pending files of other databases are listed (ajenos_). False
+  // with the message when one cannot take its name.
   bool Resuelve_Pendientes(const QDir& carpeta, QString& sError);
   // The same at the start of a command, in a transaction of its own; false after its box.
   bool Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption);
-  // What the closing box adds about the files put in place; empty when none.
-  QString Texto_Puestos() const;
+  // What the closing box adds about the files put in place and those of other databases; empty
+  // when none.
+  QString Texto_Carpeta() const;
   // After a transfer of the date is annulled, the number's rows of earlier dates (the operation's
   // transfer that the annulled reversal reversed) are outstanding again: their current-account
   // movements, which the reversal removed, are booked again.
@@ -102,6 +107,8 @@ class TGeneracion_XRT {
   TCampo_XRT campo_ = TCampo_XRT::Ninguno;
   QStringList archivos_;
   QStringList puestos_;  // pending files of earlier runs put in place by the last command
+  QStringList ajenos_;   // other databases' pending files, as the folder was last listed
+  QString base_;         // the database's identifier, as the last resolution read it
   int lineas_ = 0;
   QString nemotecnico_, instrumento_;  // of the row being written, for the error rows
   QString parametros_clasificacion_;   // the run's classification type
@@ -109,6 +116,7 @@ class TGeneracion_XRT {
   TFlujos_XRT flujos_;
   TNumeros_XRT numeros_;
   TTabla_XRT tabla_;
+  TIdentidad_Base_XRT identidad_;
   TQuery Qry_Fuente;
   TQuery Qry_Operacion;
   TQuery Qry_Borra_CtaCte;

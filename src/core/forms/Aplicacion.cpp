@@ -2,9 +2,11 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 
 #include "Lector_Numero.h"
+#include "Memoria_Proceso.h"
 
 namespace {
 // Texts of Qt's own dialogs that its Spanish catalog leaves in English. Consulted before the
@@ -40,6 +42,16 @@ TAplicacion::TAplicacion(int& argc, char** argv, TAviso_Error aviso)
     : QApplication(argc, argv), aviso_(std::move(aviso)) {}
 
 bool TAplicacion::notify(QObject* receptor, QEvent* evento) {
+  // The UI thread's events, for the memory that their handlers ask to give back.
+  struct TEvento {
+    const bool bPrincipal;
+    explicit TEvento(bool b) : bPrincipal(b) {
+      if (bPrincipal) Entra_Evento();
+    }
+    ~TEvento() {
+      if (bPrincipal) Sale_Evento();
+    }
+  } evento_ui(QThread::currentThread() == thread());
   try {
     return QApplication::notify(receptor, evento);
   } catch (const EErrorBaseDatos& e) {

@@ -1,7 +1,8 @@
 #pragma once
 // The application object of the programs with a user interface. A database error that escapes
 // a slot or an event handler is caught once, at the event dispatch, and shown; the program
-// goes on with its next event.
+// goes on with its next event. Memory that large work asks to give back (Memoria_Proceso.h) goes
+// back when the event it was asked in ends, after its handler freed what it held.
 #include <QApplication>
 #include <functional>
 

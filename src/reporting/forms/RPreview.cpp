@@ -32,6 +32,7 @@
 #include "Dialogos.h"
 #include "Exporta_Datos.h"
 #include "Impresora_Ejecucion.h"
+#include "Memoria_Proceso.h"
 #include "Mensajes.h"
 #include "Rutinas_Texto.h"
 #include "Visor_Reporte.h"
@@ -682,6 +683,9 @@ void TFrmRPreview::PageSettingsBClick() {
 
 int Muestra_Vista_Previa(TReporte& reporte, const QString& sTitulo, const TFuente_Vista_Previa& fuente, QWidget* owner,
                          const std::function<void(TFrmRPreview&)>& antes) {
+  // Once the window and its pages are freed, they and the data the caller frees after it go back
+  // to the system when the event that showed the window ends.
+  const TDevuelve_Memoria_Al_Salir devuelve;
   TFrmRPreview frm(owner);
   frm.Table_Qry = fuente.Table_Qry;
   if (fuente.Tabla) frm.Table_Excel = fuente.Tabla;

@@ -102,11 +102,14 @@ TEST_F(PruebaConsolidado, Holding_Sin_La_Empresa_Avisa_Sin_Dialogo) {
 }
 
 TEST_F(PruebaConsolidado, Preselecciona_La_Ultima_Eleccion_Del_Archivo) {
-  TArchivoIni ini(sArchivo_Ini);
   // E02 is not a candidate (not in the holding): its line is dropped. A portfolio that no longer
-  // exists is still offered as selected.
-  ASSERT_TRUE(ini.Reemplaza_Seccion(
-      "Parametros Empresa 001", {{"Empresa0", "002 - P1"}, {"Empresa1", "E02 - Z9"}, {"Empresa2", " 001 -  VIEJA "}}));
+  // exists is still offered as selected. A line edited by hand keeps blanks around its value.
+  {
+    QFile f(sArchivo_Ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Parametros Empresa 001]\r\nEmpresa0=002 - P1\r\nEmpresa1=E02 - Z9\r\nEmpresa2= 001 -  VIEJA \r\n");
+  }
+  TArchivoIni ini(sArchivo_Ini);
   Abre("HOLD");
   EXPECT_EQ(visto.lSeleccionados, (QStringList{"001 - VIEJA", "002 - P1"}));
   EXPECT_EQ(visto.lDisponibles, (QStringList{"001 - C1", "001 - C2"}));

@@ -152,7 +152,9 @@ TEST_F(SaldoCajaClases, DosClasesUnaLineaPorFilaDistinta) {
 }
 
 // Flows with no bank: the account comes from the originating operation; spot and commitment flows
-// are not looked for; a pending purchase without one stays under "NOEXISTE".
+// are not looked for; a pending purchase without one stays under "NOEXISTE". A settled flow with
+// neither, whatever the sign of its amount (a purchase's inflow, a sale's outflow), is an error
+// and enters no balance.
 TEST_F(SaldoCajaClases, SinBancoLaCuentaDeLaOperacion) {
   const auto flujo = [](const QString& tran, const QString& tran_omd, const QString& folio_omd, const QString& folio,
                         const char* tipo, bool liquidado, int monto) {
@@ -176,7 +178,8 @@ TEST_F(SaldoCajaClases, SinBancoLaCuentaDeLaOperacion) {
            flujo("CPA", "NULL", "NULL", "904", "E", false, 2004),
            flujo("DIVIDENDO", "NULL", "NULL", "905", "I", true, 2005),
            flujo("SPT", "NULL", "NULL", "906", "I", false, 2006), operacion("SPT", 906, destino),
-           flujo("COMP", "NULL", "NULL", "907", "E", true, 2007), operacion("COMP", 907, destino)});
+           flujo("COMP", "NULL", "NULL", "907", "E", true, 2007), operacion("COMP", 907, destino),
+           flujo("CPA", "NULL", "NULL", "908", "I", true, 2008), flujo("VTA", "NULL", "NULL", "909", "E", true, 2009)});
   ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
   const auto linea = [&](int monto) {
     const QString m = QString::number(monto);
@@ -193,11 +196,29 @@ TEST_F(SaldoCajaClases, SinBancoLaCuentaDeLaOperacion) {
   EXPECT_EQ(linea(2005), "");
   EXPECT_EQ(linea(2006), "");
   EXPECT_EQ(linea(2007), "");
+  EXPECT_EQ(linea(2008), "");
+  EXPECT_EQ(linea(2009), "");
   QStringList errores;
-  for (const TError_Saldo_Caja& e : proceso.Errores()) errores << e.Error;
-  EXPECT_TRUE(errores.contains("No se encontro Cuenta Banco para Transaccion: DIVIDENDO Nemotecnico: NEMO Fecha: " +
-                               TFecha::Desde(2025, 3, 3).Texto()))
+  for (const TError_Saldo_Caja& e : proceso.Errores())
+    if (e.Error.startsWith("No se encontro Cuenta Banco")) errores << e.Error;
+  errores.sort();
+  EXPECT_EQ(errores, (QStringList{"No se encontro Cuenta Banco para Transaccion: CPA Folio: 908",
+                                  "No se encontro Cuenta Banco para Transaccion: DIVIDENDO Nemotecnico: NEMO Fecha: " +
+                                      TFecha::Desde(2025, 3, 3).Texto(),
+                                  "No se encontro Cuenta Banco para Transaccion: VTA Folio: 909"}))
       << errores.join(" / ").toStdString();
+  // Pending on day 2, the dividend and the sale's outflow enter under an empty bank, 2005 - 2009;
+  // settled on day 3, they enter no balance.
+  const QString sin_banco =
+      "SELECT group_concat(SALDO || '|' || CUENTAS_POR_COBRAR, ' ; ') FROM KX_RES_SALDO_CAJA WHERE "
+      "TRIM(COALESCE(BANCO, '')) = '' AND FECHA_SALDO = '";
+  EXPECT_EQ(Valor(sin_banco + F(2025, 3, 2) + "'"), "0.0|-4.0");
+  EXPECT_EQ(Valor(sin_banco + F(2025, 3, 3) + "'"), "");
+  // Account 1 on day 3: 1000 - 100 + 9000 (USD 10 at 900) + 200, and the two settled flows that
+  // found it through their operation, 2002 + 2003.
+  EXPECT_EQ(Valor("SELECT SALDO FROM KX_RES_SALDO_CAJA WHERE BANCO = 'BCO1' AND FECHA_SALDO = '" + F(2025, 3, 3) + "'")
+                .toDouble(),
+            14105);
 }
 
 }  // namespace

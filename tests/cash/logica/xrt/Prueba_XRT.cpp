@@ -11,8 +11,10 @@
 #include "Base_Datos_Prueba.h"
 #include "Carga_XRT.h"
 #include "Carpeta_Llena.h"
+#include "Carpeta_XRT.h"
 #include "Comparativo_XRT.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Fallas_Base_Prueba.h"
 #include "Generacion_XRT.h"
 
@@ -308,15 +310,20 @@ TEST_F(PruebaXRT, En_Una_Carpeta_Llena_Nada_Queda_Como_Enviado) {
 }
 
 // A run stopped (as by a kill) with the first date's file whole on disk, before or after the
-// commit of its rows, and the checked writer's temporaries of pending names that a kill left. The
-// next command, a generation over the same dates or over another date or an annulment, leaves
-// the committed file under its own name and says so in its box, removes the uncommitted one, and
-// leaves no temporary: the date's lines reach the folder once.
+// commit of its rows, and the checked writer's temporaries of pending names that a kill left.
+// Before the next command another database on the same folder (a copy made before the run, with
+// its own identity) generates a date of its own: it leaves the pending file and the temporaries
+// alone and names the pending file in its box. The next command on the first database, a
+// generation over the same dates or over another date or an annulment, leaves the committed file
+// under its own name and says so in its box, removes the uncommitted one, and leaves no
+// temporary: the date's lines reach the folder once.
 TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_Dos_Veces) {
   struct TCorte {};
   enum class TSiguiente { Mismas_Fechas, Otra_Fecha, Anulacion };
   const QString sPuesto =
       QStringLiteral("Archivo(s) de una ejecución anterior dejado(s) en la carpeta: XRT0403001.TXT");
+  const QString sAjenos = QStringLiteral("Archivo(s) pendiente(s) de otra base de datos");
+  const QString sOtra = Carpeta() + QStringLiteral("/otra.db");
   for (const bool bConfirmada : {false, true})
     for (const TSiguiente siguiente : {TSiguiente::Mismas_Fechas, TSiguiente::Otra_Fecha, TSiguiente::Anulacion}) {
       SCOPED_TRACE(std::string(bConfirmada ? "cortada tras confirmar" : "cortada antes de confirmar") + ", luego " +
@@ -324,8 +331,12 @@ TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_D
                     : siguiente == TSiguiente::Otra_Fecha  ? "otra fecha"
                                                            : "una anulación"));
       Ejecuta({"DELETE FROM KX_XRT_MOVIMIENTOS WHERE Fecha >= '" + kD4 + "'", "DELETE FROM KX_TES_CTACTE",
-               "DELETE FROM KX_CTR_ANULACION WHERE Transaccion = 'MOVXRT'", kCtaCte_CP12});
+               "DELETE FROM KX_CTR_ANULACION WHERE Transaccion = 'MOVXRT'", "DELETE FROM KX_SYS_IDENTIDAD_BASE",
+               kCtaCte_CP12});
       for (const QString& a : Todos_Los_Archivos()) QFile::remove(salida_dir + "/" + a);
+      // The other database: the same rows, before either has drawn its identity.
+      for (const char* fin : {"", "-wal", "-shm"}) QFile::remove(sOtra + fin);
+      Ejecuta("VACUUM INTO '" + sOtra + "'");
       {
         TGeneracion_XRT g;
         auto corta = [](const QString& sPendiente) {
@@ -335,12 +346,34 @@ TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_D
         (bConfirmada ? g.Antes_De_Nombrar : g.Antes_De_Confirmar) = corta;
         EXPECT_THROW(g.Genera(Parametros()), TCorte);
       }
-      EXPECT_EQ(Archivos(), QStringList{"XRT0403001.TXT.20240304.pendiente"});
-      EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT.20240304.pendiente"), Esperado("XRT0403001.TXT"));
+      // The identity is kept before any file is named with it.
+      const QString sBase = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
+      ASSERT_EQ(sBase.size(), 16) << sBase.toStdString();
+      const QString sPendiente = "XRT0403001.TXT.20240304." + sBase + ".pendiente";
+      EXPECT_EQ(Archivos(), QStringList{sPendiente});
+      EXPECT_EQ(Lee(salida_dir + "/" + sPendiente), Esperado("XRT0403001.TXT"));
       EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha = '" + kD4 + "'"), bConfirmada ? 1 : 0);
       // What a writer killed while writing leaves: its temporary beside the pending file, or alone.
-      for (const char* t : {".XRT0403001.TXT.20240304.pendiente.qkgo", ".XRT0203002.TXT.20230302.pendiente.1z"})
-        QFile(salida_dir + "/" + t).open(QIODevice::WriteOnly);
+      const QStringList temporales = {"." + sPendiente + ".qkgo",
+                                      ".XRT0203002.TXT.20230302." + sBase + ".pendiente.1z"};
+      for (const QString& t : temporales) QFile(salida_dir + "/" + t).open(QIODevice::WriteOnly);
+      const QStringList dejados = Todos_Los_Archivos();
+
+      // The other database generates the day after: its own file, and the first one's left as they were.
+      QString error;
+      ASSERT_TRUE(dmBaseDatos->Abre_Local(sOtra, &error)) << error.toStdString();
+      {
+        TGeneracion_XRT otra;
+        ASSERT_EQ(otra.Genera(Parametros(6, 6)), TResultado_XRT::Terminado);
+        EXPECT_EQ(dialogos->Textos().last(), "Generación de archivo(s) terminada\n" + sAjenos +
+                                                 ", que se resuelven al generar o anular desde ella: " + sPendiente);
+        EXPECT_NE(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase);
+      }
+      QStringList con_la_otra = dejados + QStringList{"XRT0603001.TXT"};
+      con_la_otra.sort();
+      EXPECT_EQ(Todos_Los_Archivos(), con_la_otra);
+      EXPECT_EQ(Lee(salida_dir + "/" + sPendiente), Esperado("XRT0403001.TXT"));
+      ASSERT_TRUE(dmBaseDatos->Abre_Local(Archivo_BD(), &error)) << error.toStdString();
 
       TGeneracion_XRT g;
       QStringList esperados;
@@ -356,7 +389,9 @@ TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_D
         if (bConfirmada || siguiente == TSiguiente::Mismas_Fechas) esperados << "XRT0403001.TXT";
         esperados << "XRT0503001.TXT";
       }
+      esperados << "XRT0603001.TXT";
       EXPECT_EQ(dialogos->Textos().last().contains(sPuesto), bConfirmada) << dialogos->Textos().last().toStdString();
+      EXPECT_FALSE(dialogos->Textos().last().contains(sAjenos)) << dialogos->Textos().last().toStdString();
       EXPECT_EQ(Todos_Los_Archivos(), esperados);
       if (esperados.contains("XRT0403001.TXT")) {
         EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
@@ -369,6 +404,71 @@ TEST_F(PruebaXRT, Una_Generacion_Cortada_Antes_O_Despues_De_Confirmar_No_Envia_D
         EXPECT_EQ(Lee(salida_dir + "/XRT0503001.TXT"), Esperado("XRT0503001.TXT"));
       }
     }
+}
+
+// Pending files of other databases (and one of a release that named no database) are theirs:
+// left as they are, named in the box, and their names count as taken, so that each takes its own
+// name once its database resolves it.
+TEST_F(PruebaXRT, Los_Pendientes_De_Otra_Base_Se_Dejan_Y_Sus_Nombres_Estan_Tomados) {
+  const QStringList ajenos = {"XRT0403001.TXT.20240304.00000000000000ff.pendiente",
+                              "XRT0503001.TXT.20240305.pendiente"};
+  for (const QString& a : ajenos) {
+    QFile f(salida_dir + "/" + a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("de la otra base\r\n");
+  }
+  // A temporary of another database's writer, still writing.
+  QFile(salida_dir + "/.XRT0603001.TXT.20240306.00000000000000ff.pendiente.ab1").open(QIODevice::WriteOnly);
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(),
+            "Generación de archivo(s) terminada\nArchivo(s) pendiente(s) de otra base de datos, que se resuelven al "
+            "generar o anular desde ella: " +
+                ajenos.join(", "));
+  EXPECT_EQ(Todos_Los_Archivos(), (QStringList{".XRT0603001.TXT.20240306.00000000000000ff.pendiente.ab1",
+                                               "XRT0403001.TXT.20240304.00000000000000ff.pendiente", "XRT0403002.TXT",
+                                               "XRT0503001.TXT.20240305.pendiente", "XRT0503002.TXT"}));
+  for (const QString& a : ajenos) EXPECT_EQ(Lee(salida_dir + "/" + a), QByteArray("de la otra base\r\n"));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403002.TXT"), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0503002.TXT"), Esperado("XRT0503001.TXT"));
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "Fecha >= '" + kD4 + "' AND VERSION <> 2"), 0);
+  EXPECT_EQ(Filas("KX_SYS_IDENTIDAD_BASE"), 1);
+}
+
+// A pending file whose rows were committed, and whose name another file took meanwhile: the box
+// names both and says what to do, and the pending file waits; once the other file is moved, the
+// next run puts it in place.
+TEST_F(PruebaXRT, Un_Pendiente_Cuyo_Nombre_Esta_Tomado_Dice_Que_Hacer) {
+  struct TCorte {};
+  {
+    TGeneracion_XRT g;
+    g.Antes_De_Nombrar = [](const QString&) { throw TCorte{}; };
+    EXPECT_THROW(g.Genera(Parametros(4, 4)), TCorte);
+  }
+  const QString sPendiente = salida_dir + "/XRT0403001.TXT.20240304." +
+                             Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE") + ".pendiente";
+  ASSERT_TRUE(QFile::exists(sPendiente));
+  {
+    QFile f(salida_dir + "/XRT0403001.TXT");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("puesto a mano\r\n");
+  }
+  TGeneracion_XRT g;
+  EXPECT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Interrumpido);
+  EXPECT_EQ(dialogos->Textos().last(), "El archivo pendiente " + sPendiente +
+                                           " no puede tomar su nombre: ya existe el archivo " + salida_dir +
+                                           "/XRT0403001.TXT. Mueva o cambie de nombre el archivo existente y vuelva "
+                                           "a generar.");
+  EXPECT_EQ(Lee(sPendiente), Esperado("XRT0403001.TXT"));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), QByteArray("puesto a mano\r\n"));
+
+  ASSERT_TRUE(QFile::rename(salida_dir + "/XRT0403001.TXT", salida_dir + "/puesto a mano.TXT"));
+  ASSERT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Terminado);
+  EXPECT_EQ(dialogos->Textos().last(),
+            "No se encontraron nuevos registros\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: "
+            "XRT0403001.TXT");
+  EXPECT_EQ(Archivos(), (QStringList{"XRT0403001.TXT", "puesto a mano.TXT"}));
+  EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
 }
 
 // A date's commit waits until it is on disk (the file takes its name after it); the connection
@@ -766,4 +866,52 @@ TEST_F(PruebaXRT_Demo, Una_Anulacion_Devuelta_Como_Se_Envio_No_Muestra_Diferenci
     }
   }
   EXPECT_EQ(iLineas_CO514, 1);
+}
+
+// The database's row is held before the folder is listed, on every engine: updated, then read as
+// the dialect reads a table it must keep (on SQL Server with an update lock that also holds the
+// row's absence).
+TEST(Carpeta_XRT, La_Identidad_Se_Lee_Con_Su_Fila_Retenida) {
+  const QString sBloquea = "UPDATE KX_SYS_IDENTIDAD_BASE SET IDENTIFICADOR = IDENTIFICADOR WHERE CLAVE = 1";
+  EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("LOCAL")),
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+  EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("MSSQL")),
+            (QStringList{sBloquea,
+                         "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WITH (UPDLOCK, HOLDLOCK) WHERE CLAVE = 1"}));
+  EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("ORACLE")),
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+}
+
+TEST(Carpeta_XRT, Nombres_Pendientes) {
+  const TFecha d = TFecha::Desde(2024, 10, 5);
+  EXPECT_EQ(Nombre_Pendiente_XRT("XRT0510001.TXT", d, "0f3a9c1d2b4e5f60"),
+            "XRT0510001.TXT.20241005.0f3a9c1d2b4e5f60.pendiente");
+  const struct {
+    const char* nombre;
+    bool valido;
+    const char* archivo;
+    int version;
+    const char* base;
+  } casos[] = {
+      {"XRT0510001.TXT.20241005.0f3a9c1d2b4e5f60.pendiente", true, "XRT0510001.TXT", 1, "0f3a9c1d2b4e5f60"},
+      {"XRT05101000.TXT.20241005.0f3a9c1d2b4e5f60.pendiente", true, "XRT05101000.TXT", 1000, "0f3a9c1d2b4e5f60"},
+      // Written before databases were named.
+      {"XRT0510001.TXT.20241005.pendiente", true, "XRT0510001.TXT", 1, ""},
+      {"XRT0510001.TXT.20241006.0f3a9c1d2b4e5f60.pendiente", false, "", 0, ""},  // another date
+      {"XRT0510000.TXT.20241005.0f3a9c1d2b4e5f60.pendiente", false, "", 0, ""},  // version 0
+      {"XRT0510001.TXT.20241005.0F3A.pendiente", false, "", 0, ""},
+      {"XRT0510001.TXT.20241005..pendiente", false, "", 0, ""},
+      {"XRT0510001.TXT.20241005.0f3a9c1d2b4e5f60", false, "", 0, ""},
+      {"XRT0510001.TXT", false, "", 0, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TPendiente_XRT p;
+    ASSERT_EQ(Lee_Nombre_Pendiente(c.nombre, p), c.valido);
+    if (!c.valido) continue;
+    EXPECT_EQ(p.sArchivo, c.archivo);
+    EXPECT_EQ(p.iVersion, c.version);
+    EXPECT_EQ(p.sBase, c.base);
+    EXPECT_EQ(p.dFecha, d);
+  }
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The XRT folder is a setting of the workstation, so every database the workstation opens (a test
+// and a production database alike) writes into the same folder. A date's file is written under a
+// pending name that carries the identifier of its database until its rows are committed; a run
+// resolves only its own database's pending files and the temporaries of their names, and leaves
+// those of any other database, whose own runs resolve them.
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include "Consulta.h"
+#include "Fecha.h"
+
+class TDialectoSQL;
+
+// The statements that read the database's identifier inside a write transaction and hold its row
+// until the transaction ends, so that no other copy on the same database resolves the folder
+// between the writing of a pending file and the commit of its rows: the row is updated (SQLite's
+// write transaction holds the whole database already; SQL Server's and Oracle's begin without a
+// lock), then read as the dialect reads a table it must keep as it is (on SQL Server with an
+// update lock, which also holds the row's absence until the first copy has written it).
+QStringList Sentencias_Identidad_Base(const TDialectoSQL& d);
+
+// The identifier of the database (16 hexadecimal digits), drawn and stored the first time it is
+// asked for. Only inside a write transaction, which then holds it against every other copy that
+// asks until the transaction ends. Database errors reach the caller.
+class TIdentidad_Base_XRT {
+ public:
+  QString Lee();
+
+ private:
+  TQuery Qry_Bloquea;
+  TQuery Qry_Lee;
+  TQuery Qry_Inserta;
+};
+
+// The name a date's file is written under until its rows are committed: the file's name, the
+// movement date with its year (the file's name has none), the database's identifier and
+// ".pendiente" ("XRT0510001.TXT.20241005.0f3a9c1d2b4e5f60.pendiente").
+QString Nombre_Pendiente_XRT(const QString& sArchivo, TFecha dFecha, const QString& sBase);
+
+struct TPendiente_XRT {
+  QString sArchivo;  // the name the file takes ("XRT0510001.TXT")
+  TFecha dFecha;
+  int iVersion = 0;
+  QString sBase;  // the database's identifier; empty in the names of releases that wrote none
+};
+// The parts of a pending name; false for any other name.
+bool Lee_Nombre_Pendiente(const QString& sNombre, TPendiente_XRT& p);
+
+// Whether a file's name is taken in the folder: by the file, or by a pending file (or a writer's
+// temporary of one) of any database, which will take that name once its rows are committed.
+bool Nombre_Tomado_XRT(const QDir& carpeta, const QString& sArchivo);
+
+// Gives a pending file its own name, never over a file already there. Another copy that did it
+// first counts as done. False with the box's text: for a name taken, the pending file, the file
+// in its place and what to do.
+bool Pon_En_Su_Lugar_XRT(const QString& sPendiente, const QString& sRuta, QString& sError);
