@@ -72,18 +72,54 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
   size_t Inexactas() const { return inexactas_; }
   // Writes of the last replay that changed another number of rows than the program's.
   int Desiguales() const { return desiguales_; }
+  // The engine's virtual-machine steps of what was recorded: the work of the statements, whatever
+  // the load of the machine.
+  sqlite3_int64 Pasos() const {
+    sqlite3_int64 n = 0;
+    for (const TEjecucion& e : ejecuciones_) n += e.pasos;
+    return n;
+  }
 
-  // Each text with its executions and rows, on stderr (to see what a run sends).
+  // Each text with its executions, rows, time and steps as recorded, on stderr (to see what a run
+  // sends).
   void Escribe_Resumen() const {
-    std::vector<std::pair<int, int>> cuenta(textos_.size());
+    struct TCuenta {
+      int ejecuciones = 0, filas = 0;
+      double ms = 0;
+      sqlite3_int64 pasos = 0;
+    };
+    std::vector<TCuenta> cuenta(textos_.size());
     for (const TEjecucion& e : ejecuciones_) {
       if (!e.ajuste.empty()) continue;
-      ++cuenta[e.texto].first;
-      cuenta[e.texto].second += e.filas;
+      ++cuenta[e.texto].ejecuciones;
+      cuenta[e.texto].filas += e.filas;
+      cuenta[e.texto].ms += static_cast<double>(e.nanos) / 1e6;
+      cuenta[e.texto].pasos += e.pasos;
     }
     for (size_t i = 0; i < textos_.size(); ++i)
-      std::fprintf(stderr, "%8d ejecuciones %8d filas: %.160s\n", cuenta[i].first, cuenta[i].second,
-                   textos_[i].sql.c_str());
+      std::fprintf(stderr, "%8d ejecuciones %8d filas %10.1f ms %12lld pasos: %.160s\n", cuenta[i].ejecuciones,
+                   cuenta[i].filas, cuenta[i].ms, static_cast<long long>(cuenta[i].pasos), textos_[i].sql.c_str());
+  }
+
+  // The engine's plan of each text on db, with the values of its first execution, on stderr.
+  void Escribe_Planes(sqlite3* db) const {
+    std::vector<bool> escrito(textos_.size(), false);
+    for (const TEjecucion& e : ejecuciones_) {
+      if (!e.ajuste.empty() || escrito[e.texto]) continue;
+      escrito[e.texto] = true;
+      const std::string sql = "EXPLAIN QUERY PLAN " + textos_[e.texto].sql;
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+      for (size_t i = 0; i < e.valores.size(); ++i) Liga(st, static_cast<int>(i) + 1, e.valores[i]);
+      std::fprintf(stderr, "== %.200s\n", textos_[e.texto].sql.c_str());
+      std::unordered_map<int, int> nivel{{0, 0}};
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const int n = nivel[sqlite3_column_int(st, 1)] + 1;
+        nivel[sqlite3_column_int(st, 0)] = n;
+        std::fprintf(stderr, "%*s%s\n", 2 * n, "", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+      }
+      sqlite3_finalize(st);
+    }
   }
 
   // Replays every execution on db; the number of statements the engine refused. The writes
@@ -158,8 +194,10 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     size_t texto = 0;
     std::vector<TValor> valores;  // by parameter number, from 1
     int filas = 0;
-    int cambios = -1;    // the rows a write changed; -1 for a reading
-    std::string ajuste;  // a setting instead of a statement, its value in valores[0]
+    int cambios = -1;         // the rows a write changed; -1 for a reading
+    sqlite3_int64 nanos = 0;  // its time as recorded (the recording's own cost in it)
+    sqlite3_int64 pasos = 0;  // the engine's virtual-machine steps
+    std::string ajuste;       // a setting instead of a statement, its value in valores[0]
   };
   // A text split at its parameters: pieces[i] comes before parameter number numeros[i].
   struct TTexto {
@@ -183,6 +221,8 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
       const auto it = g->en_curso_.find(st);
       if (it == g->en_curso_.end()) return 0;
       if (!sqlite3_stmt_readonly(st)) g->ejecuciones_[it->second].cambios = sqlite3_changes(sqlite3_db_handle(st));
+      g->ejecuciones_[it->second].nanos = *static_cast<const sqlite3_int64*>(x);
+      g->ejecuciones_[it->second].pasos = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
       g->en_curso_.erase(it);
     }
     return 0;

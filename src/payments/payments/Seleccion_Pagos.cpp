@@ -436,8 +436,10 @@ bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
 QString TSeleccion_Pagos::Marca_Origen(int iOrigen) { return "'" + QString::number(iOrigen, 36).toUpper() + "'"; }
 
 QString TSeleccion_Pagos::Sentencia_Una_Fila_Por_Flujo() {
-  // The same flow by its identity; the earlier origin's row stays.
-  return "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND EXISTS (SELECT 1 FROM KX_TES_EGRING_PAGOS g"
+  // The same flow by its identity; the earlier origin's row stays. A settlement's summary row
+  // (no due date) names no flow.
+  return "DELETE FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND FECHA_MOV IS NOT NULL AND EXISTS (SELECT 1 FROM "
+         "KX_TES_EGRING_PAGOS g"
          " WHERE g.PID = KX_TES_EGRING_PAGOS.PID AND " +
          Mismo_Flujo(QStringLiteral("g"), TLugar_Clave::Trabajo, QStringLiteral("KX_TES_EGRING_PAGOS"),
                      TLugar_Clave::Trabajo) +

@@ -602,6 +602,28 @@ std::vector<TCaso> Genera_Casos() {
       for (int d2 = d1 + 1; d2 < kDims; ++d2) faltan.erase(par(d1, (*mejor)[d1], d2, (*mejor)[d2]));
     casos.push_back(*mejor);
   }
+  // The dimensions that decide which money moves (the kind of flow, the path, "MOVTO_CAJA") in
+  // every valid triple, not only in pairs.
+  // A triple counts where the case lists its flow: due inside the range, and not left out by the
+  // pending filter.
+  std::set<std::array<int, 3>> triples;
+  for (const TCaso& c : casos)
+    if (c[kFecha] != Despues && !(c[kPendientes] && c[kParcial])) triples.insert({c[kForma], c[kCamino], c[kMovto]});
+  for (int f = 0; f < Tamano(kForma); ++f)
+    for (int p = 0; p < Tamano(kCamino); ++p)
+      for (int m = 0; m < Tamano(kMovto); ++m) {
+        if (triples.count({f, p, m})) continue;
+        TCaso c{};
+        c[kForma] = f;
+        c[kCamino] = p;
+        c[kMovto] = m;
+        // Due inside the range and listed whatever its payment, so that the path acts on it.
+        c[kFecha] = Antes;
+        c[kPendientes] = 0;
+        std::vector<bool> fijo(kDims, false);
+        fijo[kForma] = fijo[kCamino] = fijo[kMovto] = fijo[kFecha] = fijo[kPendientes] = true;
+        if (std::optional<TCaso> x = completa(c, fijo)) casos.push_back(*x);
+      }
   return casos;
 }
 
@@ -694,6 +716,11 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
       for (const QString& m : {kUF, kUSD, kEUR})
         Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + d.Texto_Almacen() + "', '" + m + "', 'BC', 'CLP', " +
                 QString::number(Tasa(m, d), 'f', 4) + ", NULL)");
+    // The parity of the two foreign currencies, each way, as the desk keeps it.
+    for (const TFecha d : Dias_Con_Tasa())
+      for (const auto& [de, a] : {std::pair{kEUR, kUSD}, std::pair{kUSD, kEUR}})
+        Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + d.Texto_Almacen() + "', '" + de + "', 'BC', '" + a + "', " +
+                QString::number(Tasa(de, d) / Tasa(a, d), 'f', 10) + ", NULL)");
     for (const QString& m : {kCLP, kUSD, kEUR}) Planta_Cuenta("BANCO1", Cuenta_De(m), m);
     for (const QString& m : {kCLP, kUSD}) Planta_Cuenta("BANCO2", Cuenta_De(m), m);
   }
@@ -1159,9 +1186,12 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
       EXPECT_TRUE(bLiquida) << m.join(" / ").toStdString();
     }
     if (iCamino == Anula_Y_Liquida && x && bLiquida) {
-      // Annulled from its summary row, the flow is unpaid and payable again.
+      // Annulled from its summary row (listed without the pending filter, which leaves a settled
+      // flow out), the flow is unpaid and payable again.
       TSeleccion_Liquidaciones s(kPid_A);
-      ASSERT_TRUE(s.Selecciona(Filtros(), false, dHasta_));
+      TFiltros_Pagos f = Filtros();
+      f.bPendientes = false;
+      ASSERT_TRUE(s.Selecciona(f, false, dHasta_));
       const std::vector<TFila_Liquidacion> vista = s.Filas(false);
       int iResumen = -1;
       for (size_t i = 0; i < vista.size(); ++i)
@@ -1266,7 +1296,12 @@ TEST(EspacioFlujosGenerador, CubreCadaParDeValores) {
           ++iPares;
           if (cubiertos.count({d1, v1, d2, v2})) ++iFactibles;
         }
-  std::cout << "Casos generados: " << casos.size() << " (pares cubiertos " << iFactibles << " de " << iPares << ")\n";
+  std::set<std::array<int, 3>> triples;
+  for (const TCaso& c : casos)
+    if (c[kFecha] != Despues && !(c[kPendientes] && c[kParcial])) triples.insert({c[kForma], c[kCamino], c[kMovto]});
+  std::cout << "Casos generados: " << casos.size() << " (pares cubiertos " << iFactibles << " de " << iPares
+            << "; forma, camino y MOVTO_CAJA: " << triples.size() << " de " << Tamano(kForma) * Tamano(kCamino) * 2
+            << ")\n";
   // The pairs left out are those no valid case can hold (a race with "MOVTO_CAJA" or a paid flow).
   EXPECT_GE(iFactibles, iPares - 2 * 9 - 2);
 }
