@@ -50,6 +50,25 @@ TClave_Flujo TFila_Pago::Clave_Flujo() const {
   return k;
 }
 
+void TFila_Pago::Lee_Leidos_Y_Flujo(const TQuery& q, int i, int c) {
+  auto texto = [&q, i](int k) { return q.Valor(i, k).isNull() ? QString() : q.Valor(i, k).toString(); };
+  auto numero = [&q, i](int k) { return q.Valor(i, k).toDouble(); };
+  const QVariant& v = q.Valor(i, c);
+  dFecha_Pago_Leida = v.isNull()                         ? Fecha_Nula
+                      : v.typeId() == QMetaType::QString ? TFecha::Desde_Texto_Almacen(v.toString())
+                                                         : TFecha::Desde(v.toDateTime());
+  fMonto_UM_Pagado_Leido = numero(c + 1);
+  fMonto_MC_Pagado_Leido = numero(c + 2);
+  sCodigo_Banco_Leido = texto(c + 3);
+  sCuenta_Banco_Leida = texto(c + 4);
+  bLiquidado = texto(c + 5) == QLatin1String("S");
+  sMoneda_Cartera = texto(c + 6);
+  sFlujo_Transaccion_Omd = texto(c + 7);
+  fFlujo_Folio_Interno_Omd = numero(c + 8);
+  iFlujo_Item_Omd = static_cast<int>(numero(c + 9));
+  iFlujo_Nro_Cupon = static_cast<int>(numero(c + 10));
+}
+
 QVariant TFila_Pago::Valor(const QString& c) const {
   const QString u = c.toUpper();
   if (u == "EMPRESA") return sEmpresa;
@@ -229,17 +248,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
     f.sContraparte = texto(i, 26);
     f.sPid = texto(i, 27);
     f.dFecha_Creacion = fecha(i, 28);
-    f.dFecha_Pago_Leida = fecha(i, 29);
-    f.fMonto_UM_Pagado_Leido = numero(i, 30);
-    f.fMonto_MC_Pagado_Leido = numero(i, 31);
-    f.sCodigo_Banco_Leido = texto(i, 32);
-    f.sCuenta_Banco_Leida = texto(i, 33);
-    f.bLiquidado = texto(i, 34) == QLatin1String("S");
-    f.sMoneda_Cartera = texto(i, 35);
-    f.sFlujo_Transaccion_Omd = texto(i, 36);
-    f.fFlujo_Folio_Interno_Omd = numero(i, 37);
-    f.iFlujo_Item_Omd = static_cast<int>(numero(i, 38));
-    f.iFlujo_Nro_Cupon = static_cast<int>(numero(i, 39));
+    f.Lee_Leidos_Y_Flujo(q, i, 29);
     if (f.Modificada()) editadas_.insert(static_cast<int>(filas_.size()));
     filas_.push_back(std::move(f));
   }

@@ -45,6 +45,8 @@ struct TFila_Pago {
   bool Modificada() const { return sModificado == QLatin1String("S"); }
   // The flow of KX_TES_EGRING the row is.
   TClave_Flujo Clave_Flujo() const;
+  // The columns Columnas_Leidas() and Columnas_Flujo() of row i of a result, from its column c on.
+  void Lee_Leidos_Y_Flujo(const class TQuery& q, int i, int c);
   // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
   double Diferencia_MC() const { return fMonto_MC_Pagado - fMonto_MC_Movimiento; }
   // The value of a column by its name (letter case ignored), as the grid and the sort read it.

@@ -521,17 +521,7 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
     f.sTipo_Movimiento = texto(i, 27);
     f.sPid = texto(i, 28);
     f.dFecha_Creacion = Fecha_De(q.Valor(i, 29));
-    f.dFecha_Pago_Leida = Fecha_De(q.Valor(i, 30));
-    f.fMonto_UM_Pagado_Leido = numero(i, 31);
-    f.fMonto_MC_Pagado_Leido = numero(i, 32);
-    f.sCodigo_Banco_Leido = texto(i, 33);
-    f.sCuenta_Banco_Leida = texto(i, 34);
-    f.bLiquidado = texto(i, 35) == QLatin1String("S");
-    f.sMoneda_Cartera = texto(i, 36);
-    f.sFlujo_Transaccion_Omd = texto(i, 37);
-    f.fFlujo_Folio_Interno_Omd = numero(i, 38);
-    f.iFlujo_Item_Omd = static_cast<int>(numero(i, 39));
-    f.iFlujo_Nro_Cupon = static_cast<int>(numero(i, 40));
+    f.Lee_Leidos_Y_Flujo(q, i, 30);
     f.bActivo_En_Garantia = texto(i, 41) == QLatin1String("S");
     filas.push_back(std::move(f));
   }
