@@ -23,6 +23,7 @@
 #include "DM_Paises.h"
 #include "Graba_Pagos.h"
 #include "Grabadora_Sentencias.h"
+#include "Modulos_Pagos.h"
 #include "Pagos_Tesoreria.h"
 #include "Reportero_Tasas.h"
 
@@ -113,48 +114,23 @@ bool Crea_Plantilla() {
 // A fresh copy of the book for one measured run, with the modules the screen's logic uses.
 class TEntorno {
  public:
-  explicit TEntorno(const QString& nombre, const QString& origen = Plantilla()) {
-    archivo_ = Ruta(nombre);
-    QFile::remove(archivo_);
-    QFile::copy(origen, archivo_);
-    Descarga_Todas_Las_Tablas();
-    base_ = std::make_unique<TdmBaseDatos>();
-    dmBaseDatos = base_.get();
-    base_->Abre_Local(archivo_);
-    paises_ = std::make_unique<TdmPaises>();
-    dmPaises = paises_.get();
-    memoria_ = std::make_unique<TDMFuncionesMemory>();
-    DMFuncionesMemory = memoria_.get();
-    comun_ = std::make_unique<TDataModule_Comun>();
-    DataModule_Comun = comun_.get();
-    custodios_ = std::make_unique<TdmAyuda_Custodios>();
-    dmAyuda_Custodios = custodios_.get();
-    sDriver = QStringLiteral("LOCAL");
-    sempresa_usuario = QStringLiteral("001");
-  }
+  explicit TEntorno(const QString& nombre, const QString& origen = Plantilla())
+      : archivo_(Copia(nombre, origen)), modulos_(std::make_unique<TModulos_Pagos>(archivo_)) {}
   ~TEntorno() {
-    Descarga_Todas_Las_Tablas();
-    dmAyuda_Custodios = nullptr;
-    custodios_.reset();
-    DataModule_Comun = nullptr;
-    comun_.reset();
-    DMFuncionesMemory = nullptr;
-    memoria_.reset();
-    dmPaises = nullptr;
-    paises_.reset();
-    dmBaseDatos = nullptr;
-    base_.reset();
+    modulos_.reset();
     QFile::remove(archivo_);
   }
   const QString& Archivo() const { return archivo_; }
 
  private:
+  static QString Copia(const QString& nombre, const QString& origen) {
+    const QString archivo = Ruta(nombre);
+    QFile::remove(archivo);
+    QFile::copy(origen, archivo);
+    return archivo;
+  }
   QString archivo_;
-  std::unique_ptr<TdmBaseDatos> base_;
-  std::unique_ptr<TdmPaises> paises_;
-  std::unique_ptr<TDMFuncionesMemory> memoria_;
-  std::unique_ptr<TDataModule_Comun> comun_;
-  std::unique_ptr<TdmAyuda_Custodios> custodios_;
+  std::unique_ptr<TModulos_Pagos> modulos_;
 };
 
 double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0, g_grabacion_sentencias = 0;

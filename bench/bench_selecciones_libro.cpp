@@ -44,6 +44,7 @@
 #include "Esquema.h"
 #include "Grabadora_Sentencias.h"
 #include "Liquidaciones.h"
+#include "Modulos_Pagos.h"
 #include "Reportero_Tasas.h"
 #include "Seleccion_Pagos.h"
 
@@ -225,43 +226,11 @@ const TFecha kApertura = TFecha::Desde(2025, 3, 31);
 // The modules a run of the screens uses, over one file.
 class TEntorno {
  public:
-  explicit TEntorno(const QString& archivo) {
-    Descarga_Todas_Las_Tablas();
-    base_ = std::make_unique<TdmBaseDatos>();
-    dmBaseDatos = base_.get();
-    base_->Abre_Local(archivo);
-    paises_ = std::make_unique<TdmPaises>();
-    dmPaises = paises_.get();
-    memoria_ = std::make_unique<TDMFuncionesMemory>();
-    DMFuncionesMemory = memoria_.get();
-    comun_ = std::make_unique<TDataModule_Comun>();
-    DataModule_Comun = comun_.get();
-    custodios_ = std::make_unique<TdmAyuda_Custodios>();
-    dmAyuda_Custodios = custodios_.get();
-    sDriver = QStringLiteral("LOCAL");
-    sempresa_usuario = QStringLiteral("001");
-  }
-  ~TEntorno() {
-    Descarga_Todas_Las_Tablas();
-    dmAyuda_Custodios = nullptr;
-    custodios_.reset();
-    DataModule_Comun = nullptr;
-    comun_.reset();
-    DMFuncionesMemory = nullptr;
-    memoria_.reset();
-    dmPaises = nullptr;
-    paises_.reset();
-    dmBaseDatos = nullptr;
-    base_.reset();
-  }
-  sqlite3* Manejador() const { return TGrabadora_Sentencias::Manejador(base_->Conexion_BaseDatos()); }
+  explicit TEntorno(const QString& archivo) : modulos_(archivo) {}
+  sqlite3* Manejador() { return TGrabadora_Sentencias::Manejador(modulos_.Base().Conexion_BaseDatos()); }
 
  private:
-  std::unique_ptr<TdmBaseDatos> base_;
-  std::unique_ptr<TdmPaises> paises_;
-  std::unique_ptr<TDMFuncionesMemory> memoria_;
-  std::unique_ptr<TDataModule_Comun> comun_;
-  std::unique_ptr<TdmAyuda_Custodios> custodios_;
+  TModulos_Pagos modulos_;
   TDialogosPrueba dialogos_;
 };
 
