@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (6);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (7);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other
@@ -1846,7 +1846,15 @@ CREATE TABLE KX_TES_EGRING_PAGOS (
   FLUJO_TRANSACCION_OMD   VARCHAR(15)  NULL,
   FLUJO_FOLIO_INTERNO_OMD FLOAT        NULL,
   FLUJO_ITEM_OMD          INT          NULL,
-  FLUJO_NRO_CUPON         INT          NULL
+  FLUJO_NRO_CUPON         INT          NULL,
+  -- What the paid MC was made for: its currency, its origin ("C" converted from the paid UM, "T"
+  -- typed, "P" the flow's own amounts due, "L" as the flow holds it, "X" none: stale), the payment
+  -- date and the bank and account. NULL in the rows a selection inserts: the flow's values as read.
+  MONEDA_MC_PAGADO        VARCHAR(15)  NULL,
+  ORIGEN_MC_PAGADO        CHAR(1)      NULL,
+  FECHA_MC_PAGADO         DATETIME     NULL,
+  BANCO_MC_PAGADO         VARCHAR(10)  NULL,
+  CUENTA_MC_PAGADO        VARCHAR(30)  NULL
 );
 CREATE INDEX IX_TES_EGRING_PAGOS_PID ON KX_TES_EGRING_PAGOS (PID, FOLIO_INTERNO_OMD, FOLIO_INTERNO);
 CREATE INDEX IX_TES_EGRING_PAGOS_CREACION ON KX_TES_EGRING_PAGOS (FECHA_CREACION);

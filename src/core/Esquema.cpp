@@ -197,6 +197,14 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "(its row is written the first time it is needed).",
        {{T::Crea_Tabla, "KX_SYS_IDENTIDAD_BASE", "",
          "(CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)"}}},
+      {7,
+       "What the paid MC of a payments work row was made for: its currency, origin, payment date, bank and "
+       "account (NULL in rows of earlier runs, which read as the flow's values as selected).",
+       {{T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "ORIGEN_MC_PAGADO", "CHAR(1) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FECHA_MC_PAGADO", "DATETIME NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "BANCO_MC_PAGADO", "VARCHAR(10) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "CUENTA_MC_PAGADO", "VARCHAR(30) NULL"}}},
   };
   return versiones;
 }

@@ -254,3 +254,20 @@ QStringList TPruebaPagos::Mensajes() {
   dialogos->mensajes.clear();
   return t;
 }
+
+void TPruebaPagos::Sella_Tecleado(TFila_Pago& f, bool bMovto_Caja) {
+  TMonedas_Pago monedas;
+  TPago_Flujo p = f.Pago(bMovto_Caja, monedas);
+  Sella_Pagado(p, TOrigen_Pagado::Tecleado, Moneda_Pagado_Requerida(p, monedas));
+  f.Toma_Pago(p);
+}
+
+void TPruebaPagos::Como_Leida(TFila_Pago& f) {
+  f.Base_MC = {};
+  f.Base_MC.origen = TOrigen_Pagado::Leido;
+  f.Base_MC.dFecha = f.dFecha_Pago;
+  f.Base_MC.sBanco = f.sCodigo_Banco.trimmed();
+  f.Base_MC.sCuenta = f.sCuenta_Banco.trimmed();
+  f.Base_MC.fUM = f.fMonto_UM_Pagado;
+  f.Base_MC.fMC = f.fMonto_MC_Pagado;
+}

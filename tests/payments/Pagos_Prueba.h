@@ -7,6 +7,7 @@
 
 #include "Base_Datos_Prueba.h"
 #include "Fecha.h"
+#include "Filas_Pagos.h"
 
 class TPruebaPagos : public TPruebaBaseDatos {
  protected:
@@ -50,6 +51,10 @@ class TPruebaPagos : public TPruebaBaseDatos {
   // A switch of company "001" ("MOVTO_CAJA", "VALORIZANDO"...).
   void Planta_Bandera(const QString& sBandera);
   QStringList Mensajes();  // the boxes shown since the last call
+  // A row edited as a dialog posts it: its paid amounts typed for its date and account.
+  static void Sella_Tecleado(TFila_Pago& f, bool bMovto_Caja = false);
+  // A row as a selection reads it: its paid amounts the flow's own.
+  static void Como_Leida(TFila_Pago& f);
 
   static QString F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia).Texto_Almacen(); }
 

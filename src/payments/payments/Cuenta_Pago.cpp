@@ -174,24 +174,55 @@ void Cuenta_Defecto_Dialogo(const TFila_Pago& f, TFecha dFecha, QString& sBanco,
   sCuenta = bOrigen ? c.sCuenta_Origen : c.sCuenta_Destino;
 }
 
-bool Convierte_Monto(const QString& sDesde, const QString& sHasta, TFecha dFecha, double fMonto, double& fResultado) {
+bool Calcula_MC_Fila(TFila_Pago& f, bool bMovto_Caja, TMonedas_Pago& monedas) {
+  TPago_Flujo p = f.Pago(bMovto_Caja, monedas);
+  const QString sMoneda = Moneda_Pagado_Requerida(p, monedas);
   QString sTitulo, sMensaje;
-  double fValor = 0;
-  if (!conversion_unidad_mon(sDesde, sHasta, QStringLiteral("BC"), dFecha, fMonto, fValor, sTitulo, sMensaje)) {
+  if (sMoneda.isEmpty()) {
+    sTitulo = QStringLiteral("Pagos Tesoreria");
+    sMensaje = "La cuenta " + f.sCodigo_Banco.trimmed() + "/" + f.sCuenta_Banco.trimmed() +
+               " no tiene moneda vigente: no se calculó el pago de " + f.Texto_Flujo();
+  }
+  if (!sMoneda.isEmpty() && p.fUM == 0 && p.fMC != 0) {
+    // Nothing to make the MC from: the row keeps what it has.
+    sTitulo = QStringLiteral("Pagos Tesoreria");
+    sMensaje = "El pago de " + f.Texto_Flujo() + " no tiene monto UM del que calcular su monto MC en " + sMoneda +
+               ": ingrese su pago en \"Detalle Pago\".";
+  }
+  if (sMoneda.isEmpty() || (p.fUM == 0 && p.fMC != 0) || !Calcula_Pagado_MC(p, sMoneda, sTitulo, sMensaje)) {
     Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
   }
-  fResultado = fValor;
+  f.Toma_Pago(p);
+  return true;
+}
+
+bool Cambia_Cuenta_Fila(TFila_Pago& f, const QString& sBanco, const QString& sCuenta, bool bMovto_Caja,
+                        TMonedas_Pago& monedas) {
+  TFila_Pago g = f;
+  g.sCodigo_Banco = sBanco;
+  g.sCuenta_Banco = sCuenta;
+  // Amounts made for another currency than the new account's are made again for it, on the row's
+  // own payment date; without "MOVTO_CAJA" the account does not decide the currency.
+  if (bMovto_Caja && !Pagado_Vigente(g.Pago(true, monedas), monedas) && !g.dFecha_Pago.Es_Nula() &&
+      !Calcula_MC_Fila(g, true, monedas))
+    return false;
+  f = g;
   return true;
 }
 
 bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja) {
+  TMonedas_Pago monedas;
   const bool bPagada = !f.dFecha_Pago.Es_Nula() && f.fMonto_MC_Pagado != 0;
   if (!bMovto_Caja) {
     if (bPagada) return false;
     f.dFecha_Pago = dHasta;
     f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
     f.fMonto_MC_Pagado = f.fMonto_MC_Movimiento;
+    // The flow's own amounts due, in its MC currency.
+    TPago_Flujo p = f.Pago(false, monedas);
+    Sella_Pagado(p, TOrigen_Pagado::Propio, p.sMoneda_Flujo);
+    f.Toma_Pago(p);
     f.sModificado = QStringLiteral("S");
     return true;
   }
@@ -199,27 +230,21 @@ bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja) {
   if (!Cuenta_Defecto_Automatica(f, dHasta, sBanco, sCuenta)) return false;
   if (bPagada) {
     // A paid row changes only when the rule gave it another bank or account; only then is it
-    // marked for the save.
+    // marked for the save, with its amounts in the new account's currency.
     if (sBanco == f.sCodigo_Banco && sCuenta == f.sCuenta_Banco) return false;
-    f.sCodigo_Banco = sBanco;
-    f.sCuenta_Banco = sCuenta;
+    if (!Cambia_Cuenta_Fila(f, sBanco, sCuenta, true, monedas)) return false;
     f.sModificado = QStringLiteral("S");
     return true;
   }
-  QString sMoneda, sTipo_Transferencia, sTransferencia, sReferencia, sId_Rel, sNro_Rel;
-  Datos_Cuenta(f.sEmpresa, kCuenta, sBanco, sCuenta, dHasta, sMoneda, sTipo_Transferencia, sTransferencia, sReferencia,
-               sId_Rel, sNro_Rel);
-  double fPagado_MC = f.fMonto_UM_Movimiento;
+  TFila_Pago g = f;
+  g.sCodigo_Banco = sBanco;
+  g.sCuenta_Banco = sCuenta;
+  g.dFecha_Pago = dHasta;
+  g.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
   // A failed conversion pays nothing: the row keeps its state (a date without its MC amount
   // would count as paid).
-  if (!sMoneda.trimmed().isEmpty() && sMoneda.trimmed() != f.sMoneda_Instrum.trimmed() &&
-      !Convierte_Monto(f.sMoneda_Instrum, sMoneda, dHasta, f.fMonto_UM_Movimiento, fPagado_MC))
-    return false;
-  f.sCodigo_Banco = sBanco;
-  f.sCuenta_Banco = sCuenta;
-  f.dFecha_Pago = dHasta;
-  f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
-  f.fMonto_MC_Pagado = fPagado_MC;
-  f.sModificado = QStringLiteral("S");
+  if (!Calcula_MC_Fila(g, true, monedas)) return false;
+  g.sModificado = QStringLiteral("S");
+  f = g;
   return true;
 }

@@ -24,5 +24,10 @@ void Cuenta_Defecto_Dialogo(const TFila_Pago& f, TFecha dFecha, QString& sBanco,
 // and a paid row changes only when the default-account rule gives it another bank or account.
 bool Pago_Automatico(TFila_Pago& f, TFecha dHasta, bool bMovto_Caja);
 
-// Converts with parity type "BC"; a failure shows the conversion's message under its title.
-bool Convierte_Monto(const QString& sDesde, const QString& sHasta, TFecha dFecha, double fMonto, double& fResultado);
+// Makes the row's paid MC from its paid UM for its payment date and account (the money rule's one
+// conversion); false after the conversion's box, the row then as it was.
+bool Calcula_MC_Fila(TFila_Pago& f, bool bMovto_Caja, TMonedas_Pago& monedas);
+// Gives the row another bank and account; under "MOVTO_CAJA" amounts made for another currency are
+// made again for the new account's. False after the conversion's box, the row then as it was.
+bool Cambia_Cuenta_Fila(TFila_Pago& f, const QString& sBanco, const QString& sCuenta, bool bMovto_Caja,
+                        TMonedas_Pago& monedas);

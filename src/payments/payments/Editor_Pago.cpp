@@ -73,6 +73,7 @@ void TEditor_Pago::Abre() {
     if (!bMovto_Caja_) {
       Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
       Fila.fMonto_MC_Pagado = Fila.fMonto_MC_Movimiento;
+      Sella(TOrigen_Pagado::Propio);
       return;
     }
     QString sBanco, sCuenta;
@@ -80,17 +81,53 @@ void TEditor_Pago::Abre() {
     Fila.sCodigo_Banco = sBanco;
     Fila.sCuenta_Banco = sCuenta;
     sMoneda_Cuenta = Moneda_De_Cuenta(Fila, sBanco, sCuenta);
-    double fPagado_MC = Fila.fMonto_UM_Movimiento;
-    if (!sMoneda_Cuenta.trimmed().isEmpty() && sMoneda_Cuenta.trimmed() != Fila.sMoneda_Instrum.trimmed() &&
-        !Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Mov, Fila.fMonto_UM_Movimiento, fPagado_MC))
-      fPagado_MC = 0;
     if (Fila.dFecha_Pago.Es_Nula()) Fila.dFecha_Pago = Fila.dFecha_Mov;
     Fila.fMonto_UM_Pagado = Fila.fMonto_UM_Movimiento;
-    Fila.fMonto_MC_Pagado = fPagado_MC;
+    // Made for the payment date: the due date unless the row has its own.
+    if (!Calcula_MC()) {
+      Fila.fMonto_MC_Pagado = 0;
+      Fila.Base_MC = {};
+    }
     Marca();
     return;
   }
   sMoneda_Cuenta = Moneda_De_Cuenta(Fila, Fila.sCodigo_Banco, Fila.sCuenta_Banco);
+}
+
+TPago_Flujo TEditor_Pago::Pago() const { return Fila.Pago(bMovto_Caja_, monedas_); }
+
+QString TEditor_Pago::Moneda_Destino_MC() const { return Moneda_Pagado_Requerida(Pago(), monedas_); }
+
+bool TEditor_Pago::Calcula_MC() {
+  const QString sMoneda = Moneda_Destino_MC();
+  if (sMoneda.trimmed().isEmpty()) return false;
+  TPago_Flujo p = Pago();
+  QString sTitulo, sMensaje;
+  if (!Calcula_Pagado_MC(p, sMoneda, sTitulo, sMensaje)) {
+    Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+    return false;
+  }
+  Fila.Toma_Pago(p);
+  return true;
+}
+
+void TEditor_Pago::Sella(TOrigen_Pagado origen) {
+  TPago_Flujo p = Pago();
+  Sella_Pagado(p, origen, origen == TOrigen_Pagado::Propio ? p.sMoneda_Flujo : Moneda_Destino_MC());
+  Fila.Toma_Pago(p);
+}
+
+bool TEditor_Pago::Vigente(QString* sMotivo) const { return Pagado_Vigente(Pago(), monedas_, sMotivo); }
+
+void TEditor_Pago::Cambia_Cuenta() {
+  // Without "MOVTO_CAJA" the account does not decide the currency of the paid MC.
+  if (!bMovto_Caja_) return;
+  sMoneda_Cuenta = Moneda_De_Cuenta(Fila, Fila.sCodigo_Banco, Fila.sCuenta_Banco);
+  // Amounts made for another account's currency are made again for this one; a row without a
+  // payment date, or whose account has no currency, stays stale (its save refuses it).
+  if (Vigente() || Fila.dFecha_Pago.Es_Nula()) return;
+  if (!Fila.sCuenta_Banco.trimmed().isEmpty() && sMoneda_Cuenta.trimmed().isEmpty()) return;
+  Calcula_MC();
 }
 
 bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
@@ -102,9 +139,9 @@ bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
   if (Fila.dFecha_Pago.Es_Nula()) {
     Fila.fMonto_UM_Pagado = 0;
     Fila.fMonto_MC_Pagado = 0;
-  } else if (!Moneda_Destino_MC().trimmed().isEmpty() &&
-             !Convierte_Monto(Fila.sMoneda_Instrum, Moneda_Destino_MC(), Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
-                              Fila.fMonto_MC_Pagado)) {
+    Fila.Base_MC = {};
+  } else if (!Calcula_MC()) {
+    // No rate on the new date: the amounts are stale until a date with one, and the row is not marked.
     return true;
   }
   Marca();
@@ -116,6 +153,7 @@ bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
   if (fMonto == 0) {
     Fila.dFecha_Pago = Fecha_Nula;
     Fila.fMonto_MC_Pagado = 0;
+    Fila.Base_MC = {};
     Marca();
     return true;
   }
@@ -123,9 +161,7 @@ bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
     Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
     return true;
   }
-  if (!Moneda_Destino_MC().trimmed().isEmpty() &&
-      !Convierte_Monto(Fila.sMoneda_Instrum, Moneda_Destino_MC(), Fila.dFecha_Pago, fMonto, Fila.fMonto_MC_Pagado))
-    return true;
+  if (!Calcula_MC()) return true;
   Marca();
   return true;
 }
@@ -135,6 +171,7 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
   if (fMonto == 0) {
     Fila.dFecha_Pago = Fecha_Nula;
     Fila.fMonto_UM_Pagado = 0;
+    Fila.Base_MC = {};
     Marca();
     return true;
   }
@@ -143,31 +180,45 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
     return true;
   }
   // The typed MC is in the flow's MC currency: the identity when it is the UM's.
-  if (!bMovto_Caja_ &&
-      !Convierte_Monto(Moneda_Flujo_MC(), Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, Fila.fMonto_UM_Pagado))
-    return true;
+  if (!bMovto_Caja_) {
+    QString sTitulo, sMensaje;
+    double fUM = 0;
+    if (!Convierte_Pagado(Moneda_Flujo_MC(), Fila.sMoneda_Instrum, Fila.dFecha_Pago, fMonto, fUM, sTitulo, sMensaje)) {
+      Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+      return true;
+    }
+    Fila.fMonto_UM_Pagado = fUM;
+  }
+  // Typed for this account and date.
+  Sella(TOrigen_Pagado::Tecleado);
   Marca();
   return true;
 }
 
 bool TEditor_Pago::Sale_Banco(const QString& sBanco) {
+  const bool bCambia = sBanco.trimmed() != Fila.sCodigo_Banco.trimmed();
   Fila.sCodigo_Banco = sBanco;
   if (!Banco_Valido(sBanco, Fila.dFecha_Mov)) return false;
   Marca();
+  if (bCambia) Cambia_Cuenta();
   return true;
 }
 
 bool TEditor_Pago::Sale_Cuenta(const QString& sCuenta) {
+  const bool bCambia = sCuenta.trimmed() != Fila.sCuenta_Banco.trimmed();
   Fila.sCuenta_Banco = sCuenta;
   if (!Cuenta_Valida(Fila.sCodigo_Banco, sCuenta, Fila.dFecha_Mov)) return false;
   Marca();
+  if (bCambia) Cambia_Cuenta();
   return true;
 }
 
 bool TEditor_Pago::Busca_Banco() {
   QString sBanco = Fila.sCodigo_Banco;
   if (!Ayuda_Custodio(sempresa_usuario, QString(), kCuenta, sBanco, Fila.dFecha_Mov)) return false;
+  const bool bCambia = sBanco.trimmed() != Fila.sCodigo_Banco.trimmed();
   Fila.sCodigo_Banco = sBanco;
+  if (bCambia) Cambia_Cuenta();
   return true;
 }
 
@@ -175,16 +226,7 @@ QString TEditor_Pago::Moneda_MC() const {
   return bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() ? sMoneda_Cuenta : Moneda_Flujo_MC();
 }
 
-QString TEditor_Pago::Moneda_Destino_MC() const { return bMovto_Caja_ ? sMoneda_Cuenta : Moneda_Flujo_MC(); }
-
-QString TEditor_Pago::Moneda_Flujo_MC() const {
-  if (!Fila.sMoneda_Cartera.trimmed().isEmpty()) return Fila.sMoneda_Cartera;
-  // A flow without its currency is in its portfolio's.
-  QString sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo;
-  bool bEncontrada = false;
-  Leer_Cartera(Fila.sEmpresa, Fila.sCartera, sDescripcion, sEntidad, sMoneda_Cartera, sProrrateo, bEncontrada);
-  return sMoneda_Cartera;
-}
+QString TEditor_Pago::Moneda_Flujo_MC() const { return Pago().sMoneda_Flujo; }
 
 bool TEditor_Pago::Es_Pata_Divisa() const {
   return transaccion_implica_Mem(Fila.sTransaccion, QStringLiteral("DIVISA"));
@@ -201,9 +243,7 @@ bool TEditor_Pago::Busca_Cuenta() {
     return false;
   Fila.sCuenta_Banco = sCuenta;
   sMoneda_Cuenta = sMoneda;
-  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty())
-    Convierte_Monto(Fila.sMoneda_Instrum, sMoneda_Cuenta, Fila.dFecha_Pago, Fila.fMonto_UM_Pagado,
-                    Fila.fMonto_MC_Pagado);
+  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() && !Fila.dFecha_Pago.Es_Nula()) Calcula_MC();
   return true;
 }
 
@@ -214,6 +254,12 @@ bool TEditor_Pago::Valida_Grabar(QString& sCampo) {
   }
   if (!Cuenta_Valida(Fila.sCodigo_Banco, Fila.sCuenta_Banco, Fila.dFecha_Mov)) {
     sCampo = QStringLiteral("EdCuenta");
+    return false;
+  }
+  QString sMotivo;
+  if (!Vigente(&sMotivo)) {
+    Aviso(Texto_Pagado_Vencido(Fila.Texto_Flujo(), sMotivo), QStringLiteral("Ingreso de datos"));
+    sCampo = QStringLiteral("DBDateEdit1");
     return false;
   }
   return true;

@@ -37,8 +37,11 @@ class TEditor_Pago {
   QString Moneda_MC() const;
   TFecha Fecha_Monedas() const { return Fila.dFecha_Pago.Es_Nula() ? Fila.dFecha_Mov : Fila.dFecha_Pago; }
   // "&Grabar": a non-blank bank or account that is not valid on the row's due date refuses,
-  // after its box, naming the field to focus ("EdBanco" or "EdCuenta").
+  // after its box, naming the field to focus ("EdBanco" or "EdCuenta"); so does a paid MC not made
+  // for the payment's date and account ("DBDateEdit1").
   bool Valida_Grabar(QString& sCampo);
+  // The row's paid MC holds for its date, account and amounts.
+  bool Vigente(QString* sMotivo = nullptr) const;
 
  private:
   void Marca();
@@ -46,12 +49,21 @@ class TEditor_Pago {
   bool Es_Pata_Divisa() const;
   // The flow's MC currency (MONEDA_CARTERA; its portfolio's when the row has none).
   QString Moneda_Flujo_MC() const;
-  // The currency the UM is converted into for the paid MC: under "MOVTO_CAJA" the account's (none
-  // while it is not known), otherwise the flow's MC currency.
+  // The currency the paid MC must be in: under "MOVTO_CAJA" the account's (the UM's without an
+  // account), otherwise the flow's MC currency.
   QString Moneda_Destino_MC() const;
+  TPago_Flujo Pago() const;
+  // Makes the paid MC from the paid UM for the row's date and account; false after the
+  // conversion's box (the row is left as it was, and stale).
+  bool Calcula_MC();
+  // The paid MC as it stands is made (or typed) for the row's date and account.
+  void Sella(TOrigen_Pagado origen);
+  // The bank or account changed: the amounts follow the account's currency.
+  void Cambia_Cuenta();
 
   bool bMovto_Caja_;
   TFecha dHasta_;
+  mutable TMonedas_Pago monedas_;
 };
 
 // The dialog "Banco - Cuenta" without a window: the bank and account given to the marked rows

@@ -69,6 +69,75 @@ void TFila_Pago::Lee_Leidos_Y_Flujo(const TQuery& q, int i, int c) {
   iFlujo_Nro_Cupon = static_cast<int>(numero(c + 10));
 }
 
+void TFila_Pago::Lee_Base(const TQuery& q, int i, int c) {
+  auto texto = [&q, i](int k) { return q.Valor(i, k).isNull() ? QString() : q.Valor(i, k).toString(); };
+  Base_MC = {};
+  const QString sOrigen = texto(c + 1).trimmed();
+  Base_MC.origen = TBase_Pagado::Origen_De(sOrigen);
+  if (sOrigen.isEmpty()) {
+    // Written by no screen: the amounts are the flow's as the selection read them.
+    Base_MC.origen = TOrigen_Pagado::Leido;
+    Base_MC.dFecha = dFecha_Pago_Leida;
+    Base_MC.sBanco = sCodigo_Banco_Leido.trimmed();
+    Base_MC.sCuenta = sCuenta_Banco_Leida.trimmed();
+    Base_MC.fUM = fMonto_UM_Pagado_Leido;
+    Base_MC.fMC = fMonto_MC_Pagado_Leido;
+    return;
+  }
+  const QVariant& v = q.Valor(i, c + 2);
+  Base_MC.sMoneda = texto(c).trimmed();
+  Base_MC.dFecha = v.isNull()                         ? Fecha_Nula
+                   : v.typeId() == QMetaType::QString ? TFecha::Desde_Texto_Almacen(v.toString())
+                                                      : TFecha::Desde(v.toDateTime());
+  Base_MC.sBanco = texto(c + 3).trimmed();
+  Base_MC.sCuenta = texto(c + 4).trimmed();
+  // The screen writes the base with the amounts it was made for.
+  Base_MC.fUM = fMonto_UM_Pagado;
+  Base_MC.fMC = fMonto_MC_Pagado;
+}
+
+void Liga_Base(TQuery& q, const TBase_Pagado& b, double fUM, double fMC) {
+  // A base that no longer matches its amounts is written as none: the row stays stale when read back.
+  const bool bVigente = b.origen != TOrigen_Pagado::Ninguno && b.De(fUM, fMC);
+  q.ParamByName(QStringLiteral("Origen_MC_Pagado")).AsString(bVigente ? b.Codigo() : QStringLiteral("X"));
+  q.ParamByName(QStringLiteral("Moneda_MC_Pagado")).AsString(bVigente ? b.sMoneda : QString());
+  q.ParamByName(QStringLiteral("Fecha_MC_Pagado")).AsFecha_O_Nulo(bVigente ? b.dFecha : Fecha_Nula);
+  q.ParamByName(QStringLiteral("Banco_MC_Pagado")).AsString(bVigente ? b.sBanco : QString());
+  q.ParamByName(QStringLiteral("Cuenta_MC_Pagado")).AsString(bVigente ? b.sCuenta : QString());
+}
+
+TPago_Flujo TFila_Pago::Pago(bool bCuenta_Manda, TMonedas_Pago& monedas) const {
+  TPago_Flujo p;
+  p.sEmpresa = sEmpresa;
+  p.sMoneda_UM = sMoneda_Instrum.trimmed();
+  p.sMoneda_Flujo =
+      sMoneda_Cartera.trimmed().isEmpty() ? monedas.Cartera(sEmpresa, sCartera) : sMoneda_Cartera.trimmed();
+  p.bCuenta_Manda = bCuenta_Manda;
+  p.dFecha_Mov = dFecha_Mov;
+  p.dFecha_Pago = dFecha_Pago;
+  p.fUM = fMonto_UM_Pagado;
+  p.fMC = fMonto_MC_Pagado;
+  p.sBanco = sCodigo_Banco;
+  p.sCuenta = sCuenta_Banco;
+  p.base = Base_MC;
+  return p;
+}
+
+void TFila_Pago::Toma_Pago(const TPago_Flujo& p) {
+  dFecha_Pago = p.dFecha_Pago;
+  fMonto_UM_Pagado = p.fUM;
+  fMonto_MC_Pagado = p.fMC;
+  sCodigo_Banco = p.sBanco;
+  sCuenta_Banco = p.sCuenta;
+  Base_MC = p.base;
+}
+
+QString TFila_Pago::Texto_Flujo() const {
+  return sTransaccion.trimmed() + " " + sFolio_Interno.trimmed() + " (Folio OMD " + sFolio_Interno_Omd.trimmed() +
+         " Item " + QString::number(iItem_Omd) + " Cupón " + QString::number(iNro_Cupon) + ", vencimiento " +
+         dFecha_Mov.Texto() + ")";
+}
+
 QVariant TFila_Pago::Valor(const QString& c) const {
   const QString u = c.toUpper();
   if (u == "EMPRESA") return sEmpresa;
@@ -197,7 +266,8 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
   }
   if (orden.isEmpty()) orden = kOrden_Base.split(QLatin1Char(';'));
   TQuery q;
-  q.SQL.Add("SELECT " + (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) +
+  q.SQL.Add("SELECT " +
+            (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo() + Columnas_Base()).join(QStringLiteral(", ")) +
             " FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid ORDER BY " + orden.join(QStringLiteral(", ")));
   q.ParamByName(QStringLiteral("Pid")).AsString(sPid);
   q.Open();
@@ -249,6 +319,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
     f.sPid = texto(i, 27);
     f.dFecha_Creacion = fecha(i, 28);
     f.Lee_Leidos_Y_Flujo(q, i, 29);
+    f.Lee_Base(q, i, 29 + static_cast<int>(Columnas_Leidas().size() + Columnas_Flujo().size()));
     if (f.Modificada()) editadas_.insert(static_cast<int>(filas_.size()));
     filas_.push_back(std::move(f));
   }
@@ -337,7 +408,9 @@ bool TFilas_Pagos::Aplica() {
     const QString sActualiza = QStringLiteral(
         "UPDATE KX_TES_EGRING_PAGOS SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
         " MONTO_MC_PAGADO = :Monto_MC_Pagado, CODIGO_BANCO = :Codigo_Banco, CUENTA_BANCO = :Cuenta_Banco,"
-        " MODIFICADO = :Modificado");
+        " MODIFICADO = :Modificado, MONEDA_MC_PAGADO = :Moneda_MC_Pagado, ORIGEN_MC_PAGADO = :Origen_MC_Pagado,"
+        " FECHA_MC_PAGADO = :Fecha_MC_Pagado, BANCO_MC_PAGADO = :Banco_MC_Pagado, CUENTA_MC_PAGADO = "
+        ":Cuenta_MC_Pagado");
     for (size_t i = 0; i < filas_.size(); ++i) {
       if (!por_aplicar_[i]) continue;
       const TFila_Pago& f = filas_[i];
@@ -349,6 +422,7 @@ bool TFilas_Pagos::Aplica() {
       q.ParamByName(QStringLiteral("Codigo_Banco")).AsString(f.sCodigo_Banco);
       q.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f.sCuenta_Banco);
       q.ParamByName(QStringLiteral("Modificado")).AsString(f.sModificado);
+      Liga_Base(q, f.Base_MC, f.fMonto_UM_Pagado, f.fMonto_MC_Pagado);
       q.ExecSQL();
     }
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();

@@ -13,6 +13,7 @@
 
 #include "Clave_Flujo.h"
 #include "Fecha.h"
+#include "Pago_Flujo.h"
 
 struct TFila_Pago {
   QString sEmpresa, sCartera, sFolio_Interno, sTransaccion, sTipo_Movimiento;
@@ -41,17 +42,33 @@ struct TFila_Pago {
   QString sFlujo_Transaccion_Omd;
   double fFlujo_Folio_Interno_Omd = 0;
   int iFlujo_Item_Omd = 0, iFlujo_Nro_Cupon = 0;
+  // What the paid MC was made for (its currency, date, bank and account): a row read from the flow
+  // holds the flow's own; every edit of the amounts, the date or the account makes it again.
+  TBase_Pagado Base_MC;
 
   bool Modificada() const { return sModificado == QLatin1String("S"); }
   // The flow of KX_TES_EGRING the row is.
   TClave_Flujo Clave_Flujo() const;
   // The columns Columnas_Leidas() and Columnas_Flujo() of row i of a result, from its column c on.
   void Lee_Leidos_Y_Flujo(const class TQuery& q, int i, int c);
+  // The columns Columnas_Base() of row i of a result, from its column c on: the base of the paid MC
+  // as a screen wrote it, or the flow's values as read when none did.
+  void Lee_Base(const class TQuery& q, int i, int c);
+  // The row's payment as the money rule sees it (bCuenta_Manda: the account decides the MC's
+  // currency), and the payment taken back after it was made again.
+  TPago_Flujo Pago(bool bCuenta_Manda, TMonedas_Pago& monedas) const;
+  void Toma_Pago(const TPago_Flujo& p);
+  // The flow as a box names it.
+  QString Texto_Flujo() const;
   // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
   double Diferencia_MC() const { return fMonto_MC_Pagado - fMonto_MC_Movimiento; }
   // The value of a column by its name (letter case ignored), as the grid and the sort read it.
   QVariant Valor(const QString& sColumna) const;
 };
+
+// Binds :Moneda_MC_Pagado, :Origen_MC_Pagado, :Fecha_MC_Pagado, :Banco_MC_Pagado and
+// :Cuenta_MC_Pagado: the base of paid amounts as a work row keeps it ("X" when it is not theirs).
+void Liga_Base(class TQuery& q, const TBase_Pagado& b, double fUM, double fMC);
 
 // The key by which a row is found again after the list is re-read: the sort field's value (when
 // a sort field is set), FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FOLIO_INTERNO.

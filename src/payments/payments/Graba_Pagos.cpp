@@ -128,6 +128,17 @@ QString Texto_Flujo_Repetido(int iFilas) {
          " registros de KX_TES_EGRING: no se grabó ninguno. Revise los movimientos repetidos.";
 }
 
+QString Texto_Vencidas(int iVencidas) {
+  return "Movimientos con montos pagados sin calcular para su fecha o su cuenta: " + QString::number(iVencidas) + ".";
+}
+
+bool Rechaza_Pagado_Vencido(const TFila_Pago& f, bool bCuenta_Manda, TMonedas_Pago& monedas, const QString& sTitulo) {
+  QString sMotivo;
+  if (Pagado_Vigente(f.Pago(bCuenta_Manda, monedas), monedas, &sMotivo)) return false;
+  Mensaje_Opciones(Texto_Pagado_Vencido(f.Texto_Flujo(), sMotivo), sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
+  return true;
+}
+
 bool Rechaza_Valorizando() {
   if (!Empresa_Tiene_Implicancia(QStringLiteral("VALORIZANDO"))) return false;
   Mensaje_Opciones(QStringLiteral("¡Se está generando Stock\nNo se puede realizar este tipo de transacciones\nEspere a "
@@ -160,6 +171,10 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   } catch (const EErrorBaseDatos&) {
     bCierre_Leido = false;
   }
+  // The money rule, before the transaction: a row whose paid MC is not made for its date and
+  // account is refused in sight, never written as it is.
+  const bool bMovto_Caja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("MOVTO_CAJA"));
+  TMonedas_Pago monedas;
   std::vector<int> a_grabar;
   for (int i : filas.Editadas()) {
     const TFila_Pago& f = filas.Fila(i);
@@ -169,6 +184,10 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
         !bCierre_Leido || (!dUltimo_Cierre.Es_Nula() && Dia_Cierre_Fila(f) <= dUltimo_Cierre.Solo_Fecha());
     if (bCubierta && Rechaza_Cierre_Fila(f, sTitulo)) {
       ++r.iCierre;
+      continue;
+    }
+    if (Rechaza_Pagado_Vencido(f, bMovto_Caja, monedas, sTitulo)) {
+      ++r.iVencidas;
       continue;
     }
     a_grabar.push_back(i);
@@ -224,7 +243,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   }
   if (iRepetidas > 0) {
     Mensaje_Opciones(Texto_Flujo_Repetido(iRepetidas), sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
-    r.iFallidas = r.iEditadas - r.iCierre;
+    r.iFallidas = r.iEditadas - r.iCierre - r.iVencidas;
     return r;
   }
   // The flows now hold what was written: a later save of the same rows starts from it.
@@ -243,13 +262,14 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
     Mensaje_Opciones(x.sTexto, QStringLiteral("Actualización de Base de Datos"), TTipoDialogo::Error,
                      {TBoton::Aceptar});
   }
-  r.iFallidas = r.iEditadas - r.iCierre - r.iGrabadas;
+  r.iFallidas = r.iEditadas - r.iCierre - r.iVencidas - r.iGrabadas;
   if (r.Completa()) {
     Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
     return r;
   }
   QString sTexto = "No se grabaron " + QString::number(r.iEditadas - r.iGrabadas) + " de " +
                    QString::number(r.iEditadas) + " registros modificados";
+  if (r.iVencidas > 0) sTexto += "\n" + Texto_Vencidas(r.iVencidas);
   if (r.iCambiadas > 0) sTexto += "\n" + Texto_Cambiadas(r.iCambiadas);
   Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   return r;

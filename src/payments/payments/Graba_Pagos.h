@@ -19,6 +19,7 @@ struct TResultado_Grabacion {
   int iCierre = 0;     // refused by a close
   int iFallidas = 0;   // database error, or the flow changed
   int iCambiadas = 0;  // the flow no longer as read, or settled
+  int iVencidas = 0;   // refused by the money rule: the paid MC not made for the row's date and account
   bool Completa() const { return !bValorizando && iGrabadas == iEditadas; }
 };
 
@@ -39,6 +40,13 @@ void Liga_Como_Leido(TQuery& q, const TFila_Pago& f);
 QString Texto_Cambiadas(int iCambiadas);
 // The box of a save refused whole because one row's statement found iFilas flows.
 QString Texto_Flujo_Repetido(int iFilas);
+
+// The final box's line for the rows the money rule refused.
+QString Texto_Vencidas(int iVencidas);
+// The money rule of a row about to be written (bCuenta_Manda: under "MOVTO_CAJA" or in a
+// settlement); true, after its box naming the flow, when the paid MC is not made for its date and
+// account.
+bool Rechaza_Pagado_Vencido(const TFila_Pago& f, bool bCuenta_Manda, TMonedas_Pago& monedas, const QString& sTitulo);
 
 // The "VALORIZANDO" refusal shared by the payment of a row and the save; true when refused.
 bool Rechaza_Valorizando();

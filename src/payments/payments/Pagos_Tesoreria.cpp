@@ -237,10 +237,12 @@ void TPagos_Tesoreria::Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)
   }
   if (dialogo(banco) != mrOk) return;
   const QList<int> filas = Filas.Marcas().isEmpty() ? QList<int>{Filas.Actual()} : Filas.Marcas();
+  TMonedas_Pago monedas;
   for (int i : filas) {
     TFila_Pago f = Filas.Fila(i);
-    f.sCodigo_Banco = banco.sBanco;
-    f.sCuenta_Banco = banco.sCuenta;
+    // A paid row's amounts follow the new account's currency; a row whose amounts cannot be made
+    // again (no rate on its payment date) keeps its account, after the conversion's box.
+    if (!Cambia_Cuenta_Fila(f, banco.sBanco, banco.sCuenta, bMovto_Caja, monedas)) continue;
     f.sModificado = QStringLiteral("S");
     Filas.Asigna(i, f);
   }

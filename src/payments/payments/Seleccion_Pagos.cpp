@@ -346,6 +346,12 @@ const QStringList& Columnas_Flujo() {
   return columnas;
 }
 
+const QStringList& Columnas_Base() {
+  static const QStringList columnas{"MONEDA_MC_PAGADO", "ORIGEN_MC_PAGADO", "FECHA_MC_PAGADO", "BANCO_MC_PAGADO",
+                                    "CUENTA_MC_PAGADO"};
+  return columnas;
+}
+
 const QStringList& Valores_Flujo() {
   static const QStringList valores{"a.Moneda_Cartera", "a.Transaccion_Omd", "a.Folio_Interno_Omd", "a.Item_Omd",
                                    "a.Nro_Cupon"};

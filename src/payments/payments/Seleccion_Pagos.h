@@ -71,6 +71,10 @@ const QStringList& Columnas_Leidas();
 // origin takes for them from its flow "a".
 const QStringList& Columnas_Flujo();
 const QStringList& Valores_Flujo();
+// What the paid MC of a work row was made for (MONEDA_MC_PAGADO, ORIGEN_MC_PAGADO, FECHA_MC_PAGADO,
+// BANCO_MC_PAGADO, CUENTA_MC_PAGADO): written with the amounts by every screen, NULL in the rows a
+// selection inserts (their amounts are the flow's as read).
+const QStringList& Columnas_Base();
 // The end of the to-date's day, as the selections bind :Fecha_Final: a flow paid at 15:30 of that
 // day is paid by it (a few milliseconds short of midnight, which SQL Server keeps in 1/300 s).
 TFecha Fin_Del_Dia(TFecha d);

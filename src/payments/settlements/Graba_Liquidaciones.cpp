@@ -74,13 +74,15 @@ struct TProvisional {
   std::vector<const TFila_Liquidacion*> detalle;
   std::vector<const TFila_Liquidacion*> resumen;
   bool bCierre = false;
+  bool bVencida = false;  // refused by the money rule
 };
 
 class TFalla_Liquidacion {};
 
 }  // namespace
 
-TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Log, const QString& sTitulo) {
+TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Log, const QString& sTitulo,
+                                             int iEsperadas) {
   TResultado_Liquidaciones r;
   if (Rechaza_Valorizando()) {
     r.bValorizando = true;
@@ -106,7 +108,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     auto it = indice.find(f.sFolio_Liquidacion.trimmed());
     if (it == indice.end()) {
       it = indice.emplace(f.sFolio_Liquidacion.trimmed(), provisionales.size()).first;
-      provisionales.push_back({f.sFolio_Liquidacion.trimmed(), {}, {}, false});
+      provisionales.push_back({f.sFolio_Liquidacion.trimmed(), {}, {}, false, false});
     }
     TProvisional& p = provisionales[it->second];
     // Whole days, as the close check itself: a payment at 10:30 of the closing day is inside it.
@@ -119,6 +121,20 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     (f.Resumen() ? p.resumen : p.detalle).push_back(&f);
   }
   r.iLiquidaciones = static_cast<int>(provisionales.size());
+  // The money rule, before the transaction: a settlement with a row whose paid MC is not made for
+  // its date and account is refused in sight, never written as it is.
+  TMonedas_Pago monedas;
+  for (TProvisional& p : provisionales) {
+    if (p.bCierre) continue;
+    for (const TFila_Liquidacion* f : p.detalle)
+      if (Rechaza_Pagado_Vencido(*f, true, monedas, sTitulo)) {
+        p.bVencida = true;
+        ++r.iVencidas;
+        break;
+      }
+  }
+  // Settlements the screen made whose work rows are gone (another station's selection purged them).
+  if (iEsperadas > r.iLiquidaciones) r.iPerdidas = iEsperadas - r.iLiquidaciones;
 
   std::vector<TFalla> fallas;
   QString sSin_Folio, sMotivo_Folio;  // the folio's refusal, shown after the rollback
@@ -151,7 +167,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
         " :Clave_Folio_Interno_Omd, :Clave_Item_Omd, :Clave_Nro_Cupon, :Clave_Fecha_Mov)"));
     QList<TDetalle_Log> detalle_log;
     for (const TProvisional& p : provisionales) {
-      if (p.bCierre || p.detalle.empty()) continue;
+      if (p.bCierre || p.bVencida || p.detalle.empty()) continue;
       ejecuta(marca);
       qint64 iFolio = 0;
       bool bOk = false;
@@ -257,12 +273,24 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
   r.iGrabadas = iGrabadas;
   r.iCambiadas = iCambiadas;
   r.folios = folios;
-  if (r.Completa()) {
+  const int iTotal = r.iLiquidaciones + r.iPerdidas;
+  if (r.Completa() && iTotal > 0) {
     Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
-  } else if (iCambiadas > 0) {
-    Mensaje_Opciones("No se grabaron " + QString::number(r.iLiquidaciones - r.iGrabadas) + " de " +
-                         QString::number(r.iLiquidaciones) + " liquidaciones\n" + Texto_Cambiadas(iCambiadas),
-                     sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  } else if (iTotal == 0) {
+    // Nothing to save is never reported as saved.
+    Mensaje_Opciones(QStringLiteral("No hay liquidaciones por grabar."), sTitulo, TTipoDialogo::Informacion,
+                     {TBoton::Aceptar});
+  } else if (iCambiadas > 0 || r.iVencidas > 0 || r.iPerdidas > 0) {
+    QString sTexto =
+        "No se grabaron " + QString::number(iTotal - r.iGrabadas) + " de " + QString::number(iTotal) + " liquidaciones";
+    if (r.iPerdidas > 0)
+      sTexto +=
+          "\nLiquidaciones cuyos movimientos ya no están en la selección (otra estación depuró los registros "
+          "de trabajo): " +
+          QString::number(r.iPerdidas) + ". Seleccione y liquide nuevamente.";
+    if (r.iVencidas > 0) sTexto += "\n" + Texto_Vencidas(r.iVencidas);
+    if (iCambiadas > 0) sTexto += "\n" + Texto_Cambiadas(iCambiadas);
+    Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   }
   return r;
 }

@@ -463,7 +463,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
 }
 
 std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas) const {
-  QStringList columnas = Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo();
+  QStringList columnas = Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo() + Columnas_Base();
   for (QString& c : columnas) c = "p." + c;
   // The related folio is a number, the work row's folios text: these as numbers, so that the
   // related folio's index finds the guarantees.
@@ -522,7 +522,9 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
     f.sPid = texto(i, 28);
     f.dFecha_Creacion = Fecha_De(q.Valor(i, 29));
     f.Lee_Leidos_Y_Flujo(q, i, 30);
-    f.bActivo_En_Garantia = texto(i, 41) == QLatin1String("S");
+    const int iBase = 30 + static_cast<int>(Columnas_Leidas().size() + Columnas_Flujo().size());
+    f.Lee_Base(q, i, iBase);
+    f.bActivo_En_Garantia = texto(i, iBase + static_cast<int>(Columnas_Base().size())) == QLatin1String("S");
     filas.push_back(std::move(f));
   }
   return filas;
@@ -742,7 +744,10 @@ bool TLiquidacion_Det::Sale_Fecha(TFecha d) {
 
 bool TLiquidacion_Det::Sale_Banco() {
   if (sBanco.trimmed().isEmpty()) return true;
-  if (Valida_Custodio_Moneda(sempresa_usuario, QString(), sBanco, QStringLiteral("BCO"), dFecha)) return true;
+  if (Valida_Custodio_Moneda(sempresa_usuario, QString(), sBanco, QStringLiteral("BCO"), dFecha)) {
+    Repropone();
+    return true;
+  }
   Aviso(QStringLiteral("Debe Ingresar Codigo Banco Válido"), kIngreso);
   sCampo_Foco = QStringLiteral("Ed_Banco");
   return false;
@@ -750,13 +755,46 @@ bool TLiquidacion_Det::Sale_Banco() {
 
 bool TLiquidacion_Det::Sale_Cuenta() {
   if (sCuenta.trimmed().isEmpty()) return true;
-  if (Valida_Custodio(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, dFecha)) return true;
+  if (Valida_Custodio(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, dFecha)) {
+    Repropone();
+    return true;
+  }
   Aviso(QStringLiteral("Debe Ingresar Cuenta Banco Válida"), kIngreso);
   sCampo_Foco = QStringLiteral("Ed_Cuenta");
   return false;
 }
 
-bool TLiquidacion_Det::Recalcula() {
+TPago_Flujo TLiquidacion_Det::Pago(const TDetalle_Liquidacion& d) const {
+  TPago_Flujo p;
+  p.sEmpresa = sempresa_usuario;
+  p.sMoneda_UM = d.sMoneda_Cartera;
+  p.sMoneda_Flujo = d.clave.sMoneda_Cartera;
+  p.bCuenta_Manda = true;
+  p.dFecha_Mov = d.dFecha_Mov;
+  p.dFecha_Pago = dFecha;
+  p.fUM = d.fMonto_Um_Pagado;
+  p.fMC = d.fMonto_Mc_Pagado;
+  p.sBanco = sBanco;
+  p.sCuenta = sCuenta;
+  p.base = d.base;
+  return p;
+}
+
+bool TLiquidacion_Det::Vigente(const TDetalle_Liquidacion& d, QString* sMotivo) const {
+  return Pagado_Vigente(Pago(d), monedas_, sMotivo);
+}
+
+void TLiquidacion_Det::Repropone() {
+  if (bVista || dFecha.Es_Nula() || sBanco.trimmed().isEmpty() || sCuenta.trimmed().isEmpty()) return;
+  if (!Valida_Custodio(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, dFecha)) return;
+  for (const TDetalle_Liquidacion& d : Detalle)
+    if (!Vigente(d)) {
+      Recalcula(true);
+      return;
+    }
+}
+
+bool TLiquidacion_Det::Recalcula(bool bSolo_Vencidas) {
   if (Detalle.empty()) return true;
   const TDetalle_Liquidacion& actual = Detalle[std::min<size_t>(iActual, Detalle.size() - 1)];
   QString a, b, c, d, e;
@@ -779,6 +817,14 @@ bool TLiquidacion_Det::Recalcula() {
       sFolio + " = :Folio AND a.Transaccion = :Transaccion AND a.Empresa = :Empresa AND a.Tipo_Instrum = 'R'");
   bool bOk = true;
   for (TDetalle_Liquidacion& r : Detalle) {
+    if (!bOk) {
+      // Not made for this date and account: no amounts until they can be.
+      r.fMonto_Mc_Pagado = 0;
+      r.fTC_Pagado = 0;
+      r.base = {};
+      continue;
+    }
+    if (bSolo_Vencidas && Vigente(r)) continue;
     double fMC = 0, fTasa = 0;
     // An amount already in the account's currency takes no rate: the operation's own rate turns
     // another unit (UF) into it, never the account's currency into itself.
@@ -806,15 +852,20 @@ bool TLiquidacion_Det::Recalcula() {
                                  fMC, sModulo, sError)) {
         Aviso(sError, sModulo);
         bOk = false;
-        break;
+        r.fMonto_Mc_Pagado = 0;
+        r.fTC_Pagado = 0;
+        r.base = {};
+        continue;
       }
       fTasa = Divide(fMC, r.fMonto_Um_Pagado);
     }
     r.fTC_Pagado = fTasa;
-    r.fMonto_Mc_Pagado = Redondea_Moneda_Mem(sMoneda_Cuenta, fMC, dFecha);
+    r.fMonto_Mc_Pagado = Redondea_Moneda_Mem(sMoneda_Cuenta.trimmed(), fMC, dFecha);
+    TPago_Flujo p = Pago(r);
+    Sella_Pagado(p, TOrigen_Pagado::Convertido, sMoneda_Cuenta);
+    r.base = p.base;
   }
   iActual = 0;
-  bPropuestos_ = true;
   return bOk;
 }
 
@@ -846,7 +897,10 @@ bool TLiquidacion_Det::Valida_Pago() {
 void TLiquidacion_Det::Fija_Pago(int i, const TDetalle_Liquidacion& d) {
   if (i < 0 || i >= static_cast<int>(Detalle.size())) return;
   Detalle[i] = d;
-  bPropuestos_ = true;
+  // The amounts agreed in the row's dialog, for the settlement's date and account.
+  TPago_Flujo p = Pago(Detalle[i]);
+  Sella_Pagado(p, TOrigen_Pagado::Tecleado, Moneda_Pagado_Requerida(p, monedas_));
+  Detalle[i].base = p.base;
 }
 
 qint64 TLiquidacion_Det::Siguiente_Provisional() {
@@ -867,9 +921,24 @@ bool TLiquidacion_Det::Acepta() {
   }
   if (!Valida_Fecha(true)) return false;
   if (!Valida_Banco_Cuenta()) return false;
-  // An account typed rather than looked up: the amounts are proposed now, as the lookup would.
-  if (!bPropuestos_ && !Recalcula()) {
-    sCampo_Foco = QStringLiteral("Ed_Cuenta");
+  // Rows whose amounts are not made for this date and account (an account typed rather than
+  // looked up, a date or an account changed since) are proposed now, as the lookup would; a row
+  // that still has none refuses, naming it.
+  bool bVencidas = false;
+  for (const TDetalle_Liquidacion& d : Detalle) bVencidas = bVencidas || !Vigente(d);
+  if (bVencidas && !Recalcula(true)) {
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
+    return false;
+  }
+  for (const TDetalle_Liquidacion& d : Detalle) {
+    QString sMotivo;
+    if (Vigente(d, &sMotivo)) continue;
+    Aviso(Texto_Pagado_Vencido(d.sTransaccion.trimmed() + " " + d.sFolio_Interno.trimmed() + " (Folio OMD " +
+                                   d.sFolio_Interno_Omd.trimmed() + " Item " + QString::number(d.iItem_Omd) +
+                                   " Cupón " + QString::number(d.iNro_Cupon) + ")",
+                               sMotivo),
+          kCaption);
+    sCampo_Foco = QStringLiteral("Ed_Fecha");
     return false;
   }
   bool bAlguna = false;
@@ -893,7 +962,9 @@ bool TLiquidacion_Det::Acepta() {
         q->SQL.Add(
             "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = :Folio_Liquidacion, CODIGO_BANCO = :Codigo_Banco,"
             " CUENTA_BANCO = :Cuenta_Banco, FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM_Pagado,"
-            " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S' WHERE PID = :Pid" +
+            " MONTO_MC_PAGADO = :Monto_MC_Pagado, MODIFICADO = 'S', MONEDA_MC_PAGADO = :Moneda_MC_Pagado,"
+            " ORIGEN_MC_PAGADO = :Origen_MC_Pagado, FECHA_MC_PAGADO = :Fecha_MC_Pagado, BANCO_MC_PAGADO ="
+            " :Banco_MC_Pagado, CUENTA_MC_PAGADO = :Cuenta_MC_Pagado WHERE PID = :Pid" +
             Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING_PAGOS"), d.clave, TLugar_Clave::Trabajo));
       }
       TQuery& actualiza = *q;
@@ -904,6 +975,7 @@ bool TLiquidacion_Det::Acepta() {
       actualiza.ParamByName(QStringLiteral("Monto_UM_Pagado")).AsFloat(d.fMonto_Um_Pagado);
       actualiza.ParamByName(QStringLiteral("Monto_MC_Pagado")).AsFloat(d.fMonto_Mc_Pagado);
       actualiza.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
+      Liga_Base(actualiza, d.base, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado);
       Liga_Clave_Flujo(actualiza, d.clave);
       // Exactly its own row: a flow stamped twice, or not at all, would settle the wrong money.
       if (actualiza.ExecSQL() != 1) throw EErrorBaseDatos(QStringLiteral("ERROR al grabar en Tabla temporal (POST)"));
@@ -972,9 +1044,13 @@ void TPago_Liquidacion::Abre() {
   // A row without a rate takes the proposed one, so that MC and UM follow each other.
   if (fila_.fTC_Pagado == 0) fila_.fTC_Pagado = Tasa_Propuesta(sMoneda);
   if (fila_.fMonto_Um_Pagado == 0) fila_.fMonto_Um_Pagado = fila_.fMonto_Um_Movimiento;
-  fila_.fMonto_Mc_Pagado = (!sMoneda.trimmed().isEmpty() && fila_.sMoneda_Cartera.trimmed() != sMoneda.trimmed())
-                               ? fila_.fMonto_Um_Pagado * fila_.fTC_Pagado
-                               : fila_.fMonto_Um_Pagado;
+  // A proposal made by a conversion is rounded by the account currency's rule, as every other.
+  fila_.fMonto_Mc_Pagado =
+      Redondea_Moneda_Mem(sMoneda.trimmed(),
+                          (!sMoneda.trimmed().isEmpty() && fila_.sMoneda_Cartera.trimmed() != sMoneda.trimmed())
+                              ? fila_.fMonto_Um_Pagado * fila_.fTC_Pagado
+                              : fila_.fMonto_Um_Pagado,
+                          det_.dFecha);
 }
 
 void TPago_Liquidacion::Sale_Monto_UM(double f) {

@@ -71,6 +71,9 @@ struct TDetalle_Liquidacion {
   QString sMoneda_Cartera;
   double fMonto_Um_Pagado = 0, fTC_Pagado = 0, fMonto_Mc_Pagado = 0;
   TClave_Flujo clave;  // the flow the row settles (new mode)
+  // What the paid MC was made for: the settlement's date and account (a row is stale, and cannot
+  // be accepted, while they are not those on the dialog).
+  TBase_Pagado base;
 };
 
 // The flows of a saved settlement: the union of its maturity flows (joined to their operation),
@@ -114,8 +117,14 @@ class TLiquidacion_Det {
   bool Sale_Cuenta();
   // The paid amounts in the account's currency: the operation's own rate when the row falls due
   // on the settlement date in that currency, else the "BC" conversion. False when a conversion
-  // failed (its box shown; the rows before it keep their amounts).
-  bool Recalcula();
+  // failed (its box shown): that row and those after it are left without amounts (stale) until a
+  // date and account with rates. bSolo_Vencidas: only the rows whose amounts are not made for the
+  // dialog's date and account.
+  bool Recalcula(bool bSolo_Vencidas = false);
+  // The row's paid amounts are made (or typed) for the dialog's date and account.
+  bool Vigente(const TDetalle_Liquidacion& d, QString* sMotivo = nullptr) const;
+  // The payment of a row as the money rule sees it.
+  TPago_Flujo Pago(const TDetalle_Liquidacion& d) const;
   // "Pago" on the list: a settlement date, a valid bank and account and no stock generation, each
   // refusal after its box (sCampo_Foco names the field to focus).
   bool Valida_Pago();
@@ -131,7 +140,9 @@ class TLiquidacion_Det {
   bool Valida_Fecha(bool bAceptar);
   // Bank and account present and found; else the box and the field to focus.
   bool Valida_Banco_Cuenta();
-  bool bPropuestos_ = false;  // the paid amounts were computed or edited since the list was filled
+  // A date, bank and account valid together: the stale rows are made again for them.
+  void Repropone();
+  mutable TMonedas_Pago monedas_;
   QString sPid_;
   TFecha dApertura_;
 };
@@ -165,12 +176,19 @@ struct TResultado_Liquidaciones {
   int iGrabadas = 0;
   int iCierre = 0;                // rows refused by a close
   int iCambiadas = 0;             // settlements left unsaved: a flow changed since the selection
+  int iVencidas = 0;              // settlements refused by the money rule (a row's MC not made for it)
+  int iPerdidas = 0;              // settlements made on the screen whose work rows are gone
   QMap<QString, QString> folios;  // provisional number -> "LIQTES" folio written
-  bool Completa() const { return !bValorizando && !bRevertida && iCierre == 0 && iGrabadas == iLiquidaciones; }
+  bool Completa() const {
+    return !bValorizando && !bRevertida && iCierre == 0 && iPerdidas == 0 && iGrabadas == iLiquidaciones;
+  }
 };
 
 // "&Grabar" of the settlement screen. fPid_Log keys the audit event; sTitulo captions the boxes.
-TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Log, const QString& sTitulo);
+// iEsperadas: the provisional settlements the screen made since its last save (-1: not known);
+// fewer found in the work table are reported, never saved as if complete.
+TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Log, const QString& sTitulo,
+                                             int iEsperadas = -1);
 
 // "Anula Liquidacion" on a row with a settlement folio; true when annulled ("Registro Anulado").
 bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo);

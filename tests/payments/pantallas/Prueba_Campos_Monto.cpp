@@ -73,6 +73,7 @@ class CamposMonto : public TPruebaPagos {
       f.sCodigo_Banco = QStringLiteral("BANCO1");
       f.sCuenta_Banco = QStringLiteral("CTA-CLP");
     }
+    Como_Leida(f);
     return f;
   }
   TResultado Detalle_Pago(const QString& sMoneda_Instrum, bool bCuenta, bool bMC, const TCaso_Numero& c) {

@@ -316,6 +316,7 @@ bool TFrmLiquidacionPorContraparte::Selecciona() {
       return false;
   }
   BTN_Grabar->setEnabled(false);
+  iProvisionales_ = 0;
   Filtros = Panel_Filtros->Filtros();
   if (Filtros.sCartera.trimmed().isEmpty()) {
     Mensaje_Opciones(QStringLiteral("Debe Ingresar Cartera"), kCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
@@ -372,15 +373,19 @@ void TFrmLiquidacionPorContraparte::Liquidacion1Click() {
   TFrmLiquidacionPorContraparteDet dialogo(det, this);
   const int r = Dialogos().Ejecutar_Modal(&dialogo);
   if (a == TApertura_Liquidacion::Nueva) {
-    if (r == mrOk) BTN_Grabar->setEnabled(true);
+    if (r == mrOk) {
+      BTN_Grabar->setEnabled(true);
+      ++iProvisionales_;
+    }
     Recarga();
   }
 }
 
 void TFrmLiquidacionPorContraparte::BTN_GrabarClick() {
-  const TResultado_Liquidaciones r = Graba_Liquidaciones(seleccion_.Pid(), fPid_Log_, kCaption);
+  const TResultado_Liquidaciones r = Graba_Liquidaciones(seleccion_.Pid(), fPid_Log_, kCaption, iProvisionales_);
   if (r.bValorizando || r.bRevertida) return;
   BTN_Grabar->setEnabled(false);
+  iProvisionales_ = 0;
   Selecciona();
 }
 
@@ -400,7 +405,7 @@ void TFrmLiquidacionPorContraparte::BTN_SalirClick() {
   if (BTN_Grabar->isEnabled()) {
     if (Mensaje_Opciones(QStringLiteral(" Desea Salir Sin Grabar?"), kCaption, TTipoDialogo::Confirmacion,
                          {TBoton::Si, TBoton::No}) != mrYes) {
-      const TResultado_Liquidaciones r = Graba_Liquidaciones(seleccion_.Pid(), fPid_Log_, kCaption);
+      const TResultado_Liquidaciones r = Graba_Liquidaciones(seleccion_.Pid(), fPid_Log_, kCaption, iProvisionales_);
       // A save that left settlements unwritten keeps the screen open.
       if (!r.Completa()) return;
     }

@@ -97,6 +97,7 @@ class TFrmLiquidacionPorContraparte : public QWidget {
   TSeleccion_Liquidaciones seleccion_;
   TFecha dApertura_;
   double fPid_Log_ = 0;
+  int iProvisionales_ = 0;  // settlements accepted since the last save: the save must find them all
   bool bPreparada_ = false;
   QList<int> marcas_;
 };

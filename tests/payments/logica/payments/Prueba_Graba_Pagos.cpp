@@ -50,6 +50,7 @@ class PruebaGrabaPagos : public TPruebaPagos {
     f.sCodigo_Banco = "BANCO1";
     f.sCuenta_Banco = "CTA-1";
     f.sModificado = "S";
+    Sella_Tecleado(f);
     pagos.Filas.Asigna(i, f);
     pagos.bGrabar = true;
   }

@@ -287,6 +287,7 @@ TEST_F(PruebaPagoFila, PagoAutomatico) {
   TFila_Pago pagada = Cupon();
   pagada.dFecha_Pago = TFecha::Desde(2025, 3, 15);
   pagada.fMonto_MC_Pagado = 1;
+  Como_Leida(pagada);
   TFila_Pago f = pagada;
   EXPECT_FALSE(Pago_Automatico(f, dHasta, false));
   f = Cupon();
@@ -311,10 +312,24 @@ TEST_F(PruebaPagoFila, PagoAutomatico) {
   ASSERT_TRUE(Pago_Automatico(f, dHasta, true));
   EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
   EXPECT_EQ(f.fMonto_MC_Pagado, 381000);
+  // A paid row without a UM has nothing to make its MC from in the account's currency: it keeps
+  // its state, after the box that says so.
   f = pagada;
-  ASSERT_TRUE(Pago_Automatico(f, dHasta, true));
-  EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
+  Mensajes();
+  EXPECT_FALSE(Pago_Automatico(f, dHasta, true));
+  EXPECT_EQ(f.sCuenta_Banco, "");
   EXPECT_EQ(f.fMonto_MC_Pagado, 1);
+  EXPECT_EQ(f.sModificado, "N");
+  ASSERT_EQ(Mensajes().size(), 1);
+  // With its UM, the row takes the account and its MC is made again in the account's currency on
+  // its own payment date.
+  f = pagada;
+  f.fMonto_UM_Pagado = 100;
+  Como_Leida(f);
+  ASSERT_TRUE(Pago_Automatico(f, dHasta, true)) << Mensajes().join(" / ").toStdString();
+  EXPECT_EQ(f.sCuenta_Banco, "CTA-CLP");
+  EXPECT_EQ(f.dFecha_Pago, TFecha::Desde(2025, 3, 15));
+  EXPECT_NE(f.fMonto_MC_Pagado, 1);
   EXPECT_EQ(f.sModificado, "S");
   // Paid with its own bank and account: the rule keeps them, so the row stays as it is.
   pagada.sCodigo_Banco = "BANCO2";
@@ -411,8 +426,9 @@ TEST_F(PruebaAccionesPagos, MarcaTodoPagadoDejaLoPagado) {
 }
 
 // "Marca Todo Pagado" with "MOVTO_CAJA" on a coupon paid on the 20th with a paid UM of 0 and no
-// account: the coupon gets the operation's account and keeps its date and amounts, in whatever
-// text form its date is stored; the save writes only the account and is told of no change.
+// account: its MC cannot be made in the operation's account's currency (there is no UM to make
+// it from), so the coupon keeps its state, in whatever text form its date is stored, after the
+// box that names it; the save has nothing to write.
 TEST_F(PruebaAccionesPagos, CuentaDeUnaFilaPagadaConservaSuFecha) {
   for (const QString& sFecha : {F(2025, 3, 20), QString("2025-03-20T10:30:00"), QString("2025-03-20")}) {
     SCOPED_TRACE(sFecha.toStdString());
@@ -422,14 +438,18 @@ TEST_F(PruebaAccionesPagos, CuentaDeUnaFilaPagadaConservaSuFecha) {
     ASSERT_TRUE(pagos.Seleccion());
     ASSERT_EQ(pagos.Filas.Fila(0).sFolio_Interno, "V1");
     pagos.bMovto_Caja = true;
-    pagos.Marca_Todo_Pagado(dHasta);
-    EXPECT_EQ(pagos.Filas.Fila(0).sCuenta_Banco, "CTA-CLP");
     Mensajes();
+    pagos.Marca_Todo_Pagado(dHasta);
+    EXPECT_EQ(pagos.Filas.Fila(0).sCuenta_Banco, "");
+    const QStringList m = Mensajes();
+    EXPECT_TRUE(m.join(" ").contains("no tiene monto UM del que calcular su monto MC en CLP"))
+        << m.join(" / ").toStdString();
     const TResultado_Grabacion r = pagos.Graba();
     EXPECT_EQ(r.iCambiadas, 0);
-    EXPECT_EQ(Valor("SELECT FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || CODIGO_BANCO || "
-                    "'|' || CUENTA_BANCO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"),
-              sFecha + "|0.0|380000.0|BANCO1|CTA-CLP");
+    EXPECT_EQ(Valor("SELECT FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || "
+                    "COALESCE(CODIGO_BANCO, '') || '|' || COALESCE(CUENTA_BANCO, '') FROM KX_TES_EGRING WHERE "
+                    "FOLIO_INTERNO = 'V1'"),
+              sFecha + "|0.0|380000.0||");
   }
 }
 

@@ -104,6 +104,7 @@ TEST_F(PagosConcurrentes, DISABLED_Copia) {
     f.sCodigo_Banco = bBanco ? "B" + QString::number(copia) : QString();
     f.sCuenta_Banco = bBanco ? "C" + QString::number(copia) : QString();
     f.sModificado = "S";
+    Sella_Tecleado(f);
     pagos.Filas.Asigna(i, f);
   }
   pagos.bGrabar = true;
