@@ -71,18 +71,20 @@ TEST_F(LiquidacionesBaseAnterior, UnaLigaDeUnDividendoDeDosCarterasSeAnula) {
       sFlujo.arg("COMPRA", "C777", "E", "CUI", "CLP", "NULL", sBch, sCuenta_Bch),
       sFlujo.arg("COMPRA", "C777", "E", "CUI", "USD", "NULL", sBch, sCuenta_Bch),
       sLiga.arg("72", "COMPRA", "C777", "NULL", "E"),
+      // A link whose flow is no longer paid (its payment undone by another process) finds no payment.
+      "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA, "
+      "FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, NEMOTECNICO, MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES "
+      "('001', 'DIVIDENDO', 'D701', 'I', 'CUI', 'CLP', '2024-12-20T00:00:00.000', 1000, 1000, 'ACCION-X', 0, 0)",
+      sLiga.arg("73", "DIVIDENDO", "D701", "'ACCION-X'", "I"),
   };
   const QString base = Carpeta() + "/anterior.db";
   QString error;
   ASSERT_TRUE(Crea_Base_Anterior(base, true, extra, &error)) << error.toStdString();
   ASSERT_TRUE(dmBaseDatos->Abre_Local(base, &error)) << error.toStdString();
-  EXPECT_EQ(Valor("SELECT FOLIO_INTERNO || ':' || COALESCE(MONEDA_CARTERA_EGRING, '-') || ':' || "
-                  "COALESCE(substr(FECHA_MOV_EGRING, 1, 10), '-') FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO "
-                  "IN ('71', '72') ORDER BY FOLIO_INTERNO"),
-            "71:CLP:2024-12-20");
-  EXPECT_EQ(Valor("SELECT COALESCE(FECHA_MOV_EGRING, 'NULL') FROM KX_TES_EGRING_LIQUIDACION WHERE FOLIO_INTERNO = "
-                  "'72'"),
-            "NULL");
+  EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT FOLIO_INTERNO || ':' || COALESCE(MONEDA_CARTERA_EGRING, "
+                  "'-') || ':' || COALESCE(substr(FECHA_MOV_EGRING, 1, 10), '-') AS x FROM KX_TES_EGRING_LIQUIDACION "
+                  "WHERE FOLIO_INTERNO IN ('71', '72', '73') ORDER BY FOLIO_INTERNO)"),
+            "71:CLP:2024-12-20,72:-:-,73:-:-");
   // Only CUI's dividend is settled.
   EXPECT_EQ(Valor("SELECT group_concat(CARTERA, ',') FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'D700' AND " +
                   Condicion_Liga_Vigente("KX_TES_EGRING")),

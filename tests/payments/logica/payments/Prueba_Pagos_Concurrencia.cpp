@@ -36,8 +36,9 @@ const int kCopias = 8;
 // A copy tells it is ready by this line on its output, and waits for a line on its input before
 // it saves: neither side waits on a clock.
 const char kLista[] = "COPIA_LISTA";
-// Only a safety net against a copy that hangs: the copies' own pace never reaches it.
-const int kLimite_Ms = 30 * 60 * 1000;
+// Only a safety net against a copy that hangs, below the program's test timeout
+// (tests/payments/CMakeLists.txt) so that a hang is reported with the copies' output.
+const int kLimite_Ms = 25 * 60 * 1000;
 
 // In a copy: says it is ready and waits until the test lets every copy go (or ends).
 void Lista_Y_Espera() {
