@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (7);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (8);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other

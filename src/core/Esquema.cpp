@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <string>
 
 #include "Reintentos.h"
 
@@ -141,6 +142,54 @@ QString Directorio_Scripts_BD() {
 // A database made before versions were recorded reads as 0: it runs every step, and each step
 // is skipped where the database already has it. The oldest schema brought up this way is the
 // one before version 1 (every table of today's schema but KX_TMP_SALDOS_CTACTE).
+namespace {
+
+// The flow of KX_TES_EGRING aliased e that an old settlement link (one without its flow's
+// identity) paid, by the old key with its portfolio: paid, and paid into the bank, account and
+// date of every other paid flow the settlement's links name.
+std::string Flujo_Pagado_Por_Liga_Antigua(const std::string& e) {
+  const std::string l = "KX_TES_EGRING_LIQUIDACION";
+  auto clave = [](const std::string& f, const std::string& o) {
+    return f + ".EMPRESA = " + o + ".EMPRESA AND " + f + ".CARTERA = " + o + ".CARTERA AND " + f +
+           ".TRANSACCION = " + o + ".TRANSACCION_EGRING AND " + f + ".FOLIO_INTERNO = " + o +
+           ".FOLIO_INTERNO_EGRING AND " + f + ".TIPO_MOVIMIENTO = " + o + ".TIPO_MOVIMIENTO AND (" + f +
+           ".TRANSACCION <> 'DIVIDENDO' OR " + f + ".NEMOTECNICO = " + o + ".NEMOTECNICO_EGRING)";
+  };
+  auto pagado = [](const std::string& f) {
+    return "(COALESCE(" + f + ".MONTO_UM_PAGADO, 0) <> 0 OR COALESCE(" + f + ".MONTO_MC_PAGADO, 0) <> 0)";
+  };
+  auto texto_distinto = [](const std::string& a, const std::string& b) {
+    return "RTRIM(COALESCE(" + a + ", '')) <> RTRIM(COALESCE(" + b + ", ''))";
+  };
+  return clave(e, l) + " AND " + e + ".FECHA_MOV IS NOT NULL AND " + pagado(e) +
+         " AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION o JOIN KX_TES_EGRING f ON " + clave("f", "o") +
+         " WHERE o.EMPRESA = " + l + ".EMPRESA AND o.TRANSACCION = " + l + ".TRANSACCION AND o.FOLIO_INTERNO = " + l +
+         ".FOLIO_INTERNO AND " + pagado("f") + " AND (" + texto_distinto("f.CODIGO_BANCO", e + ".CODIGO_BANCO") +
+         " OR " + texto_distinto("f.CUENTA_BANCO", e + ".CUENTA_BANCO") + " OR CASE WHEN f.FECHA_PAGO = " + e +
+         ".FECHA_PAGO OR (f.FECHA_PAGO IS NULL AND " + e + ".FECHA_PAGO IS NULL) THEN 0 ELSE 1 END = 1))";
+}
+
+// Every old settlement link whose flow is found alone gets that flow's identity; the others keep
+// naming their flow by the old key.
+const char* Completa_Identidad_Ligas() {
+  static const std::string s = [] {
+    const std::string sFlujo = Flujo_Pagado_Por_Liga_Antigua("e");
+    auto valor = [&sFlujo](const char* columna) {
+      return std::string("(SELECT e.") + columna + " FROM KX_TES_EGRING e WHERE " + sFlujo + ")";
+    };
+    return "UPDATE KX_TES_EGRING_LIQUIDACION SET MONEDA_CARTERA_EGRING = " + valor("MONEDA_CARTERA") +
+           ", TRANSACCION_OMD_EGRING = " + valor("TRANSACCION_OMD") +
+           ", FOLIO_INTERNO_OMD_EGRING = " + valor("FOLIO_INTERNO_OMD") + ", ITEM_OMD_EGRING = " + valor("ITEM_OMD") +
+           ", NRO_CUPON_EGRING = " + valor("NRO_CUPON") + ", FECHA_MOV_EGRING = " + valor("FECHA_MOV") +
+           " WHERE FECHA_MOV_EGRING IS NULL AND TRANSACCION = 'LIQTES' AND (SELECT COUNT(*) FROM KX_TES_EGRING e"
+           " WHERE " +
+           sFlujo + ") = 1";
+  }();
+  return s.c_str();
+}
+
+}  // namespace
+
 const std::vector<TVersion_Esquema>& Versiones_Esquema() {
   using T = TTipo_Paso_Esquema;
   static const std::vector<TVersion_Esquema> versiones{
@@ -205,6 +254,10 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
         {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "FECHA_MC_PAGADO", "DATETIME NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "BANCO_MC_PAGADO", "VARCHAR(10) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_PAGOS", "CUENTA_MC_PAGADO", "VARCHAR(30) NULL"}}},
+      {8,
+       "The identity of the flow each settlement link written before links named their flow paid, where "
+       "its old key and its payment find that flow alone (the other old links keep their meaning).",
+       {{T::Completa_Datos, "KX_TES_EGRING_LIQUIDACION", "", Completa_Identidad_Ligas()}}},
   };
   return versiones;
 }
@@ -284,6 +337,7 @@ QString Sentencia_Paso_SQLite(const TPaso_Esquema& p) {
       return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nombre + QStringLiteral(" ON ") + tabla +
              QLatin1Char(' ') + definicion;
     case TTipo_Paso_Esquema::Quita_Indice: return QStringLiteral("DROP INDEX IF EXISTS ") + nombre;
+    case TTipo_Paso_Esquema::Completa_Datos: return definicion;
   }
   return {};
 }
@@ -306,6 +360,10 @@ QString Sentencia_Paso_MSSQL(const TPaso_Esquema& p) {
     case TTipo_Paso_Esquema::Quita_Indice:
       return QStringLiteral("IF ") + Existe_Indice_MSSQL(p) + QLatin1Char('\n') +
              Exec_MSSQL(QStringLiteral("DROP INDEX ") + nombre + QStringLiteral(" ON ") + tabla);
+    // Run when the batch reaches it: the columns it fills may be added by the same script.
+    case TTipo_Paso_Esquema::Completa_Datos:
+      return QStringLiteral("IF OBJECT_ID(") + Literal_MSSQL(tabla) + QStringLiteral(", N'U') IS NOT NULL\n") +
+             Exec_MSSQL(definicion);
   }
   return {};
 }

@@ -18,14 +18,17 @@ bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString
 // The schema upgrade. A database records its schema version in the one row of
 // KX_SYS_VERSION_ESQUEMA (a database made before the table existed reads as version 0); each
 // version lists the steps that bring a database of the version before to it.
-enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice };
+// Completa_Datos fills columns of existing rows with one UPDATE that can run again (it touches
+// only rows still to be filled).
+enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice, Completa_Datos };
 struct TPaso_Esquema {
   TTipo_Paso_Esquema tipo;
   const char* tabla;
-  // The column or index; empty for a table.
+  // The column or index; empty for a table and for a data fill.
   const char* nombre;
   // The column's type ("DATETIME NULL"), the table's column list in parentheses, the index's
-  // columns in parentheses with its WHERE; in the form SQL Server accepts, as in schema.sql.
+  // columns in parentheses with its WHERE, the fill's UPDATE; in the form SQL Server accepts, as
+  // in schema.sql, and in the subset SQLite shares for a fill.
   const char* definicion;
 };
 struct TVersion_Esquema {

@@ -140,13 +140,7 @@ QString Mismo_Flujo(const QString& e, TLugar_Clave le, const QString& o, TLugar_
     const TColumna& c = kColumnas[i];
     const QString x = col(e, c, le), y = col(o, c, lugar);
     switch (c.tipo) {
-      case TTipo::Texto:
-        // A link written before links named their flow may carry the operation's portfolio.
-        if (lugar == TLugar_Clave::Liga && i == 1)
-          resto += " AND " + x + " = " + y;
-        else
-          comun += (comun.isEmpty() ? "" : " AND ") + x + " = " + y;
-        break;
+      case TTipo::Texto: comun += (comun.isEmpty() ? "" : " AND ") + x + " = " + y; break;
       case TTipo::Texto_Nulo: resto += " AND " + Igual_Texto(x, y); break;
       case TTipo::Numero: resto += " AND COALESCE(" + x + ", 0) = COALESCE(" + y + ", 0)"; break;
       case TTipo::Fecha:

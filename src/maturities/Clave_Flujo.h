@@ -51,8 +51,8 @@ void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& clave);
 
 // The flow of KX_TES_EGRING aliased sEgring is the one a work row (or a link) aliased sOtro names:
 // a join condition, null-safe on both sides. A link written before links named their flow
-// (its due date is null) keeps its old meaning: company, transaction, folio, movement type and,
-// for a dividend, the instrument code.
+// (its due date is null) keeps its old meaning: company, portfolio, transaction, folio, movement
+// type and, for a dividend, the instrument code.
 QString Mismo_Flujo(const QString& sEgring, const QString& sOtro, TLugar_Clave lugar);
 // The same between any two places (the first never a link): two work rows of one flow.
 QString Mismo_Flujo(const QString& sA, TLugar_Clave lugar_a, const QString& sB, TLugar_Clave lugar_b);

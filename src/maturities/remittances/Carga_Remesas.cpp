@@ -12,6 +12,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
+#include "Egring.h"
 #include "Error_Base_Datos.h"
 #include "Falla_Carga.h"
 #include "Folios.h"
@@ -384,17 +385,31 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   TTransaccion tr;
   const bool bDividendo = l.Monto(Dividendo_Pesos) > 0 && l.Monto(Dividendo_UF) > 0;
   if (bDividendo) {
+    // An instalment a current settlement paid keeps that payment: the line is refused.
     if (qry_tes.SQL.Vacio())
-      qry_tes.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Filas FROM KX_TES_EGRING WHERE ") + kClave_Egring);
+      qry_tes.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Filas, SUM(CASE WHEN ") +
+                      Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
+                      QStringLiteral(" THEN 1 ELSE 0 END) AS Liquidadas FROM KX_TES_EGRING WHERE ") + kClave_Egring);
     Liga_Clave(qry_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
     qry_tes.Open();
     const int filas = qry_tes.FieldByName(QStringLiteral("Filas")).AsInteger();
+    const int liquidadas = qry_tes.FieldByName(QStringLiteral("Liquidadas")).AsInteger();
     qry_tes.Close();
+    if (liquidadas > 0) {
+      Registra_Error_Carga(
+          kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
+          QStringLiteral("Dividendo ") + QString::number(l.iNro_Div) + QStringLiteral(" del mutuo ") + l.sNro_Mutuo +
+              QStringLiteral(" (folio: ") + p.Clave() +
+              QStringLiteral(") está pagado por una liquidación vigente: anule la liquidación en "
+                             "Liquidaciones antes de cargar esta línea"));
+      return false;
+    }
     if (filas > 0) {
       if (qry_update_tes.SQL.Vacio())
         qry_update_tes.SQL.Add(QStringLiteral("UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = :Monto_UM, MONTO_MC_PAGADO ="
                                               " :Monto_MC, FECHA_PAGO = :Fecha_Pago WHERE ") +
-                               kClave_Egring);
+                               kClave_Egring + QStringLiteral(" AND NOT ") +
+                               Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")));
       Liga_Clave(qry_update_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
       qry_update_tes.ParamByName(QStringLiteral("Monto_UM")).AsFloat(l.Monto(Dividendo_UF));
       qry_update_tes.ParamByName(QStringLiteral("Monto_MC")).AsFloat(l.Monto(Dividendo_Pesos));

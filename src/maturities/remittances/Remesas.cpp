@@ -36,3 +36,15 @@ bool Busca_Remesa(const TQuery& Qry_Remesas, TRemesa& r) {
   r.sEstado = b.Texto(QStringLiteral("Estado"));
   return true;
 }
+
+QString Condicion_Pagada_Por_Remesa_Desde(const QString& a, const QString& sParametro) {
+  return "(" + a +
+         ".TRANSACCION = 'VCTO' AND EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET rd JOIN"
+         " KX_TES_EGRING_REMESAS rh ON rh.EMPRESA = rd.EMPRESA AND rh.TRANSACCION = rd.TRANSACCION AND"
+         " rh.FOLIO_INTERNO = rd.FOLIO_INTERNO WHERE rd.EMPRESA = " +
+         a + ".EMPRESA AND rd.TRANSACCION_OMD = " + a + ".TRANSACCION_OMD AND rd.FOLIO_INTERNO_OMD = " + a +
+         ".FOLIO_INTERNO_OMD AND rd.ITEM_OMD = " + a + ".ITEM_OMD AND rd.NUMERO_CUPON = " + a +
+         ".NRO_CUPON AND COALESCE(rd.PAGA_DIVIDENDO, 'S') <> 'N' AND rh.FECHA_HORA >= :" + sParametro +
+         " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION rn WHERE rn.Empresa = rd.EMPRESA AND rn.Transaccion ="
+         " rd.TRANSACCION AND rn.Folio = rd.FOLIO_INTERNO AND rn.Tipo_Folio = 'I')))";
+}

@@ -19,3 +19,8 @@ inline const QString kEstado_Anulado = QStringLiteral("ANULADO   ");
 void Abre_Remesas(TQuery& Qry_Remesas);
 // SearchRemesas over the open list; true with the chosen row.
 bool Busca_Remesa(const TQuery& Qry_Remesas, TRemesa& r);
+
+// The condition, on a "VCTO" row of KX_TES_EGRING aliased as given, that a remittance loaded at
+// or after the time bound as sParametro paid its instalment and is not annulled: its payment is
+// then that remittance's.
+QString Condicion_Pagada_Por_Remesa_Desde(const QString& sAlias, const QString& sParametro);

@@ -19,6 +19,7 @@
 #include "Liquidaciones.h"
 #include "Mensajes.h"
 #include "Registro_Log.h"
+#include "Remesas.h"
 #include "Transaccion.h"
 
 namespace {
@@ -47,7 +48,17 @@ QString Texto_Actualizacion(const TFila_Liquidacion& f, bool bFecha) {
 struct TLiga_Guardada {
   bool bClave = false;
   TClave_Flujo clave;
+  TFecha dGrabada;  // when the save wrote the link
 };
+
+// A flow as a box names it: transaction, folio, a dividend's instrument code, a maturity's
+// coupon, and its portfolio.
+QString Texto_Flujo_Liga(const TClave_Flujo& k) {
+  QString s = "el flujo " + k.sTransaccion.trimmed() + " " + k.sFolio_Interno.trimmed();
+  if (k.Dividendo() && !k.sNemotecnico.trimmed().isEmpty()) s += " de " + k.sNemotecnico.trimmed();
+  if (k.iNro_Cupon != 0) s += " cupón " + QString::number(k.iNro_Cupon);
+  return s + " de la cartera " + k.sCartera.trimmed();
+}
 
 // The nine change entries of a saved row.
 void Llenar_Array(const TFila_Liquidacion& f, QList<TDetalle_Log>& d) {
@@ -310,8 +321,10 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
     }
   }
   const QString sFolio = fila.sFolio_Liquidacion.trimmed();
-  auto no_anulado = [&sTitulo] {
-    Mensaje_Opciones(QStringLiteral("No se anuló el registro"), sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
+  // The box of a refusal: the text of the refusal, then its cause when one is known.
+  auto no_anulado = [&sTitulo](const QString& sCausa = {}) {
+    Mensaje_Opciones(QStringLiteral("No se anuló el registro") + (sCausa.isEmpty() ? QString() : "\n" + sCausa),
+                     sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
     return false;
   };
   // The reason is asked before the transaction opens.
@@ -320,11 +333,17 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
   pedido.sFolio = sFolio;
   if (Dialogos().Ejecutar_Formulario(pedido) != mrOk || pedido.sCodigo_Motivo.isEmpty()) return no_anulado();
   std::unique_ptr<EErrorBaseDatos> error;
+  bool bRechazada = false;
+  QString sCausa;
+  QStringList dejados;  // flows whose payment is no longer the settlement's: left as they are
   {
     TTransaccion t;
     try {
-      if (Existe_Anulacion(sempresa_usuario, kProceso, sFolio, QStringLiteral("I"), true) ||
-          !Graba_Anulacion(sempresa_usuario, kProceso, sFolio, QStringLiteral("I"), sLogin_sistema, sEntidad_Fisica,
+      if (Existe_Anulacion(sempresa_usuario, kProceso, sFolio, QStringLiteral("I"), true)) {
+        t.Deshacer();
+        return no_anulado("Otro usuario ya anuló la liquidación " + sFolio + ". Seleccione nuevamente.");
+      }
+      if (!Graba_Anulacion(sempresa_usuario, kProceso, sFolio, QStringLiteral("I"), sLogin_sistema, sEntidad_Fisica,
                            sidentidad_usuario, pedido.sCodigo_Motivo, pedido.sObservacion)) {
         t.Deshacer();
         return no_anulado();
@@ -335,7 +354,7 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
       ligas.SQL.Add(QStringLiteral("SELECT EMPRESA, CARTERA, TRANSACCION_EGRING, FOLIO_INTERNO_EGRING,"
                                    " TIPO_MOVIMIENTO, MONEDA_CARTERA_EGRING, TRANSACCION_OMD_EGRING,"
                                    " FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING,"
-                                   " NEMOTECNICO_EGRING FROM ") +
+                                   " NEMOTECNICO_EGRING, FECHA_HORA FROM ") +
                     Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING_LIQUIDACION")) +
                     QStringLiteral(" WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES' AND FOLIO_INTERNO = :Folio"
                                    " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
@@ -360,36 +379,75 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
         g.bClave = !ligas.FieldByName(QStringLiteral("FECHA_MOV_EGRING")).IsNull();
         k.dFecha_Mov = ligas.FieldByName(QStringLiteral("FECHA_MOV_EGRING")).AsDateTime();
         k.sNemotecnico = ligas.FieldByName(QStringLiteral("NEMOTECNICO_EGRING")).AsString();
+        g.dGrabada = ligas.FieldByName(QStringLiteral("FECHA_HORA")).AsDateTime();
         guardadas.push_back(g);
       }
       ligas.Close();
-      // Each link unpays its own flow, and exactly one: a flow changed meanwhile, or a link that
-      // finds none or two, refuses the annulment.
+      // Each link names exactly one flow, or the annulment is refused. The flow is unpaid only
+      // while it holds the settlement's payment: the settlement's bank and account (the same on
+      // every row of it), and no remittance loaded since the save paid it again. The row's date is
+      // not the settlement's own: the screen takes it from the flows, a remittance's included.
+      const TDialectoSQL& d = Dialecto();
+      const QString sE = QStringLiteral("KX_TES_EGRING");
+      auto texto = [&](const QString& sColumna, const QString& sValor, const QString& sParametro) {
+        return sValor.trimmed().isEmpty() ? " AND " + d.Blanco_O_Nulo(sE + "." + sColumna)
+                                          : " AND " + sE + "." + sColumna + " = :" + sParametro;
+      };
+      const QString sPago =
+          texto(QStringLiteral("Codigo_Banco"), fila.sCodigo_Banco, QStringLiteral("Banco_Liquidacion")) +
+          texto(QStringLiteral("Cuenta_Banco"), fila.sCuenta_Banco, QStringLiteral("Cuenta_Liquidacion")) +
+          " AND NOT " + Condicion_Pagada_Por_Remesa_Desde(sE, QStringLiteral("Fecha_Grabada"));
+      auto liga_pago = [&](TQuery& q, const TLiga_Guardada& g) {
+        if (TParametro* x = q.FindParam(QStringLiteral("Banco_Liquidacion"))) x->AsString(fila.sCodigo_Banco);
+        if (TParametro* x = q.FindParam(QStringLiteral("Cuenta_Liquidacion"))) x->AsString(fila.sCuenta_Banco);
+        // A link without its time: no remittance counts as later.
+        q.ParamByName(QStringLiteral("Fecha_Grabada"))
+            .AsDateTime(g.dGrabada.Es_Nula() ? TFecha::Desde(9999, 12, 31) : g.dGrabada);
+      };
+      const QString sCuenta = QStringLiteral("SELECT COUNT(*) AS Flujos FROM KX_TES_EGRING WHERE 1 = 1");
       const QString sInicio = QStringLiteral(
           "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, Codigo_Banco = '', Cuenta_Banco = '',"
           " FECHA_PAGO = NULL WHERE 1 = 1");
-      std::map<std::pair<bool, int>, std::unique_ptr<TQuery>> formas;
+      std::map<std::pair<bool, int>, std::pair<std::unique_ptr<TQuery>, std::unique_ptr<TQuery>>> formas;
       for (const TLiga_Guardada& g : guardadas) {
-        std::unique_ptr<TQuery>& q = formas[{g.bClave, g.clave.Forma()}];
-        if (!q) {
-          q = std::make_unique<TQuery>();
-          if (g.bClave) {
-            q->SQL.Add(sInicio + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), g.clave));
-          } else {
-            q->SQL.Add(sInicio +
-                       " AND Empresa = :Clave_Empresa AND Transaccion = :Clave_Transaccion AND Folio_Interno ="
-                       " :Clave_Folio_Interno AND Cartera = :Clave_Cartera AND Tipo_Movimiento ="
-                       " :Clave_Tipo_Movimiento" +
-                       (g.clave.Dividendo() ? QStringLiteral(" AND Nemotecnico = :Clave_Nemotecnico") : QString()));
-          }
+        auto& [cuenta, anula] = formas[{g.bClave, g.clave.Forma()}];
+        if (!cuenta) {
+          const QString sFlujo =
+              g.bClave
+                  ? Condicion_Clave_Flujo(sE, g.clave)
+                  : " AND Empresa = :Clave_Empresa AND Transaccion = :Clave_Transaccion AND Folio_Interno ="
+                    " :Clave_Folio_Interno AND Cartera = :Clave_Cartera AND Tipo_Movimiento ="
+                    " :Clave_Tipo_Movimiento" +
+                        (g.clave.Dividendo() ? QStringLiteral(" AND Nemotecnico = :Clave_Nemotecnico") : QString());
+          cuenta = std::make_unique<TQuery>();
+          cuenta->SQL.Add(sCuenta + sFlujo);
+          anula = std::make_unique<TQuery>();
+          anula->SQL.Add(sInicio + sFlujo + sPago);
         }
-        Liga_Clave_Flujo(*q, g.clave);
-        if (q->ExecSQL() != 1) {
-          t.Deshacer();
-          return no_anulado();
+        Liga_Clave_Flujo(*cuenta, g.clave);
+        cuenta->Open();
+        const int iFlujos = cuenta->FieldByName(QStringLiteral("Flujos")).AsInteger();
+        cuenta->Close();
+        if (iFlujos != 1) {
+          sCausa = iFlujos == 0
+                       ? "Otro usuario cambió o anuló " + Texto_Flujo_Liga(g.clave) + ", que pagó la liquidación " +
+                             sFolio + ": ya no está como la liquidación lo grabó. Seleccione nuevamente."
+                       : "La liquidación " + sFolio + " se grabó con una versión anterior del sistema y nombra " +
+                             Texto_Flujo_Liga(g.clave) + " sin su vencimiento: hoy corresponde a " +
+                             QString::number(iFlujos) +
+                             " flujos y no se sabe cuál pagó. Avise al administrador del sistema para que indique "
+                             "en la liga (KX_TES_EGRING_LIQUIDACION) el vencimiento y la moneda del flujo pagado.";
+          bRechazada = true;
+          break;
         }
+        Liga_Clave_Flujo(*anula, g.clave);
+        liga_pago(*anula, g);
+        if (anula->ExecSQL() != 1) dejados << Texto_Flujo_Liga(g.clave);
       }
-      if (!t.Confirmar()) return no_anulado();
+      if (bRechazada)
+        t.Deshacer();
+      else if (!t.Confirmar())
+        throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& e) {
       t.Deshacer();
       error = std::make_unique<EErrorBaseDatos>(e);
@@ -399,6 +457,13 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
     Muestra_Error_SQL(*error);
     return no_anulado();
   }
-  Mensaje_Opciones(QStringLiteral("Registro Anulado"), sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
+  if (bRechazada) return no_anulado(sCausa);
+  QString sTexto = QStringLiteral("Registro Anulado");
+  if (!dejados.isEmpty())
+    sTexto +=
+        "\nQuedan con su pago, que otro proceso cambió después de la liquidación (una remesa, otro banco "
+        "o cuenta): " +
+        dejados.join(QStringLiteral(", ")) + ". Revíselos en Pagos de Tesorería.";
+  Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
   return true;
 }

@@ -237,6 +237,53 @@ TEST_F(CargaRemesas, LineasRechazadasNoEscribenNada) {
   }
 }
 
+// An instalment that a current settlement paid (its link naming the flow whole, or written before
+// links did) is refused as a line error: the settlement's payment, bank included, stays as it
+// was and nothing of the line is written. Once the settlement is annulled the line pays it.
+TEST_F(CargaRemesas, UnaCuotaDeUnaLiquidacionVigenteSeRechazaYConservaSuPago) {
+  const QString sLiga =
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+      "FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA, MONEDA_CARTERA_EGRING, "
+      "TRANSACCION_OMD_EGRING, FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING) "
+      "SELECT EMPRESA, CARTERA, 'LIQTES', '7', TRANSACCION, FOLIO_INTERNO, NEMOTECNICO, TIPO_MOVIMIENTO, '" +
+      F(2025, 2, 15) + "', %1 FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'";
+  const struct {
+    const char* nombre;
+    QString liga;
+  } casos[] = {
+      {"liga con el flujo entero",
+       sLiga.arg("MONEDA_CARTERA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_MOV")},
+      {"liga anterior sin la identidad del flujo", sLiga.arg("NULL, NULL, NULL, NULL, NULL, NULL")},
+  };
+  const QString sLiquidada = "V2|2025-02-14|2025-02-15|11.0|11.0|11.0|418000.0|BANCO1";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DELETE FROM KX_TES_EGRING_LIQUIDACION", "DELETE FROM KX_CTR_ANULACION",
+             "UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 2, 15) +
+                 "', MONTO_UM_PAGADO = 11, MONTO_MC_PAGADO = 418000, CODIGO_BANCO = 'BANCO1', CUENTA_BANCO = 'CTA' "
+                 "WHERE FOLIO_INTERNO = 'V2'",
+             c.liga});
+    ASSERT_EQ(Filas_Clave("503"), QStringList{sLiquidada});
+    EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Con_Errores);
+    EXPECT_EQ(Errores(), QStringList{"Carga Archivo Remesas (Codigo Externo: M1) | Dividendo 2 del mutuo M1 (folio: "
+                                     "503-1) está pagado por una liquidación vigente: anule la liquidación en "
+                                     "Liquidaciones antes de cargar esta línea"});
+    EXPECT_EQ(Filas_Clave("503"), QStringList{sLiquidada});
+    EXPECT_EQ(Valor("SELECT CUENTA_BANCO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'"), "CTA");
+    EXPECT_EQ(Detalle(), QStringList{});
+    EXPECT_EQ(Conceptos(), QStringList{});
+    EXPECT_EQ(Cabeceras(), QStringList{});
+  }
+  // The settlement annulled and its payment undone, the same line pays the instalment.
+  Ejecuta(
+      {"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'LIQTES', '7', "
+       "'I')",
+       "UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, CODIGO_BANCO = '', "
+       "CUENTA_BANCO = '' WHERE FOLIO_INTERNO = 'V2'"});
+  EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Finalizado);
+  EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|2025-02-18|11.0|11.0|52.0637|1733302.0|"});
+}
+
 // The loan's table is built once per load for the same item inputs and valuation date.
 TEST_F(CargaRemesas, LaTablaSeCargaUnaVezPorFechaDeValorizacion) {
   Planta_Prestamo("504", "M4");

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DM_Base_Datos.h"
@@ -29,16 +33,19 @@ const char* const kVariable_Modo = "TES_PAGOS_MODO";
 const int kFlujos = 200;
 const int kCopias = 8;
 
-// Waits until the file exists; false when it never does (the caller's test then fails).
-bool Espera_Archivo(const QString& archivo, const std::vector<std::unique_ptr<QProcess>>* copias = nullptr) {
-  for (int i = 0; i < 60000; ++i) {
-    if (QFile::exists(archivo)) return true;
-    if (copias)
-      for (const auto& p : *copias)
-        if (p->state() == QProcess::NotRunning) return false;
-    QThread::msleep(5);
-  }
-  return false;
+// A copy tells it is ready by this line on its output, and waits for a line on its input before
+// it saves: neither side waits on a clock.
+const char kLista[] = "COPIA_LISTA";
+// Only a safety net against a copy that hangs, below the program's test timeout
+// (tests/payments/CMakeLists.txt) so that a hang is reported with the copies' output.
+const int kLimite_Ms = 25 * 60 * 1000;
+
+// In a copy: says it is ready and waits until the test lets every copy go (or ends).
+void Lista_Y_Espera() {
+  std::fputs((std::string(kLista) + "\n").c_str(), stdout);
+  std::fflush(stdout);
+  std::string linea;
+  std::getline(std::cin, linea);
 }
 
 class PagosConcurrentes : public TPruebaPagos {};
@@ -60,10 +67,6 @@ TEST_F(PagosConcurrentes, DISABLED_Copia) {
   filtros.dDesde = TFecha::Desde(2025, 3, 1);
   filtros.dHasta = TFecha::Desde(2025, 3, 31);
   filtros.bCompras_Ventas = true;
-  auto lista = [&] {
-    QFile f(carpeta.filePath("lista" + QString::number(copia)));
-    return f.open(QIODevice::WriteOnly);
-  };
   auto resultado = [&](int iGrabadas, int iCambiadas) {
     QFile f(carpeta.filePath("resultado" + QString::number(copia)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -84,8 +87,7 @@ TEST_F(PagosConcurrentes, DISABLED_Copia) {
     det.sCuenta = "CTA-CLP";
     ASSERT_TRUE(det.Sale_Fecha(TFecha::Desde(2025, 3, 20))) << Mensajes().join('\n').toStdString();
     ASSERT_TRUE(det.Acepta()) << Mensajes().join('\n').toStdString();
-    ASSERT_TRUE(lista());
-    ASSERT_TRUE(Espera_Archivo(carpeta.filePath("adelante")));
+    Lista_Y_Espera();
     const TResultado_Liquidaciones r = Graba_Liquidaciones(sPid, 100 + copia, "T");
     resultado(r.iGrabadas, r.iCambiadas);
     return;
@@ -108,8 +110,7 @@ TEST_F(PagosConcurrentes, DISABLED_Copia) {
     pagos.Filas.Asigna(i, f);
   }
   pagos.bGrabar = true;
-  ASSERT_TRUE(lista());
-  ASSERT_TRUE(Espera_Archivo(carpeta.filePath("adelante")));
+  Lista_Y_Espera();
   const TResultado_Grabacion r = pagos.Graba();
   resultado(r.iGrabadas, r.iCambiadas);
 }
@@ -132,16 +133,34 @@ void Corre_Copias(const QString& sBase, const QString& sCarpeta, const QStringLi
              {"--gtest_also_run_disabled_tests", "--gtest_filter=PagosConcurrentes.DISABLED_Copia"});
     copias.push_back(std::move(p));
   }
-  const QDir carpeta(sCarpeta);
+  // Each copy's output, kept whole for the failure messages.
+  std::vector<QByteArray> salidas(copias.size());
+  const QDeadlineTimer limite(kLimite_Ms);
   bool bListas = true;
-  for (int i = 0; i < modos.size() && bListas; ++i)
-    bListas = Espera_Archivo(carpeta.filePath("lista" + QString::number(i)), &copias);
-  QFile adelante(carpeta.filePath("adelante"));
-  ASSERT_TRUE(adelante.open(QIODevice::WriteOnly));
-  adelante.close();
+  for (size_t i = 0; i < copias.size() && bListas; ++i) {
+    QProcess& p = *copias[i];
+    while (!salidas[i].contains(kLista)) {
+      salidas[i] += p.readAll();
+      if (salidas[i].contains(kLista)) break;
+      if (p.state() == QProcess::NotRunning || limite.hasExpired()) {
+        bListas = false;
+        break;
+      }
+      p.waitForReadyRead(static_cast<int>(limite.remainingTime()));
+    }
+    EXPECT_TRUE(bListas) << "copia " << i << " no quedó lista:\n" << salidas[i].toStdString();
+  }
+  // Every copy goes on at once; a copy that is not ready ends when its input closes.
   for (auto& p : copias) {
-    ASSERT_TRUE(p->waitForFinished(240000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    if (bListas) p->write("adelante\n");
+    p->closeWriteChannel();
+  }
+  for (size_t i = 0; i < copias.size(); ++i) {
+    QProcess& p = *copias[i];
+    const bool bTermino = p.waitForFinished(static_cast<int>(std::max<qint64>(limite.remainingTime(), 1)));
+    salidas[i] += p.readAll();
+    ASSERT_TRUE(bTermino) << "copia " << i << ":\n" << salidas[i].toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << salidas[i].toStdString();
   }
   ASSERT_TRUE(bListas);
 }

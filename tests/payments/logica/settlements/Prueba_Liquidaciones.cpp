@@ -442,6 +442,14 @@ TEST_F(PruebaLiquidaciones, AnulacionDesdeUnaFilaDeDetalle) {
   EXPECT_FALSE(vista[Indice(vista, "V1")].Con_Folio());
   // The links stay.
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_LIQUIDACION WHERE EMPRESA = '001'"), "2");
+  // Annulled meanwhile from another screen: the row still on screen is refused with the cause.
+  Mensajes();
+  Responde_Anulacion();
+  EXPECT_FALSE(Anula_Liquidacion(filas[iDetalle], "T"));
+  EXPECT_EQ(Mensajes(),
+            QStringList{QString::fromUtf8(
+                "No se anuló el registro\nOtro usuario ya anuló la liquidación 1. Seleccione nuevamente.")});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "1");
 }
 
 // Any instrument, code, currency or counterparty filter removes the summary rows; the selection
@@ -867,13 +875,22 @@ TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
   const QString sLiga_Antigua =
       "UPDATE KX_TES_EGRING_LIQUIDACION SET FECHA_MOV_EGRING = NULL, MONEDA_CARTERA_EGRING = NULL WHERE "
       "FOLIO_INTERNO_EGRING = '601'";
+  const QString sSin_Flujo = QString::fromUtf8(
+      "Otro usuario cambió o anuló el flujo VCTO V2 de la cartera CUI, que pagó la liquidación 1: ya no está como "
+      "la liquidación lo grabó. Seleccione nuevamente.");
+  const QString sDos_Flujos = QString::fromUtf8(
+      "La liquidación 1 se grabó con una versión anterior del sistema y nombra el flujo COMPRA 601 de la cartera "
+      "CUI sin su vencimiento: hoy corresponde a 2 flujos y no se sabe cuál pagó. Avise al administrador del "
+      "sistema para que indique en la liga (KX_TES_EGRING_LIQUIDACION) el vencimiento y la moneda del flujo "
+      "pagado.");
   const struct {
     const char* sNombre;
     QStringList antes;
+    QString sCausa;
   } casos[] = {
-      {"liga sin flujo", {sLiga_Sin_Flujo}},
-      {"liga antigua con dos flujos", {sOtro_Flujo, sLiga_Antigua}},
-      {"las dos", {sLiga_Sin_Flujo, sOtro_Flujo}},
+      {"liga sin flujo", {sLiga_Sin_Flujo}, sSin_Flujo},
+      {"liga antigua con dos flujos", {sOtro_Flujo, sLiga_Antigua}, sDos_Flujos},
+      {"las dos", {sLiga_Sin_Flujo, sOtro_Flujo}, sSin_Flujo},
   };
   const QString sLiga_Nueva = Valor(
       "SELECT FECHA_MOV_EGRING || '|' || MONEDA_CARTERA_EGRING FROM KX_TES_EGRING_LIQUIDACION WHERE "
@@ -887,7 +904,7 @@ TEST_F(PruebaLiquidacionesFlujos, AnulacionConUnaLigaSinSuFlujoSeRechaza) {
     Mensajes();
     Responde_Anulacion();
     EXPECT_FALSE(Anula_Liquidacion(filas[r.front()], "T"));
-    EXPECT_TRUE(Mensajes().contains(QString::fromUtf8("No se anuló el registro")));
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("No se anuló el registro\n") + c.sCausa});
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
     EXPECT_EQ(Valor("SELECT group_concat(MONEDA_CARTERA || ':' || COALESCE(CODIGO_BANCO, '') || ':' || "
                     "MONTO_MC_PAGADO, ',') FROM (SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '601' ORDER BY "
@@ -949,6 +966,128 @@ TEST_F(PruebaLiquidaciones, LiquidacionConLigaMarcadaPorLaRefoliacionSeAnula) {
   ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
   EXPECT_EQ(Pago(sV1), sPagado);
   EXPECT_EQ(Liga(sV1), "1,2");
+}
+
+// Coupon V1 of a settlement of V1 and V2 was paid again by a remittance loaded after the save (an
+// older load did not refuse it): annulled from either of the settlement's summary rows (its own
+// date, or the remittance's), the settlement unpays V2 and leaves V1 with the remittance's payment,
+// naming it in the box.
+TEST_F(PruebaLiquidaciones, UnaRemesaPosteriorConservaSuPagoAlAnular) {
+  const TFecha d25 = TFecha::Desde(2025, 3, 25);
+  const struct {
+    const char* sNombre;
+    TFecha dFila;
+  } casos[] = {{"resumen de la fecha de la liquidacion", d20}, {"resumen de la fecha de la remesa", d25}};
+  int iFolio = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sNombre);
+    ASSERT_TRUE(Liquida({"V1", "V2"}, d20));
+    ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
+    const QString sFolio = QString::number(++iFolio);
+    ASSERT_EQ(Liga("V1"), Liga("V2"));
+    Ejecuta(
+        {"INSERT INTO KX_TES_EGRING_REMESAS (EMPRESA, TRANSACCION, FOLIO_INTERNO, FECHA_HORA) VALUES ('001', "
+         "'REMESA', '" +
+             sFolio + "', '2099-01-01 00:00:00.000')",
+         "INSERT INTO KX_TES_EGRING_REMESAS_DET VALUES ('001', 'REMESA', '" + sFolio + "', 'COMPRA', 501, 1, 1, '" +
+             F(2025, 3, 25) + "', 'S')",
+         "UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 25) +
+             "', MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO = 999 WHERE FOLIO_INTERNO = 'V1'"});
+    const std::vector<TFila_Liquidacion> vista = Selecciona(false);
+    int iFila = -1;
+    for (size_t i = 0; i < vista.size(); ++i)
+      if (vista[i].Resumen() && vista[i].sFolio_Liquidacion == sFolio && vista[i].dFecha_Pago == c.dFila)
+        iFila = static_cast<int>(i);
+    ASSERT_GE(iFila, 0);
+    Mensajes();
+    Responde_Anulacion();
+    EXPECT_TRUE(Anula_Liquidacion(vista[iFila], "T"));
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(
+                              "Registro Anulado\nQuedan con su pago, que otro proceso cambió después de la "
+                              "liquidación (una remesa, otro banco o cuenta): el flujo VCTO V1 cupón 1 de la cartera "
+                              "CUI. Revíselos en Pagos de Tesorería.")});
+    EXPECT_EQ(Pago("V2"), ":0.0:");
+    EXPECT_EQ(Pago("V1"), "BANCO1:999.0:2025-03-25");
+    // The next case starts from V1 unpaid again.
+    Ejecuta(
+        {"UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, CODIGO_BANCO = "
+         "'', CUENTA_BANCO = '' WHERE FOLIO_INTERNO = 'V1'",
+         "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'REMESA', '" + sFolio +
+             "', 'I')"});
+  }
+  // A remittance that is annulled, or loaded before the save, leaves the payment the settlement's.
+  ASSERT_TRUE(Liquida({"V1"}, d20));
+  ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING_REMESAS_DET SELECT EMPRESA, TRANSACCION, '9', TRANSACCION_OMD, "
+      "FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO FROM KX_TES_EGRING_REMESAS_DET "
+      "WHERE FOLIO_INTERNO = '1'");
+  Ejecuta(
+      "INSERT INTO KX_TES_EGRING_REMESAS (EMPRESA, TRANSACCION, FOLIO_INTERNO, FECHA_HORA) VALUES ('001', "
+      "'REMESA', '9', '2000-01-01 00:00:00.000')");
+  const std::vector<TFila_Liquidacion> vista = Selecciona(false);
+  int iFila = -1;
+  for (size_t i = 0; i < vista.size(); ++i)
+    if (vista[i].Resumen() && vista[i].sFolio_Liquidacion == "3") iFila = static_cast<int>(i);
+  ASSERT_GE(iFila, 0);
+  Mensajes();
+  Responde_Anulacion();
+  EXPECT_TRUE(Anula_Liquidacion(vista[iFila], "T"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Pago("V1"), ":0.0:");
+}
+
+// A link written before links named their flow names the flow of its own portfolio: CUI's old
+// settlement of dividend D1 of ACC-A leaves RT's D1 of ACC-A unsettled, RT settles it, and
+// annulling the old settlement unpays CUI's flow alone.
+TEST_F(PruebaLiquidaciones, UnaLigaAnteriorNoLiquidaElDividendoDeOtraCartera) {
+  Ejecuta(
+      {"INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('001', 'RT', "
+       "'RESERVAS', 'CLP')",
+       "INSERT INTO KX_RES_DIVIDENDOS_RV (Empresa, Cartera, Nemotecnico, Nro_Dividendo, Moneda) VALUES ('001', "
+       "'RT', 'ACC-A', 'D1', 'CLP')",
+       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
+       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, NEMOTECNICO, MONEDA_CARTERA, "
+       "CODIGO_BANCO, CUENTA_BANCO) SELECT EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, 'RT', FECHA_MOV, "
+       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, 0, 0, NEMOTECNICO, MONEDA_CARTERA, '', '' FROM KX_TES_EGRING "
+       "WHERE FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-A'",
+       "UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 20) +
+           "', MONTO_UM_PAGADO = 5000, MONTO_MC_PAGADO = 5000, CODIGO_BANCO = 'BANCO1', CUENTA_BANCO = 'CTA-CLP' "
+           "WHERE FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-A' AND CARTERA = 'CUI'",
+       "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+       "FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA) VALUES ('001', 'CUI', 'LIQTES', "
+       "'9', 'DIVIDENDO', 'D1', 'ACC-A', 'I', '" +
+           F(2025, 3, 20) + "')"});
+  const QString sVigente =
+      "SELECT group_concat(CARTERA, ',') FROM KX_TES_EGRING WHERE " + Condicion_Liga_Vigente("KX_TES_EGRING");
+  EXPECT_EQ(Valor(sVigente), "CUI");
+  filtros.sCartera = "RT";
+  {
+    const std::vector<TFila_Liquidacion> filas = Selecciona(true);
+    const int i = Indice(filas, "D1", "ACC-A");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(filas[i].sCartera, "RT");
+    EXPECT_FALSE(filas[i].Con_Folio());
+  }
+  ASSERT_TRUE(Liquida({"D1/ACC-A"}, d20));
+  ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
+  EXPECT_EQ(Valor("SELECT FOLIO_INTERNO FROM KX_TES_EGRING_LIQUIDACION WHERE CARTERA = 'RT'"), "1");
+  EXPECT_EQ(Valor(sVigente + " ORDER BY CARTERA"), "CUI,RT");
+
+  filtros.sCartera = "CUI";
+  const std::vector<TFila_Liquidacion> vista = Selecciona(false);
+  int iFila = -1;
+  for (size_t i = 0; i < vista.size(); ++i)
+    if (vista[i].Resumen() && vista[i].sFolio_Liquidacion == "9") iFila = static_cast<int>(i);
+  ASSERT_GE(iFila, 0);
+  Mensajes();
+  Responde_Anulacion();
+  EXPECT_TRUE(Anula_Liquidacion(vista[iFila], "T"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Valor("SELECT group_concat(CARTERA || ':' || COALESCE(CODIGO_BANCO, '') || ':' || MONTO_MC_PAGADO, ',') "
+                  "FROM (SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-A' ORDER BY "
+                  "CARTERA)"),
+            "CUI::0.0,RT:BANCO1:5000.0");
 }
 
 // The selection compares the operations' numeric folios with the flows' text folios only in the
