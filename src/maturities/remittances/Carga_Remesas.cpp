@@ -18,6 +18,7 @@
 #include "Folios.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
+#include "Pago_Flujo.h"
 #include "Preparacion_Valorizacion.h"
 #include "Rutinas_Texto.h"
 #include "Tabla_Mem_Desarr.h"
@@ -387,14 +388,49 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   if (bDividendo) {
     // An instalment a current settlement paid keeps that payment: the line is refused.
     if (qry_tes.SQL.Vacio())
-      qry_tes.SQL.Add(QStringLiteral("SELECT COUNT(*) AS Filas, SUM(CASE WHEN ") +
-                      Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
-                      QStringLiteral(" THEN 1 ELSE 0 END) AS Liquidadas FROM KX_TES_EGRING WHERE ") + kClave_Egring);
+      qry_tes.SQL.Add(
+          QStringLiteral("SELECT CARTERA, MONEDA_CARTERA, CODIGO_BANCO, CUENTA_BANCO, FECHA_MOV, CASE WHEN ") +
+          Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
+          QStringLiteral(" THEN 1 ELSE 0 END AS Liquidada FROM KX_TES_EGRING WHERE ") + kClave_Egring);
     Liga_Clave(qry_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
     qry_tes.Open();
-    const int filas = qry_tes.FieldByName(QStringLiteral("Filas")).AsInteger();
-    const int liquidadas = qry_tes.FieldByName(QStringLiteral("Liquidadas")).AsInteger();
+    int filas = 0, liquidadas = 0;
+    std::vector<TPago_Flujo> pagos;
+    for (qry_tes.First(); !qry_tes.Eof(); qry_tes.Next()) {
+      ++filas;
+      liquidadas += qry_tes.FieldByName(QStringLiteral("Liquidada")).AsInteger();
+      // The money rule: the line's peso amount, as the remittance file gives it, for the flow's
+      // account (its MC currency without one) on the payment date.
+      TPago_Flujo pago;
+      pago.sEmpresa = p.sEmpresa;
+      pago.sMoneda_UM = QStringLiteral("UF");
+      const QString sMoneda_Flujo = qry_tes.FieldByName(QStringLiteral("MONEDA_CARTERA")).AsString().trimmed();
+      pago.sMoneda_Flujo = sMoneda_Flujo.isEmpty()
+                               ? monedas_.Cartera(p.sEmpresa, qry_tes.FieldByName(QStringLiteral("CARTERA")).AsString())
+                               : sMoneda_Flujo;
+      pago.sBanco = qry_tes.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
+      pago.sCuenta = qry_tes.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString();
+      pago.bCuenta_Manda = !pago.sCuenta.trimmed().isEmpty();
+      pago.dFecha_Mov = qry_tes.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime();
+      pago.dFecha_Pago = l.dFecha_Pago;
+      pago.fUM = l.Monto(Dividendo_UF);
+      pago.fMC = l.Monto(Dividendo_Pesos);
+      Sella_Pagado(pago, TOrigen_Pagado::Tecleado, moneda_nacional_);
+      // A flow whose MC currency is not recorded anywhere, without an account, has nothing to
+      // hold the line against.
+      if (!pago.bCuenta_Manda && pago.sMoneda_Flujo.isEmpty()) continue;
+      pagos.push_back(pago);
+    }
     qry_tes.Close();
+    QString sVencido;
+    if (liquidadas == 0)
+      for (const TPago_Flujo& pago : pagos) {
+        QString sMotivo;
+        if (!Pagado_Vigente(pago, monedas_, &sMotivo)) {
+          sVencido = sMotivo;
+          break;
+        }
+      }
     if (liquidadas > 0) {
       Registra_Error_Carga(
           kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
@@ -402,6 +438,14 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
               QStringLiteral(" (folio: ") + p.Clave() +
               QStringLiteral(") está pagado por una liquidación vigente: anule la liquidación en "
                              "Liquidaciones antes de cargar esta línea"));
+      return false;
+    }
+    if (!sVencido.isEmpty()) {
+      Registra_Error_Carga(
+          kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
+          QStringLiteral("Dividendo ") + QString::number(l.iNro_Div) + QStringLiteral(" del mutuo ") + l.sNro_Mutuo +
+              QStringLiteral(" (folio: ") + p.Clave() + QStringLiteral(") no se pagó en ") + moneda_nacional_ +
+              QStringLiteral(": ") + sVencido);
       return false;
     }
     if (filas > 0) {

@@ -18,6 +18,7 @@
 #include "Error_Base_Datos.h"
 #include "Escritura_Archivo.h"
 #include "Fecha.h"
+#include "Pago_Flujo.h"
 #include "Registros_Valorizacion.h"
 #include "Tabla_Memoria.h"
 
@@ -105,6 +106,7 @@ class TCarga_Remesas {
   std::unique_ptr<TEscritor_Archivo> errores_;
   QString archivo_, archivo_errores_, foco_;
   QString moneda_nacional_;
+  TMonedas_Pago monedas_;  // the currencies the money rule asks for, read once
   QString ultima_empresa_;
   QString folio_linea_;  // the remittance folio the line being written uses
   bool en_proceso_ = false;

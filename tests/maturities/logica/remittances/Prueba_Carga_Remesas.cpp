@@ -284,6 +284,19 @@ TEST_F(CargaRemesas, UnaCuotaDeUnaLiquidacionVigenteSeRechazaYConservaSuPago) {
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|2025-02-18|11.0|11.0|52.0637|1733302.0|"});
 }
 
+// The line pays its instalment in pesos: a flow whose MC is in another currency (and no account
+// in pesos) is refused as a line error, the flow untouched, never paid pesos counted as dollars.
+TEST_F(CargaRemesas, UnaCuotaEnOtraMonedaSeRechazaSinTocarElFlujo) {
+  Ejecuta("UPDATE KX_TES_EGRING SET MONEDA_CARTERA = 'USD' WHERE FOLIO_INTERNO = 'V2'");
+  EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Con_Errores);
+  const QStringList e = Errores();
+  ASSERT_EQ(e.size(), 1);
+  EXPECT_TRUE(e[0].contains("Dividendo 2 del mutuo M1 (folio: 503-1) no se pagó en ")) << e[0].toStdString();
+  EXPECT_TRUE(e[0].contains("es en USD")) << e[0].toStdString();
+  EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|"});
+  EXPECT_EQ(Detalle(), QStringList{});
+}
+
 // The loan's table is built once per load for the same item inputs and valuation date.
 TEST_F(CargaRemesas, LaTablaSeCargaUnaVezPorFechaDeValorizacion) {
   Planta_Prestamo("504", "M4");
