@@ -1,4 +1,4 @@
--- Brings a SQL Server database of the treasury module to schema version 6,
+-- Brings a SQL Server database of the treasury module to schema version 7,
 -- from any recorded version, or from a database made before versions were recorded whose schema
 -- is that of version 1 or the one just before it: an older shape lacks tables and columns that no
 -- step adds.
@@ -17,8 +17,8 @@ IF OBJECT_ID(N'KX_SYS_VERSION_ESQUEMA', N'U') IS NULL
   EXEC (N'CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)');
 IF NOT EXISTS (SELECT 1 FROM KX_SYS_VERSION_ESQUEMA)
   INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (0);
-IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 6
-  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 6 de este script.', 1;
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 7
+  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 7 de este script.', 1;
 
 -- Version 1: The par value in unit of currency of the market valuation; the summary of bank movements by portfolio.
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 1
@@ -116,6 +116,14 @@ BEGIN
   IF OBJECT_ID(N'KX_SYS_IDENTIDAD_BASE', N'U') IS NULL
     EXEC (N'CREATE TABLE KX_SYS_IDENTIDAD_BASE (CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 6;
+END;
+
+-- Version 7: The origin of the database the identity was drawn on, so that a copy of the database draws its own (NULL in an identity drawn before: drawn again on its first use).
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 7
+BEGIN
+  IF COL_LENGTH(N'KX_SYS_IDENTIDAD_BASE', N'ORIGEN') IS NULL
+    EXEC (N'ALTER TABLE KX_SYS_IDENTIDAD_BASE ADD ORIGEN VARCHAR(250) NULL');
+  UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 7;
 END;
 
 COMMIT TRANSACTION;

@@ -197,6 +197,10 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "(its row is written the first time it is needed).",
        {{T::Crea_Tabla, "KX_SYS_IDENTIDAD_BASE", "",
          "(CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)"}}},
+      {7,
+       "The origin of the database the identity was drawn on, so that a copy of the database draws its own "
+       "(NULL in an identity drawn before: drawn again on its first use).",
+       {{T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "ORIGEN", "VARCHAR(250) NULL"}}},
   };
   return versiones;
 }
