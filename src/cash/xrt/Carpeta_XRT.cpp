@@ -96,7 +96,8 @@ QString TIdentidad_Base_XRT::Lee() {
     Qry_Vuelve.SQL.Add(d.Vuelve_A_Punto(kPunto_Identidad));
     Qry_Libera.SQL.Add(d.Libera_Punto(kPunto_Identidad));
   }
-  const QString sOrigen = Origen_Base_XRT();
+  // Within the column's width.
+  const QString sOrigen = Origen_Base_XRT().left(250);
   for (int iIntento = 0;; ++iIntento) {
     Qry_Bloquea.ExecSQL();
     Qry_Lee.Open();
