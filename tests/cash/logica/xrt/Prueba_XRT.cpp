@@ -28,6 +28,7 @@
 #include "Fallas_Base_Prueba.h"
 #include "Generacion_XRT.h"
 #include "Linea_XRT.h"
+#include "Transaccion.h"
 
 namespace {
 
@@ -768,6 +769,15 @@ TEST_F(PruebaXRT_Bases, Una_Copia_De_La_Base_No_Toma_Los_Pendientes_De_La_Origin
   EXPECT_EQ(QDir(sCarpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nombres);
   Abre(sOriginal);
   EXPECT_EQ(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase);
+
+  // Moved to another name, the original is still the database that drew its identity.
+  Abre(Archivo_BD());
+  const QString sMovida = Carpeta() + QStringLiteral("/movida.db");
+  ASSERT_TRUE(QFile::rename(sOriginal, sMovida));
+  Abre(sMovida);
+  TTransaccion t;
+  TIdentidad_Base_XRT identidad;
+  EXPECT_EQ(identidad.Lee(), sBase);
 }
 
 // A date's commit waits until it is on disk (the file takes its name after it); the connection
