@@ -12,14 +12,16 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (8);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (9);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other
--- databases share (the XRT folder).
+-- databases share (the XRT folder), and the origin of the database it was drawn on (its file, or
+-- its server and name): a copy of the database, whose origin differs, draws its own.
 CREATE TABLE KX_SYS_IDENTIDAD_BASE (
   CLAVE          INT           NOT NULL PRIMARY KEY,
-  IDENTIFICADOR  VARCHAR(32)   NOT NULL
+  IDENTIFICADOR  VARCHAR(32)   NOT NULL,
+  ORIGEN         VARCHAR(250)  NULL
 );
 
 CREATE TABLE KX_SYS_COMANDOS (

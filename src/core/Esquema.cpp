@@ -258,6 +258,10 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "The identity of the flow each settlement link written before links named their flow paid, where "
        "its old key and its payment find that flow alone (the other old links keep their meaning).",
        {{T::Completa_Datos, "KX_TES_EGRING_LIQUIDACION", "", Completa_Identidad_Ligas()}}},
+      {9,
+       "The origin of the database the identity was drawn on, so that a copy of the database draws its own "
+       "(NULL in an identity drawn before: drawn again on its first use).",
+       {{T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "ORIGEN", "VARCHAR(250) NULL"}}},
   };
   return versiones;
 }

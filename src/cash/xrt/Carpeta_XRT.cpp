@@ -1,8 +1,20 @@
 #include "Carpeta_XRT.h"
 
-#include <QFile>
-#include <QRandomGenerator>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+
+#include "DM_Base_Datos.h"
 #include "Dialecto_SQL.h"
 #include "Escritura_Archivo.h"
 #include "Linea_XRT.h"
@@ -11,6 +23,10 @@ namespace {
 
 const QString kTabla_Identidad = QStringLiteral("KX_SYS_IDENTIDAD_BASE");
 const QString kFin_Pendiente = QStringLiteral(".pendiente");
+const QString kBloqueo = QStringLiteral(".XRT.bloqueo");
+const QString kPunto_Identidad = QStringLiteral("IDENTIDAD_BASE");
+
+QString Causa_Sistema(int iError) { return QString::fromLocal8Bit(std::strerror(iError)); }
 
 bool Es_Identificador(const QString& s) {
   if (s.isEmpty() || s.size() > 32) return false;
@@ -31,28 +47,151 @@ bool Son_Digitos(const QString& s) {
 QStringList Sentencias_Identidad_Base(const TDialectoSQL& d) {
   return {QStringLiteral("UPDATE ") + kTabla_Identidad +
               QStringLiteral(" SET IDENTIFICADOR = IDENTIFICADOR WHERE CLAVE = 1"),
-          QStringLiteral("SELECT IDENTIFICADOR FROM ") + d.Tabla_Verificada(kTabla_Identidad) +
+          QStringLiteral("SELECT IDENTIFICADOR, ORIGEN FROM ") + d.Tabla_Verificada(kTabla_Identidad) +
               QStringLiteral(" WHERE CLAVE = 1")};
+}
+
+QString Origen_Base_XRT() {
+  const QString sTipo = Dialecto().Tipo();
+  if (sTipo == QLatin1String("LOCAL")) {
+    const QString sArchivo = dmBaseDatos->Conexion_BaseDatos().databaseName();
+    struct stat e = {};
+    if (::stat(QFile::encodeName(sArchivo).constData(), &e) != 0) return QStringLiteral("sqlite:") + sArchivo;
+    QString s = QStringLiteral("sqlite:") + QString::number(static_cast<qulonglong>(e.st_ino));
+    const QDateTime dNacido = QFileInfo(sArchivo).birthTime();
+    if (dNacido.isValid()) s += QLatin1Char(':') + QString::number(dNacido.toMSecsSinceEpoch());
+    return s;
+  }
+  TQuery q;
+  if (sTipo == QLatin1String("ORACLE"))
+    q.SQL.Add(
+        QStringLiteral("SELECT 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || SYS_CONTEXT('USERENV', "
+                       "'CURRENT_SCHEMA') FROM DUAL"));
+  else
+    q.SQL.Add(QStringLiteral(
+        "SELECT 'mssql:' + CAST(@@SERVERNAME AS VARCHAR(128)) + ':' + DB_NAME() + ':' + CONVERT(VARCHAR(23), "
+        "create_date, 121) FROM sys.databases WHERE database_id = DB_ID()"));
+  q.Open();
+  const QString s = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+  q.Close();
+  return s;
+}
+
+void TIdentidad_Base_XRT::Libera_Punto() {
+  // SQL Server's savepoints have no release.
+  if (!Qry_Libera.SQL.Text().trimmed().isEmpty()) Qry_Libera.ExecSQL();
 }
 
 QString TIdentidad_Base_XRT::Lee() {
   if (Qry_Lee.SQL.Vacio()) {
-    const QStringList s = Sentencias_Identidad_Base(Dialecto());
+    const TDialectoSQL& d = Dialecto();
+    const QStringList s = Sentencias_Identidad_Base(d);
     Qry_Bloquea.SQL.Add(s[0]);
     Qry_Lee.SQL.Add(s[1]);
-  }
-  Qry_Bloquea.ExecSQL();
-  Qry_Lee.Open();
-  QString sBase = Qry_Lee.IsEmpty() ? QString() : Qry_Lee.Fields(0).AsString().trimmed();
-  Qry_Lee.Close();
-  if (!sBase.isEmpty()) return sBase;
-  sBase = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
-  if (Qry_Inserta.SQL.Vacio())
     Qry_Inserta.SQL.Add(QStringLiteral("INSERT INTO ") + kTabla_Identidad +
-                        QStringLiteral(" (CLAVE, IDENTIFICADOR) VALUES (1, :Identificador)"));
-  Qry_Inserta.ParamByName(QStringLiteral("Identificador")).AsString(sBase);
-  Qry_Inserta.ExecSQL();
-  return sBase;
+                        QStringLiteral(" (CLAVE, IDENTIFICADOR, ORIGEN) VALUES (1, :Identificador, :Origen)"));
+    Qry_Cambia.SQL.Add(QStringLiteral("UPDATE ") + kTabla_Identidad +
+                       QStringLiteral(" SET IDENTIFICADOR = :Identificador, ORIGEN = :Origen WHERE CLAVE = 1"));
+    Qry_Marca.SQL.Add(d.Marca_Punto(kPunto_Identidad));
+    Qry_Vuelve.SQL.Add(d.Vuelve_A_Punto(kPunto_Identidad));
+    Qry_Libera.SQL.Add(d.Libera_Punto(kPunto_Identidad));
+  }
+  // Within the column's width.
+  const QString sOrigen = Origen_Base_XRT().left(250);
+  for (int iIntento = 0;; ++iIntento) {
+    Qry_Bloquea.ExecSQL();
+    Qry_Lee.Open();
+    const bool bFila = !Qry_Lee.IsEmpty();
+    const QString sBase = bFila ? Qry_Lee.Fields(0).AsString().trimmed() : QString();
+    const QString sOrigen_Fila = bFila ? Qry_Lee.Fields(1).AsString().trimmed() : QString();
+    Qry_Lee.Close();
+    if (!sBase.isEmpty() && sOrigen_Fila == sOrigen) return sBase;
+    // Never drawn here, or drawn on the database this one was copied from.
+    const QString sNueva =
+        QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+    TQuery& q = bFila ? Qry_Cambia : Qry_Inserta;
+    q.ParamByName(QStringLiteral("Identificador")).AsString(sNueva);
+    q.ParamByName(QStringLiteral("Origen")).AsString(sOrigen);
+    if (bFila) {
+      q.ExecSQL();
+      return sNueva;
+    }
+    // Another copy may have stored the first row since it was read: the insert then fails on its
+    // key, is undone alone and that row is read.
+    Qry_Marca.ExecSQL();
+    try {
+      q.ExecSQL();
+    } catch (const EErrorBaseDatos&) {
+      Qry_Vuelve.ExecSQL();
+      Libera_Punto();
+      if (iIntento > 0) throw;
+      continue;
+    }
+    Libera_Punto();
+    return sNueva;
+  }
+}
+
+bool TBloqueo_Carpeta_XRT::Toma(const QDir& carpeta, QString& sError, int iEspera_ms) {
+  Libera();
+  ruta_ = carpeta.filePath(kBloqueo);
+  const QByteArray sRuta = QFile::encodeName(ruta_);
+  QElapsedTimer reloj;
+  reloj.start();
+  for (;;) {
+    const int fd = ::open(sRuta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A folder this run cannot create a file in (missing, read only, full) gets no file from it
+    // either: nothing to hold, and the write that fails says why.
+    if (fd < 0) return true;
+    bool bTomado = false;
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        bTomado = true;
+        break;
+      }
+      const int iError = errno;
+      if (iError == EINTR) continue;
+      if (iError != EWOULDBLOCK || reloj.elapsed() > iEspera_ms) {
+        ::close(fd);
+        sError = iError == EWOULDBLOCK
+                     ? QStringLiteral("La carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
+                           QStringLiteral(
+                               " está en uso por otra generación o anulación XRT. Vuelva a intentarlo "
+                               "cuando termine.")
+                     : QStringLiteral("No se pudo bloquear la carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
+                           QStringLiteral(": ") + Causa_Sistema(iError);
+        return false;
+      }
+      QThread::msleep(10);
+    }
+    // The holder before removed the file it locked: the lock counts only on the file the folder
+    // now has under that name.
+    struct stat abierto = {};
+    struct stat nombrado = {};
+    if (bTomado && ::fstat(fd, &abierto) == 0 && ::stat(sRuta.constData(), &nombrado) == 0 &&
+        abierto.st_ino == nombrado.st_ino && abierto.st_dev == nombrado.st_dev) {
+      fd_ = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+}
+
+void TBloqueo_Carpeta_XRT::Libera() {
+  if (fd_ < 0) return;
+  ::unlink(QFile::encodeName(ruta_).constData());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool Crea_Pendiente_XRT(const QString& sPendiente, QString& sCausa) {
+  const int fd = ::open(QFile::encodeName(sPendiente).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    sCausa = Causa_Sistema(errno);
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
 QString Nombre_Pendiente_XRT(const QString& sArchivo, TFecha dFecha, const QString& sBase) {
@@ -84,12 +223,13 @@ bool Lee_Nombre_Pendiente(const QString& sNombre, TPendiente_XRT& p) {
 }
 
 bool Nombre_Tomado_XRT(const QDir& carpeta, const QString& sArchivo) {
-  if (QFile::exists(carpeta.filePath(sArchivo))) return true;
-  return !carpeta
-              .entryList({sArchivo + QStringLiteral(".*") + kFin_Pendiente,
-                          QLatin1Char('.') + sArchivo + QStringLiteral(".*") + kFin_Pendiente + QStringLiteral(".*")},
-                         QDir::Files | QDir::Hidden | QDir::System)
-              .isEmpty();
+  if (!carpeta
+           .entryList({sArchivo + QStringLiteral(".*") + kFin_Pendiente,
+                       QLatin1Char('.') + sArchivo + QStringLiteral(".*") + kFin_Pendiente + QStringLiteral(".*")},
+                      QDir::Files | QDir::Hidden | QDir::System)
+           .isEmpty())
+    return true;
+  return QFile::exists(carpeta.filePath(sArchivo));
 }
 
 bool Pon_En_Su_Lugar_XRT(const QString& sPendiente, const QString& sRuta, QString& sError) {

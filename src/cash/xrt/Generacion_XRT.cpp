@@ -379,12 +379,14 @@ bool TGeneracion_XRT::Version_Enviada(TFecha dFecha, int iVersion) {
   return bHay;
 }
 
-bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, QString& sError) {
+bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TBloqueo_Carpeta_XRT& bloqueo, QString& sError) {
   // The database's row is held before the folder is listed: no other copy of this database is
   // then between writing a pending file and the commit of its rows, so every pending file and
-  // temporary of this database found is a stopped run's.
+  // temporary of this database found is a stopped run's. The folder's lock comes after it, so
+  // that a copy waiting for the row never holds the folder from other databases.
   base_ = identidad_.Lee();
   ajenos_.clear();
+  if (!bloqueo.Toma(carpeta, sError)) return false;
   // The pending files, and the pending names of which only a killed writer's temporary is left.
   QStringList nombres;
   for (const QString& s : carpeta.entryList({QStringLiteral("XRT*.pendiente"), QStringLiteral(".XRT*.pendiente.*")},
@@ -421,7 +423,9 @@ bool TGeneracion_XRT::Resuelve_Carpeta(const QString& sCarpeta, const QString& s
   TFalla falla;
   try {
     TTransaccion t;
-    if (Resuelve_Pendientes(QDir(sCarpeta), falla.sMensaje) && !t.Confirmar()) throw Error_Confirmacion_Fallida();
+    TBloqueo_Carpeta_XRT bloqueo;
+    if (Resuelve_Pendientes(QDir(sCarpeta), bloqueo, falla.sMensaje) && !t.Confirmar())
+      throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     falla.base = e;
   }
@@ -529,18 +533,33 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     const TFecha dFecha = filas[i].dFecha_Mov.Solo_Fecha();
     if (Muestra_Fecha_Hasta) Muestra_Fecha_Hasta(dFecha);
     QStringList lineas;
+    // The date's pending file from its creation until its rows are committed; it goes when the
+    // date stops short.
+    QString sPendiente;
     try {
       // The date's commit is on disk before its file takes its name: a power cut cannot undo
       // rows whose file XRT already has.
       TConfirmacion_Durable durable;
       TTransaccion t;
-      // What a run stopped short left since the start: files whose rows were committed take
-      // their name, the others go.
-      if (!Resuelve_Pendientes(carpeta, falla.sMensaje)) break;
-      iVersion = tabla_.Siguiente_Version(dFecha);
-      // No file is ever replaced: a name taken, also by another database's pending file, goes to
-      // the next version.
-      while (Nombre_Tomado_XRT(carpeta, Nombre_Archivo_XRT(dFecha, iVersion))) ++iVersion;
+      {
+        // What a run stopped short left since the start: files whose rows were committed take
+        // their name, the others go.
+        TBloqueo_Carpeta_XRT bloqueo;
+        if (!Resuelve_Pendientes(carpeta, bloqueo, falla.sMensaje)) break;
+        iVersion = tabla_.Siguiente_Version(dFecha);
+        // No file is ever replaced: a name taken, also by another database's pending file, goes
+        // to the next version. The empty pending file holds the name against every other
+        // database from the moment the folder's lock is given back.
+        while (Nombre_Tomado_XRT(carpeta, Nombre_Archivo_XRT(dFecha, iVersion))) ++iVersion;
+        const QString sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
+        const QString sNuevo = Nombre_Pendiente_XRT(sRuta, dFecha, base_);
+        QString sCausa;
+        if (!Crea_Pendiente_XRT(sNuevo, sCausa)) {
+          falla.sMensaje = Mensaje_Escritura_Fallida(sRuta, sCausa);
+          break;
+        }
+        sPendiente = sNuevo;
+      }
       for (; i < filas.size() && filas[i].dFecha_Mov.Solo_Fecha() == dFecha; ++i) {
         if (Progreso) Progreso(i + 1, filas.size());
         Procesa_Fila(filas[i], dFecha, iVersion, lineas);
@@ -550,27 +569,29 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
         // takes its name only once they are committed: a run stopped in between leaves a
         // pending file that the next run puts in place or removes, never a file sent twice.
         const QString sRuta = carpeta.filePath(Nombre_Archivo_XRT(dFecha, iVersion));
-        const QString sPendiente = Nombre_Pendiente_XRT(sRuta, dFecha, base_);
         TEscritor_Archivo archivo(sPendiente);
         if (!archivo.Abre() || !archivo.Escribe(Bytes_Archivo_XRT(lineas)) || !archivo.Confirma()) {
           falla.sMensaje = Mensaje_Escritura_Fallida(sRuta, archivo.Causa());
         } else {
           if (Antes_De_Confirmar) Antes_De_Confirmar(sPendiente);
-          if (!t.Confirmar()) {
-            QFile::remove(sPendiente);
-            throw Error_Confirmacion_Fallida();
-          }
-          if (Antes_De_Nombrar) Antes_De_Nombrar(sPendiente);
+          if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
+          const QString sConfirmado = sPendiente;
+          sPendiente.clear();
+          if (Antes_De_Nombrar) Antes_De_Nombrar(sConfirmado);
           // The rows are committed: a file that cannot take its name stays pending for the next run.
-          if (Pon_En_Su_Lugar_XRT(sPendiente, sRuta, falla.sMensaje)) archivos_.append(sRuta);
+          if (Pon_En_Su_Lugar_XRT(sConfirmado, sRuta, falla.sMensaje)) archivos_.append(sRuta);
           lineas.clear();
         }
-      } else if (!t.Confirmar()) {
-        throw Error_Confirmacion_Fallida();
+      } else {
+        // Nothing new for the date: its name is given back.
+        QFile::remove(sPendiente);
+        sPendiente.clear();
+        if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
       }
     } catch (const EErrorBaseDatos& e) {
       falla.base = e;
     }
+    if (!sPendiente.isEmpty()) QFile::remove(sPendiente);
     if (falla.Hay()) {
       // The date is rolled back: its lines are no longer counted.
       lineas_ -= lineas.size();

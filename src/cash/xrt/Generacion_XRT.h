@@ -2,11 +2,12 @@
 // The XRT file generation and the annulment of its transfers, without their window. One
 // transaction per movement date: a date's file is written whole under a pending name of its
 // database (Carpeta_XRT.h) before its commit (removed when the commit fails, the commit itself on
-// disk before it returns) and takes its own name after it; a run stopped between the two leaves a
-// pending file that the next generation or annulment on the same database, whatever its dates,
-// puts in place when its rows were committed and removes otherwise. So a date's lines reach the
-// folder once, with their rows. Another database's pending files are left as they are, and named
-// in the closing box. Boxes and window messages only come between dates, with no transaction open.
+// disk before it returns) and takes its own name after it; the pending file is created empty when
+// its version is chosen, under the folder's lock, so that no other database takes the same name.
+// A run stopped between the two leaves a pending file that the next generation or annulment on
+// the same database, whatever its dates, puts in place when its rows were committed and removes
+// otherwise. So a date's lines reach the folder once, with their rows. Another database's pending files are left as
+// they are, and named in the closing box. Boxes and window messages only come between dates, with no transaction open.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -81,12 +82,13 @@ class TGeneracion_XRT {
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);
-  // Inside a write transaction: holds the database's identifier (base_), then resolves every
+  // Inside a write transaction: holds the database's identifier (base_) and then the folder's
+  // lock (left held for the caller, who chooses a version under it), then resolves every
   // pending file of the folder that names this database, whatever its date (it is in the name):
   // put in place when its rows were committed, removed otherwise; the temporaries a killed writer
   // left of those names go too. The pending files of other databases are listed (ajenos_). False
   // with the message when one cannot take its name.
-  bool Resuelve_Pendientes(const QDir& carpeta, QString& sError);
+  bool Resuelve_Pendientes(const QDir& carpeta, TBloqueo_Carpeta_XRT& bloqueo, QString& sError);
   // The same at the start of a command, in a transaction of its own; false after its box.
   bool Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption);
   // What the closing box adds about the files put in place and those of other databases; empty

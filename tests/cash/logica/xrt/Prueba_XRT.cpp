@@ -2,21 +2,33 @@
 // transfers, load of the returned files.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "Archivo_Ini.h"
 #include "Base_Datos_Prueba.h"
 #include "Carga_XRT.h"
 #include "Carpeta_Llena.h"
 #include "Carpeta_XRT.h"
+#include "Comparaciones_Folio.h"
 #include "Comparativo_XRT.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Fallas_Base_Prueba.h"
 #include "Generacion_XRT.h"
+#include "Linea_XRT.h"
+#include "Transaccion.h"
 
 namespace {
 
@@ -471,6 +483,303 @@ TEST_F(PruebaXRT, Un_Pendiente_Cuyo_Nombre_Esta_Tomado_Dice_Que_Hacer) {
   EXPECT_EQ(Lee(salida_dir + "/XRT0403001.TXT"), Esperado("XRT0403001.TXT"));
 }
 
+namespace {
+
+// Another copy of the program on the same database, which stores the database's first identity
+// (with this database's origin) just before this copy sets its savepoint for its own insert.
+bool g_otra_copia_escribe = false;
+QString g_origen_otra_copia;
+void Otra_Copia_Escribe_La_Identidad(const QString& sql) {
+  Revisa_Comparaciones_Folio(sql);
+  if (!g_otra_copia_escribe || !sql.startsWith(QLatin1String("SAVEPOINT"))) return;
+  g_otra_copia_escribe = false;
+  QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+  EXPECT_TRUE(
+      q.exec("INSERT INTO KX_SYS_IDENTIDAD_BASE (CLAVE, IDENTIFICADOR, ORIGEN) VALUES (1, "
+             "'00000000000000aa', '" +
+             g_origen_otra_copia + "')"));
+}
+
+}  // namespace
+
+// Two copies draw the database's first identity at once where the read holds no absent row
+// (Oracle): the one that inserts second fails on the key, undoes that insert alone, reads the
+// other's row and names its file with it; no database-error box.
+TEST_F(PruebaXRT, La_Primera_Identidad_Que_Otra_Copia_Escribe_Antes_Se_Lee) {
+  g_origen_otra_copia = Origen_Base_XRT();
+  g_otra_copia_escribe = true;
+  TQuery::Observa_Sentencias(Otra_Copia_Escribe_La_Identidad);
+  TGeneracion_XRT g;
+  const TResultado_XRT r = g.Genera(Parametros(4, 4));
+  TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
+  EXPECT_FALSE(g_otra_copia_escribe);
+  ASSERT_EQ(r, TResultado_XRT::Terminado) << dialogos->Textos().join("\n").toStdString();
+  EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Generación de archivo(s) terminada"));
+  EXPECT_EQ(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), QStringLiteral("00000000000000aa"));
+  EXPECT_EQ(Filas("KX_SYS_IDENTIDAD_BASE"), 1);
+  EXPECT_EQ(Archivos(), QStringList{"XRT0403001.TXT"});
+}
+
+// ---- Databases that share the folder, each run in a process of its own ----
+
+// Run by the tests below as a process of their own: once every process of the round is ready,
+// generates the dates of its environment into its folder over its database, and writes the boxes
+// it showed. With XRT_PRUEBA_CORTE "nombrar" the process dies as a killed one does, after the
+// commit of its first date's rows and before the file takes its name. Skipped when run alone.
+class PruebaXRT_Proceso : public TPruebaBaseDatos {};
+
+TEST_F(PruebaXRT_Proceso, Genera_Sobre_La_Base_Del_Entorno) {
+  const QString sBase = qEnvironmentVariable("XRT_PRUEBA_BASE");
+  if (sBase.isEmpty()) GTEST_SKIP() << "solo como proceso de otra prueba";
+  const QString sSalida = qEnvironmentVariable("XRT_PRUEBA_SALIDA");
+  QString error;
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(sBase, &error)) << error.toStdString();
+  QFile(sSalida + ".listo").open(QIODevice::WriteOnly);
+  QElapsedTimer reloj;
+  reloj.start();
+  while (!QFile::exists(qEnvironmentVariable("XRT_PRUEBA_INICIO")) && reloj.elapsed() < 60000) QThread::msleep(1);
+  TGeneracion_XRT g;
+  if (qEnvironmentVariable("XRT_PRUEBA_CORTE") == QLatin1String("nombrar"))
+    g.Antes_De_Nombrar = [](const QString&) { std::_Exit(9); };
+  auto fecha = [](const char* variable) {
+    return TFecha::Desde(QDate::fromString(qEnvironmentVariable(variable), Qt::ISODate));
+  };
+  g.Genera({fecha("XRT_PRUEBA_DESDE"), fecha("XRT_PRUEBA_HASTA"), QStringLiteral("TIPINS"),
+            qEnvironmentVariable("XRT_PRUEBA_CARPETA")});
+  QFile f(sSalida);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(dialogos->Textos().join(QChar(0x1e)).toUtf8());
+}
+
+// Beside the fixture's rows, two days of October with kFlujos purchases each, of counterparty
+// "BASE A". Databases are copies of it made by the engine; each is told apart by the
+// counterparty of its lines.
+class PruebaXRT_Bases : public PruebaXRT {
+ protected:
+  static constexpr int kFlujos = 150;
+
+  void SetUp() override {
+    PruebaXRT::SetUp();
+    for (const int iDia : {1, 2}) {
+      const QString sSerie =
+          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+          QString::number(kFlujos) + QStringLiteral(") ");
+      const QString sFolio = QString::number(iDia * 1000) + QStringLiteral(" + i");
+      const QString sFecha = QStringLiteral("'2024-10-0%1 00:00:00.000'").arg(iDia);
+      Ejecuta(
+          {sSerie +
+               "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Contraparte, "
+               "Valor_Invertido_MC, Moneda_Operacion, Valor_Pactado_MC, BANCO_ORIGEN, BANCO_DESTINO, "
+               "CTA_BANCO_ORIGEN, CTA_BANCO_DESTINO) SELECT '001', 'CP', " +
+               sFolio + ", 'CUI', " + sFecha + ", 'BASE A', 100 + i, 'CLP', 0, 'BCI', 'BCH', '99', '0012345678' FROM n",
+           sSerie +
+               "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, "
+               "Nemotecnico, Instrumento, Moneda_Instrum, Tipo_Instrum, Fecha_Vencimiento) SELECT '001', 'CP', " +
+               sFolio + ", 1, 'CUI', 'BCU0500911', 'BCU', 'CLP', 'S', '2029-11-01 00:00:00.000' FROM n",
+           sSerie +
+               "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO, TRANSACCION_OMD, "
+               "FOLIO_INTERNO_OMD, NRO_CUPON, Fecha_Mov, Fecha_Pago, TIPO_MOVIMIENTO, INTERESES_UM, "
+               "AMORTIZACION_UM, MONTO_MC_MOVIMIENTO, MONTO_UM_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, "
+               "CARTERA) SELECT '001', 'CP', CAST(" +
+               sFolio + " AS TEXT), 'CP', " + sFolio + ", 0, " + sFecha + ", " + sFecha +
+               ", 'E', 0, 0, 100 + i, 0, 0, 0, 'CUI' FROM n"});
+    }
+  }
+
+  // A copy of the open database, made by the engine; sMarca, when given, becomes the
+  // counterparty of the October operations of the copy, which stays open.
+  QString Copia(const QString& sNombre, const QString& sMarca = QString()) {
+    const QString sRuta = Carpeta() + QLatin1Char('/') + sNombre;
+    Ejecuta("VACUUM INTO '" + sRuta + "'");
+    if (!sMarca.isEmpty()) {
+      Abre(sRuta);
+      Ejecuta("UPDATE KX_TRA_OMD SET Contraparte = '" + sMarca + "' WHERE Fecha_Operacion >= '2024-10-01'");
+    }
+    return sRuta;
+  }
+  void Abre(const QString& sRuta) {
+    QString error;
+    ASSERT_TRUE(dmBaseDatos->Abre_Local(sRuta, &error)) << error.toStdString();
+  }
+
+  struct TProceso {
+    QString sBase;
+    QString sCorte;  // "nombrar": killed after its first commit
+  };
+  // Starts the processes, lets them generate October into the folder at once and waits for
+  // them; the boxes each one showed (none for a killed one).
+  QList<QStringList> Genera_A_La_Vez(const QList<TProceso>& procesos, const QString& sCarpeta) {
+    const QString sRonda = Carpeta() + QStringLiteral("/ronda") + QString::number(++rondas_);
+    QDir().mkpath(sRonda + QStringLiteral("/tmp"));
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (int i = 0; i < procesos.size(); ++i) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const QString& k : env.keys())
+        if (k.startsWith(QLatin1String("GTEST_"))) env.remove(k);
+      // The temporary folders of a killed process go with the test's.
+      env.insert(QStringLiteral("TMPDIR"), sRonda + QStringLiteral("/tmp"));
+      env.insert(QStringLiteral("XRT_PRUEBA_BASE"), procesos[i].sBase);
+      env.insert(QStringLiteral("XRT_PRUEBA_CORTE"), procesos[i].sCorte);
+      env.insert(QStringLiteral("XRT_PRUEBA_SALIDA"), sRonda + QStringLiteral("/cajas") + QString::number(i));
+      env.insert(QStringLiteral("XRT_PRUEBA_INICIO"), sRonda + QStringLiteral("/inicio"));
+      env.insert(QStringLiteral("XRT_PRUEBA_DESDE"), QStringLiteral("2024-10-01"));
+      env.insert(QStringLiteral("XRT_PRUEBA_HASTA"), QStringLiteral("2024-10-31"));
+      env.insert(QStringLiteral("XRT_PRUEBA_CARPETA"), sCarpeta);
+      auto p = std::make_unique<QProcess>();
+      p->setProcessEnvironment(env);
+      p->setProcessChannelMode(QProcess::MergedChannels);
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=PruebaXRT_Proceso.Genera_Sobre_La_Base_Del_Entorno")});
+      hijos.push_back(std::move(p));
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < procesos.size(); ++i)
+      while (!QFile::exists(sRonda + QStringLiteral("/cajas") + QString::number(i) + QStringLiteral(".listo")) &&
+             reloj.elapsed() < 60000)
+        QThread::msleep(2);
+    QFile(sRonda + QStringLiteral("/inicio")).open(QIODevice::WriteOnly);
+    QList<QStringList> cajas;
+    for (int i = 0; i < procesos.size(); ++i) {
+      QProcess& p = *hijos[static_cast<size_t>(i)];
+      EXPECT_TRUE(p.waitForFinished(120000));
+      const bool bCortado = procesos[i].sCorte == QLatin1String("nombrar");
+      EXPECT_EQ(p.exitCode(), bCortado ? 9 : 0) << p.readAll().toStdString();
+      const QByteArray salida = Lee(sRonda + QStringLiteral("/cajas") + QString::number(i));
+      cajas << (salida.isEmpty() ? QStringList() : QString::fromUtf8(salida).split(QChar(0x1e)));
+    }
+    return cajas;
+  }
+
+  // Checks that every row the database committed as sent in October went to one file of the
+  // folder, with one line per row, every line the database's own (its counterparty sMarca), or
+  // waits in a pending file that a box of the database names. The names on disk that hold them.
+  QStringList Revisa_Entregas(const QString& sBase, const QString& sMarca, const QString& sCarpeta,
+                              const QStringList& cajas) {
+    SCOPED_TRACE(sMarca.toStdString());
+    Abre(sBase);
+    QSqlQuery q(dmBaseDatos->Conexion_BaseDatos());
+    EXPECT_TRUE(
+        q.exec("SELECT Fecha, VERSION, COUNT(*) FROM KX_XRT_MOVIMIENTOS WHERE origen = 'ZEV' AND Fecha >= "
+               "'2024-10-01' GROUP BY Fecha, VERSION ORDER BY 1, 2"));
+    QStringList nombres;
+    int iFilas = 0;
+    while (q.next()) {
+      const TFecha d = TFecha::Desde(QDate::fromString(q.value(0).toString().left(10), Qt::ISODate));
+      const QString sNombre = Nombre_Archivo_XRT(d, q.value(1).toInt());
+      const int iLineas = q.value(2).toInt();
+      iFilas += iLineas;
+      const QStringList pendientes = QDir(sCarpeta).entryList({sNombre + QStringLiteral(".*.pendiente")}, QDir::Files);
+      QString sEn_Disco = sNombre;
+      if (!QFile::exists(sCarpeta + QLatin1Char('/') + sNombre) && pendientes.size() == 1) {
+        sEn_Disco = pendientes.first();
+        EXPECT_TRUE(std::any_of(cajas.begin(), cajas.end(), [&](const QString& c) { return c.contains(sEn_Disco); }))
+            << sEn_Disco.toStdString() << " sin caja que lo nombre";
+      }
+      nombres << sEn_Disco;
+      const QStringList lineas = QString::fromLatin1(Lee(sCarpeta + QLatin1Char('/') + sEn_Disco))
+                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+      EXPECT_EQ(lineas.size(), iLineas) << sEn_Disco.toStdString();
+      EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                              [&](const QString& l) { return l.mid(110, 10).trimmed() != sMarca; }),
+                0)
+          << sEn_Disco.toStdString() << " tiene líneas de otra base";
+    }
+    EXPECT_EQ(iFilas, 2 * kFlujos);
+    return nombres;
+  }
+
+  int rondas_ = 0;
+};
+
+// Two databases, each run by two copies of the program, generate October at once into one
+// folder, round after round; in half the rounds the second database is a copy of the first made
+// after the first drew its identity. Every committed row's file reaches the folder once, with
+// that database's lines only, and the folder holds nothing else; no box asks to move a file.
+TEST_F(PruebaXRT_Bases, Dos_Bases_Que_Generan_Las_Mismas_Fechas_A_La_Vez_No_Toman_El_Mismo_Nombre) {
+  for (int iRonda = 0; iRonda < 6; ++iRonda) {
+    const bool bCopiada = iRonda % 2 == 1;
+    SCOPED_TRACE("ronda " + std::to_string(iRonda) + (bCopiada ? ", la segunda copiada de la primera" : ""));
+    const QString sCarpeta = Carpeta() + QStringLiteral("/xrt") + QString::number(iRonda);
+    QDir().mkpath(sCarpeta);
+    Abre(Archivo_BD());
+    const QString sA = Copia(QStringLiteral("a%1.db").arg(iRonda));
+    if (bCopiada) {
+      Abre(sA);
+      TGeneracion_XRT g;
+      ASSERT_EQ(g.Genera({TFecha::Desde(2000, 1, 1), TFecha::Desde(2000, 1, 1), QStringLiteral("TIPINS"), sCarpeta}),
+                TResultado_XRT::Terminado);
+      ASSERT_EQ(Filas("KX_SYS_IDENTIDAD_BASE"), 1);
+    }
+    const QString sB = Copia(QStringLiteral("b%1.db").arg(iRonda), QStringLiteral("BASE B"));
+    const QList<QStringList> cajas = Genera_A_La_Vez({{sA, {}}, {sA, {}}, {sB, {}}, {sB, {}}}, sCarpeta);
+    for (const QStringList& c : cajas)
+      for (const QString& t : c)
+        EXPECT_FALSE(t.contains(QStringLiteral("no puede tomar su nombre"))) << t.toStdString();
+    QStringList nombres = Revisa_Entregas(sA, QStringLiteral("BASE A"), sCarpeta, cajas[0] + cajas[1]) +
+                          Revisa_Entregas(sB, QStringLiteral("BASE B"), sCarpeta, cajas[2] + cajas[3]);
+    Abre(sA);
+    const QString sBase_A = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
+    Abre(sB);
+    EXPECT_NE(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase_A);
+    nombres.sort();
+    EXPECT_EQ(QDir(sCarpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nombres);
+  }
+}
+
+// A copy of a database made after it drew its identity, on the same folder: the source's run
+// dies after committing 01/10 and before the file takes its name; the copy, which lacks those
+// rows, then generates the same dates and leaves the source's pending file alone, naming it in its
+// box; the source's next run puts it in place. Each database's rows went to its own files.
+TEST_F(PruebaXRT_Bases, Una_Copia_De_La_Base_No_Toma_Los_Pendientes_De_La_Original) {
+  const QString sCarpeta = Carpeta() + QStringLiteral("/compartida");
+  QDir().mkpath(sCarpeta);
+  const QString sOriginal = Copia(QStringLiteral("original.db"));
+  Abre(sOriginal);
+  {
+    TGeneracion_XRT g;
+    ASSERT_EQ(g.Genera({TFecha::Desde(2000, 1, 1), TFecha::Desde(2000, 1, 1), QStringLiteral("TIPINS"), sCarpeta}),
+              TResultado_XRT::Terminado);
+  }
+  const QString sBase = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
+  const QString sCopia = Copia(QStringLiteral("copia.db"), QStringLiteral("COPIA"));
+
+  Genera_A_La_Vez({{sOriginal, QStringLiteral("nombrar")}}, sCarpeta);
+  const QString sPendiente = "XRT0110001.TXT.20241001." + sBase + ".pendiente";
+  ASSERT_EQ(QDir(sCarpeta).entryList(QDir::Files), QStringList{sPendiente});
+
+  const QStringList cajas_copia = Genera_A_La_Vez({{sCopia, {}}}, sCarpeta).first();
+  ASSERT_FALSE(cajas_copia.isEmpty());
+  EXPECT_EQ(cajas_copia.last(),
+            "Generación de archivo(s) terminada\nArchivo(s) pendiente(s) de otra base de datos, que se resuelven al "
+            "generar o anular desde ella: " +
+                sPendiente);
+  EXPECT_NE(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase);
+  EXPECT_TRUE(QFile::exists(sCarpeta + "/" + sPendiente));
+
+  const QStringList cajas_original = Genera_A_La_Vez({{sOriginal, {}}}, sCarpeta).first();
+  ASSERT_FALSE(cajas_original.isEmpty());
+  EXPECT_EQ(cajas_original.last(),
+            "Generación de archivo(s) terminada\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: "
+            "XRT0110001.TXT");
+  QStringList nombres = Revisa_Entregas(sOriginal, QStringLiteral("BASE A"), sCarpeta, cajas_original) +
+                        Revisa_Entregas(sCopia, QStringLiteral("COPIA"), sCarpeta, cajas_copia);
+  nombres.sort();
+  EXPECT_EQ(nombres, (QStringList{"XRT0110001.TXT", "XRT0110002.TXT", "XRT0210001.TXT", "XRT0210002.TXT"}));
+  EXPECT_EQ(QDir(sCarpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nombres);
+  Abre(sOriginal);
+  EXPECT_EQ(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase);
+
+  // Moved to another name, the original is still the database that drew its identity.
+  Abre(Archivo_BD());
+  const QString sMovida = Carpeta() + QStringLiteral("/movida.db");
+  ASSERT_TRUE(QFile::rename(sOriginal, sMovida));
+  Abre(sMovida);
+  TTransaccion t;
+  TIdentidad_Base_XRT identidad;
+  EXPECT_EQ(identidad.Lee(), sBase);
+}
+
 // A date's commit waits until it is on disk (the file takes its name after it); the connection
 // is back to its own setting afterwards.
 TEST_F(PruebaXRT, La_Confirmacion_De_Una_Fecha_Es_Durable) {
@@ -874,12 +1183,34 @@ TEST_F(PruebaXRT_Demo, Una_Anulacion_Devuelta_Como_Se_Envio_No_Muestra_Diferenci
 TEST(Carpeta_XRT, La_Identidad_Se_Lee_Con_Su_Fila_Retenida) {
   const QString sBloquea = "UPDATE KX_SYS_IDENTIDAD_BASE SET IDENTIFICADOR = IDENTIFICADOR WHERE CLAVE = 1";
   EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("LOCAL")),
-            (QStringList{sBloquea, "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
   EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("MSSQL")),
-            (QStringList{sBloquea,
-                         "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WITH (UPDLOCK, HOLDLOCK) WHERE CLAVE = 1"}));
+            (QStringList{
+                sBloquea,
+                "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WITH (UPDLOCK, HOLDLOCK) WHERE CLAVE = 1"}));
   EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("ORACLE")),
-            (QStringList{sBloquea, "SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+}
+
+// The folder's lock: a second holder waits, then gives up with the box's text; given back, it
+// leaves nothing in the folder and the other takes it. A folder that takes no file is not held.
+TEST(Carpeta_XRT, El_Bloqueo_De_La_Carpeta_Excluye_Y_No_Deja_Rastro) {
+  QTemporaryDir dir;
+  const QDir carpeta(dir.path());
+  TBloqueo_Carpeta_XRT uno, otro;
+  QString error;
+  ASSERT_TRUE(uno.Toma(carpeta, error));
+  EXPECT_FALSE(otro.Toma(carpeta, error, 50));
+  EXPECT_EQ(error, "La carpeta " + dir.path() +
+                       " está en uso por otra generación o anulación XRT. Vuelva a intentarlo cuando termine.");
+  EXPECT_FALSE(otro.Tomado());
+  uno.Libera();
+  EXPECT_TRUE(carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+  EXPECT_TRUE(otro.Toma(carpeta, error, 50));
+  EXPECT_TRUE(otro.Tomado());
+  TBloqueo_Carpeta_XRT sin_carpeta;
+  EXPECT_TRUE(sin_carpeta.Toma(QDir(dir.path() + "/no-existe"), error));
+  EXPECT_FALSE(sin_carpeta.Tomado());
 }
 
 TEST(Carpeta_XRT, Nombres_Pendientes) {
