@@ -1,9 +1,10 @@
--- Brings a SQL Server database of the treasury module to schema version 6,
+-- Brings a SQL Server database of the treasury module to schema version 7,
 -- from any recorded version, or from a database made before versions were recorded whose schema
 -- is that of version 1 or the one just before it: an older shape lacks tables and columns that no
 -- step adds.
 -- One transaction: a step that fails leaves the database as it was. Each step does
--- nothing where the database already has it. Run it whole: sqlcmd -b -i upgrade_mssql.sql
+-- nothing where the database already has it. Run it whole, read as UTF-8 (its messages are
+-- accented): sqlcmd -b -f 65001 -i upgrade_mssql.sql
 -- Made from the version list of src/core/Esquema.cpp (Script_Actualizacion_MSSQL);
 -- a test keeps this file the same as that list.
 
@@ -17,8 +18,8 @@ IF OBJECT_ID(N'KX_SYS_VERSION_ESQUEMA', N'U') IS NULL
   EXEC (N'CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)');
 IF NOT EXISTS (SELECT 1 FROM KX_SYS_VERSION_ESQUEMA)
   INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (0);
-IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 6
-  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 6 de este script.', 1;
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 7
+  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 7 de este script.', 1;
 
 -- Version 1: The par value in unit of currency of the market valuation; the summary of bank movements by portfolio.
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 1
@@ -116,6 +117,14 @@ BEGIN
   IF OBJECT_ID(N'KX_SYS_IDENTIDAD_BASE', N'U') IS NULL
     EXEC (N'CREATE TABLE KX_SYS_IDENTIDAD_BASE (CLAVE INT NOT NULL PRIMARY KEY, IDENTIFICADOR VARCHAR(32) NOT NULL)');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 6;
+END;
+
+-- Version 7: One annulment per folio in the cancellation register (the process rows of the XRT annulment, named by date and minute, are not keyed); a folio registered more than once keeps one of its rows.
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 7
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_CTR_ANULACION' AND object_id = OBJECT_ID(N'KX_CTR_ANULACION'))
+    EXEC (N'WITH r AS (SELECT ROW_NUMBER() OVER (PARTITION BY Empresa, Transaccion, Folio, Tipo_Folio ORDER BY (SELECT NULL)) AS n FROM KX_CTR_ANULACION WHERE Transaccion <> ''MOVXRT'') DELETE FROM r WHERE n > 1; CREATE UNIQUE INDEX UX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> ''MOVXRT''');
+  UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 7;
 END;
 
 COMMIT TRANSACTION;
