@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (9);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (10);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other
@@ -341,6 +341,8 @@ CREATE TABLE KX_CTR_ANULACION (
   Observacion        VARCHAR(60)  NULL
 );
 CREATE INDEX IX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio);
+-- One annulment per folio; the XRT annulment's process rows (folio: date and minute) may repeat.
+CREATE UNIQUE INDEX UX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> 'MOVXRT';
 
 -- Audit log: one row per event, keyed by the run key and the event's time (a run never writes
 -- two events at the same instant), and the event's field and value rows.

@@ -685,4 +685,5 @@ void Escucha_Motor(TEscucha_Motor* escucha) { g_escucha_motor = escucha; }
 
 void Anota_Sentencia_Preparada(const QString& sql) {
   if (const TQuery::TObservador_Sentencias observador = g_observador.load()) observador(sql);
+  if (g_escucha_motor) g_escucha_motor->Preparada(sql);
 }

@@ -150,15 +150,29 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
         // SQLite opens a file it cannot write read-only, without an error.
         mensaje = QStringLiteral("El archivo de base de datos es de solo lectura: ") + archivo;
       } else {
-        // The file must be a database: read before anything writes it.
+        // The file must be a database: read before anything writes it. A rollback-journal file
+        // that another copy upgrades is held whole, reads included: waited for with the tries of
+        // the upgrade's own write.
         QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
-        if (!ok)
-          mensaje = q.lastError().nativeErrorCode() == QLatin1String("26")  // SQLITE_NOTADB
-                        ? QStringLiteral("El archivo no es una base de datos: ") + archivo
-                        : QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo +
-                              QLatin1Char('\n') + q.lastError().text();
-        q.finish();
+        bool retenida = false;
+        QString ignorada;
+        Reintenta(
+            [&] {
+              ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
+              retenida = !ok && Es_Base_Retenida(q.lastError());
+              if (!ok)
+                mensaje = q.lastError().nativeErrorCode() == QLatin1String("26")  // SQLITE_NOTADB
+                              ? QStringLiteral("El archivo no es una base de datos: ") + archivo
+                              : QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo +
+                                    QLatin1Char('\n') + q.lastError().text();
+              q.finish();
+              return ok || !retenida;
+            },
+            ignorada);
+        if (retenida) {
+          mensaje = Texto_Actualizacion_En_Otra_Estacion();
+          rechazo_esquema_ = true;
+        }
         // A file of an earlier schema is brought up to this program's; a newer one, or one that
         // cannot be, is refused before any setting that writes the file (WAL mode does).
         if (ok && !Actualiza_Esquema_Local(db, &mensaje)) {
@@ -166,12 +180,20 @@ bool TdmBaseDatos::Abre_Conexion(QString* error) {
           rechazo_esquema_ = true;
         }
         if (ok) {
-          ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
-          if (ok)
-            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-          else
-            mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo + QLatin1Char('\n') +
-                      q.lastError().text();
+          // The switch of a rollback-journal file takes its write lock without the busy wait: tried
+          // again while another copy holds the file.
+          Reintenta(
+              [&] {
+                ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next();
+                retenida = !ok && Es_Base_Retenida(q.lastError());
+                if (!ok)
+                  mensaje = QStringLiteral("No se pudo abrir el archivo de base de datos: ") + archivo +
+                            QLatin1Char('\n') + Causa_Error_Base_Datos(q.lastError().text());
+                q.finish();
+                return ok || !retenida;
+              },
+              ignorada);
+          if (ok) q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
           q.finish();
         }
       }

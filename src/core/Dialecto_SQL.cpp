@@ -219,6 +219,12 @@ class TDialectoOracle final : public TDialectoSQL {
     return QStringLiteral("CASE WHEN REGEXP_LIKE(RTRIM(%1), '^([1-9][0-9]*|0)$') THEN TO_NUMBER(RTRIM(%1)) END").arg(e);
   }
   QString Libera_Punto(const QString&) const override { return {}; }
+  QString Bloqueo_Verificada() const override { return QStringLiteral(" FOR UPDATE"); }
+  // A quoted name keeps its letter case and an unquoted one is upper-cased: the names the program
+  // is given (as SQL Server takes them, in any case) are quoted upper-cased, as Oracle keeps them.
+  QString Cita_Nombre(const QString& nombre) const override {
+    return nombre.isEmpty() ? nombre : QLatin1Char('"') + nombre.toUpper() + QLatin1Char('"');
+  }
   // '' is NULL, and so is a text of blanks once trimmed; DECODE takes two NULLs as equal.
   QString Blanco_O_Nulo(const QString& e) const override { return QStringLiteral("RTRIM(%1) IS NULL").arg(e); }
   QString Igual_Clave(const QString& a, const QString& b) const override {

@@ -63,8 +63,13 @@ class TDialectoSQL {
   }
   // A table read inside a write transaction so that no other copy can add or change the rows it
   // looks at (or fill their absence) until the transaction ends. SQLite's write transaction
-  // already keeps other writers out; Oracle has no such read hint and reads the table plainly.
+  // already keeps other writers out; Oracle has no such read hint: its SELECT ends with
+  // Bloqueo_Verificada.
   virtual QString Tabla_Verificada(const QString& tabla) const { return tabla; }
+  // The end of a SELECT of one Tabla_Verificada table, after its ORDER BY (no DISTINCT, GROUP BY or
+  // UNION there): Oracle locks the rows it reads by it. A lock holds only rows that exist: an
+  // absence that must hold is kept by a unique key.
+  virtual QString Bloqueo_Verificada() const { return {}; }
   // Savepoints inside an open transaction: set one, drop it keeping its work (empty where the
   // engine has no such statement) and undo the work done since it was set (the transaction
   // stays open). The name comes from the calling code.

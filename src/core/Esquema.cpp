@@ -262,6 +262,11 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "The origin of the database the identity was drawn on, so that a copy of the database draws its own "
        "(NULL in an identity drawn before: drawn again on its first use).",
        {{T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "ORIGEN", "VARCHAR(250) NULL"}}},
+      {10,
+       "One annulment per folio in the cancellation register (the process rows of the XRT annulment, "
+       "named by date and minute, are not keyed); a folio registered more than once keeps one of its rows.",
+       {{T::Crea_Indice_Unico, "KX_CTR_ANULACION", "UX_CTR_ANULACION",
+         "(Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> 'MOVXRT'"}}},
   };
   return versiones;
 }
@@ -314,11 +319,6 @@ QString Texto_Falla_Actualizacion(int version, int actual, const QString& causa)
       .arg(causa);
 }
 
-QString Texto_Actualizacion_En_Otra_Estacion() {
-  return QStringLiteral(
-      "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
-}
-
 // Runs one statement; false with the engine's text.
 bool Ejecuta(QSqlDatabase db, const QString& sentencia, QString* causa) {
   QSqlQuery q(db);
@@ -327,6 +327,27 @@ bool Ejecuta(QSqlDatabase db, const QString& sentencia, QString* causa) {
   return false;
 }
 
+}  // namespace
+
+QString Texto_Actualizacion_En_Otra_Estacion() {
+  return QStringLiteral(
+      "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
+}
+
+bool Es_Base_Retenida(const QSqlError& error) {
+  const QString codigo = error.nativeErrorCode();
+  return codigo == QLatin1String("5") || codigo == QLatin1String("6");
+}
+
+namespace {
+// The key columns and the WHERE of an index definition ("(a, b) WHERE c").
+void Partes_Indice(const QString& definicion, QString* columnas, QString* filtro) {
+  const qsizetype cierre = definicion.indexOf(QLatin1Char(')'));
+  *columnas = definicion.mid(1, cierre - 1).trimmed();
+  const QString resto = definicion.mid(cierre + 1).trimmed();
+  *filtro =
+      resto.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive) ? resto.mid(6).trimmed() : QStringLiteral("1 = 1");
+}
 }  // namespace
 
 QString Sentencia_Paso_SQLite(const TPaso_Esquema& p) {
@@ -342,6 +363,14 @@ QString Sentencia_Paso_SQLite(const TPaso_Esquema& p) {
              QLatin1Char(' ') + definicion;
     case TTipo_Paso_Esquema::Quita_Indice: return QStringLiteral("DROP INDEX IF EXISTS ") + nombre;
     case TTipo_Paso_Esquema::Completa_Datos: return definicion;
+    case TTipo_Paso_Esquema::Crea_Indice_Unico: {
+      QString columnas, filtro;
+      Partes_Indice(definicion, &columnas, &filtro);
+      return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
+             QStringLiteral(" AND rowid NOT IN (SELECT MIN(rowid) FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
+             QStringLiteral(" GROUP BY ") + columnas + QStringLiteral(");\nCREATE UNIQUE INDEX IF NOT EXISTS ") +
+             nombre + QStringLiteral(" ON ") + tabla + QLatin1Char(' ') + definicion;
+    }
   }
   return {};
 }
@@ -368,6 +397,16 @@ QString Sentencia_Paso_MSSQL(const TPaso_Esquema& p) {
     case TTipo_Paso_Esquema::Completa_Datos:
       return QStringLiteral("IF OBJECT_ID(") + Literal_MSSQL(tabla) + QStringLiteral(", N'U') IS NOT NULL\n") +
              Exec_MSSQL(definicion);
+    case TTipo_Paso_Esquema::Crea_Indice_Unico: {
+      // One row of each key stays (the rows of one key name the same annulment).
+      QString columnas, filtro;
+      Partes_Indice(definicion, &columnas, &filtro);
+      return QStringLiteral("IF NOT ") + Existe_Indice_MSSQL(p) + QLatin1Char('\n') +
+             Exec_MSSQL(QStringLiteral("WITH r AS (SELECT ROW_NUMBER() OVER (PARTITION BY ") + columnas +
+                        QStringLiteral(" ORDER BY (SELECT NULL)) AS n FROM ") + tabla + QStringLiteral(" WHERE ") +
+                        filtro + QStringLiteral(") DELETE FROM r WHERE n > 1; CREATE UNIQUE INDEX ") + nombre +
+                        QStringLiteral(" ON ") + tabla + QLatin1Char(' ') + definicion);
+    }
   }
   return {};
 }
@@ -384,7 +423,8 @@ QString Script_Actualizacion_MSSQL() {
            "-- is that of version 1 or the one just before it: an older shape lacks tables and columns that no")
     << QStringLiteral("-- step adds.")
     << QStringLiteral("-- One transaction: a step that fails leaves the database as it was. Each step does")
-    << QStringLiteral("-- nothing where the database already has it. Run it whole: sqlcmd -b -i upgrade_mssql.sql")
+    << QStringLiteral("-- nothing where the database already has it. Run it whole, read as UTF-8 (its messages are")
+    << QStringLiteral("-- accented): sqlcmd -b -f 65001 -i upgrade_mssql.sql")
     << QStringLiteral("-- Made from the version list of src/core/Esquema.cpp (Script_Actualizacion_MSSQL);")
     << QStringLiteral("-- a test keeps this file the same as that list.") << QString()
     << QStringLiteral("-- The options a filtered index needs (sqlcmd starts with QUOTED_IDENTIFIER off).")
@@ -419,8 +459,15 @@ QSqlDriver::DbmsType Motor(const QSqlDatabase& db) {
   return db.driver() ? db.driver()->dbmsType() : QSqlDriver::UnknownDbms;
 }
 
-// oracle: a server reached as Oracle (the ODBC driver may not say so).
-bool Lee_Version(QSqlDatabase db, bool oracle, int* version, QString* error) {
+// oracle: a server reached as Oracle (the ODBC driver may not say so). retenida: the read failed
+// because another connection held the file through the busy timeout.
+bool Lee_Version(QSqlDatabase db, bool oracle, int* version, QString* error, bool* retenida = nullptr) {
+  if (retenida) *retenida = false;
+  const auto falla = [&](const QSqlQuery& q) {
+    if (error) *error = q.lastError().text();
+    if (retenida) *retenida = Es_Base_Retenida(q.lastError());
+    return false;
+  };
   *version = 0;
   QSqlQuery q(db);
   const QSqlDriver::DbmsType motor = Motor(db);
@@ -436,18 +483,12 @@ bool Lee_Version(QSqlDatabase db, bool oracle, int* version, QString* error) {
                     "OBJECT_TYPE = 'SYNONYM')")
           : QStringLiteral("SELECT CASE WHEN OBJECT_ID(N'") + Texto(kTabla_Version) +
                 QStringLiteral("', N'U') IS NULL THEN 0 ELSE 1 END");
-  if (!q.exec(existe) || !q.next()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
+  if (!q.exec(existe) || !q.next()) return falla(q);
   // Oracle's numbers may come as text or as a double.
   const bool hay_tabla = q.value(0).toDouble() > 0;
   q.finish();
   if (!hay_tabla) return true;
-  if (!q.exec(QStringLiteral("SELECT MAX(VERSION) FROM ") + Texto(kTabla_Version)) || !q.next()) {
-    if (error) *error = q.lastError().text();
-    return false;
-  }
+  if (!q.exec(QStringLiteral("SELECT MAX(VERSION) FROM ") + Texto(kTabla_Version)) || !q.next()) return falla(q);
   *version = static_cast<int>(q.value(0).toDouble());
   return true;
 }
@@ -569,9 +610,21 @@ QString Texto_Forma_Desconocida(const QStringList& faltan) {
 bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
   const int actual = Version_Esquema_Actual();
   int version = 0;
-  if (!Version_Del_Archivo(db, false, &version, error)) return false;
+  QString causa, ignorada;
+  // A rollback-journal file that another copy upgrades is held whole, reads included: waited
+  // for as the write below waits.
+  bool leida = false, retenida = false;
+  Reintenta(
+      [&] {
+        leida = Lee_Version(db, false, &version, &causa, &retenida);
+        return leida || !retenida;
+      },
+      ignorada);
+  if (!leida) {
+    if (error) *error = retenida ? Texto_Actualizacion_En_Otra_Estacion() : Texto_Lectura_Fallida(causa);
+    return false;
+  }
   if (version == actual) return true;
-  QString causa;
   if (version > actual) {
     if (error) *error = Texto_Version_Posterior(version, actual);
     return false;
@@ -579,7 +632,6 @@ bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
   // Another copy upgrading the file holds it for as long as its steps take: waited for as the
   // transaction helper waits.
   bool empezada = false, ocupada = false;
-  QString ignorada;
   Reintenta(
       [&] {
         empezada = Ejecuta_Control(db, QStringLiteral("BEGIN IMMEDIATE"), &causa, &ocupada);
@@ -610,9 +662,10 @@ bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error) {
     for (const TPaso_Esquema& p : v.pasos) {
       if (p.tipo == TTipo_Paso_Esquema::Agrega_Columna && Tiene_Columna(db, Texto(p.tabla), Texto(p.nombre))) continue;
       const QString s = Sentencia_Paso_SQLite(p);
-      if (!Ejecuta(db, s, &causa))
-        return deshace(Texto_Falla_Actualizacion(
-            desde, actual, QStringLiteral("paso de la versión %1 (%2): %3").arg(v.version).arg(s, causa)));
+      for (const QString& parte : Divide_Sentencias(s))
+        if (!Ejecuta(db, parte, &causa))
+          return deshace(Texto_Falla_Actualizacion(
+              desde, actual, QStringLiteral("paso de la versión %1 (%2): %3").arg(v.version).arg(s, causa)));
     }
   }
   const QStringList registro{

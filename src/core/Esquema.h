@@ -2,6 +2,7 @@
 // The database schema and data scripts: one source, written in the form SQL Server
 // accepts, turned into the SQLite form when the driver kind is "LOCAL".
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,8 +20,9 @@ bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString
 // KX_SYS_VERSION_ESQUEMA (a database made before the table existed reads as version 0); each
 // version lists the steps that bring a database of the version before to it.
 // Completa_Datos fills columns of existing rows with one UPDATE that can run again (it touches
-// only rows still to be filled).
-enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice, Completa_Datos };
+// only rows still to be filled). A unique index first removes the rows that repeat its key (within
+// its WHERE), keeping one of each key (on SQLite the first written).
+enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice, Completa_Datos, Crea_Indice_Unico };
 struct TPaso_Esquema {
   TTipo_Paso_Esquema tipo;
   const char* tabla;
@@ -39,7 +41,8 @@ struct TVersion_Esquema {
 const std::vector<TVersion_Esquema>& Versiones_Esquema();
 // The version schema.sql creates and this program works with.
 int Version_Esquema_Actual();
-// A step as SQLite runs it (the column step runs only where the column is missing).
+// A step as SQLite runs it (the column step runs only where the column is missing); the
+// statements of a unique index are separated by ";".
 QString Sentencia_Paso_SQLite(const TPaso_Esquema& paso);
 // A step as one guarded T-SQL statement: it does nothing where the database already has it.
 QString Sentencia_Paso_MSSQL(const TPaso_Esquema& paso);
@@ -58,6 +61,12 @@ bool Lee_Version_Esquema(QSqlDatabase db, int* version, QString* error);
 // refused with one message naming the version and the cause, and the file is left as it was.
 // An upgrade that another copy is running is waited for with the transaction helper's tries.
 bool Actualiza_Esquema_Local(QSqlDatabase db, QString* error);
+// What a copy opening a file that another copy holds through every try is told (the file is
+// held that long only while another copy upgrades it).
+QString Texto_Actualizacion_En_Otra_Estacion();
+// Whether a SQLite statement failed because another connection held the file through the busy
+// timeout (SQLITE_BUSY, SQLITE_LOCKED).
+bool Es_Base_Retenida(const QSqlError& error);
 // A server database must record the current version: false with the message when it does not
 // (SQL Server is upgraded by hand with db/upgrade_mssql.sql; the project has no Oracle script).
 bool Verifica_Version_Servidor(QSqlDatabase db, bool bOracle, QString* error);

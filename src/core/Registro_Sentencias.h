@@ -17,6 +17,8 @@ class TEscucha_Motor {
                       int n) = 0;
   // A setting made through the engine's functions rather than a statement ("wal_autocheckpoint").
   virtual void Ajustado(sqlite3* db, const char* ajuste, int valor) = 0;
+  // The text of a statement about to be prepared, as the program wrote it (named parameters).
+  virtual void Preparada(const QString& sql) { (void)sql; }
 };
 // The listener from now on; null for none.
 void Escucha_Motor(TEscucha_Motor* escucha);

@@ -12,15 +12,21 @@ bool En_Blanco(const QString& texto) { return texto.isEmpty() || texto == QLatin
 const QString kTitulo = QStringLiteral("Anulación de Transacciones");
 }  // namespace
 
+QString Sentencia_Existe_Anulacion(const TDialectoSQL& d, bool bBloquea) {
+  const QString tabla = QStringLiteral("KX_CTR_ANULACION");
+  return QStringLiteral("SELECT Folio FROM ") + (bBloquea ? d.Tabla_Verificada(tabla) : tabla) +
+         QStringLiteral(
+             " WHERE Empresa = :Empresa AND Transaccion = :Transaccion AND Folio = :Folio"
+             " AND Tipo_Folio = :Tipo_Folio") +
+         (bBloquea ? d.Bloqueo_Verificada() : QString());
+}
+
 bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                       const QString& sTipo_Folio, bool bBloquea) {
   if (sFolio.isEmpty()) return false;
-  const QString tabla = QStringLiteral("KX_CTR_ANULACION");
   TQuery q;
   q.SQL.Clear();
-  q.SQL.Add(QStringLiteral("SELECT Folio FROM ") + (bBloquea ? Dialecto(sDriver).Tabla_Verificada(tabla) : tabla));
-  q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND Transaccion = :Transaccion"));
-  q.SQL.Add(QStringLiteral("AND Folio = :Folio AND Tipo_Folio = :Tipo_Folio"));
+  q.SQL.Add(Sentencia_Existe_Anulacion(Dialecto(sDriver), bBloquea));
   q.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
   q.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion);
   q.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
@@ -98,7 +104,9 @@ bool Valida_Anulacion(const QString& sMotivo, const QString& sObservacion, QStri
 
 bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                      const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
-                     const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion) {
+                     const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion,
+                     bool* bYa_Anulada) {
+  if (bYa_Anulada) *bYa_Anulada = false;
   TQuery q;
   try {
     const TFecha dAhora = Obtiene_Fecha_Servidor();
@@ -121,6 +129,22 @@ bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const
     q.Close();
     return true;
   } catch (const EErrorBaseDatos&) {
+    // The register's key refuses a second row of the folio: another copy annulled it meanwhile
+    // (on an engine whose lock does not hold an absent row, the insert waited for its commit).
+    if (bYa_Anulada) {
+      try {
+        TQuery c;
+        c.SQL.Add(Sentencia_Existe_Anulacion(Dialecto(sDriver), false));
+        c.ParamByName(QStringLiteral("Empresa")).AsString(sEmpresa);
+        c.ParamByName(QStringLiteral("Transaccion")).AsString(sTransaccion);
+        c.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
+        c.ParamByName(QStringLiteral("Tipo_Folio")).AsString(sTipo_Folio);
+        c.Open();
+        *bYa_Anulada = !c.Eof();
+        c.Close();
+      } catch (const EErrorBaseDatos&) {
+      }
+    }
     return false;
   }
 }

@@ -6,6 +6,8 @@
 
 #include "Dialogos.h"
 
+class TDialectoSQL;
+
 struct TMotivo_Anulacion {
   QString Codigo;       // COD_DETAIL of the general code "MOTANULA"
   QString Descripcion;  // DESC_DETAIL
@@ -26,6 +28,8 @@ struct TPedido_Motivo_Anulacion final : TPedido_Formulario {
 // write transaction, bBloquea keeps another copy from listing it until the transaction ends.
 bool Existe_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                       const QString& sTipo_Folio, bool bBloquea = false);
+// Its statement in a dialect (parameters Empresa, Transaccion, Folio, Tipo_Folio).
+QString Sentencia_Existe_Anulacion(const TDialectoSQL& d, bool bBloquea);
 
 // The transaction's description in KX_SYS_TRANSACCION; empty when it is not defined.
 QString Descripcion_Transaccion(const QString& sTransaccion);
@@ -38,10 +42,13 @@ bool Resuelve_Motivo_Anulacion(const QString& sTexto, QString& sCodigo);
 // a reason given that resolves to a "MOTANULA" code, and a remark given.
 bool Valida_Anulacion(const QString& sMotivo, const QString& sObservacion, QString& sCodigo_Motivo);
 // Inserts the register row in the caller's transaction, stamped with the server's time.
-// False, without a message, when the statement fails.
+// False, without a message, when the statement fails; bYa_Anulada then tells whether the folio
+// is listed already (the register's key refuses a second annulment of one folio and kind; the
+// process rows of "MOVXRT" are not keyed).
 bool Graba_Anulacion(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
                      const QString& sTipo_Folio, const QString& sLogin, const QString& sEntidad,
-                     const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion);
+                     const QString& sIdentidad, const QString& sCodigo_Motivo, const QString& sObservacion,
+                     bool* bYa_Anulada = nullptr);
 
 // Asks the reason and remark of the operation's annulment; on OK inserts its register row. It
 // asks, so it runs before any transaction opens (inside one: Graba_Anulacion with the reason

@@ -1,5 +1,6 @@
 #include "DM_Ayuda_Nemotecnicos.h"
 
+#include "Dialecto_SQL.h"
 #include "Instancia.h"
 
 TdmAyuda_Nemotecnicos* dmAyuda_Nemotecnicos = nullptr;
@@ -29,7 +30,10 @@ void Lee(const QString& sNemotecnico, const QString& sEmisor_Filtro, bool filtra
     q.SQL.Add(QStringLiteral("SELECT Codigo_Identidad, Codigo_Instrumento, Serie, Fecha_Emision") +
               QString(implicita ? QStringLiteral(", Emision_Implicita") : QString()));
     q.SQL.Add(QStringLiteral("FROM KX_FIN_NEM_RFIJA WHERE Codigo_Nemotecnico = :Nemotecnico"));
-    if (filtra) q.SQL.Add(QStringLiteral("AND Codigo_Identidad = :Emisor"));
+    // An empty filter is the blank issuer, however the engine keeps it.
+    if (filtra)
+      q.SQL.Add(QStringLiteral("AND ") +
+                Dialecto().Igual_Clave(QStringLiteral("Codigo_Identidad"), QStringLiteral(":Emisor")));
   }
   q.ParamByName(QStringLiteral("Nemotecnico")).AsString(sNemotecnico.trimmed());
   if (filtra) q.ParamByName(QStringLiteral("Emisor")).AsString(filtro);

@@ -90,6 +90,15 @@ QString Fila_CtaCte(const char* componente, const char* confirmado) {
              "'77', 'VTA', 20, %1, %2)")
       .arg(QLatin1String(componente), QLatin1String(confirmado));
 }
+// The same movement with the value under test in another text key column: a movement of the
+// account screen may have no treasury or operation transaction, nor treasury folio.
+QString Fila_CtaCte_Con(const char* columna) {
+  const QString fila = Fila_CtaCte("NULL", "NULL");
+  const QString literal = QString::fromLatin1(columna) == QLatin1String("TRANSACCION_TES")     ? "'MOVXRT'"
+                          : QString::fromLatin1(columna) == QLatin1String("FOLIO_INTERNO_TES") ? "'77'"
+                                                                                               : "'VTA'";
+  return QString(fila).replace(fila.indexOf(literal), literal.size(), QStringLiteral("%1"));
+}
 
 const QVariantMap kFlujo{{"Transaccion", "VTA"}, {"Movimiento", "PAGO"}, {"Nodo", -1},
                          {"Tipo", ""},           {"Instrumento", ""},    {"Componente", ""}};
@@ -117,6 +126,16 @@ const std::vector<TCaso_Clave>& Casos() {
        "Componente"},
       {"Cuenta corriente: saldos de un movimiento generado", Sentencia_Saldos_CtaCte, Fila_CtaCte("%1", "NULL"),
        kCtaCte, "Componente"},
+      {"Cuenta corriente: saldos (transacción de tesorería)", Sentencia_Saldos_CtaCte,
+       Fila_CtaCte_Con("TRANSACCION_TES"), kCtaCte_Sin_Componente, "Tran_Tes"},
+      {"Cuenta corriente: saldos (folio de tesorería)", Sentencia_Saldos_CtaCte, Fila_CtaCte_Con("FOLIO_INTERNO_TES"),
+       kCtaCte_Sin_Componente, "Folio_Tes"},
+      {"Cuenta corriente: saldos (transacción de la operación)", Sentencia_Saldos_CtaCte,
+       Fila_CtaCte_Con("TRANSACCION_OMD"), kCtaCte_Sin_Componente, "Tran_Omd"},
+      {"XRT: borra el movimiento (transacción de tesorería)", Sentencia_Borra_CtaCte_XRT,
+       Fila_CtaCte_Con("TRANSACCION_TES"), kCtaCte_Sin_Componente, "Tran_Tes"},
+      {"XRT: la carga confirma el movimiento (folio de tesorería)", Sentencia_Confirma_CtaCte_XRT,
+       Fila_CtaCte_Con("FOLIO_INTERNO_TES"), kCtaCte_Sin_Componente, "Folio_Tes"},
       {"Tipo de flujo: existe (componente)", Sentencia_Existe_Tipo_Flujo, Fila_Flujo("NULL", "NULL", "%1"), kFlujo,
        "Componente", "Cuenta"},
       {"Tipo de flujo: existe (clasificación)", Sentencia_Existe_Tipo_Flujo, Fila_Flujo("%1", "''", "' '"), kFlujo,

@@ -17,6 +17,11 @@ TEST(Dialecto, FormasPorTipoDeDriver) {
   EXPECT_EQ(Dialecto("MSSQL").Tabla_Verificada("T"), "T WITH (UPDLOCK, HOLDLOCK)");
   EXPECT_EQ(Dialecto("LOCAL").Tabla_Verificada("T"), "T");
   EXPECT_EQ(Dialecto("ORACLE").Tabla_Verificada("T"), "T");
+  EXPECT_EQ(Dialecto("ORACLE").Bloqueo_Verificada(), " FOR UPDATE");
+  EXPECT_EQ(Dialecto("MSSQL").Bloqueo_Verificada(), "");
+  EXPECT_EQ(Dialecto("LOCAL").Bloqueo_Verificada(), "");
+  EXPECT_EQ(Dialecto("ORACLE").Cita_Nombre("Teso_1"), "\"TESO_1\"");
+  EXPECT_EQ(Dialecto("LOCAL").Cita_Nombre("Teso_1"), "\"Teso_1\"");
   EXPECT_EQ(Dialecto("MSSQL").Fecha_Texto("f"), "CONVERT(VARCHAR(10), f, 103)");
   EXPECT_EQ(Dialecto("ORACLE").Fecha_Texto("f"), "TO_CHAR(f, 'DD/MM/YYYY')");
   EXPECT_EQ(Dialecto("LOCAL").Actualiza_Fila("T"), "UPDATE OR FAIL T");

@@ -158,6 +158,52 @@ TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
   }
 }
 
+// The cancellation register of a database from before its key may list a folio twice (two
+// copies annulled it together): the upgrade keeps the first row of each folio and kind, and the
+// key then refuses another; the XRT annulment's process rows are not keyed.
+TEST_F(VersionEsquema, LasAnulacionesRepetidasQuedanEnUnaPorFolio) {
+  int version_clave = 0;
+  for (const TVersion_Esquema& v : Versiones_Esquema())
+    for (const TPaso_Esquema& p : v.pasos)
+      if (QString::fromUtf8(p.nombre) == "UX_CTR_ANULACION") version_clave = v.version;
+  ASSERT_GT(version_clave, 0);
+  const QString fila =
+      "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Observacion) VALUES ('%1', '%2', "
+      "'%3', '%4', '%5')";
+  const QString archivo = Archivo("repetidas.db");
+  QString error;
+  ASSERT_TRUE(Crea_Base_Prueba(
+      archivo,
+      {"DROP INDEX UX_CTR_ANULACION",
+       "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + QString::number(version_clave - 1),
+       fila.arg("001", "MOVTES", "5", "I", "primera"), fila.arg("001", "MOVTES", "5 ", "I", "segunda"),
+       fila.arg("001", "MOVTES", "5", "I", "tercera"), fila.arg("001", "MOVTES", "5", "P", "otro tipo"),
+       fila.arg("002", "MOVTES", "5", "I", "otra empresa"),
+       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "proceso"),
+       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "proceso otra vez")},
+      &error))
+      << error.toStdString();
+  ASSERT_TRUE(Abre(archivo, &error)) << error.toStdString();
+  QStringList filas;
+  bool repetida = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "REPETIDAS");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    q.exec("SELECT Empresa || '|' || Transaccion || '|' || Tipo_Folio || '|' || Observacion FROM KX_CTR_ANULACION");
+    while (q.next()) filas << q.value(0).toString();
+    QSqlQuery otra(db);
+    repetida = otra.exec(fila.arg("001", "MOVTES", "5  ", "I", "cuarta"));
+    EXPECT_TRUE(otra.exec(fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "y otra")));
+  }
+  QSqlDatabase::removeDatabase("REPETIDAS");
+  filas.sort();
+  EXPECT_EQ(filas, (QStringList{"001|MOVTES|I|primera", "001|MOVTES|P|otro tipo", "001|MOVXRT|I|proceso",
+                                "001|MOVXRT|I|proceso otra vez", "002|MOVTES|I|otra empresa"}));
+  EXPECT_FALSE(repetida);
+}
+
 TEST_F(VersionEsquema, UnaBasePosteriorSeRechazaSinTocarla) {
   const QString archivo = Archivo("posterior.db");
   const QString posterior = QString::number(Version_Esquema_Actual() + 1);
@@ -201,8 +247,10 @@ TEST_F(VersionEsquema, UnaBaseDeFormaDesconocidaSeRechazaSinTocarla) {
   EXPECT_FALSE(QFile::exists(archivo + "-journal"));
 }
 
-// The copy that holds the write lock while it upgrades (here, any holder of it): another copy
-// opening the file waits with the transaction helper's tries, then finds it done or says so.
+// The copy that holds the file while it upgrades (here, any holder of its write lock): another
+// copy opening it waits with the transaction helper's tries, then finds it done or says so, in
+// the box of its own (not the connection's error). A rollback-journal file is held whole, reads
+// included, so the first read and the version's wait too; a WAL file only for writing.
 TEST_F(VersionEsquema, UnaActualizacionEnOtraCopiaSeEspera) {
   struct TEsperas {
     TEsperas() {
@@ -215,13 +263,13 @@ TEST_F(VersionEsquema, UnaActualizacionEnOtraCopiaSeEspera) {
       iIntentos_Folio = iIntentos_Folio_Por_Defecto;
     }
   } esperas;
-  // Holds the file's write lock from another connection until soltar, then commits.
+  // Holds the file from another connection with its begin until soltar, then commits.
   struct TOtra_Copia {
-    explicit TOtra_Copia(const QString& archivo) {
-      hilo = std::thread([this, nombre = archivo.toUtf8()] {
+    TOtra_Copia(const QString& archivo, const char* inicio) {
+      hilo = std::thread([this, nombre = archivo.toUtf8(), inicio] {
         sqlite3* h = nullptr;
         if (sqlite3_open(nombre.constData(), &h) == SQLITE_OK &&
-            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_exec(h, inicio, nullptr, nullptr, nullptr) == SQLITE_OK)
           tomada = true;
         lista = true;
         while (!soltar) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -239,35 +287,59 @@ TEST_F(VersionEsquema, UnaActualizacionEnOtraCopiaSeEspera) {
   };
   const QString anterior =
       "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + QString::number(Version_Esquema_Actual() - 1);
-  QString error;
+  const QString actual = "versión " + QString::number(Version_Esquema_Actual());
+  struct TCaso {
+    const char* nombre;
+    bool wal;
+    const char* inicio;
+    bool sube;  // the file is of the version before
+  };
+  const TCaso casos[] = {
+      {"WAL, escritura retenida", true, "BEGIN IMMEDIATE", true},
+      {"diario de reversión, archivo retenido, versión anterior", false, "BEGIN EXCLUSIVE", true},
+      {"diario de reversión, archivo retenido, versión actual", false, "BEGIN EXCLUSIVE", false},
+  };
+  int n = 0;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QString error;
+    const QString espera = Archivo(QString("espera%1.db").arg(++n));
+    ASSERT_TRUE(Crea_Base_Prueba(espera, c.sube ? QStringList{anterior} : QStringList{}, &error))
+        << error.toStdString();
+    if (!c.wal) Sin_Wal(espera);
+    {
+      TOtra_Copia otra(espera, c.inicio);
+      ASSERT_TRUE(otra.tomada);
+      iIntentos_Folio = 1000;
+      std::thread suelta([&otra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        otra.soltar = true;
+      });
+      EXPECT_TRUE(Abre(espera, &error)) << error.toStdString();
+      suelta.join();
+    }
+    EXPECT_TRUE(Estructura(espera).contains(actual));
 
-  const QString espera = Archivo("espera.db");
-  ASSERT_TRUE(Crea_Base_Prueba(espera, {anterior}, &error)) << error.toStdString();
-  {
-    TOtra_Copia otra(espera);
-    ASSERT_TRUE(otra.tomada);
-    iIntentos_Folio = 1000;
-    std::thread suelta([&otra] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      otra.soltar = true;
-    });
-    EXPECT_TRUE(Abre(espera, &error)) << error.toStdString();
-    suelta.join();
+    const QString retenida = Archivo(QString("retenida%1.db").arg(n));
+    ASSERT_TRUE(Crea_Base_Prueba(retenida, c.sube ? QStringList{anterior} : QStringList{}, &error))
+        << error.toStdString();
+    if (!c.wal) Sin_Wal(retenida);
+    const QStringList antes = Estructura(retenida);
+    bool rechazo = false;
+    {
+      TOtra_Copia otra(retenida, c.inicio);
+      ASSERT_TRUE(otra.tomada);
+      iIntentos_Folio = 3;
+      TdmBaseDatos base;
+      EXPECT_FALSE(base.Abre_Local(retenida, &error));
+      EXPECT_FALSE(base.Conectado());
+      rechazo = base.Rechazo_Esquema();
+    }
+    EXPECT_EQ(error,
+              "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
+    EXPECT_TRUE(rechazo);
+    EXPECT_EQ(Estructura(retenida), antes);
   }
-  EXPECT_TRUE(Estructura(espera).contains("versión " + QString::number(Version_Esquema_Actual())));
-
-  const QString retenida = Archivo("retenida.db");
-  ASSERT_TRUE(Crea_Base_Prueba(retenida, {anterior}, &error)) << error.toStdString();
-  const QStringList antes = Estructura(retenida);
-  {
-    TOtra_Copia otra(retenida);
-    ASSERT_TRUE(otra.tomada);
-    iIntentos_Folio = 3;
-    EXPECT_FALSE(Abre(retenida, &error));
-  }
-  EXPECT_EQ(error,
-            "La base de datos se está actualizando en otra estación… Vuelva a abrir el programa cuando termine.");
-  EXPECT_EQ(Estructura(retenida), antes);
 }
 
 // A server is only read: one of another version is refused with the way out.
@@ -346,6 +418,8 @@ TEST(ScriptMSSQL, EsElDeLaListaDeVersiones) {
   EXPECT_EQ(script, Script_Actualizacion_MSSQL())
       << "db/upgrade_mssql.sql must be the text of Script_Actualizacion_MSSQL():\n"
       << Script_Actualizacion_MSSQL().toStdString();
+  // Its messages are accented: sqlcmd must read it as UTF-8.
+  EXPECT_TRUE(script.contains("sqlcmd -b -f 65001 -i upgrade_mssql.sql"));
   for (const TVersion_Esquema& v : Versiones_Esquema()) {
     const qsizetype bloque = script.indexOf("< " + QString::number(v.version) + "\nBEGIN\n");
     ASSERT_GE(bloque, 0) << v.version;

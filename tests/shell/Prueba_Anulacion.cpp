@@ -11,6 +11,7 @@
 #include "Anular_Transaccion.h"
 #include "Base_Datos_Prueba.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Esquema.h"
 #include "Transaccion.h"
 
@@ -134,6 +135,48 @@ TEST_F(PruebaAnulacion, ExisteAnulacionComparaLosCuatroCampos) {
   const qint64 antes = TQuery::Sentencias_Ejecutadas();
   EXPECT_FALSE(Existe_Anulacion("001", "LIQTES", "", "I"));
   EXPECT_EQ(TQuery::Sentencias_Ejecutadas(), antes);
+}
+
+// The register's key refuses a second annulment of one folio and kind, blanks after the folio
+// or not, and the refusal says so (two copies that both found no annulment, where the engine's
+// lock holds no absent row); another kind or company is another annulment, and the XRT
+// annulment's process rows may repeat.
+TEST_F(PruebaAnulacion, UnaSegundaAnulacionDelFolioSeRechazaComoYaAnulada) {
+  TTransaccion t;
+  bool ya = true;
+  EXPECT_TRUE(Graba_Anulacion("001", "MOVTES", "9", "I", "JPEREZ", "ENT1", "ID001", "ERR", "X", &ya));
+  EXPECT_FALSE(ya);
+  for (const char* folio : {"9", "9 "}) {
+    ya = false;
+    EXPECT_FALSE(Graba_Anulacion("001", "MOVTES", folio, "I", "JPEREZ", "ENT1", "ID001", "ERR", "Y", &ya)) << folio;
+    EXPECT_TRUE(ya) << folio;
+  }
+  EXPECT_TRUE(Graba_Anulacion("001", "MOVTES", "9", "P", "JPEREZ", "ENT1", "ID001", "ERR", "X", &ya));
+  EXPECT_TRUE(Graba_Anulacion("002", "MOVTES", "9", "I", "JPEREZ", "ENT1", "ID001", "ERR", "X", &ya));
+  Ejecuta(
+      {"INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'MOVXRT', "
+       "'10/03/202514:05', 'I')",
+       "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) VALUES ('001', 'MOVXRT', "
+       "'10/03/202514:05', 'I')"});
+  EXPECT_TRUE(dmBaseDatos->En_Transaccion());
+  EXPECT_TRUE(t.Confirmar());
+  EXPECT_EQ(Filas(), "5");
+  EXPECT_EQ(Valor("SELECT Observacion FROM KX_CTR_ANULACION WHERE Tipo_Folio = 'I' AND Folio = '9' AND Empresa = "
+                  "'001'"),
+            "X");
+}
+
+// Under lock, every engine keeps another copy from registering the folio until the commit:
+// SQL Server by its table hint, Oracle by locking the rows read (an absent one by the key above).
+TEST(SentenciaAnulacion, ElBloqueoDeCadaMotor) {
+  const QString base =
+      " WHERE Empresa = :Empresa AND Transaccion = :Transaccion AND Folio = :Folio AND Tipo_Folio = :Tipo_Folio";
+  EXPECT_EQ(Sentencia_Existe_Anulacion(Dialecto("ORACLE"), true),
+            "SELECT Folio FROM KX_CTR_ANULACION" + base + " FOR UPDATE");
+  EXPECT_EQ(Sentencia_Existe_Anulacion(Dialecto("ORACLE"), false), "SELECT Folio FROM KX_CTR_ANULACION" + base);
+  EXPECT_EQ(Sentencia_Existe_Anulacion(Dialecto("MSSQL"), true),
+            "SELECT Folio FROM KX_CTR_ANULACION WITH (UPDLOCK, HOLDLOCK)" + base);
+  EXPECT_EQ(Sentencia_Existe_Anulacion(Dialecto("LOCAL"), true), "SELECT Folio FROM KX_CTR_ANULACION" + base);
 }
 
 TEST_F(PruebaAnulacion, DialogoListaLosMotivosYEscribeEnMayusculas) {

@@ -1,9 +1,11 @@
 // The main of every test program: a headless application around GoogleTest, which shows a
 // database error escaping an event handler as the program does, and that fails a test whose
-// statements compare the annulment register's text folio with a numeric one.
+// statements compare the annulment register's text folio with a numeric one, or compare a text
+// with '' in their Oracle form, or with a parameter bound empty where Oracle binds NULL.
 #include <gtest/gtest.h>
 
 #include "Aplicacion.h"
+#include "Claves_Oracle.h"
 #include "Comparaciones_Folio.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
@@ -15,5 +17,6 @@ int main(int argc, char** argv) {
   TAplicacion app(argc, argv, Muestra_Error_SQL);
   Fija_Numeros_C_Biblioteca();
   TQuery::Observa_Sentencias(Revisa_Comparaciones_Folio);
+  Revisa_Claves_Oracle();
   return RUN_ALL_TESTS();
 }

@@ -593,10 +593,13 @@ void TMovimiento_Tesoreria::Anula() {
     Mensaje(QStringLiteral("Transacción ya se encuentra anulada"), pcTitulo_Errores);
     return;
   }
+  bool bYa_Anulada = false;
   if (!Graba_Anulacion(sEmp, sTran, sFolio, QStringLiteral("I"), sLogin_sistema, sEntidad_Fisica, sidentidad_usuario,
-                       pedido.sCodigo_Motivo, pedido.sObservacion)) {
+                       pedido.sCodigo_Motivo, pedido.sObservacion, &bYa_Anulada)) {
     transaccion.Deshacer();
-    Mensaje(QStringLiteral("No se anuló el registro"), pcTitulo_Errores);
+    Mensaje(
+        bYa_Anulada ? QStringLiteral("Transacción ya se encuentra anulada") : QStringLiteral("No se anuló el registro"),
+        pcTitulo_Errores);
     return;
   }
   TQuery q;

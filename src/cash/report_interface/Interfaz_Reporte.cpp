@@ -15,6 +15,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
+#include "Esquema.h"
 #include "Formato.h"
 #include "Lecturas_Tesoreria.h"
 #include "Mensajes.h"
@@ -438,9 +439,10 @@ void TInterfaz_Reporte_Tesoreria::Adjunta_Base_Local(const QStringList& nombres)
       .AsString(QFileInfo(sPrincipal).absoluteDir().filePath(sNombre + QStringLiteral(".db")));
   adjunta.ExecSQL();
   TQuery crea;
+  // Its text columns compare as the main database's do (trailing blanks never count).
   crea.SQL.Add(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + sCalificador_ +
-               QStringLiteral("INGRESOS_ZEV (Bukrs VARCHAR(4), ID VARCHAR(60), Fecha VARCHAR(8), Banco VARCHAR(30),"
-                              " Cuenta VARCHAR(60), Monto VARCHAR(20))"));
+               Forma_SQLite(QStringLiteral("INGRESOS_ZEV (Bukrs VARCHAR(4), ID VARCHAR(60), Fecha VARCHAR(8), "
+                                           "Banco VARCHAR(30), Cuenta VARCHAR(60), Monto VARCHAR(20))")));
   crea.ExecSQL();
 }
 

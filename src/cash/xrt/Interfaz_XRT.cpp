@@ -290,8 +290,10 @@ int TTabla_XRT::Siguiente_Version(TFecha dFecha) {
 QString Texto_Folio_XRT(double fFolio) { return QString::number(fFolio, 'f', 0); }
 
 QString Clave_CtaCte_XRT() {
-  return QStringLiteral(
-             "EMPRESA = :Empresa AND TRANSACCION_TES = :Tran_Tes AND FOLIO_INTERNO_TES = :Folio_Tes AND "
-             "TRANSACCION_OMD = :Tran_Omd AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
-         Dialecto().Igual_Clave(QStringLiteral("COMPONENTE"), QStringLiteral(":Componente"));
+  const TDialectoSQL& d = Dialecto();
+  return QStringLiteral("EMPRESA = :Empresa AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
+         d.Igual_Clave(QStringLiteral("TRANSACCION_TES"), QStringLiteral(":Tran_Tes")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("FOLIO_INTERNO_TES"), QStringLiteral(":Folio_Tes")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("TRANSACCION_OMD"), QStringLiteral(":Tran_Omd")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("COMPONENTE"), QStringLiteral(":Componente"));
 }

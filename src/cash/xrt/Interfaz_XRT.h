@@ -137,8 +137,8 @@ class TTabla_XRT {
 inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // The terms that find the current-account movement (KX_TES_CTACTE) of an XRT movement:
-// :Empresa, :Tran_Tes, :Folio_Tes, :Tran_Omd, :Folio_Omd and :Componente, a blank component
-// (stored or bound as NULL or '') matching a blank one.
+// :Empresa, :Tran_Tes, :Folio_Tes, :Tran_Omd, :Folio_Omd and :Componente, each blank text key
+// (stored or bound as NULL, '' or blanks: Oracle keeps '' as NULL) matching a blank one.
 QString Clave_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").

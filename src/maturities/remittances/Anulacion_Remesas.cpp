@@ -184,11 +184,13 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
       Mensaje(QStringLiteral("Remesa ya esta Anulada. "));
       return false;
     }
+    bool bYa_Anulada = false;
     if (!Graba_Anulacion(r.sEmpresa.trimmed(), r.sTransaccion.trimmed(), r.sFolio, kTipo_Folio, sLogin_sistema,
-                         sEntidad_Fisica, sidentidad_usuario, pedido.sCodigo_Motivo, pedido.sObservacion)) {
+                         sEntidad_Fisica, sidentidad_usuario, pedido.sCodigo_Motivo, pedido.sObservacion,
+                         &bYa_Anulada)) {
       t.Deshacer();
       buscar_ = true;
-      Mensaje(QStringLiteral("No se anuló el registro"));
+      Mensaje(bYa_Anulada ? QStringLiteral("Remesa ya esta Anulada. ") : QStringLiteral("No se anuló el registro"));
       return false;
     }
     try {

@@ -90,6 +90,13 @@ QString Clave_Folio(const QString& sFolio) {
 
 }  // namespace
 
+QString Sentencia_Vencimientos_Refoliacion(const TDialectoSQL& d) {
+  return QStringLiteral("SELECT ") + Lista_Columnas() + QStringLiteral(" FROM ") +
+         d.Tabla_Verificada(QStringLiteral("KX_TES_EGRING")) +
+         QStringLiteral(" WHERE Empresa = :Empresa AND Transaccion = 'VCTO' ORDER BY Fecha_Mov") +
+         d.Bloqueo_Verificada();
+}
+
 TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
   registro_ = total_ = 0;
   const QString empresa = sempresa_usuario;
@@ -153,9 +160,7 @@ TResultado_Refoliacion TActualiza_Folios_Vctos::Procesar() {
       std::vector<TFila> filas;
       {
         TSentencia_Lote q;
-        q.Texto(QStringLiteral("SELECT ") + Lista_Columnas() + QStringLiteral(" FROM ") +
-                Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING")) +
-                QStringLiteral(" WHERE Empresa = :Empresa AND Transaccion = 'VCTO' ORDER BY Fecha_Mov"));
+        q.Texto(Sentencia_Vencimientos_Refoliacion(Dialecto()));
         q.Directa(true);
         q.Liga_Texto(q.Indice(QStringLiteral("Empresa")), empresa);
         for (q.Abre(); q.Siguiente();) {

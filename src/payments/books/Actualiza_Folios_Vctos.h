@@ -28,6 +28,11 @@ class TActualiza_Folios_Vctos {
   int total_ = 0;
 };
 
+class TDialectoSQL;
+// The company's "VCTO" rows by due date, read in the run's transaction and held against other
+// writers until its commit (a payment saved meanwhile would be overwritten by the copy-back).
+QString Sentencia_Vencimientos_Refoliacion(const TDialectoSQL& d);
+
 // The caption of every box of the run.
 inline const QString kCaption_Refoliacion = QStringLiteral("Actualización de Base de Datos");
 // The mark of a settlement link to a maturity row that no longer exists.

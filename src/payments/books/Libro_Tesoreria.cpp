@@ -5,6 +5,7 @@
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
 
@@ -14,10 +15,14 @@ const QString TLibro_Pagos::kTitulo_Exporta = QStringLiteral(" Libro Pagos");
 namespace {
 // The remark of a book line by its five key columns. Lines without instrument code (repo
 // maturities, "CRVNC"/"VRCNC") hold NULL there: NULL and blank are the same key.
-const QString kClave_Observacion = QStringLiteral(
-    "WHERE Fecha_pago = :Fecha_pago AND Transaccion = :Transaccion AND Folio_Interno = :Folio_Interno"
-    " AND COALESCE(Nemotecnico, ' ') = COALESCE(:Nemotecnico, ' ')"
-    " AND COALESCE(Tipo_Movimiento, ' ') = COALESCE(:Tipo_Movimiento, ' ')");
+// Built for the run's engine: blank, '' and NULL alike, trailing blanks never counting.
+QString Clave_Observacion() {
+  const TDialectoSQL& d = Dialecto();
+  return QStringLiteral(
+             "WHERE Fecha_pago = :Fecha_pago AND Transaccion = :Transaccion AND Folio_Interno = :Folio_Interno AND ") +
+         d.Igual_Clave(QStringLiteral("Nemotecnico"), QStringLiteral(":Nemotecnico")) + QStringLiteral(" AND ") +
+         d.Igual_Clave(QStringLiteral("Tipo_Movimiento"), QStringLiteral(":Tipo_Movimiento"));
+}
 
 void Caja(const QString& sMensaje, const QString& sCaption, TTipoDialogo tipo = TTipoDialogo::Error) {
   Mensaje_Opciones(sMensaje, sCaption, tipo, {TBoton::Aceptar});
@@ -182,7 +187,7 @@ bool TLibro_Pagos::Selecciona(const TFiltros_Libro& f) {
   } panel{Aviso_Busqueda};
   TQuery obs;
   obs.SQL.Add(QStringLiteral("SELECT Observacion FROM KX_TES_PAGOS_OBS"));
-  obs.SQL.Add(kClave_Observacion);
+  obs.SQL.Add(Clave_Observacion());
   for (const auto& parte : partes) {
     TQuery q;
     q.SQL.Add(QStringLiteral("SELECT ") + kComunes + QStringLiteral(", ") +
@@ -254,7 +259,7 @@ bool TLibro_Pagos::Guarda_Observacion(int fila, bool bMarca, const QString& sObs
     TTransaccion tr;
     TQuery d;
     d.SQL.Add(QStringLiteral("DELETE FROM KX_TES_PAGOS_OBS"));
-    d.SQL.Add(kClave_Observacion);
+    d.SQL.Add(Clave_Observacion());
     clave(d);
     d.ExecSQL();
     TQuery i;

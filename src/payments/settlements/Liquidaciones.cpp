@@ -665,9 +665,9 @@ void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
         " AS tipo_movimiento, NRO_CUPON AS nro_cupon, FECHA_MOV AS fecha_mov, MONTO_UM_MOVIMIENTO AS"
         " monto_um_movimiento, MONTO_MC_MOVIMIENTO AS monto_mc_movimiento, MONEDA_INSTRUM AS moneda_cartera,"
         " MONTO_UM_PAGADO AS monto_um_pagado, MONTO_MC_PAGADO AS monto_mc_pagado FROM KX_TES_EGRING_PAGOS WHERE PID ="
-        " :Pid AND EMPRESA = :Empresa AND FOLIO_LIQUIDACION = :Folio AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND"
-        " LTRIM(RTRIM(COALESCE(FOLIO_INTERNO, ''))) <> '' ORDER BY FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON,"
-        " FOLIO_INTERNO"));
+        " :Pid AND EMPRESA = :Empresa AND FOLIO_LIQUIDACION = :Folio AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND NOT"));
+    q.SQL.Add(Dialecto().Blanco_O_Nulo(QStringLiteral("FOLIO_INTERNO")) +
+              QStringLiteral(" ORDER BY FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FOLIO_INTERNO"));
     q.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
   } else {
     q.SQL.Add(Sentencia_Liquidacion_Guardada(false));

@@ -60,6 +60,8 @@ TEST_F(PruebaInterfazReporte, DiaCompletoAlDestino) {
                          "DIVIDENDO|77|0|ACCION|ACCION|2025-03-03|USD|100.0", "VTA|200|0||VT|2025-03-03|CLP|500000.0",
                          "VTA|201|0||FCI|2025-03-03|CLP|300000.0", "VTA|202|0||FCI|2025-03-03|CLP|200000.0"}));
   EXPECT_EQ(Valor("SELECT COUNT(DISTINCT Fecha_Hora_Traspaso) || Login_Usuario FROM KX_REPORTE_TESORERIA"), "1prueba");
+  // The target's text compares as the main database's: trailing blanks never count.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM REPTES.INGRESOS_ZEV WHERE Bukrs = '001  ' AND ID = 'CT '"), "1");
   // The parameters of the run are kept.
   const TInterfaz_Reporte_Tesoreria::TUltimos u = interfaz.Lee_Parametros();
   EXPECT_EQ(u.sFecha, "03/03/2025");
@@ -161,6 +163,9 @@ TEST_F(PruebaInterfazReporte, CalificadorDeLaBaseDeReportes) {
       {"DB..", "MSSQL", "[DB].."},
       {"DB.dbo.", "MSSQL", "[DB].[dbo]."},
       {"SRV.DB.dbo.", "MSSQL", "[SRV].[DB].[dbo]."},
+      // Oracle keeps unquoted names upper-cased, and a quoted name is matched in its case.
+      {"reptes.", "ORACLE", "\"REPTES\"."},
+      {"Teso.Ingresos.", "ORACLE", "\"TESO\".\"INGRESOS\"."},
       {"DB.dbo.", "LOCAL", nullptr},
       {"x;DROP TABLE y;", "MSSQL", nullptr},
       {"REPTES", "LOCAL", nullptr},

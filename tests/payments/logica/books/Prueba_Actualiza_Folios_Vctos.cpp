@@ -6,6 +6,7 @@
 #include "Base_Datos_Prueba.h"
 #include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
+#include "Dialecto_SQL.h"
 #include "Egring.h"
 
 namespace {
@@ -203,4 +204,22 @@ TEST_F(ActualizaFoliosVctos, PreguntaAntesDeLaTransaccionYReleeLasFilas) {
   EXPECT_EQ(Contador(), "5");
 }
 
+}  // namespace
+
+namespace {
+// The rows are read under every engine's lock until the commit: SQL Server's table hint, Oracle's
+// lock of the rows read (after the ORDER BY), SQLite's write transaction.
+TEST(SentenciaRefoliacion, ElBloqueoDeCadaMotor) {
+  const QString oracle = Sentencia_Vencimientos_Refoliacion(Dialecto("ORACLE"));
+  EXPECT_TRUE(
+      oracle.endsWith(" FROM KX_TES_EGRING WHERE Empresa = :Empresa AND Transaccion = 'VCTO' ORDER BY "
+                      "Fecha_Mov FOR UPDATE"))
+      << oracle.toStdString();
+  const QString mssql = Sentencia_Vencimientos_Refoliacion(Dialecto("MSSQL"));
+  EXPECT_TRUE(
+      mssql.endsWith(" FROM KX_TES_EGRING WITH (UPDLOCK, HOLDLOCK) WHERE Empresa = :Empresa AND Transaccion = "
+                     "'VCTO' ORDER BY Fecha_Mov"))
+      << mssql.toStdString();
+  EXPECT_FALSE(Sentencia_Vencimientos_Refoliacion(Dialecto("LOCAL")).contains("FOR UPDATE"));
+}
 }  // namespace

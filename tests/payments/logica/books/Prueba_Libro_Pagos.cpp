@@ -86,6 +86,17 @@ TEST_F(LibroPagos, LaObservacionDeUnaLineaSinNemotecnicoSeEncuentraYSeReemplaza)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS_OBS"), "1");
   ASSERT_TRUE(visor.Selecciona(f));
   EXPECT_EQ(visor.T_Tmp_Pagos.FieldByName("OBSERVACION").AsString(), "SEGUNDA");
+  // A remark kept with its blank instrument code as '' or blanks, or its movement type with
+  // trailing blanks (another engine's or an earlier run's row), is the same line's.
+  for (const char* nemotecnico : {"''", "' '", "NULL"}) {
+    SCOPED_TRACE(nemotecnico);
+    Ejecuta(QString("UPDATE KX_TES_PAGOS_OBS SET Nemotecnico = %1, Tipo_Movimiento = Tipo_Movimiento || '  '")
+                .arg(nemotecnico));
+    ASSERT_TRUE(visor.Selecciona(f));
+    EXPECT_EQ(visor.T_Tmp_Pagos.FieldByName("OBSERVACION").AsString(), "SEGUNDA");
+    ASSERT_TRUE(visor.Guarda_Observacion(0, true, "segunda"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_PAGOS_OBS"), "1");
+  }
 }
 
 // A portfolio code that several companies use: the row's company's portfolio gives the
