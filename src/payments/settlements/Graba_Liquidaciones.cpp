@@ -358,7 +358,7 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
                     Dialecto().Tabla_Verificada(QStringLiteral("KX_TES_EGRING_LIQUIDACION")) +
                     QStringLiteral(" WHERE EMPRESA = :Empresa AND TRANSACCION = 'LIQTES' AND FOLIO_INTERNO = :Folio"
                                    " AND FOLIO_INTERNO_EGRING NOT LIKE '") +
-                    kMarca_Sin_Flujo + QStringLiteral("%'"));
+                    kMarca_Sin_Flujo + QStringLiteral("%'") + Dialecto().Bloqueo_Verificada());
       ligas.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
       ligas.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
       ligas.Open();

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "Anulacion.h"
+#include "Busqueda.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Liquidaciones.h"
@@ -495,29 +496,42 @@ enum TCamino {
   Anula_Y_Liquida,
   Otro_Paga_Sin_Banco,
   Otro_Paga_Con_Banco,
-  Otro_Liquida
+  Otro_Liquida,
+  // The account or the date changed after the amounts were proposed: typed, looked up, given by
+  // "Cuenta Banco", or a settlement's date moved to a day without a rate.
+  Cuenta_Tecleada,
+  Cuenta_Buscada,
+  Cuenta_Banco_Despues,
+  Liquida_Cuenta_Cambiada,
+  Liquida_Fecha_Sin_Tasa
 };
 
-const char* const kNombres[kDims][9] = {{},
-                                        {"SinCodigo", "ConDefinicion", "ConDescriptor"},
-                                        {"UnaCartera", "DosCarteras", "Consolidada", "OtraEmpresa"},
-                                        {"VenceAntes", "VenceHasta", "VenceDespues", "Bisiesto"},
-                                        {"LiqAlVencimiento", "LiqPosterior"},
-                                        {"CuentaMonedaFlujo", "CuentaOtraMoneda"},
-                                        {"SinMovtoCaja", "MovtoCaja"},
-                                        {"Impago", "PagadoEnParte"},
-                                        {"Todos", "SoloPendientes"},
-                                        {"MarcaTodo", "DetalleUM", "DetalleMC", "LiquidaPropuesta", "LiquidaEditada",
-                                         "AnulaYLiquida", "OtroPagaSinBanco", "OtroPagaConBanco", "OtroLiquida"}};
+const char* const kNombres[kDims][14] = {
+    {},
+    {"SinCodigo", "ConDefinicion", "ConDescriptor"},
+    {"UnaCartera", "DosCarteras", "Consolidada", "OtraEmpresa"},
+    {"VenceAntes", "VenceHasta", "VenceDespues", "Bisiesto"},
+    {"LiqAlVencimiento", "LiqPosterior"},
+    {"CuentaMonedaFlujo", "CuentaOtraMoneda"},
+    {"SinMovtoCaja", "MovtoCaja"},
+    {"Impago", "PagadoEnParte"},
+    {"Todos", "SoloPendientes"},
+    {"MarcaTodo", "DetalleUM", "DetalleMC", "LiquidaPropuesta", "LiquidaEditada", "AnulaYLiquida", "OtroPagaSinBanco",
+     "OtroPagaConBanco", "OtroLiquida", "CuentaTecleada", "CuentaBuscada", "CuentaBancoDespues",
+     "LiquidaCuentaCambiada", "LiquidaFechaSinTasa"}};
 
 int Tamano(int d) {
-  static const int t[kDims] = {static_cast<int>(Formas().size()), 3, 4, 4, 2, 2, 2, 2, 2, 9};
+  static const int t[kDims] = {static_cast<int>(Formas().size()), 3, 4, 4, 2, 2, 2, 2, 2, 14};
   return t[d];
 }
 
 using TCaso = std::array<int, kDims>;
 
-bool Camino_Liquida(int c) { return c == Liquida_Propuesta || c == Liquida_Editada || c == Anula_Y_Liquida; }
+bool Camino_Liquida(int c) {
+  return c == Liquida_Propuesta || c == Liquida_Editada || c == Anula_Y_Liquida || c == Liquida_Cuenta_Cambiada ||
+         c == Liquida_Fecha_Sin_Tasa;
+}
+bool Camino_Cambia_Cuenta(int c) { return c == Cuenta_Tecleada || c == Cuenta_Buscada || c == Cuenta_Banco_Despues; }
 bool Carrera(int c) { return c == Otro_Paga_Sin_Banco || c == Otro_Paga_Con_Banco || c == Otro_Liquida; }
 
 // Cases that cannot happen as planted: another copy paying or settling needs a flow that both
@@ -681,6 +695,9 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
                                         : TFecha::Desde(2025, 4, 10);
     }
     dLiquida_ = c[kFecha_Liq] == En_Vencimiento ? dVence_ : dVence_.Suma_Dias(3);
+    dSin_Tasa_ = dVence_.Suma_Dias(7);
+    const std::vector<TFecha> dias = Dias_Con_Tasa();
+    while (std::find(dias.begin(), dias.end(), dSin_Tasa_) != dias.end()) dSin_Tasa_ = dSin_Tasa_.Suma_Dias(1);
     Planta_Base();
     Planta_Caso();
     Descarga_Todas_Las_Tablas();
@@ -1057,9 +1074,16 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
       const QString sMoneda = bMovto ? Moneda_Cuenta(x.pata) : x.pata.sMoneda_MC;
       const double fUM = UM_Fila(x);
       const double fMC = Redondea(Convierte(fUM, x.pata.sUnidad_Fila, sMoneda, dHasta_), sMoneda == kCLP ? 0 : 2);
+      // The account the amounts are first proposed for, in another currency than the case's, and
+      // the case's account the row ends with.
+      const QString sCaso = Moneda_Cuenta(x.pata), sOtra = sCaso == kUSD ? kCLP : kUSD;
       pagos.Pago(
           [&](TEditor_Pago& e) {
             e.Abre();
+            if (Camino_Cambia_Cuenta(iCamino)) {
+              e.Sale_Banco("BANCO2");
+              e.Sale_Cuenta(Cuenta_De(sOtra));
+            }
             e.Sale_Fecha(dHasta_);
             if (iCamino == Detalle_MC) {
               e.Sale_Monto_UM(fUM);
@@ -1067,10 +1091,36 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
             } else {
               e.Sale_Monto_UM(fUM);
             }
+            if (iCamino == Cuenta_Tecleada) {
+              e.Sale_Banco("BANCO1");
+              e.Sale_Cuenta(Cuenta_De(sCaso));
+            } else if (iCamino == Cuenta_Buscada) {
+              e.Fila.sCodigo_Banco = "BANCO1";
+              const QString sBuscada = Cuenta_De(sCaso);
+              dialogos->Guion<TBusqueda>([sBuscada](TBusqueda& b) {
+                b.Posiciona("Nro_Cuenta", sBuscada);
+                return int(mrOk);
+              });
+              e.Busca_Cuenta();
+            }
             return mrOk;
           },
           dHasta_);
-      if (iCamino == Detalle_MC) {
+      if (iCamino == Cuenta_Banco_Despues)
+        pagos.Cuenta_Banco([&](TBanco_Cuenta_Pago& b) {
+          b.sBanco = "BANCO1";
+          b.sCuenta = Cuenta_De(sCaso);
+          return int(mrOk);
+        });
+      if (Camino_Cambia_Cuenta(iCamino)) {
+        // Whatever account the row ends with (a search restricted to the operation's currency
+        // may offer another), its paid MC is in that account's currency under "MOVTO_CAJA", and in
+        // the flow's own otherwise.
+        const TFila_Pago& f = pagos.Filas.Fila(v[0]);
+        const QString sCuenta = f.sCuenta_Banco.trimmed();
+        const QString sMoneda_Final = bMovto ? sCuenta.mid(4) : x.pata.sMoneda_MC;
+        Espera_Pago(x, dHasta_, fUM, x.pata.sUnidad_Fila, sMoneda_Final, fUM, f.sCodigo_Banco.trimmed(), sCuenta);
+      } else if (iCamino == Detalle_MC) {
         x.bPagado = true;
         x.dPago = dHasta_;
         x.fMC_Pagado = fMC;
@@ -1093,7 +1143,9 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
 
   // The settlement of the first listed flow through BANCO1 in the case's account currency; its
   // proposal (or half its UM, edited) is checked against the oracle. False when not settled.
-  bool Liquida(const QString& sPid, bool bEditada, bool bGraba, TPlantado** liquidado = nullptr) {
+  bool Liquida(const QString& sPid, int iCamino, bool bGraba, TPlantado** liquidado = nullptr) {
+    const bool bEditada = iCamino == Liquida_Editada;
+    bSin_Tasa_Rechaza_ = false;
     TSeleccion_Liquidaciones s(sPid);
     EXPECT_TRUE(s.Selecciona(Filtros(), true, dHasta_));
     const std::vector<TFila_Liquidacion> filas = s.Filas(true);
@@ -1110,9 +1162,24 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
     TLiquidacion_Det det(sPid, dHasta_);
     det.Carga_Nueva(filas, marcas);
     const QString sMoneda = Moneda_Cuenta(x->pata);
-    det.sBanco = "BANCO1";
-    det.sCuenta = Cuenta_De(sMoneda);
+    // Proposed first for an account in another currency, then the case's account typed.
+    const bool bCambia = iCamino == Liquida_Cuenta_Cambiada;
+    det.sBanco = bCambia ? "BANCO2" : "BANCO1";
+    det.sCuenta = Cuenta_De(bCambia ? (sMoneda == kUSD ? kCLP : kUSD) : sMoneda);
     EXPECT_TRUE(det.Sale_Fecha(dLiquida_)) << Mensajes().join(" / ").toStdString();
+    if (bCambia) {
+      det.sBanco = "BANCO1";
+      det.Sale_Banco();
+      det.sCuenta = Cuenta_De(sMoneda);
+      det.Sale_Cuenta();
+    }
+    TFecha dPago = dLiquida_;
+    if (iCamino == Liquida_Fecha_Sin_Tasa) {
+      // Moved to a day without a rate: refused unless the flow is already in the account's currency.
+      dPago = dSin_Tasa_;
+      det.Sale_Fecha(dPago);
+      bSin_Tasa_Rechaza_ = x->pata.sUnidad_Fila != sMoneda;
+    }
     double fUM = UM_Fila(*x);
     if (bEditada && !det.Detalle.empty()) {
       TDetalle_Liquidacion d = det.Detalle.front();
@@ -1123,7 +1190,7 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
       det.Fija_Pago(0, d);
     }
     if (!det.Acepta()) return false;
-    Espera_Pago(*x, dLiquida_, fUM, x->pata.sUnidad_Fila, sMoneda, fUM, "BANCO1", Cuenta_De(sMoneda));
+    Espera_Pago(*x, dPago, fUM, x->pata.sUnidad_Fila, sMoneda, fUM, "BANCO1", Cuenta_De(sMoneda));
     x->fMC_Pagado = Redondea(x->fMC_Pagado, sMoneda == kCLP ? 0 : 2);
     if (!bGraba) return true;
     return Graba_Liquidaciones(sPid, sPid.toDouble(), QStringLiteral("Mantenedor de Liquidaciones")).Completa();
@@ -1139,6 +1206,8 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
 
   const QString kPid_A = QStringLiteral("6161"), kPid_B = QStringLiteral("6262");
   const TForma* forma_ = nullptr;
+  TFecha dSin_Tasa_;  // a day after the due date without any rate
+  bool bSin_Tasa_Rechaza_ = false;
   TFecha dDesde_, dHasta_, dVence_, dLiquida_;
   QString sCartera_;
   std::vector<TPlantado> plantados_;
@@ -1154,7 +1223,7 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
   const int iCamino = c[kCamino];
   const QString sTitulo = QStringLiteral("Mantenedor de Liquidaciones");
 
-  if (iCamino == Marca_Todo || iCamino == Detalle_UM || iCamino == Detalle_MC) {
+  if (iCamino == Marca_Todo || iCamino == Detalle_UM || iCamino == Detalle_MC || Camino_Cambia_Cuenta(iCamino)) {
     TPagos_Tesoreria pagos{kPid_A};
     pagos.bMovto_Caja = bMovto;
     pagos.Filtros = Filtros();
@@ -1172,7 +1241,7 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
       ASSERT_TRUE(s.Selecciona(Filtros(), true, dHasta_));
       Verifica_Listado(s.Filas(true), "liquidaciones");
     }
-    const bool bLiquida = Liquida(kPid_A, iCamino == Liquida_Editada, true);
+    const bool bLiquida = Liquida(kPid_A, iCamino, true);
     const QStringList m = Mensajes();
     TPlantado* x = nullptr;
     for (TPlantado& p : plantados_)
@@ -1181,6 +1250,11 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
       // A flow paid in part is refused, untouched.
       EXPECT_FALSE(bLiquida);
       EXPECT_TRUE(m.contains("No se pueden liquidar registros que estan pagados")) << m.join(" / ").toStdString();
+      x->bPagado = false;
+    } else if (x && iCamino == Liquida_Fecha_Sin_Tasa && bSin_Tasa_Rechaza_) {
+      // No rate on the new date: "Aceptar" refuses with the conversion's box; nothing is settled.
+      EXPECT_FALSE(bLiquida);
+      EXPECT_TRUE(m.join(" ").contains("No se registra")) << m.join(" / ").toStdString();
       x->bPagado = false;
     } else if (x) {
       EXPECT_TRUE(bLiquida) << m.join(" / ").toStdString();
@@ -1205,12 +1279,12 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
       EXPECT_EQ(p.fMC, 0);
       EXPECT_EQ(p.sBanco, "");
       for (TPlantado& y : plantados_) y.bActuado = false;
-      EXPECT_TRUE(Liquida(kPid_A, false, true)) << Mensajes().join(" / ").toStdString();
+      EXPECT_TRUE(Liquida(kPid_A, Liquida_Propuesta, true)) << Mensajes().join(" / ").toStdString();
     }
   } else if (iCamino == Otro_Paga_Sin_Banco || iCamino == Otro_Paga_Con_Banco) {
     // This copy builds its settlement; another pays the flow and saves; this copy's save is told.
     TPlantado* x = nullptr;
-    const bool bLista = Liquida(kPid_A, false, false, &x);
+    const bool bLista = Liquida(kPid_A, Liquida_Propuesta, false, &x);
     if (!x) {
       EXPECT_FALSE(bLista);
     } else {
@@ -1258,7 +1332,7 @@ TEST_P(EspacioFlujos, ListaPagaYLiquidaSegunElOraculo) {
     std::vector<TPlantado> pagados = plantados_;
     for (TPlantado& y : plantados_) y.bActuado = false;
     TPlantado* x = nullptr;
-    const bool bLiquida = Listada_En_Liquidaciones() && Liquida(kPid_B, false, true, &x);
+    const bool bLiquida = Listada_En_Liquidaciones() && Liquida(kPid_B, Liquida_Propuesta, true, &x);
     Mensajes();
     const TResultado_Grabacion r = pagos.Graba();
     const QStringList m = Mensajes();
