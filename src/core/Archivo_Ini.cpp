@@ -86,18 +86,6 @@ void TArchivoIni::Carga() {
       if (!utf16) return bytes[i] == c;
       return i + 1 < bytes.size() && bytes[le ? i : i + 1] == c && bytes[le ? i + 1 : i] == '\0';
     };
-    auto decodifica = [&](const QByteArray& b) -> QString {
-      switch (codificacion_) {
-        case TCodificacion::Ansi: return Desde_Texto_Ansi(b);
-        case TCodificacion::Utf8:
-        case TCodificacion::Utf8_Con_Marca: return QString::fromUtf8(b);
-        default: {
-          QStringDecoder d(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
-          return d.decode(b);
-        }
-      }
-    };
     QString seccion;
     qsizetype inicio = marca_.size();
     while (inicio < bytes.size()) {
@@ -110,7 +98,7 @@ void TArchivoIni::Carga() {
       l.bruto = bytes.mid(inicio, fin_texto - inicio);
       l.fin = bytes.mid(fin_texto, fin_linea - fin_texto);
       l.original = true;
-      l.texto = decodifica(l.bruto);
+      l.texto = Decodifica(l.bruto);
       if (fin_.isEmpty() && !l.fin.isEmpty()) fin_ = l.fin;
       const QString t = l.texto.trimmed();
       if (Es_Encabezado(t)) {
@@ -194,10 +182,46 @@ bool TArchivoIni::Rechaza(const QString& sMotivo) {
   return false;
 }
 
+QString TArchivoIni::Motivo_Codificacion(const QString& seccion, const QString& clave, const QString& valor) const {
+  const auto no_guarda = [this](const QString& texto) -> QString {
+    if (Decodifica(Codifica(texto)) == texto) return {};
+    // The first character that comes back as another one.
+    for (qsizetype i = 0; i < texto.size();) {
+      const qsizetype n = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+      const QString c = texto.mid(i, n);
+      if (Decodifica(Codifica(c)) != c) return c;
+      i += n;
+    }
+    return texto;
+  };
+  const auto motivo = [this](const QString& sNombre, const QString& sQue, const QString& c) {
+    return sNombre + QStringLiteral(" no se puede escribir: ") + sQue + QStringLiteral(" \"") + c +
+           QStringLiteral("\", que un archivo ") + Nombre_Codificacion() + QStringLiteral(" no puede guardar");
+  };
+  if (const QString c = no_guarda(seccion); !c.isEmpty())
+    return motivo(QStringLiteral("la sección \"") + seccion + QLatin1Char('"'), QStringLiteral("lleva"), c);
+  const QString nombre = QStringLiteral("la clave \"") + clave + QLatin1Char('"');
+  if (const QString c = no_guarda(clave); !c.isEmpty()) return motivo(nombre, QStringLiteral("lleva"), c);
+  if (const QString c = no_guarda(valor); !c.isEmpty()) return motivo(nombre, QStringLiteral("su valor lleva"), c);
+  return {};
+}
+
+QString TArchivoIni::Nombre_Codificacion() const {
+  switch (codificacion_) {
+    case TCodificacion::Ansi: return QStringLiteral("ANSI (Windows-1252)");
+    case TCodificacion::Utf8:
+    case TCodificacion::Utf8_Con_Marca: return QStringLiteral("UTF-8");
+    case TCodificacion::Utf16_LE:
+    case TCodificacion::Utf16_BE: return QStringLiteral("UTF-16");
+  }
+  return {};
+}
+
 bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor) {
   // What would not read back is refused: the file and the reads stay as they were.
   if (const QString m = Motivo_Seccion(seccion); !m.isEmpty()) return Rechaza(m);
   if (const QString m = Motivo_Clave(clave, valor); !m.isEmpty()) return Rechaza(m);
+  if (const QString m = Motivo_Codificacion(seccion, clave, valor); !m.isEmpty()) return Rechaza(m);
   std::vector<Linea> previas = lineas_;
   const QString texto = clave + QLatin1Char('=') + valor;
   const int i = Busca_Clave(seccion, clave);
@@ -224,8 +248,10 @@ bool TArchivoIni::Escribe_Texto(const QString& seccion, const QString& clave, co
 
 bool TArchivoIni::Reemplaza_Seccion(const QString& seccion, const QList<QPair<QString, QString>>& claves) {
   if (const QString m = Motivo_Seccion(seccion); !m.isEmpty()) return Rechaza(m);
-  for (const auto& [clave, valor] : claves)
+  for (const auto& [clave, valor] : claves) {
     if (const QString m = Motivo_Clave(clave, valor); !m.isEmpty()) return Rechaza(m);
+    if (const QString m = Motivo_Codificacion(seccion, clave, valor); !m.isEmpty()) return Rechaza(m);
+  }
   std::vector<Linea> previas = lineas_;
   std::vector<Linea> quedan;
   quedan.reserve(lineas_.size() + claves.size() + 1);
@@ -263,6 +289,22 @@ QByteArray TArchivoIni::Codifica(const QString& texto) const {
           codificacion_ == TCodificacion::Utf16_LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
           QStringConverter::Flag::Stateless);
       return utf16.encode(texto);
+    }
+  }
+  return {};
+}
+
+QString TArchivoIni::Decodifica(const QByteArray& bytes) const {
+  switch (codificacion_) {
+    case TCodificacion::Ansi: return Desde_Texto_Ansi(bytes);
+    case TCodificacion::Utf8:
+    case TCodificacion::Utf8_Con_Marca: return QString::fromUtf8(bytes);
+    case TCodificacion::Utf16_LE:
+    case TCodificacion::Utf16_BE: {
+      QStringDecoder utf16(
+          codificacion_ == TCodificacion::Utf16_LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+          QStringConverter::Flag::Stateless);
+      return utf16.decode(bytes);
     }
   }
   return {};

@@ -29,7 +29,8 @@ class TArchivoIni {
   // Sets a key and writes the file at once (atomically). False when the file cannot be written,
   // or when what is given would not read back (a line break in the section, key or value, blanks
   // around the key, section or value, a value between quotes, "=" in the key, "]" in the
-  // section): the file and the reads then stay as they were.
+  // section, a character the file's encoding cannot hold): the file and the reads then stay as
+  // they were.
   bool Escribe_Texto(const QString& seccion, const QString& clave, const QString& valor);
   // Erases the section and writes it again with the keys in order (none: the section is gone),
   // in one write of the file. False when the file cannot be written, as Escribe_Texto.
@@ -55,6 +56,11 @@ class TArchivoIni {
   int Busca_Clave(const QString& seccion, const QString& clave) const;
   Linea Nueva_Linea(const QString& texto, const QString& seccion, const QString& clave) const;
   QByteArray Codifica(const QString& texto) const;
+  QString Decodifica(const QByteArray& bytes) const;
+  // Why the section, key or value would not come back from the file's encoding ("Ω" in an ANSI
+  // file); empty when they would.
+  QString Motivo_Codificacion(const QString& seccion, const QString& clave, const QString& valor) const;
+  QString Nombre_Codificacion() const;
   bool Guarda();
   bool Rechaza(const QString& sMotivo);
   bool Guarda_O_Restituye(std::vector<Linea> previas);

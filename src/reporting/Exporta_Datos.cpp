@@ -237,12 +237,13 @@ void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& c
       return;
     }
     bExporta_Todos_Campos = true;
+    // Workbook and HTML alike, the numbers as the printed report shows them: a zero is 0 (the
+    // report prints "0,00"); a null amount, as in a header, blank or totals row, is an empty cell.
     if (bUsa_LibXL && filas < kFilas_Libro) {
-      // The numbers as the report prints them: a zero is 0, only a missing one is blank.
       Genera_Excel_Query_Como_Informe(datos, sTitulo);
       return;
     }
-    Genera_Html_Excel_Query(sArchivo, datos, QStringLiteral(" "), false);
+    Genera_Html_Excel_Query_Como_Informe(sArchivo, datos, QStringLiteral(" "));
     Abre_Archivo_Generado(sArchivo, true, true);
   });
 }

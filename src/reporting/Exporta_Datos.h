@@ -49,7 +49,7 @@ void Btn_ExcelClick(TFuente_Exporta& fuente);
 // choice was cancelled or the write failed, its box shown).
 bool Exporta_Query_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
 // A query under a title, without download audit; its numbers as its printed report shows them
-// (a null one blank, a zero 0).
+// (a null one blank, a zero 0), in the workbook and in the HTML file alike.
 void Exporta_Query_Libro_Excel(TQuery& consulta, const std::vector<TDefCampo>& columnas, const QString& sTitulo);
 // A memory table under a title, with download audit inside the caller's transaction, if any.
 void Exporta_MemTable_Excel(TTablaMemoria& tabla, const QString& sTitulo);

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "Correo.h"
+#include "DM_Global_Var.h"
 #include "Dialogos.h"
 #include "Plataforma.h"
 
@@ -13,8 +14,10 @@ std::shared_ptr<const TFiltro_Exportacion> Filtro_PDF() {
     f->Descripcion = QStringLiteral("Archivo PDF");
     f->Extension = QStringLiteral(".pdf");
     f->Exporta = [](const TReportePreparado& r, const QString& nombre, QString* error) {
+      // In the folder where the program writes its exports, as the workbooks.
+      const QString carpeta = sDirExcel.trimmed().isEmpty() ? QDir::homePath() : sDirExcel;
       const QString archivo = Dialogos().Elegir_Archivo_Guardar(QStringLiteral("Exportar a PDF"),
-                                                                QDir::home().filePath(nombre + QStringLiteral(".pdf")),
+                                                                QDir(carpeta).filePath(nombre + QStringLiteral(".pdf")),
                                                                 QStringLiteral("Archivo PDF|*.pdf"));
       if (archivo.isEmpty()) return false;  // cancelled
       return r.Exporta_PDF(archivo, error);

@@ -87,12 +87,14 @@ void Genera_Texto(TEscritor escritor, const QString& sArchivo, const QString& sS
 // The HTML workbook's numbers keep "." and ","; its style tells the spreadsheet how to show them.
 QString Numero_Html(double valor) { return Formatea_Numero(valor, QStringLiteral("#,##0.00000000"), TSeparadores{}); }
 
-QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuestra_Ceros) {
+QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuestra_Ceros, bool bNulo_Blanco) {
   const QVariant valor = datos.Valor(fila, campo);
   switch (datos.Clase(campo)) {
     case TClaseCampo::Numero: {
       const double numero = Valor_Numero(valor);
-      if ((!bMuestra_Ceros && numero == 0) || !std::isfinite(numero)) return QStringLiteral("<TD class=xl24>");
+      const bool nulo = valor.isNull() || !valor.isValid();
+      if ((!bMuestra_Ceros && numero == 0) || (bNulo_Blanco && nulo) || !std::isfinite(numero))
+        return QStringLiteral("<TD class=xl24>");
       return QStringLiteral("<TD class=xl24>") + Numero_Html(numero);
     }
     case TClaseCampo::Fecha: {
@@ -113,7 +115,7 @@ QString Celda_Html(const TDatos_Exporta& datos, int fila, int campo, bool bMuest
 }
 
 void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
-                 bool bMuestra_Ceros) {
+                 bool bMuestra_Ceros, bool bNulo_Blanco = false) {
   const TDevuelve_Memoria_Al_Salir devuelve;
   QString titulo = sTitulo;
   QString pie;
@@ -189,7 +191,7 @@ void Genera_Html(TEscritor escritor, const QString& sArchivo, const TDatos_Expor
   for (int f = 0; f < filas; ++f) {
     a.Linea(QStringLiteral("<tr>"));
     for (int c : campos) {
-      a.Linea(Celda_Html(datos, f, c, bMuestra_Ceros));
+      a.Linea(Celda_Html(datos, f, c, bMuestra_Ceros, bNulo_Blanco));
       a.Linea(QStringLiteral("</TD >"));
     }
     a.Linea(QStringLiteral("</tr>"));
@@ -223,6 +225,10 @@ void Genera_Texto_MemTable(const QString& sArchivo, const QString& sSeparador, c
 void Genera_Html_Excel_Query(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                              bool bMuestra_Ceros) {
   Genera_Html(TEscritor::Query, sArchivo, datos, sTitulo, bMuestra_Ceros);
+}
+void Genera_Html_Excel_Query_Como_Informe(const QString& sArchivo, const TDatos_Exporta& datos,
+                                          const QString& sTitulo) {
+  Genera_Html(TEscritor::Query, sArchivo, datos, sTitulo, true, true);
 }
 void Genera_Html_Excel_Tabla(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                              bool bMuestra_Ceros) {

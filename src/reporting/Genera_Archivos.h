@@ -27,6 +27,9 @@ void Genera_Texto_MemTable(const QString& sArchivo, const QString& sSeparador, c
 // bMuestra_Ceros; the other two write every field and show zeros.
 void Genera_Html_Excel_Query(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                              bool bMuestra_Ceros);
+// The query's numbers as its printed report shows them, as Genera_Excel_Query_Como_Informe
+// writes them: a null one blank, every other its value, zeros too.
+void Genera_Html_Excel_Query_Como_Informe(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo);
 void Genera_Html_Excel_Tabla(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,
                              bool bMuestra_Ceros);
 void Genera_Html_Excel_MemTable(const QString& sArchivo, const TDatos_Exporta& datos, const QString& sTitulo,

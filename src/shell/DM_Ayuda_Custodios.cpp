@@ -79,7 +79,8 @@ bool Ayuda_Custodio(const QString& sEmpresa, const QString& sMoneda, const QStri
   q.Close();
   bEncontrado = !t.IsEmpty();
   t.Posiciona(QStringLiteral("Codigo_Identidad"), sCustodio);
-  t.Caption = sTipo_Cuenta + QStringLiteral(" para: ") + sEmpresa + QStringLiteral(" en moneda ") + sMoneda;
+  t.Caption = sTipo_Cuenta + QStringLiteral(" para: ") + sEmpresa;
+  if (con_moneda) t.Caption += QStringLiteral(" en moneda ") + sMoneda;
   if (t.Ejecutar() && bEncontrado)
     sCustodio = t.Texto(QStringLiteral("Codigo_Identidad"));
   else

@@ -196,6 +196,72 @@ TEST(ArchivoIni, LoQueNoSeLeeDeVueltaSeRechaza) {
   }
 }
 
+// A character the file's encoding cannot hold would come back as "?": an ANSI (Windows-1252)
+// file refuses it, naming it, and stays as it was; a UTF-8 or UTF-16 file takes it. What the
+// code page holds (its 0x80..0x9F block and the bytes it leaves unassigned too) is written.
+TEST(ArchivoIni, LoQueLaCodificacionNoGuardaSeRechaza) {
+  const QString antes = "[General]\r\nPais=Perú\r\n";
+  auto utf16 = [](const QString& t) {
+    return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(t));
+  };
+  const QString griego = QString::fromUtf8("C:\\Έγγραφα\\ZEV");
+  const QString suelto = QString(QChar(0xD800)) + "x";  // a lone surrogate
+  struct Caso {
+    const char* nombre;
+    QByteArray contenido;
+    QString seccion, clave, valor;
+    QString motivo;  // empty: written and read back
+  };
+  const QString ansi = " no puede guardar";
+  const Caso casos[] = {
+      {"omega en ANSI", A_Texto_Ansi(antes), "General", "B", "Ω",
+       "la clave \"B\" no se puede escribir: su valor lleva \"Ω\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"carpeta griega en ANSI", A_Texto_Ansi(antes), "General", "Dir", griego,
+       "la clave \"Dir\" no se puede escribir: su valor lleva \"Έ\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"polaco en ANSI", A_Texto_Ansi(antes), "General", "Ciudad", "Łódź",
+       "la clave \"Ciudad\" no se puede escribir: su valor lleva \"Ł\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"chino en ANSI", A_Texto_Ansi(antes), "General", "Ciudad", "北京",
+       "la clave \"Ciudad\" no se puede escribir: su valor lleva \"北\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"clave en ANSI", A_Texto_Ansi(antes), "General", "Año_Ω", "1",
+       "la clave \"Año_Ω\" no se puede escribir: lleva \"Ω\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"seccion en ANSI", A_Texto_Ansi(antes), "Ωmega", "B", "1",
+       "la sección \"Ωmega\" no se puede escribir: lleva \"Ω\", que un archivo ANSI (Windows-1252)" + ansi},
+      {"sustituto suelto en UTF-8", antes.toUtf8(), "General", "B", suelto,
+       "la clave \"B\" no se puede escribir: su valor lleva \"" + QString(QChar(0xD800)) + "\", que un archivo UTF-8" +
+           ansi},
+      {"lo que el codigo de pagina tiene",
+       A_Texto_Ansi(antes),
+       "General",
+       "B",
+       QString::fromUtf8("Perú € Œuvre – ÿ") + QChar(0x81),
+       {}},
+      {"griego y chino en UTF-8", antes.toUtf8(), "General", "Dir", griego + "北京", {}},
+      {"griego y chino en UTF-16", utf16(antes), "General", "Dir", griego + "北京", {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QTemporaryDir dir;
+    const QString ruta = Escribe(dir, c.contenido);
+    TArchivoIni ini(ruta);
+    EXPECT_EQ(ini.Lee_Texto("General", "Pais"), "Perú");
+    const bool escrito = ini.Escribe_Texto(c.seccion, c.clave, c.valor);
+    EXPECT_EQ(escrito, c.motivo.isEmpty());
+    if (c.motivo.isEmpty()) {
+      const TArchivoIni relee(ruta);
+      EXPECT_EQ(relee.Lee_Texto(c.seccion, c.clave), c.valor);
+      EXPECT_EQ(relee.Lee_Texto("General", "Pais"), "Perú");
+      continue;
+    }
+    EXPECT_EQ(ini.Error_Escritura(), "No se pudo escribir el archivo " + ruta + ": " + c.motivo);
+    EXPECT_FALSE(ini.Reemplaza_Seccion(c.seccion, {{"A", "1"}, {c.clave, c.valor}}));
+    EXPECT_EQ(ini.Error_Escritura(), "No se pudo escribir el archivo " + ruta + ": " + c.motivo);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.contenido);
+    EXPECT_EQ(ini.Lee_Texto(c.seccion, c.clave, "sin"), "sin");
+  }
+}
+
 // Reading every key of a big section looks at each line a bounded number of times, and a
 // write keeps every key where it is found.
 TEST(ArchivoIni, LeerTodaUnaSeccionGrandeEsLineal) {

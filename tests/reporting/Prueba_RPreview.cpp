@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,8 +274,16 @@ TEST_F(VistaPrevia, MenusDeExportacionYContextual) {
   B(*frm, "openB")->click();
   EXPECT_EQ(frm->PageCount(), 3);
   EXPECT_EQ(frm->windowTitle(), nombre);  // the caption is the opened report's name
+  // The PDF choice starts in the folder of the program's exports, under the report's name.
+  sDirExcel = dir.filePath("excel") + "/";
+  dialogos->carpetas_archivo.clear();
   B(*frm, "PdfB")->click();
   EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
+  ASSERT_EQ(dialogos->carpetas_archivo.size(), 1);
+  const QFileInfo inicial(dialogos->carpetas_archivo[0]);
+  EXPECT_EQ(inicial.path() + "/", sDirExcel);
+  EXPECT_EQ(inicial.suffix(), "pdf");
+  EXPECT_FALSE(inicial.completeBaseName().isEmpty());
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 

@@ -54,7 +54,7 @@ TEST_F(Cuentas, Ayuda_Custodio_Filtra_Por_Moneda_Y_Corta_Nombres) {
   EXPECT_EQ(banco, "BLARGO");
   ASSERT_EQ(busquedas.size(), 1);
   const TBusqueda_Vista& v = busquedas[0];
-  EXPECT_EQ(v.caption, "BCO para: 001 en moneda ");
+  EXPECT_EQ(v.caption, "BCO para: 001");  // no currency: no " en moneda "
   EXPECT_EQ(v.titulos, QStringList({"Código", "Razón Social"}));
   ASSERT_EQ(v.filas.size(), 2);  // the holder without identity is left out
   EXPECT_EQ(v.filas[0], QStringList({"BCH", "BANCO DE CHILE"}));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +126,40 @@ TEST_F(Dialogo_Busqueda, Custodios_Buscar_Por_Razon_Social_Y_Cancelar) {
   };
   EXPECT_TRUE(Ayuda_Custodio("001", "", "BCO", banco, TFecha::Desde(2025, 1, 1)));
   EXPECT_EQ(banco, "BCH");
+}
+
+// Every column of the account lookup is as wide as its texts and its title: an upper-case
+// description of thirty characters shows whole, beside its short code and currency.
+TEST_F(Dialogo_Busqueda, Cuentas_Muestran_Sus_Textos_Enteros) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+      "Moneda, Descripcion) VALUES ('001', 'BCO', 'BCH', '00-123-45678-02', '" +
+      F(2020, 1, 1) + "', 'USD', 'CTA. CTE. DOLARES BANCO DE CHILE')");
+  QStringList cortados;
+  QString descripcion;
+  dialogos->al_modal = [&](QDialog* f) {
+    auto* dlg = qobject_cast<TDlg_Busqueda*>(f);
+    if (!dlg) return static_cast<int>(mrCancel);
+    dlg->show();
+    QTableView* g = dlg->grdBusqueda;
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+      if (g->columnWidth(c) < g->horizontalHeader()->sectionSizeHint(c))
+        cortados << g->model()->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < g->model()->rowCount(); ++r) {
+        const QString texto = g->model()->index(r, c).data().toString();
+        if (g->columnWidth(c) < static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c) ||
+            g->columnWidth(c) <= fm.horizontalAdvance(texto))
+          cortados << texto;
+        if (texto.startsWith("CTA.")) descripcion = texto;
+      }
+    }
+    return static_cast<int>(mrCancel);
+  };
+  QString nro, moneda, id_rel, nro_rel;
+  Ayuda_Cuentas("BCO", "001", "", "BCH", nro, moneda, TFecha::Desde(2025, 1, 1), id_rel, nro_rel);
+  EXPECT_EQ(descripcion, "CTA. CTE. DOLARES BANCO DE CHI");  // the lookup's description holds thirty
+  EXPECT_EQ(cortados, QStringList());
 }
 
 }  // namespace

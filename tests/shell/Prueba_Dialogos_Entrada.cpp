@@ -111,7 +111,8 @@ TEST_F(PruebaDialogosEntrada, Numero_Tecleado_Con_Dos_Marcas_Se_Rechaza) {
   Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 2);
   EXPECT_EQ(visto, "1,500,000");
   EXPECT_TRUE(abierto);
-  EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("¡Valor Ingresado No es válido!")});
+  EXPECT_EQ(dialogos->Textos(), QStringList{"¡Valor Ingresado No es válido!\nValor: \"1,500,000\"\n"
+                                            "Ingrese el valor sin separador de miles: 1500000,50"});
   EXPECT_FALSE(aceptado);
   EXPECT_DOUBLE_EQ(valor, 2);
 }
@@ -136,7 +137,13 @@ TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abie
   double valor = 0;
   Pide_Valor_Float(QStringLiteral("Uso"), QStringLiteral("Uno"), QStringLiteral("Dos"), aceptado, valor, 3.5);
   EXPECT_EQ(vistos, (QStringList{"Uso", "Uno", "Dos", "3,5"}));
-  EXPECT_EQ(dialogos->Textos(), QStringList(3, QStringLiteral("¡Valor Ingresado No es válido!")));
+  // Each box names the field (its label) and the form it expects.
+  EXPECT_EQ(dialogos->Textos(),
+            (QStringList{"¡Valor Ingresado No es válido!\nDos: \"abc\" no es un número válido.\n"
+                         "Escríbalo en la forma 1500000,50",
+                         "¡Valor Ingresado No es válido!\nDos: Ingrese un valor en la forma 1500000,50",
+                         "¡Valor Ingresado No es válido!\nDos: \"1,2,3\"\n"
+                         "Ingrese el valor sin separador de miles: 1500000,50"}));
   EXPECT_TRUE(aceptado);
   EXPECT_DOUBLE_EQ(valor, -7.25);
 }
@@ -153,9 +160,12 @@ TEST_F(PruebaDialogosEntrada, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
     for (const TCaso_Numero& c : Casos_Numero()) {
       SCOPED_TRACE(Nombre_Caso(c));
       dialogos->mensajes.clear();
+      bool marcado = false;
       dialogos->al_modal = [&](QDialog* d) {
         auto* dlg = qobject_cast<TFrmDlg1Float*>(d);
         Escribe_Caso(dlg->EditValor, c);
+        // What the dialog refuses is marked in the field, with the form it expects.
+        marcado = dlg->EditValor->Invalido() && !dlg->EditValor->Aviso().isEmpty();
         dlg->BTN_Aceptar->click();
         const bool cerrado = dlg->result() == QDialog::Accepted;
         if (!cerrado) EXPECT_EQ(dlg->focusWidget(), dlg->EditValor);
@@ -169,9 +179,15 @@ TEST_F(PruebaDialogosEntrada, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
       const double esperado = Esperado_Numero(c, l.chile, {-1, -1, false});
       if (esperado == kRechazado) {
         EXPECT_FALSE(aceptado) << valor;
-        EXPECT_EQ(dialogos->Textos(), QStringList{kValor_No_Valido});
+        EXPECT_TRUE(marcado);
+        ASSERT_EQ(dialogos->Textos().size(), 1);
+        EXPECT_TRUE(dialogos->Textos()[0].startsWith(kValor_No_Valido + "\nValor: \""))
+            << dialogos->Textos()[0].toStdString();
+        EXPECT_TRUE(dialogos->Textos()[0].endsWith(Separador_Decimal() + QStringLiteral("50")))
+            << dialogos->Textos()[0].toStdString();
       } else {
         EXPECT_TRUE(aceptado);
+        EXPECT_FALSE(marcado);
         EXPECT_DOUBLE_EQ(valor, esperado);
         EXPECT_EQ(dialogos->Textos(), QStringList());
       }
@@ -207,14 +223,21 @@ TEST(TextoAFloat, Solo_El_Separador_Decimal_Del_Programa) {
   }
 }
 
-// Pasted text skips the decimal key: a grouped number is refused, not read as thousands.
+// Pasted text skips the decimal key: a grouped number is refused, not read as thousands. The
+// field is marked with the form it expects as soon as it holds it, and the box says the same.
 TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
   const struct {
     const QLocale& local;
     const char* pegado;
     const char* corregido;
     double valor;
-  } casos[] = {{kEEUU, "1,000", "1000", 1000}, {kChile, "1.000", "1000", 1000}, {kChile, "1.000,5", "1000,5", 1000.5}};
+    const char* aviso;
+  } casos[] = {
+      {kEEUU, "1,000", "1000", 1000, "Ingrese el valor sin separador de miles: 1500000.50"},
+      {kChile, "1.000", "1000", 1000, "Ingrese el valor sin separador de miles: 1500000,50"},
+      {kChile, "1.500", "1500", 1500, "Ingrese el valor sin separador de miles: 1500000,50"},
+      {kChile, "1.000,5", "1000,5", 1000.5, "Ingrese el valor sin separador de miles: 1500000,50"},
+  };
   for (const auto& c : casos) {
     TLocale_Prueba loc(c.local);
     dialogos->mensajes.clear();
@@ -224,6 +247,9 @@ TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
       dlg->EditValor->paste();
       EXPECT_EQ(dlg->EditValor->text(), QString::fromLatin1(c.pegado));
+      EXPECT_TRUE(dlg->EditValor->Invalido());
+      EXPECT_EQ(dlg->EditValor->Aviso(), c.aviso);
+      EXPECT_EQ(dlg->EditValor->toolTip(), c.aviso);
       dlg->BTN_Aceptar->click();
       EXPECT_NE(dlg->result(), QDialog::Accepted) << c.pegado;
       dlg->EditValor->setText(QString::fromLatin1(c.corregido));
@@ -233,7 +259,9 @@ TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
     bool aceptado = false;
     double valor = 0;
     Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 1);
-    EXPECT_EQ(dialogos->Textos(), QStringList{QStringLiteral("¡Valor Ingresado No es válido!")}) << c.pegado;
+    EXPECT_EQ(dialogos->Textos(), QStringList{"¡Valor Ingresado No es válido!\nValor: \"" +
+                                              QString::fromLatin1(c.pegado) + "\"\n" + c.aviso})
+        << c.pegado;
     EXPECT_TRUE(aceptado);
     EXPECT_DOUBLE_EQ(valor, c.valor) << c.pegado;
   }

@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "Ancho_Titulo.h"
@@ -91,6 +96,37 @@ TEST(DialogosQt, LaEleccionSinCarpetaPropiaAbreEnLaCarpetaDeLaCorrida) {
             QString());
   QDir::setCurrent(anterior);
   EXPECT_EQ(QDir(inicio).canonicalPath(), QDir(corrida.path()).canonicalPath());
+}
+
+// The file list's "Tipo" column shows its texts and its title whole.
+TEST(DialogosQt, LaColumnaTipoMuestraSusTextosEnteros) {
+  QTemporaryDir carpeta;
+  for (const char* nombre : {"nota.txt", "libro.xlsx", "informe.pdf"}) {
+    QFile f(carpeta.filePath(QString::fromLatin1(nombre)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  int ancho = 0, necesario = 0, filas = 0;
+  Al_Abrir([&](QWidget* w) {
+    auto* lista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!lista) {
+      ADD_FAILURE() << "sin lista de archivos";
+      static_cast<QDialog*>(w)->reject();
+      return;
+    }
+    // The folder is read in the background.
+    for (int i = 0; i < 250 && lista->model()->rowCount(lista->rootIndex()) < 3; ++i) QTest::qWait(20);
+    QTest::qWait(50);
+    filas = lista->model()->rowCount(lista->rootIndex());
+    ancho = lista->header()->sectionSize(2);
+    necesario = std::max(lista->header()->sectionSizeHint(2),
+                         static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(2));
+    static_cast<QDialog*>(w)->reject();
+  });
+  TDialogosQt().Elegir_Archivo_Abrir(QStringLiteral("Archivo"), carpeta.path(), QStringLiteral("Todos|*"));
+  EXPECT_EQ(filas, 3);
+  EXPECT_GT(necesario, 0);
+  EXPECT_GE(ancho, necesario);
 }
 
 }  // namespace

@@ -37,13 +37,18 @@ QString TDialogosPrueba::Siguiente_Archivo(const QString& titulo) {
   return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
 
-QString TDialogosPrueba::Elegir_Archivo_Abrir(const QString& titulo, const QString&, const QString&) {
+QString TDialogosPrueba::Elegir_Archivo_Abrir(const QString& titulo, const QString& carpeta, const QString&) {
+  carpetas_archivo << carpeta;
   return Siguiente_Archivo(titulo);
 }
-QString TDialogosPrueba::Elegir_Archivo_Guardar(const QString& titulo, const QString&, const QString&) {
+QString TDialogosPrueba::Elegir_Archivo_Guardar(const QString& titulo, const QString& carpeta, const QString&) {
+  carpetas_archivo << carpeta;
   return Siguiente_Archivo(titulo);
 }
-QString TDialogosPrueba::Elegir_Carpeta(const QString& titulo, const QString&) { return Siguiente_Archivo(titulo); }
+QString TDialogosPrueba::Elegir_Carpeta(const QString& titulo, const QString& carpeta) {
+  carpetas_archivo << carpeta;
+  return Siguiente_Archivo(titulo);
+}
 
 int TDialogosPrueba::Ejecutar_Modal(QDialog* formulario) {
   Rechaza_En_Transaccion("Modal form", formulario ? formulario->objectName() : QString());

@@ -33,8 +33,9 @@ class TDialogosPrueba final : public IDialogos {
   }
 
   QList<TMensaje> mensajes;
-  QStringList pedidos_archivo;  // titles of the file choices asked
-  QStringList formularios;      // kinds of the forms asked, in order
+  QStringList pedidos_archivo;   // titles of the file choices asked
+  QStringList carpetas_archivo;  // the folder (or file) each of them starts in
+  QStringList formularios;       // kinds of the forms asked, in order
   int pitidos = 0;
 
   // The texts of the boxes shown, in order.

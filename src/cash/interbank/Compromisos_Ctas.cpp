@@ -136,18 +136,26 @@ bool TCompromisos_Ctas::Valida_Cabecera() {
   return true;
 }
 
+QString Motivo_Monto_Compromiso(int iLinea, double fMonto, const QString& sMoneda, TFecha dFecha) {
+  const QString sCodigo = sMoneda.trimmed();
+  const int iDecimales = Decimales_Campo_Moneda(sCodigo, dFecha);
+  if (iDecimales < 0) return {};
+  const QString sMascara = Mascara_Con_Decimales(TCompromisos_Ctas::kMascara_Monto, iDecimales);
+  const QString sMonto = Muestra_Numero_Edicion(fMonto, TCompromisos_Ctas::kMascara_Monto);
+  const TLectura_Numero l = Lee_Numero_Mascara(sMonto, sMascara);
+  if (l.bOk) return {};
+  const QString sAviso = Aviso_Edicion(sMonto, sMascara);
+  return QStringLiteral("¡Valor Ingresado No es válido!\nLínea ") + QString::number(iLinea) +
+         QStringLiteral(", Monto: \"") + sMonto + QStringLiteral("\"\n") + (sAviso.isEmpty() ? l.sError : sAviso) +
+         QStringLiteral("\nLa moneda ") + sCodigo + QStringLiteral(" admite ") + QString::number(iDecimales) +
+         (iDecimales == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."));
+}
+
 bool TCompromisos_Ctas::Valida_Lineas() {
-  const int iDecimales = Decimales_Campo_Moneda(Texto(QStringLiteral("Moneda")), Fecha());
-  if (iDecimales < 0) return true;
-  const QString sMascara = Mascara_Con_Decimales(kMascara_Monto, iDecimales);
   for (int i = 0; i < T_Detalle.RecordCount(); ++i) {
-    const QString sMonto = Muestra_Numero_Edicion(Linea(i).fMonto, kMascara_Monto);
-    const TLectura_Numero l = Lee_Numero_Mascara(sMonto, sMascara);
-    if (l.bOk) continue;
-    const QString sAviso = Aviso_Edicion(sMonto, sMascara);
-    Mensaje_Opciones(QStringLiteral("¡Valor Ingresado No es válido!\nMonto: \"") + sMonto + QStringLiteral("\"\n") +
-                         (sAviso.isEmpty() ? l.sError : sAviso),
-                     sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    const QString sMotivo = Motivo_Monto_Compromiso(i + 1, Linea(i).fMonto, Texto(QStringLiteral("Moneda")), Fecha());
+    if (sMotivo.isEmpty()) continue;
+    Mensaje_Opciones(sMotivo, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
     return false;
   }
   return true;
@@ -187,6 +195,7 @@ void TCompromisos_Ctas::Escribe_Linea(int iFila, const TLinea_Compromiso& l) {
 bool TCompromisos_Ctas::Edita_Linea(int iFila, bool bNueva) {
   TPedido_Compromiso p;
   if (!bNueva) p.Linea = Linea(iFila);
+  p.iLinea = (bNueva ? T_Detalle.RecordCount() : iFila) + 1;
   p.dFecha = Fecha();
   p.sMoneda = Texto(QStringLiteral("Moneda")).trimmed();
   if (Dialogos().Ejecutar_Formulario(p) != mrOk || !p.bResult) return false;

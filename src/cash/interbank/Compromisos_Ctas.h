@@ -25,6 +25,7 @@ struct TPedido_Compromiso final : TPedido_Formulario {
   static constexpr const char* kTipo = "Compromiso_Ctas";
   QString Tipo() const override { return QLatin1String(kTipo); }
   TLinea_Compromiso Linea;
+  int iLinea = 1;  // the line's number (from 1), for its boxes
   TFecha dFecha;
   QString sMoneda;
   bool bResult = false;
@@ -32,6 +33,10 @@ struct TPedido_Compromiso final : TPedido_Formulario {
 
 // "&Aceptar": the six checks in order; the first failing one shows its box (false).
 bool Valida_Compromiso(const TLinea_Compromiso& l);
+// The box for a line whose amount has more decimals than the currency's rule on the date (a line
+// typed before the currency, or under another one), naming the line and the currency's decimals;
+// empty when the currency holds it or has no rule.
+QString Motivo_Monto_Compromiso(int iLinea, double fMonto, const QString& sMoneda, TFecha dFecha);
 // The bank and account look-ups of either side, in the header's currency and date.
 bool Busca_Banco_Compromiso(const TPedido_Compromiso& p, QString& sBanco);
 bool Busca_Cuenta_Compromiso(const TPedido_Compromiso& p, const QString& sBanco, QString& sCta_Cte);

@@ -14,6 +14,9 @@ TCampo_Numero::TCampo_Numero(const QString& sMascara, QWidget* parent)
 TCampo_Numero::TCampo_Numero(const QString& sMascara, const TSeparadores& sep, QWidget* parent)
     : QLineEdit(parent), mascara_diseno_(sMascara), mascara_(sMascara), sep_(sep) {
   setAlignment(Qt::AlignRight);
+  // A text the user edits is read as typed, even when it reads as what was shown ("2" typed
+  // over the "2" that shows 1,5).
+  connect(this, &QLineEdit::textEdited, this, [this] { propio_ = false; });
   connect(this, &QLineEdit::textChanged, this, [this] {
     // A text set or cleared from outside holds no mark typed with the thousands key.
     if (!en_tecla_) marca_miles_ = false;
@@ -25,19 +28,40 @@ TCampo_Numero::TCampo_Numero(const QString& sMascara, const TSeparadores& sep, Q
 bool TCampo_Numero::Marca_De_Miles() const { return marca_miles_ && text().contains(sep_.decimal); }
 
 TLectura_Numero TCampo_Numero::Lectura() const {
+  // A value given to show is that value until the user edits the text: the text may show it
+  // rounded to the picture ("2" for 1,5 without decimals) or past its digits (a total).
+  if (propio_) {
+    TLectura_Numero l;
+    l.bOk = true;
+    l.fValor = valor_propio_;
+    return l;
+  }
   TLectura_Numero l = Lee_Numero_Mascara(text(), mascara_, sep_);
   // "1.500" typed where "." is the thousands mark: a thousands group, or one and a half?
   if (l.bOk && Marca_De_Miles() && Parece_Grupo_De_Miles(text(), sep_)) {
     l = {};
     l.sError = Aviso_Edicion(text(), mascara_, sep_, monto_, true);
-  }
-  // A value given to show that the picture cannot hold (a total past its digits) is that value.
-  if (!l.bOk && propio_) {
+  } else if (l.bOk && sin_miles_ && text().contains(sep_.miles)) {
     l = {};
-    l.bOk = true;
-    l.fValor = valor_propio_;
+    l.sError = Aviso_Sin_Miles();
   }
   return l;
+}
+
+QString TCampo_Numero::Aviso_Sin_Miles() const {
+  return (monto_ ? QStringLiteral("Ingrese el monto") : QStringLiteral("Ingrese el valor")) +
+         QStringLiteral(" sin separador de miles: ") + Ejemplo_Edicion(mascara_, sep_);
+}
+
+QString TCampo_Numero::Aviso_Texto() const {
+  const QString aviso = Aviso_Edicion(text(), mascara_, sep_, monto_, Marca_De_Miles());
+  if (aviso.isEmpty() && sin_miles_ && text().contains(sep_.miles)) return Aviso_Sin_Miles();
+  return aviso;
+}
+
+void TCampo_Numero::Fija_Sin_Miles(bool bSin_Miles) {
+  sin_miles_ = bSin_Miles;
+  Marca();
 }
 
 void TCampo_Numero::Fija_Decimales(int iDecimales) {
@@ -72,7 +96,7 @@ void TCampo_Numero::Marca() {
 
 QString TCampo_Numero::Aviso() const {
   if (!invalido_) return {};
-  const QString aviso = Aviso_Edicion(text(), mascara_, sep_, monto_, Marca_De_Miles());
+  const QString aviso = Aviso_Texto();
   return aviso.isEmpty() ? Lectura().sError : aviso;
 }
 
@@ -90,7 +114,7 @@ QString TCampo_Numero::Mensaje_Invalido() const {
   QString m = QStringLiteral("¡Valor Ingresado No es válido!\n");
   const QString etiqueta = Etiqueta();
   if (!etiqueta.isEmpty()) m += etiqueta + QStringLiteral(": ");
-  const QString aviso = Aviso_Edicion(text(), mascara_, sep_, monto_, Marca_De_Miles());
+  const QString aviso = Aviso_Texto();
   if (!aviso.isEmpty()) return m + QStringLiteral("\"") + text().trimmed() + QStringLiteral("\"\n") + aviso;
   const QString error = Lectura().sError;
   m += error;

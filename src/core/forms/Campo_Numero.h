@@ -37,7 +37,11 @@ class TCampo_Numero : public QLineEdit {
   // days, "el valor".
   void Fija_Monto(bool bMonto) { monto_ = bMonto; }
   bool Es_Monto() const { return monto_; }
-  // The strict reading of the text; a value the field was given reads as that value.
+  // A field that takes no thousands separators whatever its picture (a text holding one, as
+  // pasted, is marked with the notice of the form it expects).
+  void Fija_Sin_Miles(bool bSin_Miles);
+  // The strict reading of the text. A value the field was given reads as that value, not as the
+  // text that shows it, until the user edits the text (or the picture changes).
   TLectura_Numero Lectura() const;
   // Shows a value: in its edit form while the field has the focus, else grouped by the picture.
   void Muestra(double fValor);
@@ -66,11 +70,16 @@ class TCampo_Numero : public QLineEdit {
 
   // The decimal mark held was typed with the thousands key.
   bool Marca_De_Miles() const;
+  // The expected form for the text held, when a notice can help ("Ingrese el monto sin separador
+  // de miles: 1500000,50"); empty otherwise.
+  QString Aviso_Texto() const;
+  QString Aviso_Sin_Miles() const;
 
   QString mascara_diseno_;
   QString mascara_;
   TSeparadores sep_;
   bool monto_ = true;
+  bool sin_miles_ = false;
   bool invalido_ = false;
   bool marca_miles_ = false;
   bool en_tecla_ = false;

@@ -7,11 +7,13 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTreeView>
 
 #include "Ancho_Titulo.h"
 
@@ -49,6 +51,9 @@ QString Elige(const QString& titulo, const QString& carpeta, const QString& filt
   dialogo.setAcceptMode(aceptacion);
   if (modo == QFileDialog::Directory) dialogo.setOption(QFileDialog::ShowDirsOnly);
   dialogo.setProxyModel(Crea_Lista_Archivos(&dialogo));
+  // The "Tipo" column as wide as its texts ("documento de texto sencillo") and its title.
+  if (auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView")))
+    lista->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   if (dialogo.exec() != QDialog::Accepted) return {};
   return dialogo.selectedFiles().value(0);
 }

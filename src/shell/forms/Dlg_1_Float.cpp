@@ -13,7 +13,10 @@
 #include "Formato_Numero.h"
 #include "Mensajes.h"
 
-TDBEditNumber::TDBEditNumber(QWidget* parent) : TCampo_Numero(QString(), parent) { Fija_Monto(false); }
+TDBEditNumber::TDBEditNumber(QWidget* parent) : TCampo_Numero(QString(), parent) {
+  Fija_Monto(false);
+  Fija_Sin_Miles(true);
+}
 
 TFrmDlg1Float::TFrmDlg1Float(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDlg1Float"));
@@ -26,6 +29,7 @@ TFrmDlg1Float::TFrmDlg1Float(QWidget* parent) : QDialog(parent) {
   Label_Titulo_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   EditValor = new TDBEditNumber(this);
   EditValor->setObjectName(QStringLiteral("EditValor"));
+  Label_Titulo_2->setBuddy(EditValor);
   BTN_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BTN_Aceptar->setObjectName(QStringLiteral("BTN_Aceptar"));
   BTN_Aceptar->setDefault(true);
@@ -57,15 +61,25 @@ void TFrmDlg1Float::showEvent(QShowEvent* evento) {
 }
 
 void TFrmDlg1Float::accept() {
-  // The field holds no value of its own beyond its text: a text that is not a number in
-  // the program's format, or one the field cannot take, is refused.
-  double valor = 0;
-  if (!EditValor->Lectura().bOk || !Texto_A_Float(EditValor->text(), valor)) {
-    Mensaje_Opciones(kValor_No_Valido, windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
+  // The number the field reads, or its box: a text that is not a number in the program's format
+  // (thousands separators included) names the form expected; an empty field asks for a number.
+  const TLectura_Numero l = EditValor->Lectura();
+  QString sMensaje;
+  if (!l.bOk) {
+    sMensaje = EditValor->Mensaje_Invalido();
+  } else if (EditValor->text().trimmed().isEmpty()) {
+    const QString sEtiqueta = EditValor->Etiqueta();
+    sMensaje = kValor_No_Valido + QLatin1Char('\n') +
+               (sEtiqueta.isEmpty() ? QString() : sEtiqueta + QStringLiteral(": ")) +
+               QStringLiteral("Ingrese un valor en la forma ") +
+               Ejemplo_Edicion(EditValor->Mascara(), EditValor->Separadores());
+  }
+  if (!sMensaje.isEmpty()) {
+    Mensaje_Opciones(sMensaje, windowTitle(), TTipoDialogo::Advertencia, {TBoton::Aceptar});
     EditValor->setFocus();
     return;
   }
-  fResultado = valor;
+  fResultado = l.fValor;
   QDialog::accept();
 }
 

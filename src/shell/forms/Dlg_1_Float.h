@@ -11,7 +11,8 @@ class QPushButton;
 
 // The program's number field without a picture: either decimal key types the decimal separator,
 // every key is kept as typed, and a text it cannot take (a thousands group typed with the
-// decimal key among them) is marked and refused when it is accepted.
+// decimal key, or a thousands separator pasted, among them) is marked with its notice and
+// refused when it is accepted.
 class TDBEditNumber : public TCampo_Numero {
   Q_OBJECT
  public:

@@ -90,7 +90,9 @@ TDlg_Busqueda::TDlg_Busqueda(TBusqueda& busqueda, QWidget* padre) : QDialog(padr
   const int ancho_caracter = QFontMetrics(grdBusqueda->font()).averageCharWidth();
   int ancho_total = 0;
   for (int c = 0; c < b_.Columnas.size(); ++c) {
-    const int ancho = b_.Columnas[c].iAncho * ancho_caracter + 8;
+    // Its designed width, wider when a text of its rows or its title needs it.
+    grdBusqueda->resizeColumnToContents(c);
+    const int ancho = std::max(b_.Columnas[c].iAncho * ancho_caracter + 8, grdBusqueda->columnWidth(c));
     grdBusqueda->setColumnWidth(c, ancho);
     ancho_total += ancho;
   }

@@ -177,6 +177,13 @@ TFrmCompromisoCtasPagarCobrarDlg::TFrmCompromisoCtasPagarCobrarDlg(TPedido_Compr
 void TFrmCompromisoCtasPagarCobrarDlg::accept() {
   TLinea_Compromiso l;
   if (!Lee_Campo_Numero(Ed_Monto_Ori, TCompromisos_Ctas::kCaption, l.fMonto)) return;
+  // The amount the line held, untouched, may have more decimals than the header's currency.
+  if (const QString sMotivo = Motivo_Monto_Compromiso(p_.iLinea, l.fMonto, p_.sMoneda, p_.dFecha); !sMotivo.isEmpty()) {
+    Mensaje_Opciones(sMotivo, TCompromisos_Ctas::kCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    Ed_Monto_Ori->setFocus();
+    Ed_Monto_Ori->selectAll();
+    return;
+  }
   l.sCartera_Origen = Ed_Cartera_Ori->currentText().trimmed().toUpper();
   l.sBanco_Origen = Ed_Banco_Ori->text().trimmed();
   l.sCta_Cte_Origen = Ed_Cuenta_Ori->text().trimmed();

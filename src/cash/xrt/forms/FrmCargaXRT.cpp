@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Archivo_Ini.h"
 #include "DM_Global_Var.h"
 #include "Dialogos.h"
 #include "Frm_Calendario.h"
@@ -75,11 +74,11 @@ TFrm_CargaXRT::TFrm_CargaXRT(QWidget* parent) : QWidget(parent) {
 }
 
 void TFrm_CargaXRT::Elige_Archivo() {
-  const TArchivoIni ini(sArchivo_Ini);
-  // "*.txt" also finds the ".TXT" files the generation writes.
-  const QString s = Dialogos().Elegir_Archivo_Abrir(
-      QStringLiteral("Archivo Lectura"), ini.Lee_Texto(kSeccion_XRT, kClave_Carpeta_XRT),
-      QStringLiteral("Archivos de texto|*.txt;*.TXT|Todos los Archivos|*.*"));
+  // The file XRT returns is looked for where the other loads look for theirs (the run's folder),
+  // not in the folder the generation writes to. "*.txt" also finds ".TXT" files.
+  const QString s =
+      Dialogos().Elegir_Archivo_Abrir(QStringLiteral("Archivo Lectura"), QString(),
+                                      QStringLiteral("Archivos de texto|*.txt;*.TXT|Todos los Archivos|*.*"));
   if (!s.isEmpty()) FilenameEdit->setText(s);
 }
 

@@ -165,6 +165,7 @@ TfrmMovimientosCta::TfrmMovimientosCta(QWidget* parent) : QWidget(parent) {
   for (int c = 0; c < Movimientos.Tmp_CtaCte.FieldCount(); ++c)
     if (!Grilla->isColumnHidden(c)) iAncho += Grilla->columnWidth(c);
   if (const QScreen* s = screen()) iAncho = std::min(iAncho, s->availableGeometry().width());
+  ancho_grilla_ = iAncho;
   if (iAncho > width()) resize(iAncho, height());
 
   Movimientos.Refresca = [this] { Refresca(); };
@@ -192,6 +193,11 @@ TfrmMovimientosCta::TfrmMovimientosCta(QWidget* parent) : QWidget(parent) {
 // The grid may already be gone with the other controls.
 TfrmMovimientosCta::~TfrmMovimientosCta() {
   if (auto* grilla = findChild<QTableView*>(QStringLiteral("Grilla"))) grilla->setModel(nullptr);
+}
+
+QSize TfrmMovimientosCta::sizeHint() const {
+  // What a frame that sizes itself by the hint (the main window's) opens at.
+  return QWidget::sizeHint().expandedTo(QSize(ancho_grilla_, 0));
 }
 
 void TfrmMovimientosCta::showEvent(QShowEvent* evento) {

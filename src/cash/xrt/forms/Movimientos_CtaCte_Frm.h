@@ -53,6 +53,8 @@ class TfrmMovimientosCta : public QWidget {
   int Fila_Actual() const;
   void Busca_Cuenta();
   void Cambia_Tipo_Cuenta();
+  // As wide as the grid's columns need, within the screen.
+  QSize sizeHint() const override;
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -60,6 +62,7 @@ class TfrmMovimientosCta : public QWidget {
 
  private:
   void Refresca();
+  int ancho_grilla_ = 0;
   QList<QPair<QString, QString>> tipos_;  // description, code
   QString tipo_actual_;
   bool abierta_ = false;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 #include <memory>
 
 #include "Abre_Archivo.h"
@@ -254,35 +255,65 @@ TEST_F(SaldoCajaConsolidadoExcel, ElLibroLlevaElTituloConLaFechaTipeadaYLasFilas
   EXPECT_EQ(abiertos.size(), 1);
 }
 
-// The "saldo" column as the printed report shows it: an account whose balance is 0 holds 0 (the
-// report prints "0,00"), a row without a balance (a portfolio header, a deposit, a total) is an
-// empty cell.
+// The "saldo" column as the printed report shows it, in the workbook and in the HTML file that
+// takes its place (65000 rows or more, or no workbook library): an account whose balance is 0
+// holds 0 (the report prints "0,00"), a row without a balance (a portfolio header, a deposit, a
+// total) is an empty cell.
 TEST_F(SaldoCajaConsolidadoExcel, ElSaldoComoLoMuestraElInforme) {
   Ejecuta(Saldo("001", "CUI", D(2025, 3, 3), "CLP", "BCO4", "CTA4", 0));
-  TSaldo_Caja_Consolidado s;
-  ASSERT_TRUE(s.Genera_Excel(Campos()));
-  ASSERT_EQ(abiertos.size(), 1) << dialogos->Textos().join(" | ").toStdString();
-  const QJsonObject c = Lee_Libro(abiertos[0])["celdas"].toObject();
-  TQuery q(TdmBaseDatos::Nombre_Conexion_Local());
-  s.Abre_Consulta(q);
-  int ceros = 0, vacios = 0;
-  for (int f = 0; f < q.RecordCount(); ++f) {
-    const QString fila = QString::number(9 + f);
-    SCOPED_TRACE(fila.toStdString());
-    const QJsonValue celda = c["C" + fila].toObject().value("v");
-    const QVariant saldo = q.Valor(f, 2);
-    if (saldo.isNull()) {
-      EXPECT_TRUE(celda.isNull() || celda.toString().trimmed().isEmpty()) << celda.toVariant().toString().toStdString();
-      ++vacios;
-    } else {
-      ASSERT_TRUE(celda.isDouble());
-      EXPECT_DOUBLE_EQ(celda.toDouble(), saldo.toDouble());
-      if (saldo.toDouble() == 0) ++ceros;
+  // The "saldo" cell of each data row, as text ("" for an empty cell).
+  const auto del_libro = [this](const QString& archivo) {
+    const QJsonObject c = Lee_Libro(archivo)["celdas"].toObject();
+    QStringList saldos;
+    for (int fila = 9; c.contains("A" + QString::number(fila)); ++fila) {
+      const QJsonValue v = c["C" + QString::number(fila)].toObject().value("v");
+      saldos << (v.isDouble() ? QString::number(v.toDouble(), 'f', 4) : v.toString().trimmed());
     }
+    return saldos;
+  };
+  const auto del_html = [](const QString& archivo) {
+    QFile f(archivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList saldos;
+    int celda = -1;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+      const QString l = QString::fromLatin1(linea).trimmed();
+      if (l == "<tr>") celda = 0;
+      if (!l.startsWith("<TD") || celda < 0) continue;
+      if (celda++ != 2) continue;
+      const QString texto = l.mid(l.indexOf('>') + 1).remove(',');
+      saldos << (texto.isEmpty() ? texto : QString::number(texto.toDouble(), 'f', 4));
+    }
+    return saldos;
+  };
+  const struct {
+    const char* nombre;
+    bool libxl;
+    std::function<QStringList(const QString&)> saldos;
+  } salidas[] = {{"libro", true, del_libro}, {"html", false, del_html}};
+  for (const auto& salida : salidas) {
+    SCOPED_TRACE(salida.nombre);
+    abiertos.clear();
+    bUsa_LibXL = salida.libxl;
+    TSaldo_Caja_Consolidado s;
+    ASSERT_TRUE(s.Genera_Excel(Campos()));
+    ASSERT_EQ(abiertos.size(), 1) << dialogos->Textos().join(" | ").toStdString();
+    const QStringList celdas = salida.saldos(abiertos[0]);
+    TQuery q(TdmBaseDatos::Nombre_Conexion_Local());
+    s.Abre_Consulta(q);
+    ASSERT_EQ(celdas.size(), q.RecordCount());
+    int ceros = 0, vacios = 0;
+    for (int f = 0; f < q.RecordCount(); ++f) {
+      SCOPED_TRACE(f);
+      const QVariant saldo = q.Valor(f, 2);
+      EXPECT_EQ(celdas[f], saldo.isNull() ? QString() : QString::number(saldo.toDouble(), 'f', 4));
+      ceros += !saldo.isNull() && saldo.toDouble() == 0;
+      vacios += saldo.isNull();
+    }
+    q.Close();
+    EXPECT_GE(ceros, 1);
+    EXPECT_GT(vacios, 0);
   }
-  q.Close();
-  EXPECT_GE(ceros, 1);
-  EXPECT_GT(vacios, 0);
 }
 
 }  // namespace

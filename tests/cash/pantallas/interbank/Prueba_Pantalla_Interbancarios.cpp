@@ -492,8 +492,9 @@ TEST_F(Pantalla_Interbancarios, ElMontoDestinoSigueAlOrigen) {
 
 // A commitment line typed before its currency takes the picture of four decimals; saved as a
 // peso commitment it is checked against the peso's decimals: "1,5" is refused in sight, never
-// stored as one and a half pesos; "1.500" typed there is a thousands group, refused as typed;
-// pasted it is 1500, as the text reads.
+// stored as one and a half pesos; reopened untouched it shows the peso's picture but holds 1,5,
+// and "&Aceptar" refuses it as the save does (never two pesos); "1.500" typed there is a
+// thousands group, refused as typed; pasted it is 1500, as the text reads.
 TEST_F(Pantalla_Interbancarios, LineaDeCompromisoAntesDeSuMonedaSeGrabaComoSeLee) {
   Ejecuta(
       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
@@ -531,12 +532,32 @@ TEST_F(Pantalla_Interbancarios, LineaDeCompromisoAntesDeSuMonedaSeGrabaComoSeLee
   Menu(f, "Insertar1");
   EXPECT_EQ(Mensajes(), QStringList());
   Escribe(f, "Ed_Moneda", "CLP");
+  const QStringList kSin_Decimales{
+      "¡Valor Ingresado No es válido!\nLínea 1, Monto: \"1,5\"\n"
+      "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."};
   Clic(f, "BTN_Confirma");
-  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nMonto: \"1,5\"\n"
-                                    "El monto no admite decimales: 1500000"});
+  EXPECT_EQ(Mensajes(), kSin_Decimales);
   EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR"), 0);
   EXPECT_EQ(Filas("KX_TES_EGRING"), 0);
   EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "");  // no folio taken
+  // Reopened and accepted untouched: refused with the same box, the line as it was.
+  QString visto;
+  bool abierto = false;
+  dialogos->al_modal = [&](QDialog* d) {
+    d->show();
+    visto = Hijo<TCampo_Numero>(d, "Ed_Monto_Ori")->text();
+    Hijo<QPushButton>(d, "BTN_Aceptar")->click();
+    abierto = d->result() != QDialog::Accepted;
+    EXPECT_EQ(d->focusWidget(), Hijo<TCampo_Numero>(d, "Ed_Monto_Ori"));
+    return int(mrCancel);
+  };
+  Menu(f, "Modificar1");
+  EXPECT_EQ(visto, "2");
+  EXPECT_TRUE(abierto);
+  EXPECT_EQ(Mensajes(), kSin_Decimales);
+  Clic(f, "BTN_Confirma");
+  EXPECT_EQ(Mensajes(), kSin_Decimales);
+  EXPECT_EQ(Filas("KX_TES_COMP_CTAS_PAGAR_COBRAR"), 0);
   // The line mended (pasted as the peso reads it): the commitment and its four flows in pesos.
   linea("1.500", true);
   Menu(f, "Modificar1");

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Archivo_Ini.h"
 #include "Base_Datos_Prueba.h"
 #include "Busqueda.h"
 #include "Campo_Numero.h"
@@ -29,6 +32,7 @@
 #include "FrmGeneraXRT.h"
 #include "FrmReportXRT.h"
 #include "Frm_Calendario.h"
+#include "Interfaz_XRT.h"
 #include "Movimientos_CtaCte_Frm.h"
 #include "Pantallas_XRT.h"
 #include "RPreview.h"
@@ -225,6 +229,32 @@ TEST_F(PantallaCtaCte, Abre_Tan_Ancha_Como_Su_Grilla) {
   }
   const int disponible = pantalla->screen()->availableGeometry().width();
   EXPECT_GE(grilla->viewport()->width(), std::min(columnas, disponible - 100));
+}
+
+// Opened in the main window's area, whose frames take the size their screen asks for: as wide
+// as the grid's columns, within the area and the screen (not the table's own small default).
+TEST_F(PantallaCtaCte, Abre_Tan_Ancha_Como_Su_Grilla_En_La_Ventana_Principal) {
+  QMdiArea area;
+  area.resize(1800, 900);
+  area.show();
+  TFabrica_Pantalla f = Fabrica_Pantalla(QStringLiteral("frmMovimientosCta"));
+  ASSERT_TRUE(f);
+  QWidget* forma = f();
+  QMdiSubWindow* marco = area.addSubWindow(forma);
+  marco->show();
+  QApplication::processEvents();
+  auto* grilla = forma->findChild<QTableView*>("Grilla");
+  ASSERT_NE(grilla, nullptr);
+  int columnas = 0, visibles = 0;
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    columnas += grilla->columnWidth(c);
+    ++visibles;
+  }
+  ASSERT_GT(visibles, 4);
+  const int disponible = std::min(area.viewport()->width(), forma->screen()->availableGeometry().width());
+  EXPECT_GE(grilla->viewport()->width(), std::min(columnas, disponible - 100));
+  EXPECT_LE(marco->width(), std::max(area.viewport()->width(), marco->minimumSizeHint().width()));
 }
 
 TEST_F(PantallaCtaCte, Un_Segundo_Movimiento_Manual_En_El_Dia_Se_Rechaza) {
@@ -502,6 +532,20 @@ TEST_F(PantallasXRT_Demo, Genera_Desde_La_Pantalla_Y_Lista_Sus_Errores) {
   EXPECT_TRUE(g->BtnGeneracion->isEnabled());
   EXPECT_EQ(g->Generacion.Errores.Valor(0, 0).toString(),
             QStringLiteral("Cta.Cte. debe ser numerica BCH: 00-123-45678-01"));
+}
+
+// The file XRT returns is chosen where the other loads choose theirs (the run's folder), not in
+// the folder the generation writes to.
+TEST_F(PantallasXRT_Demo, La_Carga_Elige_Su_Archivo_Donde_Las_Otras_Cargas) {
+  ASSERT_TRUE(TArchivoIni(sArchivo_Ini).Escribe_Texto(kSeccion_XRT, kClave_Carpeta_XRT, carpeta));
+  auto c = Abre<TFrm_CargaXRT>("Frm_CargaXRT");
+  ASSERT_TRUE(c);
+  const QString archivo = Carpeta() + "/devuelto.txt";
+  dialogos->archivos = {archivo};
+  c->BtnArchivo->click();
+  EXPECT_EQ(dialogos->pedidos_archivo, QStringList{"Archivo Lectura"});
+  EXPECT_EQ(dialogos->carpetas_archivo, QStringList{QString()});
+  EXPECT_EQ(c->FilenameEdit->text(), archivo);
 }
 
 TEST_F(PantallasXRT_Demo, La_Carga_Muestra_Su_Informe_Con_Su_Nombre) {
