@@ -2,7 +2,8 @@
 # verifica_optimizado.sh <fuentes> <árbol> <compilador C++> [lanzador]
 # Builds the valuation tests and the conversion benchmark in a Release tree of their own (-O3)
 # and runs them: what the optimiser may break (undefined behaviour, uninitialised values) shows
-# here and not in the RelWithDebInfo tree of the other tests. Only these few targets are built.
+# here and not in the RelWithDebInfo tree of the other tests. Only these few targets are built
+# (TESORERIA_JOBS jobs, all the processors unless it says otherwise).
 set -euo pipefail
 fuentes="$1" arbol="$2" compilador="$3" lanzador="${4:-}"
 opciones=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compilador")
@@ -11,7 +12,7 @@ if [ -n "$lanzador" ]; then
 fi
 inicio=$SECONDS
 cmake -S "$fuentes" -B "$arbol" -G Ninja "${opciones[@]}" >/dev/null
-cmake --build "$arbol" --parallel "$(nproc)" --target test_valuation_data test_valuation bench_conversion
+cmake --build "$arbol" --parallel "${TESORERIA_JOBS:-$(nproc)}" --target test_valuation_data test_valuation bench_conversion
 echo "Construcción optimizada: $((SECONDS - inicio)) s"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 cd "$arbol"
