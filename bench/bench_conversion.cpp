@@ -72,7 +72,10 @@ void Convierte(benchmark::State& state, bool memoria, int por_iteracion) {
       const auto& par = kPares[static_cast<size_t>(n % 6)];
       double r = 0;
       QString titulo, mensaje;
-      if (!conversion_unidad_mon(par[0], par[1], "BC", Dia((n * 7919) % kDias), 1000 + n % 97, r, titulo, mensaje))
+      // The step through the days in 64 bits: n * 7919 passes the range of int long before the
+      // millionth conversion, and a signed overflow lets the optimiser drop the loop's end.
+      const int dia = static_cast<int>(static_cast<long long>(n) * 7919 % kDias);
+      if (!conversion_unidad_mon(par[0], par[1], "BC", Dia(dia), 1000 + n % 97, r, titulo, mensaje))
         state.SkipWithError("conversión fallida");
       suma += r;
     }

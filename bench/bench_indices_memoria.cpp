@@ -3,15 +3,18 @@
 // 1,000, 10,000 and 100,000 rows, beside a std::unordered_map holding the same rows and
 // answering the same question. Each benchmark times its lookups through the module's routine
 // and then the same lookups through the map, and prints both times per lookup and their ratio
-// ("razon" = routine / map): the time per lookup stays flat as the table grows and within twice
-// the map's.
+// ("razon" = routine / map, from each one's fastest pass): the time per lookup stays flat as the
+// table grows and within twice the map's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "DM_FuncionesMemory.h"
 #include "Descriptores.h"
@@ -130,22 +133,20 @@ std::vector<int> Filas_Pedidas(int n) {
   return v;
 }
 
-// Times fn over the keys until a tenth of a second has passed; nanoseconds per lookup.
+// Nanoseconds per lookup of one pass of fn over the keys.
 template <typename Fn>
-double Nanosegundos_Por_Consulta(int claves, Fn&& fn) {
+double Pasada(int claves, Fn& fn) {
   using reloj = std::chrono::steady_clock;
-  long long hechas = 0;
   const auto inicio = reloj::now();
-  auto ahora = inicio;
-  do {
-    for (int i = 0; i < claves; ++i) fn(i);
-    hechas += claves;
-    ahora = reloj::now();
-  } while (ahora - inicio < std::chrono::milliseconds(100));
-  return std::chrono::duration<double, std::nano>(ahora - inicio).count() / static_cast<double>(hechas);
+  for (int i = 0; i < claves; ++i) fn(i);
+  return std::chrono::duration<double, std::nano>(reloj::now() - inicio).count() / claves;
 }
 
-// Runs the routine in the benchmark's loop, then times routine and map alike for the ratio.
+// Runs the routine in the benchmark's loop, then times routine and map in alternate passes (at
+// least kPasadas each and a fifth of a second): each one's fastest pass gives the ratio, and the
+// median of the ratios of pass pairs is shown beside it. On a shared machine a pass that lost
+// the processor counts against neither, where one long timing of each would charge it to one.
+constexpr int kPasadas = 15;
 template <typename Rutina, typename Mapa>
 void Compara(benchmark::State& state, int claves, Rutina&& rutina, Mapa&& mapa) {
   int i = 0;
@@ -153,12 +154,31 @@ void Compara(benchmark::State& state, int claves, Rutina&& rutina, Mapa&& mapa) 
     rutina(i);
     if (++i == claves) i = 0;
   }
-  const double ns_rutina = Nanosegundos_Por_Consulta(claves, rutina);
-  const double ns_mapa = Nanosegundos_Por_Consulta(claves, mapa);
+  using reloj = std::chrono::steady_clock;
+  double ns_rutina = std::numeric_limits<double>::infinity(), ns_mapa = ns_rutina;
+  std::vector<double> razones;
+  const auto inicio = reloj::now();
+  for (int p = 0; p < kPasadas || reloj::now() - inicio < std::chrono::milliseconds(200); ++p) {
+    double r = 0, m = 0;
+    if (p % 2 == 0) {
+      r = Pasada(claves, rutina);
+      m = Pasada(claves, mapa);
+    } else {
+      m = Pasada(claves, mapa);
+      r = Pasada(claves, rutina);
+    }
+    ns_rutina = std::min(ns_rutina, r);
+    ns_mapa = std::min(ns_mapa, m);
+    razones.push_back(r / m);
+  }
+  std::nth_element(razones.begin(), razones.begin() + static_cast<long>(razones.size() / 2), razones.end());
+  const double mediana = razones[razones.size() / 2];
   state.counters["ns_rutina"] = ns_rutina;
   state.counters["ns_mapa"] = ns_mapa;
   state.counters["razon"] = ns_rutina / ns_mapa;
-  state.SetLabel("razon rutina/unordered_map " + std::to_string(ns_rutina / ns_mapa).substr(0, 4));
+  state.counters["razon_mediana"] = mediana;
+  state.SetLabel("razon rutina/unordered_map " + std::to_string(ns_rutina / ns_mapa).substr(0, 4) + " (mediana " +
+                 std::to_string(mediana).substr(0, 4) + ")");
 }
 
 void BM_Transaccion_Implica_Mem(benchmark::State& state) {

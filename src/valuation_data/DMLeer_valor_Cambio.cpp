@@ -319,7 +319,6 @@ bool Convierte(const QString& sUniMon_origen, const QString& sUniMon_Resultado, 
       fecha = Ajusta_Dia_Habil(sDiv_Geo_Usuario,
                                antes_despues == QLatin1String("A") ? QStringLiteral("-") : QStringLiteral("+"), fecha);
   }
-  const QString texto_fecha = fecha.Texto();
   const QString bc = QStringLiteral("BC");
   double v = 0;
   bool hallado = false;
@@ -327,7 +326,8 @@ bool Convierte(const QString& sUniMon_origen, const QString& sUniMon_Resultado, 
     Lee(origen, origen, bc, fecha, v, hallado);
     if (!hallado) {
       Modulo_Err = QStringLiteral("Conversión de Unidad Monetaria (1)");
-      String_Err = QStringLiteral("No se registra valor de ") + origen + QStringLiteral("\ncon fecha: ") + texto_fecha;
+      String_Err =
+          QStringLiteral("No se registra valor de ") + origen + QStringLiteral("\ncon fecha: ") + fecha.Texto();
       return false;
     }
     monto *= v;
@@ -338,7 +338,7 @@ bool Convierte(const QString& sUniMon_origen, const QString& sUniMon_Resultado, 
     if (!hallado) {
       Modulo_Err = QStringLiteral("Conversión de Unidad Monetaria");
       String_Err = QStringLiteral("No se registra paridad ") + sTipo_Cambio + QStringLiteral(" de ") + origen +
-                   QStringLiteral(" a ") + destino + QStringLiteral("\ncon fecha: ") + texto_fecha;
+                   QStringLiteral(" a ") + destino + QStringLiteral("\ncon fecha: ") + fecha.Texto();
       return false;
     }
     dValor_Resultado = monto * v;
@@ -349,7 +349,7 @@ bool Convierte(const QString& sUniMon_origen, const QString& sUniMon_Resultado, 
   if (!hallado) {
     Modulo_Err = QStringLiteral("Conversión de Unidad Monetaria");
     String_Err = QStringLiteral("No se registra paridad de ") + origen + QStringLiteral("\na ") + base +
-                 QStringLiteral(" con fecha: ") + texto_fecha;
+                 QStringLiteral(" con fecha: ") + fecha.Texto();
     return false;
   }
   monto *= v;
@@ -357,14 +357,14 @@ bool Convierte(const QString& sUniMon_origen, const QString& sUniMon_Resultado, 
   Lee(destino, destino, bc, fecha, d, hallado);
   if (!hallado) {
     Modulo_Err = QStringLiteral("Conversión de Unidad Monetaria (2)");
-    String_Err = QStringLiteral("No se registra valor de ") + destino + QStringLiteral("\ncon fecha: ") + texto_fecha;
+    String_Err = QStringLiteral("No se registra valor de ") + destino + QStringLiteral("\ncon fecha: ") + fecha.Texto();
     return false;
   }
   // A stored value of 0 is no divisor: the conversion fails rather than answer 0 as valid.
   if (d == 0) {
     Modulo_Err = QStringLiteral("Conversión de Unidad Monetaria (2)");
     String_Err = QStringLiteral("Valor de ") + destino + QStringLiteral(" igual a cero") +
-                 QStringLiteral("\ncon fecha: ") + texto_fecha;
+                 QStringLiteral("\ncon fecha: ") + fecha.Texto();
     return false;
   }
   dValor_Resultado = monto / d;

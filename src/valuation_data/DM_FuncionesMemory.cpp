@@ -247,24 +247,24 @@ void Periodo_Moneda_Mem(const QString& sCod_Moneda, QString& sUnidad_Conversion,
                         QString& sTipo_Unidad, QString& sUnidad, QString& sTipo_Variacion) {
   if (!Reg_Monedas_Periodo.Cod_Moneda.Es_Arreglo()) Carga_Monedas_Periodo_Mem();
   const TReg_Monedas_Periodo& r = Reg_Monedas_Periodo;
-  const int i = r.Por_Moneda.Busca(sCod_Moneda);
-  if (i < 0) return;
-  sUnidad_Conversion = r.Unidad_Conversion[i];
-  sTipo_Moneda = r.Tipo_Moneda[i];
-  sTipo_Unidad = r.Tipo_Unidad[i];
-  sUnidad = r.Unidad[i];
-  sTipo_Variacion = r.Tipo_Variacion[i];
+  const auto* e = r.Por_Moneda.Busca(sCod_Moneda);
+  if (!e) return;
+  sUnidad_Conversion = e->datos.Unidad_Conversion;
+  sTipo_Moneda = e->datos.Tipo_Moneda;
+  sTipo_Unidad = e->datos.Tipo_Unidad;
+  sUnidad = e->datos.Unidad;
+  sTipo_Variacion = e->datos.Tipo_Variacion;
 }
 
 void Lee_Moneda_Mem(const QString& sCod_Moneda, QString& sTipo_Moneda, QString& sDescripcion_Moneda,
                     QString& sUnidad_Conversion) {
   if (!Reg_Monedas_Periodo.Cod_Moneda.Es_Arreglo()) Carga_Monedas_Periodo_Mem();
   const TReg_Monedas_Periodo& r = Reg_Monedas_Periodo;
-  const int i = r.Por_Moneda.Busca(sCod_Moneda.trimmed());
-  if (i < 0) return;
-  sTipo_Moneda = r.Tipo_Moneda[i];
-  sDescripcion_Moneda = r.Descripcion_Moneda[i];
-  sUnidad_Conversion = r.Unidad_Conversion[i];
+  const auto* e = r.Por_Moneda.Busca(sCod_Moneda.trimmed());
+  if (!e) return;
+  sTipo_Moneda = e->datos.Tipo_Moneda;
+  sDescripcion_Moneda = e->datos.Descripcion_Moneda;
+  sUnidad_Conversion = e->datos.Unidad_Conversion;
 }
 
 void Carga_Monedas_Pais_Mem() {
@@ -488,10 +488,15 @@ void Busca_Metodo_Valuacion_Mem(const TRegistro_Valoriza_In& Reg_Valoriza_In, QS
   for (int pasada = 0; pasada < 2; ++pasada) {
     const QString& mon = pasada == 0 ? moneda : vacio;
     for (const TNivel& nv : niveles) {
+      const QString& s = nv.serie ? serie : vacio;
+      const QString& in = nv.instrumento ? instrumento : vacio;
+      const QString& em = nv.emisor ? emisor : vacio;
+      const QString& mo = nv.motivo ? motivo : vacio;
+      if (!r.Hay_Forma(
+              TReg_Valuacion::Forma(!mon.isEmpty(), !s.isEmpty(), !in.isEmpty(), !em.isEmpty(), !mo.isEmpty())))
+        continue;
       // The rows of the level's key, in load order: the first one in force is taken.
-      for (const int i : r.Por_Clave.Busca(proceso, f_cartera, f_transaccion, f_pais, mon, nv.serie ? serie : vacio,
-                                           nv.instrumento ? instrumento : vacio, nv.emisor ? emisor : vacio,
-                                           nv.motivo ? motivo : vacio)) {
+      for (const int i : r.Por_Clave.Busca(proceso, f_cartera, f_transaccion, f_pais, mon, s, in, em, mo)) {
         if (!(r.FECHA_DESDE[i] <= fecha) || !(fecha <= r.FECHA_HASTA[i] || r.FECHA_HASTA[i].Es_Nula())) continue;
         sTipo_Valuac = r.TIPO_VALUAC[i];
         sFormula_Pte = r.FORMULA_PTE[i];

@@ -6,7 +6,9 @@
 // Indexa() from the filled rows once they are loaded: a lookup finds the first row of its
 // key (the row the first-match scan would find) without scanning.
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -142,6 +144,49 @@ class TIndice_Filas {
 
  private:
   std::unordered_map<std::tuple<K...>, std::vector<int>, indice_detalle::THash, indice_detalle::TIgual> filas_;
+};
+
+// Index of a table by a key that keeps, beside the first row of each key, the values its lookup
+// reads (V, made by datos(i) from that row): a lookup takes them from the one entry it probes
+// instead of from a column per value.
+template <typename V, typename... K>
+class TIndice_Datos {
+ public:
+  struct TEntrada {
+    int fila;
+    V datos;
+  };
+  // Rebuilt from rows 0 to n - 1: clave(i) is the key of row i (a value, or a tuple of its
+  // parts), datos(i) its values; a later row of a key already held is not kept.
+  template <typename Clave, typename Datos>
+  void Construye(int n, const Clave& clave, const Datos& datos) {
+    Libera();
+    filas_.reserve(static_cast<size_t>(n < 0 ? 0 : n));
+    for (int i = 0; i < n; ++i) {
+      decltype(auto) c = clave(i);
+      std::tuple<K...> t(c);
+      if (filas_.find(t) == filas_.end()) filas_.emplace(std::move(t), TEntrada{i, datos(i)});
+    }
+  }
+  // The entry of the key; nullptr when no row has it.
+  const TEntrada* Busca(const K&... clave) const {
+    const auto it = filas_.find(std::tuple<const K&...>(clave...));
+    return it == filas_.end() ? nullptr : &it->second;
+  }
+  void Libera() { decltype(filas_)().swap(filas_); }
+
+ private:
+  std::unordered_map<std::tuple<K...>, TEntrada, indice_detalle::THash, indice_detalle::TIgual> filas_;
+};
+
+// One copy of each distinct text: the values an index keeps share their characters, so that the
+// few texts a column repeats stay in the cache however many rows hold them.
+class TTextos_Compartidos {
+ public:
+  const QString& operator()(const QString& texto) { return *textos_.insert(texto); }
+
+ private:
+  QSet<QString> textos_;
 };
 
 template <typename... C>
@@ -333,9 +378,19 @@ struct TReg_Feriados {
 
 struct TReg_Monedas_Periodo {
   TColumna_Texto Cod_Moneda, Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda;
-  TIndice<QString> Por_Moneda;
+  // What the lookups of a code read, kept in its entry of the index.
+  struct TPeriodo {
+    QString Unidad_Conversion, Tipo_Moneda, Tipo_Unidad, Unidad, Tipo_Variacion, Descripcion_Moneda;
+  };
+  TIndice_Datos<TPeriodo, QString> Por_Moneda;
   void Indexa(int n) {
-    Por_Moneda.Construye(n, [this](int i) { return Cod_Moneda[i]; });
+    TTextos_Compartidos t;
+    Por_Moneda.Construye(
+        n, [this](int i) { return Cod_Moneda[i]; },
+        [&](int i) {
+          return TPeriodo{t(Unidad_Conversion[i]), t(Tipo_Moneda[i]),       t(Tipo_Unidad[i]), t(Unidad[i]),
+                          t(Tipo_Variacion[i]),    t(Descripcion_Moneda[i])};
+        });
   }
   static const TColumnas_Cache<TReg_Monedas_Periodo>& Columnas() {
     using R = TReg_Monedas_Periodo;
@@ -488,7 +543,18 @@ struct TReg_Valuacion {
   TIndice<QString, QString> Por_Proceso_Cartera, Por_Proceso_Transaccion, Por_Proceso_Pais;
   // Process, portfolio, transaction, country, currency, series, instrument, issuer, reason.
   TIndice_Filas<QString, QString, QString, QString, QString, QString, QString, QString, QString> Por_Clave;
+  // The forms of the rows' keys: which of currency, series, instrument, issuer and reason are
+  // given (Forma). A key of a form no row has is not looked up: no row can be equal to it.
+  static unsigned Forma(bool moneda, bool serie, bool instrumento, bool emisor, bool motivo) {
+    return unsigned(moneda) | unsigned(serie) << 1 | unsigned(instrumento) << 2 | unsigned(emisor) << 3 |
+           unsigned(motivo) << 4;
+  }
+  bool Hay_Forma(unsigned forma) const { return formas_ >> forma & 1U; }
   void Indexa(int n) {
+    formas_ = 0;
+    for (int i = 0; i < n; ++i)
+      formas_ |= 1U << Forma(!MONEDA_INSTRUM[i].isEmpty(), !SERIE[i].isEmpty(), !INSTRUMENTO[i].isEmpty(),
+                             !EMISOR[i].isEmpty(), !MOTIVO[i].isEmpty());
     Por_Proceso.Construye(n, [this](int i) { return PROCESO[i]; });
     Por_Proceso_Cartera.Construye(n, [this](int i) { return std::tie(PROCESO[i], CARTERA[i]); });
     Por_Proceso_Transaccion.Construye(n, [this](int i) { return std::tie(PROCESO[i], TRANSACCION[i]); });
@@ -529,4 +595,7 @@ struct TReg_Valuacion {
     return c;
   }
   void Libera() { Libera_Cache(*this); }
+
+ private:
+  uint32_t formas_ = 0;  // bit Forma(...) for each form some row has
 };

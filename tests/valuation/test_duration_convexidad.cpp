@@ -89,8 +89,10 @@ TEST(DurationConvexidadTabla, CasosDeBorde) {
     const TResultado r = Tabla(Bala(), Descriptor(), fecha, 0);
     ASSERT_TRUE(r.ok);
     double s = 0, st = 0, sc = 0;
+    // The table held while its rows are read: a row of a temporary table dangles.
+    const TArray_Mem_Desarr bala = Bala();
     for (int k = 1; k <= 4; ++k) {
-      const TRegArrayMemDesarr& f = Bala()[static_cast<size_t>(k)];
+      const TRegArrayMemDesarr& f = bala[static_cast<size_t>(k)];
       const double t = (f.Fecha_Vcto.Dias() - fecha.Dias()) / 365;
       s += f.Valor_Cupon;
       st += f.Valor_Cupon * t;

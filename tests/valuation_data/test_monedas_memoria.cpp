@@ -225,3 +225,34 @@ TEST_F(MonedasMemoria, TipoDeCambioFijoLlenadoAMano) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many currencies sharing their texts, and texts that differ only by a blank or by case: each
+// code reads back exactly its own row through both readers.
+TEST_F(MonedasMemoria, CadaCodigoLeeSusPropiosTextos) {
+  Ejecuta("INSERT INTO KX_SYS_PERIODO VALUES ('SEM', 'S', 's', 'Semanal')");
+  struct TFila {
+    const char *codigo, *tipo, *descripcion, *conversion, *tipo_unidad, *unidad, *variacion;
+  };
+  std::vector<TFila> filas = {
+      {"M0", "M", "Moneda", "CLP", "DIA", "D", "D"}, {"M1", "M ", "Moneda", "CLP", "SEM", "S", "s"},
+      {"M2", "m", "moneda", "clp", "DIA", "D", "D"}, {"M3", "I", "Moneda ", "CLP ", "MES", "M", "M"},
+      {"M4", "M", "Moneda", "CLP", "DIA", "D", "D"},
+  };
+  for (const TFila& f : filas)
+    Ejecuta(QString("INSERT INTO KX_SYS_MONEDAS VALUES ('%1', '%2', '%3', '%4', 'CL', '%5', '%6')")
+                .arg(f.codigo, f.tipo, f.descripcion, f.conversion, f.tipo_unidad, f.unidad));
+  for (const TFila& f : filas) {
+    SCOPED_TRACE(f.codigo);
+    QString uc, tm, tu, un, tv;
+    Periodo_Moneda_Mem(f.codigo, uc, tm, tu, un, tv);
+    EXPECT_EQ(QStringList({uc, tm, tu, un, tv}),
+              QStringList({f.conversion, f.tipo, f.tipo_unidad, f.unidad, f.variacion}));
+    QString tipo, descripcion, conversion;
+    Lee_Moneda_Mem(f.codigo, tipo, descripcion, conversion);
+    EXPECT_EQ(QStringList({tipo, descripcion, conversion}), QStringList({f.tipo, f.descripcion, f.conversion}));
+  }
+}
+
+}  // namespace
