@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -43,13 +44,39 @@ class TReportero_Tasas final : public benchmark::ConsoleReporter {
   std::vector<std::pair<const char*, double*>> tiempos_;
 };
 
+// The goals of the paths: against the replay of their own statements by raw SQLite, against
+// pure inserts of their rows, and the growth of their cost per row from the smaller size to the
+// larger one.
+constexpr double kObjetivo_Mismas_Sentencias = 1.25;
+constexpr double kObjetivo_Inserciones_Puras = 2.0;
+constexpr double kObjetivo_Crecimiento = 1.3;
+
+// A printf-style text.
+[[gnu::format(printf, 1, 2)]] inline std::string Texto(const char* formato, ...) {
+  char texto[512];
+  va_list args;
+  va_start(args, formato);
+  std::vsnprintf(texto, sizeof texto, formato, args);
+  va_end(args);
+  return texto;
+}
+
+// One line of a ratio with its goal, "<clase>: <camino>: <detalle>; <razon> veces<unidad>
+// (objetivo <= <objetivo>) CUMPLE" (or NO CUMPLE); scripts/bench gathers these lines at the end
+// of its run, one per path, so the path holds no ':' and the unit no ';'.
+inline void Informa_Objetivo(const char* clase, const char* camino, const std::string& detalle, double razon,
+                             double objetivo, const char* unidad = "") {
+  std::printf("%s: %s: %s; %.2f veces%s (objetivo <= %.2f) %s\n", clase, camino, detalle.c_str(), razon, unidad,
+              objetivo, razon <= objetivo ? "CUMPLE" : "NO CUMPLE");
+}
+
 // One line of a path against its floor (the same work by raw SQLite): both times, the ratio and
-// its goal; scripts/bench gathers these lines at the end of its run.
+// its goal.
 inline void Informa_Suelo(const char* camino, double programa_s, double suelo_s, double objetivo,
                           const char* suelo = "sus mismas sentencias en SQLite directo") {
   if (programa_s <= 0 || suelo_s <= 0) return;
-  std::printf("suelo: %s: %.1f ms, %s %.1f ms; %.2f veces (objetivo <= %.1f)%s\n", camino, programa_s * 1000, suelo,
-              suelo_s * 1000, programa_s / suelo_s, objetivo, programa_s / suelo_s <= objetivo ? "" : " NO CUMPLE");
+  Informa_Objetivo("suelo", camino, Texto("%.1f ms, %s %.1f ms", programa_s * 1000, suelo, suelo_s * 1000),
+                   programa_s / suelo_s, objetivo);
 }
 
 // Runs the program's benchmarks through the reporter, then informa(); 1 when none ran.

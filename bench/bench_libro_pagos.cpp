@@ -202,10 +202,9 @@ double g_filas_sqlite = 0;
 
 void Informa() {
   if (g_filas_libro > 0 && g_filas_sqlite > 0)
-    std::printf(
-        "libro de pagos: cálculo %.0f filas/s, SQLite directo %.0f filas/s; SQLite / cálculo = %.2f "
-        "(meta <= 1.5)\n",
-        g_filas_libro, g_filas_sqlite, g_filas_sqlite / g_filas_libro);
+    Informa_Objetivo("suelo", "libro de pagos",
+                     Texto("cálculo %.0f filas/s, inserciones puras %.0f filas/s", g_filas_libro, g_filas_sqlite),
+                     g_filas_sqlite / g_filas_libro, kObjetivo_Inserciones_Puras);
 }
 
 void BM_Libro_Pagos(benchmark::State& state) {

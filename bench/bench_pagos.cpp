@@ -143,7 +143,7 @@ void Informa() {
   if (g_grabacion > 0 && g_grabacion_sqlite > 0)
     std::printf("pagos, grabación: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / grabación = %.2f\n", g_grabacion,
                 g_grabacion_sqlite, g_grabacion_sqlite / g_grabacion);
-  Informa_Suelo("pagos, grabación", g_t_grabacion, g_t_grabacion_sentencias, 1.5);
+  Informa_Suelo("pagos, grabación", g_t_grabacion, g_t_grabacion_sentencias, kObjetivo_Mismas_Sentencias);
 }
 
 TFiltros_Pagos Filtros() {

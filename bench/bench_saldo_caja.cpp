@@ -450,25 +450,27 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
 
 void Informa() {
   if (g_lineas > 0 && g_sqlite > 0)
-    std::printf(
-        "saldo de caja: %.2f días/s, %.0f líneas escritas/s; SQLite directo %.0f líneas/s; SQLite / proceso = %.2f\n",
-        g_dias, g_lineas, g_sqlite, g_sqlite / g_lineas);
+    Informa_Objetivo(
+        "suelo", "saldo de caja contra inserciones puras",
+        Texto("%.2f días/s, %.0f líneas escritas/s, inserciones puras %.0f líneas/s", g_dias, g_lineas, g_sqlite),
+        g_sqlite / g_lineas, kObjetivo_Inserciones_Puras);
   if (g_proceso_s[0] > 0 && g_sentencias_s[0] > 0)
-    std::printf(
-        "saldo de caja, %d días: proceso %.0f ms (%.0f ms de procesador), sus sentencias en SQLite directo %.0f ms "
-        "(%.0f ms); proceso / sentencias = %.2f, en procesador %.2f (objetivo <= 1.5)\n",
-        Dias_Sentencias(), g_proceso_s[0] * 1000, g_proceso_s[1] * 1000, g_sentencias_s[0] * 1000,
-        g_sentencias_s[1] * 1000, g_proceso_s[0] / g_sentencias_s[0], g_proceso_s[1] / g_sentencias_s[1]);
+    Informa_Objetivo("suelo", Texto("saldo de caja, %d días", Dias_Sentencias()).c_str(),
+                     Texto("proceso %.0f ms (%.0f ms de procesador), sus sentencias en SQLite directo %.0f ms (%.0f "
+                           "ms), en procesador %.2f veces",
+                           g_proceso_s[0] * 1000, g_proceso_s[1] * 1000, g_sentencias_s[0] * 1000,
+                           g_sentencias_s[1] * 1000, g_proceso_s[1] / g_sentencias_s[1]),
+                     g_proceso_s[0] / g_sentencias_s[0], kObjetivo_Mismas_Sentencias);
   const struct {
     const char* nombre;
     const double* s;
   } actualizaciones[] = {{"grabación de pagos", g_pago}, {"reescritura de vencimientos", g_vencimiento}};
   for (const auto& a : actualizaciones)
     if (a.s[0] > 0 && a.s[1] > 0)
-      std::printf(
-          "UPDATE de %d flujos, %s: %.0f ms con los índices del saldo de caja, %.0f ms sin ellos; con / sin = %.2f "
-          "(objetivo <= 1.5)\n",
-          Actualizadas(), a.nombre, a.s[0] * 1000, a.s[1] * 1000, a.s[0] / a.s[1]);
+      Informa_Objetivo(
+          "índices", Texto("UPDATE de %d flujos, %s", Actualizadas(), a.nombre).c_str(),
+          Texto("%.0f ms con los índices del saldo de caja, %.0f ms sin ellos", a.s[0] * 1000, a.s[1] * 1000),
+          a.s[0] / a.s[1], 1.5);
 }
 
 BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);

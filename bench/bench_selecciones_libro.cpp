@@ -51,7 +51,6 @@
 namespace {
 
 const QString kPid = QStringLiteral("4242");
-constexpr double kObjetivo_Crecimiento = 1.3;
 
 // The sizes of the books, in flows: BENCH_SELECCIONES_FLUJOS (comma-separated) or 10,000, 100,000
 // and 1,000,000.
@@ -512,15 +511,15 @@ void Informa() {
       if (a) {
         const auto crece = [&](double x, double y) { return (x / m.listados) / (y / a->listados); };
         const double c = crece(m.programa.segundos, a->programa.segundos);
-        const bool con_objetivo = n_anterior >= 100000;
-        std::printf(
-            "crecimiento: %s, %d -> %d flujos: %.2f veces por flujo (cpu %.2f; sus sentencias %.2f; pasos %.2f; "
-            "lecturas %.2f)%s%s\n",
-            Nombre(p), n_anterior, clave.second, c, crece(m.programa.cpu, a->programa.cpu),
-            crece(m.sentencias.segundos, a->sentencias.segundos), crece(m.pasos, a->pasos),
-            crece(m.lecturas, a->lecturas),
-            con_objetivo ? QStringLiteral(" (objetivo <= %1)").arg(kObjetivo_Crecimiento).toUtf8().constData() : "",
-            con_objetivo && c > kObjetivo_Crecimiento ? " NO CUMPLE" : "");
+        const std::string camino = Texto("selección de %s, %d -> %d flujos", Nombre(p), n_anterior, clave.second);
+        const std::string detalle =
+            Texto("cpu %.2f, sus sentencias %.2f, pasos %.2f, lecturas %.2f veces",
+                  crece(m.programa.cpu, a->programa.cpu), crece(m.sentencias.segundos, a->sentencias.segundos),
+                  crece(m.pasos, a->pasos), crece(m.lecturas, a->lecturas));
+        if (n_anterior >= 100000)
+          Informa_Objetivo("crecimiento", camino.c_str(), detalle, c, kObjetivo_Crecimiento, " por flujo");
+        else
+          std::printf("crecimiento: %s: %s; %.2f veces por flujo\n", camino.c_str(), detalle.c_str(), c);
       }
       a = &m;
       n_anterior = clave.second;
@@ -533,8 +532,8 @@ void Informa() {
     for (const auto& [clave, m] : g_medidas)
       if (clave.first == p && m.listados > 0) mayor = &m, n = clave.second;
     if (mayor)
-      Informa_Suelo(QStringLiteral("selección de %1, libro de %2 flujos").arg(Nombre(p)).arg(n).toUtf8().constData(),
-                    mayor->programa.segundos, mayor->sentencias.segundos, 1.5);
+      Informa_Suelo(Texto("selección de %s, libro de %d flujos", Nombre(p), n).c_str(), mayor->programa.segundos,
+                    mayor->sentencias.segundos, kObjetivo_Mismas_Sentencias);
   }
 }
 

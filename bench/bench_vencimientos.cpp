@@ -217,23 +217,29 @@ void Informa() {
     if (t.calculo <= 0 || t.directo <= 0) continue;
     std::printf(
         "vencimientos, %d tenencias: cálculo %.1f us/fila, inserciones puras %.1f us/fila, mismas sentencias "
-        "%.1f us/fila; cálculo / inserciones puras = %.2f (meta <= 2 a 100000 tenencias)",
+        "%.1f us/fila; cálculo / inserciones puras = %.2f",
         n, us(t.calculo), us(t.directo), us(t.mismas), t.directo / t.calculo);
     if (t.mismas > 0) std::printf("; cálculo / mismas sentencias = %.2f", t.mismas / t.calculo);
     std::printf("\n");
   }
+  // The cost per row of the calculation from the small book to the large one.
   if (g_chica.calculo > 0 && g_grande.calculo > 0)
-    std::printf(
-        "vencimientos: costo por fila del cálculo a %d / a %d tenencias = %.2f (meta: no crece con la cartera); "
-        "inserciones puras = %.2f\n",
-        Tenencias_Grande(), kTenencias_Chica, g_chica.calculo / g_grande.calculo,
-        g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0);
+    Informa_Objetivo("crecimiento",
+                     Texto("vencimientos, %d -> %d tenencias", kTenencias_Chica, Tenencias_Grande()).c_str(),
+                     Texto("%.1f -> %.1f us/fila; inserciones puras %.2f veces", us(g_chica.calculo),
+                           us(g_grande.calculo), g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0),
+                     g_chica.calculo / g_grande.calculo, kObjetivo_Crecimiento, " por fila");
   if (g_grabador > 0) std::printf("vencimientos: grabador solo %.1f us/fila\n", us(g_grabador));
-  // The floor of the same rows: their count over the pure inserts' rate.
-  for (const auto& [n, t] : {std::pair{kTenencias_Chica, g_chica}, std::pair{Tenencias_Grande(), g_grande}})
+  // The floors of the same rows: their count over the rate of the pure inserts, and over the rate
+  // of the calculation's own statements.
+  for (const auto& [n, t] : {std::pair{kTenencias_Chica, g_chica}, std::pair{Tenencias_Grande(), g_grande}}) {
     if (t.directo > 0)
-      Informa_Suelo(QStringLiteral("vencimientos, %1 tenencias").arg(n).toUtf8().constData(), t.t_calculo,
-                    t.t_calculo * t.calculo / t.directo, 2.0, "inserciones puras de sus filas");
+      Informa_Suelo(Texto("vencimientos contra inserciones puras, %d tenencias", n).c_str(), t.t_calculo,
+                    t.t_calculo * t.calculo / t.directo, kObjetivo_Inserciones_Puras, "inserciones puras de sus filas");
+    if (t.mismas > 0)
+      Informa_Suelo(Texto("vencimientos, %d tenencias", n).c_str(), t.t_calculo, t.t_calculo * t.calculo / t.mismas,
+                    kObjetivo_Mismas_Sentencias);
+  }
 }
 
 void BM_Calculo_Vencimientos(benchmark::State& state) {

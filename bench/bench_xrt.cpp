@@ -158,8 +158,14 @@ void Informa() {
         "XRT: generación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f líneas/s (2 filas cada una); "
         "SQLite / generación = %.2f, SQLite / carga = %.2f\n",
         g_genera, g_carga, g_sqlite, g_sqlite / g_genera, g_carga > 0 ? g_sqlite / g_carga : 0.0);
-  Informa_Suelo("XRT, generación", g_t_genera, g_t_genera_sentencias, 1.5);
-  Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, 1.5);
+  Informa_Suelo("XRT, generación", g_t_genera, g_t_genera_sentencias, kObjetivo_Mismas_Sentencias);
+  Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, kObjetivo_Mismas_Sentencias);
+  // Against the pure inserts of the same rows.
+  for (const auto& [camino, tasa] : {std::pair{"XRT, generación contra inserciones puras", g_genera},
+                                     std::pair{"XRT, carga contra inserciones puras", g_carga}})
+    if (tasa > 0 && g_sqlite > 0)
+      Informa_Objetivo("suelo", camino, Texto("%.0f líneas/s, inserciones puras %.0f líneas/s", tasa, g_sqlite),
+                       g_sqlite / tasa, kObjetivo_Inserciones_Puras);
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {

@@ -3,10 +3,9 @@
 
 #include "DM_ComunInversiones.h"
 #include "Dialogos_Prueba.h"
+#include "Fechas_Prueba.h"
 
 namespace {
-
-TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 
 TEST(NemotecnicoBR, CodigosValidos) {
   struct {

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Dia(int d) { return TFecha::Desde(2024, 1, d).Texto_Almacen(); }
+QString Dia_Almacen(int d) { return TFecha::Desde(2024, 1, d).Texto_Almacen(); }
 
 class SaldoCajaDemo : public TPruebaBaseDatos {
  protected:
@@ -120,14 +120,14 @@ TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
         if ((m.apertura && m.dia == apertura) || (!m.apertura && m.dia > apertura && m.dia <= d)) esperado += m.monto;
       const auto g =
           Filas("SELECT MONEDA, SALDO FROM KX_RES_SALDO_CAJA WHERE EMPRESA = '" + c[0] + "' AND CARTERA = '" + c[1] +
-                "' AND BANCO = '" + c[2] + "' AND CTA_CTE = '" + c[3] + "' AND FECHA_SALDO = '" + Dia(d) + "'");
+                "' AND BANCO = '" + c[2] + "' AND CTA_CTE = '" + c[3] + "' AND FECHA_SALDO = '" + Dia_Almacen(d) + "'");
       ASSERT_EQ(g.size(), 1u) << it.key().toStdString() << " " << d;
       EXPECT_EQ(g[0][0], monedas.value(c[2] + '/' + c[3])) << it.key().toStdString();
       EXPECT_NEAR(g[0][1].toDouble(), esperado, 0.005) << it.key().toStdString() << " " << d;
     }
   }
   EXPECT_EQ(cuentas, 4);
-  EXPECT_EQ(Filas("SELECT 1 FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO >= '" + Dia(1) + "'").size(), 4u * 31);
+  EXPECT_EQ(Filas("SELECT 1 FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO >= '" + Dia_Almacen(1) + "'").size(), 4u * 31);
 
   // Figures checked by hand: the peso account of CUI at the end of the month (opening, the
   // contribution of the 2nd, the transfer, the deposit collected a day late and the one bought
@@ -135,7 +135,7 @@ TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
   const auto saldo = [&](const char* cartera, const char* cuenta, int d, const char* columnas) {
     const auto f = Filas(QString("SELECT %1 FROM KX_RES_SALDO_CAJA WHERE CARTERA = '%2' AND CTA_CTE = '%3' AND "
                                  "FECHA_SALDO = '%4'")
-                             .arg(columnas, cartera, cuenta, Dia(d)));
+                             .arg(columnas, cartera, cuenta, Dia_Almacen(d)));
     return f.size() == 1 ? f[0].join('|') : QString("%1 filas").arg(f.size());
   };
   const char* pesos = "00-123-45678-01";
@@ -158,7 +158,7 @@ TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
   for (const QStringList& f :
        Filas("SELECT CARTERA, printf('%.2f', MOV_INTERBANCARIO), MOVIMIENTO_DET FROM KX_RES_SALDO_CAJA_DET WHERE "
              "FECHA_MOV = '" +
-             Dia(16) + "' AND MOV_INTERBANCARIO <> 0 ORDER BY CARTERA"))
+             Dia_Almacen(16) + "' AND MOV_INTERBANCARIO <> 0 ORDER BY CARTERA"))
     traspaso.push_back(f);
   ASSERT_EQ(traspaso.size(), 2u);
   EXPECT_EQ(traspaso[0].mid(0, 2).join('|'), "CUI|-3500000.00");

@@ -11,7 +11,7 @@
 
 namespace {
 
-TLinea_Compromiso Linea_Valida(double fMonto = 5000) {
+TLinea_Compromiso Compromiso_Valido(double fMonto = 5000) {
   TLinea_Compromiso l;
   l.fMonto = fMonto;
   l.sCartera_Origen = "CUI";
@@ -32,7 +32,7 @@ class Compromisos : public TPruebaInterbancarios {
     m->Abre_Listas();
     return m;
   }
-  void Ingresa(TCompromisos_Ctas& m, TFecha dFecha, const TLinea_Compromiso& l = Linea_Valida()) {
+  void Ingresa(TCompromisos_Ctas& m, TFecha dFecha, const TLinea_Compromiso& l = Compromiso_Valido()) {
     m.Inserta();
     m.Asigna("Moneda", "CLP");
     m.Asigna("Fecha", dFecha.A_QDateTime_Sin_Zona());
@@ -71,7 +71,7 @@ TEST_F(Compromisos, CadaComprobacionDelDialogoEnSuOrden) {
   };
   for (int i = 0; i < casos.size(); ++i) {
     dialogos->mensajes.clear();
-    TLinea_Compromiso l = Linea_Valida();
+    TLinea_Compromiso l = Compromiso_Valido();
     casos[i].cambio(l);
     const bool esperado = QString(casos[i].mensaje).isEmpty();
     EXPECT_EQ(Valida_Compromiso(l), esperado) << i;
@@ -289,7 +289,7 @@ TEST_F(DemoInterbancarios, ElTraspasoYElCompromisoDeLaDemostracion) {
   c.Asigna("Moneda", "CLP");
   c.Asigna("Fecha", TFecha::Desde(2024, 2, 5).A_QDateTime_Sin_Zona());
   dialogos->Guion<TPedido_Compromiso>([](TPedido_Compromiso& p) {
-    p.Linea = Linea_Valida();
+    p.Linea = Compromiso_Valido();
     p.bResult = true;
     return int(mrOk);
   });

@@ -9,7 +9,7 @@
 
 namespace {
 
-const TFecha kDia = TFecha::Desde(2025, 3, 3);
+const TFecha kDia_Posiciones = TFecha::Desde(2025, 3, 3);
 
 class PosicionesProyeccion : public TPruebaInterfaz {
  public:
@@ -43,8 +43,8 @@ class PosicionesProyeccion : public TPruebaInterfaz {
  protected:
   // folio|remaining nominal|mark of the run's held items.
   QStringList Posiciones() {
-    Genera_Tablas_Reallocation("1=1", true, QString(), kDia, false, true, true);
-    Genera_Vencimientos_Proyeccion("001", {kDia, kDia.Suma_Dias(1), kDia});
+    Genera_Tablas_Reallocation("1=1", true, QString(), kDia_Posiciones, false, true, true);
+    Genera_Vencimientos_Proyeccion("001", {kDia_Posiciones, kDia_Posiciones.Suma_Dias(1), kDia_Posiciones});
     return Filas(QStringLiteral("SELECT CAST(Folio_Interno AS INT) || '|' || (Valor_Nominal - Nominales_Vendidos) "
                                 "|| '|' || Marca_Fpago AS x FROM KX_TEMP_VENCIMIENTOS_RES2 WHERE Pid = %1 ORDER BY "
                                 "Folio_Interno")
@@ -161,12 +161,12 @@ TEST_F(PosicionesProyeccion, UnaVentaSeDescuentaUnaVez) {
 TEST_F(PosicionesProyeccion, ErrorDeBaseDeDatosEnLaProyeccion) {
   Tenencia(1, "BTP0500126", "S", "TGR", "BTP", "0500126", 1000);
   Flujo("CPA", "100", "2025-03-03", 1000000);
-  ASSERT_EQ(Corre(Parametros(kDia)), TResultado_Interfaz::Exitoso);
+  ASSERT_EQ(Corre(Parametros(kDia_Posiciones)), TResultado_Interfaz::Exitoso);
   Ejecuta(
       "CREATE TRIGGER falla_res2 BEFORE INSERT ON KX_TEMP_VENCIMIENTOS_RES2 BEGIN SELECT RAISE(ABORT, "
       "'posiciones rechazadas'); END");
   dialogos->mensajes.clear();
-  EXPECT_EQ(Corre(Parametros(kDia, true, 30)), TResultado_Interfaz::Error_Base_Datos);
+  EXPECT_EQ(Corre(Parametros(kDia_Posiciones, true, 30)), TResultado_Interfaz::Error_Base_Datos);
   ASSERT_EQ(dialogos->mensajes.size(), 1);
   EXPECT_EQ(dialogos->Ultimo().titulo, "Error SQL");
   EXPECT_TRUE(dialogos->Textos()[0].contains("posiciones rechazadas"));

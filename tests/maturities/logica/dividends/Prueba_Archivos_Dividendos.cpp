@@ -20,8 +20,8 @@ const QString kMonto = QStringLiteral("Monto Pagado invalido ...  Línea  : ");
 const QString kFormato = QStringLiteral("Registro con formato invalido al procesar registro Nº ");
 
 // A fixed-width line: issuer, reference, coupon, yyyymmdd, 11 whole digits, 5 decimals.
-QString Fija(const QString& sReferencia, const QString& sCupon, const QString& sFecha, const QString& sEnteros,
-             const QString& sDecimales) {
+QString Linea_Fija(const QString& sReferencia, const QString& sCupon, const QString& sFecha, const QString& sEnteros,
+                   const QString& sDecimales) {
   return QStringLiteral("LOMASVERDE") + sReferencia.leftJustified(30) + sCupon + sFecha + sEnteros + sDecimales;
 }
 
@@ -43,7 +43,7 @@ struct TCaso_Linea {
 TEST(LecturaDividendos, CadaLineaDaSusCamposOElMensajeDelPrimerCampoIlegible) {
   const auto N = TCarga_Por::Nemotecnico;
   const auto S = TCarga_Por::Folio_Item;
-  const QString buena = Fija("PRADERASA", "003", "20240531", "00000010000", "50000");
+  const QString buena = Linea_Fija("PRADERASA", "003", "20240531", "00000010000", "50000");
   const std::vector<TCaso_Linea> casos = {
       {"fija", N, buena, {}, "PRADERASA", {}, 0, 3, TFecha::Desde(2024, 5, 31), 10000.5},
       {"fija, lo que sigue a la posición 67 no cuenta",
@@ -58,7 +58,7 @@ TEST(LecturaDividendos, CadaLineaDaSusCamposOElMensajeDelPrimerCampoIlegible) {
        10000.5},
       {"fija sin pagar",
        N,
-       Fija("PRADERASA", "001", "18991230", "00000000000", "00000"),
+       Linea_Fija("PRADERASA", "001", "18991230", "00000000000", "00000"),
        {},
        "PRADERASA",
        {},
@@ -66,12 +66,12 @@ TEST(LecturaDividendos, CadaLineaDaSusCamposOElMensajeDelPrimerCampoIlegible) {
        1,
        Fecha_Nula,
        0},
-      {"letras en la fecha", N, Fija("PRADERASA", "001", "2024AB31", "00000010000", "00000"), kFecha + "1"},
-      {"fecha que no existe", N, Fija("PRADERASA", "001", "20240231", "00000010000", "00000"), kFecha + "1"},
-      {"año cero", N, Fija("PRADERASA", "001", "00000101", "00000010000", "00000"), kFecha + "1"},
-      {"cupón cero", N, Fija("PRADERASA", "000", "20240531", "00000010000", "00000"), kCupon + "1"},
-      {"cupón negativo", N, Fija("PRADERASA", "-01", "20240531", "00000010000", "00000"), kCupon + "1"},
-      {"montos con letras", N, Fija("PRADERASA", "001", "20240531", "000000100O0", "00000"), kMonto + "1"},
+      {"letras en la fecha", N, Linea_Fija("PRADERASA", "001", "2024AB31", "00000010000", "00000"), kFecha + "1"},
+      {"fecha que no existe", N, Linea_Fija("PRADERASA", "001", "20240231", "00000010000", "00000"), kFecha + "1"},
+      {"año cero", N, Linea_Fija("PRADERASA", "001", "00000101", "00000010000", "00000"), kFecha + "1"},
+      {"cupón cero", N, Linea_Fija("PRADERASA", "000", "20240531", "00000010000", "00000"), kCupon + "1"},
+      {"cupón negativo", N, Linea_Fija("PRADERASA", "-01", "20240531", "00000010000", "00000"), kCupon + "1"},
+      {"montos con letras", N, Linea_Fija("PRADERASA", "001", "20240531", "000000100O0", "00000"), kMonto + "1"},
       {"más corta que 41", N, buena.left(40), kCupon + "1"},
       {"más corta que 52: el monto es un punto solo", N, buena.left(51), kMonto + "1"},
       {"separada",
@@ -162,9 +162,9 @@ TEST(LecturaDividendos, LosArchivosDeMuestraSinCambiosSeLeenComoLineasDeDatos) {
 }
 
 TEST(LecturaDividendos, LasLineasBlancasCuentanComoLeidasPeroNoSeNumeran) {
-  const QByteArray texto = "\r\n" + Fija("A", "001", "2024AB31", "1", "0").toLatin1() + "\r\n   \t \n\n" +
-                           Fija("B", "001", "20240531", "00000000001", "00000").toLatin1() + "\n" +
-                           Fija("C", "000", "20240531", "1", "0").toLatin1();
+  const QByteArray texto = "\r\n" + Linea_Fija("A", "001", "2024AB31", "1", "0").toLatin1() + "\r\n   \t \n\n" +
+                           Linea_Fija("B", "001", "20240531", "00000000001", "00000").toLatin1() + "\n" +
+                           Linea_Fija("C", "000", "20240531", "1", "0").toLatin1();
   const TArchivo_Dividendos a = Lee_Archivo_Dividendos(texto, TCarga_Por::Nemotecnico, QLatin1Char(';'));
   EXPECT_EQ(a.iLeidos, 6);
   ASSERT_EQ(a.lineas.size(), 3);
@@ -201,8 +201,8 @@ TEST(LecturaDividendosFecha, ElRetornoSoloTambienTerminaUnaLinea) {
   ASSERT_EQ(f.lineas.size(), 2);
   EXPECT_TRUE(f.lineas[0].Ok() && f.lineas[1].Ok()) << f.lineas[1].sError.toStdString();
   EXPECT_EQ(f.lineas[1].linea.iNumero_Cupon, 22);
-  const QByteArray fija = (Fija("A", "001", "20240531", "00000000001", "00000") + "\r" +
-                           Fija("B", "002", "20240531", "00000000001", "00000"))
+  const QByteArray fija = (Linea_Fija("A", "001", "20240531", "00000000001", "00000") + "\r" +
+                           Linea_Fija("B", "002", "20240531", "00000000001", "00000"))
                               .toLatin1();
   const TArchivo_Dividendos a = Lee_Archivo_Dividendos(fija, TCarga_Por::Nemotecnico, QLatin1Char(';'));
   ASSERT_EQ(a.lineas.size(), 2);
@@ -343,7 +343,7 @@ TEST(LecturaDividendos, ArchivosMalformadosDanUnMensajePorLinea) {
 }
 
 TEST(LecturaDividendos, LaMarcaDeOrdenYLosBytesDeMasNoCambianLasLineasBuenas) {
-  const QByteArray buena = Fija("PRADERASA", "001", "20240531", "00000010000", "00000").toLatin1();
+  const QByteArray buena = Linea_Fija("PRADERASA", "001", "20240531", "00000010000", "00000").toLatin1();
   // A NUL after position 67 is ignored like any other character there; a 1 MB tail too.
   for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + buena, buena + QByteArray(1, '\0'),
                                   buena + QByteArray(1 << 20, 'x'), QByteArray("\xEF\xBB\xBF") + buena + "\xE9"}) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kCon_Dividendo = "3915;0.1176;1733302;52.0637;72224;2.1694;6658;0.2;0;0;0;0";
+const QString kCon_Dividendo_Anulacion = "3915;0.1176;1733302;52.0637;72224;2.1694;6658;0.2;0;0;0;0";
 const QString kOtro_Pago = "100;0.01;1800000;54;0;0;0;0;0;0;0;0";
 const QString kSin_Pagar = "V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|";
 
@@ -57,7 +57,7 @@ TEST_F(AnulacionRemesas, LaUltimaQuePagoDejaLaCuotaImpaga) {
   Ejecuta(
       "INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Relacion, Codigo_Sistema, Descripcion) VALUES "
       "('REMESA', 'TES', 'TE', 'Remesas')");
-  Carga_Con_Folio(1, Linea(kCon_Dividendo));
+  Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
   ASSERT_TRUE(Elige("1"));
   EXPECT_EQ(anulacion.Caption(), "Anulacion Remesas");
   ASSERT_EQ(anulacion.Qry_Detalle.RecordCount(), 1);
@@ -85,7 +85,7 @@ TEST_F(AnulacionRemesas, LaUltimaQuePagoDejaLaCuotaImpaga) {
 }
 
 TEST_F(AnulacionRemesas, AnularLaAnteriorConservaElPagoDeLaPosterior) {
-  Carga_Con_Folio(10, Linea(kCon_Dividendo));
+  Carga_Con_Folio(10, Linea(kCon_Dividendo_Anulacion));
   Carga_Con_Folio(12, Linea(kOtro_Pago, "2", "M1", "14/02/2025", "20/02/2025"));
   const QString pago12 = "V2|2025-02-14|2025-02-20|11.0|11.0|54.0|1800000.0|";
   // 12 cannot go while 10, which paid the same instalment before it, stands.
@@ -138,7 +138,7 @@ TEST_F(AnulacionRemesas, UnaLineaSinDividendoNoCuentaComoPago) {
 
 // Folios of different lengths compare as numbers: 9 is earlier than 10.
 TEST_F(AnulacionRemesas, LosFoliosSeComparanComoNumeros) {
-  Carga_Con_Folio(9, Linea(kCon_Dividendo));
+  Carga_Con_Folio(9, Linea(kCon_Dividendo_Anulacion));
   Carga_Con_Folio(10, Linea(kOtro_Pago, "2", "M1", "14/02/2025", "20/02/2025"));
   EXPECT_TRUE(Anula("9"));
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|2025-02-20|11.0|11.0|54.0|1800000.0|"});
@@ -163,7 +163,7 @@ TEST_F(AnulacionRemesas, SinDividendoSoloBorraLosConceptos) {
 
 // Nothing is written when the annulment stops before or inside its transaction.
 TEST_F(AnulacionRemesas, LoQueDetieneLaAnulacionNoDejaNada) {
-  Carga_Con_Folio(1, Linea(kCon_Dividendo));
+  Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
   const QString pagada = "V2|2025-02-14|2025-02-18|11.0|11.0|52.0637|1733302.0|";
   const struct {
     const char* nombre;

@@ -27,7 +27,7 @@ const QString kPlano_Bueno = "10012025" + QString("LHST-A1").leftJustified(25) +
                              "01112024" + "0000000000100" + "5000" + QString(13, '0') + "0000" + "0001" + "2500" +
                              "0003" + "7500" + "0005" + "0000" + "00000190000" + "00000001500";
 
-struct TInforme {
+struct TInforme_Fecha {
   QString sTitulo;
   QStringList errores;  // Modulo | Error
 };
@@ -50,7 +50,7 @@ class PantallaCargaFecha : public TPruebaVencimientos {
     dialogos->al_modal = [this](QDialog* d) {
       auto* frm = qobject_cast<TFrmRPreview*>(d);
       if (!frm) return int(mrCancel);
-      TInforme i{frm->Nombre_Reporte(), {}};
+      TInforme_Fecha i{frm->Nombre_Reporte(), {}};
       TTablaMemoria& t = *frm->Table_Excel;
       for (t.First(); !t.Eof(); t.Next())
         i.errores << t.FieldByName("Modulo").AsString() + " | " + t.FieldByName("Error").AsString();
@@ -94,7 +94,7 @@ class PantallaCargaFecha : public TPruebaVencimientos {
   }
 
   std::unique_ptr<TFrmCargaDividendoFecha> pantalla;
-  QList<TInforme> informes;
+  QList<TInforme_Fecha> informes;
   QString sArchivo;
 };
 
