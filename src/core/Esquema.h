@@ -22,7 +22,14 @@ bool Crea_Base_Local(const QString& archivo, const QStringList& scripts, QString
 // Completa_Datos fills columns of existing rows with one UPDATE that can run again (it touches
 // only rows still to be filled). A unique index first removes the rows that repeat its key (within
 // its WHERE), keeping one of each key (on SQLite the first written).
-enum class TTipo_Paso_Esquema { Agrega_Columna, Crea_Tabla, Crea_Indice, Quita_Indice, Completa_Datos, Crea_Indice_Unico };
+enum class TTipo_Paso_Esquema {
+  Agrega_Columna,
+  Crea_Tabla,
+  Crea_Indice,
+  Quita_Indice,
+  Completa_Datos,
+  Crea_Indice_Unico
+};
 struct TPaso_Esquema {
   TTipo_Paso_Esquema tipo;
   const char* tabla;

@@ -1106,6 +1106,8 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
             return mrOk;
           },
           dHasta_);
+      // The two legs of a currency deal share the row key the screen returns to: the row again.
+      pagos.Filas.Actual(v[0]);
       if (iCamino == Cuenta_Banco_Despues)
         pagos.Cuenta_Banco([&](TBanco_Cuenta_Pago& b) {
           b.sBanco = "BANCO1";

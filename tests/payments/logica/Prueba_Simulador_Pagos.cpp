@@ -300,8 +300,12 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       Operacion(sEmpresa, "COMPRA", 801, "CUI");
       Linea(sEmpresa, "COMPRA", 801, 1, "D", "DPF-1", sUnidad, Dia(3));
       Linea(sEmpresa, "COMPRA", 801, 2, "D", "DPF-2", sUnidad, Dia(3));
+      // And a flow that differs from the second item's only in its due date.
       const TFecha d1 = Dia(Dia_Habil()), d2 = Dia(Dia_Habil());
-      for (const auto& [iItem, iCupon, d] : {std::tuple{1, 1, d1}, std::tuple{1, 2, d2}, std::tuple{2, 1, d1}}) {
+      TFecha d3 = Dia(Dia_Habil());
+      while (d3 == d1) d3 = Dia(Dia_Habil());
+      for (const auto& [iItem, iCupon, d] :
+           {std::tuple{1, 1, d1}, std::tuple{1, 2, d2}, std::tuple{2, 1, d1}, std::tuple{2, 1, d3}}) {
         TDef f{.sEmpresa = sEmpresa,
                .sCartera = "CUI",
                .sTransaccion = "VCTO",
@@ -564,8 +568,9 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const QString sPago =
         Valor("SELECT FECHA_PAGO FROM KX_TES_EGRING WHERE EMPRESA = '" + f->sEmpresa + "' AND CARTERA = '" +
               f->sCartera + "' AND TRANSACCION = '" + f->sTransaccion + "' AND FOLIO_INTERNO = '" + f->sFolio +
-              "' AND COALESCE(NRO_CUPON, 0) = " + QString::number(f->iCupon) + " AND COALESCE(ITEM_OMD, 0) = " +
-              QString::number(f->iItem) + " AND MONEDA_CARTERA = '" + f->sMoneda_MC + "'");
+              "' AND COALESCE(NRO_CUPON, 0) = " + QString::number(f->iCupon) +
+              " AND COALESCE(ITEM_OMD, 0) = " + QString::number(f->iItem) + " AND MONEDA_CARTERA = '" + f->sMoneda_MC +
+              "' AND substr(FECHA_MOV, 1, 10) = '" + f->dVence.Texto_Almacen().left(10) + "'");
     return TFecha::Desde_Texto_Almacen(sPago) > dHasta.Solo_Fecha().Suma_Dias(1.0 - 3.0 / 86400000.0);
   }
 

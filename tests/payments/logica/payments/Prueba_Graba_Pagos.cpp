@@ -130,6 +130,22 @@ TEST_F(PruebaGrabaPagos, CierreRechazaSuFila) {
   EXPECT_TRUE(pagos.bGrabar);
 }
 
+// A flow found twice by its row's statement (a row of KX_TES_EGRING duplicated since the
+// selection) rolls the whole save back with its box: not even the other rows are written.
+TEST_F(PruebaGrabaPagos, UnFlujoRepetidoRevierteLaGrabacion) {
+  Paga("V1", F(2025, 3, 20), 100, 3805000);
+  Paga("D10", F(2025, 3, 20), 100, 3800000);
+  Ejecuta("INSERT INTO KX_TES_EGRING SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'D10'");
+  antes = Egring();
+  Mensajes();
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iGrabadas, 0);
+  EXPECT_FALSE(r.Completa());
+  EXPECT_EQ(Cambios(), QStringList{});
+  EXPECT_EQ(Mensajes(), QStringList{Texto_Flujo_Repetido(2)});
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
 // A flow that a maturity run rewrote under another folio since the selection is reported, the
 // others commit, and no success box shows.
 TEST_F(PruebaGrabaPagos, FlujoReescritoSeInforma) {

@@ -6,6 +6,7 @@
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Egring.h"
+#include "Graba_Pagos.h"
 #include "Liquidaciones.h"
 #include "Pagos_Prueba.h"
 
@@ -257,6 +258,24 @@ TEST_F(PruebaLiquidaciones, AceptarProponeElMontoMCSinBusquedaDeCuenta) {
   EXPECT_EQ(Valor("SELECT MONTO_UM_PAGADO || ':' || MONTO_MC_PAGADO || ':' || FOLIO_LIQUIDACION FROM "
                   "KX_TES_EGRING_PAGOS WHERE PID = '4242' AND FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-B'"),
             "5000.0:5000.0:1");
+}
+
+// A flow found twice in KX_TES_EGRING by the settlement's statement (a row duplicated since the
+// selection) rolls the whole save back with its box: no flow paid, no link, no folio taken.
+TEST_F(PruebaLiquidaciones, UnFlujoRepetidoRevierteLaGrabacion) {
+  ASSERT_TRUE(Liquida({"V1", "D1/ACC-A"}, d20));
+  Ejecuta("INSERT INTO KX_TES_EGRING SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'D1' AND NEMOTECNICO = 'ACC-A'");
+  const QString sPagos = "SELECT group_concat(FOLIO_INTERNO || ':' || MONTO_MC_PAGADO, ',') FROM KX_TES_EGRING";
+  const QString antes = Valor(sPagos);
+  Mensajes();
+  const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 4242, "Mantenedor de Liquidaciones", 1);
+  EXPECT_FALSE(r.Completa());
+  EXPECT_TRUE(r.bRevertida);
+  const QStringList m = Mensajes();
+  EXPECT_TRUE(m.contains(Texto_Flujo_Repetido(2))) << m.join(" / ").toStdString();
+  EXPECT_FALSE(m.contains(QString::fromUtf8("Grabación Finalizada")));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING_LIQUIDACION"), "0");
+  EXPECT_EQ(Valor(sPagos), antes);
 }
 
 // The save: two provisional settlements with interleaved rows get consecutive folios, one link
