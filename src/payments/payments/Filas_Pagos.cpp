@@ -26,6 +26,13 @@ QString Clave_Trabajo(const TFila_Pago& f) {
          Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING_PAGOS"), f.Clave_Flujo(), TLugar_Clave::Trabajo);
 }
 
+// A date as a result holds it: NULL, the stored text form (SQLite) or a date-time.
+TFecha Fecha_Valor(const QVariant& v) {
+  if (v.isNull()) return Fecha_Nula;
+  if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto_Almacen(v.toString());
+  return TFecha::Desde(v.toDateTime());
+}
+
 void Asigna_Clave(TQuery& q, const TFila_Pago& f) {
   q.ParamByName(QStringLiteral("Pid")).AsString(f.sPid);
   Liga_Clave_Flujo(q, f.Clave_Flujo());
@@ -53,10 +60,7 @@ TClave_Flujo TFila_Pago::Clave_Flujo() const {
 void TFila_Pago::Lee_Leidos_Y_Flujo(const TQuery& q, int i, int c) {
   auto texto = [&q, i](int k) { return q.Valor(i, k).isNull() ? QString() : q.Valor(i, k).toString(); };
   auto numero = [&q, i](int k) { return q.Valor(i, k).toDouble(); };
-  const QVariant& v = q.Valor(i, c);
-  dFecha_Pago_Leida = v.isNull()                         ? Fecha_Nula
-                      : v.typeId() == QMetaType::QString ? TFecha::Desde_Texto_Almacen(v.toString())
-                                                         : TFecha::Desde(v.toDateTime());
+  dFecha_Pago_Leida = Fecha_Valor(q.Valor(i, c));
   fMonto_UM_Pagado_Leido = numero(c + 1);
   fMonto_MC_Pagado_Leido = numero(c + 2);
   sCodigo_Banco_Leido = texto(c + 3);
@@ -84,11 +88,8 @@ void TFila_Pago::Lee_Base(const TQuery& q, int i, int c) {
     Base_MC.fMC = fMonto_MC_Pagado_Leido;
     return;
   }
-  const QVariant& v = q.Valor(i, c + 2);
   Base_MC.sMoneda = texto(c).trimmed();
-  Base_MC.dFecha = v.isNull()                         ? Fecha_Nula
-                   : v.typeId() == QMetaType::QString ? TFecha::Desde_Texto_Almacen(v.toString())
-                                                      : TFecha::Desde(v.toDateTime());
+  Base_MC.dFecha = Fecha_Valor(q.Valor(i, c + 2));
   Base_MC.sBanco = texto(c + 3).trimmed();
   Base_MC.sCuenta = texto(c + 4).trimmed();
   // The screen writes the base with the amounts it was made for.
@@ -281,12 +282,7 @@ void TFilas_Pagos::Carga(const QString& sPid, const QString& sOrden) {
   const int n = q.RecordCount();
   auto texto = [&q](int fila, int c) { return q.Valor(fila, c).isNull() ? QString() : q.Valor(fila, c).toString(); };
   auto numero = [&q](int fila, int c) { return q.Valor(fila, c).toDouble(); };
-  auto fecha = [&q](int fila, int c) {
-    const QVariant& v = q.Valor(fila, c);
-    if (v.isNull()) return Fecha_Nula;
-    if (v.typeId() == QMetaType::QString) return TFecha::Desde_Texto_Almacen(v.toString());
-    return TFecha::Desde(v.toDateTime());
-  };
+  auto fecha = [&q](int fila, int c) { return Fecha_Valor(q.Valor(fila, c)); };
   for (int i = 0; i < n; ++i) {
     TFila_Pago f;
     f.sEmpresa = texto(i, 0);
