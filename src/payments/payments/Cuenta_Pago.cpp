@@ -183,13 +183,7 @@ bool Calcula_MC_Fila(TFila_Pago& f, bool bMovto_Caja, TMonedas_Pago& monedas) {
     sMensaje = "La cuenta " + f.sCodigo_Banco.trimmed() + "/" + f.sCuenta_Banco.trimmed() +
                " no tiene moneda vigente: no se calculó el pago de " + f.Texto_Flujo();
   }
-  if (!sMoneda.isEmpty() && p.fUM == 0 && p.fMC != 0) {
-    // Nothing to make the MC from: the row keeps what it has.
-    sTitulo = QStringLiteral("Pagos Tesoreria");
-    sMensaje = "El pago de " + f.Texto_Flujo() + " no tiene monto UM del que calcular su monto MC en " + sMoneda +
-               ": ingrese su pago en \"Detalle Pago\".";
-  }
-  if (sMoneda.isEmpty() || (p.fUM == 0 && p.fMC != 0) || !Calcula_Pagado_MC(p, sMoneda, sTitulo, sMensaje)) {
+  if (sMoneda.isEmpty() || !Calcula_Pagado_MC(p, sMoneda, sTitulo, sMensaje)) {
     Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
   }
@@ -204,9 +198,19 @@ bool Cambia_Cuenta_Fila(TFila_Pago& f, const QString& sBanco, const QString& sCu
   g.sCuenta_Banco = sCuenta;
   // Amounts made for another currency than the new account's are made again for it, on the row's
   // own payment date; without "MOVTO_CAJA" the account does not decide the currency.
-  if (bMovto_Caja && !Pagado_Vigente(g.Pago(true, monedas), monedas) && !g.dFecha_Pago.Es_Nula() &&
-      !Calcula_MC_Fila(g, true, monedas))
+  if (!bMovto_Caja || Pagado_Vigente(g.Pago(true, monedas), monedas) || g.dFecha_Pago.Es_Nula()) {
+    f = g;
+    return true;
+  }
+  const QString sMoneda = Moneda_Pagado_Requerida(g.Pago(true, monedas), monedas);
+  if (!sMoneda.isEmpty() && g.fMonto_UM_Pagado == 0 && g.fMonto_MC_Pagado != 0) {
+    // Nothing to make the MC from: the row keeps what it has.
+    Mensaje_Opciones("El pago de " + g.Texto_Flujo() + " no tiene monto UM del que calcular su monto MC en " + sMoneda +
+                         ": ingrese su pago en \"Detalle Pago\".",
+                     QStringLiteral("Pagos Tesoreria"), TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
+  }
+  if (!Calcula_MC_Fila(g, true, monedas)) return false;
   f = g;
   return true;
 }

@@ -99,16 +99,9 @@ TPago_Flujo TEditor_Pago::Pago() const { return Fila.Pago(bMovto_Caja_, monedas_
 QString TEditor_Pago::Moneda_Destino_MC() const { return Moneda_Pagado_Requerida(Pago(), monedas_); }
 
 bool TEditor_Pago::Calcula_MC() {
-  const QString sMoneda = Moneda_Destino_MC();
-  if (sMoneda.trimmed().isEmpty()) return false;
-  TPago_Flujo p = Pago();
-  QString sTitulo, sMensaje;
-  if (!Calcula_Pagado_MC(p, sMoneda, sTitulo, sMensaje)) {
-    Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
-    return false;
-  }
-  Fila.Toma_Pago(p);
-  return true;
+  // Without a currency to make it in (an account not valid) the row stays stale, without a box.
+  if (Moneda_Destino_MC().trimmed().isEmpty()) return false;
+  return Calcula_MC_Fila(Fila, bMovto_Caja_, monedas_);
 }
 
 void TEditor_Pago::Sella(TOrigen_Pagado origen) {
