@@ -14,8 +14,9 @@
 // them and replayed by raw SQLite on the program's own connection, opened alike; in each round
 // (BENCH_SELECCIONES_RONDAS, 3) every size in turn, both in alternating order, the best of each.
 // The cost is given per flow listed, in wall and processor time, with the engine's steps and the
-// pages read, and its growth from one size to the next (the goal: at most 1.3 from 100,000 to
-// 1,000,000 flows). BENCH_SENTENCIAS writes each statement's executions, time and steps as
+// pages read, the resident memory a run leaves behind (the selection maps the file and keeps its
+// temporary b-trees in memory while it runs), and its growth from one size to the next (the goal:
+// at most 1.3 from 100,000 to 1,000,000 flows). BENCH_SENTENCIAS writes each statement's executions, time and steps as
 // recorded, BENCH_PLANES the engine's plan of each on the book (on stderr).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -89,6 +90,15 @@ bool Ejecuta(sqlite3* db, const std::string& sql) {
   std::fprintf(stderr, "%s\n%.300s\n", error ? error : "", sql.c_str());
   sqlite3_free(error);
   return false;
+}
+
+// The process's resident memory in KiB (VmRSS), or -1.
+long Memoria_Residente_KiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
 }
 
 double Segundos_Cpu() {
@@ -337,10 +347,12 @@ TResultado Lee_Resultado(sqlite3* db) {
   return r;
 }
 
-// A run's wall and processor seconds and the pages it read into the connection's cache.
+// A run's wall and processor seconds, the pages it read into the connection's cache, and the
+// resident memory it left behind (KiB more than before it, the file's map released).
 struct TTiempo {
   double segundos = 0, cpu = 0;
   int lecturas = 0;
+  long memoria = 0;
 };
 
 // One run on a fresh copy of the book: the selection, its statements recorded when grabadora is
@@ -363,6 +375,7 @@ bool Corre(const QString& plantilla, TPantalla p, TGrabadora_Sentencias* grabado
     if (grabadora) grabadora->Empieza(db);
     int actual = 0, maximo = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &actual, &maximo, 1);
+    const long residente = Memoria_Residente_KiB();
     const auto inicio = std::chrono::steady_clock::now();
     const double cpu = Segundos_Cpu();
     if (repeticion) {
@@ -375,6 +388,7 @@ bool Corre(const QString& plantilla, TPantalla p, TGrabadora_Sentencias* grabado
     t.cpu = Segundos_Cpu() - cpu;
     t.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &t.lecturas, &maximo, 0);
+    t.memoria = Memoria_Residente_KiB() - residente;
     if (grabadora) grabadora->Termina();
     r = Lee_Resultado(db);
   }
@@ -395,6 +409,7 @@ void Mejor(TTiempo& g, const TTiempo& t) {
   g.segundos = g.segundos > 0 ? std::min(g.segundos, t.segundos) : t.segundos;
   g.cpu = g.cpu > 0 ? std::min(g.cpu, t.cpu) : t.cpu;
   g.lecturas = t.lecturas;
+  g.memoria = std::max(g.memoria, t.memoria);
 }
 
 // A screen at one size: its book, its statements as recorded and what they left.
@@ -489,16 +504,16 @@ void Informa() {
   std::printf(
       "\nSelecciones sobre un libro de muchas operaciones (cartera CUI, marzo de 2025), por flujo listado, la mejor "
       "corrida de cada una; suelo: sus mismas sentencias en SQLite directo:\n");
-  std::printf("%-14s %9s %9s | %9s %9s | %9s %9s | %10s %9s | %9s %9s\n", "pantalla", "libro", "listados", "us",
-              "us cpu", "suelo us", "suelo cpu", "prog/suelo", "cpu p/s", "pasos", "lecturas");
+  std::printf("%-14s %9s %9s | %9s %9s | %9s %9s | %10s %9s | %9s %9s | %9s\n", "pantalla", "libro", "listados", "us",
+              "us cpu", "suelo us", "suelo cpu", "prog/suelo", "cpu p/s", "pasos", "lecturas", "queda MB");
   for (const auto& [clave, m] : g_medidas) {
     if (m.listados <= 0) continue;
     const double l = m.listados;
-    std::printf("%-14s %9d %9d | %9.2f %9.2f | %9.2f %9.2f | %10.2f %9.2f | %9.0f %9.2f\n", Nombre(clave.first),
+    std::printf("%-14s %9d %9d | %9.2f %9.2f | %9.2f %9.2f | %10.2f %9.2f | %9.0f %9.2f | %9.1f\n", Nombre(clave.first),
                 m.libro, m.listados, m.programa.segundos * 1e6 / l, m.programa.cpu * 1e6 / l,
                 m.sentencias.segundos * 1e6 / l, m.sentencias.cpu * 1e6 / l,
                 m.programa.segundos / m.sentencias.segundos, m.programa.cpu / m.sentencias.cpu, m.pasos / l,
-                m.lecturas / l);
+                m.lecturas / l, m.programa.memoria / 1024.0);
   }
   // The growth of the cost per flow listed from each size to the next: the program's time (the
   // goal, from 100,000 flows on), its processor time, its statements' time, the engine's steps and

@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (10);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (11);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other
@@ -759,8 +759,13 @@ CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRA
 CREATE INDEX IX_TES_EGRING_NEMOTECNICO ON KX_TES_EGRING (Empresa, Transaccion, NEMOTECNICO, NRO_CUPON);
 CREATE INDEX IX_TES_EGRING_FOLIO ON KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO);
 -- The daily cash balance: a portfolio's flows by due date, and its paid flows by payment date.
--- Their keys leave out the bank, account and amounts that payments and settlements write.
-CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov);
+-- Their keys leave out the bank, account and amounts that payments and settlements write. The
+-- transaction in the first lets a selection of a portfolio's other flows pass its maturities by.
+CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov, Transaccion);
+-- A portfolio's flows of one transaction by due date, with what the selections of payments and
+-- settlements test before they read the flow: its operation and its amount due (not the item: a
+-- look-up of one item's flows must not find it cheaper to walk this one than the index by origin).
+CREATE INDEX IX_TES_EGRING_CARTERA_TRANSACCION ON KX_TES_EGRING (Empresa, Transaccion, CARTERA, Fecha_Mov, TRANSACCION_OMD, FOLIO_INTERNO_OMD, MONTO_UM_MOVIMIENTO);
 CREATE INDEX IX_TES_EGRING_CARTERA_PAGO ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Pago) WHERE MONTO_MC_PAGADO > 0;
 -- The flows that stem from an operation's item, whatever their own transaction.
 CREATE INDEX IX_TES_EGRING_ORIGEN ON KX_TES_EGRING (Empresa, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD);

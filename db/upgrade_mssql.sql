@@ -1,4 +1,4 @@
--- Brings a SQL Server database of the treasury module to schema version 10,
+-- Brings a SQL Server database of the treasury module to schema version 11,
 -- from any recorded version, or from a database made before versions were recorded whose schema
 -- is that of version 1 or the one just before it: an older shape lacks tables and columns that no
 -- step adds.
@@ -18,8 +18,8 @@ IF OBJECT_ID(N'KX_SYS_VERSION_ESQUEMA', N'U') IS NULL
   EXEC (N'CREATE TABLE KX_SYS_VERSION_ESQUEMA (VERSION INT NOT NULL)');
 IF NOT EXISTS (SELECT 1 FROM KX_SYS_VERSION_ESQUEMA)
   INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (0);
-IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 10
-  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 10 de este script.', 1;
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) > 11
+  THROW 50000, N'La base de datos tiene una versión del esquema posterior a la 11 de este script.', 1;
 
 -- Version 1: The par value in unit of currency of the market valuation; the summary of bank movements by portfolio.
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 1
@@ -157,6 +157,18 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_CTR_ANULACION' AND object_id = OBJECT_ID(N'KX_CTR_ANULACION'))
     EXEC (N'WITH r AS (SELECT ROW_NUMBER() OVER (PARTITION BY Empresa, Transaccion, Folio, Tipo_Folio ORDER BY (SELECT NULL)) AS n FROM KX_CTR_ANULACION WHERE Transaccion <> ''MOVXRT'') DELETE FROM r WHERE n > 1; CREATE UNIQUE INDEX UX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> ''MOVXRT''');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 10;
+END;
+
+-- Version 11: A portfolio's flows of one transaction by due date, with their operation and amount due, and the transaction in the portfolio's index by due date: a selection reads only the portfolio's flows.
+IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 11
+BEGIN
+  IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_TES_EGRING_CARTERA_MOV' AND object_id = OBJECT_ID(N'KX_TES_EGRING'))
+    EXEC (N'DROP INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING');
+  IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_TES_EGRING_CARTERA_MOV' AND object_id = OBJECT_ID(N'KX_TES_EGRING'))
+    EXEC (N'CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov, Transaccion)');
+  IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_TES_EGRING_CARTERA_TRANSACCION' AND object_id = OBJECT_ID(N'KX_TES_EGRING'))
+    EXEC (N'CREATE INDEX IX_TES_EGRING_CARTERA_TRANSACCION ON KX_TES_EGRING (Empresa, Transaccion, CARTERA, Fecha_Mov, TRANSACCION_OMD, FOLIO_INTERNO_OMD, MONTO_UM_MOVIMIENTO)');
+  UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11;
 END;
 
 COMMIT TRANSACTION;

@@ -81,6 +81,9 @@ class TDialectoSQL {
   // A column term that no index may drive (the same value; the planner then reaches the table
   // through the statement's other terms).
   virtual QString Sin_Indice(const QString& columna) const { return columna; }
+  // An inner join whose right table the planner reads only after the tables on its left (for a
+  // table reached by the left one's key, that estimates on few rows would otherwise drive).
+  virtual QString Junta_Despues() const { return QStringLiteral(" JOIN "); }
   // The opening of an UPDATE that changes one row at most and whose checks all come before it
   // writes anything, so that it cannot stop halfway: SQLite then keeps no undo log of its own for
   // the statement (a trigger on the table still gets one).

@@ -267,6 +267,13 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "named by date and minute, are not keyed); a folio registered more than once keeps one of its rows.",
        {{T::Crea_Indice_Unico, "KX_CTR_ANULACION", "UX_CTR_ANULACION",
          "(Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> 'MOVXRT'"}}},
+      {11,
+       "A portfolio's flows of one transaction by due date, with their operation and amount due, and the "
+       "transaction in the portfolio's index by due date: a selection reads only the portfolio's flows.",
+       {{T::Quita_Indice, "KX_TES_EGRING", "IX_TES_EGRING_CARTERA_MOV", ""},
+        {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_CARTERA_MOV", "(Empresa, CARTERA, Fecha_Mov, Transaccion)"},
+        {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_CARTERA_TRANSACCION",
+         "(Empresa, Transaccion, CARTERA, Fecha_Mov, TRANSACCION_OMD, FOLIO_INTERNO_OMD, MONTO_UM_MOVIMIENTO)"}}},
   };
   return versiones;
 }

@@ -99,3 +99,20 @@ int Cambia_Puntos_Control_WAL(int iPaginas);
 // KiB when negative); returns the value in force before, or 0 where the main connection is not
 // SQLite (nothing changes there).
 int Cambia_Cache_Paginas(int iTamano);
+
+// On SQLite, while it lives, the main connection reads the database file through a memory map
+// (pages come from the system's file cache without a copy) and keeps its temporary b-trees (a
+// UNION's, a sort's) in memory; after it, both as they were, and the map is released. Made
+// outside a transaction (the temporary store changes only there). Nothing on other engines.
+class TLectura_En_Memoria {
+ public:
+  TLectura_En_Memoria();
+  ~TLectura_En_Memoria();
+  TLectura_En_Memoria(const TLectura_En_Memoria&) = delete;
+  TLectura_En_Memoria& operator=(const TLectura_En_Memoria&) = delete;
+
+ private:
+  sqlite3* base_ = nullptr;
+  long long mapa_anterior_ = -1;
+  int temporal_anterior_ = -1;
+};

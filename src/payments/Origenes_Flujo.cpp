@@ -18,9 +18,11 @@ QHash<QString, QString> Sin_Operacion(const QHash<QString, QString>& mas) {
   return c;
 }
 
-// The flow's own operation "b", by its text folio as the operation's number.
+// The flow's own operation "b", by its text folio as the operation's number, read after the flow:
+// the company's operations never drive the portfolio's flows (each would walk their date range).
 QString Operacion_Propia(const TDialectoSQL& d) {
-  return " JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND b.Folio_Interno = " +
+  return d.Junta_Despues() +
+         "KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = a.Transaccion AND b.Folio_Interno = " +
          d.Folio_Numero(QStringLiteral("a.Folio_Interno"));
 }
 
@@ -73,7 +75,8 @@ TOrigen_Flujo Origen_Vencimientos_Pacto(const TDialectoSQL& d) {
       "a.Transaccion_Omd AND c.Folio_Interno = a.Folio_Interno_Omd AND c.Item_Omd = a.Item_Omd"
       " JOIN KX_TRA_OMD e ON e.Empresa = a.Empresa AND e.Transaccion = a.Transaccion_Omd"
       " AND e.Folio_Interno = a.Folio_Interno_Omd");
-  o.sFilas = " AND a.Transaccion       = 'VCTO' AND " + Implica_Transaccion(QStringLiteral("e.Transaccion"), "PACTO");
+  o.sFilas =
+      " AND a.Transaccion       = 'VCTO' AND " + Implica_Transaccion(QStringLiteral("a.Transaccion_Omd"), "PACTO");
   o.columnas = {{"FOLIO_INTERNO_OMD", d.Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD"))},
                 {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
                 {"MONEDA_INSTRUM", "e.Moneda_Pacto"},

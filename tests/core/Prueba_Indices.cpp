@@ -287,8 +287,29 @@ bool Agrega_Libro_Amplio(QSqlDatabase& c, QString* error) {
   return ejecuta("DROP TABLE n") && ejecuta("PRAGMA analysis_limit = 400") && ejecuta("ANALYZE");
 }
 
-// The demo database as it is made, and the wide book analyzed beside it.
-const char* const kBases[] = {"INDICES", "INDICES_ESTADISTICAS"};
+// The statistics of a book of a million flows in place of the demo's, read again by the planner.
+bool Pone_Estadisticas_Libro(QSqlDatabase& db, QString* error) {
+  QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/Estadisticas_Libro.sql"));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    *error = f.errorString();
+    return false;
+  }
+  QSqlQuery q(db);
+  QStringList sentencias{"ANALYZE", "DELETE FROM sqlite_stat1"};
+  for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+    if (linea.startsWith(QLatin1String("INSERT "))) sentencias << linea;
+  sentencias << "ANALYZE sqlite_schema";
+  for (const QString& s : sentencias)
+    if (!q.exec(s)) {
+      *error = s + ": " + q.lastError().text();
+      return false;
+    }
+  return true;
+}
+
+// The demo database as it is made, the wide book analyzed beside it, and the demo with the
+// statistics of a book of a million flows.
+const char* const kBases[] = {"INDICES", "INDICES_ESTADISTICAS", "INDICES_LIBRO"};
 
 class Indices : public ::testing::Test {
  protected:
@@ -304,6 +325,11 @@ class Indices : public ::testing::Test {
     a.setDatabaseName(dir_->filePath("amplio.db"));
     ASSERT_TRUE(a.open());
     ASSERT_TRUE(Agrega_Libro_Amplio(a, &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::copy(dir_->filePath("demo.db"), dir_->filePath("libro.db")));
+    QSqlDatabase l = QSqlDatabase::addDatabase("QSQLITE", kBases[2]);
+    l.setDatabaseName(dir_->filePath("libro.db"));
+    ASSERT_TRUE(l.open());
+    ASSERT_TRUE(Pone_Estadisticas_Libro(l, &error)) << error.toStdString();
   }
   static void TearDownTestSuite() {
     for (const char* b : kBases) {
@@ -616,6 +642,67 @@ TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
     EXPECT_TRUE(fila.contains(QLatin1String("PID=? AND FOLIO_INTERNO=? AND TRANSACCION=?"))) << fila.toStdString();
   }
   EXPECT_TRUE(bGemelos) << plan.join("\n").toStdString();
+}
+
+// Each origin of both selections reads only its own portfolio's flows, on a book with the
+// statistics a session leaves on a million flows: by the portfolio's index of its due dates (a
+// maturity by the one of its transaction), and ahead of every other table of the origin, never by
+// the company's date range. A settlement's summary rows reach their flows from the links.
+TEST_F(Indices, CadaOrigenLeeSoloLosFlujosDeSuCartera) {
+  static const QRegularExpression flujo(R"(^(?:SCAN|SEARCH) a\b)");
+  static const QRegularExpression vencimiento(R"(a\.Transaccion\s+= 'VCTO')");
+  const QString sVencimientos = QStringLiteral(
+      "USING INDEX IX_TES_EGRING_CARTERA_TRANSACCION (Empresa=? AND Transaccion=? AND CARTERA=? AND Fecha_Mov>? AND "
+      "Fecha_Mov<?)");
+  struct TDriver {
+    QString sPrevio = sDriver;
+    ~TDriver() { sDriver = sPrevio; }
+  } driver;
+  sDriver = QStringLiteral("LOCAL");
+  int iVencimientos = 0;
+  for (bool bFechas_Pago : {false, true})
+    for (bool bPendientes : {false, true}) {
+      TFiltros_Pagos f;
+      f.sCartera = "CUI";
+      f.bFechas_Pago = bFechas_Pago;
+      f.bPendientes = bPendientes;
+      f.bCompras_Ventas = true;
+      QStringList selects = TSeleccion_Pagos("1").Sentencia(f, TBanderas_Seleccion{}).split(" UNION ");
+      selects += TSeleccion_Liquidaciones("1").Sentencia(f, true, TBanderas_Seleccion{}).split(" UNION ");
+      for (QString sql : selects) {
+        if (sql.contains(QLatin1String(" GROUP BY "))) continue;
+        if (sql.startsWith(QLatin1String("INSERT "))) sql = sql.mid(sql.indexOf(QLatin1String(") SELECT ")) + 2);
+        SCOPED_TRACE(sql.toStdString());
+        const std::vector<TFila_Plan> plan = Plan_Filas(sql, kBases[2]);
+        ASSERT_FALSE(plan.empty());
+        ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
+        QStringList lecturas;
+        for (const TFila_Plan& p : plan)
+          if (flujo.match(p.detalle).hasMatch()) lecturas << p.detalle;
+        ASSERT_EQ(lecturas.size(), 1) << lecturas.join("\n").toStdString();
+        const QString& sLectura = lecturas[0];
+        EXPECT_FALSE(sLectura.startsWith(QLatin1String("SCAN")) ||
+                     sLectura.contains(QLatin1String("IX_TES_EGRING_FECHA_MOV")))
+            << sLectura.toStdString();
+        // By payment date a maturity origin walks the portfolio's maturities (or the forwards'
+        // own flows).
+        if (bFechas_Pago) continue;
+        EXPECT_TRUE(sLectura.contains(QLatin1String("CARTERA=? AND Fecha_Mov>? AND Fecha_Mov<?")))
+            << sLectura.toStdString();
+        if (sql.contains(vencimiento)) {
+          EXPECT_TRUE(sLectura.endsWith(sVencimientos)) << sLectura.toStdString();
+          ++iVencimientos;
+        }
+        // The portfolio's flows drive the origin: no other table's rows walk them again each.
+        for (const TFila_Plan& p : plan)
+          if (p.detalle.startsWith(QLatin1String("SEARCH ")) || p.detalle.startsWith(QLatin1String("SCAN "))) {
+            EXPECT_EQ(p.detalle, sLectura) << "la primera lectura del origen no es la de sus flujos";
+            break;
+          }
+      }
+    }
+  // The maturity origins of both screens (five of payments, four of settlements), twice.
+  EXPECT_EQ(iVencimientos, 2 * 9);
 }
 
 }  // namespace

@@ -45,4 +45,37 @@ TEST_F(SentenciaLote, TextosYFechasComoLasReglasDeValoresFilaAFila) {
   q.Libera();
 }
 
+// A selection's file map and temporary store last only as long as it: after it the connection
+// reads and sorts as before, also when the selection ends with an error.
+TEST_F(SentenciaLote, LaLecturaEnMemoriaDejaLaConexionComoEstaba) {
+  auto valor = [](const char* pragma) {
+    TSentencia_Lote q;
+    q.Texto(QLatin1String(pragma));
+    q.Directa(true);
+    q.Abre();
+    const QString v = q.Siguiente() ? q.Texto(0) : QStringLiteral("sin fila");
+    q.Libera();
+    return v;
+  };
+  const QString mapa = valor("PRAGMA mmap_size"), temporal = valor("PRAGMA temp_store");
+  ASSERT_NE(temporal, "2");
+  try {
+    const TLectura_En_Memoria lectura;
+    EXPECT_GT(valor("PRAGMA mmap_size").toLongLong(), 0);
+    EXPECT_EQ(valor("PRAGMA temp_store"), "2");
+    // A UNION's temporary b-tree in memory reads as it would from a file.
+    TSentencia_Lote q;
+    q.Texto(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS v UNION SELECT 1 UNION SELECT 2)"));
+    q.Directa(true);
+    q.Abre();
+    ASSERT_TRUE(q.Siguiente());
+    EXPECT_EQ(q.Texto(0), "2");
+    q.Libera();
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(valor("PRAGMA mmap_size"), mapa);
+  EXPECT_EQ(valor("PRAGMA temp_store"), temporal);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Maestros_Comun.h"
 #include "Origenes_Flujo.h"
 #include "Redondeo.h"
+#include "Sentencia_Lote.h"
 #include "Transaccion.h"
 
 namespace {
@@ -47,6 +48,8 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   const QString sBraiz = QStringLiteral(
       " LEFT JOIN KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion_Omd"
       " AND c.Folio_Interno = a.Folio_Interno_Omd AND c.Item_Omd = a.Item_Omd");
+  // The operation "e" is the flow's TRANSACCION_OMD: what its transaction implies is tested on
+  // a.Transaccion_Omd, which the flow's index entry holds, before the operation is read.
   const QString sOperacion_Omd = QStringLiteral(
       " JOIN KX_TRA_OMD e ON e.Empresa = a.Empresa AND e.Transaccion = a.Transaccion_Omd"
       " AND e.Folio_Interno = a.Folio_Interno_Omd");
@@ -55,9 +58,9 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
       " AND b.Folio_Interno = e.Folio_Interno AND b.Item_Omd = a.Item_Omd");
   // A repo's, a currency pair's or a spot's flows are their own origins' (6, 8, 9, 12), never a
   // purchase's by the operation's detail lines, whose unit is the collateral's.
-  const QString sNo_Pacto_Divisa_Spot = " AND NOT " + Implica("e.Transaccion", "PACTO") + " AND NOT " +
-                                        Implica("e.Transaccion", "DIVISA") + " AND NOT " +
-                                        Implica("e.Transaccion", "SPOT");
+  const QString sNo_Pacto_Divisa_Spot = " AND NOT " + Implica("a.Transaccion_Omd", "PACTO") + " AND NOT " +
+                                        Implica("a.Transaccion_Omd", "DIVISA") + " AND NOT " +
+                                        Implica("a.Transaccion_Omd", "SPOT");
   const QHash<QString, QString> sin_operacion{{"TRANSACCION_OMD", "a.Transaccion"},
                                               {"FOLIO_INTERNO_OMD", "a.Folio_Interno"},
                                               {"NRO_CUPON", "0"},
@@ -75,8 +78,8 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   o1.bVencimientos = true;
   o1.sFuentes = "KX_TES_EGRING a" + sBraiz + sOperacion_Omd + sDetalle_Omd;
   // A repo's maturities are origin 6's, in the repo's currency, whatever its detail lines.
-  o1.sFilas = " AND a.Transaccion       = 'VCTO' AND (" + Implica("e.Transaccion", "COMPRA") + " OR " +
-              Implica("e.Transaccion", "DERIVADO") + ") AND NOT " + Implica("e.Transaccion", "PACTO") +
+  o1.sFilas = " AND a.Transaccion       = 'VCTO' AND (" + Implica("a.Transaccion_Omd", "COMPRA") + " OR " +
+              Implica("a.Transaccion_Omd", "DERIVADO") + ") AND NOT " + Implica("a.Transaccion_Omd", "PACTO") +
               "   AND b.tipo_instrum   = 'S' ";
   o1.bMonto_Distinto_Cero = true;
   o1.columnas = {{"FOLIO_INTERNO_OMD", sFolio_Omd},      {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
@@ -101,7 +104,8 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   TOrigen_Pago o3 = o2;
   o3.iNumero = 3;
   o3.sFuentes += QStringLiteral(" JOIN KX_FIN_NEM_RFIJA d ON a.Nemotecnico     = d.Codigo_Nemotecnico");
-  o3.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + sNo_Pacto_Divisa_Spot;
+  o3.sFilas =
+      " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion_Omd", "COMPRA") + sNo_Pacto_Divisa_Spot;
   o3.bMonto_Distinto_Cero = false;
   o3.bNegativos_Con_Banco = true;
   // A flow due only in MC is due in the portfolio's currency, as origin 7 gives it.
@@ -211,10 +215,11 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
     s += QStringLiteral(
         " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = a.folio_interno"
         " AND n.Transaccion = a.transaccion AND n.Empresa = a.empresa)");
-  s += f.bConsolida ? QStringLiteral(
-                          " AND a.cartera in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida"
-                          " and z.cartera = a.cartera)")
-                    : QStringLiteral(" AND a.Cartera  = :Cartera");
+  // The run's portfolios as a set, which the portfolio's indexes take as they take one.
+  s += f.bConsolida
+           ? QStringLiteral(
+                 " AND a.cartera in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)")
+           : QStringLiteral(" AND a.Cartera  = :Cartera");
   if (f.bPendientes) {
     const bool bBanco = b.bMovto_Caja || b.bCaja;
     s += QStringLiteral(
@@ -426,6 +431,7 @@ void TSeleccion_Pagos::Filtra_Emisor_Pagador(const QString& sEmisor) {
 
 bool TSeleccion_Pagos::Selecciona(const TFiltros_Pagos& f, TFecha dApertura) {
   try {
+    const TLectura_En_Memoria lectura;
     TTransaccion t;
     Borra_Pagos_Temporales(dApertura);
     Inserta(f, dApertura);

@@ -21,6 +21,7 @@
 #include "Origenes_Flujo.h"
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
+#include "Sentencia_Lote.h"
 #include "Transaccion.h"
 
 namespace {
@@ -109,6 +110,8 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   const QString sBraiz = QStringLiteral(
       " LEFT JOIN KX_TRA_OMD_DAT_BRAIZ c ON c.Empresa = a.Empresa AND c.Transaccion = a.Transaccion_Omd"
       " AND c.Folio_Interno = a.Folio_Interno_Omd AND c.Item_Omd = a.Item_Omd");
+  // The operation "e" is the flow's TRANSACCION_OMD: what its transaction implies is tested on
+  // a.Transaccion_Omd, which the flow's index entry holds, before the operation is read.
   const QString sOperacion = QStringLiteral(
       " JOIN KX_TRA_OMD e ON e.Empresa = a.Empresa AND e.Transaccion = a.Transaccion_Omd"
       " AND e.Folio_Interno = a.Folio_Interno_Omd");
@@ -122,7 +125,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   const QString sUM_Solo_MC =
       QStringLiteral("CASE WHEN a.Monto_UM_Movimiento = 0 THEN a.Monto_MC_Movimiento ELSE a.Monto_UM_Movimiento END");
   const QString sCompra_Derivado =
-      "(" + Implica("e.Transaccion", "COMPRA") + " OR " + Implica("e.Transaccion", "DERIVADO") + ")";
+      "(" + Implica("a.Transaccion_Omd", "COMPRA") + " OR " + Implica("a.Transaccion_Omd", "DERIVADO") + ")";
   const QString sNo_Anulada_Omd =
       No_Anulada(d.Folio_Texto(QStringLiteral("a.folio_interno_omd")), QStringLiteral("a.transaccion_omd"));
   const QString sNo_Anulado_Flujo = No_Anulada(QStringLiteral("a.folio_interno"), QStringLiteral("a.transaccion"));
@@ -137,8 +140,8 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o1.iNumero = 1;
   o1.bVencimientos = o1.bFecha_Vcto = true;
   o1.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sDescriptor + sBraiz + Liga();
-  o1.sFilas = " AND a.Transaccion = 'VCTO' AND " + sCompra_Derivado + " AND NOT " + Implica("e.Transaccion", "PACTO") +
-              sNo_Anulada_Omd;
+  o1.sFilas = " AND a.Transaccion = 'VCTO' AND " + sCompra_Derivado + " AND NOT " +
+              Implica("a.Transaccion_Omd", "PACTO") + sNo_Anulada_Omd;
   o1.columnas = {{"FOLIO_LIQUIDACION", "x.FOLIO_INTERNO"},
                  {"FOLIO_INTERNO_OMD", sFolio_Omd},
                  {"NOMBRE_DEUDOR", "c.Nombre_Deudor"},
@@ -160,7 +163,7 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o2.sFuentes = "KX_TES_EGRING a" + sOperacion + sItem + sBraiz + Liga();
   // A repo's maturities are origin 5's, in the repo's currency, whatever its detail lines.
   o2.sFilas = " AND a.Transaccion = 'VCTO' AND b.tipo_instrum <> 'S' AND " + sCompra_Derivado + " AND NOT " +
-              Implica("e.Transaccion", "PACTO") +
+              Implica("a.Transaccion_Omd", "PACTO") +
               " AND NOT EXISTS (SELECT 1 FROM KX_FIN_NEM_RFIJA d JOIN KX_FIN_DESCRIPTOR f ON f.CODIGO_EMISOR ="
               " d.Codigo_Identidad AND f.CODIGO_INSTRUMENTO = d.Codigo_Instrumento AND f.SERIE = d.Serie"
               " WHERE d.Codigo_Nemotecnico = a.Nemotecnico)" +
@@ -176,9 +179,9 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
   o3.bFecha_Vcto = false;
   // A repo's, a currency pair's or a spot's flows are origins 7 and 8's, never a purchase's by
   // the operation's detail lines; a flow due only in MC is due in the portfolio's currency.
-  o3.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("e.Transaccion", "COMPRA") + " AND NOT " +
-              Implica("e.Transaccion", "PACTO") + " AND NOT " + Implica("e.Transaccion", "DIVISA") + " AND NOT " +
-              Implica("e.Transaccion", "SPOT") + sNo_Anulada_Omd;
+  o3.sFilas = " AND a.Transaccion <> 'VCTO' AND " + Implica("a.Transaccion_Omd", "COMPRA") + " AND NOT " +
+              Implica("a.Transaccion_Omd", "PACTO") + " AND NOT " + Implica("a.Transaccion_Omd", "DIVISA") +
+              " AND NOT " + Implica("a.Transaccion_Omd", "SPOT") + sNo_Anulada_Omd;
   o3.columnas =
       con(o1.columnas,
           {{"TRANSACCION_OMD", "a.Transaccion"},
@@ -274,11 +277,10 @@ QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
     return " AND " + (o.bResumen ? Dialecto().Sin_Indice(c) : c) + " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
   };
   s += (f.bFechas_Pago && !o.bFecha_Vcto) ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
-  s += f.bConsolida ? " AND " + o.sCartera +
-                          " in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida and "
-                          "z.cartera = " +
-                          o.sCartera + ")"
-                    : " AND " + o.sCartera + " = :Cartera";
+  // The run's portfolios as a set, which the portfolio's indexes take as they take one.
+  s += f.bConsolida
+           ? " AND " + o.sCartera + " in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)"
+           : " AND " + o.sCartera + " = :Cartera";
   if (f.bPendientes) {
     s += QStringLiteral(
         " AND ( (a.Fecha_pago Is Null) OR (a.Fecha_pago = :Fecha_Nula) OR (a.Fecha_pago > :Fecha_Final)");
@@ -444,6 +446,7 @@ bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalla
     texto("Nombre_Deudor", f.sDeudor);
     texto("Contraparte", f.sContraparte);
 
+    const TLectura_En_Memoria lectura;
     TTransaccion t;
     base_.Borra_Pagos_Temporales(dApertura);
     q.ExecSQL();

@@ -112,7 +112,8 @@ TEST(IndicesSaldoCaja, UnaBaseAnteriorRecibeLosIndicesAlAbrirse) {
     TdmBaseDatos base;
     dmBaseDatos = &base;
     ASSERT_TRUE(base.Abre_Local(archivo));
-    EXPECT_EQ(indices(), "IX_TES_EGRING_CARTERA_MOV IX_TES_EGRING_CARTERA_PAGO") << vez;
+    EXPECT_EQ(indices(), "IX_TES_EGRING_CARTERA_MOV IX_TES_EGRING_CARTERA_PAGO IX_TES_EGRING_CARTERA_TRANSACCION")
+        << vez;
     QSqlQuery q(base.Conexion_BaseDatos());
     ASSERT_TRUE(q.exec("SELECT sql FROM sqlite_master WHERE name = 'IX_TES_EGRING_CARTERA_PAGO'") && q.next());
     EXPECT_TRUE(q.value(0).toString().contains("WHERE MONTO_MC_PAGADO > 0")) << q.value(0).toString().toStdString();

@@ -1,0 +1,31 @@
+-- The statistics a session of the program leaves (PRAGMA optimize under analysis_limit 400) on a book
+-- of a million flows of three portfolios over a year, for the tables both selections read.
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_CTR_ANULACION', 'IX_CTR_ANULACION', '2898 401 201 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_CTR_ANULACION', 'UX_CTR_ANULACION', '2888 401 201 1 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_FIN_DESCRIPTOR', 'IX_FIN_DESCRIPTOR_INSTRUMENTO', '40 40 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_FIN_DESCRIPTOR', 'sqlite_autoindex_KX_FIN_DESCRIPTOR_1', '40 5 5 1 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_FIN_NEM_RFIJA', 'IX_FIN_NEM_RFIJA_SERIE', '40 5 5 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_FIN_NEM_RFIJA', 'sqlite_autoindex_KX_FIN_NEM_RFIJA_1', '40 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_FIN_NEM_RVARI', 'sqlite_autoindex_KX_FIN_NEM_RVARI_1', '32 1 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_RES_DISTRIBUCION_NAV', 'IX_RES_DISTRIBUCION_NAV_CLAVE', '2057 401 401 401 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_RES_DIVIDENDOS_RV', 'IX_RES_DIVIDENDOS_RV_CLAVE', '8362 401 401 401 1 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_SYS_TRAN_IMPLIC', 'IX_SYS_TRAN_IMPLIC_IMPLICANCIA', '8 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_SYS_TRAN_IMPLIC', 'sqlite_autoindex_KX_SYS_TRAN_IMPLIC_1', '8 2 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_CARTERA_MOV', '820040 401 401 401 134');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_CARTERA_PAGO', '164560 401 401 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_CARTERA_TRANSACCION', '906948 401 401 401 34 34 2 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_FECHA_MOV', '519750 401 401 101');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_FOLIO', '919828 401 401 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_NEMOTECNICO', '1220940 401 401 401 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_OPERACION', '965522 401 401 401 2 2 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING', 'IX_TES_EGRING_ORIGEN', '1954022 401 401 401 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING_LIQUIDACION', 'IX_TES_EGRING_LIQUIDACION_FLUJO', '20304 401 201 2');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING_LIQUIDACION', 'IX_TES_EGRING_LIQUIDACION_FOLIO', '31588 401 401 3');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING_PAGOS', 'IX_TES_EGRING_PAGOS_CREACION', '66744 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING_PAGOS', 'IX_TES_EGRING_PAGOS_FLUJO', '129472 401 3 3');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TES_EGRING_PAGOS', 'IX_TES_EGRING_PAGOS_PID', '160550 401 4 3');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TRA_OMD_DAT_BRAIZ', 'IX_TRA_OMD_DAT_BRAIZ_CODIGO_EXTERNO', '16704 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TRA_OMD_DAT_BRAIZ', 'IX_TRA_OMD_DAT_BRAIZ_OPERACION', '16686 401 401 2 1');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TRA_OMD_DET_RF', 'IX_TRA_OMD_DET_RF_NEMOTECNICO', '84992 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TRA_OMD_DET_RF', 'IX_TRA_OMD_DET_RF_REL', '52540 401 401 401');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('KX_TRA_OMD_DET_RF', 'sqlite_autoindex_KX_TRA_OMD_DET_RF_1', '108800 401 401 1 1');
