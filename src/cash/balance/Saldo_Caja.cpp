@@ -390,9 +390,10 @@ QString Seleccion(bool con_cuenta) {
   return partes.join(QStringLiteral("\nUNION ALL\n"));
 }
 
-// A selection's flows, in one pass per state: with con_cuenta each opened account's flows from the
-// day after its opening, else the flows without a bank from "Fecha Desde"; every row with its
-// marks (Lee_Flujos gives it to every kind of line it is).
+// A selection's flows, in one pass per state: with con_cuenta the opened accounts' flows from the
+// day after the earliest opening (Cuentas_Abiertas gives each flow its account), else the flows
+// without a bank from "Fecha Desde"; every row with its marks (Lee_Flujos gives it to every kind
+// of line it is).
 QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
   const QString fecha = liquidado ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
   QString sql = QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
@@ -404,25 +405,19 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                 (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
                 QStringLiteral(", ") + Marcas_Flujo();
   const QString transaccion = QStringLiteral(" KX_TES_EGRING e WHERE ");
-  // The opened accounts' portfolios are walked once, from the earliest opening, and each flow
-  // finds its account by key: a walk per account would read a portfolio's flows once per account.
+  // The opened accounts' portfolios are walked once, from the earliest opening; each flow finds
+  // its account in memory, by key: a walk per account would read a portfolio's flows once per
+  // account, and a join per flow would look the account and its version up again for each one.
   if (con_cuenta)
-    sql +=
-        QStringLiteral(
-            ", c.Moneda FROM KX_TES_EGRING e CROSS JOIN tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c "
-            "WHERE ") +
-        Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-        QStringLiteral(
-            " AND e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = :Pid AND "
-            "w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w WHERE "
-            "w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
-        fecha + QStringLiteral(" >= (SELECT ") +
-        Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
-        QStringLiteral(
-            " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND "
-            "a.empresa = e.Empresa AND a.cartera = e.CARTERA AND a.banco = e.CODIGO_BANCO AND a.cta_cte = "
-            "e.CUENTA_BANCO AND ") +
-        fecha + QStringLiteral(" >= ") + Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
+    sql += QStringLiteral(
+               " FROM KX_TES_EGRING e WHERE e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = "
+               ":Pid AND w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w "
+               "WHERE w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
+           fecha + QStringLiteral(" >= (SELECT ") +
+           Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
+           QStringLiteral(
+               " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND e.CODIGO_BANCO IS NOT NULL AND e.CUENTA_BANCO IS "
+               "NOT NULL");
   else
     sql += QStringLiteral(" FROM") + transaccion + kSin_Banco + QStringLiteral(" AND ") +
            Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") +
@@ -432,10 +427,21 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
 
+// The opened accounts of the day (with an opening date), each with the first date of its flows
+// (the day after its opening) and its currency in force on the day; an account with no version in
+// force is not there.
+QString Cuentas_Abiertas() {
+  return QStringLiteral("SELECT a.empresa, a.cartera, a.banco, a.cta_cte, ") +
+         Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1")) +
+         QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c WHERE ") +
+         Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+         QStringLiteral(" AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL");
+}
+
 }  // namespace
 
 QStringList Selecciones_Dia_Saldo_Caja() {
-  QStringList s{Seleccion(true), Seleccion(false)};
+  QStringList s{Seleccion(true), Seleccion(false), Cuentas_Abiertas()};
   for (bool con_cuenta : {true, false})
     for (bool liquidado : {false, true}) s << Exploracion_Flujos(con_cuenta, liquidado);
   return s;
@@ -558,63 +564,124 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
 // A commitment stays pending while nothing of it is paid (it is written with its payment date).
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
 
-// The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is.
-void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, const TListas_Transaccion& listas,
+// A text without its trailing blanks, as the work tables' columns compare it.
+QString Sin_Blancos_Finales(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+  return n == s.size() ? s : s.left(n);
+}
+
+// The day's opened accounts (Cuentas_Abiertas), by company, portfolio, bank and account as
+// tmp_apertura_fecha compares them: an account's rows in the order the table's index gives them.
+class TCuentas_Abiertas {
+ public:
+  struct TApertura {
+    QString desde;   // the first date of its flows
+    QString moneda;  // the account's currency on the day
+  };
+  void Lee(TSentencia_Lote& q) {
+    cuentas_.clear();
+    for (q.Abre(); q.Siguiente();) {
+      bool nula = false;
+      for (int c = 0; c < 5; ++c) nula = nula || q.Valor(c).isNull();
+      if (nula) continue;  // it matches no flow
+      cuentas_[{Sin_Blancos_Finales(q.Texto(0)), Sin_Blancos_Finales(q.Texto(1)), Sin_Blancos_Finales(q.Texto(2)),
+                Sin_Blancos_Finales(q.Texto(3))}]
+          .push_back({q.Texto(4), q.Texto(5)});
+    }
+  }
+  // The openings of a flow's account; null when it has none.
+  const std::vector<TApertura>* Busca(const QString& empresa, const QString& cartera, const QString& banco,
+                                      const QString& cuenta) const {
+    const auto it = cuentas_.find({Sin_Blancos_Finales(empresa), Sin_Blancos_Finales(cartera),
+                                   Sin_Blancos_Finales(banco), Sin_Blancos_Finales(cuenta)});
+    return it == cuentas_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  struct TClave {
+    QString empresa, cartera, banco, cuenta;
+    bool operator==(const TClave&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TClave& c) const { return qHashMulti(0, c.empresa, c.cartera, c.banco, c.cuenta); }
+  };
+  std::unordered_map<TClave, std::vector<TApertura>, THash> cuentas_;
+};
+
+// The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is;
+// with cuentas, once for each opening of its account whose flows it is among.
+void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& listas, const TCuentas_Abiertas* cuentas,
                 TLineas_Leidas& lineas) {
+  const bool con_cuenta = cuentas != nullptr;
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
+    const std::vector<TCuentas_Abiertas::TApertura>* aperturas = nullptr;
+    QString fecha_texto;
+    if (con_cuenta) {
+      aperturas = cuentas->Busca(q.Texto(0), q.Texto(1), q.Texto(11), q.Texto(12));
+      if (!aperturas) continue;
+      fecha_texto = q.Texto(2);
+    }
     const unsigned marcas = static_cast<unsigned>(q.Valor(14).toLongLong()) | listas.Marcas(q.Texto(4), q.Texto(5));
     bool leida = false;
     TLinea base;
     QString descripcion, tran_omd, folio_omd;
     qint64 item_omd = 0;
     double monto = 0;
-    for (const TOrigen& o : Origenes()) {
-      if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
-      if (!con_cuenta && !En_Segunda(o)) continue;
-      if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
-      if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
-                    : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
-        continue;
-      if (!leida) {
-        leida = true;
-        base.empresa = q.Texto(0);
-        base.cartera = q.Texto(1);
-        base.fecha = q.Fecha(2);
-        descripcion = listas.Descripcion(q.Texto(4));
-        base.transaccion = q.Texto(4);
-        tran_omd = q.Texto(5);
-        folio_omd = q.Texto(6);
-        base.folio = q.Texto(7);
-        item_omd = q.Valor(8).toLongLong();
-        base.nemotecnico = q.Texto(9);
-        base.moneda = q.Texto(10);
-        base.banco = q.Texto(11);
-        base.cuenta = q.Texto(12);
-        monto = q.Valor(13).toDouble();
-        if (con_cuenta) base.moneda_cuenta = q.Texto(15);
-        base.nota = blancos;
+    const size_t veces = con_cuenta ? aperturas->size() : 1;
+    for (size_t k = 0; k < veces; ++k) {
+      if (con_cuenta) {
+        const TCuentas_Abiertas::TApertura& a = (*aperturas)[k];
+        if (fecha_texto.compare(a.desde) < 0) continue;
+        base.moneda_cuenta = a.moneda;
       }
-      TLinea l = base;
-      l.fila = o.fila;
-      if (o.vencimiento) {
-        l.movimiento = QStringLiteral("VENCIMIENTO");
-        l.transaccion = tran_omd;
-        l.folio = folio_omd;
-        l.item = item_omd;
-      } else {
-        l.movimiento = descripcion;
+      for (const TOrigen& o : Origenes()) {
+        if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
+        if (!con_cuenta && !En_Segunda(o)) continue;
+        if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
+        if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
+                      : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
+          continue;
+        if (!leida) {
+          leida = true;
+          base.empresa = q.Texto(0);
+          base.cartera = q.Texto(1);
+          base.fecha = q.Fecha(2);
+          descripcion = listas.Descripcion(q.Texto(4));
+          base.transaccion = q.Texto(4);
+          tran_omd = q.Texto(5);
+          folio_omd = q.Texto(6);
+          base.folio = q.Texto(7);
+          item_omd = q.Valor(8).toLongLong();
+          base.nemotecnico = q.Texto(9);
+          base.moneda = q.Texto(10);
+          base.banco = q.Texto(11);
+          base.cuenta = q.Texto(12);
+          monto = q.Valor(13).toDouble();
+          base.nota = blancos;
+        }
+        TLinea l = base;
+        l.fila = o.fila;
+        if (o.vencimiento) {
+          l.movimiento = QStringLiteral("VENCIMIENTO");
+          l.transaccion = tran_omd;
+          l.folio = folio_omd;
+          l.item = item_omd;
+        } else {
+          l.movimiento = descripcion;
+        }
+        // The second selection keeps every flow's own code, and gives pending lines no account.
+        if (con_cuenta && !o.nemotecnico) l.nemotecnico = blancos;
+        if (!con_cuenta && !liquidado) {
+          const bool compra = o.fila == 6;
+          l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
+          l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
+        }
+        const int signo = o.ingreso_resta && (marcas & M_Ingreso) ? -o.signo : o.signo;
+        l.montos[o.monto] = monto == 0 ? 0.0 : signo * monto;
+        lineas.Agrega(std::move(l));
       }
-      // The second selection keeps every flow's own code, and gives pending lines no account.
-      if (con_cuenta && !o.nemotecnico) l.nemotecnico = blancos;
-      if (!con_cuenta && !liquidado) {
-        const bool compra = o.fila == 6;
-        l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
-        l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
-      }
-      const int signo = o.ingreso_resta && (marcas & M_Ingreso) ? -o.signo : o.signo;
-      l.montos[o.monto] = monto == 0 ? 0.0 : signo * monto;
-      lineas.Agrega(std::move(l));
     }
   }
 }
@@ -731,6 +798,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Primera, Sen_Segunda;
   // Their flows: [first, second selection][pending, settled].
   TSentencia_Lote Sen_Flujos[2][2];
+  // The opened accounts of the first selection's flows.
+  TSentencia_Lote Sen_Cuentas;
   // The transactions' marks and descriptions, read once per run.
   TListas_Transaccion Listas;
   // The day's balances, summed as its lines are written.
@@ -1014,6 +1083,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   for (auto& seleccion : e.Sen_Flujos)
     for (TSentencia_Lote& q : seleccion) q.Libera();
   e.Sen_Saldo.Libera();
+  e.Sen_Cuentas.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own),
   // purged after the rollback; one box, with the first cause.
   const auto purga = [&error] {
@@ -1240,8 +1310,9 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // A selection's lines of the day in date order: its movements, transfers and openings, and its
 // flows; the statements are prepared on their first use in the run.
 // iLeidas: the lines read the day before, read again today with the day's own.
-std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
+std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], TSentencia_Lote* cuentas,
                                   const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
+  const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
   const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
@@ -1253,9 +1324,11 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
     return q;
   };
   Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
+  TCuentas_Abiertas abiertas;
+  if (con_cuenta) abiertas.Lee(abre(*cuentas, Cuentas_Abiertas()));
   for (const bool liquidado : {false, true})
-    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, listas,
-               leidas);
+    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
+               con_cuenta ? &abiertas : nullptr, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
@@ -1264,7 +1337,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
+      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1296,7 +1369,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
+      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
