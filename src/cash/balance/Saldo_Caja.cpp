@@ -459,6 +459,9 @@ struct TLinea {
   double montos[6] = {0, 0, 0, 0, 0, 0};
   QString moneda_cuenta;
   int fila = 0;  // the kind of line
+  // Hash_Columnas, once computed (hash_leido): a line read keeps the columns it hashes.
+  mutable size_t hash = 0;
+  mutable bool hash_leido = false;
 };
 
 // Every column but the kind and the amounts.
@@ -470,9 +473,8 @@ bool Mismas_Columnas(const TLinea& a, const TLinea& b) {
 }
 // What makes two flow lines of one kind the same line: every column but the amounts.
 bool Misma_Linea(const TLinea& a, const TLinea& b) { return a.fila == b.fila && Mismas_Columnas(a, b); }
-size_t Hash_Linea(const TLinea& l) {
-  return qHashMulti(0, l.fila, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
-}
+size_t Hash_Columnas(const TLinea& l);
+size_t Hash_Linea(const TLinea& l) { return qHashMulti(0, l.fila, Hash_Columnas(l)); }
 
 // What makes two lines of any kinds one line of the selection: every column, the amounts too
 // (a transaction of two kinds that gives the same line twice is one line).
@@ -480,7 +482,11 @@ bool Linea_Igual(const TLinea& a, const TLinea& b) {
   return Mismas_Columnas(a, b) && std::equal(std::begin(a.montos), std::end(a.montos), std::begin(b.montos));
 }
 size_t Hash_Columnas(const TLinea& l) {
-  return qHashMulti(0, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+  if (!l.hash_leido) {
+    l.hash = qHashMulti(0, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+    l.hash_leido = true;
+  }
+  return l.hash;
 }
 
 // The lines being read; the flow lines of one kind with equal columns are summed into the first
@@ -504,7 +510,8 @@ class TLineas_Leidas {
     vistas_.clear();
     // The first of equal lines, by position; then those positions in date order, so that each
     // line is moved once.
-    std::vector<size_t> orden;
+    // Each position with its line's date beside it: the sort reads the dates in place.
+    std::vector<std::pair<double, size_t>> orden;
     orden.reserve(v_.size());
     {
       struct Hash {
@@ -516,12 +523,12 @@ class TLineas_Leidas {
       std::unordered_set<const TLinea*, Hash, Igual> unicas;
       unicas.reserve(v_.size());
       for (size_t i = 0; i < v_.size(); ++i)
-        if (unicas.insert(&v_[i]).second) orden.push_back(i);
+        if (unicas.insert(&v_[i]).second) orden.push_back({v_[i].fecha.Dias(), i});
     }
-    std::stable_sort(orden.begin(), orden.end(), [this](size_t a, size_t b) { return v_[a].fecha < v_[b].fecha; });
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TLinea> distintas;
     distintas.reserve(orden.size());
-    for (size_t i : orden) distintas.push_back(std::move(v_[i]));
+    for (const auto& o : orden) distintas.push_back(std::move(v_[o.second]));
     v_.clear();
     return distintas;
   }
@@ -563,6 +570,11 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
 
 // A commitment stays pending while nothing of it is paid (it is written with its payment date).
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
+
+// Whether a text is empty once trimmed.
+bool Blanca(const QString& s) {
+  return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // A text without its trailing blanks, as the work tables' columns compare it.
 QString Sin_Blancos_Finales(const QString& s) {
@@ -1026,6 +1038,9 @@ QString Operacion_Sin_Flujo() {
 
 const QString kCreados = QStringLiteral(", :Pid, :Creacion");
 
+// The page cache of a run, in KiB.
+constexpr int kCache_KiB = 131072;
+
 }  // namespace
 
 TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja& p) {
@@ -1048,6 +1063,9 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.dVentana = Inicio_Ventana(e.p.dFecha_Hasta);
   e.iDias = static_cast<int>(e.p.dFecha_Hasta.Dias() - e.p.dFecha_Desde.Dias()) + 1;
   if (Avance_Dias) Avance_Dias(0, e.iDias);
+  // Every day rewrites the lines since the opening and reads the flows since then again: their
+  // pages stay in memory rather than being read back from the file each day.
+  const int iCache = Cambia_Cache_Paginas(-kCache_KiB);
 
   TResultado_Saldo_Caja resultado = TResultado_Saldo_Caja::Terminado;
   std::optional<EErrorBaseDatos> error;
@@ -1127,6 +1145,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   if (Avance_Dias) Avance_Dias(0, e.iDias);
   if (Avance_Filas) Avance_Filas(0, 0);
   if (error) Muestra_Error_SQL(*error);
+  if (iCache != 0) Cambia_Cache_Paginas(iCache);
   if (resultado == TResultado_Saldo_Caja::Terminado) Etiqueta_Texto(QStringLiteral("Proceso Finalizado"));
   bDetener_Proceso = true;
   en_proceso_ = false;
@@ -1347,20 +1366,24 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
       Etiqueta(sDia + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
                QStringLiteral(" Cta: ") + l.cuenta);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
-    if (l.moneda_cuenta.trimmed().isEmpty()) {
+    if (Blanca(l.moneda_cuenta)) {
       Error_Sin_Moneda(l.banco, l.cuenta);
       continue;
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
     // Outgoing amounts are converted as well as incoming ones.
-    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
+    if (l.moneda != l.moneda_cuenta && l.moneda.trimmed() != l.moneda_cuenta.trimmed() &&
+        (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       if (!Factor_BC(l.moneda, l.moneda_cuenta, dDia, l.transaccion, l.folio, factor)) continue;
       montos[Mov_Tes] *= factor;
       montos[Mov_Inter] *= factor;
     }
-    for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
+    // A zero stays as it is; the first amount is always taken, as it loads the rules of the day
+    // when they are not loaded yet.
+    for (int k = 0; k < 6; ++k)
+      if (k == 0 || montos[k] != 0) montos[k] = Redondea_Moneda_Mem(l.moneda_cuenta, montos[k], dDia);
     Inserta(e.Sen_Inserta, l, e.Textos.De(l), l.moneda_cuenta, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
