@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "Carteras_Consolidado.h"
@@ -489,6 +488,54 @@ size_t Hash_Columnas(const TLinea& l) {
   return l.hash;
 }
 
+// The positions of the lines, in a table open by hash: the first position of each line among
+// those that Igual takes for one (a table of positions, with no allocation per line).
+template <class THash, class TIgual>
+class TPosiciones {
+ public:
+  TPosiciones(THash hash, TIgual igual) : hash_(hash), igual_(igual) {}
+  void Limpia() {
+    celdas_.clear();
+    n_ = 0;
+  }
+  void Reserva(size_t n) {
+    if (n * 2 > celdas_.size()) Crece(n * 2);
+  }
+  // The position of the first line equal to line i; i itself, now in the table, when it is the
+  // first.
+  size_t Inserta(size_t i) {
+    if ((n_ + 1) * 2 > celdas_.size()) Crece(celdas_.size() * 2);
+    const size_t mascara = celdas_.size() - 1;
+    for (size_t c = hash_(i) & mascara;; c = (c + 1) & mascara) {
+      if (celdas_[c] == 0) {
+        celdas_[c] = i + 1;
+        ++n_;
+        return i;
+      }
+      if (igual_(celdas_[c] - 1, i)) return celdas_[c] - 1;
+    }
+  }
+
+ private:
+  void Crece(size_t minimo) {
+    size_t n = 64;
+    while (n < minimo) n *= 2;
+    std::vector<size_t> anteriores(n, 0);
+    anteriores.swap(celdas_);
+    const size_t mascara = n - 1;
+    for (const size_t v : anteriores) {
+      if (v == 0) continue;
+      size_t c = hash_(v - 1) & mascara;
+      while (celdas_[c] != 0) c = (c + 1) & mascara;
+      celdas_[c] = v;
+    }
+  }
+  THash hash_;
+  TIgual igual_;
+  std::vector<size_t> celdas_;  // a position plus one; 0 where empty
+  size_t n_ = 0;
+};
+
 // The lines being read; the flow lines of one kind with equal columns are summed into the first
 // of them, as a grouped sub-select gives them, and a line equal to an earlier one of another kind
 // is left out, as a union gives them.
@@ -499,31 +546,25 @@ class TLineas_Leidas {
   void Agrega(TLinea&& l) {
     v_.push_back(std::move(l));
     if (Origenes()[static_cast<size_t>(v_.back().fila - 1)].fuente != TFuente::Flujo) return;
-    const auto [it, nueva] = vistas_.insert(v_.size() - 1);
-    if (nueva) return;
-    TLinea& primera = v_[*it];
-    for (int i = 0; i < 6; ++i) primera.montos[i] += v_.back().montos[i];
+    const size_t primera = vistas_.Inserta(v_.size() - 1);
+    if (primera == v_.size() - 1) return;
+    for (int i = 0; i < 6; ++i) v_[primera].montos[i] += v_.back().montos[i];
     v_.pop_back();
   }
   // The distinct lines in date order.
   std::vector<TLinea> Ordenadas() {
-    vistas_.clear();
-    // The first of equal lines, by position; then those positions in date order, so that each
-    // line is moved once.
-    // Each position with its line's date beside it: the sort reads the dates in place.
+    vistas_.Limpia();
+    // The first of equal lines, by position, with its date beside it; then those positions in
+    // date order, so that each line is moved once.
     std::vector<std::pair<double, size_t>> orden;
     orden.reserve(v_.size());
     {
-      struct Hash {
-        size_t operator()(const TLinea* l) const { return Hash_Columnas(*l); }
-      };
-      struct Igual {
-        bool operator()(const TLinea* a, const TLinea* b) const { return Linea_Igual(*a, *b); }
-      };
-      std::unordered_set<const TLinea*, Hash, Igual> unicas;
-      unicas.reserve(v_.size());
+      const auto hash = [this](size_t i) { return Hash_Columnas(v_[i]); };
+      const auto igual = [this](size_t i, size_t j) { return Linea_Igual(v_[i], v_[j]); };
+      TPosiciones<decltype(hash), decltype(igual)> unicas(hash, igual);
+      unicas.Reserva(v_.size());
       for (size_t i = 0; i < v_.size(); ++i)
-        if (unicas.insert(&v_[i]).second) orden.push_back({v_[i].fecha.Dias(), i});
+        if (unicas.Inserta(i) == i) orden.push_back({v_[i].fecha.Dias(), i});
     }
     std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TLinea> distintas;
@@ -543,7 +584,7 @@ class TLineas_Leidas {
     bool operator()(size_t i, size_t j) const { return Misma_Linea((*v)[i], (*v)[j]); }
   };
   std::vector<TLinea> v_;
-  std::unordered_set<size_t, Hash, Igual> vistas_{64, Hash{&v_}, Igual{&v_}};
+  TPosiciones<Hash, Igual> vistas_{Hash{&v_}, Igual{&v_}};
 };
 
 void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
