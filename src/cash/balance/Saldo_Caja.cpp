@@ -629,8 +629,16 @@ QString Sin_Blancos_Finales(const QString& s) {
 class TCuentas_Abiertas {
  public:
   struct TApertura {
-    QString desde;   // the first date of its flows
+    // The first date of its flows: as the engine's text where the engine gives dates as text
+    // (compared as the engine compares them), else as a date.
+    bool bTexto = false;
+    QString desde;
+    TFecha dDesde;
     QString moneda;  // the account's currency on the day
+    // Whether a flow of the date (column c of q) is among the account's.
+    bool Incluye(TSentencia_Lote& q, int c) const {
+      return bTexto ? q.Texto(c).compare(desde) >= 0 : q.Fecha(c) >= dDesde;
+    }
   };
   void Lee(TSentencia_Lote& q) {
     cuentas_.clear();
@@ -640,7 +648,7 @@ class TCuentas_Abiertas {
       if (nula) continue;  // it matches no flow
       cuentas_[{Sin_Blancos_Finales(q.Texto(0)), Sin_Blancos_Finales(q.Texto(1)), Sin_Blancos_Finales(q.Texto(2)),
                 Sin_Blancos_Finales(q.Texto(3))}]
-          .push_back({q.Texto(4), q.Texto(5)});
+          .push_back({q.Valor(4).typeId() == QMetaType::QString, q.Texto(4), q.Fecha(4), q.Texto(5)});
     }
   }
   // The openings of a flow's account; null when it has none.
@@ -670,11 +678,9 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
     const std::vector<TCuentas_Abiertas::TApertura>* aperturas = nullptr;
-    QString fecha_texto;
     if (con_cuenta) {
       aperturas = cuentas->Busca(q.Texto(0), q.Texto(1), q.Texto(11), q.Texto(12));
       if (!aperturas) continue;
-      fecha_texto = q.Texto(2);
     }
     const unsigned marcas = static_cast<unsigned>(q.Valor(14).toLongLong()) | listas.Marcas(q.Texto(4), q.Texto(5));
     bool leida = false;
@@ -686,7 +692,7 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
     for (size_t k = 0; k < veces; ++k) {
       if (con_cuenta) {
         const TCuentas_Abiertas::TApertura& a = (*aperturas)[k];
-        if (fecha_texto.compare(a.desde) < 0) continue;
+        if (!a.Incluye(q, 2)) continue;
         base.moneda_cuenta = a.moneda;
       }
       for (const TOrigen& o : Origenes()) {
