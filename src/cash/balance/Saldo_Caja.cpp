@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "Carteras_Consolidado.h"
@@ -390,9 +389,10 @@ QString Seleccion(bool con_cuenta) {
   return partes.join(QStringLiteral("\nUNION ALL\n"));
 }
 
-// A selection's flows, in one pass per state: with con_cuenta each opened account's flows from the
-// day after its opening, else the flows without a bank from "Fecha Desde"; every row with its
-// marks (Lee_Flujos gives it to every kind of line it is).
+// A selection's flows, in one pass per state: with con_cuenta the opened accounts' flows from the
+// day after the earliest opening (Cuentas_Abiertas gives each flow its account), else the flows
+// without a bank from "Fecha Desde"; every row with its marks (Lee_Flujos gives it to every kind
+// of line it is).
 QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
   const QString fecha = liquidado ? QStringLiteral("e.Fecha_Pago") : QStringLiteral("e.Fecha_Mov");
   QString sql = QStringLiteral("SELECT e.Empresa, e.CARTERA, ") + fecha +
@@ -404,25 +404,19 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                 (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
                 QStringLiteral(", ") + Marcas_Flujo();
   const QString transaccion = QStringLiteral(" KX_TES_EGRING e WHERE ");
-  // The opened accounts' portfolios are walked once, from the earliest opening, and each flow
-  // finds its account by key: a walk per account would read a portfolio's flows once per account.
+  // The opened accounts' portfolios are walked once, from the earliest opening; each flow finds
+  // its account in memory, by key: a walk per account would read a portfolio's flows once per
+  // account, and a join per flow would look the account and its version up again for each one.
   if (con_cuenta)
-    sql +=
-        QStringLiteral(
-            ", c.Moneda FROM KX_TES_EGRING e CROSS JOIN tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c "
-            "WHERE ") +
-        Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
-        QStringLiteral(
-            " AND e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = :Pid AND "
-            "w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w WHERE "
-            "w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
-        fecha + QStringLiteral(" >= (SELECT ") +
-        Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
-        QStringLiteral(
-            " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL AND "
-            "a.empresa = e.Empresa AND a.cartera = e.CARTERA AND a.banco = e.CODIGO_BANCO AND a.cta_cte = "
-            "e.CUENTA_BANCO AND ") +
-        fecha + QStringLiteral(" >= ") + Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1"));
+    sql += QStringLiteral(
+               " FROM KX_TES_EGRING e WHERE e.Empresa IN (SELECT w.empresa FROM tmp_apertura_fecha w WHERE w.pid = "
+               ":Pid AND w.fecha_apertura IS NOT NULL) AND e.CARTERA IN (SELECT w.cartera FROM tmp_apertura_fecha w "
+               "WHERE w.pid = :Pid AND w.fecha_apertura IS NOT NULL) AND ") +
+           fecha + QStringLiteral(" >= (SELECT ") +
+           Dialecto().Suma_Dias(QStringLiteral("MIN(w.fecha_apertura)"), QStringLiteral("1")) +
+           QStringLiteral(
+               " FROM tmp_apertura_fecha w WHERE w.pid = :Pid) AND e.CODIGO_BANCO IS NOT NULL AND e.CUENTA_BANCO IS "
+               "NOT NULL");
   else
     sql += QStringLiteral(" FROM") + transaccion + kSin_Banco + QStringLiteral(" AND ") +
            Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) + QStringLiteral(" AND ") +
@@ -432,10 +426,21 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
 
+// The opened accounts of the day (with an opening date), each with the first date of its flows
+// (the day after its opening) and its currency in force on the day; an account with no version in
+// force is not there.
+QString Cuentas_Abiertas() {
+  return QStringLiteral("SELECT a.empresa, a.cartera, a.banco, a.cta_cte, ") +
+         Dialecto().Suma_Dias(QStringLiteral("a.fecha_apertura"), QStringLiteral("1")) +
+         QStringLiteral(", c.Moneda FROM tmp_apertura_fecha a CROSS JOIN KX_SYS_ID_CTA c WHERE ") +
+         Condicion_Cuenta_Vigente(QStringLiteral("a.empresa"), QStringLiteral("a.banco"), QStringLiteral("a.cta_cte")) +
+         QStringLiteral(" AND a.pid = :Pid AND a.fecha_apertura IS NOT NULL");
+}
+
 }  // namespace
 
 QStringList Selecciones_Dia_Saldo_Caja() {
-  QStringList s{Seleccion(true), Seleccion(false)};
+  QStringList s{Seleccion(true), Seleccion(false), Cuentas_Abiertas()};
   for (bool con_cuenta : {true, false})
     for (bool liquidado : {false, true}) s << Exploracion_Flujos(con_cuenta, liquidado);
   return s;
@@ -453,6 +458,9 @@ struct TLinea {
   double montos[6] = {0, 0, 0, 0, 0, 0};
   QString moneda_cuenta;
   int fila = 0;  // the kind of line
+  // Hash_Columnas, once computed (hash_leido): a line read keeps the columns it hashes.
+  mutable size_t hash = 0;
+  mutable bool hash_leido = false;
 };
 
 // Every column but the kind and the amounts.
@@ -464,9 +472,8 @@ bool Mismas_Columnas(const TLinea& a, const TLinea& b) {
 }
 // What makes two flow lines of one kind the same line: every column but the amounts.
 bool Misma_Linea(const TLinea& a, const TLinea& b) { return a.fila == b.fila && Mismas_Columnas(a, b); }
-size_t Hash_Linea(const TLinea& l) {
-  return qHashMulti(0, l.fila, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
-}
+size_t Hash_Columnas(const TLinea& l);
+size_t Hash_Linea(const TLinea& l) { return qHashMulti(0, l.fila, Hash_Columnas(l)); }
 
 // What makes two lines of any kinds one line of the selection: every column, the amounts too
 // (a transaction of two kinds that gives the same line twice is one line).
@@ -474,8 +481,60 @@ bool Linea_Igual(const TLinea& a, const TLinea& b) {
   return Mismas_Columnas(a, b) && std::equal(std::begin(a.montos), std::end(a.montos), std::begin(b.montos));
 }
 size_t Hash_Columnas(const TLinea& l) {
-  return qHashMulti(0, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+  if (!l.hash_leido) {
+    l.hash = qHashMulti(0, l.fecha.Dias(), l.item, l.folio, l.transaccion, l.banco, l.cuenta, l.cartera);
+    l.hash_leido = true;
+  }
+  return l.hash;
 }
+
+// The positions of the lines, in a table open by hash: the first position of each line among
+// those that Igual takes for one (a table of positions, with no allocation per line).
+template <class THash, class TIgual>
+class TPosiciones {
+ public:
+  TPosiciones(THash hash, TIgual igual) : hash_(hash), igual_(igual) {}
+  void Limpia() {
+    celdas_.clear();
+    n_ = 0;
+  }
+  void Reserva(size_t n) {
+    if (n * 2 > celdas_.size()) Crece(n * 2);
+  }
+  // The position of the first line equal to line i; i itself, now in the table, when it is the
+  // first.
+  size_t Inserta(size_t i) {
+    if ((n_ + 1) * 2 > celdas_.size()) Crece(celdas_.size() * 2);
+    const size_t mascara = celdas_.size() - 1;
+    for (size_t c = hash_(i) & mascara;; c = (c + 1) & mascara) {
+      if (celdas_[c] == 0) {
+        celdas_[c] = i + 1;
+        ++n_;
+        return i;
+      }
+      if (igual_(celdas_[c] - 1, i)) return celdas_[c] - 1;
+    }
+  }
+
+ private:
+  void Crece(size_t minimo) {
+    size_t n = 64;
+    while (n < minimo) n *= 2;
+    std::vector<size_t> anteriores(n, 0);
+    anteriores.swap(celdas_);
+    const size_t mascara = n - 1;
+    for (const size_t v : anteriores) {
+      if (v == 0) continue;
+      size_t c = hash_(v - 1) & mascara;
+      while (celdas_[c] != 0) c = (c + 1) & mascara;
+      celdas_[c] = v;
+    }
+  }
+  THash hash_;
+  TIgual igual_;
+  std::vector<size_t> celdas_;  // a position plus one; 0 where empty
+  size_t n_ = 0;
+};
 
 // The lines being read; the flow lines of one kind with equal columns are summed into the first
 // of them, as a grouped sub-select gives them, and a line equal to an earlier one of another kind
@@ -487,35 +546,30 @@ class TLineas_Leidas {
   void Agrega(TLinea&& l) {
     v_.push_back(std::move(l));
     if (Origenes()[static_cast<size_t>(v_.back().fila - 1)].fuente != TFuente::Flujo) return;
-    const auto [it, nueva] = vistas_.insert(v_.size() - 1);
-    if (nueva) return;
-    TLinea& primera = v_[*it];
-    for (int i = 0; i < 6; ++i) primera.montos[i] += v_.back().montos[i];
+    const size_t primera = vistas_.Inserta(v_.size() - 1);
+    if (primera == v_.size() - 1) return;
+    for (int i = 0; i < 6; ++i) v_[primera].montos[i] += v_.back().montos[i];
     v_.pop_back();
   }
   // The distinct lines in date order.
   std::vector<TLinea> Ordenadas() {
-    vistas_.clear();
-    // The first of equal lines, by position; then those positions in date order, so that each
-    // line is moved once.
-    std::vector<size_t> orden;
+    vistas_.Limpia();
+    // The first of equal lines, by position, with its date beside it; then those positions in
+    // date order, so that each line is moved once.
+    std::vector<std::pair<double, size_t>> orden;
     orden.reserve(v_.size());
     {
-      struct Hash {
-        size_t operator()(const TLinea* l) const { return Hash_Columnas(*l); }
-      };
-      struct Igual {
-        bool operator()(const TLinea* a, const TLinea* b) const { return Linea_Igual(*a, *b); }
-      };
-      std::unordered_set<const TLinea*, Hash, Igual> unicas;
-      unicas.reserve(v_.size());
+      const auto hash = [this](size_t i) { return Hash_Columnas(v_[i]); };
+      const auto igual = [this](size_t i, size_t j) { return Linea_Igual(v_[i], v_[j]); };
+      TPosiciones<decltype(hash), decltype(igual)> unicas(hash, igual);
+      unicas.Reserva(v_.size());
       for (size_t i = 0; i < v_.size(); ++i)
-        if (unicas.insert(&v_[i]).second) orden.push_back(i);
+        if (unicas.Inserta(i) == i) orden.push_back({v_[i].fecha.Dias(), i});
     }
-    std::stable_sort(orden.begin(), orden.end(), [this](size_t a, size_t b) { return v_[a].fecha < v_[b].fecha; });
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TLinea> distintas;
     distintas.reserve(orden.size());
-    for (size_t i : orden) distintas.push_back(std::move(v_[i]));
+    for (const auto& o : orden) distintas.push_back(std::move(v_[o.second]));
     v_.clear();
     return distintas;
   }
@@ -530,7 +584,7 @@ class TLineas_Leidas {
     bool operator()(size_t i, size_t j) const { return Misma_Linea((*v)[i], (*v)[j]); }
   };
   std::vector<TLinea> v_;
-  std::unordered_set<size_t, Hash, Igual> vistas_{64, Hash{&v_}, Igual{&v_}};
+  TPosiciones<Hash, Igual> vistas_{Hash{&v_}, Igual{&v_}};
 };
 
 void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
@@ -558,63 +612,135 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
 // A commitment stays pending while nothing of it is paid (it is written with its payment date).
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
 
-// The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is.
-void Lee_Flujos(TSentencia_Lote& q, bool con_cuenta, bool liquidado, const TListas_Transaccion& listas,
+// Whether a text is empty once trimmed.
+bool Blanca(const QString& s) {
+  return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// A text without its trailing blanks, as the work tables' columns compare it.
+QString Sin_Blancos_Finales(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+  return n == s.size() ? s : s.left(n);
+}
+
+// The day's opened accounts (Cuentas_Abiertas), by company, portfolio, bank and account as
+// tmp_apertura_fecha compares them: an account's rows in the order the table's index gives them.
+class TCuentas_Abiertas {
+ public:
+  struct TApertura {
+    // The first date of its flows: as the engine's text where the engine gives dates as text
+    // (compared as the engine compares them), else as a date.
+    bool bTexto = false;
+    QString desde;
+    TFecha dDesde;
+    QString moneda;  // the account's currency on the day
+    // Whether a flow of the date (column c of q) is among the account's.
+    bool Incluye(TSentencia_Lote& q, int c) const {
+      return bTexto ? q.Texto(c).compare(desde) >= 0 : q.Fecha(c) >= dDesde;
+    }
+  };
+  void Lee(TSentencia_Lote& q) {
+    cuentas_.clear();
+    for (q.Abre(); q.Siguiente();) {
+      bool nula = false;
+      for (int c = 0; c < 5; ++c) nula = nula || q.Valor(c).isNull();
+      if (nula) continue;  // it matches no flow
+      cuentas_[{Sin_Blancos_Finales(q.Texto(0)), Sin_Blancos_Finales(q.Texto(1)), Sin_Blancos_Finales(q.Texto(2)),
+                Sin_Blancos_Finales(q.Texto(3))}]
+          .push_back({q.Valor(4).typeId() == QMetaType::QString, q.Texto(4), q.Fecha(4), q.Texto(5)});
+    }
+  }
+  // The openings of a flow's account; null when it has none.
+  const std::vector<TApertura>* Busca(const QString& empresa, const QString& cartera, const QString& banco,
+                                      const QString& cuenta) const {
+    const auto it = cuentas_.find({Sin_Blancos_Finales(empresa), Sin_Blancos_Finales(cartera),
+                                   Sin_Blancos_Finales(banco), Sin_Blancos_Finales(cuenta)});
+    return it == cuentas_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  struct TClave {
+    QString empresa, cartera, banco, cuenta;
+    bool operator==(const TClave&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TClave& c) const { return qHashMulti(0, c.empresa, c.cartera, c.banco, c.cuenta); }
+  };
+  std::unordered_map<TClave, std::vector<TApertura>, THash> cuentas_;
+};
+
+// The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is;
+// with cuentas, once for each opening of its account whose flows it is among.
+void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& listas, const TCuentas_Abiertas* cuentas,
                 TLineas_Leidas& lineas) {
+  const bool con_cuenta = cuentas != nullptr;
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
+    const std::vector<TCuentas_Abiertas::TApertura>* aperturas = nullptr;
+    if (con_cuenta) {
+      aperturas = cuentas->Busca(q.Texto(0), q.Texto(1), q.Texto(11), q.Texto(12));
+      if (!aperturas) continue;
+    }
     const unsigned marcas = static_cast<unsigned>(q.Valor(14).toLongLong()) | listas.Marcas(q.Texto(4), q.Texto(5));
     bool leida = false;
     TLinea base;
     QString descripcion, tran_omd, folio_omd;
     qint64 item_omd = 0;
     double monto = 0;
-    for (const TOrigen& o : Origenes()) {
-      if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
-      if (!con_cuenta && !En_Segunda(o)) continue;
-      if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
-      if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
-                    : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
-        continue;
-      if (!leida) {
-        leida = true;
-        base.empresa = q.Texto(0);
-        base.cartera = q.Texto(1);
-        base.fecha = q.Fecha(2);
-        descripcion = listas.Descripcion(q.Texto(4));
-        base.transaccion = q.Texto(4);
-        tran_omd = q.Texto(5);
-        folio_omd = q.Texto(6);
-        base.folio = q.Texto(7);
-        item_omd = q.Valor(8).toLongLong();
-        base.nemotecnico = q.Texto(9);
-        base.moneda = q.Texto(10);
-        base.banco = q.Texto(11);
-        base.cuenta = q.Texto(12);
-        monto = q.Valor(13).toDouble();
-        if (con_cuenta) base.moneda_cuenta = q.Texto(15);
-        base.nota = blancos;
+    const size_t veces = con_cuenta ? aperturas->size() : 1;
+    for (size_t k = 0; k < veces; ++k) {
+      if (con_cuenta) {
+        const TCuentas_Abiertas::TApertura& a = (*aperturas)[k];
+        if (!a.Incluye(q, 2)) continue;
+        base.moneda_cuenta = a.moneda;
       }
-      TLinea l = base;
-      l.fila = o.fila;
-      if (o.vencimiento) {
-        l.movimiento = QStringLiteral("VENCIMIENTO");
-        l.transaccion = tran_omd;
-        l.folio = folio_omd;
-        l.item = item_omd;
-      } else {
-        l.movimiento = descripcion;
+      for (const TOrigen& o : Origenes()) {
+        if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
+        if (!con_cuenta && !En_Segunda(o)) continue;
+        if ((marcas & o.requiere) != o.requiere || (marcas & o.excluye) != 0) continue;
+        if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
+                      : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
+          continue;
+        if (!leida) {
+          leida = true;
+          base.empresa = q.Texto(0);
+          base.cartera = q.Texto(1);
+          base.fecha = q.Fecha(2);
+          descripcion = listas.Descripcion(q.Texto(4));
+          base.transaccion = q.Texto(4);
+          tran_omd = q.Texto(5);
+          folio_omd = q.Texto(6);
+          base.folio = q.Texto(7);
+          item_omd = q.Valor(8).toLongLong();
+          base.nemotecnico = q.Texto(9);
+          base.moneda = q.Texto(10);
+          base.banco = q.Texto(11);
+          base.cuenta = q.Texto(12);
+          monto = q.Valor(13).toDouble();
+          base.nota = blancos;
+        }
+        TLinea l = base;
+        l.fila = o.fila;
+        if (o.vencimiento) {
+          l.movimiento = QStringLiteral("VENCIMIENTO");
+          l.transaccion = tran_omd;
+          l.folio = folio_omd;
+          l.item = item_omd;
+        } else {
+          l.movimiento = descripcion;
+        }
+        // The second selection keeps every flow's own code, and gives pending lines no account.
+        if (con_cuenta && !o.nemotecnico) l.nemotecnico = blancos;
+        if (!con_cuenta && !liquidado) {
+          const bool compra = o.fila == 6;
+          l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
+          l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
+        }
+        const int signo = o.ingreso_resta && (marcas & M_Ingreso) ? -o.signo : o.signo;
+        l.montos[o.monto] = monto == 0 ? 0.0 : signo * monto;
+        lineas.Agrega(std::move(l));
       }
-      // The second selection keeps every flow's own code, and gives pending lines no account.
-      if (con_cuenta && !o.nemotecnico) l.nemotecnico = blancos;
-      if (!con_cuenta && !liquidado) {
-        const bool compra = o.fila == 6;
-        l.banco = compra ? QStringLiteral("NOEXISTE  ") : QString(10, QLatin1Char(' '));
-        l.cuenta = compra ? QStringLiteral("NOEXISTE  NOEXISTE  NOEXISTE  ") : blancos;
-      }
-      const int signo = o.ingreso_resta && (marcas & M_Ingreso) ? -o.signo : o.signo;
-      l.montos[o.monto] = monto == 0 ? 0.0 : signo * monto;
-      lineas.Agrega(std::move(l));
     }
   }
 }
@@ -731,6 +857,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Primera, Sen_Segunda;
   // Their flows: [first, second selection][pending, settled].
   TSentencia_Lote Sen_Flujos[2][2];
+  // The opened accounts of the first selection's flows.
+  TSentencia_Lote Sen_Cuentas;
   // The transactions' marks and descriptions, read once per run.
   TListas_Transaccion Listas;
   // The day's balances, summed as its lines are written.
@@ -957,6 +1085,9 @@ QString Operacion_Sin_Flujo() {
 
 const QString kCreados = QStringLiteral(", :Pid, :Creacion");
 
+// The page cache of a run, in KiB.
+constexpr int kCache_KiB = 131072;
+
 }  // namespace
 
 TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja& p) {
@@ -979,6 +1110,9 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   e.dVentana = Inicio_Ventana(e.p.dFecha_Hasta);
   e.iDias = static_cast<int>(e.p.dFecha_Hasta.Dias() - e.p.dFecha_Desde.Dias()) + 1;
   if (Avance_Dias) Avance_Dias(0, e.iDias);
+  // Every day rewrites the lines since the opening and reads the flows since then again: their
+  // pages stay in memory rather than being read back from the file each day.
+  const int iCache = Cambia_Cache_Paginas(-kCache_KiB);
 
   TResultado_Saldo_Caja resultado = TResultado_Saldo_Caja::Terminado;
   std::optional<EErrorBaseDatos> error;
@@ -1014,6 +1148,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   for (auto& seleccion : e.Sen_Flujos)
     for (TSentencia_Lote& q : seleccion) q.Libera();
   e.Sen_Saldo.Libera();
+  e.Sen_Cuentas.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own),
   // purged after the rollback; one box, with the first cause.
   const auto purga = [&error] {
@@ -1057,6 +1192,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   if (Avance_Dias) Avance_Dias(0, e.iDias);
   if (Avance_Filas) Avance_Filas(0, 0);
   if (error) Muestra_Error_SQL(*error);
+  if (iCache != 0) Cambia_Cache_Paginas(iCache);
   if (resultado == TResultado_Saldo_Caja::Terminado) Etiqueta_Texto(QStringLiteral("Proceso Finalizado"));
   bDetener_Proceso = true;
   en_proceso_ = false;
@@ -1240,8 +1376,9 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // A selection's lines of the day in date order: its movements, transfers and openings, and its
 // flows; the statements are prepared on their first use in the run.
 // iLeidas: the lines read the day before, read again today with the day's own.
-std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], bool con_cuenta,
+std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], TSentencia_Lote* cuentas,
                                   const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
+  const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
   const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
@@ -1253,9 +1390,11 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
     return q;
   };
   Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
+  TCuentas_Abiertas abiertas;
+  if (con_cuenta) abiertas.Lee(abre(*cuentas, Cuentas_Abiertas()));
   for (const bool liquidado : {false, true})
-    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), con_cuenta, liquidado, listas,
-               leidas);
+    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
+               con_cuenta ? &abiertas : nullptr, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
@@ -1264,7 +1403,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], true, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
+      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1274,20 +1413,24 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
       Etiqueta(sDia + QStringLiteral(": (1) Cartera: ") + l.cartera + QStringLiteral(" Banco :") + l.banco +
                QStringLiteral(" Cta: ") + l.cuenta);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
-    if (l.moneda_cuenta.trimmed().isEmpty()) {
+    if (Blanca(l.moneda_cuenta)) {
       Error_Sin_Moneda(l.banco, l.cuenta);
       continue;
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
     // Outgoing amounts are converted as well as incoming ones.
-    if (l.moneda.trimmed() != l.moneda_cuenta.trimmed() && (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
+    if (l.moneda != l.moneda_cuenta && l.moneda.trimmed() != l.moneda_cuenta.trimmed() &&
+        (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
       double factor = 0;
       if (!Factor_BC(l.moneda, l.moneda_cuenta, dDia, l.transaccion, l.folio, factor)) continue;
       montos[Mov_Tes] *= factor;
       montos[Mov_Inter] *= factor;
     }
-    for (double& m : montos) m = Redondea_Moneda_Mem(l.moneda_cuenta, m, dDia);
+    // A zero stays as it is; the first amount is always taken, as it loads the rules of the day
+    // when they are not loaded yet.
+    for (int k = 0; k < 6; ++k)
+      if (k == 0 || montos[k] != 0) montos[k] = Redondea_Moneda_Mem(l.moneda_cuenta, montos[k], dDia);
     Inserta(e.Sen_Inserta, l, e.Textos.De(l), l.moneda_cuenta, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, l.moneda_cuenta, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
     if (bDetener_Proceso) return;
@@ -1296,7 +1439,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], false, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
+      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {

@@ -156,6 +156,46 @@ TEST_F(SaldoCaja, LineasSinCuentaTomanLaDeLaOperacion) {
       << errores.join(" / ").toStdString();
 }
 
+// The flows of an opened account count from the day after its opening, in the account's
+// currency of the day; the account's codes match with trailing blanks aside, and a flow into an
+// account with no version in force gives no line.
+TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
+  QString v5 = Flujo("V5", F(2025, 3, 1), F(2025, 3, 1), 40, "CLP", "BCO1", "CTA1");
+  QString v6 = Flujo("V6", F(2025, 3, 2), F(2025, 3, 2), 9, "CLP", "BCO1  ", "CTA1 ");
+  QString v7 = Flujo("V7", F(2025, 3, 2), F(2025, 3, 2), 3, "CLP", "BCO4", "CTA4");
+  QString v8 = Flujo("V8", F(2025, 3, 3), "", 6, "CLP", "BCO1 ", "CTA1");
+  v5.replace("501, 1, 1,", "701, 1, 1,");
+  v6.replace("501, 1, 1,", "702, 1, 1,");
+  v7.replace("501, 1, 1,", "703, 1, 1,");
+  v8.replace("501, 1, 1,", "704, 1, 1,");
+  QStringList filas{v5, v6, v7, v8,
+                    // Account 4: opened on 1 March, its only version ended in February.
+                    "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+                    "Fecha_Hasta, Moneda) VALUES ('001', 'BCO', 'BCO4', 'CTA4', '" +
+                        F(2000, 1, 1) + "', '" + F(2025, 2, 1) + "', 'CLP')",
+                    Tesoreria("9", F(2025, 3, 1), "I", "APERTURA", "CLP", "BCO4", "CTA4", 70)};
+  QStringList sentencias;
+  for (const QString& f : filas) sentencias << f.split(QChar(1));
+  Ejecuta(sentencias);
+  EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
+  // Day 1: the flow settled on the opening day is not counted; account 4 has no version in force.
+  EXPECT_EQ(Saldos(1), "BCO1/CTA1: 1000.0|0.0|0.0|1000.0");
+  // The flows written with trailing blanks are accounts of their own, each found by its codes.
+  EXPECT_EQ(Saldos(2),
+            "BCO1/CTA1: 1100.0|0.0|200.0|-100.0 ; BCO1  /CTA1 : 9.0|0.0|9.0|0.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+  EXPECT_EQ(Saldos(3),
+            "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO1  /CTA1 : 9.0|-|-|- ; BCO1 /CTA1: 0.0|6.0|0.0|0.0 ; "
+            "BCO2/USD1: 55.0|-|-|-");
+  EXPECT_EQ(
+      Valor("SELECT group_concat(x, ' ; ') FROM (SELECT BANCO || '/' || CTA_CTE || '/' || MOVIMIENTO_DET || '/' "
+            "|| CUENTAS_POR_COBRAR || '/' || CUENTAS_POR_COBRAR_LIQ AS x FROM KX_RES_SALDO_CAJA_DET ORDER BY "
+            "FECHA_MOV, rowid)"),
+      "BCO1/CTA1/PAGO (MOVTES, CUI, 2-0)/0.0/0.0 ; BCO1/CTA1/VENCIMIENTO (COMPRA, CUI, 501-1)/0.0/200.0 ; "
+      "BCO1  /CTA1 /VENCIMIENTO (COMPRA, CUI, 702-1)/0.0/9.0 ; BCO2/USD1/VENCIMIENTO (COMPRA, CUI, 501-1)/0.0/5.0 "
+      "; BCO1/CTA1/APORTE (MOVTES, CUI, 3-0)/0.0/0.0 ; BCO1/CTA1/VENCIMIENTO (COMPRA, CUI, 501-1)/300.0/0.0 ; "
+      "BCO1 /CTA1/VENCIMIENTO (COMPRA, CUI, 704-1)/6.0/0.0");
+}
+
 TEST(TextosMovimiento, Formas) {
   const auto t = Textos_Movimiento("VENCIMIENTO", "COMPRA", "501", "", 1, "", "CUI");
   EXPECT_EQ(t.Movimiento, "VENCIMIENTO (COMPRA, CUI)");
