@@ -347,7 +347,11 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     x.sComponente = m.sComponente;
     x.iVersion = iVersion;
     if (!f.bAnulacion) {
-      tabla_.Reemplaza(x);
+      // The check above read the number's rows in this transaction: with none there is nothing to replace.
+      if (enviado.bExiste)
+        tabla_.Reemplaza(x);
+      else
+        tabla_.Agrega(x);
     } else {
       // The reversal goes beside the rows it reverses and brings their sum to zero: a transfer
       // annulment that withdraws it leaves them outstanding, and the next generation sends the
