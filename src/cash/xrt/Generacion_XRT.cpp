@@ -508,6 +508,7 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
     q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
     q.Open();
+    filas.reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next()) {
       TFila f;
       f.sEmpresa = q.Fields(0).AsString();
