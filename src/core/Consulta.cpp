@@ -90,7 +90,8 @@ int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(vo
 // A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
 int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino) {
   const qsizetype n = texto.size();
-  const char16_t* u = reinterpret_cast<const char16_t*>(texto.utf16());
+  // constData, not utf16: a literal's text would be copied to end it with a zero.
+  const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
   destino.resize(n);
   char* d = destino.data();
   // ASCII is copied in one pass; any other character converts the whole text.

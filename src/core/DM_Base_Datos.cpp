@@ -7,6 +7,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+#include <algorithm>
+#include <optional>
 
 #include "DM_Global_Var.h"
 #include "Esquema.h"
@@ -243,6 +246,7 @@ void TdmBaseDatos::Quita_Clave() {
 void TdmBaseDatos::Cierra_Conexion() {
   en_transaccion_ = false;
   perdida_ = false;
+  controles_.clear();
   if (!QSqlDatabase::contains(nombre_)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(nombre_, false);
@@ -323,9 +327,40 @@ QString TdmBaseDatos::Informe_Conexion() const {
   return l.join(QLatin1Char('\n'));
 }
 
+namespace {
+// The engine's statement behind a query of the SQLite driver; null once the driver finalized it.
+sqlite3_stmt* Sentencia_Motor(const QSqlQuery& q) {
+  const QSqlResult* r = q.result();
+  if (!r) return nullptr;
+  const QVariant h = r->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+  return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+}  // namespace
+
+QSqlQuery* TdmBaseDatos::Control_Preparado(const QSqlDatabase& db, const QString& sentencia) {
+  if (!Manejador_SQLite(db)) return nullptr;
+  auto c = std::find_if(controles_.begin(), controles_.end(),
+                        [&sentencia](const TControl& x) { return x.sentencia == sentencia; });
+  if (c != controles_.end()) {
+    const QSqlDriver* driver = c->consulta->driver();
+    // The driver finalizes its statements when the connection closes.
+    if (driver && driver->isOpen() && Sentencia_Motor(*c->consulta)) return c->consulta.get();
+    controles_.erase(c);
+  }
+  auto q = std::make_unique<QSqlQuery>(db);
+  // Prepared as the driver prepares a text it runs at once: a failure gives the same error.
+  if (!q->prepare(sentencia)) return nullptr;
+  controles_.push_back({sentencia, std::move(q)});
+  return controles_.back().consulta.get();
+}
+
 bool TdmBaseDatos::Ejecuta_Control(const QString& sentencia, QString* error, bool* ocupada) {
-  QSqlQuery q(Conexion_BaseDatos());
-  if (q.exec(sentencia)) return true;
+  const QSqlDatabase db = Conexion_BaseDatos();
+  QSqlQuery* preparada = Control_Preparado(db, sentencia);
+  std::optional<QSqlQuery> propia;
+  QSqlQuery& q = preparada ? *preparada : propia.emplace(db);
+  if (preparada ? q.exec() : q.exec(sentencia)) return true;
   if (error) *error = q.lastError().text();
   // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the database.
   const QString codigo = q.lastError().nativeErrorCode();

@@ -6,6 +6,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
 
 class TTablaMemoria;
 
@@ -106,6 +110,8 @@ class TdmBaseDatos {
   // Whether the engine still holds the transaction; -1 when the driver cannot tell.
   int Transaccion_Abierta_En_Motor();
   bool Ejecuta_Control(const QString& sentencia, QString* error = nullptr, bool* ocupada = nullptr);
+  // On SQLite, the query of a control statement, prepared once while the connection stays open.
+  QSqlQuery* Control_Preparado(const QSqlDatabase& db, const QString& sentencia);
   void Quita_Clave();
 
   // The memory tables of local SQL by name, published again whenever the local database opens.
@@ -118,6 +124,13 @@ class TdmBaseDatos {
   // How the open transaction was begun: by statements (SQLite, SQL Server) or by the driver.
   bool por_sentencias_ = false;
   QString error_confirmacion_;
+  // The control statements run on SQLite (begin, commit, rollback), kept prepared: a batch that
+  // commits each row would otherwise parse them again every time.
+  struct TControl {
+    QString sentencia;
+    std::unique_ptr<QSqlQuery> consulta;
+  };
+  std::vector<TControl> controles_;
 };
 
 extern TdmBaseDatos* dmBaseDatos;

@@ -39,14 +39,11 @@ QByteArray A_Texto_Ansi(const QString& texto) {
 }
 
 QString Desde_Texto_Ansi(const QByteArray& bytes) {
-  QString salida;
-  salida.reserve(bytes.size());
+  QString salida(bytes.size(), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(salida.data());
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 && b < 0xA0)
-      salida.append(QChar(kTabla80[b - 0x80] ? kTabla80[b - 0x80] : char16_t(b)));
-    else
-      salida.append(QChar(char16_t(b)));
+    *d++ = b >= 0x80 && b < 0xA0 && kTabla80[b - 0x80] ? kTabla80[b - 0x80] : char16_t(b);
   }
   return salida;
 }

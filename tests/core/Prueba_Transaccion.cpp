@@ -215,6 +215,24 @@ TEST_F(PruebaTransaccion, SiNoPuedeEmpezarLanzaYElTrabajoNoCorre) {
   dmBaseDatos = base;
 }
 
+// The begin and the commit stay prepared while the connection stays open: closed and opened
+// again, by the driver or by the module, the next transaction still begins and commits.
+TEST_F(PruebaTransaccion, TrasCerrarYAbrirLaConexionVuelveAEmpezarYConfirmar) {
+  Graba("1");
+  {
+    QSqlDatabase db = QSqlDatabase::database(dmBaseDatos->Nombre_Conexion(), false);
+    db.close();
+    ASSERT_TRUE(db.open());
+  }
+  Graba("2");
+  EXPECT_EQ(Filas(), "2");
+  QString error;
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(Archivo_BD(), &error)) << error.toStdString();
+  Graba("3");
+  EXPECT_EQ(Filas(), "3");
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
+}
+
 // Another copy writing: the begin waits, with the window alive, and starts once it is released;
 // held past the tries, it fails saying so in Spanish and the work never runs.
 TEST_F(PruebaTransaccion, EsperaALaOtraCopiaYSiNoLaSueltaLoDice) {

@@ -11,6 +11,7 @@
 #include "Falla_Carga.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
+#include "Valores.h"
 
 namespace {
 
@@ -44,13 +45,15 @@ bool TCarga_XRT::Busca_ZEV(const QString& sNumero, TZEV& z) {
   bool bHay = !q.IsEmpty();
   if (bHay) {
     q.First();
-    z.sTransaccion_Tes = q.FieldByName(QStringLiteral("TRANSACCION_TES")).AsString();
-    z.sFolio_Tes = q.FieldByName(QStringLiteral("FOLIO_INTERNO_TES")).AsString();
-    z.sTransaccion_Omd = q.FieldByName(QStringLiteral("TRANSACCION_OMD")).AsString();
-    z.sFolio_Omd = q.FieldByName(QStringLiteral("FOLIO_INTERNO_OMD")).AsString();
-    z.iItem_Omd = q.FieldByName(QStringLiteral("ITEM_OMD")).AsInteger();
-    z.iNro_Cupon = q.FieldByName(QStringLiteral("NRO_CUPON_VCTO")).AsInteger();
-    z.sComponente = q.FieldByName(QStringLiteral("Componente")).AsString();
+    // The columns in the order the statement lists them, read in place.
+    auto v = [&q](int i) -> const QVariant& { return q.Valor(0, i); };
+    z.sTransaccion_Tes = Valor_Texto(v(0));
+    z.sFolio_Tes = Valor_Texto(v(1));
+    z.sTransaccion_Omd = Valor_Texto(v(2));
+    z.sFolio_Omd = Valor_Texto(v(3));
+    z.iItem_Omd = static_cast<int>(Valor_Entero(v(4)));
+    z.iNro_Cupon = static_cast<int>(Valor_Entero(v(5)));
+    z.sComponente = Valor_Texto(v(7));
     bHay = !z.sTransaccion_Tes.trimmed().isEmpty();
   }
   q.Close();

@@ -20,6 +20,7 @@
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
 #include "Transaccion.h"
+#include "Valores.h"
 
 struct TGeneracion_XRT::TFila {
   QString sEmpresa, sTransaccion, sFolio, sTipo_Movimiento;
@@ -42,6 +43,9 @@ struct TGeneracion_XRT::TOperacion {
 namespace {
 
 const QString kCaption_Anulacion = QStringLiteral("Anulación de ") + kCaption_Generacion_XRT;
+
+// Column i of q's current row, read in place (as Fields(i) reads it, without copying the value).
+const QVariant& Columna(const TQuery& q, int i) { return q.Valor(q.RecNo() - 1, i); }
 
 void Error_Caja(const QString& sMensaje) {
   Mensaje_Opciones(sMensaje, kCaption_Generacion_XRT, TTipoDialogo::Error, {TBoton::Aceptar});
@@ -136,16 +140,16 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
   if (bHay) {
     q.First();
     // The columns in the order the statement lists them.
-    auto s = [&q](int i) { return q.Fields(i).AsString().trimmed(); };
-    auto d = [&q](int i) { return q.Fields(i).AsFloat(); };
+    auto s = [&q](int i) { return Valor_Texto(Columna(q, i)).trimmed(); };
+    auto d = [&q](int i) { return Valor_Numero(Columna(q, i)); };
     o.sInstrumento = s(0);
     o.sNemotecnico = s(1);
-    o.dFecha_Vencimiento = q.Fields(2).AsDateTime();
+    o.dFecha_Vencimiento = Valor_Fecha(Columna(q, 2));
     o.sMoneda_Instrum = s(3);
     o.sTipo_Instrum = s(4);
-    o.iItem_Omd = q.Fields(5).AsInteger();
+    o.iItem_Omd = static_cast<int>(Valor_Entero(Columna(q, 5)));
     o.fInvertido_Compr = d(6);
-    o.dFecha_Operacion = q.Fields(7).AsDateTime();
+    o.dFecha_Operacion = Valor_Fecha(Columna(q, 7));
     o.sMoneda_Operacion = s(8);
     o.sContraparte = s(9);
     o.fPactado = d(10);
@@ -347,7 +351,11 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     x.sComponente = m.sComponente;
     x.iVersion = iVersion;
     if (!f.bAnulacion) {
-      tabla_.Reemplaza(x);
+      // The check above read the number's rows in this transaction: with none there is nothing to replace.
+      if (enviado.bExiste)
+        tabla_.Reemplaza(x);
+      else
+        tabla_.Agrega(x);
     } else {
       // The reversal goes beside the rows it reverses and brings their sum to zero: a transfer
       // annulment that withdraws it leaves them outstanding, and the next generation sends the
@@ -504,22 +512,23 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
     q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
     q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
     q.Open();
+    filas.reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next()) {
       TFila f;
-      f.sEmpresa = q.Fields(0).AsString();
-      f.sTransaccion = q.Fields(1).AsString();
-      f.sFolio = q.Fields(2).AsString();
-      f.sTipo_Movimiento = q.Fields(3).AsString();
-      f.dFecha_Mov = q.Fields(4).AsDateTime();
-      f.fIntereses = q.Fields(5).AsFloat();
-      f.fAmortizacion = q.Fields(6).AsFloat();
-      f.fMonto_MC = q.Fields(7).AsFloat();
-      f.dFecha_Pago = q.Fields(8).AsDateTime();
-      f.sTransaccion_Omd = q.Fields(9).AsString();
-      f.fFolio_Omd = q.Fields(10).AsFloat();
-      f.iNro_Cupon = q.Fields(11).AsInteger();
-      f.bAnulacion = q.Fields(12).AsInteger() != 0;
-      filas.append(f);
+      f.sEmpresa = Valor_Texto(Columna(q, 0));
+      f.sTransaccion = Valor_Texto(Columna(q, 1));
+      f.sFolio = Valor_Texto(Columna(q, 2));
+      f.sTipo_Movimiento = Valor_Texto(Columna(q, 3));
+      f.dFecha_Mov = Valor_Fecha(Columna(q, 4));
+      f.fIntereses = Valor_Numero(Columna(q, 5));
+      f.fAmortizacion = Valor_Numero(Columna(q, 6));
+      f.fMonto_MC = Valor_Numero(Columna(q, 7));
+      f.dFecha_Pago = Valor_Fecha(Columna(q, 8));
+      f.sTransaccion_Omd = Valor_Texto(Columna(q, 9));
+      f.fFolio_Omd = Valor_Numero(Columna(q, 10));
+      f.iNro_Cupon = static_cast<int>(Valor_Entero(Columna(q, 11)));
+      f.bAnulacion = static_cast<int>(Valor_Entero(Columna(q, 12))) != 0;
+      filas.append(std::move(f));
     }
     q.Close();
   } catch (const EErrorBaseDatos& e) {

@@ -291,7 +291,8 @@ QString Texto_Folio_XRT(double fFolio) { return QString::number(fFolio, 'f', 0);
 
 QString Clave_CtaCte_XRT() {
   const TDialectoSQL& d = Dialecto();
-  return QStringLiteral("EMPRESA = :Empresa AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
+  return d.Sin_Indice(QStringLiteral("EMPRESA")) +
+         QStringLiteral(" = :Empresa AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
          d.Igual_Clave(QStringLiteral("TRANSACCION_TES"), QStringLiteral(":Tran_Tes")) + QStringLiteral(" AND ") +
          d.Igual_Clave(QStringLiteral("FOLIO_INTERNO_TES"), QStringLiteral(":Folio_Tes")) + QStringLiteral(" AND ") +
          d.Igual_Clave(QStringLiteral("TRANSACCION_OMD"), QStringLiteral(":Tran_Omd")) + QStringLiteral(" AND ") +

@@ -138,7 +138,8 @@ inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLitera
 
 // The terms that find the current-account movement (KX_TES_CTACTE) of an XRT movement:
 // :Empresa, :Tran_Tes, :Folio_Tes, :Tran_Omd, :Folio_Omd and :Componente, each blank text key
-// (stored or bound as NULL, '' or blanks: Oracle keeps '' as NULL) matching a blank one.
+// (stored or bound as NULL, '' or blanks: Oracle keeps '' as NULL) matching a blank one. The
+// operation's folio drives the index: the company, shared by nearly every row, never does.
 QString Clave_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").

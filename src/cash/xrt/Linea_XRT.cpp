@@ -20,6 +20,7 @@ struct TCampo_Texto {
 
 // Control characters would break the line apart: they go as blanks.
 QString Sin_Control(const QString& s) {
+  if (std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20; })) return s;
   QString r = s;
   for (QChar& c : r)
     if (c.unicode() < 0x20) c = QLatin1Char(' ');
@@ -81,14 +82,38 @@ class TEscritor_Linea {
 };
 
 // Digits only, possibly blank-padded: the value; false otherwise. Blank reads as 0.
-bool Entero_Campo(const QString& sCampo, qint64& iValor, bool bBlanco_Cero = true) {
-  const QString t = sCampo.trimmed();
+bool Entero_Campo(QStringView sCampo, qint64& iValor, bool bBlanco_Cero = true) {
+  const QStringView t = sCampo.trimmed();
   if (t.isEmpty()) {
     iValor = 0;
     return bBlanco_Cero;
   }
-  if (!Es_Numerico(t) || t.size() > 18) return false;
-  iValor = t.toLongLong();
+  if (t.size() > 18) return false;
+  // At most 18 digits: no overflow.
+  qint64 v = 0;
+  for (QChar c : t) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  iValor = v;
+  return true;
+}
+
+// A field of the line, without the blanks around it.
+QString Campo(QStringView sLinea, qsizetype i, qsizetype n) { return sLinea.mid(i, n).trimmed().toString(); }
+
+bool Lee_Fecha(QStringView sCampo, TFecha& dFecha) {
+  qint64 dia = 0, mes = 0, anio = 0;
+  if (!Entero_Campo(sCampo.mid(0, 2), dia, false) || !Entero_Campo(sCampo.mid(3, 2), mes, false) ||
+      !Entero_Campo(sCampo.mid(6, 4), anio, false))
+    return false;
+  if (anio == 0 || anio == 1) {
+    dFecha = TFecha::Desde(1991, 1, 1);
+    return true;
+  }
+  const QDate f(static_cast<int>(anio), static_cast<int>(mes), static_cast<int>(dia));
+  if (!f.isValid()) return false;
+  dFecha = TFecha::Desde(f);
   return true;
 }
 
@@ -164,20 +189,7 @@ bool Arma_Linea_XRT(const TLinea_XRT& l, QString& sLinea, QString& sError) {
   return true;
 }
 
-bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha) {
-  const QString sDia = sCampo.mid(0, 2), sMes = sCampo.mid(3, 2), sAnio = sCampo.mid(6, 4);
-  qint64 dia = 0, mes = 0, anio = 0;
-  if (!Entero_Campo(sDia, dia, false) || !Entero_Campo(sMes, mes, false) || !Entero_Campo(sAnio, anio, false))
-    return false;
-  if (anio == 0 || anio == 1) {
-    dFecha = TFecha::Desde(1991, 1, 1);
-    return true;
-  }
-  const QDate f(static_cast<int>(anio), static_cast<int>(mes), static_cast<int>(dia));
-  if (!f.isValid()) return false;
-  dFecha = TFecha::Desde(f);
-  return true;
-}
+bool Lee_Fecha_XRT(const QString& sCampo, TFecha& dFecha) { return Lee_Fecha(sCampo, dFecha); }
 
 TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
   // A control character inside a line reads as a blank, as the writer writes it.
@@ -192,22 +204,23 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
   if (sLinea.size() != iLargo_Linea_XRT)
     return falla(TFalla_XRT::Largo,
                  QStringLiteral("Largo de linea distinto de 148 caracteres: ") + QString::number(sLinea.size()));
-  l.sCod_Flujo = sLinea.mid(0, 10).trimmed();
+  const QStringView v(sLinea);
+  l.sCod_Flujo = Campo(v, 0, 10);
   if (l.sCod_Flujo.isEmpty()) return falla(TFalla_XRT::Codigo_Flujo, kCodigo_Flujo_Blanco);
   qint64 iCuenta = 0;
-  if (!Entero_Campo(sLinea.mid(10, 15), iCuenta))
+  if (!Entero_Campo(v.mid(10, 15), iCuenta))
     return falla(TFalla_XRT::Cuenta_Numero, QStringLiteral("Cuenta Corriente no es numerica"));
   if (iCuenta == 0) return falla(TFalla_XRT::Cuenta_Cero, kCuenta_Blanco);
   l.sCuenta = QString::number(iCuenta);
-  l.sCod_Presup = sLinea.mid(25, 4).trimmed();
-  if (!Lee_Fecha_XRT(sLinea.mid(29, 10), l.dFecha_Operacion) || !Lee_Fecha_XRT(sLinea.mid(39, 10), l.dFecha_Valor))
+  l.sCod_Presup = Campo(v, 25, 4);
+  if (!Lee_Fecha(v.mid(29, 10), l.dFecha_Operacion) || !Lee_Fecha(v.mid(39, 10), l.dFecha_Valor))
     return falla(TFalla_XRT::Fecha, QStringLiteral("Fecha Operacion o Fecha Valor invalida"));
   // The amount in whole hundredths: "0." followed by the two characters, so "5 " reads as 0.5
   // and " 5" ("0. 5") is no number. One that does not fit in 64 bits is refused as not numeric.
   qint64 iEnteros = 0;
   auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
   const QChar cDecimas = sLinea[67], cCentesimas = sLinea[68];
-  if (!Entero_Campo(sLinea.mid(49, 18), iEnteros, false) || !digito(cDecimas) ||
+  if (!Entero_Campo(v.mid(49, 18), iEnteros, false) || !digito(cDecimas) ||
       !(digito(cCentesimas) || cCentesimas == QLatin1Char(' ')))
     return falla(TFalla_XRT::Monto, QStringLiteral("Monto no es numerico"));
   const qint64 iFraccion =
@@ -217,13 +230,13 @@ TLectura_XRT Lee_Linea_XRT(const QString& sTexto) {
   l.iCentavos = iEnteros * 100 + iFraccion;
   l.fMonto = static_cast<double>(l.iCentavos) / 100.0;
   l.sSigno = sLinea.mid(69, 1);
-  l.sNumero_Operacion = sLinea.mid(70, 10).trimmed();
+  l.sNumero_Operacion = Campo(v, 70, 10);
   if (l.sNumero_Operacion.isEmpty()) return falla(TFalla_XRT::Nro_Operacion, kNro_Operacion_Blanco);
-  l.sTexto = sLinea.mid(80, 30).trimmed();
-  l.sContraparte = sLinea.mid(110, 10).trimmed();
-  l.sConcepto = sLinea.mid(120, 24).trimmed();
+  l.sTexto = Campo(v, 80, 30);
+  l.sContraparte = Campo(v, 110, 10);
+  l.sConcepto = Campo(v, 120, 24);
   qint64 iAnio = 0;
-  if (!Entero_Campo(sLinea.mid(144, 4), iAnio))
+  if (!Entero_Campo(v.mid(144, 4), iAnio))
     return falla(TFalla_XRT::Anio_Vencimiento, QStringLiteral("Año Vencimiento no es numerico"));
   l.iAMY = static_cast<int>(iAnio);
   return r;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -521,6 +522,26 @@ TEST_F(PruebaXRT, La_Primera_Identidad_Que_Otra_Copia_Escribe_Antes_Se_Lee) {
 }
 
 // ---- Databases that share the folder, each run in a process of its own ----
+
+// The current-account movement of an XRT movement is found through the operation's folio:
+// the company, the same on nearly every row, would read them all for each movement.
+TEST_F(PruebaXRT, La_Clave_De_Cuenta_Corriente_Busca_Por_El_Folio) {
+  QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZEVSERVER"));
+  for (const QString& sql :
+       {Sentencia_Borra_CtaCte_XRT(), Sentencia_Confirmado_CtaCte_XRT(), Sentencia_Confirma_CtaCte_XRT()}) {
+    QStringList nombres;
+    const QString sTexto = Convierte_Parametros(sql, nombres);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sTexto)) << q.lastError().text().toStdString();
+    for (qsizetype i = 0; i < sTexto.count(QLatin1Char('?')); ++i) q.addBindValue(QStringLiteral("x"));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    QStringList plan;
+    while (q.next()) plan << q.value(3).toString();
+    EXPECT_EQ(plan, QStringList{QStringLiteral("SEARCH KX_TES_CTACTE USING INDEX IX_TES_CTACTE_OPERACION "
+                                               "(FOLIO_INTERNO_OMD=?)")})
+        << sql.toStdString();
+  }
+}
 
 // Run by the tests below as a process of their own: once every process of the round is ready,
 // generates the dates of its environment into its folder over its database, and writes the boxes
