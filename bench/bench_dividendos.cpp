@@ -4,7 +4,8 @@
 // a two-coupon table and an unpaid "VCTO" row of coupon 1. The automatic load reads and saves an N-line fixed-width
 // file (by instrument code); the load with payment date validates and loads a "Plano" file of the first M holdings
 // (BENCH_DIVIDENDOS_PLANO, 1,000 unless given: its lookups by instrument code find no index on the cash-flow table).
-// Each save is set beside raw SQLite prepared UPDATEs of the same rows in one transaction.
+// Each save is set beside raw SQLite prepared UPDATEs of the same rows in one transaction; the automatic
+// load's save also beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,6 +31,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "DM_Paises.h"
 #include "Entorno_Carga.h"
+#include "Grabadora_Sentencias.h"
 #include "Reportero_Tasas.h"
 
 namespace {
@@ -147,6 +149,8 @@ bool Crea_Plantilla() {
 // Rows per second of each run, by benchmark name, filled by the reporter.
 double g_auto_leer = 0, g_auto_grabar = 0, g_auto_sqlite = 0;
 double g_fecha_validar = 0, g_fecha_cargar = 0, g_fecha_sqlite = 0;
+// Seconds of the automatic save, of its statements replayed and of the raw UPDATEs.
+double g_t_auto_grabar = 0, g_t_auto_sentencias = 0, g_t_auto_sqlite = 0;
 
 void Informa() {
   if (g_auto_grabar > 0 && g_auto_sqlite > 0)
@@ -154,6 +158,9 @@ void Informa() {
         "dividendos automática: lectura %.0f líneas/s, grabación %.0f líneas/s, SQLite directo %.0f filas/s; "
         "SQLite / grabación = %.2f (meta <= 3)\n",
         g_auto_leer, g_auto_grabar, g_auto_sqlite, g_auto_sqlite / g_auto_grabar);
+  Informa_Suelo("dividendos automática, grabación contra actualizaciones directas", g_t_auto_grabar, g_t_auto_sqlite,
+                kObjetivo_Inserciones_Puras, "actualizaciones directas de sus filas");
+  Informa_Suelo("dividendos automática, grabación", g_t_auto_grabar, g_t_auto_sentencias, kObjetivo_Mismas_Sentencias);
   if (g_fecha_cargar > 0 && g_fecha_sqlite > 0)
     std::printf(
         "dividendos con fecha (Plano): validación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f filas/s; "
@@ -174,46 +181,90 @@ TParametros_Carga_Dividendos Parametros_Auto() {
   return p;
 }
 
-// mide_grabar: the read runs untimed and the save is measured.
-void Carga_Auto(benchmark::State& state, bool mide_grabar) {
+// The automatic save's statements, recorded by a save that is not timed.
+TGrabadora_Sentencias g_grabadora_auto;
+
+sqlite3* Manejador_Principal() { return TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()); }
+
+// An untimed read and save on a fresh copy of the template, the save heard by the recorder.
+bool Graba_Registrando(TGrabadora_Sentencias& grabadora) {
+  TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("registrada.db")));
+  TDialogosPrueba dialogos;
+  TCarga_Dividendos_Auto carga;
+  carga.Inicia();
+  const TParametros_Carga_Dividendos p = Parametros_Auto();
+  if (carga.Leer(p) != TResultado_Carga_Dividendos::Leido) return false;
+  grabadora.Vacia();
+  grabadora.Empieza(Manejador_Principal());
+  const bool ok = carga.Grabar(p) == TResultado_Carga_Dividendos::Grabado;
+  grabadora.Termina();
+  return ok;
+}
+
+// One run of the automatic load, called with the timer paused and returning with it paused, so that
+// the copy of the book and its modules are made and closed (a checkpoint of the log and its syncs)
+// untimed, as the raw UPDATEs' connection is. mide_grabar: the read runs untimed and the save is
+// measured; with mismas_sentencias, the statements of an untimed save recorded before are replayed
+// by raw SQLite in place of the save, after the same read on the program's own connection. False
+// when the run failed (its error given).
+bool Una_Carga_Auto(benchmark::State& state, bool mide_grabar, bool mismas_sentencias) {
+  if (mismas_sentencias && !Graba_Registrando(g_grabadora_auto)) {
+    state.SkipWithError("la grabación registrada no terminó");
+    return false;
+  }
+  TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("auto.db")));
+  TDialogosPrueba dialogos;
+  TCarga_Dividendos_Auto carga;
+  carga.Inicia();
+  const TParametros_Carga_Dividendos p = Parametros_Auto();
+  if (!mide_grabar) state.ResumeTiming();
+  const TResultado_Carga_Dividendos leido = carga.Leer(p);
+  if (!mide_grabar) state.PauseTiming();
+  if (leido != TResultado_Carga_Dividendos::Leido) {
+    state.SkipWithError("la lectura no terminó");
+    return false;
+  }
+  const int errores_lectura = static_cast<int>(carga.Errores().size());
+  int filas = carga.Reg_Cargados();
+  if (mismas_sentencias) {
+    state.ResumeTiming();
+    const int fallas = g_grabadora_auto.Reproduce(Manejador_Principal());
+    state.PauseTiming();
+    state.counters["fallas"] = fallas;
+    state.counters["desiguales"] = g_grabadora_auto.Desiguales();
+    state.counters["sentencias"] = static_cast<double>(g_grabadora_auto.Ejecuciones());
+    state.counters["ilegibles"] = static_cast<double>(g_grabadora_auto.Ilegibles());
+    state.counters["inexactas"] = static_cast<double>(g_grabadora_auto.Inexactas());
+    if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) g_grabadora_auto.Escribe_Resumen();
+  } else if (mide_grabar) {
+    state.ResumeTiming();
+    const TResultado_Carga_Dividendos grabado = carga.Grabar(p);
+    state.PauseTiming();
+    if (grabado != TResultado_Carga_Dividendos::Grabado) {
+      state.SkipWithError("la grabación no terminó");
+      return false;
+    }
+    filas -= static_cast<int>(carga.Errores().size()) - errores_lectura;
+  }
+  Cuenta(state, filas, static_cast<int>(carga.Errores().size()));
+  return true;
+}
+
+void Carga_Auto(benchmark::State& state, bool mide_grabar, bool mismas_sentencias = false) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("auto.db")));
-    TDialogosPrueba dialogos;
-    TCarga_Dividendos_Auto carga;
-    carga.Inicia();
-    const TParametros_Carga_Dividendos p = Parametros_Auto();
-    if (!mide_grabar) state.ResumeTiming();
-    const TResultado_Carga_Dividendos leido = carga.Leer(p);
-    if (!mide_grabar) state.PauseTiming();
-    if (leido != TResultado_Carga_Dividendos::Leido) {
-      state.SkipWithError("la lectura no terminó");
-      state.ResumeTiming();
-      break;
-    }
-    const int errores_lectura = static_cast<int>(carga.Errores().size());
-    int filas = carga.Reg_Cargados();
-    if (mide_grabar) {
-      state.ResumeTiming();
-      const TResultado_Carga_Dividendos grabado = carga.Grabar(p);
-      state.PauseTiming();
-      if (grabado != TResultado_Carga_Dividendos::Grabado) {
-        state.SkipWithError("la grabación no terminó");
-        state.ResumeTiming();
-        break;
-      }
-      filas -= static_cast<int>(carga.Errores().size()) - errores_lectura;
-    }
-    Cuenta(state, filas, static_cast<int>(carga.Errores().size()));
+    const bool ok = Una_Carga_Auto(state, mide_grabar, mismas_sentencias);
     state.ResumeTiming();
+    if (!ok) break;
   }
 }
 void BM_Auto_Leer(benchmark::State& state) { Carga_Auto(state, false); }
 void BM_Auto_Grabar(benchmark::State& state) { Carga_Auto(state, true); }
+void BM_Auto_Grabar_Mismas_Sentencias(benchmark::State& state) { Carga_Auto(state, true, true); }
 
 // The saves' rows by raw SQLite: one prepared UPDATE per line with the key the load uses, in one
 // transaction.
@@ -271,7 +322,34 @@ void BM_SQLite_Fecha(benchmark::State& state) {
                     Lineas_Plano(), true);
 }
 
-// mide_cargar: the validation runs untimed and the load is measured.
+// One run of the load with payment date, called and returning with the timer paused (the book
+// opened and closed untimed). mide_cargar: the validation runs untimed and the load is measured.
+// False when the run failed (its error given).
+bool Una_Carga_Fecha(benchmark::State& state, bool mide_cargar) {
+  TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("fecha.db")));
+  TDialogosPrueba dialogos;
+  TCarga_Dividendo_Fecha carga;
+  TParametros_Carga_Fecha p{Archivo_Plano(), QString(), TTipo_Archivo_Fecha::Plano};
+  if (!mide_cargar) state.ResumeTiming();
+  const TResultado_Carga_Fecha validado = carga.Validar(p);
+  if (!mide_cargar) state.PauseTiming();
+  if (validado != TResultado_Carga_Fecha::Sin_Errores) {
+    state.SkipWithError("la validación encontró errores");
+    return false;
+  }
+  if (mide_cargar) {
+    state.ResumeTiming();
+    const TResultado_Carga_Fecha cargado = carga.Cargar(p);
+    state.PauseTiming();
+    if (cargado != TResultado_Carga_Fecha::Cargado) {
+      state.SkipWithError("la carga no terminó");
+      return false;
+    }
+  }
+  Cuenta(state, Lineas_Plano(), static_cast<int>(carga.Errores().size()) - 4);
+  return true;
+}
+
 void Carga_Fecha(benchmark::State& state, bool mide_cargar) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -279,30 +357,9 @@ void Carga_Fecha(benchmark::State& state, bool mide_cargar) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    TEntorno_Carga entorno(Plantilla(), Ruta(QStringLiteral("fecha.db")));
-    TDialogosPrueba dialogos;
-    TCarga_Dividendo_Fecha carga;
-    TParametros_Carga_Fecha p{Archivo_Plano(), QString(), TTipo_Archivo_Fecha::Plano};
-    if (!mide_cargar) state.ResumeTiming();
-    const TResultado_Carga_Fecha validado = carga.Validar(p);
-    if (!mide_cargar) state.PauseTiming();
-    if (validado != TResultado_Carga_Fecha::Sin_Errores) {
-      state.SkipWithError("la validación encontró errores");
-      state.ResumeTiming();
-      break;
-    }
-    if (mide_cargar) {
-      state.ResumeTiming();
-      const TResultado_Carga_Fecha cargado = carga.Cargar(p);
-      state.PauseTiming();
-      if (cargado != TResultado_Carga_Fecha::Cargado) {
-        state.SkipWithError("la carga no terminó");
-        state.ResumeTiming();
-        break;
-      }
-    }
-    Cuenta(state, Lineas_Plano(), static_cast<int>(carga.Errores().size()) - 4);
+    const bool ok = Una_Carga_Fecha(state, mide_cargar);
     state.ResumeTiming();
+    if (!ok) break;
   }
 }
 void BM_Fecha_Validar(benchmark::State& state) { Carga_Fecha(state, false); }
@@ -313,16 +370,20 @@ void BM_Fecha_Cargar(benchmark::State& state) { Carga_Fecha(state, true); }
 BENCHMARK(BM_SQLite_Auto)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Auto_Leer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Auto_Grabar)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Auto_Grabar_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLite_Fecha)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fecha_Validar)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fecha_Cargar)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   TReportero_Tasas reportero("lineas", {{"Auto_Leer", &g_auto_leer},
-                                        {"Auto_Grabar", &g_auto_grabar},
+                                        {"Auto_Grabar/", &g_auto_grabar},
                                         {"SQLite_Auto", &g_auto_sqlite},
                                         {"Fecha_Validar", &g_fecha_validar},
                                         {"Fecha_Cargar", &g_fecha_cargar},
                                         {"SQLite_Fecha", &g_fecha_sqlite}});
+  reportero.Tiempos({{"Auto_Grabar/", &g_t_auto_grabar},
+                     {"Auto_Grabar_Mismas", &g_t_auto_sentencias},
+                     {"SQLite_Auto", &g_t_auto_sqlite}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

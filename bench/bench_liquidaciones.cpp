@@ -3,7 +3,9 @@
 // under settlements of ten flows each). The selection of the settlement screen (default view:
 // unsettled flows and one summary row per settlement) is measured over the N flows; the save, over
 // 1,000 provisional settlements of 10 flows stamped in the work table, in flows per second. The
-// selection is measured beside raw SQLite running the same statement.
+// selection is measured beside raw SQLite running the same statement, and beside every statement
+// the screen sends for it (the purge, the selection and the read of its rows into the list),
+// recorded by an untimed run and replayed by raw SQLite (Grabadora_Sentencias.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +20,7 @@
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Dialogos_Prueba.h"
+#include "Grabadora_Sentencias.h"
 #include "Liquidaciones.h"
 #include "Reportero_Tasas.h"
 
@@ -100,6 +103,8 @@ TFiltros_Pagos Filtros() {
 }
 
 double g_seleccion = 0, g_grabacion = 0, g_sqlite_seleccion = 0;
+// Seconds of the selection and of its recorded statements replayed.
+double g_t_seleccion = 0, g_t_seleccion_sentencias = 0;
 
 void Informa() {
   if (g_seleccion > 0 && g_grabacion > 0)
@@ -110,6 +115,8 @@ void Informa() {
   if (g_seleccion > 0 && g_sqlite_seleccion > 0)
     std::printf("selección en SQLite directo %.0f flujos/s; SQLite / selección = %.2f\n", g_sqlite_seleccion,
                 g_sqlite_seleccion / g_seleccion);
+  Informa_Suelo(Texto("liquidaciones, selección y lectura de %d flujos", Filas()).c_str(), g_t_seleccion,
+                g_t_seleccion_sentencias, kObjetivo_Mismas_Sentencias);
 }
 
 void Cuenta(benchmark::State& state, int filas) {
@@ -197,6 +204,60 @@ void BM_Graba_Liquidaciones(benchmark::State& state) {
   }
 }
 
+// The statements of the selection and of the read of its rows, recorded by an untimed run.
+TGrabadora_Sentencias g_grabadora;
+
+sqlite3* Manejador_Principal() { return TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()); }
+
+// The selection and the read of its rows on a copy of the template; heard by the recorder.
+bool Selecciona_Registrando(TGrabadora_Sentencias& grabadora) {
+  const QString archivo = Copia(QStringLiteral("registrada.db"));
+  bool ok = false;
+  {
+    TEntorno entorno(archivo);
+    TSeleccion_Liquidaciones seleccion(kPid);
+    grabadora.Vacia();
+    grabadora.Empieza(Manejador_Principal());
+    ok = seleccion.Selecciona(Filtros(), false, TFecha::Desde(2025, 12, 31)) && !seleccion.Filas(false).empty();
+    grabadora.Termina();
+  }
+  QFile::remove(archivo);
+  return ok;
+}
+
+// The recorded statements replayed by raw SQLite on the program's own connection, in place of
+// the selection and the read.
+void BM_Seleccion_Liquidaciones_Mismas_Sentencias(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Selecciona_Registrando(g_grabadora)) {
+      state.SkipWithError("la selección registrada no terminó");
+      state.ResumeTiming();
+      break;
+    }
+    const QString archivo = Copia(QStringLiteral("repeticion.db"));
+    {
+      TEntorno entorno(archivo);
+      state.ResumeTiming();
+      const int fallas = g_grabadora.Reproduce(Manejador_Principal());
+      state.PauseTiming();
+      state.counters["fallas"] = fallas;
+      state.counters["desiguales"] = g_grabadora.Desiguales();
+      state.counters["sentencias"] = static_cast<double>(g_grabadora.Ejecuciones());
+      state.counters["ilegibles"] = static_cast<double>(g_grabadora.Ilegibles());
+      state.counters["inexactas"] = static_cast<double>(g_grabadora.Inexactas());
+      if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) g_grabadora.Escribe_Resumen();
+      Cuenta(state, Filas());
+    }
+    QFile::remove(archivo);
+    state.ResumeTiming();
+  }
+}
+
 // The same INSERT ... SELECT text run by raw SQLite in one transaction, parameters bound by name,
 // then the blanking of the unsettled rows' folio and the one row per flow.
 void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
@@ -256,13 +317,16 @@ void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
 
 BENCHMARK(BM_SQLite_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Seleccion_Liquidaciones_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Graba_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TReportero_Tasas reportero("filas", {{"BM_Seleccion_Liquidaciones", &g_seleccion},
+  TReportero_Tasas reportero("filas", {{"BM_Seleccion_Liquidaciones/", &g_seleccion},
                                        {"BM_Graba_Liquidaciones", &g_grabacion},
                                        {"BM_SQLite_Seleccion_Liquidaciones", &g_sqlite_seleccion}});
+  reportero.Tiempos({{"BM_Seleccion_Liquidaciones/", &g_t_seleccion},
+                     {"BM_Seleccion_Liquidaciones_Mismas", &g_t_seleccion_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -280,6 +280,40 @@ TFecha TSentencia_Lote::Fecha(int c) {
   return Valor_Fecha(Valor(c));
 }
 
+QVariant TSentencia_Lote::Valor_Consulta(int c) {
+  if (!sentencia_) return consulta_.Valor(consulta_.RecNo() - 1, c);
+  if (!fila_) return {};
+  switch (sqlite3_column_type(sentencia_, c)) {
+    case SQLITE_TEXT: return QVariant(Texto_Columna(c)->texto);
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default: return Valor(c);
+  }
+}
+
+QString TSentencia_Lote::Texto_Consulta(int c) {
+  if (sentencia_ && fila_) {
+    switch (sqlite3_column_type(sentencia_, c)) {
+      case SQLITE_TEXT: return Texto_Columna(c)->texto;
+      case SQLITE_NULL: return {};
+      default: break;
+    }
+  }
+  const QVariant v = Valor_Consulta(c);
+  return v.isNull() ? QString() : v.toString();
+}
+
+double TSentencia_Lote::Numero_Consulta(int c) {
+  if (sentencia_ && fila_) {
+    switch (sqlite3_column_type(sentencia_, c)) {
+      case SQLITE_FLOAT: return sqlite3_column_double(sentencia_, c);
+      case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(sentencia_, c));
+      case SQLITE_NULL: return 0;
+      default: break;
+    }
+  }
+  return Valor_Consulta(c).toDouble();
+}
+
 int Cambia_Puntos_Control_WAL(int iPaginas) {
   sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
   if (!base) return -1;

@@ -51,6 +51,12 @@ class TSentencia_Lote {
   // shared rather than converted again.
   QString Texto(int columna);
   TFecha Fecha(int columna);
+  // A column of the current row as a TQuery's result holds it (TQuery::Valor: a NULL as a null
+  // text), a text equal to the column's previous one shared rather than converted again.
+  QVariant Valor_Consulta(int columna);
+  // Valor_Consulta(c) read as a text (a NULL as a null text) and as a number, without the variant.
+  QString Texto_Consulta(int columna);
+  double Numero_Consulta(int columna);
   // The position of a result column by its name (letter case ignored), -1 when missing; after Abre.
   int Columna(const QString& nombre) const;
 

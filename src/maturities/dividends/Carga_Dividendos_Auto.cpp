@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <vector>
 
 #include "Cierres.h"
 #include "DMLeer_valor_Cambio.h"
@@ -379,9 +380,14 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
     const int iFolio = Sen_Actualiza.Indice(QStringLiteral("Folio"));
     const int iItem = Sen_Actualiza.Indice(QStringLiteral("Item"));
     const int iCupon = Sen_Actualiza.Indice(QStringLiteral("Cupon"));
+    // The rows of each line's coupon, kept across the lines.
+    struct TFila_Vcto {
+      QString sCartera;
+      TFecha dPago, dMov;
+    };
+    std::vector<TFila_Vcto> filas;
     for (const TFila_Dividendo& f : dividendos_) {
       ++k;
-      registro_ = QStringLiteral("Registros Grabados : ") + QString::number(grabados + 1);
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
         pendientes.append({f.Emisor, f.Nemotecnico, sModulo, sMensaje});
       };
@@ -390,23 +396,22 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       Sen_Vencimiento.Liga_Texto(vTransaccion, f.Transaccion);
       Sen_Vencimiento.Liga_Texto(vEmpresa, sempresa_usuario);
       Sen_Vencimiento.Liga_Numero(vCupon, f.Numero_Cupon);
-      struct TFila_Vcto {
-        QString sCartera;
-        TFecha dPago, dMov;
-      };
-      QList<TFila_Vcto> filas;
+      filas.clear();
       for (Sen_Vencimiento.Abre(); Sen_Vencimiento.Siguiente();)
-        filas.append({Sen_Vencimiento.Texto(1), Sen_Vencimiento.Fecha(2), Sen_Vencimiento.Fecha(3)});
-      const QString sClave = QStringLiteral(" Folio :") + Numero(f.Folio_Interno) + QStringLiteral(" Item :") +
-                             QString::number(f.Item_omd) + QStringLiteral(" Nemotecnico :") + f.Nemotecnico;
-      if (filas.isEmpty()) {
-        pendiente(kModulo_Grabar_Archivo, QStringLiteral("No existe registro en Tesoreria para, ") + sClave +
+        filas.push_back({Sen_Vencimiento.Texto(1), Sen_Vencimiento.Fecha(2), Sen_Vencimiento.Fecha(3)});
+      // The line's key in its messages, written only for a line that fails.
+      auto clave = [&f] {
+        return QStringLiteral(" Folio :") + Numero(f.Folio_Interno) + QStringLiteral(" Item :") +
+               QString::number(f.Item_omd) + QStringLiteral(" Nemotecnico :") + f.Nemotecnico;
+      };
+      if (filas.empty()) {
+        pendiente(kModulo_Grabar_Archivo, QStringLiteral("No existe registro en Tesoreria para, ") + clave() +
                                               QStringLiteral(" Nro.Cupon :") + QString::number(f.Numero_Cupon));
         continue;
       }
-      const TFila_Vcto& v = filas.first();
+      const TFila_Vcto& v = filas.front();
       if (p.bReg_Existentes && !v.dPago.Es_Nula() && v.dPago.Solo_Fecha() != v.dMov.Solo_Fecha()) {
-        pendiente(kModulo_Reg_Ya_Pagados, QStringLiteral(" Registros Ya Pagados : ") + sClave +
+        pendiente(kModulo_Reg_Ya_Pagados, QStringLiteral(" Registros Ya Pagados : ") + clave() +
                                               QStringLiteral(" Nro. de Cupon : ") + QString::number(f.Numero_Cupon) +
                                               QStringLiteral(" Fecha Mov :") + v.dMov.Texto() +
                                               QStringLiteral(" Fecha Pago :") + v.dPago.Texto());

@@ -9,6 +9,7 @@
 #include "Formato.h"
 #include "Mensajes.h"
 #include "Seleccion_Pagos.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
@@ -57,45 +58,75 @@ TClave_Flujo TFila_Pago::Clave_Flujo() const {
   return k;
 }
 
-void TFila_Pago::Lee_Leidos_Y_Flujo(const TQuery& q, int i, int c) {
-  auto texto = [&q, i](int k) { return q.Valor(i, k).isNull() ? QString() : q.Valor(i, k).toString(); };
-  auto numero = [&q, i](int k) { return q.Valor(i, k).toDouble(); };
-  dFecha_Pago_Leida = Fecha_Valor(q.Valor(i, c));
-  fMonto_UM_Pagado_Leido = numero(c + 1);
-  fMonto_MC_Pagado_Leido = numero(c + 2);
-  sCodigo_Banco_Leido = texto(c + 3);
-  sCuenta_Banco_Leida = texto(c + 4);
-  bLiquidado = texto(c + 5) == QLatin1String("S");
-  sMoneda_Cartera = texto(c + 6);
-  sFlujo_Transaccion_Omd = texto(c + 7);
-  fFlujo_Folio_Interno_Omd = numero(c + 8);
-  iFlujo_Item_Omd = static_cast<int>(numero(c + 9));
-  iFlujo_Nro_Cupon = static_cast<int>(numero(c + 10));
+namespace {
+
+// The columns of Lee_Leidos_Y_Flujo and Lee_Base from a row as a TQuery's result holds it: each
+// column's value (valor), as a text (a NULL as a null text) and as a number.
+struct TColumnas_Consulta {
+  const TQuery& q;
+  int i;
+  const QVariant& valor(int k) const { return q.Valor(i, k); }
+  QString texto(int k) const { return valor(k).isNull() ? QString() : valor(k).toString(); }
+  double numero(int k) const { return valor(k).toDouble(); }
+};
+struct TColumnas_Sentencia {
+  TSentencia_Lote& s;
+  QVariant valor(int k) const { return s.Valor_Consulta(k); }
+  QString texto(int k) const { return s.Texto_Consulta(k); }
+  double numero(int k) const { return s.Numero_Consulta(k); }
+};
+
+template <class TColumnas>
+void Lee_Leidos_Y_Flujo_De(TFila_Pago& f, const TColumnas& r, int c) {
+  f.dFecha_Pago_Leida = Fecha_Valor(r.valor(c));
+  f.fMonto_UM_Pagado_Leido = r.numero(c + 1);
+  f.fMonto_MC_Pagado_Leido = r.numero(c + 2);
+  f.sCodigo_Banco_Leido = r.texto(c + 3);
+  f.sCuenta_Banco_Leida = r.texto(c + 4);
+  f.bLiquidado = r.texto(c + 5) == QLatin1String("S");
+  f.sMoneda_Cartera = r.texto(c + 6);
+  f.sFlujo_Transaccion_Omd = r.texto(c + 7);
+  f.fFlujo_Folio_Interno_Omd = r.numero(c + 8);
+  f.iFlujo_Item_Omd = static_cast<int>(r.numero(c + 9));
+  f.iFlujo_Nro_Cupon = static_cast<int>(r.numero(c + 10));
 }
 
-void TFila_Pago::Lee_Base(const TQuery& q, int i, int c) {
-  auto texto = [&q, i](int k) { return q.Valor(i, k).isNull() ? QString() : q.Valor(i, k).toString(); };
-  Base_MC = {};
-  const QString sOrigen = texto(c + 1).trimmed();
-  Base_MC.origen = TBase_Pagado::Origen_De(sOrigen);
+template <class TColumnas>
+void Lee_Base_De(TFila_Pago& f, const TColumnas& r, int c) {
+  TBase_Pagado& b = f.Base_MC;
+  b = {};
+  const QString sOrigen = r.texto(c + 1).trimmed();
+  b.origen = TBase_Pagado::Origen_De(sOrigen);
   if (sOrigen.isEmpty()) {
     // Written by no screen: the amounts are the flow's as the selection read them.
-    Base_MC.origen = TOrigen_Pagado::Leido;
-    Base_MC.dFecha = dFecha_Pago_Leida;
-    Base_MC.sBanco = sCodigo_Banco_Leido.trimmed();
-    Base_MC.sCuenta = sCuenta_Banco_Leida.trimmed();
-    Base_MC.fUM = fMonto_UM_Pagado_Leido;
-    Base_MC.fMC = fMonto_MC_Pagado_Leido;
+    b.origen = TOrigen_Pagado::Leido;
+    b.dFecha = f.dFecha_Pago_Leida;
+    b.sBanco = f.sCodigo_Banco_Leido.trimmed();
+    b.sCuenta = f.sCuenta_Banco_Leida.trimmed();
+    b.fUM = f.fMonto_UM_Pagado_Leido;
+    b.fMC = f.fMonto_MC_Pagado_Leido;
     return;
   }
-  Base_MC.sMoneda = texto(c).trimmed();
-  Base_MC.dFecha = Fecha_Valor(q.Valor(i, c + 2));
-  Base_MC.sBanco = texto(c + 3).trimmed();
-  Base_MC.sCuenta = texto(c + 4).trimmed();
+  b.sMoneda = r.texto(c).trimmed();
+  b.dFecha = Fecha_Valor(r.valor(c + 2));
+  b.sBanco = r.texto(c + 3).trimmed();
+  b.sCuenta = r.texto(c + 4).trimmed();
   // The screen writes the base with the amounts it was made for.
-  Base_MC.fUM = fMonto_UM_Pagado;
-  Base_MC.fMC = fMonto_MC_Pagado;
+  b.fUM = f.fMonto_UM_Pagado;
+  b.fMC = f.fMonto_MC_Pagado;
 }
+
+}  // namespace
+
+void TFila_Pago::Lee_Leidos_Y_Flujo(const TQuery& q, int i, int c) {
+  Lee_Leidos_Y_Flujo_De(*this, TColumnas_Consulta{q, i}, c);
+}
+void TFila_Pago::Lee_Leidos_Y_Flujo(TSentencia_Lote& s, int c) {
+  Lee_Leidos_Y_Flujo_De(*this, TColumnas_Sentencia{s}, c);
+}
+
+void TFila_Pago::Lee_Base(const TQuery& q, int i, int c) { Lee_Base_De(*this, TColumnas_Consulta{q, i}, c); }
+void TFila_Pago::Lee_Base(TSentencia_Lote& s, int c) { Lee_Base_De(*this, TColumnas_Sentencia{s}, c); }
 
 void Liga_Base(TQuery& q, const TBase_Pagado& b, double fUM, double fMC) {
   // A base that no longer matches its amounts is written as none: the row stays stale when read back.

@@ -49,11 +49,15 @@ struct TFila_Pago {
   bool Modificada() const { return sModificado == QLatin1String("S"); }
   // The flow of KX_TES_EGRING the row is.
   TClave_Flujo Clave_Flujo() const;
-  // The columns Columnas_Leidas() and Columnas_Flujo() of row i of a result, from its column c on.
+  // The columns Columnas_Leidas() and Columnas_Flujo() of row i of a result (or of the current row
+  // of a statement), from its column c on.
   void Lee_Leidos_Y_Flujo(const class TQuery& q, int i, int c);
-  // The columns Columnas_Base() of row i of a result, from its column c on: the base of the paid MC
-  // as a screen wrote it, or the flow's values as read when none did.
+  void Lee_Leidos_Y_Flujo(class TSentencia_Lote& s, int c);
+  // The columns Columnas_Base() of row i of a result (or of the current row of a statement), from
+  // its column c on: the base of the paid MC as a screen wrote it, or the flow's values as read
+  // when none did.
   void Lee_Base(const class TQuery& q, int i, int c);
+  void Lee_Base(class TSentencia_Lote& s, int c);
   // The row's payment as the money rule sees it (bCuenta_Manda: the account decides the MC's
   // currency), and the payment taken back after it was made again.
   TPago_Flujo Pago(bool bCuenta_Manda, TMonedas_Pago& monedas) const;

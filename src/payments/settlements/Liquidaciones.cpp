@@ -1,6 +1,7 @@
 #include "Liquidaciones.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -471,64 +472,88 @@ std::vector<TFila_Liquidacion> TSeleccion_Liquidaciones::Filas(bool bDetalladas)
   // The related folio is a number, the work row's folios text: these as numbers, so that the
   // related folio's index finds the guarantees.
   const TDialectoSQL& d = Dialecto();
-  TQuery q;
-  q.SQL.Add("SELECT " + columnas.join(QStringLiteral(", ")) +
-            ", CASE WHEN EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE g.EMPRESA_REL = p.EMPRESA"
-            " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND g.FOLIO_INTERNO_REL = " +
-            d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO_OMD")) +
-            ") OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND g.FOLIO_INTERNO_REL = " +
-            d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO")) + ")) AND (" + Implica("g.Transaccion", "MARGEN") +
-            " OR " + Implica("g.Transaccion", "VRCNC") +
-            ") AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = g.Empresa AND n.Transaccion ="
-            " g.Transaccion AND n.Folio = " +
-            Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +
-            ")) THEN 'S' ELSE 'N' END AS ACTIVO_EN_GARANTIA FROM KX_TES_EGRING_PAGOS p WHERE p.PID = :Pid");
-  if (!bDetalladas) q.SQL.Add(Sin_Detalle(QStringLiteral("p.")));
-  q.SQL.Add(QStringLiteral(" ORDER BY p.FOLIO_INTERNO_OMD, p.ITEM_OMD, p.NRO_CUPON, p.FOLIO_INTERNO"));
-  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
-  q.Open();
+  QString sql = "SELECT " + columnas.join(QStringLiteral(", ")) +
+                ", CASE WHEN EXISTS (SELECT 1 FROM KX_TRA_OMD_DET_RF g WHERE g.EMPRESA_REL = p.EMPRESA"
+                " AND ((p.TRANSACCION = 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION_OMD AND g.FOLIO_INTERNO_REL = " +
+                d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO_OMD")) +
+                ") OR (p.TRANSACCION <> 'VCTO' AND g.TRANSACCION_REL = p.TRANSACCION AND g.FOLIO_INTERNO_REL = " +
+                d.Folio_Numero(QStringLiteral("p.FOLIO_INTERNO")) + ")) AND (" + Implica("g.Transaccion", "MARGEN") +
+                " OR " + Implica("g.Transaccion", "VRCNC") +
+                ") AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = g.Empresa AND n.Transaccion ="
+                " g.Transaccion AND n.Folio = " +
+                Dialecto().Folio_Texto(QStringLiteral("g.Folio_Interno")) +
+                ")) THEN 'S' ELSE 'N' END AS ACTIVO_EN_GARANTIA FROM KX_TES_EGRING_PAGOS p WHERE p.PID = :Pid";
+  if (!bDetalladas) sql += QLatin1Char('\n') + Sin_Detalle(QStringLiteral("p."));
+  sql += QStringLiteral("\n ORDER BY p.FOLIO_INTERNO_OMD, p.ITEM_OMD, p.NRO_CUPON, p.FOLIO_INTERNO");
+  // Each row is read once, straight into the list: the texts a column repeats from row to row
+  // (company, portfolio, currency, the run's key...) are converted once.
+  TSentencia_Lote q;
+  q.Texto(sql);
+  q.Directa(true);
+  q.Liga_Texto(q.Indice(QStringLiteral("Pid")), Pid());
   std::vector<TFila_Liquidacion> filas;
-  const int n = q.RecordCount();
-  filas.reserve(n);
-  auto texto = [&q](int i, int c) { return q.Valor(i, c).isNull() ? QString() : q.Valor(i, c).toString(); };
-  auto numero = [&q](int i, int c) { return q.Valor(i, c).toDouble(); };
-  for (int i = 0; i < n; ++i) {
-    TFila_Liquidacion f;
-    f.sEmpresa = texto(i, 0);
-    f.sCartera = texto(i, 1);
-    f.sFolio_Interno = texto(i, 2);
-    f.sFolio_Liquidacion = texto(i, 3);
-    f.sTransaccion = texto(i, 4);
-    f.dFecha_Mov = Fecha_De(q.Valor(i, 5));
-    f.sTransaccion_Omd = texto(i, 6);
-    f.sFolio_Interno_Omd = texto(i, 7);
-    f.iNro_Cupon = static_cast<int>(numero(i, 8));
-    f.iItem_Omd = static_cast<int>(numero(i, 9));
-    f.sNemotecnico = texto(i, 10);
-    f.dFecha_Pago = Fecha_De(q.Valor(i, 11));
-    f.fMonto_UM_Movimiento = numero(i, 12);
-    f.fMonto_MC_Movimiento = numero(i, 13);
-    f.fMonto_UM_Pagado = numero(i, 14);
-    f.fMonto_MC_Pagado = numero(i, 15);
-    f.sNombre_Deudor = texto(i, 16);
-    f.sMoneda_Instrum = texto(i, 17);
-    f.sModificado = texto(i, 18);
-    f.sCodigo_Banco = texto(i, 19);
-    f.sCuenta_Banco = texto(i, 20);
-    f.fIntereses_UM = numero(i, 21);
-    f.fAmortizacion_UM = numero(i, 22);
-    f.sEmisor = texto(i, 23);
-    f.sInstrumento = texto(i, 24);
-    f.sSerie = texto(i, 25);
-    f.sContraparte = texto(i, 26);
-    f.sTipo_Movimiento = texto(i, 27);
-    f.sPid = texto(i, 28);
-    f.dFecha_Creacion = Fecha_De(q.Valor(i, 29));
-    f.Lee_Leidos_Y_Flujo(q, i, 30);
+  {
+    // Room for the run's rows at once: a list that grew row by row would move them all each time.
+    TQuery cuenta;
+    cuenta.SQL.Add(QStringLiteral("SELECT COUNT(*) AS N FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid"));
+    cuenta.ParamByName(QStringLiteral("Pid")).AsString(Pid());
+    cuenta.Open();
+    filas.reserve(static_cast<size_t>(std::max(0, cuenta.FieldByName(QStringLiteral("N")).AsInteger())));
+  }
+  auto texto = [&q](int c) { return q.Texto_Consulta(c); };
+  auto numero = [&q](int c) { return q.Numero_Consulta(c); };
+  // A date column's last text and its date: a text the column repeats is not read again.
+  struct TFecha_Leida {
+    QString sTexto;
+    TFecha dFecha;
+  };
+  TFecha_Leida fechas[3];
+  auto fecha = [&q](int c, TFecha_Leida& u) {
+    const QVariant v = q.Valor_Consulta(c);
+    if (v.isNull() || v.typeId() != QMetaType::QString) return Fecha_De(v);
+    const QString& t = *static_cast<const QString*>(v.constData());
+    if (u.sTexto.isNull() || t != u.sTexto) {
+      u.dFecha = Fecha_De(v);
+      u.sTexto = t;
+    }
+    return u.dFecha;
+  };
+  for (q.Abre(); q.Siguiente();) {
+    TFila_Liquidacion& f = filas.emplace_back();
+    f.sEmpresa = texto(0);
+    f.sCartera = texto(1);
+    f.sFolio_Interno = texto(2);
+    f.sFolio_Liquidacion = texto(3);
+    f.sTransaccion = texto(4);
+    f.dFecha_Mov = fecha(5, fechas[0]);
+    f.sTransaccion_Omd = texto(6);
+    f.sFolio_Interno_Omd = texto(7);
+    f.iNro_Cupon = static_cast<int>(numero(8));
+    f.iItem_Omd = static_cast<int>(numero(9));
+    f.sNemotecnico = texto(10);
+    f.dFecha_Pago = fecha(11, fechas[1]);
+    f.fMonto_UM_Movimiento = numero(12);
+    f.fMonto_MC_Movimiento = numero(13);
+    f.fMonto_UM_Pagado = numero(14);
+    f.fMonto_MC_Pagado = numero(15);
+    f.sNombre_Deudor = texto(16);
+    f.sMoneda_Instrum = texto(17);
+    f.sModificado = texto(18);
+    f.sCodigo_Banco = texto(19);
+    f.sCuenta_Banco = texto(20);
+    f.fIntereses_UM = numero(21);
+    f.fAmortizacion_UM = numero(22);
+    f.sEmisor = texto(23);
+    f.sInstrumento = texto(24);
+    f.sSerie = texto(25);
+    f.sContraparte = texto(26);
+    f.sTipo_Movimiento = texto(27);
+    f.sPid = texto(28);
+    f.dFecha_Creacion = fecha(29, fechas[2]);
+    f.Lee_Leidos_Y_Flujo(q, 30);
     const int iBase = 30 + static_cast<int>(Columnas_Leidas().size() + Columnas_Flujo().size());
-    f.Lee_Base(q, i, iBase);
-    f.bActivo_En_Garantia = texto(i, iBase + static_cast<int>(Columnas_Base().size())) == QLatin1String("S");
-    filas.push_back(std::move(f));
+    f.Lee_Base(q, iBase);
+    f.bActivo_En_Garantia = texto(iBase + static_cast<int>(Columnas_Base().size())) == QLatin1String("S");
   }
   return filas;
 }
