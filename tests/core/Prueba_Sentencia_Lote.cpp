@@ -77,44 +77,45 @@ TEST_F(SentenciaLote, LaLecturaEnMemoriaDejaLaConexionComoEstaba) {
   }
   EXPECT_EQ(valor("PRAGMA mmap_size"), mapa);
   EXPECT_EQ(valor("PRAGMA temp_store"), temporal);
+}
 
-  // Valor_Consulta, Texto_Consulta and Numero_Consulta give, row by row, what a TQuery's result
-  // holds and what its readers make of it (v.isNull() ? QString() : v.toString(), v.toDouble()),
-  // on the engine's statement and through the TQuery alike.
-  TEST_F(SentenciaLote, ValoresComoLosDeUnaConsultaFilaAFila) {
-    const QString sql = QStringLiteral(
-        "SELECT v FROM (SELECT 1 AS o, 'A' AS v UNION ALL SELECT 2, 'A' UNION ALL SELECT 3, NULL"
-        " UNION ALL SELECT 4, 'A' UNION ALL SELECT 5, 7 UNION ALL SELECT 6, 2.5 UNION ALL SELECT 7, '12.5'"
-        " UNION ALL SELECT 8, '' UNION ALL SELECT 9, 'Ñandú' UNION ALL SELECT 10, x'4142'"
-        " UNION ALL SELECT 11, 1e300 UNION ALL SELECT 12, -3) ORDER BY o");
-    TQuery c;
-    c.SQL.Add(sql);
-    c.Open();
-    const int n = c.RecordCount();
-    ASSERT_EQ(n, 12);
-    for (bool bDirecta : {true, false}) {
-      SCOPED_TRACE(bDirecta ? "directa" : "por TQuery");
-      TSentencia_Lote q;
-      q.Texto(sql);
-      q.Directa(bDirecta);
-      int i = 0;
-      for (q.Abre(); q.Siguiente(); ++i) {
-        ASSERT_LT(i, n);
-        SCOPED_TRACE(i);
-        const QVariant& esperado = c.Valor(i, 0);
-        const QVariant v = q.Valor_Consulta(0);
-        EXPECT_EQ(v.isNull(), esperado.isNull());
-        EXPECT_EQ(v.typeId(), esperado.typeId());
-        EXPECT_EQ(v, esperado);
-        const QString t = q.Texto_Consulta(0);
-        const QString t_esperado = esperado.isNull() ? QString() : esperado.toString();
-        EXPECT_EQ(t, t_esperado);
-        EXPECT_EQ(t.isNull(), t_esperado.isNull());
-        EXPECT_EQ(q.Numero_Consulta(0), esperado.toDouble());
-      }
-      EXPECT_EQ(i, n);
-      q.Libera();
+// Valor_Consulta, Texto_Consulta and Numero_Consulta give, row by row, what a TQuery's result
+// holds and what its readers make of it (v.isNull() ? QString() : v.toString(), v.toDouble()),
+// on the engine's statement and through the TQuery alike.
+TEST_F(SentenciaLote, ValoresComoLosDeUnaConsultaFilaAFila) {
+  const QString sql = QStringLiteral(
+      "SELECT v FROM (SELECT 1 AS o, 'A' AS v UNION ALL SELECT 2, 'A' UNION ALL SELECT 3, NULL"
+      " UNION ALL SELECT 4, 'A' UNION ALL SELECT 5, 7 UNION ALL SELECT 6, 2.5 UNION ALL SELECT 7, '12.5'"
+      " UNION ALL SELECT 8, '' UNION ALL SELECT 9, 'Ñandú' UNION ALL SELECT 10, x'4142'"
+      " UNION ALL SELECT 11, 1e300 UNION ALL SELECT 12, -3) ORDER BY o");
+  TQuery c;
+  c.SQL.Add(sql);
+  c.Open();
+  const int n = c.RecordCount();
+  ASSERT_EQ(n, 12);
+  for (bool bDirecta : {true, false}) {
+    SCOPED_TRACE(bDirecta ? "directa" : "por TQuery");
+    TSentencia_Lote q;
+    q.Texto(sql);
+    q.Directa(bDirecta);
+    int i = 0;
+    for (q.Abre(); q.Siguiente(); ++i) {
+      ASSERT_LT(i, n);
+      SCOPED_TRACE(i);
+      const QVariant& esperado = c.Valor(i, 0);
+      const QVariant v = q.Valor_Consulta(0);
+      EXPECT_EQ(v.isNull(), esperado.isNull());
+      EXPECT_EQ(v.typeId(), esperado.typeId());
+      EXPECT_EQ(v, esperado);
+      const QString t = q.Texto_Consulta(0);
+      const QString t_esperado = esperado.isNull() ? QString() : esperado.toString();
+      EXPECT_EQ(t, t_esperado);
+      EXPECT_EQ(t.isNull(), t_esperado.isNull());
+      EXPECT_EQ(q.Numero_Consulta(0), esperado.toDouble());
     }
+    EXPECT_EQ(i, n);
+    q.Libera();
   }
+}
 
 }  // namespace
