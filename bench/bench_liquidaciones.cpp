@@ -22,6 +22,7 @@
 #include "Dialogos_Prueba.h"
 #include "Grabadora_Sentencias.h"
 #include "Liquidaciones.h"
+#include "Modulos_Pagos.h"
 #include "Reportero_Tasas.h"
 
 namespace {
@@ -57,6 +58,8 @@ bool Crea_Plantilla() {
            "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')",
            "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
            "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('COMPRA', 'COMPRA')",
+           "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+           "VALUES ('001', 'BCO', 'B1', 'C1', '2000-01-01 00:00:00.000', 'CLP')",
            "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('001', 'CUI', "
            "'CARTERA UNO', 'CLP')",
            "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Contraparte, Moneda_Operacion) "
@@ -126,19 +129,8 @@ void Cuenta(benchmark::State& state, int filas) {
 
 // The modules a run of the screen needs, over a copy of the template.
 struct TEntorno {
-  explicit TEntorno(const QString& archivo) {
-    dmBaseDatos = &base;
-    base.Abre_Local(archivo);
-    DataModule_Comun = &comun;
-    sDriver = QStringLiteral("LOCAL");
-    sempresa_usuario = QStringLiteral("001");
-  }
-  ~TEntorno() {
-    DataModule_Comun = nullptr;
-    dmBaseDatos = nullptr;
-  }
-  TdmBaseDatos base;
-  TDataModule_Comun comun;
+  explicit TEntorno(const QString& archivo) : modulos(archivo) {}
+  TModulos_Pagos modulos;
   TDialogosPrueba dialogos;
 };
 
@@ -178,14 +170,17 @@ void BM_Graba_Liquidaciones(benchmark::State& state) {
       TEntorno entorno(archivo);
       TSeleccion_Liquidaciones seleccion(kPid);
       seleccion.Selecciona(Filtros(), true, TFecha::Desde(2025, 12, 31));
-      // 1,000 provisional settlements of ten unsettled flows, as the dialog leaves them.
+      // 1,000 provisional settlements of ten unsettled flows, as the dialog leaves them: the MC typed
+      // for the settlement's account and date.
       const int iFlujos = kLiquidaciones * kFlujos_Por_Liquidacion;
       TQuery q;
       q.SQL.Add(QStringLiteral(
           "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = CAST(1 + (CAST(NRO_CUPON AS INTEGER) - CAST(NRO_CUPON AS "
           "INTEGER) / 10 - 1) / 10 AS TEXT), MODIFICADO = 'S',"
           " CODIGO_BANCO = 'B1', CUENTA_BANCO = 'C1', FECHA_PAGO = FECHA_MOV, MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO ="
-          " 1000 WHERE PID = :Pid AND CAST(NRO_CUPON AS INTEGER) % 10 <> 0 AND NRO_CUPON <= :Hasta"));
+          " 1000, MONEDA_MC_PAGADO = 'CLP', ORIGEN_MC_PAGADO = 'T', FECHA_MC_PAGADO = FECHA_MOV, BANCO_MC_PAGADO ="
+          " 'B1', CUENTA_MC_PAGADO = 'C1' WHERE PID = :Pid AND CAST(NRO_CUPON AS INTEGER) % 10 <> 0 AND NRO_CUPON <="
+          " :Hasta"));
       q.ParamByName(QStringLiteral("Pid")).AsString(kPid);
       q.ParamByName(QStringLiteral("Hasta")).AsInteger(iFlujos * 10 / 9);
       q.ExecSQL();

@@ -263,6 +263,12 @@ TResultado_Grabacion Graba_En(const QString& nombre, TGrabadora_Sentencias* grab
     f.dFecha_Pago = f.dFecha_Mov;
     f.fMonto_UM_Pagado = f.fMonto_UM_Movimiento;
     f.fMonto_MC_Pagado = f.fMonto_MC_Movimiento;
+    // Paid as due: the flow's own amounts, in its MC currency.
+    f.Base_MC.origen = TOrigen_Pagado::Propio;
+    f.Base_MC.sMoneda = f.sMoneda_Cartera;
+    f.Base_MC.dFecha = f.dFecha_Pago;
+    f.Base_MC.fUM = f.fMonto_UM_Pagado;
+    f.Base_MC.fMC = f.fMonto_MC_Pagado;
     f.sModificado = QStringLiteral("S");
     filas.Asigna(i, f);
   }

@@ -1,5 +1,7 @@
 #include "Origenes_Flujo.h"
 
+#include <QStringList>
+
 #include "Dialecto_SQL.h"
 #include "Seleccion_Pagos.h"
 
@@ -32,10 +34,8 @@ const QString kPrimera_Linea = QStringLiteral(
     " AND c.Folio_Interno = b.Folio_Interno AND c.item_OMD = (select MIN(y.item_OMD) FROM KX_TRA_OMD_DET_RF y"
     " WHERE y.Empresa = b.Empresa AND y.Transaccion = b.Transaccion AND y.Folio_Interno = b.Folio_Interno)");
 
-QString Compra_O_Venta() {
-  return "(" + Implica_Transaccion(QStringLiteral("a.Transaccion"), "COMPRA") + " OR " +
-         Implica_Transaccion(QStringLiteral("a.Transaccion"), "VENTA") + ")";
-}
+// The flow's own transaction, of the operation "b" that Operacion_Propia reads after it.
+QString Compra_O_Venta() { return Implica_Alguna(QStringLiteral("a.Transaccion"), {"COMPRA", "VENTA"}); }
 
 }  // namespace
 
@@ -43,6 +43,13 @@ QString Implica_Transaccion(const QString& sTransaccion, const char* sImplicanci
   return QStringLiteral(
              "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Codigo_Transaccion = %1 AND ti.Implicancia = '%2')")
       .arg(sTransaccion, QLatin1String(sImplicancia));
+}
+
+QString Implica_Alguna(const QString& sTransaccion, std::initializer_list<const char*> implicancias) {
+  QStringList lista;
+  for (const char* i : implicancias) lista << QLatin1Char('\'') + QLatin1String(i) + QLatin1Char('\'');
+  return sTransaccion + " IN (SELECT ti.Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Implicancia IN (" +
+         lista.join(QStringLiteral(", ")) + "))";
 }
 
 TOrigen_Flujo Origen_Forwards(const TDialectoSQL& d) {
@@ -138,8 +145,8 @@ TOrigen_Flujo Origen_Compras_Ventas_Pacto(const TDialectoSQL& d) {
 TOrigen_Flujo Origen_Divisas(const TDialectoSQL& d) {
   TOrigen_Flujo o;
   o.sFuentes = "KX_TES_EGRING a" + Operacion_Propia(d) + kPrimera_Linea;
-  o.sFilas = " AND a.Transaccion       <> 'VCTO' AND " +
-             Implica_Transaccion(QStringLiteral("a.Transaccion"), "DIVISA") + " AND " + Compra_O_Venta();
+  o.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica_Alguna(QStringLiteral("a.Transaccion"), {"DIVISA"}) +
+             " AND " + Compra_O_Venta();
   // Each leg due in MC, in its own currency.
   o.columnas = Sin_Operacion({{"NEMOTECNICO", "c.Nemotecnico"},
                               {"MONTO_UM_MOVIMIENTO", "a.Monto_MC_Movimiento"},

@@ -6,6 +6,7 @@
 // settlement screen the live link, its folio and the annulled-operation conditions.
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 
 class TDialectoSQL;
 
@@ -18,6 +19,9 @@ struct TOrigen_Flujo {
 
 // "The transaction implies it", on the transaction expression given.
 QString Implica_Transaccion(const QString& sTransaccion, const char* sImplicancia);
+// "The transaction implies one of these", as the set of the codes that do, which the index of
+// the transaction can take; for a transaction that is never NULL (a flow's own).
+QString Implica_Alguna(const QString& sTransaccion, std::initializer_list<const char*> implicancias);
 
 // Forward maturities (payments 4, settlements 4).
 TOrigen_Flujo Origen_Forwards(const TDialectoSQL& d);

@@ -109,13 +109,14 @@ class TPruebaSaldoCaja : public TPruebaBaseDatos {
            moneda + "', " + QString::number(monto) + ", " + QString::number(pagado ? monto : 0) + ", '" + banco +
            "', '" + cuenta + "')";
   }
-  // bank/account: balance | receivable | receivable settled | treasury, for a day.
+  // bank/account: balance | receivable | receivable settled | treasury, for a day; codes that
+  // differ only in trailing blanks in their written order (the table's order of them is the run's).
   QString Saldos(int dia) {
     return Valor(
         "SELECT group_concat(x, ' ; ') FROM (SELECT BANCO || '/' || CTA_CTE || ': ' || SALDO || '|' || "
         "COALESCE(CUENTAS_POR_COBRAR, '-') || '|' || COALESCE(CUENTAS_POR_COBRAR_LIQ, '-') || '|' || "
         "COALESCE(MOV_TESORERIA, '-') AS x FROM KX_RES_SALDO_CAJA WHERE FECHA_SALDO = '" +
-        F(2025, 3, dia) + "' ORDER BY BANCO)");
+        F(2025, 3, dia) + "' ORDER BY BANCO COLLATE BINARY, CTA_CTE COLLATE BINARY)");
   }
   int Filas(const QString& tabla) { return Valor("SELECT COUNT(*) FROM " + tabla).toInt(); }
 

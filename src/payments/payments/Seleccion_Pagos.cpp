@@ -181,7 +181,7 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
   // 12. Spot exchange.
   TOrigen_Pago o12 = o8;
   o12.iNumero = 12;
-  o12.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica("a.Transaccion", "SPOT");
+  o12.sFilas = " AND a.Transaccion       <> 'VCTO' AND " + Implica_Alguna(QStringLiteral("a.Transaccion"), {"SPOT"});
   o12.columnas["MONEDA_INSTRUM"] = "a.Moneda_Cartera";
   o.push_back(o12);
 

@@ -213,8 +213,8 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
 
   // 8. Currency purchases and sales, and spots bought or sold: each leg in its own currency.
   TOrigen_Liquidacion o8 = Origen(8, Origen_Divisas(d), true, sNo_Anulado_Flujo);
-  o8.sFilas.replace(Implica("a.Transaccion", "DIVISA"),
-                    "(" + Implica("a.Transaccion", "DIVISA") + " OR " + Implica("a.Transaccion", "SPOT") + ")");
+  o8.sFilas.replace(Implica_Alguna(QStringLiteral("a.Transaccion"), {"DIVISA"}),
+                    Implica_Alguna(QStringLiteral("a.Transaccion"), {"DIVISA", "SPOT"}));
   o.push_back(o8);
 
   // 9. Dividends.

@@ -184,7 +184,7 @@ TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
   EXPECT_EQ(Saldos(2),
             "BCO1/CTA1: 1100.0|0.0|200.0|-100.0 ; BCO1  /CTA1 : 9.0|0.0|9.0|0.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
   EXPECT_EQ(Saldos(3),
-            "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO1  /CTA1 : 9.0|-|-|- ; BCO1 /CTA1: 0.0|6.0|0.0|0.0 ; "
+            "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO1 /CTA1: 0.0|6.0|0.0|0.0 ; BCO1  /CTA1 : 9.0|-|-|- ; "
             "BCO2/USD1: 55.0|-|-|-");
   EXPECT_EQ(
       Valor("SELECT group_concat(x, ' ; ') FROM (SELECT BANCO || '/' || CTA_CTE || '/' || MOVIMIENTO_DET || '/' "
