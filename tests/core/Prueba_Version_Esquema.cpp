@@ -142,6 +142,11 @@ TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
         "CREATE INDEX IX_TES_EGRING_CUENTA_MOV ON KX_TES_EGRING (Empresa, CARTERA, CODIGO_BANCO, CUENTA_BANCO, "
         "Fecha_Mov)",
         "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 3"}},
+      {"la versión 10 registrada, con sus índices de flujos por cartera",
+       false,
+       {"DROP INDEX IX_TES_EGRING_CARTERA_MOV", "DROP INDEX IX_TES_EGRING_CARTERA_TRANSACCION",
+        "CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov)",
+        "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 10"}},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nombre);
