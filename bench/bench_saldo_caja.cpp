@@ -385,20 +385,24 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
     return;
   }
   const bool vencimiento = state.range(0) == 1;
+  // The rewrite is the one of a coupon whose due date moved, as the calculation sends it for an
+  // unpaid row: the folio, the columns no index holds, the date and the payment date, with the
+  // other indexed columns asked of the row.
   const char* sql =
       vencimiento
-          ? "UPDATE KX_TES_EGRING SET FOLIO_INTERNO = ?1, TIPO_MOVIMIENTO = 'I', CARTERA = 'CUI', MONEDA_CARTERA = "
-            "'CLP', FECHA_MOV = ?2, INTERESES_UM = 1, AMORTIZACION_UM = 99, SALDO_INSOLUTO = 0, VALOR_NOMINAL = 100, "
-            "MONTO_UM_MOVIMIENTO = 100, MONTO_MC_MOVIMIENTO = 100000, DIF_VENCIMIENTO_UM = 0, DIF_VENCIMIENTO_MC = 0, "
-            "NEMOTECNICO = 'BONO' || ?3, FECHA_EMISION_PAGO = ?2, FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, "
-            "MONTO_MC_PAGADO = 0, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL WHERE Empresa = '001' AND Transaccion = "
-            "'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?3 AND ITEM_OMD = 1 AND NRO_CUPON = ?4"
+          ? "UPDATE OR FAIL KX_TES_EGRING SET FOLIO_INTERNO = ?1, MONEDA_CARTERA = 'CLP', INTERESES_UM = 1, "
+            "AMORTIZACION_UM = 99, SALDO_INSOLUTO = 0, VALOR_NOMINAL = 100, MONTO_MC_MOVIMIENTO = 100000, "
+            "DIF_VENCIMIENTO_UM = 0, DIF_VENCIMIENTO_MC = 0, FECHA_EMISION_PAGO = ?2, MONTO_UM_PAGADO = 0, FECHA_MOV "
+            "= ?2, FECHA_PAGO = NULL WHERE Empresa = '001' AND Transaccion = 'VCTO' AND TRANSACCION_OMD = 'COMPRA' "
+            "AND FOLIO_INTERNO_OMD = ?3 AND ITEM_OMD = 1 AND NRO_CUPON = ?4 AND +TIPO_MOVIMIENTO = 'I' AND +CARTERA = "
+            "'CUI' AND +NEMOTECNICO = 'BONO' || ?3 AND +MONTO_UM_MOVIMIENTO = 100 AND +MONTO_MC_PAGADO = 0 AND "
+            "+CODIGO_BANCO IS NULL AND +CUENTA_BANCO IS NULL"
           : "UPDATE KX_TES_EGRING SET Fecha_Pago = ?2, Monto_um_Pagado = 100, Monto_mc_Pagado = 100000, "
             "Codigo_Banco = 'BCO', Cuenta_Banco = 'CTA1' WHERE Empresa = '001' AND Cartera = 'CUI' AND Folio_Interno "
             "= ?1 AND Tipo_Movimiento = 'I' AND Transaccion_omd = 'COMPRA' AND Folio_Interno_omd = ?3 AND Item_Omd = "
             "1 AND Nro_Cupon = ?4 AND Transaccion = 'VCTO'";
   // One update of the rows on a fresh copy of the book; the seconds, or a negative number.
-  const auto mide = [sql](bool sin_indices) {
+  const auto mide = [sql, vencimiento](bool sin_indices) {
     const QString archivo = Ruta(QStringLiteral("libro_copia.db"));
     QFile::remove(archivo);
     QFile::copy(Plantilla_Libro(), archivo);
@@ -414,7 +418,8 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
     for (int i = 0; i < Actualizadas() && ok; ++i) {
       const std::string folio = std::to_string(i + 1);
       char fecha[32];
-      std::snprintf(fecha, sizeof fecha, "2025-03-%02d 00:00:00.000", 1 + (1 + i % kCupones) % 28);
+      // The rewrite moves the date a day on; the payment keeps it.
+      std::snprintf(fecha, sizeof fecha, "2025-03-%02d 00:00:00.000", 1 + ((vencimiento ? 2 : 1) + i % kCupones) % 28);
       sqlite3_reset(st);
       sqlite3_bind_text(st, 1, folio.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, 2, fecha, -1, SQLITE_TRANSIENT);

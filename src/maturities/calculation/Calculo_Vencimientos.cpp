@@ -563,10 +563,10 @@ bool TCalculo_Vencimientos::Corrida_Perdida() const {
 }
 
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
-  for (TSentencia_Lote* q :
-       {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q, &Qry_Reescribe_Vencimiento.q,
-        &Qry_Reescribe_Montos.q, &Qry_Reescribe_Folio.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+  for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q,
+                             &Qry_Reescribe_Vencimiento.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
+  for (TSentencia_Fila& s : Qry_Reescribe_Corta) s.q.Directa(bDirectas);
 }
 
 void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia) {
@@ -690,43 +690,59 @@ void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, co
                            "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
                            "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n") +
             kClave);
-  // The short forms write the folio and the columns no index holds, and ask the row to hold the
-  // new values of the other indexed columns already: where it does not, they change nothing and
-  // the whole row is written. No index serves those conditions: the key drives the statement.
-  const auto corta = [&](TSentencia_Fila& s, bool bMonto_MC) {
-    if (!s.q.Vacia()) return;
-    const auto igual = [&d](const char* c) {
-      return QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" = :") + QLatin1String(c);
-    };
-    QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
-                  QStringLiteral(
-                      " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
-                      "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
-                      "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
-                      "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
-                      "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-                      "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
-    if (bMonto_MC) sql += QStringLiteral(", MONTO_MC_PAGADO = :MONTO_MC_PAGADO");
-    sql += QLatin1Char('\n') + kClave;
-    for (const char* c : {"TIPO_MOVIMIENTO", "CARTERA", "FECHA_MOV", "NEMOTECNICO", "FECHA_PAGO"}) sql += igual(c);
-    if (!bMonto_MC) sql += igual("MONTO_MC_PAGADO");
-    for (const char* c : {"CODIGO_BANCO", "CUENTA_BANCO"})
-      sql += QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" IS NULL");
-    Prepara_Sentencia_Fila(s, sql);
-  };
-  // What was read of the row tells which form fits; the conditions decide.
+  // The columns an index holds (the folio aside, new on every rewrite), in the order of the bits
+  // of a form: each is written where its value changes and asked of the row where it does not (a
+  // NULL on either side counts as a change); the bank and account are cleared, or asked to be
+  // NULL. No index serves those conditions: the key drives the statement.
+  static constexpr const char* kIndexadas[] = {
+      "TIPO_MOVIMIENTO", "CARTERA", "FECHA_MOV", "NEMOTECNICO", "FECHA_PAGO", "MONTO_UM_MOVIMIENTO", "MONTO_MC_PAGADO"};
+  constexpr unsigned kBanco = 1u << std::size(kIndexadas);
+  static_assert(kBanco * 2 == std::tuple_size_v<decltype(Qry_Reescribe_Corta)>);
   const TFila_Existente& a = anterior;
-  const bool bMismos = a.bSin_Banco && !a.sNemotecnico.isNull() && !f.sNemotecnico.isNull() &&
-                       a.sNemotecnico == f.sNemotecnico && a.sCartera == f.sCartera &&
-                       a.sTipo_Movimiento == f.sTipo_Movimiento && a.dFecha_Mov == f.D && !f.dFecha_Pago.Es_Nula() &&
-                       a.dFecha_Pago == f.dFecha_Pago;
+  const auto cambia = [](const QString& x, const QString& y) { return x.isNull() || y.isNull() || x != y; };
+  const auto cambia_fecha = [](TFecha x, TFecha y) { return x.Es_Nula() || y.Es_Nula() || x != y; };
+  const bool cambios[] = {cambia(a.sTipo_Movimiento, f.sTipo_Movimiento),
+                          cambia(a.sCartera, f.sCartera),
+                          cambia_fecha(a.dFecha_Mov, f.D),
+                          cambia(a.sNemotecnico, f.sNemotecnico),
+                          cambia_fecha(a.dFecha_Pago, f.dFecha_Pago),
+                          a.fMonto_UM_Movimiento != f.fMonto_UM,
+                          a.fMonto_MC_Pagado != f.fPagado_MC};
+  static_assert(std::size(cambios) == std::size(kIndexadas));
+  unsigned forma = a.bSin_Banco ? 0 : kBanco;
+  for (unsigned c = 0; c < std::size(kIndexadas); ++c)
+    if (cambios[c]) forma |= 1u << c;
+  // The form that writes every column is the whole row's statement, without conditions.
   int n = 0;
-  if (bMismos) {
-    const bool bMonto_MC = a.fMonto_MC_Pagado != f.fPagado_MC;
-    TSentencia_Fila& s = bMonto_MC ? Qry_Reescribe_Montos : Qry_Reescribe_Folio;
-    corta(s, bMonto_MC);
+  if (forma != kBanco * 2 - 1) {
+    TSentencia_Fila& s = Qry_Reescribe_Corta[forma];
+    if (s.q.Vacia()) {
+      QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
+                    QStringLiteral(
+                        " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+                        "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+                        "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+                        "  MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+                        "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+                        "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
+      QString condiciones;
+      for (unsigned c = 0; c < std::size(kIndexadas); ++c) {
+        const QLatin1String col(kIndexadas[c]);
+        if (forma & (1u << c))
+          sql += QStringLiteral(", ") + col + QStringLiteral(" = :") + col;
+        else
+          condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(col) + QStringLiteral(" = :") + col;
+      }
+      if (forma & kBanco)
+        sql += QStringLiteral(", CODIGO_BANCO = NULL, CUENTA_BANCO = NULL");
+      else
+        for (const char* c : {"CODIGO_BANCO", "CUENTA_BANCO"})
+          condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" IS NULL");
+      Prepara_Sentencia_Fila(s, sql + QLatin1Char('\n') + kClave + condiciones);
+    }
     n = Ejecuta_Fila(s, f);
   }
+  // A row that no longer holds what was read of it is written whole.
   if (n == 0) n = Ejecuta_Fila(Qry_Reescribe_Vencimiento, f);
   if (n != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }

@@ -217,11 +217,9 @@ class TCalculo_Vencimientos {
   static int Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimiento& f);
   TSentencia_Fila Qry_Inserta_Vencimiento;
   TSentencia_Fila Qry_Reescribe_Vencimiento;
-  // The rewrite in place of the new folio, the amounts and the columns no index holds, for a row
-  // whose other columns already hold the new values: with its paid amount in the currency, and
-  // with that amount unchanged.
-  TSentencia_Fila Qry_Reescribe_Montos;
-  TSentencia_Fila Qry_Reescribe_Folio;
+  // The rewrites in place that write the folio, the columns no index holds and the indexed ones
+  // whose values change, by the bits of the changed columns (each prepared when first used).
+  std::array<TSentencia_Fila, 256> Qry_Reescribe_Corta;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;

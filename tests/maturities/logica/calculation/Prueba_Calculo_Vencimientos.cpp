@@ -178,13 +178,15 @@ TEST_F(CalculoVencimientos, LaReescrituraEscribeSoloLasColumnasIndexadasQueCambi
         "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
         "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
         "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || "
-        "COALESCE(NEMOTECNICO, 'nulo') || '|' || FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || "
+        "COALESCE(NEMOTECNICO, 'nulo') || '|' || COALESCE(FECHA_PAGO, 'nulo') || '|' || MONTO_UM_PAGADO || '|' || "
+        "MONTO_MC_PAGADO || "
         "'|' || COALESCE(FECHA_EMISION_PAGO, 'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || "
         "ITEM_OMD || '|' || NRO_CUPON || '|' || COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, "
         "'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
   };
-  const QStringList indexadas = {"CARTERA",       "CODIGO_BANCO",    "CUENTA_BANCO", "FECHA_MOV",      "FECHA_PAGO",
-                                 "FOLIO_INTERNO", "MONTO_MC_PAGADO", "NEMOTECNICO",  "TIPO_MOVIMIENTO"};
+  const QStringList indexadas = {"CARTERA",     "CODIGO_BANCO",   "CUENTA_BANCO",    "FECHA_MOV",
+                                 "FECHA_PAGO",  "FOLIO_INTERNO",  "MONTO_MC_PAGADO", "MONTO_UM_MOVIMIENTO",
+                                 "NEMOTECNICO", "TIPO_MOVIMIENTO"};
   struct Caso {
     const char* nombre;
     QString cambio;        // what the rows hold before the second run (still paid as due)
@@ -192,18 +194,31 @@ TEST_F(CalculoVencimientos, LaReescrituraEscribeSoloLasColumnasIndexadasQueCambi
   };
   const Caso casos[] = {
       {"sin cambios: solo el folio", "", {"FOLIO_INTERNO"}},
-      {"otros montos: el folio y el monto pagado en la moneda",
+      {"otros montos: el folio, el monto y el monto pagado en la moneda",
        "MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1, MONTO_MC_MOVIMIENTO = 2, MONTO_MC_PAGADO = 2",
+       {"FOLIO_INTERNO", "MONTO_MC_PAGADO", "MONTO_UM_MOVIMIENTO"}},
+      {"otro monto pagado en la moneda: el folio y ese monto",
+       "MONTO_MC_PAGADO = 2",
        {"FOLIO_INTERNO", "MONTO_MC_PAGADO"}},
       {"columnas sin índice distintas: solo el folio",
        "MONEDA_CARTERA = NULL, FECHA_EMISION_PAGO = NULL, INTERESES_UM = 0, SALDO_INSOLUTO = 1, VALOR_NOMINAL = 2",
        {"FOLIO_INTERNO"}},
-      {"nemotécnico nulo: la fila entera", "NEMOTECNICO = NULL", indexadas},
-      {"otro nemotécnico: la fila entera", "NEMOTECNICO = 'X'", indexadas},
-      {"otra cartera: la fila entera", "CARTERA = 'OTRA'", indexadas},
-      {"otro tipo de movimiento: la fila entera", "TIPO_MOVIMIENTO = 'E'", indexadas},
-      {"banco en blanco: la fila entera", "CODIGO_BANCO = ' '", indexadas},
-      {"cuenta vacía: la fila entera", "CUENTA_BANCO = ''", indexadas},
+      {"nemotécnico nulo: el folio y el nemotécnico", "NEMOTECNICO = NULL", {"FOLIO_INTERNO", "NEMOTECNICO"}},
+      {"otro nemotécnico: el folio y el nemotécnico", "NEMOTECNICO = 'X'", {"FOLIO_INTERNO", "NEMOTECNICO"}},
+      {"otra cartera: el folio y la cartera", "CARTERA = 'OTRA'", {"CARTERA", "FOLIO_INTERNO"}},
+      {"otro tipo de movimiento: el folio y el tipo", "TIPO_MOVIMIENTO = 'E'", {"FOLIO_INTERNO", "TIPO_MOVIMIENTO"}},
+      {"fecha movida, pagada al vencimiento: el folio y las dos fechas",
+       "FECHA_MOV = '2024-12-02 00:00:00.000', FECHA_PAGO = '2024-12-02 00:00:00.000'",
+       {"FECHA_MOV", "FECHA_PAGO", "FOLIO_INTERNO"}},
+      {"banco en blanco: el folio, el banco y la cuenta",
+       "CODIGO_BANCO = ' '",
+       {"CODIGO_BANCO", "CUENTA_BANCO", "FOLIO_INTERNO"}},
+      {"cuenta vacía: el folio, el banco y la cuenta",
+       "CUENTA_BANCO = ''",
+       {"CODIGO_BANCO", "CUENTA_BANCO", "FOLIO_INTERNO"}},
+      {"cartera y monto distintos: el folio, la cartera y el monto",
+       "CARTERA = 'OTRA', MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1",
+       {"CARTERA", "FOLIO_INTERNO", "MONTO_UM_MOVIMIENTO"}},
       // Read as the same dates, but not the stored text the calculation writes.
       {"fechas guardadas sin hora: la fila entera",
        "FECHA_MOV = substr(FECHA_MOV, 1, 10), FECHA_PAGO = substr(FECHA_PAGO, 1, 10)", indexadas},
