@@ -564,9 +564,9 @@ bool TCalculo_Vencimientos::Corrida_Perdida() const {
 
 void TCalculo_Vencimientos::Sentencias_Directas(bool bDirectas) {
   for (TSentencia_Lote* q : {&Qry_Filas_Vencimiento, &Qry_Borra_Vencimiento, &Qry_Inserta_Vencimiento.q,
-                             &Qry_Reescribe_Vencimiento.q, &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
+                             &Qry_Marca_Punto, &Qry_Libera_Punto, &Qry_Vuelve_A_Punto})
     q->Directa(bDirectas);
-  for (TSentencia_Fila& s : Qry_Reescribe_Corta) s.q.Directa(bDirectas);
+  for (TSentencia_Fila& s : Qry_Reescribe) s.q.Directa(bDirectas);
 }
 
 void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sentencia) {
@@ -674,22 +674,6 @@ void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, co
   const QString kClave = QStringLiteral(
       "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
       "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON");
-  // Every column as the insert writes it; the bank and account of a row that is replaced are
-  // empty, and the insert leaves them NULL.
-  if (Qry_Reescribe_Vencimiento.q.Vacia())
-    Prepara_Sentencia_Fila(
-        Qry_Reescribe_Vencimiento,
-        d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
-            QStringLiteral(" SET FOLIO_INTERNO = :FOLIO_INTERNO, TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO,\n"
-                           "  CARTERA = :CARTERA, MONEDA_CARTERA = :MONEDA_CARTERA, FECHA_MOV = :FECHA_MOV,\n"
-                           "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
-                           "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
-                           "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
-                           "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-                           "  NEMOTECNICO = :NEMOTECNICO, FECHA_EMISION_PAGO = :FECHA_MOV, FECHA_PAGO = :FECHA_PAGO,\n"
-                           "  MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO,\n"
-                           "  CODIGO_BANCO = NULL, CUENTA_BANCO = NULL\n") +
-            kClave);
   // The columns an index holds (the folio aside, new on every rewrite), in the order of the bits
   // of a form: each is written where its value changes and asked of the row where it does not (a
   // NULL on either side counts as a change); the bank and account are cleared, or asked to be
@@ -697,7 +681,7 @@ void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, co
   static constexpr const char* kIndexadas[] = {
       "TIPO_MOVIMIENTO", "CARTERA", "FECHA_MOV", "NEMOTECNICO", "FECHA_PAGO", "MONTO_UM_MOVIMIENTO", "MONTO_MC_PAGADO"};
   constexpr unsigned kBanco = 1u << std::size(kIndexadas);
-  static_assert(kBanco * 2 == std::tuple_size_v<decltype(Qry_Reescribe_Corta)>);
+  static_assert(kBanco * 2 == std::tuple_size_v<decltype(Qry_Reescribe)>);
   const TFila_Existente& a = anterior;
   const auto cambia = [](const QString& x, const QString& y) { return x.isNull() || y.isNull() || x != y; };
   const auto cambia_fecha = [](TFecha x, TFecha y) { return x.Es_Nula() || y.Es_Nula() || x != y; };
@@ -712,38 +696,39 @@ void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, co
   unsigned forma = a.bSin_Banco ? 0 : kBanco;
   for (unsigned c = 0; c < std::size(kIndexadas); ++c)
     if (cambios[c]) forma |= 1u << c;
-  // The form that writes every column is the whole row's statement, without conditions.
-  int n = 0;
-  if (forma != kBanco * 2 - 1) {
-    TSentencia_Fila& s = Qry_Reescribe_Corta[forma];
-    if (s.q.Vacia()) {
-      QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
-                    QStringLiteral(
-                        " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
-                        "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
-                        "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
-                        "  MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
-                        "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-                        "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
-      QString condiciones;
-      for (unsigned c = 0; c < std::size(kIndexadas); ++c) {
-        const QLatin1String col(kIndexadas[c]);
-        if (forma & (1u << c))
-          sql += QStringLiteral(", ") + col + QStringLiteral(" = :") + col;
-        else
-          condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(col) + QStringLiteral(" = :") + col;
-      }
-      if (forma & kBanco)
-        sql += QStringLiteral(", CODIGO_BANCO = NULL, CUENTA_BANCO = NULL");
+  // The form that writes every indexed column asks nothing of the row: a row that no longer holds
+  // what was read of it is written whole by it. The bank and account of a row that is replaced
+  // are empty, and the insert leaves them NULL.
+  constexpr unsigned kEntera = kBanco * 2 - 1;
+  const auto sentencia = [&](unsigned bits) -> TSentencia_Fila& {
+    TSentencia_Fila& s = Qry_Reescribe[bits];
+    if (!s.q.Vacia()) return s;
+    QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
+                  QStringLiteral(
+                      " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+                      "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
+                      "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
+                      "  MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
+                      "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
+                      "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
+    QString condiciones;
+    for (unsigned c = 0; c < std::size(kIndexadas); ++c) {
+      const QLatin1String col(kIndexadas[c]);
+      if (bits & (1u << c))
+        sql += QStringLiteral(", ") + col + QStringLiteral(" = :") + col;
       else
-        for (const char* c : {"CODIGO_BANCO", "CUENTA_BANCO"})
-          condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" IS NULL");
-      Prepara_Sentencia_Fila(s, sql + QLatin1Char('\n') + kClave + condiciones);
+        condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(col) + QStringLiteral(" = :") + col;
     }
-    n = Ejecuta_Fila(s, f);
-  }
-  // A row that no longer holds what was read of it is written whole.
-  if (n == 0) n = Ejecuta_Fila(Qry_Reescribe_Vencimiento, f);
+    if (bits & kBanco)
+      sql += QStringLiteral(", CODIGO_BANCO = NULL, CUENTA_BANCO = NULL");
+    else
+      for (const char* c : {"CODIGO_BANCO", "CUENTA_BANCO"})
+        condiciones += QStringLiteral("\n  AND ") + d.Sin_Indice(QLatin1String(c)) + QStringLiteral(" IS NULL");
+    Prepara_Sentencia_Fila(s, sql + QLatin1Char('\n') + kClave + condiciones);
+    return s;
+  };
+  int n = Ejecuta_Fila(sentencia(forma), f);
+  if (n == 0 && forma != kEntera) n = Ejecuta_Fila(sentencia(kEntera), f);
   if (n != 1) throw EErrorBaseDatos(QStringLiteral("El vencimiento a reescribir no está en KX_TES_EGRING"));
 }
 

@@ -216,10 +216,9 @@ class TCalculo_Vencimientos {
   static void Prepara_Sentencia_Fila(TSentencia_Fila& s, const QString& sql);
   static int Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimiento& f);
   TSentencia_Fila Qry_Inserta_Vencimiento;
-  TSentencia_Fila Qry_Reescribe_Vencimiento;
   // The rewrites in place that write the folio, the columns no index holds and the indexed ones
   // whose values change, by the bits of the changed columns (each prepared when first used).
-  std::array<TSentencia_Fila, 256> Qry_Reescribe_Corta;
+  std::array<TSentencia_Fila, 256> Qry_Reescribe;
   TSentencia_Lote Qry_Marca_Punto;
   TSentencia_Lote Qry_Libera_Punto;
   TSentencia_Lote Qry_Vuelve_A_Punto;
