@@ -319,6 +319,18 @@ int TTabla_XRT::Siguiente_Version(TFecha dFecha) {
 
 QString Texto_Folio_XRT(double fFolio) { return QString::number(fFolio, 'f', 0); }
 
+double Numero_Folio_XRT(const QString& sFolio) {
+  // Up to 15 digits the value is an exact integer of a double, as the parser gives it.
+  const qsizetype n = sFolio.size();
+  if (n == 0 || n > 15) return sFolio.toDouble();
+  qint64 v = 0;
+  for (const QChar c : sFolio) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return sFolio.toDouble();
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  return static_cast<double>(v);
+}
+
 QString Clave_CtaCte_XRT() {
   const TDialectoSQL& d = Dialecto();
   return d.Sin_Indice(QStringLiteral("EMPRESA")) +

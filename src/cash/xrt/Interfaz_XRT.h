@@ -156,3 +156,6 @@ QString Clave_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").
 QString Texto_Folio_XRT(double fFolio);
+// The number of a folio's text as QString::toDouble reads it (0 when it is none); digits alone
+// are read without the general parser.
+double Numero_Folio_XRT(const QString& sFolio);

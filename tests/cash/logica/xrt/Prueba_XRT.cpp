@@ -1175,6 +1175,33 @@ TEST_F(PruebaCargaXRT, Revisa_Fecha_Y_Archivo) {
   EXPECT_EQ(c.Errores.RecordCount(), 0);
 }
 
+// A folio's number reads as the general parser reads it, digits alone or not.
+TEST(Numero_Folio_XRT, Lee_Como_QString_ToDouble) {
+  const char* const textos[] = {"20",
+                                "0020",
+                                "0",
+                                "",
+                                " 20",
+                                "20 ",
+                                "20.5",
+                                "1e3",
+                                "-5",
+                                "abc",
+                                "12a",
+                                "+7",
+                                "9999999999999",
+                                "123456789012345",
+                                "1234567890123456",
+                                "99999999999999999999"};
+  for (const char* t : textos) {
+    const QString s = QString::fromLatin1(t);
+    EXPECT_EQ(Numero_Folio_XRT(s), s.toDouble()) << t;
+  }
+  // A digit of another script is left to the parser.
+  const QString arabe = QStringLiteral("\u0663");
+  EXPECT_EQ(Numero_Folio_XRT(arabe), arabe.toDouble());
+}
+
 TEST(Nombre_Archivo_XRT, Limpia_El_Campo) {
   EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("\"C:\\xrt\\a.txt\";otro")), QStringLiteral("C:\\xrt\\a.txt"));
   EXPECT_EQ(Limpia_Nombre_Archivo_XRT(QStringLiteral("a.txt\tb")), QStringLiteral("a.txt"));
