@@ -39,8 +39,9 @@ bool TCarga_XRT::Busca_ZEV(const QString& sNumero, TZEV& z) {
         " ITEM_OMD, NRO_CUPON_VCTO_ZEV AS NRO_CUPON_VCTO, EMPRESA, Componente FROM KX_XRT_MOVIMIENTOS"));
     q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Numero_Operacion = :Numero"));
   }
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-  q.ParamByName(QStringLiteral("Numero")).AsString(sNumero);
+  if (!p_zev_[0]) p_zev_ = Resuelve_Parametros(q, {"Empresa", "Numero"});
+  p_zev_[0]->AsString(sempresa_usuario);
+  p_zev_[1]->AsString(sNumero);
   q.Open();
   bool bHay = !q.IsEmpty();
   if (bHay) {
@@ -95,15 +96,20 @@ void TCarga_XRT::Graba_Linea(const TLinea_XRT& l, const TZEV& z, TFecha dFecha_C
   tabla_.Reemplaza(m);
 
   TQuery& q = Qry_Confirma;
-  if (q.SQL.Vacio()) q.SQL.Add(Sentencia_Confirma_CtaCte_XRT());
-  q.ParamByName(QStringLiteral("Fecha_Valor")).AsFecha_O_Nulo(l.dFecha_Valor);
-  q.ParamByName(QStringLiteral("Monto")).AsFloat(l.Importe());
-  q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-  q.ParamByName(QStringLiteral("Tran_Tes")).AsString(Texto_Clave(z.sTransaccion_Tes));
-  q.ParamByName(QStringLiteral("Folio_Tes")).AsString(Texto_Clave(z.sFolio_Tes));
-  q.ParamByName(QStringLiteral("Tran_Omd")).AsString(Texto_Clave(z.sTransaccion_Omd));
-  q.ParamByName(QStringLiteral("Folio_Omd")).AsFloat(z.sFolio_Omd.toDouble());
-  q.ParamByName(QStringLiteral("Componente")).AsString(Texto_Clave(z.sComponente));
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(Sentencia_Confirma_CtaCte_XRT());
+    p_confirma_ = Resuelve_Parametros(
+        q, {"Fecha_Valor", "Monto", "Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd", "Componente"});
+  }
+  const auto& p = p_confirma_;
+  p[0]->AsFecha_O_Nulo(l.dFecha_Valor);
+  p[1]->AsFloat(l.Importe());
+  p[2]->AsString(sempresa_usuario);
+  p[3]->AsString(Texto_Clave(z.sTransaccion_Tes));
+  p[4]->AsString(Texto_Clave(z.sFolio_Tes));
+  p[5]->AsString(Texto_Clave(z.sTransaccion_Omd));
+  p[6]->AsFloat(Numero_Folio_XRT(z.sFolio_Omd));
+  p[7]->AsString(Texto_Clave(z.sComponente));
   q.ExecSQL();
 }
 
@@ -141,7 +147,8 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
     ++leidas_;
     if (Muestra_Registro) Muestra_Registro(QStringLiteral("Registros Procesados :  ") + QString::number(leidas_));
     if (Procesa_Eventos) Procesa_Eventos();
-    const QString sModulo = QStringLiteral("Error en Linea :") + QString::number(leidas_);
+    // The error rows' module, made only for them.
+    auto Modulo = [this] { return QStringLiteral("Error en Linea :") + QString::number(leidas_); };
     const TLectura_XRT r = Lee_Linea_XRT(sLinea);
     if (!r.Ok()) {
       const QString sNumero = QString::number(leidas_);
@@ -153,7 +160,7 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
       else if (r.falla == TFalla_XRT::Nro_Operacion)
         sCaja = QStringLiteral("Nro. Operacion esta en blanco, Error en Linea:") + sNumero;
       if (!sCaja.isEmpty()) Mensaje_Opciones(sCaja, kCaption_Error_Carga, TTipoDialogo::Informacion, {TBoton::Aceptar});
-      Agrega_Error_XRT(Errores, r.sError, sModulo);
+      Agrega_Error_XRT(Errores, r.sError, Modulo());
       continue;
     }
     std::optional<EErrorBaseDatos> error;
@@ -180,7 +187,7 @@ TResultado_Carga_XRT TCarga_XRT::Carga(const TParametros_Carga_XRT& p) {
       return TResultado_Carga_XRT::Interrumpido;
     }
     if (!bSin_ZEV) ++grabadas_;
-    if (bSin_ZEV) Agrega_Error_XRT(Errores, QStringLiteral("No existe en ZEV como traspasada a XRT. "), sModulo);
+    if (bSin_ZEV) Agrega_Error_XRT(Errores, QStringLiteral("No existe en ZEV como traspasada a XRT. "), Modulo());
   }
   Mensaje_Opciones(QStringLiteral("Proceso Finalizado"), QStringLiteral("Lectura"), TTipoDialogo::Informacion,
                    {TBoton::Aceptar});

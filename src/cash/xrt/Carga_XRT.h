@@ -4,6 +4,7 @@
 // line in one transaction. A line that cannot be read or matched goes to the error list with its
 // line number and the load goes on; boxes and window messages come between lines only.
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "Consulta.h"
@@ -67,4 +68,6 @@ class TCarga_XRT {
   TTabla_XRT tabla_;
   TQuery Qry_ZEV;
   TQuery Qry_Confirma;
+  std::array<TParametro*, 2> p_zev_{};
+  std::array<TParametro*, 8> p_confirma_{};
 };

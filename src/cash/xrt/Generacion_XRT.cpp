@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -260,13 +261,31 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
   // The operation's folio as the rows keep it, text and number.
   const QString sFolio_Omd = bVcto ? Texto_Folio_XRT(f.fFolio_Omd) : f.sFolio.trimmed();
   const double fFolio_Omd = bVcto && std::isfinite(f.fFolio_Omd) ? std::round(f.fFolio_Omd) : sFolio_Omd.toDouble();
+  // The numbers of the mappings up to the first that has no code (where the row stops, after
+  // the mappings before it). They are mostly not sent yet: one statement tells whether any of them
+  // is, and only then is each one read.
+  QStringList numeros;
+  QString sFalla_Numero;
   for (const TFlujo_XRT& m : flujos) {
-    QString sNumero, sFalla;
-    if (!numeros_.Numero(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla)) {
-      Error(sFalla, QStringLiteral("Lectura Transaccion: ") + f.sTransaccion + QStringLiteral(" - ") + f.sFolio);
+    QString sNumero;
+    if (!numeros_.Numero(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla_Numero)) break;
+    numeros << sNumero;
+  }
+  const bool bHay_Enviados = f.bAnulacion || tabla_.Hay_Enviados(f.sEmpresa, numeros);
+  QStringList escritos;  // the numbers this row wrote, read again
+  for (qsizetype k = 0; k < flujos.size(); ++k) {
+    const TFlujo_XRT& m = flujos[k];
+    if (k == numeros.size()) {
+      Error(sFalla_Numero, QStringLiteral("Lectura Transaccion: ") + f.sTransaccion + QStringLiteral(" - ") + f.sFolio);
       return;
     }
-    const TEnviado_XRT enviado = tabla_.Enviado(f.sEmpresa, sNumero);
+    const QString& sNumero = numeros[k];
+    // A number written by an earlier mapping of the row (alike in any letter case or blanks) is
+    // read again.
+    const bool bLee = bHay_Enviados || std::any_of(escritos.cbegin(), escritos.cend(), [&sNumero](const QString& e) {
+                        return e.compare(sNumero.trimmed(), Qt::CaseInsensitive) == 0;
+                      });
+    const TEnviado_XRT enviado = bLee ? tabla_.Enviado(f.sEmpresa, sNumero) : TEnviado_XRT{};
     const bool bEnviado = enviado.bExiste && !enviado.sTransaccion_Tes.trimmed().isEmpty();
     const bool bEscribe = f.bAnulacion ? bEnviado && enviado.fImporte != 0 : !bEnviado;
     if (!bEscribe) continue;
@@ -323,6 +342,7 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     }
     lineas.append(sLinea);
     ++lineas_;
+    escritos << sNumero.trimmed();
 
     TMovimiento_XRT x;
     x.sEmpresa = f.sEmpresa;

@@ -2,6 +2,7 @@
 
 #include "DM_FuncionesMemory.h"
 #include "Dialecto_SQL.h"
+#include "Valores.h"
 
 namespace {
 
@@ -175,6 +176,35 @@ TEnviado_XRT TTabla_XRT::Enviado(const QString& sEmpresa, const QString& sNumero
   return e;
 }
 
+bool TTabla_XRT::Hay_Enviados(const QString& sEmpresa, const QStringList& numeros) {
+  const qsizetype n = numeros.size();
+  if (n == 0) return false;
+  if (hay_.size() < static_cast<size_t>(n)) hay_.resize(static_cast<size_t>(n));
+  THay& h = hay_[static_cast<size_t>(n - 1)];
+  if (!h.q) {
+    // One count per number, each on the index (a list of values would build a table of them
+    // first).
+    h.q = std::make_unique<TQuery>();
+    QStringList partes;
+    for (qsizetype i = 0; i < n; ++i)
+      partes << QStringLiteral(
+                    "SELECT COUNT(*) AS Filas FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = 'ZEV' AND "
+                    "Numero_Operacion = :Numero") +
+                    QString::number(i);
+    h.q->SQL.Add(partes.join(QStringLiteral(" UNION ALL ")));
+    h.p.push_back(&h.q->ParamByName(QLatin1StringView("Empresa")));
+    for (qsizetype i = 0; i < n; ++i) h.p.push_back(&h.q->ParamByName(QStringLiteral("Numero") + QString::number(i)));
+  }
+  h.p[0]->AsString(sEmpresa);
+  for (qsizetype i = 0; i < n; ++i) h.p[static_cast<size_t>(i + 1)]->AsString(numeros[i]);
+  TQuery& q = *h.q;
+  q.Open();
+  bool bHay = false;
+  for (int i = 0; i < q.RecordCount() && !bHay; ++i) bHay = Valor_Entero(q.Valor(i, 0)) > 0;
+  q.Close();
+  return bHay;
+}
+
 int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
   TQuery& q = Qry_Borra;
   if (q.SQL.Vacio()) {
@@ -288,6 +318,18 @@ int TTabla_XRT::Siguiente_Version(TFecha dFecha) {
 }
 
 QString Texto_Folio_XRT(double fFolio) { return QString::number(fFolio, 'f', 0); }
+
+double Numero_Folio_XRT(const QString& sFolio) {
+  // Up to 15 digits the value is an exact integer of a double, as the parser gives it.
+  const qsizetype n = sFolio.size();
+  if (n == 0 || n > 15) return sFolio.toDouble();
+  qint64 v = 0;
+  for (const QChar c : sFolio) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return sFolio.toDouble();
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  return static_cast<double>(v);
+}
 
 QString Clave_CtaCte_XRT() {
   const TDialectoSQL& d = Dialecto();

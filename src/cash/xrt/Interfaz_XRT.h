@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "Consulta.h"
@@ -116,6 +118,9 @@ struct TMovimiento_XRT {
 class TTabla_XRT {
  public:
   TEnviado_XRT Enviado(const QString& sEmpresa, const QString& sNumero_Operacion);
+  // Whether any "ZEV" row carries one of the numbers: one statement for all of them, without the
+  // grouping of Enviado (when none does, Enviado answers no row for each).
+  bool Hay_Enviados(const QString& sEmpresa, const QStringList& numeros);
   // Deletes the rows of the same company, origin and operation number and inserts this one.
   void Reemplaza(const TMovimiento_XRT& m);
   // Inserts this one beside the rows of its operation number.
@@ -126,6 +131,13 @@ class TTabla_XRT {
 
  private:
   TQuery Qry_Enviado;
+  // Hay_Enviados' statement for n numbers at position n - 1, with its parameters (the company
+  // first).
+  struct THay {
+    std::unique_ptr<TQuery> q;
+    std::vector<TParametro*> p;
+  };
+  std::vector<THay> hay_;
   TQuery Qry_Borra;
   TQuery Qry_Inserta;
   TQuery Qry_Version;
@@ -144,3 +156,6 @@ QString Clave_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").
 QString Texto_Folio_XRT(double fFolio);
+// The number of a folio's text as QString::toDouble reads it (0 when it is none); digits alone
+// are read without the general parser.
+double Numero_Folio_XRT(const QString& sFolio);

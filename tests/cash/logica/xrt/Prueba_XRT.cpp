@@ -248,6 +248,52 @@ TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
   EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 7);
 }
 
+// A movement's mappings whose numbers were sent before, or that share a number with an earlier
+// mapping of the movement, write no line and no row; the others are sent.
+TEST_F(PruebaXRT, Solo_Se_Envian_Los_Numeros_De_Un_Movimiento_Que_No_Estan_Enviados) {
+  // A second mapping of the purchase without component: the same number as the first.
+  Ejecuta(
+      QStringLiteral("INSERT INTO KX_XRT_COD_FLUJOS (Transaccion, Movimiento, Instrumento, Codigo_Flujo, Tipo_Flujo, "
+                     "Codigo_Presup) VALUES ('CP', 'INICIO', 'BCU', 'F02', 'Otra', 'P100')"));
+  // The maturity's interest went before; its capital did not.
+  Ejecuta(QStringLiteral(
+      "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Importe, Signo, Numero_Operacion, "
+      "TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, COMPONENTE, VERSION) "
+      "VALUES ('001', 'ZEV', '2024-03-01 00:00:00.000', 'F02', 12500.4, '+', 'VC501I', 'VCTO', '501', 'CP', '10', "
+      "'INTERES', 1)"));
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+  const struct {
+    const char* numero;
+    int filas_zev;
+    const char* cod_flujo;  // of its rows, in date order
+  } casos[] = {{"CP10", 1, "F01"}, {"VC501I", 1, "F02"}, {"VC501K", 1, "F03"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.numero);
+    const QString donde = QStringLiteral("origen = 'ZEV' AND Numero_Operacion = '") + c.numero + QStringLiteral("'");
+    EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", donde), c.filas_zev);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(Cod_Flujo) FROM (SELECT Cod_Flujo FROM KX_XRT_MOVIMIENTOS "
+                                   "WHERE ") +
+                    donde + QStringLiteral(" ORDER BY Fecha)")),
+              QLatin1String(c.cod_flujo));
+  }
+  // One current-account movement each for the purchase and the capital; none for the interest.
+  EXPECT_EQ(Filas("KX_TES_CTACTE", "TRANSACCION_TES = 'CP' AND FOLIO_INTERNO_TES = '10'"), 1);
+  EXPECT_EQ(Filas("KX_TES_CTACTE",
+                  "TRANSACCION_TES = 'VCTO' AND FOLIO_INTERNO_TES = '501' AND COMPONENTE = "
+                  "'CAPITAL'"),
+            1);
+  EXPECT_EQ(Filas("KX_TES_CTACTE",
+                  "TRANSACCION_TES = 'VCTO' AND FOLIO_INTERNO_TES = '501' AND COMPONENTE = "
+                  "'INTERES'"),
+            0);
+  // The files: one line for the purchase, the maturity's capital and not its interest.
+  const QByteArray d4 = Lee(salida_dir + "/XRT0403001.TXT"), d5 = Lee(salida_dir + "/XRT0503001.TXT");
+  EXPECT_EQ(d4.count("CP10"), 1);
+  EXPECT_EQ(d5.count("VC501K"), 1);
+  EXPECT_EQ(d5.count("VC501I"), 0);
+}
+
 // The mappings are read once a run: a mapping added between two runs of the same screen is used.
 TEST_F(PruebaXRT, Una_Nueva_Generacion_Lee_Los_Codigos_De_Flujo_De_Nuevo) {
   TGeneracion_XRT g;
@@ -1127,6 +1173,33 @@ TEST_F(PruebaCargaXRT, Revisa_Fecha_Y_Archivo) {
   ASSERT_EQ(c.Carga(Carga(Escribe("vacio.txt", {}))), TResultado_Carga_XRT::Cargado);
   EXPECT_EQ(dialogos->Textos().last(), QStringLiteral("Proceso Finalizado"));
   EXPECT_EQ(c.Errores.RecordCount(), 0);
+}
+
+// A folio's number reads as the general parser reads it, digits alone or not.
+TEST(Numero_Folio_XRT, Lee_Como_QString_ToDouble) {
+  const char* const textos[] = {"20",
+                                "0020",
+                                "0",
+                                "",
+                                " 20",
+                                "20 ",
+                                "20.5",
+                                "1e3",
+                                "-5",
+                                "abc",
+                                "12a",
+                                "+7",
+                                "9999999999999",
+                                "123456789012345",
+                                "1234567890123456",
+                                "99999999999999999999"};
+  for (const char* t : textos) {
+    const QString s = QString::fromLatin1(t);
+    EXPECT_EQ(Numero_Folio_XRT(s), s.toDouble()) << t;
+  }
+  // A digit of another script is left to the parser.
+  const QString arabe = QStringLiteral("\u0663");
+  EXPECT_EQ(Numero_Folio_XRT(arabe), arabe.toDouble());
 }
 
 TEST(Nombre_Archivo_XRT, Limpia_El_Campo) {
