@@ -231,7 +231,6 @@ void BM_Seleccion_Liquidaciones_Mismas_Sentencias(benchmark::State& state) {
     state.PauseTiming();
     if (!Selecciona_Registrando(g_grabadora)) {
       state.SkipWithError("la selección registrada no terminó");
-      state.ResumeTiming();
       break;
     }
     const QString archivo = Copia(QStringLiteral("repeticion.db"));

@@ -174,7 +174,6 @@ void BM_Seleccion(benchmark::State& state) {
     filas.Carga(kPid);
     if (!ok || filas.Filas() != Flujos()) {
       state.SkipWithError("la selección no trajo los flujos");
-      state.ResumeTiming();
       break;
     }
     Cuenta(state, filas.Filas());
@@ -302,7 +301,6 @@ void BM_Grabacion(benchmark::State& state) {
     const TResultado_Grabacion r = Graba_En(QStringLiteral("grabacion.db"), nullptr, &state);
     if (!r.Completa() || !grabada.Completa()) {
       state.SkipWithError("la grabación no terminó");
-      state.ResumeTiming();
       break;
     }
     Cuenta(state, r.iGrabadas);

@@ -268,8 +268,12 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     state.counters["filas"] = calculo.Filas_Escritas();
     state.counters["filas_por_s"] = benchmark::Counter(calculo.Filas_Escritas(), benchmark::Counter::kIsRate);
     state.counters["errores"] = static_cast<double>(calculo.Errores().size());
-    if (calculo.Filas_Escritas() != n * kCupones) state.SkipWithError("el cálculo no escribió todas las filas");
     entorno.reset();
+    // A skipped run leaves the loop with the timing paused.
+    if (calculo.Filas_Escritas() != n * kCupones) {
+      state.SkipWithError("el cálculo no escribió todas las filas");
+      break;
+    }
     state.ResumeTiming();
   }
 }
@@ -605,8 +609,10 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     state.counters["filas"] = filas;
     state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
     // Every row written, those of the earlier run's holdings in place.
-    if (filas != n * kCupones || reescritas != n / 2 * kCupones)
+    if (filas != n * kCupones || reescritas != n / 2 * kCupones) {
       state.SkipWithError("no se escribieron todas las filas");
+      break;
+    }
     state.ResumeTiming();
   }
 }

@@ -279,7 +279,6 @@ void XRT(benchmark::State& state, bool mide_carga) {
     }
     if (!ok) {
       state.SkipWithError(mide_carga ? "la carga no terminó" : "la generación no escribió todas las líneas");
-      state.ResumeTiming();
       break;
     }
     Cuenta(state, lineas, errores);
