@@ -9,7 +9,7 @@
 #include "Redondeo.h"
 #include "Valoriza_BR.h"
 
-namespace {
+namespace bono_ipc_cora {
 
 TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 QString L(TFecha f) { return QStringLiteral("'") + f.Texto_Almacen() + "'"; }
@@ -309,4 +309,4 @@ TEST_F(BonoIPC, CoraMensajesYDecisiones) {
   EXPECT_EQ(r.inv_mc, 0);
 }
 
-}  // namespace
+}  // namespace bono_ipc_cora

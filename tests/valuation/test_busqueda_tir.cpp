@@ -11,7 +11,7 @@
 #include "Maneja_Excepcion.h"
 #include "Valor_Par_Presente.h"
 
-namespace {
+namespace busqueda_tir {
 
 TFecha D(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 
@@ -454,4 +454,4 @@ TEST_F(BusquedaTIR, SaldoInsolutoRechazadoConDescriptor) {
                 "Error en definción de Formula (Parametro : SALINSOL NO PERMITIDO PARA INSTRUMENTOS CON DESCRIPTOR)"));
 }
 
-}  // namespace
+}  // namespace busqueda_tir

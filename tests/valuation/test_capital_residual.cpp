@@ -6,7 +6,7 @@
 #include "Tabla_Desarrollo_Prueba.h"
 #include "Tabla_Mem_Desarr.h"
 
-namespace {
+namespace capital_residual {
 
 class Capital_Residual_Prueba : public TPruebaTablaDesarrollo {
  protected:
@@ -124,4 +124,4 @@ TEST_F(Capital_Residual_Prueba, BaseDeConversionCero) {
   }
 }
 
-}  // namespace
+}  // namespace capital_residual

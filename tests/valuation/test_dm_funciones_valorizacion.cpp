@@ -13,7 +13,7 @@
 #include "Fechas_Prueba.h"
 #include "Impuestos.h"
 
-namespace {
+namespace dm_funciones_valorizacion {
 
 // "TAB" 3.6 % simple on 360 days: 0.01 % a day. 1 March 2024 is a Friday.
 class Acumulado : public TPruebaBaseDatos {
@@ -321,4 +321,4 @@ TEST_F(Traza, NoSigueEnlaces) {
   EXPECT_EQ(QFileInfo(otro).size(), 0);
 }
 
-}  // namespace
+}  // namespace dm_funciones_valorizacion

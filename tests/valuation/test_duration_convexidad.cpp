@@ -14,7 +14,7 @@
 #include "Maneja_Excepcion.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 
-namespace {
+namespace duration_convexidad {
 
 TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 QString L(int a, int m, int d) { return QStringLiteral("'") + F(a, m, d).Texto_Almacen() + "'"; }
@@ -331,4 +331,4 @@ TEST_F(DurationConvexidadDemo, FallaDeLaCargaSube) {
   EXPECT_EQ(r.d, 0);
 }
 
-}  // namespace
+}  // namespace duration_convexidad

@@ -10,7 +10,7 @@
 #include "Fechas_Vencimiento.h"
 #include "Tabla_Mem_Desarr.h"
 
-namespace {
+namespace fechas_vencimiento {
 
 TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
 QString L(TFecha f) { return QStringLiteral("'") + f.Texto_Almacen() + "'"; }
@@ -428,4 +428,4 @@ TEST_F(FechasVencimiento, ErrorDeBaseAlProbarLaTasaVariable) {
   EXPECT_EQ(dialogos->mensajes.size(), 1);
 }
 
-}  // namespace
+}  // namespace fechas_vencimiento

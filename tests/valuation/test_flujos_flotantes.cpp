@@ -13,7 +13,7 @@
 #include "Futuros_Implicitos.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 
-namespace {
+namespace flujos_flotantes {
 
 double R8(double v) { return std::round(v * 1e8) / 1e8; }
 
@@ -139,9 +139,9 @@ TEST_F(Flujos_Flotantes, FactoresDeCapitalizacion) {
   }
 }
 
-}  // namespace
+}  // namespace flujos_flotantes
 
-namespace {
+namespace flujos_flotantes {
 
 // Without a rate value, factors 8 and 9 divide 0 by 0: a coupon without interest capitalizes 0.
 TEST_F(Flujos_Flotantes, CapitalizacionSinTasaNiInteres) {
@@ -271,4 +271,4 @@ TEST(Flujos_Flotantes_Carga, LaCargaLlamaALosFlujosFlotantes) {
   EXPECT_EQ(Calculo_Valores_Tasa_Flotante, &Calcula_Valores_Tasa_Flotante);
 }
 
-}  // namespace
+}  // namespace flujos_flotantes

@@ -12,7 +12,7 @@
 #include "Funciones_Valorizacion.h"
 #include "Tabla_Desarrollo_Prueba.h"
 
-namespace {
+namespace funciones_valorizacion {
 
 // Days as the test counts them, apart from the program's day counts.
 double Exactos(TFecha a, TFecha b) { return b > a ? b.Dias() - a.Dias() : 0; }
@@ -740,7 +740,7 @@ TEST_F(DevengoFlotante, CompuestoSalvoTipoS) {
   EXPECT_EQ(factor, -1);
 }
 
-}  // namespace
+}  // namespace funciones_valorizacion
 
 // The interest type read from a fixed-width column may carry blanks: "C " still compounds, as
 // the yield search reads it.

@@ -11,7 +11,7 @@
 #include "Maneja_Excepcion.h"
 #include "Tabla_Mem_Desarr.h"
 
-namespace {
+namespace maneja_excepcion {
 
 TFecha F(int anio, int mes, int dia) { return TFecha::Desde(anio, mes, dia); }
 QString L(TFecha f) { return QStringLiteral("'") + f.Texto_Almacen() + "'"; }
@@ -356,4 +356,4 @@ TEST_F(ManejaExcepcion, ParametrosDeMargenIgualesAlDeMemoria) {
   }
 }
 
-}  // namespace
+}  // namespace maneja_excepcion

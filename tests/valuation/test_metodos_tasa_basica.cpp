@@ -10,7 +10,7 @@
 #include "Tabla_Mem_Desarr.h"
 #include "Valor_Par_Presente.h"
 
-namespace {
+namespace metodos_tasa_basica {
 
 const QString kNemotecnico = QStringLiteral("BFLFL10124");
 const double kNominales = 1e6;
@@ -386,4 +386,4 @@ TEST_F(MetodosTasaBasica, FallasDejanLaTablaDelLlamador) {
   }
 }
 
-}  // namespace
+}  // namespace metodos_tasa_basica

@@ -8,7 +8,7 @@
 #include "DM_Global_Var.h"
 #include "Pactos_Forwards.h"
 
-namespace {
+namespace pactos_forwards {
 
 TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 QString L(int a, int m, int d) { return QStringLiteral("'") + F(a, m, d).Texto_Almacen() + "'"; }
@@ -265,4 +265,4 @@ TEST_F(PactosForwards, ForwardMensajes) {
   }
 }
 
-}  // namespace
+}  // namespace pactos_forwards

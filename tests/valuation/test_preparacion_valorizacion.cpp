@@ -6,7 +6,7 @@
 #include "Tabla_Desarrollo_Prueba.h"
 #include "Tabla_Mem_Desarr.h"
 
-namespace {
+namespace preparacion_valorizacion {
 
 class Preparacion : public TPruebaTablaDesarrollo {
  protected:
@@ -104,4 +104,4 @@ TEST_F(Preparacion, OtroTipoLeeElDescriptorDeLaSeriePeroTieneUnFlujo) {
   EXPECT_EQ(tabla[1].Amortizacion, 100);
 }
 
-}  // namespace
+}  // namespace preparacion_valorizacion

@@ -8,7 +8,7 @@
 #include "DM_Variables_Valorizacion.h"
 #include "Proyecciones_Tasa_Basica.h"
 
-namespace {
+namespace proyecciones_tasa_basica {
 
 TFecha F(int a, int m, int d) { return TFecha::Desde(a, m, d); }
 QString L(TFecha f) { return QStringLiteral("'") + f.Texto_Almacen() + "'"; }
@@ -415,4 +415,4 @@ TEST_F(ProyeccionesBD, ProyeccionSobreLaTabla) {
   iUltimo_Cupon = antes;
 }
 
-}  // namespace
+}  // namespace proyecciones_tasa_basica

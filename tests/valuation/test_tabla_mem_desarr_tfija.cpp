@@ -9,7 +9,7 @@
 #include "Tabla_Mem_Desarr.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 
-namespace {
+namespace tabla_mem_desarr_tfija {
 
 class Carga_Tabla : public TPruebaTablaDesarrollo {
  protected:
@@ -415,4 +415,4 @@ TEST_F(Carga_Tabla, MemoriaIgualABaseCampoPorCampo) {
   }
 }
 
-}  // namespace
+}  // namespace tabla_mem_desarr_tfija

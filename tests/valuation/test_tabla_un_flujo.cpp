@@ -8,7 +8,7 @@
 #include "Tabla_Mem_Desarr.h"
 #include "Tabla_Un_Flujo.h"
 
-namespace {
+namespace tabla_un_flujo {
 
 class Tabla_Un_Flujo : public TPruebaTablaDesarrollo {
  protected:
@@ -125,4 +125,4 @@ TEST_F(Tabla_Un_Flujo, FallasDeLaDefinicionDeLaTasa) {
   EXPECT_EQ(iUltimo_Cupon, 1);
 }
 
-}  // namespace
+}  // namespace tabla_un_flujo

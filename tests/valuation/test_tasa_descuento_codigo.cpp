@@ -15,7 +15,7 @@
 #include "Tabla_Mem_Desarr_TFija.h"
 #include "Tasa_Descuento_Codigo.h"
 
-namespace {
+namespace tasa_descuento_codigo {
 
 // Four semiannual coupons 15/07/2024 .. 15/01/2026; "TAB" published on each maturity and on
 // the calculation date 01/08/2024.
@@ -286,9 +286,9 @@ TEST_F(Tasa_Descuento, FallaDeUnaFilaPosteriorConservaLasAnteriores) {
   EXPECT_EQ(Tasas(), (std::vector<double>{0, 2, 99, 99}));
 }
 
-}  // namespace
+}  // namespace tasa_descuento_codigo
 
-namespace {
+namespace tasa_descuento_codigo {
 
 // "TIRDURA"/"TIRDURMOD" over the demo bullet (5 %, four coupons to 15/01/2026), whose table the
 // duration loads itself: at 6 % on 01/03/2024 D = 1.8038 and DM = 1.7017 years.
@@ -387,4 +387,4 @@ TEST_F(Tasa_Descuento_Duracion, TasaALaDuracionConLaTablaDelLlamador) {
   }
 }
 
-}  // namespace
+}  // namespace tasa_descuento_codigo

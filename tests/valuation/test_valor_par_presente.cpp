@@ -10,7 +10,7 @@
 #include "Tabla_Mem_Desarr.h"
 #include "Valor_Par_Presente.h"
 
-namespace {
+namespace valor_par_presente {
 
 const TFecha kEmision = F(2024, 1, 15);
 
@@ -371,4 +371,4 @@ TEST_F(ValorParPresente, BaseConversionCero) {
   }
 }
 
-}  // namespace
+}  // namespace valor_par_presente

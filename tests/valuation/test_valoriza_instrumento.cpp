@@ -13,7 +13,7 @@
 #include "Tabla_Desarrollo_Prueba.h"
 #include "Valoriza_Instrumento.h"
 
-namespace {
+namespace valoriza_instrumento {
 
 double Dias(TFecha desde, TFecha hasta) { return hasta.Dias() - desde.Dias(); }
 double Redondea_A(double valor, int decimales) {
@@ -700,4 +700,4 @@ TEST_F(ValorizaInstrumento, TablaReusadaConSuPropiaCuenta) {
   EXPECT_EQ(iUltimo_Cupon, 4);
 }
 
-}  // namespace
+}  // namespace valoriza_instrumento

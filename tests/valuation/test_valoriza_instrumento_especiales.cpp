@@ -12,7 +12,7 @@
 #include "Tabla_Desarrollo_Prueba.h"
 #include "Valoriza_Instrumento.h"
 
-namespace {
+namespace valoriza_instrumento_especiales {
 
 class ValorizaEspeciales : public TPruebaTablaDesarrollo {
  protected:
@@ -310,4 +310,4 @@ TEST_F(ValorizaEspeciales, CasosSinFormulaMensajes) {
   EXPECT_EQ(r.mensaje, "Casos especiales sin formula. Instrumento 'BTP' no es valido");
 }
 
-}  // namespace
+}  // namespace valoriza_instrumento_especiales
