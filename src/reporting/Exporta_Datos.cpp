@@ -48,12 +48,13 @@ bool Temporal_Admitido(const QString& sTemporal) {
 
 QString Archivo_Html(const QString& sTemporal, QString sTitulo_Limpio, TFecha ahora) {
   sTitulo_Limpio = sTitulo_Limpio.left(std::max<qsizetype>(0, 200 - sTemporal.size())).trimmed();
-  return sTemporal + sTitulo_Limpio + QStringLiteral("--") + Hora_Archivo(ahora) + QStringLiteral(".Html");
+  return Archivo_Libre(sTemporal + sTitulo_Limpio + QStringLiteral("--") + Hora_Archivo(ahora) +
+                       QStringLiteral(".Html"));
 }
 
 QString Archivo_Libro(const QString& sTemporal, TFecha ahora) {
-  return sTemporal + QStringLiteral("Libro") + QString::number(QCoreApplication::applicationPid()) +
-         Hora_Archivo(ahora) + QStringLiteral(".Html");
+  return Archivo_Libre(sTemporal + QStringLiteral("Libro") + QString::number(QCoreApplication::applicationPid()) +
+                       Hora_Archivo(ahora) + QStringLiteral(".Html"));
 }
 
 QString Elige_Archivo_Texto(const QString& sTitulo, const QString& sFiltro, const QString& sExtension) {
@@ -271,4 +272,13 @@ void Exporta_MemTable_Excel(TTablaMemoria& tabla, const QString& sTitulo) {
     const QString sTexto = Dialogo_Guardar();
     if (!sTexto.isEmpty()) Genera_Texto_MemTable(sTexto, c.sSeparador, datos);
   });
+}
+
+QString Archivo_Libre(const QString& sArchivo) {
+  if (!QFileInfo::exists(sArchivo)) return sArchivo;
+  const QFileInfo f(sArchivo);
+  const QString sBase = f.path() + QLatin1Char('/') + f.completeBaseName() + QLatin1Char('-');
+  const QString sExtension = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+  for (int n = 1;; ++n)
+    if (const QString s = sBase + QString::number(n) + sExtension; !QFileInfo::exists(s)) return s;
 }

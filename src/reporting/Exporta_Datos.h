@@ -28,6 +28,10 @@ bool Graba_Configuracion_Exporta(const TConfiguracion_Exporta& configuracion);
 // back. False when the question was cancelled: nothing is written then.
 bool Decide_Genera_Excel(int iRegistros, TConfiguracion_Exporta& configuracion);
 
+// The name itself while no file has it, else the first free "<name>-N<extension>": two exports
+// in the same millisecond each keep their own file.
+QString Archivo_Libre(const QString& sArchivo);
+
 // What the preview window hands its export command. Table_Qry: 1 the memory table, 2 the query,
 // 3 the table, 11, 22, 33 the same through the live spreadsheet.
 struct TFuente_Exporta {

@@ -188,6 +188,25 @@ TEST_F(PruebaExportaDatos, RutinasEligenLibroOHtml) {
   EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// A workbook's temporary name that a file already has takes the next free number: an export
+// in the same millisecond as another no longer writes over its file.
+TEST_F(PruebaExportaDatos, ArchivoLibreNoPisaUnArchivoExistente) {
+  const QString base = QDir(dir_temporal).filePath("Libro123101500123.Html");
+  const auto crea = [](const QString& f) {
+    QFile a(f);
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+  };
+  EXPECT_EQ(Archivo_Libre(base), base);
+  crea(base);
+  EXPECT_EQ(Archivo_Libre(base), QDir(dir_temporal).filePath("Libro123101500123-1.Html"));
+  crea(QDir(dir_temporal).filePath("Libro123101500123-1.Html"));
+  EXPECT_EQ(Archivo_Libre(base), QDir(dir_temporal).filePath("Libro123101500123-2.Html"));
+  // A title with dots keeps them; only the extension moves after the number.
+  const QString titulo = QDir(dir_temporal).filePath("Saldo 1.5--101500123.Html");
+  crea(titulo);
+  EXPECT_EQ(Archivo_Libre(titulo), QDir(dir_temporal).filePath("Saldo 1.5--101500123-1.Html"));
+}
+
 // A dataset that fails while its rows are read.
 class TDatos_Que_Falla final : public TDatos_Exporta {
  public:
