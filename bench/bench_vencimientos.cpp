@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -203,6 +204,13 @@ bool Cupones(const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_De
   return true;
 }
 
+// Each timed run ends with its writes copied from the write-ahead log into the database: the
+// pure inserts' commit does it (the engine's default threshold), the calculation with its larger
+// threshold does it at its commits only once the log is past it, that is in the large book's run
+// and not in the small one's, whose copy would otherwise fall at the close, outside the time.
+constexpr const char* kPasa_Registro = "PRAGMA wal_checkpoint(PASSIVE)";
+void Pasa_Registro(const QSqlDatabase& base) { QSqlQuery(base).exec(QLatin1String(kPasa_Registro)); }
+
 // Rows per second of each benchmark at each size, kept by the reporter.
 struct TTasas {
   double calculo = 0, directo = 0, mismas = 0;
@@ -264,6 +272,7 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     TDialogosPrueba dialogos;
     state.ResumeTiming();
     calculo.Ejecuta(p);
+    Pasa_Registro(dmBaseDatos->Conexion_BaseDatos());
     state.PauseTiming();
     state.counters["filas"] = calculo.Filas_Escritas();
     state.counters["filas_por_s"] = benchmark::Counter(calculo.Filas_Escritas(), benchmark::Counter::kIsRate);
@@ -513,6 +522,7 @@ void BM_SQLite_Directo(benchmark::State& state) {
       }
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    sqlite3_exec(db, kPasa_Registro, nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
     state.counters["filas"] = filas;
@@ -604,6 +614,7 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
       }
     }
+    sqlite3_exec(db, kPasa_Registro, nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
     state.counters["filas"] = filas;
