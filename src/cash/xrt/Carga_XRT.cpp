@@ -38,8 +38,8 @@ bool TCarga_XRT::Busca_ZEV(const QString& sNumero, TZEV& z) {
         " TRANSACCION_OMD_ZEV AS TRANSACCION_OMD, FOLIO_INTERNO_OMD_ZEV AS FOLIO_INTERNO_OMD, ITEM_OMD_ZEV AS"
         " ITEM_OMD, NRO_CUPON_VCTO_ZEV AS NRO_CUPON_VCTO, EMPRESA, Componente FROM KX_XRT_MOVIMIENTOS"));
     q.SQL.Add(QStringLiteral("WHERE Empresa = :Empresa AND origen = 'ZEV' AND Numero_Operacion = :Numero"));
+    p_zev_ = Resuelve_Parametros(q, {"Empresa", "Numero"});
   }
-  if (!p_zev_[0]) p_zev_ = Resuelve_Parametros(q, {"Empresa", "Numero"});
   p_zev_[0]->AsString(sempresa_usuario);
   p_zev_[1]->AsString(sNumero);
   q.Open();

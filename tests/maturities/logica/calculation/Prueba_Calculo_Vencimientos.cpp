@@ -3,12 +3,36 @@
 // code, so each case shows one rule of the calculation.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
 #include "DM_Global_Var.h"
 #include "Vencimientos_Prueba.h"
 
 namespace {
 
-class CalculoVencimientos : public TPruebaCalculo {};
+class CalculoVencimientos : public TPruebaCalculo {
+ protected:
+  // Every column of the "VCTO" rows but the folio, by coupon.
+  QString Contenido() {
+    return Valor(
+        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
+        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
+        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
+        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || "
+        "COALESCE(NEMOTECNICO, 'nulo') || '|' || COALESCE(FECHA_PAGO, 'nulo') || '|' || MONTO_UM_PAGADO || '|' || "
+        "MONTO_MC_PAGADO || '|' || COALESCE(FECHA_EMISION_PAGO, 'nulo') || '|' || TRANSACCION_OMD || '|' || "
+        "FOLIO_INTERNO_OMD || '|' || ITEM_OMD || '|' || NRO_CUPON || '|' || COALESCE(CODIGO_BANCO, 'nulo') || '|' "
+        "|| COALESCE(CUENTA_BANCO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
+  }
+  // The columns of KX_TES_EGRING that an index holds and a rewrite may write.
+  static QStringList Indexadas() {
+    return {"CARTERA",       "CODIGO_BANCO",    "CUENTA_BANCO",        "FECHA_MOV",   "FECHA_PAGO",
+            "FOLIO_INTERNO", "MONTO_MC_PAGADO", "MONTO_UM_MOVIMIENTO", "NEMOTECNICO", "TIPO_MOVIMIENTO"};
+  }
+};
 
 TEST_F(CalculoVencimientos, CuponesDelRangoYPosterioresALaCompra) {
   Planta({"15"});
@@ -140,17 +164,6 @@ TEST_F(CalculoVencimientos, SegundaCorridaRespetaLasFilasConDiferencia) {
 // A coupon's row rewritten by a second run is, but for its new folio, the row a first run
 // writes: every column, the bank and account included.
 TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
-  const auto contenido = [this] {
-    return Valor(
-        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
-        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
-        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
-        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || NEMOTECNICO || '|' "
-        "|| FECHA_PAGO || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || COALESCE(FECHA_EMISION_PAGO, "
-        "'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || ITEM_OMD || '|' || NRO_CUPON || '|' "
-        "|| COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY "
-        "NRO_CUPON)");
-  };
   Planta({"15"});
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
   // Still paid as due, with other contents and blank bank and account.
@@ -161,10 +174,10 @@ TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
   EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
             "4,5,6");
-  const QString reescritas = contenido();
+  const QString reescritas = Contenido();
   Ejecuta("DELETE FROM KX_TES_EGRING");
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
-  EXPECT_EQ(reescritas, contenido());
+  EXPECT_EQ(reescritas, Contenido());
   EXPECT_EQ(Folio_Actual(), 10);
 }
 
@@ -172,21 +185,7 @@ TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
 // their values change: the row ends as a first run writes it whatever its earlier contents, and
 // the triggers on those columns show which ones the rewrite wrote.
 TEST_F(CalculoVencimientos, LaReescrituraEscribeSoloLasColumnasIndexadasQueCambian) {
-  const auto contenido = [this] {
-    return Valor(
-        "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || '|' || TRANSACCION || '|' || TIPO_MOVIMIENTO || '|' || "
-        "CARTERA || '|' || COALESCE(MONEDA_CARTERA, 'nulo') || '|' || FECHA_MOV || '|' || INTERESES_UM || '|' || "
-        "AMORTIZACION_UM || '|' || SALDO_INSOLUTO || '|' || VALOR_NOMINAL || '|' || MONTO_UM_MOVIMIENTO || '|' || "
-        "MONTO_MC_MOVIMIENTO || '|' || DIF_VENCIMIENTO_UM || '|' || DIF_VENCIMIENTO_MC || '|' || "
-        "COALESCE(NEMOTECNICO, 'nulo') || '|' || COALESCE(FECHA_PAGO, 'nulo') || '|' || MONTO_UM_PAGADO || '|' || "
-        "MONTO_MC_PAGADO || "
-        "'|' || COALESCE(FECHA_EMISION_PAGO, 'nulo') || '|' || TRANSACCION_OMD || '|' || FOLIO_INTERNO_OMD || '|' || "
-        "ITEM_OMD || '|' || NRO_CUPON || '|' || COALESCE(CODIGO_BANCO, 'nulo') || '|' || COALESCE(CUENTA_BANCO, "
-        "'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
-  };
-  const QStringList indexadas = {"CARTERA",     "CODIGO_BANCO",   "CUENTA_BANCO",    "FECHA_MOV",
-                                 "FECHA_PAGO",  "FOLIO_INTERNO",  "MONTO_MC_PAGADO", "MONTO_UM_MOVIMIENTO",
-                                 "NEMOTECNICO", "TIPO_MOVIMIENTO"};
+  const QStringList indexadas = Indexadas();
   struct Caso {
     const char* nombre;
     QString cambio;        // what the rows hold before the second run (still paid as due)
@@ -230,19 +229,96 @@ TEST_F(CalculoVencimientos, LaReescrituraEscribeSoloLasColumnasIndexadasQueCambi
              "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = 1"});
     for (const QString& col : indexadas) Ejecuta("DROP TRIGGER IF EXISTS escribe_" + col);
     ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
-    const QString nueva = contenido();
+    const QString nueva = Contenido();
     if (!c.cambio.isEmpty()) Ejecuta("UPDATE KX_TES_EGRING SET " + c.cambio);
     Ejecuta("CREATE TABLE PRUEBA_ESCRITAS (COLUMNA TEXT)");
     for (const QString& col : indexadas)
       Ejecuta("CREATE TRIGGER escribe_" + col + " AFTER UPDATE OF " + col +
               " ON KX_TES_EGRING BEGIN INSERT INTO PRUEBA_ESCRITAS VALUES ('" + col + "'); END");
     ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
-    EXPECT_EQ(contenido(), nueva);
+    EXPECT_EQ(Contenido(), nueva);
     EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
               "4,5,6");
     EXPECT_EQ(Valor("SELECT group_concat(COLUMNA, ',') FROM (SELECT DISTINCT COLUMNA FROM PRUEBA_ESCRITAS ORDER BY "
                     "COLUMNA)"),
               c.escritas.join(','));
+    EXPECT_TRUE(calculo.Errores().empty());
+  }
+}
+
+// Seeded books before a second run: each coupon's row holds any mix of other contents (a moved
+// date, other amounts, portfolio, instrument or type, blank bank or account, unindexed columns),
+// and another copy may write a coupon's portfolio after the run read it and before it rewrites
+// it. After the run every row holds what a first run writes; each rewrite wrote the folio and the
+// indexed columns that differed, or, where the copy's write falsified what the run read, the
+// whole row.
+TEST_F(CalculoVencimientos, ReescriturasAlAzarConOtraCopiaDejanLaFilaDeUnaPrimeraCorrida) {
+  struct Cambio {
+    const char* sql;  // still paid as due
+    QStringList columnas;
+  };
+  const Cambio cambios[] = {
+      {"CARTERA = 'OTRA'", {"CARTERA"}},
+      {"TIPO_MOVIMIENTO = 'E'", {"TIPO_MOVIMIENTO"}},
+      {"NEMOTECNICO = NULL", {"NEMOTECNICO"}},
+      {"MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1", {"MONTO_UM_MOVIMIENTO"}},
+      {"MONTO_MC_PAGADO = 2", {"MONTO_MC_PAGADO"}},
+      {"FECHA_MOV = '2024-12-02 00:00:00.000', FECHA_PAGO = '2024-12-02 00:00:00.000'", {"FECHA_MOV", "FECHA_PAGO"}},
+      {"CODIGO_BANCO = ' '", {"CODIGO_BANCO", "CUENTA_BANCO"}},
+      {"CUENTA_BANCO = ''", {"CODIGO_BANCO", "CUENTA_BANCO"}},
+      {"INTERESES_UM = 0, MONEDA_CARTERA = NULL, VALOR_NOMINAL = 2", {}},
+  };
+  const QStringList indexadas = Indexadas();
+  const int cupones[] = {2, 3, 4};
+  Planta({"15"});
+  for (unsigned semilla = 1; semilla <= 40; ++semilla) {
+    SCOPED_TRACE("semilla " + std::to_string(semilla));
+    std::mt19937 azar(semilla);
+    Ejecuta({"DROP TABLE IF EXISTS PRUEBA_ESCRITAS_CUPON", "DROP TRIGGER IF EXISTS otra_copia",
+             "DELETE FROM KX_TES_EGRING", "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = 1"});
+    for (const QString& col : indexadas) Ejecuta("DROP TRIGGER IF EXISTS escribe_cupon_" + col);
+    ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+    const QString nueva = Contenido();
+    std::map<int, std::set<QString>> esperadas;
+    for (const int cupon : cupones) {
+      esperadas[cupon] = {"FOLIO_INTERNO"};
+      for (const Cambio& c : cambios) {
+        if (azar() % 3 != 0) continue;
+        Ejecuta(QStringLiteral("UPDATE KX_TES_EGRING SET %1 WHERE NRO_CUPON = %2").arg(c.sql).arg(cupon));
+        esperadas[cupon].insert(c.columnas.cbegin(), c.columnas.cend());
+      }
+    }
+    // The other copy writes the next coupon when the run rewrites one: the run's form asks the
+    // row for the portfolio it read unless it writes it anyway.
+    if (azar() % 2 == 0) {
+      const int victima = cupones[1 + azar() % 2];
+      Ejecuta(QStringLiteral("CREATE TRIGGER otra_copia AFTER UPDATE OF FOLIO_INTERNO ON KX_TES_EGRING WHEN "
+                             "NEW.NRO_CUPON = %1 BEGIN UPDATE KX_TES_EGRING SET CARTERA = 'COPIA' WHERE NRO_CUPON = "
+                             "%2; END")
+                  .arg(victima - 1)
+                  .arg(victima));
+      if (!esperadas[victima].count("CARTERA")) esperadas[victima] = {indexadas.cbegin(), indexadas.cend()};
+    }
+    Ejecuta("CREATE TABLE PRUEBA_ESCRITAS_CUPON (COLUMNA TEXT, NRO_CUPON INTEGER)");
+    // Only the run's writes: each gives the row a new folio, the copy's does not.
+    for (const QString& col : indexadas)
+      Ejecuta("CREATE TRIGGER escribe_cupon_" + col + " AFTER UPDATE OF " + col +
+              " ON KX_TES_EGRING WHEN NEW.FOLIO_INTERNO IS NOT OLD.FOLIO_INTERNO BEGIN INSERT INTO "
+              "PRUEBA_ESCRITAS_CUPON VALUES ('" +
+              col + "', NEW.NRO_CUPON); END");
+    ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
+    EXPECT_EQ(Contenido(), nueva);
+    EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
+              "4,5,6");
+    for (const int cupon : cupones) {
+      QStringList esperada(esperadas[cupon].cbegin(), esperadas[cupon].cend());
+      esperada.sort();
+      EXPECT_EQ(Valor(QStringLiteral("SELECT group_concat(COLUMNA, ',') FROM (SELECT DISTINCT COLUMNA FROM "
+                                     "PRUEBA_ESCRITAS_CUPON WHERE NRO_CUPON = %1 ORDER BY COLUMNA)")
+                          .arg(cupon)),
+                esperada.join(','))
+          << "cupón " << cupon;
+    }
     EXPECT_TRUE(calculo.Errores().empty());
   }
 }
