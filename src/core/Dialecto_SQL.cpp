@@ -106,6 +106,7 @@ class TDialectoLocal final : public TDialectoSQL {
   }
   // SQLite's unary plus: the value and its collation stay, no index serves the term.
   QString Sin_Indice(const QString& c) const override { return QLatin1Char('+') + c; }
+  bool Lee_Por_Numero_De_Fila() const override { return true; }
   // SQLite keeps the order of a CROSS JOIN's tables.
   QString Junta_Despues() const override { return QStringLiteral(" CROSS JOIN "); }
   QString Actualiza_Fila(const QString& t) const override { return QStringLiteral("UPDATE OR FAIL ") + t; }

@@ -81,6 +81,9 @@ class TDialectoSQL {
   // A column term that no index may drive (the same value; the planner then reaches the table
   // through the statement's other terms).
   virtual QString Sin_Indice(const QString& columna) const { return columna; }
+  // Whether a table can be read by a list of its row numbers, in the order it keeps its rows, with
+  // no index of its own driving it (SQLite's "NOT INDEXED" and rowid).
+  virtual bool Lee_Por_Numero_De_Fila() const { return false; }
   // An inner join whose right table the planner reads only after the tables on its left (for a
   // table reached by the left one's key, that estimates on few rows would otherwise drive).
   virtual QString Junta_Despues() const { return QStringLiteral(" JOIN "); }

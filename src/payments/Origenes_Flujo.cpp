@@ -1,5 +1,7 @@
 #include "Origenes_Flujo.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include "Dialecto_SQL.h"
@@ -50,6 +52,84 @@ QString Implica_Alguna(const QString& sTransaccion, std::initializer_list<const 
   for (const char* i : implicancias) lista << QLatin1Char('\'') + QLatin1String(i) + QLatin1Char('\'');
   return sTransaccion + " IN (SELECT ti.Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC ti WHERE ti.Implicancia IN (" +
          lista.join(QStringLiteral(", ")) + "))";
+}
+
+namespace {
+
+// The conditions' terms joined by a top-level AND (not inside parentheses or quotes).
+QStringList Terminos(const QString& sFilas) {
+  QStringList terminos;
+  int iNivel = 0;
+  bool bTexto = false;
+  qsizetype iDesde = 0;
+  static const QString kY = QStringLiteral(" AND ");
+  for (qsizetype i = 0; i < sFilas.size(); ++i) {
+    const QChar c = sFilas.at(i);
+    if (c == QLatin1Char('\'')) bTexto = !bTexto;
+    if (bTexto) continue;
+    if (c == QLatin1Char('(')) ++iNivel;
+    if (c == QLatin1Char(')')) --iNivel;
+    if (iNivel == 0 && QStringView(sFilas).mid(i).startsWith(kY, Qt::CaseInsensitive)) {
+      terminos << sFilas.mid(iDesde, i - iDesde).trimmed();
+      iDesde = i + kY.size();
+      i += kY.size() - 1;
+    }
+  }
+  terminos << sFilas.mid(iDesde).trimmed();
+  terminos.removeAll(QString());
+  return terminos;
+}
+
+// Whether a term reads only the flow's columns given (and the transactions' implications).
+bool Solo_Columnas(const QString& sTermino, const QSet<QString>& columnas) {
+  static const QRegularExpression referencia(QStringLiteral(R"(\b([A-Za-z_]\w*)\.([A-Za-z_]\w*))"));
+  for (auto it = referencia.globalMatch(sTermino); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString sTabla = m.captured(1).toLower();
+    if (sTabla == QLatin1String("ti")) continue;
+    if (sTabla != QLatin1String("a") || !columnas.contains(m.captured(2).toUpper())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString Flujos_En_Orden_De_Tabla(const TDialectoSQL& d, QString& sFuentes, const QString& sFilas,
+                                 const QString& sCartera, const QString& sMas) {
+  static const QString kFlujo = QStringLiteral("KX_TES_EGRING a");
+  if (!d.Lee_Por_Numero_De_Fila() || !(sFuentes == kFlujo || sFuentes.startsWith(kFlujo + QLatin1Char(' ')))) return {};
+  // The list reads the portfolio's index alone: the index of its transaction where the origin
+  // names one, else the one of its due dates. It takes the terms of the origin's conditions that
+  // read only what that index holds (the row keeps them all).
+  static const QRegularExpression una_transaccion(QStringLiteral(R"(^a\.Transaccion\s+=\s+'\w+'$)"));
+  static const QSet<QString> kPor_Transaccion{
+      "EMPRESA", "TRANSACCION", "CARTERA", "FECHA_MOV", "TRANSACCION_OMD", "FOLIO_INTERNO_OMD", "MONTO_UM_MOVIMIENTO"};
+  static const QSet<QString> kPor_Fecha{"EMPRESA", "CARTERA", "FECHA_MOV", "TRANSACCION"};
+  const QStringList terminos = Terminos(sFilas);
+  bool bTransaccion = false;
+  for (const QString& t : terminos) bTransaccion = bTransaccion || una_transaccion.match(t).hasMatch();
+  QString sLista;
+  for (const QString& t : terminos)
+    if (Solo_Columnas(t, bTransaccion ? kPor_Transaccion : kPor_Fecha))
+      sLista += " AND " + QString(t).replace(QRegularExpression(QStringLiteral(R"(\ba\.)")), QStringLiteral("r."));
+  // The flow drives: no table joined to it may be read ahead of it and walk the list once for each
+  // of its rows. Every inner join of the sources (not one inside a subquery) keeps its place.
+  static const QString kJunta = QStringLiteral(" JOIN ");
+  QString sPropias = sFuentes.mid(kFlujo.size());
+  int iNivel = 0;
+  for (qsizetype i = 0; i < sPropias.size(); ++i) {
+    if (sPropias.at(i) == QLatin1Char('(')) ++iNivel;
+    if (sPropias.at(i) == QLatin1Char(')')) --iNivel;
+    const QStringView antes = QStringView(sPropias).left(i);
+    if (iNivel == 0 && QStringView(sPropias).mid(i).startsWith(kJunta) && !antes.endsWith(QLatin1String(" LEFT")) &&
+        !antes.endsWith(QLatin1String(" CROSS"))) {
+      sPropias.replace(i, kJunta.size(), d.Junta_Despues());
+      i += d.Junta_Despues().size() - 1;
+    }
+  }
+  sFuentes = kFlujo + QStringLiteral(" NOT INDEXED") + sPropias;
+  return " AND a.rowid IN (SELECT r.rowid FROM KX_TES_EGRING r WHERE r.Empresa = :Empresa" + sLista +
+         " AND r.Fecha_Mov BETWEEN :Fecha_Inicial AND :Fecha_Final AND r.Cartera" + sCartera + sMas + ")";
 }
 
 TOrigen_Flujo Origen_Forwards(const TDialectoSQL& d) {

@@ -23,6 +23,15 @@ QString Implica_Transaccion(const QString& sTransaccion, const char* sImplicanci
 // the transaction can take; for a transaction that is never NULL (a flow's own).
 QString Implica_Alguna(const QString& sTransaccion, std::initializer_list<const char*> implicancias);
 
+// An origin whose flow "a" drives it, set to read its portfolio's flows of a due-date range in the
+// order the table keeps them: the flows are listed by the portfolio's index (sCartera: the
+// portfolio term on "r.Cartera", sMas: more terms on "r") and read by row number. On a large
+// book the rows of a month then come page after page, not across the whole file in date order.
+// The origin keeps every condition of its own; where the engine reads no such list, or the
+// sources do not start with the flow, nothing changes (empty term).
+QString Flujos_En_Orden_De_Tabla(const TDialectoSQL& d, QString& sFuentes, const QString& sFilas,
+                                 const QString& sCartera, const QString& sMas = {});
+
 // Forward maturities (payments 4, settlements 4).
 TOrigen_Flujo Origen_Forwards(const TDialectoSQL& d);
 // Repo maturities, in the repo's currency (payments 6, settlements 5).

@@ -647,12 +647,15 @@ TEST_F(Indices, LaSeleccionBuscaLosGemelosDeCadaFilaPorSuClave) {
 // Each origin of both selections reads only its own portfolio's flows, on a book with the
 // statistics a session leaves on a million flows: by the portfolio's index of its due dates (a
 // maturity by the one of its transaction), and ahead of every other table of the origin, never by
-// the company's date range. A settlement's summary rows reach their flows from the links.
+// the company's date range. A due-date range is listed once from that index alone and its flows
+// read by row number, in the table's order. A settlement's summary rows reach their flows from
+// the links.
 TEST_F(Indices, CadaOrigenLeeSoloLosFlujosDeSuCartera) {
   static const QRegularExpression flujo(R"(^(?:SCAN|SEARCH) a\b)");
+  static const QRegularExpression lista(R"(^(?:SCAN|SEARCH) r\b)");
   static const QRegularExpression vencimiento(R"(a\.Transaccion\s+= 'VCTO')");
   const QString sVencimientos = QStringLiteral(
-      "USING INDEX IX_TES_EGRING_CARTERA_TRANSACCION (Empresa=? AND Transaccion=? AND CARTERA=? AND Fecha_Mov>? AND "
+      "IX_TES_EGRING_CARTERA_TRANSACCION (Empresa=? AND Transaccion=? AND CARTERA=? AND Fecha_Mov>? AND "
       "Fecha_Mov<?)");
   struct TDriver {
     QString sPrevio = sDriver;
@@ -672,37 +675,54 @@ TEST_F(Indices, CadaOrigenLeeSoloLosFlujosDeSuCartera) {
       for (QString sql : selects) {
         if (sql.contains(QLatin1String(" GROUP BY "))) continue;
         if (sql.startsWith(QLatin1String("INSERT "))) sql = sql.mid(sql.indexOf(QLatin1String(") SELECT ")) + 2);
-        SCOPED_TRACE(sql.toStdString());
-        const std::vector<TFila_Plan> plan = Plan_Filas(sql, kBases[2]);
-        ASSERT_FALSE(plan.empty());
-        ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
-        QStringList lecturas;
-        for (const TFila_Plan& p : plan)
-          if (flujo.match(p.detalle).hasMatch()) lecturas << p.detalle;
-        ASSERT_EQ(lecturas.size(), 1) << lecturas.join("\n").toStdString();
-        const QString& sLectura = lecturas[0];
-        EXPECT_FALSE(sLectura.startsWith(QLatin1String("SCAN")) ||
-                     sLectura.contains(QLatin1String("IX_TES_EGRING_FECHA_MOV")))
-            << sLectura.toStdString();
-        // By payment date a maturity origin walks the portfolio's maturities (or the forwards'
-        // own flows).
-        if (bFechas_Pago) continue;
-        EXPECT_TRUE(sLectura.contains(QLatin1String("CARTERA=? AND Fecha_Mov>? AND Fecha_Mov<?")))
-            << sLectura.toStdString();
-        if (sql.contains(vencimiento)) {
-          EXPECT_TRUE(sLectura.endsWith(sVencimientos)) << sLectura.toStdString();
-          ++iVencimientos;
-        }
-        // The portfolio's flows drive the origin: no other table's rows walk them again each.
-        for (const TFila_Plan& p : plan)
-          if (p.detalle.startsWith(QLatin1String("SEARCH ")) || p.detalle.startsWith(QLatin1String("SCAN "))) {
-            EXPECT_EQ(p.detalle, sLectura) << "la primera lectura del origen no es la de sus flujos";
-            break;
+        for (const char* base : kBases) {
+          SCOPED_TRACE((QString::fromUtf8(base) + QLatin1Char('\n') + sql).toStdString());
+          const std::vector<TFila_Plan> plan = Plan_Filas(sql, base);
+          ASSERT_FALSE(plan.empty());
+          ASSERT_FALSE(plan[0].detalle.startsWith("ERROR")) << plan[0].detalle.toStdString();
+          QStringList lecturas, listas, filas;
+          for (const TFila_Plan& p : plan) {
+            filas << p.detalle;
+            if (flujo.match(p.detalle).hasMatch()) lecturas << p.detalle;
+            if (lista.match(p.detalle).hasMatch()) listas << p.detalle;
           }
+          ASSERT_EQ(lecturas.size(), 1) << filas.join("\n").toStdString();
+          const QString& sLectura = lecturas[0];
+          // By payment date a maturity origin walks the portfolio's maturities (or the forwards'
+          // own flows); by due date the list of the range's flows is read once, from the index.
+          const bool bPor_Pago = !sql.contains(QLatin1String("a.FECHA_MOV BETWEEN"));
+          if (bPor_Pago) {
+            EXPECT_TRUE(listas.isEmpty()) << filas.join("\n").toStdString();
+          } else {
+            EXPECT_EQ(sLectura, QStringLiteral("SEARCH a USING INTEGER PRIMARY KEY (rowid=?)"));
+            ASSERT_EQ(listas.size(), 1) << filas.join("\n").toStdString();
+            EXPECT_TRUE(listas[0].contains(QLatin1String(" USING COVERING INDEX "))) << listas[0].toStdString();
+            EXPECT_TRUE(listas[0].contains(QLatin1String("CARTERA=? AND Fecha_Mov>? AND Fecha_Mov<?")))
+                << listas[0].toStdString();
+            EXPECT_FALSE(filas.join("\n").contains(QLatin1String("CORRELATED LIST SUBQUERY")))
+                << filas.join("\n").toStdString();
+            if (sql.contains(vencimiento)) {
+              EXPECT_TRUE(listas[0].endsWith(sVencimientos)) << listas[0].toStdString();
+              ++iVencimientos;
+            }
+          }
+          const QString& sRango = bPor_Pago ? sLectura : listas[0];
+          EXPECT_FALSE(sRango.startsWith(QLatin1String("SCAN")) ||
+                       sRango.contains(QLatin1String("IX_TES_EGRING_FECHA_MOV")))
+              << sRango.toStdString();
+          if (bPor_Pago) continue;
+          // The portfolio's flows drive the origin: no other table's rows walk them again each.
+          for (const TFila_Plan& p : plan)
+            if (p.detalle.startsWith(QLatin1String("SEARCH ")) || p.detalle.startsWith(QLatin1String("SCAN "))) {
+              EXPECT_EQ(p.detalle, sLectura) << "la primera lectura del origen no es la de sus flujos";
+              break;
+            }
+        }
       }
     }
-  // The maturity origins of both screens (five of payments, four of settlements), twice.
-  EXPECT_EQ(iVencimientos, 2 * 9);
+  // The maturity origins of both screens (five of payments, four of settlements), with and without
+  // the pending ones; the settlement screen's keep the due date when the run goes by payment date.
+  EXPECT_EQ(iVencimientos, static_cast<int>(std::size(kBases)) * (2 * 9 + 2 * 4));
 }
 
 }  // namespace

@@ -199,14 +199,26 @@ std::vector<TOrigen_Pago> Origenes(const TDialectoSQL& d) {
 
 // The sources and the conditions of an origin's SELECT: " FROM ... WHERE ...".
 QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
-  QString s = " FROM " + o.sFuentes + " WHERE a.Empresa           = :Empresa" + o.sFilas;
-  if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
+  const TDialectoSQL& d = Dialecto();
   // Date range: the maturity group keeps the due date under "VCTTESFMOV".
   const bool bPor_Pago = f.bFechas_Pago && !(o.bVencimientos && b.bVcttesfmov);
+  const QString sCartera =
+      f.bConsolida ? QStringLiteral(" in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)")
+                   : QStringLiteral(" = :Cartera");
+  // A due-date range of the portfolio is read in the table's order; a folio's flows stay found by
+  // the folio's index.
+  QString sFuentes = o.sFuentes;
+  const QString sEn_Orden =
+      bPor_Pago || f.bFolio
+          ? QString()
+          : Flujos_En_Orden_De_Tabla(
+                d, sFuentes, o.sFilas, sCartera,
+                f.bTransaccion && !o.bVencimientos ? QStringLiteral(" AND r.Transaccion = :Transaccion") : QString());
+  QString s = " FROM " + sFuentes + " WHERE a.Empresa           = :Empresa" + o.sFilas;
+  if (o.bMonto_Distinto_Cero) s += QStringLiteral(" AND a.Monto_UM_Movimiento <> 0");
   const QString sFecha = bPor_Pago ? QStringLiteral("a.FECHA_PAGO") : QStringLiteral("a.FECHA_MOV");
   s += " AND " + sFecha + " BETWEEN :Fecha_Inicial AND :Fecha_Final";
   // Annulled operations: the originating one for maturities, the row's own for the others.
-  const TDialectoSQL& d = Dialecto();
   const QString sFolio_Omd = d.Folio_Texto(QStringLiteral("a.folio_interno_omd"));
   if (o.bVencimientos)
     s += " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = " + sFolio_Omd +
@@ -220,6 +232,7 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
            ? QStringLiteral(
                  " AND a.cartera in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)")
            : QStringLiteral(" AND a.Cartera  = :Cartera");
+  s += sEn_Orden;
   if (f.bPendientes) {
     const bool bBanco = b.bMovto_Caja || b.bCaja;
     s += QStringLiteral(

@@ -272,16 +272,27 @@ std::vector<TOrigen_Liquidacion> Origenes(const TDialectoSQL& d) {
 // planner takes a date range for the narrower path and walks every flow of the range for each
 // link.
 QString Cuerpo_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, const TBanderas_Seleccion& b) {
-  QString s = " FROM " + o.sFuentes + " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
+  const bool bPor_Pago = f.bFechas_Pago && !o.bFecha_Vcto;
+  const QString sCartera =
+      f.bConsolida ? QStringLiteral(" in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)")
+                   : QStringLiteral(" = :Cartera");
+  // A due-date range of the portfolio is read in the table's order (not a summary's flows, which
+  // come from their links, nor a folio's, which the folio's index finds).
+  QString sFuentes = o.sFuentes;
+  const QString sEn_Orden =
+      bPor_Pago || f.bFolio || o.bResumen || o.sCartera != QLatin1String("a.Cartera")
+          ? QString()
+          : Flujos_En_Orden_De_Tabla(
+                Dialecto(), sFuentes, o.sFilas, sCartera,
+                f.bTransaccion && !o.bVencimientos ? QStringLiteral(" AND r.Transaccion = :Transaccion") : QString());
+  QString s = " FROM " + sFuentes + " WHERE a.Empresa = :Empresa AND a.Monto_MC_Movimiento <> 0" + o.sFilas;
   auto fecha = [&](const char* sColumna) {
     const QString c = QLatin1String(sColumna);
     return " AND " + (o.bResumen ? Dialecto().Sin_Indice(c) : c) + " BETWEEN :Fecha_Inicial AND :Fecha_FINAL";
   };
-  s += (f.bFechas_Pago && !o.bFecha_Vcto) ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
+  s += bPor_Pago ? fecha("a.FECHA_PAGO") : fecha("a.FECHA_MOV");
   // The run's portfolios as a set, which the portfolio's indexes take as they take one.
-  s += f.bConsolida
-           ? " AND " + o.sCartera + " in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)"
-           : " AND " + o.sCartera + " = :Cartera";
+  s += " AND " + o.sCartera + sCartera + sEn_Orden;
   if (f.bPendientes) {
     s += QStringLiteral(
         " AND ( (a.Fecha_pago Is Null) OR (a.Fecha_pago = :Fecha_Nula) OR (a.Fecha_pago > :Fecha_Final)");
