@@ -45,9 +45,6 @@ namespace {
 
 const QString kCaption_Anulacion = QStringLiteral("Anulación de ") + kCaption_Generacion_XRT;
 
-// Column i of q's current row, read in place (as Fields(i) reads it, without copying the value).
-const QVariant& Columna(const TQuery& q, int i) { return q.Valor(q.RecNo() - 1, i); }
-
 void Error_Caja(const QString& sMensaje) {
   Mensaje_Opciones(sMensaje, kCaption_Generacion_XRT, TTipoDialogo::Error, {TBoton::Aceptar});
 }
@@ -140,7 +137,7 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
   const bool bHay = q.Siguiente();
   if (bHay) {
     // The columns in the order the statement lists them, read as a query's result holds them.
-    auto s = [&q](int i) { return Valor_Texto(q.Valor_Consulta(i)).trimmed(); };
+    auto s = [&q](int i) { return q.Texto(i).trimmed(); };
     auto d = [&q](int i) { return Valor_Numero(q.Valor_Consulta(i)); };
     o.sInstrumento = s(0);
     o.sNemotecnico = s(1);
@@ -395,7 +392,8 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
 
 void TGeneracion_XRT::Directas(bool bDirectas) {
   directas_ = bDirectas;
-  for (TSentencia_Lote* q : {&Qry_Operacion, &Qry_Borra_CtaCte, &Qry_Inserta_CtaCte}) q->Directa(bDirectas);
+  for (TSentencia_Lote* q : {&Qry_Fuente, &Qry_Operacion, &Qry_Borra_CtaCte, &Qry_Inserta_CtaCte})
+    q->Directa(bDirectas);
   tabla_.Directas(bDirectas);
 }
 
@@ -519,51 +517,55 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   QList<TFila> filas;
   TFalla falla;
   try {
-    TQuery& q = Qry_Fuente;
-    if (q.SQL.Vacio()) {
-      q.SQL.Add(QStringLiteral(
+    TSentencia_Lote& q = Qry_Fuente;
+    if (q.Vacia()) {
+      QStringList sql;
+      sql << QStringLiteral(
           "SELECT a.EMPRESA, a.TRANSACCION, a.FOLIO_INTERNO, a.TIPO_MOVIMIENTO, a.FECHA_MOV, a.INTERESES_UM,"
           " a.AMORTIZACION_UM, a.MONTO_MC_MOVIMIENTO, a.FECHA_PAGO, a.TRANSACCION_OMD, a.FOLIO_INTERNO_OMD,"
-          " a.NRO_CUPON, 0 AS Anulacion FROM KX_TES_EGRING a"));
-      q.SQL.Add(QStringLiteral("WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND a.Fecha_Mov < :Hasta"));
+          " a.NRO_CUPON, 0 AS Anulacion FROM KX_TES_EGRING a");
+      sql << QStringLiteral("WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND a.Fecha_Mov < :Hasta");
       // The flows of an annulled operation are left out.
       // Numeric folios compare with the register's in its text form.
-      q.SQL.Add(
-          QStringLiteral(
-              "AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND ((z.Transaccion = "
-              "a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND z.Folio = ") +
-          Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + QStringLiteral(")))"));
-      q.SQL.Add(QStringLiteral(
-                    "UNION ALL SELECT z.Empresa, z.Transaccion, z.Folio, 'ANULACION ', z.Fecha_hora, 0, 0, 0, "
-                    "z.Fecha_hora, z.Transaccion, b.Folio_Interno, 0, 1 FROM KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON "
-                    "b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = ") +
-                Dialecto().Folio_Texto(QStringLiteral("b.Folio_Interno")));
-      q.SQL.Add(QStringLiteral("WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND z.Fecha_hora < :Hasta"));
-      q.SQL.Add(QStringLiteral("ORDER BY 5, 13, 2, 3, 12"));
+      sql << QStringLiteral(
+                 "AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND ((z.Transaccion = "
+                 "a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND z.Folio = ") +
+                 Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + QStringLiteral(")))");
+      sql << QStringLiteral(
+                 "UNION ALL SELECT z.Empresa, z.Transaccion, z.Folio, 'ANULACION ', z.Fecha_hora, 0, 0, 0, "
+                 "z.Fecha_hora, z.Transaccion, b.Folio_Interno, 0, 1 FROM KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON "
+                 "b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = ") +
+                 Dialecto().Folio_Texto(QStringLiteral("b.Folio_Interno"));
+      sql << QStringLiteral("WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND z.Fecha_hora < :Hasta");
+      sql << QStringLiteral("ORDER BY 5, 13, 2, 3, 12");
+      q.Texto(sql.join(QLatin1Char('\n')));
+      q.Directa(directas_);
     }
-    q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-    q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
-    q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
-    q.Open();
-    filas.reserve(q.RecordCount());
-    for (q.First(); !q.Eof(); q.Next()) {
+    q.Liga_Texto(q.Indice(QStringLiteral("Empresa")), sempresa_usuario);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Desde")), p.dDesde.Solo_Fecha());
+    q.Liga_Fecha(q.Indice(QStringLiteral("Hasta")), p.dHasta.Solo_Fecha().Suma_Dias(1));
+    q.Abre();
+    // Every row is read before the first is written, as a query reads its whole result; the
+    // columns as its result holds them.
+    while (q.Siguiente()) {
+      auto n = [&q](int i) { return Valor_Numero(q.Valor_Consulta(i)); };
+      auto e = [&q](int i) { return static_cast<int>(Valor_Entero(q.Valor_Consulta(i))); };
       TFila f;
-      f.sEmpresa = Valor_Texto(Columna(q, 0));
-      f.sTransaccion = Valor_Texto(Columna(q, 1));
-      f.sFolio = Valor_Texto(Columna(q, 2));
-      f.sTipo_Movimiento = Valor_Texto(Columna(q, 3));
-      f.dFecha_Mov = Valor_Fecha(Columna(q, 4));
-      f.fIntereses = Valor_Numero(Columna(q, 5));
-      f.fAmortizacion = Valor_Numero(Columna(q, 6));
-      f.fMonto_MC = Valor_Numero(Columna(q, 7));
-      f.dFecha_Pago = Valor_Fecha(Columna(q, 8));
-      f.sTransaccion_Omd = Valor_Texto(Columna(q, 9));
-      f.fFolio_Omd = Valor_Numero(Columna(q, 10));
-      f.iNro_Cupon = static_cast<int>(Valor_Entero(Columna(q, 11)));
-      f.bAnulacion = static_cast<int>(Valor_Entero(Columna(q, 12))) != 0;
+      f.sEmpresa = q.Texto(0);
+      f.sTransaccion = q.Texto(1);
+      f.sFolio = q.Texto(2);
+      f.sTipo_Movimiento = q.Texto(3);
+      f.dFecha_Mov = q.Fecha(4);
+      f.fIntereses = n(5);
+      f.fAmortizacion = n(6);
+      f.fMonto_MC = n(7);
+      f.dFecha_Pago = q.Fecha(8);
+      f.sTransaccion_Omd = q.Texto(9);
+      f.fFolio_Omd = n(10);
+      f.iNro_Cupon = e(11);
+      f.bAnulacion = e(12) != 0;
       filas.append(std::move(f));
     }
-    q.Close();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return TResultado_XRT::Interrumpido;

@@ -124,7 +124,7 @@ class TGeneracion_XRT {
   // (released at its end, before the connection may close).
   void Directas(bool bDirectas);
   bool directas_ = false;
-  TQuery Qry_Fuente;
+  TSentencia_Lote Qry_Fuente;
   TSentencia_Lote Qry_Operacion;
   TSentencia_Lote Qry_Borra_CtaCte;
   TSentencia_Lote Qry_Inserta_CtaCte;
