@@ -214,35 +214,26 @@ bool TTabla_XRT::Hay_Enviados(const QString& sEmpresa, const QStringList& numero
   return bHay;
 }
 
-int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
-  TSentencia_Lote& q = Qry_Borra;
-  if (q.Vacia()) {
-    q.Texto(QStringLiteral(
-        "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero"));
-    q.Directa(directas_);
-    p_borra_ = Posiciones_XRT(q, {"Empresa", "Origen", "Numero"});
-  }
-  q.Liga_Texto(p_borra_[0], sEmpresa);
-  q.Liga_Texto(p_borra_[1], sOrigen);
-  q.Liga_Texto(p_borra_[2], sNumero_Operacion);
-  return q.Ejecuta();
-}
-
-void TTabla_XRT::Directas(bool bDirectas) {
-  directas_ = bDirectas;
-  for (THay& h : hay_)
-    if (h.q) h.q->Directa(bDirectas);
-  Qry_Borra.Directa(bDirectas);
-  Qry_Inserta.Directa(bDirectas);
-}
-
-void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
-  Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
-  Agrega(m);
-}
-
 namespace {
+
+const QString kSentencia_Borra = QStringLiteral(
+    "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero");
+const char* const kNombres_Borra[] = {"Empresa", "Origen", "Numero"};
+
+const QString kSentencia_Inserta = QStringLiteral(
+    "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion,"
+    " fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV,"
+    " TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV,"
+    " NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION)\n"
+    "VALUES (:Empresa, :Origen, :Fecha, :Cod_Flujo, :Cuenta, :Cod_Presup, :Fecha_Operacion, :Fecha_Valor,"
+    " :Importe, :Signo, :Numero, :Texto, :Contraparte, :Concepto, :AMY, :Fecha_Mov_ZEV, :Tran_Tes, :Folio_Tes,"
+    " :Tran_Omd, :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Version)");
 // The parameters of the insert, in the order of its text.
+const char* const kNombres_Inserta[] = {"Empresa",       "Origen",          "Fecha",       "Cod_Flujo",  "Cuenta",
+                                        "Cod_Presup",    "Fecha_Operacion", "Fecha_Valor", "Importe",    "Signo",
+                                        "Numero",        "Texto",           "Contraparte", "Concepto",   "AMY",
+                                        "Fecha_Mov_ZEV", "Tran_Tes",        "Folio_Tes",   "Tran_Omd",   "Folio_Omd",
+                                        "Item",          "Cupon",           "Fecha_Hora",  "Componente", "Version"};
 enum TParam_Inserta {
   kEmpresa,
   kOrigen,
@@ -270,56 +261,117 @@ enum TParam_Inserta {
   kComponente,
   kVersion
 };
+
+// The values of a statement by the position of their names in its list: in a batch statement
+// that goes straight to the engine, or in a query.
+struct TLiga_Lote {
+  TSentencia_Lote& q;
+  const int* p;
+  void Texto(int i, const QString& v) { q.Liga_Texto(p[i], v); }
+  void Numero(int i, double v) { q.Liga_Numero(p[i], v); }
+  void Entero(int i, qint64 v) { q.Liga_Entero(p[i], v); }
+  void Fecha_O_Nulo(int i, TFecha d) { Liga_Fecha_O_Nulo_XRT(q, p[i], d); }
+  void Nulo(int i) { q.Liga_Nulo(p[i]); }
+};
+struct TLiga_Consulta {
+  TParametro* const* p;
+  void Texto(int i, const QString& v) { p[i]->AsString(v); }
+  void Numero(int i, double v) { p[i]->AsFloat(v); }
+  void Entero(int i, qint64 v) { p[i]->AsInteger(v); }
+  void Fecha_O_Nulo(int i, TFecha d) { p[i]->AsFecha_O_Nulo(d); }
+  void Nulo(int i) { p[i]->Clear(); }
+};
+
+template <class TLiga>
+void Liga_Movimiento(TLiga l, const TMovimiento_XRT& m) {
+  l.Texto(kEmpresa, m.sEmpresa);
+  l.Texto(kOrigen, m.sOrigen);
+  l.Fecha_O_Nulo(kFecha, m.dFecha);
+  l.Texto(kCod_Flujo, m.sCod_Flujo);
+  l.Texto(kCuenta, m.sCuenta);
+  l.Texto(kCod_Presup, m.sCod_Presup);
+  l.Fecha_O_Nulo(kFecha_Operacion, m.dFecha_Operacion);
+  l.Fecha_O_Nulo(kFecha_Valor, m.dFecha_Valor);
+  l.Numero(kImporte, m.fImporte);
+  l.Texto(kSigno, m.sSigno);
+  l.Texto(kNumero, m.sNumero_Operacion);
+  l.Texto(kTexto, m.sTexto);
+  l.Texto(kContraparte, m.sContraparte);
+  l.Texto(kConcepto, m.sConcepto);
+  l.Entero(kAMY, m.iAMY);
+  l.Fecha_O_Nulo(kFecha_Mov_ZEV, m.dFecha_Movimiento_ZEV);
+  l.Texto(kTran_Tes, m.sTransaccion_Tes);
+  l.Texto(kFolio_Tes, m.sFolio_Tes);
+  l.Texto(kTran_Omd, m.sTransaccion_Omd);
+  l.Texto(kFolio_Omd, m.sFolio_Omd);
+  l.Entero(kItem, m.iItem_Omd);
+  l.Entero(kCupon, m.iNro_Cupon);
+  l.Fecha_O_Nulo(kFecha_Hora, m.dFecha_Hora);
+  l.Texto(kComponente, Texto_Clave(m.sComponente));
+  if (m.iVersion > 0)
+    l.Entero(kVersion, m.iVersion);
+  else
+    l.Nulo(kVersion);
+}
+
 }  // namespace
 
-void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
-  TSentencia_Lote& q = Qry_Inserta;
-  if (q.Vacia()) {
-    q.Texto(QStringLiteral(
-        "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion,"
-        " fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV,"
-        " TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV,"
-        " NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION)\n"
-        "VALUES (:Empresa, :Origen, :Fecha, :Cod_Flujo, :Cuenta, :Cod_Presup, :Fecha_Operacion, :Fecha_Valor,"
-        " :Importe, :Signo, :Numero, :Texto, :Contraparte, :Concepto, :AMY, :Fecha_Mov_ZEV, :Tran_Tes, :Folio_Tes,"
-        " :Tran_Omd, :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Version)"));
-    q.Directa(directas_);
-    p_inserta_ = Posiciones_XRT(
-        q, {"Empresa",     "Origen",        "Fecha",      "Cod_Flujo", "Cuenta",   "Cod_Presup",  "Fecha_Operacion",
-            "Fecha_Valor", "Importe",       "Signo",      "Numero",    "Texto",    "Contraparte", "Concepto",
-            "AMY",         "Fecha_Mov_ZEV", "Tran_Tes",   "Folio_Tes", "Tran_Omd", "Folio_Omd",   "Item",
-            "Cupon",       "Fecha_Hora",    "Componente", "Version"});
+int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
+  if (directas_) {
+    TSentencia_Lote& q = Lote_Borra;
+    if (q.Vacia()) {
+      q.Texto(kSentencia_Borra);
+      q.Directa(true);
+      pos_borra_ = Posiciones_XRT(q, kNombres_Borra);
+    }
+    q.Liga_Texto(pos_borra_[0], sEmpresa);
+    q.Liga_Texto(pos_borra_[1], sOrigen);
+    q.Liga_Texto(pos_borra_[2], sNumero_Operacion);
+    return q.Ejecuta();
   }
-  const auto& p = p_inserta_;
-  q.Liga_Texto(p[kEmpresa], m.sEmpresa);
-  q.Liga_Texto(p[kOrigen], m.sOrigen);
-  Liga_Fecha_O_Nulo_XRT(q, p[kFecha], m.dFecha);
-  q.Liga_Texto(p[kCod_Flujo], m.sCod_Flujo);
-  q.Liga_Texto(p[kCuenta], m.sCuenta);
-  q.Liga_Texto(p[kCod_Presup], m.sCod_Presup);
-  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Operacion], m.dFecha_Operacion);
-  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Valor], m.dFecha_Valor);
-  q.Liga_Numero(p[kImporte], m.fImporte);
-  q.Liga_Texto(p[kSigno], m.sSigno);
-  q.Liga_Texto(p[kNumero], m.sNumero_Operacion);
-  q.Liga_Texto(p[kTexto], m.sTexto);
-  q.Liga_Texto(p[kContraparte], m.sContraparte);
-  q.Liga_Texto(p[kConcepto], m.sConcepto);
-  q.Liga_Entero(p[kAMY], m.iAMY);
-  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Mov_ZEV], m.dFecha_Movimiento_ZEV);
-  q.Liga_Texto(p[kTran_Tes], m.sTransaccion_Tes);
-  q.Liga_Texto(p[kFolio_Tes], m.sFolio_Tes);
-  q.Liga_Texto(p[kTran_Omd], m.sTransaccion_Omd);
-  q.Liga_Texto(p[kFolio_Omd], m.sFolio_Omd);
-  q.Liga_Entero(p[kItem], m.iItem_Omd);
-  q.Liga_Entero(p[kCupon], m.iNro_Cupon);
-  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Hora], m.dFecha_Hora);
-  q.Liga_Texto(p[kComponente], Texto_Clave(m.sComponente));
-  if (m.iVersion > 0)
-    q.Liga_Entero(p[kVersion], m.iVersion);
-  else
-    q.Liga_Nulo(p[kVersion]);
-  q.Ejecuta();
+  TQuery& q = Qry_Borra;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(kSentencia_Borra);
+    p_borra_ = Resuelve_Parametros(q, kNombres_Borra);
+  }
+  p_borra_[0]->AsString(sEmpresa);
+  p_borra_[1]->AsString(sOrigen);
+  p_borra_[2]->AsString(sNumero_Operacion);
+  return q.ExecSQL();
+}
+
+void TTabla_XRT::Directas(bool bDirectas) {
+  directas_ = bDirectas;
+  for (THay& h : hay_)
+    if (h.q) h.q->Directa(bDirectas);
+  Lote_Borra.Directa(bDirectas);
+  Lote_Inserta.Directa(bDirectas);
+}
+
+void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
+  Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
+  Agrega(m);
+}
+
+void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
+  if (directas_) {
+    TSentencia_Lote& q = Lote_Inserta;
+    if (q.Vacia()) {
+      q.Texto(kSentencia_Inserta);
+      q.Directa(true);
+      pos_inserta_ = Posiciones_XRT(q, kNombres_Inserta);
+    }
+    Liga_Movimiento(TLiga_Lote{q, pos_inserta_.data()}, m);
+    q.Ejecuta();
+    return;
+  }
+  TQuery& q = Qry_Inserta;
+  if (q.SQL.Vacio()) {
+    q.SQL.Text(kSentencia_Inserta);
+    p_inserta_ = Resuelve_Parametros(q, kNombres_Inserta);
+  }
+  Liga_Movimiento(TLiga_Consulta{p_inserta_.data()}, m);
+  q.ExecSQL();
 }
 
 int TTabla_XRT::Siguiente_Version(TFecha dFecha) {

@@ -144,11 +144,16 @@ class TTabla_XRT {
   };
   std::vector<THay> hay_;
   bool directas_ = false;
-  TSentencia_Lote Qry_Borra;
-  TSentencia_Lote Qry_Inserta;
+  // Borra and Agrega: straight to the engine during a generation, through their queries otherwise.
+  TSentencia_Lote Lote_Borra;
+  TSentencia_Lote Lote_Inserta;
+  std::array<int, 3> pos_borra_{};
+  std::array<int, 25> pos_inserta_{};
+  TQuery Qry_Borra;
+  TQuery Qry_Inserta;
+  std::array<TParametro*, 3> p_borra_{};
+  std::array<TParametro*, 25> p_inserta_{};
   TQuery Qry_Version;
-  std::array<int, 3> p_borra_{};
-  std::array<int, 25> p_inserta_{};
 };
 
 // The positions of the values named in a batch statement's text, in that order, each looked up
