@@ -45,9 +45,6 @@ namespace {
 
 const QString kCaption_Anulacion = QStringLiteral("Anulación de ") + kCaption_Generacion_XRT;
 
-// Column i of q's current row, read in place (as Fields(i) reads it, without copying the value).
-const QVariant& Columna(const TQuery& q, int i) { return q.Valor(q.RecNo() - 1, i); }
-
 void Error_Caja(const QString& sMensaje) {
   Mensaje_Opciones(sMensaje, kCaption_Generacion_XRT, TTipoDialogo::Error, {TBoton::Aceptar});
 }
@@ -116,41 +113,40 @@ bool TGeneracion_XRT::Revisa_Fechas(const TParametros_XRT& p) {
 }
 
 bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
-  TQuery& q = Qry_Operacion;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
+  TSentencia_Lote& q = Qry_Operacion;
+  if (q.Vacia()) {
+    q.Texto(QStringLiteral(
         "SELECT a.Instrumento, a.Nemotecnico, a.Fecha_Vencimiento, a.Moneda_Instrum, a.Tipo_Instrum, a.Item_Omd,"
         " a.V_Invertido_Compr, b.Fecha_Operacion, b.Moneda_Operacion, b.Contraparte, b.Valor_Pactado_MC,"
-        " b.Valor_Invertido_MC, b.BANCO_ORIGEN, b.BANCO_DESTINO, b.CTA_BANCO_ORIGEN, b.CTA_BANCO_DESTINO"));
-    q.SQL.Add(
-        QStringLiteral("FROM KX_TRA_OMD_DET_RF a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = "
-                       "a.Transaccion AND b.Folio_Interno = a.Folio_Interno"));
-    q.SQL.Add(
-        QStringLiteral("WHERE a.Empresa = :Empresa AND a.Transaccion = :Transaccion AND a.Folio_Interno = :Folio ORDER "
-                       "BY a.Item_Omd"));
+        " b.Valor_Invertido_MC, b.BANCO_ORIGEN, b.BANCO_DESTINO, b.CTA_BANCO_ORIGEN, b.CTA_BANCO_DESTINO\n"
+        "FROM KX_TRA_OMD_DET_RF a JOIN KX_TRA_OMD b ON b.Empresa = a.Empresa AND b.Transaccion = "
+        "a.Transaccion AND b.Folio_Interno = a.Folio_Interno\n"
+        "WHERE a.Empresa = :Empresa AND a.Transaccion = :Transaccion AND a.Folio_Interno = :Folio ORDER "
+        "BY a.Item_Omd"));
+    q.Directa(directas_);
+    p_operacion_ = Posiciones_XRT(q, {"Empresa", "Transaccion", "Folio"});
   }
   const bool bVcto = f.sTransaccion.trimmed() == kMovimiento_Vcto && !f.bAnulacion;
   bool bNumero = true;
   const double fFolio = bVcto ? f.fFolio_Omd : f.sFolio.trimmed().toDouble(&bNumero);
   if (!bNumero) return false;
-  q.ParamByName(QStringLiteral("Empresa")).AsString(f.sEmpresa);
-  q.ParamByName(QStringLiteral("Transaccion")).AsString(bVcto ? f.sTransaccion_Omd : f.sTransaccion);
-  q.ParamByName(QStringLiteral("Folio")).AsFloat(fFolio);
-  q.Open();
-  const bool bHay = !q.IsEmpty();
+  q.Liga_Texto(p_operacion_[0], f.sEmpresa);
+  q.Liga_Texto(p_operacion_[1], bVcto ? f.sTransaccion_Omd : f.sTransaccion);
+  q.Liga_Numero(p_operacion_[2], fFolio);
+  q.Abre();
+  const bool bHay = q.Siguiente();
   if (bHay) {
-    q.First();
-    // The columns in the order the statement lists them.
-    auto s = [&q](int i) { return Valor_Texto(Columna(q, i)).trimmed(); };
-    auto d = [&q](int i) { return Valor_Numero(Columna(q, i)); };
+    // The columns in the order the statement lists them, read as a query's result holds them.
+    auto s = [&q](int i) { return q.Texto(i).trimmed(); };
+    auto d = [&q](int i) { return Valor_Numero(q.Valor_Consulta(i)); };
     o.sInstrumento = s(0);
     o.sNemotecnico = s(1);
-    o.dFecha_Vencimiento = Valor_Fecha(Columna(q, 2));
+    o.dFecha_Vencimiento = q.Fecha(2);
     o.sMoneda_Instrum = s(3);
     o.sTipo_Instrum = s(4);
-    o.iItem_Omd = static_cast<int>(Valor_Entero(Columna(q, 5)));
+    o.iItem_Omd = static_cast<int>(Valor_Entero(q.Valor_Consulta(5)));
     o.fInvertido_Compr = d(6);
-    o.dFecha_Operacion = Valor_Fecha(Columna(q, 7));
+    o.dFecha_Operacion = q.Fecha(7);
     o.sMoneda_Operacion = s(8);
     o.sContraparte = s(9);
     o.fPactado = d(10);
@@ -159,8 +155,10 @@ bool TGeneracion_XRT::Lee_Operacion(const TFila& f, TOperacion& o) {
     o.sBanco_Destino = s(13);
     o.sCta_Origen = s(14);
     o.sCta_Destino = s(15);
+    // The other items are read to the end, as a query reads its whole result.
+    while (q.Siguiente()) {
+    }
   }
-  q.Close();
   return bHay;
 }
 
@@ -173,56 +171,56 @@ QString Sentencia_Confirmado_CtaCte_XRT() {
 
 void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                                    const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente) {
-  TQuery& q = Qry_Borra_CtaCte;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(Sentencia_Borra_CtaCte_XRT());
-    p_borra_ctacte_ =
-        Resuelve_Parametros(q, {"Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd", "Componente"});
+  TSentencia_Lote& q = Qry_Borra_CtaCte;
+  if (q.Vacia()) {
+    q.Texto(Sentencia_Borra_CtaCte_XRT());
+    q.Directa(directas_);
+    p_borra_ctacte_ = Posiciones_XRT(q, {"Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd", "Componente"});
   }
   const auto& p = p_borra_ctacte_;
-  p[0]->AsString(sEmpresa);
-  p[1]->AsString(Texto_Clave(sTransaccion_Tes));
-  p[2]->AsString(Texto_Clave(sFolio_Tes));
-  p[3]->AsString(Texto_Clave(sTransaccion_Omd));
-  p[4]->AsFloat(fFolio_Omd);
-  p[5]->AsString(Texto_Clave(sComponente));
-  q.ExecSQL();
+  q.Liga_Texto(p[0], sEmpresa);
+  q.Liga_Texto(p[1], Texto_Clave(sTransaccion_Tes));
+  q.Liga_Texto(p[2], Texto_Clave(sFolio_Tes));
+  q.Liga_Texto(p[3], Texto_Clave(sTransaccion_Omd));
+  q.Liga_Numero(p[4], fFolio_Omd);
+  q.Liga_Texto(p[5], Texto_Clave(sComponente));
+  q.Ejecuta();
 }
 
 void TGeneracion_XRT::Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
                                    const TMovimiento_XRT& m, double fFolio_Omd) {
   Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, fFolio_Omd, m.sComponente);
-  TQuery& q = Qry_Inserta_CtaCte;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
+  TSentencia_Lote& q = Qry_Inserta_CtaCte;
+  if (q.Vacia()) {
+    q.Texto(QStringLiteral(
         "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO,"
         " ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD,"
-        " NRO_CUPON_VCTO, FECHA_HORA, COMPONENTE, FECHA_OPERACION, Version)"));
-    q.SQL.Add(QStringLiteral(
+        " NRO_CUPON_VCTO, FECHA_HORA, COMPONENTE, FECHA_OPERACION, Version)\n"
         "VALUES (:Empresa, :Banco, :Cuenta, :Fecha_Mov, :Monto, :Origen, :Tran_Tes, :Folio_Tes, :Tran_Omd,"
         " :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Fecha_Operacion, :Version)"));
-    p_inserta_ctacte_ = Resuelve_Parametros(
+    q.Directa(directas_);
+    p_inserta_ctacte_ = Posiciones_XRT(
         q, {"Empresa", "Banco", "Cuenta", "Fecha_Mov", "Monto", "Origen", "Tran_Tes", "Folio_Tes", "Tran_Omd",
             "Folio_Omd", "Item", "Cupon", "Fecha_Hora", "Componente", "Fecha_Operacion", "Version"});
   }
   const auto& p = p_inserta_ctacte_;
-  p[kCtaCte_Empresa]->AsString(m.sEmpresa);
-  p[kCtaCte_Banco]->AsString(sBanco);
-  p[kCtaCte_Cuenta]->AsString(sCuenta);
-  p[kCtaCte_Fecha_Mov]->AsFecha_O_Nulo(f.dFecha_Pago);
-  p[kCtaCte_Monto]->AsFloat(m.fImporte);
-  p[kCtaCte_Origen]->AsString(kOrigen_OMD_ZEV);
-  p[kCtaCte_Tran_Tes]->AsString(m.sTransaccion_Tes);
-  p[kCtaCte_Folio_Tes]->AsString(m.sFolio_Tes);
-  p[kCtaCte_Tran_Omd]->AsString(m.sTransaccion_Omd);
-  p[kCtaCte_Folio_Omd]->AsFloat(fFolio_Omd);
-  p[kCtaCte_Item]->AsInteger(m.iItem_Omd);
-  p[kCtaCte_Cupon]->AsInteger(m.iNro_Cupon);
-  p[kCtaCte_Fecha_Hora]->AsDateTime(m.dFecha_Hora);
-  p[kCtaCte_Componente]->AsString(Texto_Clave(m.sComponente));
-  p[kCtaCte_Fecha_Operacion]->AsFecha_O_Nulo(o.dFecha_Operacion);
-  p[kCtaCte_Version]->AsInteger(m.iVersion);
-  q.ExecSQL();
+  q.Liga_Texto(p[kCtaCte_Empresa], m.sEmpresa);
+  q.Liga_Texto(p[kCtaCte_Banco], sBanco);
+  q.Liga_Texto(p[kCtaCte_Cuenta], sCuenta);
+  Liga_Fecha_O_Nulo_XRT(q, p[kCtaCte_Fecha_Mov], f.dFecha_Pago);
+  q.Liga_Numero(p[kCtaCte_Monto], m.fImporte);
+  q.Liga_Texto(p[kCtaCte_Origen], kOrigen_OMD_ZEV);
+  q.Liga_Texto(p[kCtaCte_Tran_Tes], m.sTransaccion_Tes);
+  q.Liga_Texto(p[kCtaCte_Folio_Tes], m.sFolio_Tes);
+  q.Liga_Texto(p[kCtaCte_Tran_Omd], m.sTransaccion_Omd);
+  q.Liga_Numero(p[kCtaCte_Folio_Omd], fFolio_Omd);
+  q.Liga_Entero(p[kCtaCte_Item], m.iItem_Omd);
+  q.Liga_Entero(p[kCtaCte_Cupon], m.iNro_Cupon);
+  q.Liga_Fecha(p[kCtaCte_Fecha_Hora], m.dFecha_Hora);
+  q.Liga_Texto(p[kCtaCte_Componente], Texto_Clave(m.sComponente));
+  Liga_Fecha_O_Nulo_XRT(q, p[kCtaCte_Fecha_Operacion], o.dFecha_Operacion);
+  q.Liga_Entero(p[kCtaCte_Version], m.iVersion);
+  q.Ejecuta();
 }
 
 void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas) {
@@ -392,6 +390,13 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
   }
 }
 
+void TGeneracion_XRT::Directas(bool bDirectas) {
+  directas_ = bDirectas;
+  for (TSentencia_Lote* q : {&Qry_Fuente, &Qry_Operacion, &Qry_Borra_CtaCte, &Qry_Inserta_CtaCte})
+    q->Directa(bDirectas);
+  tabla_.Directas(bDirectas);
+}
+
 bool TGeneracion_XRT::Version_Enviada(TFecha dFecha, int iVersion) {
   TQuery& q = Qry_Version_Enviada;
   if (q.SQL.Vacio())
@@ -500,57 +505,67 @@ TResultado_XRT TGeneracion_XRT::Genera(const TParametros_XRT& p) {
   parametros_clasificacion_ = p.sClasificacion.trimmed();
   flujos_.Olvida();
   numeros_.Olvida();
+  // The rows' statements go straight to the engine for this run, and are released when it ends.
+  struct TFin_Directas {
+    TGeneracion_XRT& g;
+    ~TFin_Directas() { g.Directas(false); }
+  } fin_directas{*this};
+  Directas(true);
   // What runs stopped short left in the folder, of any date, goes first.
   if (!Resuelve_Carpeta(p.sCarpeta, kCaption_Generacion_XRT)) return TResultado_XRT::Interrumpido;
 
   QList<TFila> filas;
   TFalla falla;
   try {
-    TQuery& q = Qry_Fuente;
-    if (q.SQL.Vacio()) {
-      q.SQL.Add(QStringLiteral(
+    TSentencia_Lote& q = Qry_Fuente;
+    if (q.Vacia()) {
+      QStringList sql;
+      sql << QStringLiteral(
           "SELECT a.EMPRESA, a.TRANSACCION, a.FOLIO_INTERNO, a.TIPO_MOVIMIENTO, a.FECHA_MOV, a.INTERESES_UM,"
           " a.AMORTIZACION_UM, a.MONTO_MC_MOVIMIENTO, a.FECHA_PAGO, a.TRANSACCION_OMD, a.FOLIO_INTERNO_OMD,"
-          " a.NRO_CUPON, 0 AS Anulacion FROM KX_TES_EGRING a"));
-      q.SQL.Add(QStringLiteral("WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND a.Fecha_Mov < :Hasta"));
+          " a.NRO_CUPON, 0 AS Anulacion FROM KX_TES_EGRING a");
+      sql << QStringLiteral("WHERE a.Empresa = :Empresa AND a.Fecha_Mov >= :Desde AND a.Fecha_Mov < :Hasta");
       // The flows of an annulled operation are left out.
       // Numeric folios compare with the register's in its text form.
-      q.SQL.Add(
-          QStringLiteral(
-              "AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND ((z.Transaccion = "
-              "a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND z.Folio = ") +
-          Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + QStringLiteral(")))"));
-      q.SQL.Add(QStringLiteral(
-                    "UNION ALL SELECT z.Empresa, z.Transaccion, z.Folio, 'ANULACION ', z.Fecha_hora, 0, 0, 0, "
-                    "z.Fecha_hora, z.Transaccion, b.Folio_Interno, 0, 1 FROM KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON "
-                    "b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = ") +
-                Dialecto().Folio_Texto(QStringLiteral("b.Folio_Interno")));
-      q.SQL.Add(QStringLiteral("WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND z.Fecha_hora < :Hasta"));
-      q.SQL.Add(QStringLiteral("ORDER BY 5, 13, 2, 3, 12"));
+      sql << QStringLiteral(
+                 "AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION z WHERE z.Empresa = a.Empresa AND ((z.Transaccion = "
+                 "a.Transaccion AND z.Folio = a.FOLIO_INTERNO) OR (z.Transaccion = a.TRANSACCION_OMD AND z.Folio = ") +
+                 Dialecto().Folio_Texto(QStringLiteral("a.FOLIO_INTERNO_OMD")) + QStringLiteral(")))");
+      sql << QStringLiteral(
+                 "UNION ALL SELECT z.Empresa, z.Transaccion, z.Folio, 'ANULACION ', z.Fecha_hora, 0, 0, 0, "
+                 "z.Fecha_hora, z.Transaccion, b.Folio_Interno, 0, 1 FROM KX_CTR_ANULACION z JOIN KX_TRA_OMD b ON "
+                 "b.Empresa = z.Empresa AND b.Transaccion = z.Transaccion AND z.Folio = ") +
+                 Dialecto().Folio_Texto(QStringLiteral("b.Folio_Interno"));
+      sql << QStringLiteral("WHERE z.Empresa = :Empresa AND z.Fecha_hora >= :Desde AND z.Fecha_hora < :Hasta");
+      sql << QStringLiteral("ORDER BY 5, 13, 2, 3, 12");
+      q.Texto(sql.join(QLatin1Char('\n')));
+      q.Directa(directas_);
     }
-    q.ParamByName(QStringLiteral("Empresa")).AsString(sempresa_usuario);
-    q.ParamByName(QStringLiteral("Desde")).AsDateTime(p.dDesde.Solo_Fecha());
-    q.ParamByName(QStringLiteral("Hasta")).AsDateTime(p.dHasta.Solo_Fecha().Suma_Dias(1));
-    q.Open();
-    filas.reserve(q.RecordCount());
-    for (q.First(); !q.Eof(); q.Next()) {
+    q.Liga_Texto(q.Indice(QStringLiteral("Empresa")), sempresa_usuario);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Desde")), p.dDesde.Solo_Fecha());
+    q.Liga_Fecha(q.Indice(QStringLiteral("Hasta")), p.dHasta.Solo_Fecha().Suma_Dias(1));
+    q.Abre();
+    // Every row is read before the first is written, as a query reads its whole result; the
+    // columns as its result holds them.
+    while (q.Siguiente()) {
+      auto n = [&q](int i) { return Valor_Numero(q.Valor_Consulta(i)); };
+      auto e = [&q](int i) { return static_cast<int>(Valor_Entero(q.Valor_Consulta(i))); };
       TFila f;
-      f.sEmpresa = Valor_Texto(Columna(q, 0));
-      f.sTransaccion = Valor_Texto(Columna(q, 1));
-      f.sFolio = Valor_Texto(Columna(q, 2));
-      f.sTipo_Movimiento = Valor_Texto(Columna(q, 3));
-      f.dFecha_Mov = Valor_Fecha(Columna(q, 4));
-      f.fIntereses = Valor_Numero(Columna(q, 5));
-      f.fAmortizacion = Valor_Numero(Columna(q, 6));
-      f.fMonto_MC = Valor_Numero(Columna(q, 7));
-      f.dFecha_Pago = Valor_Fecha(Columna(q, 8));
-      f.sTransaccion_Omd = Valor_Texto(Columna(q, 9));
-      f.fFolio_Omd = Valor_Numero(Columna(q, 10));
-      f.iNro_Cupon = static_cast<int>(Valor_Entero(Columna(q, 11)));
-      f.bAnulacion = static_cast<int>(Valor_Entero(Columna(q, 12))) != 0;
+      f.sEmpresa = q.Texto(0);
+      f.sTransaccion = q.Texto(1);
+      f.sFolio = q.Texto(2);
+      f.sTipo_Movimiento = q.Texto(3);
+      f.dFecha_Mov = q.Fecha(4);
+      f.fIntereses = n(5);
+      f.fAmortizacion = n(6);
+      f.fMonto_MC = n(7);
+      f.dFecha_Pago = q.Fecha(8);
+      f.sTransaccion_Omd = q.Texto(9);
+      f.fFolio_Omd = n(10);
+      f.iNro_Cupon = e(11);
+      f.bAnulacion = e(12) != 0;
       filas.append(std::move(f));
     }
-    q.Close();
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return TResultado_XRT::Interrumpido;

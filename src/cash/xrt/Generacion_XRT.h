@@ -18,6 +18,7 @@ class QDir;
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Interfaz_XRT.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 
 inline const QString kCaption_Generacion_XRT = QStringLiteral("Genera Archivo XRT");
@@ -119,12 +120,17 @@ class TGeneracion_XRT {
   TNumeros_XRT numeros_;
   TTabla_XRT tabla_;
   TIdentidad_Base_XRT identidad_;
-  TQuery Qry_Fuente;
-  TQuery Qry_Operacion;
-  TQuery Qry_Borra_CtaCte;
-  TQuery Qry_Inserta_CtaCte;
-  std::array<TParametro*, 6> p_borra_ctacte_{};
-  std::array<TParametro*, 16> p_inserta_ctacte_{};
+  // The statements each row sends use the engine's own statement during a generation only
+  // (released at its end, before the connection may close).
+  void Directas(bool bDirectas);
+  bool directas_ = false;
+  TSentencia_Lote Qry_Fuente;
+  TSentencia_Lote Qry_Operacion;
+  TSentencia_Lote Qry_Borra_CtaCte;
+  TSentencia_Lote Qry_Inserta_CtaCte;
+  std::array<int, 3> p_operacion_{};
+  std::array<int, 6> p_borra_ctacte_{};
+  std::array<int, 16> p_inserta_ctacte_{};
   TQuery Qry_Anulables;
   TQuery Qry_Registra_Anulacion;
   TQuery Qry_Confirmado;

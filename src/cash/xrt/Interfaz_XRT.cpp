@@ -25,6 +25,13 @@ const QString kOrden_Flujo = QStringLiteral("ORDER BY COALESCE(f.Componente, '')
 
 }  // namespace
 
+void Liga_Fecha_O_Nulo_XRT(TSentencia_Lote& q, int i, TFecha d) {
+  if (d.Es_Nula())
+    q.Liga_Nulo(i);
+  else
+    q.Liga_Fecha(i, d);
+}
+
 void Define_Lista_Errores_XRT(TTablaMemoria& t) {
   t.Limpia_Definicion();
   t.Agrega_Campo(QStringLiteral("Error"), TTipoCampo::Texto, 60);
@@ -184,47 +191,49 @@ bool TTabla_XRT::Hay_Enviados(const QString& sEmpresa, const QStringList& numero
   if (!h.q) {
     // One count per number, each on the index (a list of values would build a table of them
     // first).
-    h.q = std::make_unique<TQuery>();
+    h.q = std::make_unique<TSentencia_Lote>();
     QStringList partes;
     for (qsizetype i = 0; i < n; ++i)
       partes << QStringLiteral(
                     "SELECT COUNT(*) AS Filas FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = 'ZEV' AND "
                     "Numero_Operacion = :Numero") +
                     QString::number(i);
-    h.q->SQL.Add(partes.join(QStringLiteral(" UNION ALL ")));
-    h.p.push_back(&h.q->ParamByName(QLatin1StringView("Empresa")));
-    for (qsizetype i = 0; i < n; ++i) h.p.push_back(&h.q->ParamByName(QStringLiteral("Numero") + QString::number(i)));
+    h.q->Texto(partes.join(QStringLiteral(" UNION ALL ")));
+    h.q->Directa(directas_);
+    h.p.push_back(h.q->Indice(QStringLiteral("Empresa")));
+    for (qsizetype i = 0; i < n; ++i) h.p.push_back(h.q->Indice(QStringLiteral("Numero") + QString::number(i)));
   }
-  h.p[0]->AsString(sEmpresa);
-  for (qsizetype i = 0; i < n; ++i) h.p[static_cast<size_t>(i + 1)]->AsString(numeros[i]);
-  TQuery& q = *h.q;
-  q.Open();
+  TSentencia_Lote& q = *h.q;
+  q.Liga_Texto(h.p[0], sEmpresa);
+  for (qsizetype i = 0; i < n; ++i) q.Liga_Texto(h.p[static_cast<size_t>(i + 1)], numeros[i]);
+  q.Abre();
+  // Every count is read, as a query reads its whole result.
   bool bHay = false;
-  for (int i = 0; i < q.RecordCount() && !bHay; ++i) bHay = Valor_Entero(q.Valor(i, 0)) > 0;
-  q.Close();
+  while (q.Siguiente())
+    if (Valor_Entero(q.Valor_Consulta(0)) > 0) bHay = true;
   return bHay;
 }
 
-int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
-  TQuery& q = Qry_Borra;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
-        "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero"));
-    p_borra_ = Resuelve_Parametros(q, {"Empresa", "Origen", "Numero"});
-  }
-  p_borra_[0]->AsString(sEmpresa);
-  p_borra_[1]->AsString(sOrigen);
-  p_borra_[2]->AsString(sNumero_Operacion);
-  return q.ExecSQL();
-}
-
-void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
-  Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
-  Agrega(m);
-}
-
 namespace {
+
+const QString kSentencia_Borra = QStringLiteral(
+    "DELETE FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = :Origen AND Numero_Operacion = :Numero");
+const char* const kNombres_Borra[] = {"Empresa", "Origen", "Numero"};
+
+const QString kSentencia_Inserta = QStringLiteral(
+    "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion,"
+    " fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV,"
+    " TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV,"
+    " NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION)\n"
+    "VALUES (:Empresa, :Origen, :Fecha, :Cod_Flujo, :Cuenta, :Cod_Presup, :Fecha_Operacion, :Fecha_Valor,"
+    " :Importe, :Signo, :Numero, :Texto, :Contraparte, :Concepto, :AMY, :Fecha_Mov_ZEV, :Tran_Tes, :Folio_Tes,"
+    " :Tran_Omd, :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Version)");
 // The parameters of the insert, in the order of its text.
+const char* const kNombres_Inserta[] = {"Empresa",       "Origen",          "Fecha",       "Cod_Flujo",  "Cuenta",
+                                        "Cod_Presup",    "Fecha_Operacion", "Fecha_Valor", "Importe",    "Signo",
+                                        "Numero",        "Texto",           "Contraparte", "Concepto",   "AMY",
+                                        "Fecha_Mov_ZEV", "Tran_Tes",        "Folio_Tes",   "Tran_Omd",   "Folio_Omd",
+                                        "Item",          "Cupon",           "Fecha_Hora",  "Componente", "Version"};
 enum TParam_Inserta {
   kEmpresa,
   kOrigen,
@@ -252,55 +261,116 @@ enum TParam_Inserta {
   kComponente,
   kVersion
 };
+
+// The values of a statement by the position of their names in its list: in a batch statement
+// that goes straight to the engine, or in a query.
+struct TLiga_Lote {
+  TSentencia_Lote& q;
+  const int* p;
+  void Texto(int i, const QString& v) { q.Liga_Texto(p[i], v); }
+  void Numero(int i, double v) { q.Liga_Numero(p[i], v); }
+  void Entero(int i, qint64 v) { q.Liga_Entero(p[i], v); }
+  void Fecha_O_Nulo(int i, TFecha d) { Liga_Fecha_O_Nulo_XRT(q, p[i], d); }
+  void Nulo(int i) { q.Liga_Nulo(p[i]); }
+};
+struct TLiga_Consulta {
+  TParametro* const* p;
+  void Texto(int i, const QString& v) { p[i]->AsString(v); }
+  void Numero(int i, double v) { p[i]->AsFloat(v); }
+  void Entero(int i, qint64 v) { p[i]->AsInteger(v); }
+  void Fecha_O_Nulo(int i, TFecha d) { p[i]->AsFecha_O_Nulo(d); }
+  void Nulo(int i) { p[i]->Clear(); }
+};
+
+template <class TLiga>
+void Liga_Movimiento(TLiga l, const TMovimiento_XRT& m) {
+  l.Texto(kEmpresa, m.sEmpresa);
+  l.Texto(kOrigen, m.sOrigen);
+  l.Fecha_O_Nulo(kFecha, m.dFecha);
+  l.Texto(kCod_Flujo, m.sCod_Flujo);
+  l.Texto(kCuenta, m.sCuenta);
+  l.Texto(kCod_Presup, m.sCod_Presup);
+  l.Fecha_O_Nulo(kFecha_Operacion, m.dFecha_Operacion);
+  l.Fecha_O_Nulo(kFecha_Valor, m.dFecha_Valor);
+  l.Numero(kImporte, m.fImporte);
+  l.Texto(kSigno, m.sSigno);
+  l.Texto(kNumero, m.sNumero_Operacion);
+  l.Texto(kTexto, m.sTexto);
+  l.Texto(kContraparte, m.sContraparte);
+  l.Texto(kConcepto, m.sConcepto);
+  l.Entero(kAMY, m.iAMY);
+  l.Fecha_O_Nulo(kFecha_Mov_ZEV, m.dFecha_Movimiento_ZEV);
+  l.Texto(kTran_Tes, m.sTransaccion_Tes);
+  l.Texto(kFolio_Tes, m.sFolio_Tes);
+  l.Texto(kTran_Omd, m.sTransaccion_Omd);
+  l.Texto(kFolio_Omd, m.sFolio_Omd);
+  l.Entero(kItem, m.iItem_Omd);
+  l.Entero(kCupon, m.iNro_Cupon);
+  l.Fecha_O_Nulo(kFecha_Hora, m.dFecha_Hora);
+  l.Texto(kComponente, Texto_Clave(m.sComponente));
+  if (m.iVersion > 0)
+    l.Entero(kVersion, m.iVersion);
+  else
+    l.Nulo(kVersion);
+}
+
 }  // namespace
 
+int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
+  if (directas_) {
+    TSentencia_Lote& q = Lote_Borra;
+    if (q.Vacia()) {
+      q.Texto(kSentencia_Borra);
+      q.Directa(true);
+      pos_borra_ = Posiciones_XRT(q, kNombres_Borra);
+    }
+    q.Liga_Texto(pos_borra_[0], sEmpresa);
+    q.Liga_Texto(pos_borra_[1], sOrigen);
+    q.Liga_Texto(pos_borra_[2], sNumero_Operacion);
+    return q.Ejecuta();
+  }
+  TQuery& q = Qry_Borra;
+  if (q.SQL.Vacio()) {
+    q.SQL.Add(kSentencia_Borra);
+    p_borra_ = Resuelve_Parametros(q, kNombres_Borra);
+  }
+  p_borra_[0]->AsString(sEmpresa);
+  p_borra_[1]->AsString(sOrigen);
+  p_borra_[2]->AsString(sNumero_Operacion);
+  return q.ExecSQL();
+}
+
+void TTabla_XRT::Directas(bool bDirectas) {
+  directas_ = bDirectas;
+  for (THay& h : hay_)
+    if (h.q) h.q->Directa(bDirectas);
+  Lote_Borra.Directa(bDirectas);
+  Lote_Inserta.Directa(bDirectas);
+}
+
+void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
+  Borra(m.sEmpresa, m.sOrigen, m.sNumero_Operacion);
+  Agrega(m);
+}
+
 void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
+  if (directas_) {
+    TSentencia_Lote& q = Lote_Inserta;
+    if (q.Vacia()) {
+      q.Texto(kSentencia_Inserta);
+      q.Directa(true);
+      pos_inserta_ = Posiciones_XRT(q, kNombres_Inserta);
+    }
+    Liga_Movimiento(TLiga_Lote{q, pos_inserta_.data()}, m);
+    q.Ejecuta();
+    return;
+  }
   TQuery& q = Qry_Inserta;
   if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
-        "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion,"
-        " fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV,"
-        " TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV,"
-        " NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION)"));
-    q.SQL.Add(QStringLiteral(
-        "VALUES (:Empresa, :Origen, :Fecha, :Cod_Flujo, :Cuenta, :Cod_Presup, :Fecha_Operacion, :Fecha_Valor,"
-        " :Importe, :Signo, :Numero, :Texto, :Contraparte, :Concepto, :AMY, :Fecha_Mov_ZEV, :Tran_Tes, :Folio_Tes,"
-        " :Tran_Omd, :Folio_Omd, :Item, :Cupon, :Fecha_Hora, :Componente, :Version)"));
-    p_inserta_ = Resuelve_Parametros(
-        q, {"Empresa",     "Origen",        "Fecha",      "Cod_Flujo", "Cuenta",   "Cod_Presup",  "Fecha_Operacion",
-            "Fecha_Valor", "Importe",       "Signo",      "Numero",    "Texto",    "Contraparte", "Concepto",
-            "AMY",         "Fecha_Mov_ZEV", "Tran_Tes",   "Folio_Tes", "Tran_Omd", "Folio_Omd",   "Item",
-            "Cupon",       "Fecha_Hora",    "Componente", "Version"});
+    q.SQL.Text(kSentencia_Inserta);
+    p_inserta_ = Resuelve_Parametros(q, kNombres_Inserta);
   }
-  const auto& p = p_inserta_;
-  p[kEmpresa]->AsString(m.sEmpresa);
-  p[kOrigen]->AsString(m.sOrigen);
-  p[kFecha]->AsFecha_O_Nulo(m.dFecha);
-  p[kCod_Flujo]->AsString(m.sCod_Flujo);
-  p[kCuenta]->AsString(m.sCuenta);
-  p[kCod_Presup]->AsString(m.sCod_Presup);
-  p[kFecha_Operacion]->AsFecha_O_Nulo(m.dFecha_Operacion);
-  p[kFecha_Valor]->AsFecha_O_Nulo(m.dFecha_Valor);
-  p[kImporte]->AsFloat(m.fImporte);
-  p[kSigno]->AsString(m.sSigno);
-  p[kNumero]->AsString(m.sNumero_Operacion);
-  p[kTexto]->AsString(m.sTexto);
-  p[kContraparte]->AsString(m.sContraparte);
-  p[kConcepto]->AsString(m.sConcepto);
-  p[kAMY]->AsInteger(m.iAMY);
-  p[kFecha_Mov_ZEV]->AsFecha_O_Nulo(m.dFecha_Movimiento_ZEV);
-  p[kTran_Tes]->AsString(m.sTransaccion_Tes);
-  p[kFolio_Tes]->AsString(m.sFolio_Tes);
-  p[kTran_Omd]->AsString(m.sTransaccion_Omd);
-  p[kFolio_Omd]->AsString(m.sFolio_Omd);
-  p[kItem]->AsInteger(m.iItem_Omd);
-  p[kCupon]->AsInteger(m.iNro_Cupon);
-  p[kFecha_Hora]->AsFecha_O_Nulo(m.dFecha_Hora);
-  p[kComponente]->AsString(Texto_Clave(m.sComponente));
-  if (m.iVersion > 0)
-    p[kVersion]->AsInteger(m.iVersion);
-  else
-    p[kVersion]->Clear();
+  Liga_Movimiento(TLiga_Consulta{p_inserta_.data()}, m);
   q.ExecSQL();
 }
 

@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "Consulta.h"
 #include "Fecha.h"
+#include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
 
 inline const QString kSeccion_XRT = QStringLiteral("XRT");
@@ -128,22 +130,42 @@ class TTabla_XRT {
   int Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion);
   // One more than the greatest version of the rows of the movement date (1 when none).
   int Siguiente_Version(TFecha dFecha);
+  // Whether the statements a row sends (Hay_Enviados, Borra, Agrega) use the engine's own
+  // statement (TSentencia_Lote::Directa); false releases them, before the connection closes.
+  void Directas(bool bDirectas);
 
  private:
   TQuery Qry_Enviado;
-  // Hay_Enviados' statement for n numbers at position n - 1, with its parameters (the company
-  // first).
+  // Hay_Enviados' statement for n numbers at position n - 1, with the positions of its values
+  // (the company first).
   struct THay {
-    std::unique_ptr<TQuery> q;
-    std::vector<TParametro*> p;
+    std::unique_ptr<TSentencia_Lote> q;
+    std::vector<int> p;
   };
   std::vector<THay> hay_;
+  bool directas_ = false;
+  // Borra and Agrega: straight to the engine during a generation, through their queries otherwise.
+  TSentencia_Lote Lote_Borra;
+  TSentencia_Lote Lote_Inserta;
+  std::array<int, 3> pos_borra_{};
+  std::array<int, 25> pos_inserta_{};
   TQuery Qry_Borra;
   TQuery Qry_Inserta;
-  TQuery Qry_Version;
   std::array<TParametro*, 3> p_borra_{};
   std::array<TParametro*, 25> p_inserta_{};
+  TQuery Qry_Version;
 };
+
+// The positions of the values named in a batch statement's text, in that order, each looked up
+// once; a name the text lacks raises EErrorBaseDatos.
+template <size_t N>
+std::array<int, N> Posiciones_XRT(const TSentencia_Lote& q, const char* const (&nombres)[N]) {
+  std::array<int, N> r{};
+  for (size_t i = 0; i < N; ++i) r[i] = q.Indice(QLatin1String(nombres[i]));
+  return r;
+}
+// A date bound as a query's AsFecha_O_Nulo binds it: the zero date as NULL.
+void Liga_Fecha_O_Nulo_XRT(TSentencia_Lote& q, int i, TFecha d);
 
 // Empty text bound as text, never as NULL (a null QString binds NULL).
 inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }

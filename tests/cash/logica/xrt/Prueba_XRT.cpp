@@ -248,6 +248,31 @@ TEST_F(PruebaXRT, Una_Segunda_Generacion_No_Escribe_Archivos) {
   EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), 7);
 }
 
+// A run's statements are its own: the same generator, once another database is opened, writes
+// that one's rows (a copy taken before the first run gets the same rows and file) and nothing more
+// into the first.
+TEST_F(PruebaXRT, El_Mismo_Generador_Escribe_En_La_Base_Abierta_Despues) {
+  const QString sOtra = Carpeta() + QStringLiteral("/otra.db");
+  Ejecuta("VACUUM INTO '" + sOtra + "'");
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros(4, 4)), TResultado_XRT::Terminado);
+  const int iZev = Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'");
+  const int iCtaCte = Filas("KX_TES_CTACTE");
+  ASSERT_GT(iZev, 0);
+  QString error;
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(sOtra, &error)) << error.toStdString();
+  TParametros_XRT p = Parametros(4, 4);
+  p.sCarpeta = Carpeta() + QStringLiteral("/salida_otra");
+  ASSERT_TRUE(QDir().mkpath(p.sCarpeta));
+  ASSERT_EQ(g.Genera(p), TResultado_XRT::Terminado) << dialogos->Textos().join("\n").toStdString();
+  EXPECT_EQ(Lee(p.sCarpeta + "/XRT0403001.TXT"), Lee(salida_dir + "/XRT0403001.TXT"));
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), iZev);
+  EXPECT_EQ(Filas("KX_TES_CTACTE"), iCtaCte);
+  ASSERT_TRUE(dmBaseDatos->Abre_Local(Archivo_BD(), &error)) << error.toStdString();
+  EXPECT_EQ(Filas("KX_XRT_MOVIMIENTOS", "origen = 'ZEV'"), iZev);
+  EXPECT_EQ(Filas("KX_TES_CTACTE"), iCtaCte);
+}
+
 // A movement's mappings whose numbers were sent before, or that share a number with an earlier
 // mapping of the movement, write no line and no row; the others are sent.
 TEST_F(PruebaXRT, Solo_Se_Envian_Los_Numeros_De_Un_Movimiento_Que_No_Estan_Enviados) {
