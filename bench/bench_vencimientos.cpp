@@ -4,10 +4,11 @@
 // sizes: the same rows inserted by raw SQLite prepared statements in one transaction (the floor),
 // and raw SQLite sending the calculation's own statements (per holding the read of its rows; per
 // coupon the rewrite in place or the insert; the folio blocks; a commit at the first holding
-// boundary after every 30,000 rows); and, on the small book, the writer alone. The coupons of each
-// holding come from a generated schedule, so the figures measure selection, conversion, rounding
-// and writing, not the development-table engine. It prints the calculation's cost per row at
-// both sizes and its ratio to the floor.
+// boundary after every 30,000 rows; the copy of the log at the end); and, on the small book, the
+// writer alone. The coupons of each holding come from a generated schedule, so the figures
+// measure selection, conversion, rounding and writing, not the development-table engine. It
+// prints the calculation's cost per row at both sizes (the small book's over several runs) and
+// its ratio to the floor.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -256,6 +257,7 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
+  double filas_corridas = 0;  // the rows of every measured run
   for (auto _ : state) {
     state.PauseTiming();
     // Closed with the timing paused, as the raw baselines close theirs.
@@ -274,8 +276,9 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     calculo.Ejecuta(p);
     Pasa_Registro(dmBaseDatos->Conexion_BaseDatos());
     state.PauseTiming();
-    state.counters["filas"] = calculo.Filas_Escritas();
-    state.counters["filas_por_s"] = benchmark::Counter(calculo.Filas_Escritas(), benchmark::Counter::kIsRate);
+    filas_corridas += calculo.Filas_Escritas();
+    state.counters["filas"] = filas_corridas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas_corridas, benchmark::Counter::kIsRate);
     state.counters["errores"] = static_cast<double>(calculo.Errores().size());
     entorno.reset();
     // A skipped run leaves the loop with the timing paused.
@@ -293,6 +296,7 @@ void BM_Grabador_Solo(benchmark::State& state) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
+  double filas_corridas = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto entorno = std::make_unique<TEntorno>(QStringLiteral("grabador.db"), n);
@@ -318,8 +322,9 @@ void BM_Grabador_Solo(benchmark::State& state) {
       t.Confirmar();
     }
     state.PauseTiming();
-    state.counters["filas"] = filas;
-    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    filas_corridas += filas;
+    state.counters["filas"] = filas_corridas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas_corridas, benchmark::Counter::kIsRate);
     entorno.reset();
     state.ResumeTiming();
   }
@@ -500,6 +505,7 @@ void BM_SQLite_Directo(benchmark::State& state) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
+  double filas_corridas = 0;
   for (auto _ : state) {
     state.PauseTiming();
     sqlite3* db = Abre_Copia_Plantilla("directo.db", n);
@@ -525,8 +531,9 @@ void BM_SQLite_Directo(benchmark::State& state) {
     sqlite3_exec(db, kPasa_Registro, nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
-    state.counters["filas"] = filas;
-    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    filas_corridas += filas;
+    state.counters["filas"] = filas_corridas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas_corridas, benchmark::Counter::kIsRate);
     state.ResumeTiming();
   }
 }
@@ -550,6 +557,7 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
+  double filas_corridas = 0;
   for (auto _ : state) {
     state.PauseTiming();
     sqlite3* db = Abre_Copia_Plantilla("mismas.db", n);
@@ -617,8 +625,9 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     sqlite3_exec(db, kPasa_Registro, nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
-    state.counters["filas"] = filas;
-    state.counters["filas_por_s"] = benchmark::Counter(filas, benchmark::Counter::kIsRate);
+    filas_corridas += filas;
+    state.counters["filas"] = filas_corridas;
+    state.counters["filas_por_s"] = benchmark::Counter(filas_corridas, benchmark::Counter::kIsRate);
     // Every row written, those of the earlier run's holdings in place.
     if (filas != n * kCupones || reescritas != n / 2 * kCupones) {
       state.SkipWithError("no se escribieron todas las filas");
@@ -630,21 +639,18 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SQLite_Directo)
-    ->Arg(kTenencias_Chica)
-    ->Arg(Tenencias_Grande())
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// A run of the small book lasts about a second, and its pages otherwise stay in the processor's
+// cache: a busy moment of a shared machine slows it most. Its figure is taken over several runs.
+constexpr int kCorridas_Chica = 5;
+BENCHMARK(BM_SQLite_Directo)->Arg(kTenencias_Chica)->Iterations(kCorridas_Chica)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Directo)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SQLite_Mismas_Sentencias)
     ->Arg(kTenencias_Chica)
-    ->Arg(Tenencias_Grande())
-    ->Iterations(1)
+    ->Iterations(kCorridas_Chica)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Calculo_Vencimientos)
-    ->Arg(kTenencias_Chica)
-    ->Arg(Tenencias_Grande())
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Mismas_Sentencias)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculo_Vencimientos)->Arg(kTenencias_Chica)->Iterations(kCorridas_Chica)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculo_Vencimientos)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grabador_Solo)->Arg(kTenencias_Chica)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
