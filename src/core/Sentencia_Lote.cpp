@@ -363,6 +363,16 @@ void Ejecuta_Pragma(sqlite3* base, const QByteArray& sql) {
 }
 }  // namespace
 
+QByteArray Marca_Cambios_Base() {
+  sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
+  if (!base) return {};
+  const long long datos = Pragma_Entero(base, "PRAGMA data_version");
+  const long long esquema = Pragma_Entero(base, "PRAGMA schema_version");
+  if (datos < 0 || esquema < 0) return {};
+  return QByteArray::number(datos) + ' ' + QByteArray::number(esquema) + ' ' +
+         QByteArray::number(static_cast<qint64>(sqlite3_total_changes64(base)));
+}
+
 TLectura_En_Memoria::TLectura_En_Memoria() {
   base_ = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
   if (!base_) return;

@@ -426,6 +426,43 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
 
+// Whether any day of the range can find flows in each scan that books often leave empty, as one
+// row: the first selection's pending flows, the second's pending and settled ones. Each test
+// holds every flow that scan takes on some day of the range: a flow pending at the end of a day
+// it is due by is unpaid, or paid later than it is due; an opened account's flows start from
+// the day after "Fecha Desde" or after an opening, the earliest a day before "Fecha Desde".
+QString Flujos_Del_Rango() {
+  const auto pendiente = [](const QString& a) {
+    return QStringLiteral(" AND (%1.Fecha_Pago IS NULL OR %1.Fecha_Pago > %1.Fecha_Mov OR %1.MONTO_MC_PAGADO = 0)")
+        .arg(a);
+  };
+  const auto sin_banco = [](const QString& a) {
+    return QStringLiteral("(%1.CODIGO_BANCO IS NULL OR %1.CODIGO_BANCO = ' ') AND ").arg(a);
+  };
+  const auto existe = [](const QString& a, const QString& condicion) {
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM KX_TES_EGRING %1 WHERE ").arg(a) + condicion +
+           QStringLiteral(") THEN 1 ELSE 0 END");
+  };
+  const auto seleccionada = [](const QString& a) {
+    return Condicion_Seleccionada(a + QStringLiteral(".Empresa"), a + QStringLiteral(".CARTERA"));
+  };
+  return QStringLiteral("SELECT ") +
+         existe(QStringLiteral("e"),
+                seleccionada(QStringLiteral("e")) +
+                    QStringLiteral(" AND e.Fecha_Mov >= :Desde_Ant AND e.Fecha_Mov < :Hasta_Sig "
+                                   "AND e.CODIGO_BANCO IS NOT NULL AND e.CUENTA_BANCO IS NOT NULL") +
+                    pendiente(QStringLiteral("e"))) +
+         QStringLiteral(", ") +
+         existe(QStringLiteral("f"), sin_banco(QStringLiteral("f")) + seleccionada(QStringLiteral("f")) +
+                                         QStringLiteral(" AND f.Fecha_Mov >= :Desde AND f.Fecha_Mov < :Hasta_Sig") +
+                                         pendiente(QStringLiteral("f"))) +
+         QStringLiteral(", ") +
+         existe(
+             QStringLiteral("g"),
+             sin_banco(QStringLiteral("g")) + seleccionada(QStringLiteral("g")) +
+                 QStringLiteral(" AND g.Fecha_Pago >= :Desde AND g.Fecha_Pago < :Hasta_Sig AND g.MONTO_MC_PAGADO > 0"));
+}
+
 // The opened accounts of the day (with an opening date), each with the first date of its flows
 // (the day after its opening) and its currency in force on the day; an account with no version in
 // force is not there.
@@ -443,7 +480,7 @@ QStringList Selecciones_Dia_Saldo_Caja() {
   QStringList s{Seleccion(true), Seleccion(false), Cuentas_Abiertas()};
   for (bool con_cuenta : {true, false})
     for (bool liquidado : {false, true}) s << Exploracion_Flujos(con_cuenta, liquidado);
-  return s;
+  return s << Flujos_Del_Rango();
 }
 
 namespace {
@@ -868,6 +905,11 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencias_Dia Sentencias;
   TTextos_Lineas Textos;
   size_t iLeidas[2] = {0, 0};  // the lines each selection read on the day before
+  // The flow scans no day of the range needs, [first, second selection][pending, settled], as
+  // Flujos_Del_Rango found them on a database that has not changed since (sMarca, taken as each
+  // day ends; empty where the engine gives no mark, when every scan runs).
+  bool bSin_Flujos[2][2] = {{false, false}, {false, false}};
+  QByteArray sMarca;
   int iDia = 0, iDias = 0;
 };
 
@@ -1134,6 +1176,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
         resultado = TResultado_Saldo_Caja::Detenido;
         break;
       }
+      // Inside the day's transaction: no other connection writes before its commit.
+      e.sMarca = Marca_Cambios_Base();
       if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
@@ -1273,6 +1317,24 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   };
   errores_.clear();
   e.Saldos.Limpia();
+  // The flows of the range are looked at again only once the database has changed since the day
+  // before ended (a save between days, another connection's commit).
+  if (const QByteArray marca = Marca_Cambios_Base(); marca.isEmpty() || marca != e.sMarca) {
+    e.sMarca.clear();
+    for (auto& s : e.bSin_Flujos) s[0] = s[1] = false;
+    if (!marca.isEmpty()) {
+      TQuery& q = e.Sentencias.De(Flujos_Del_Rango());
+      q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+      q.ParamByName(QStringLiteral("Desde")).AsDateTime(e.p.dFecha_Desde);
+      q.ParamByName(QStringLiteral("Desde_Ant")).AsDateTime(e.p.dFecha_Desde.Suma_Dias(-1));
+      q.ParamByName(QStringLiteral("Hasta_Sig")).AsDateTime(e.p.dFecha_Hasta.Suma_Dias(1));
+      q.Open();
+      e.bSin_Flujos[0][0] = q.Fields(0).AsInteger() == 0;
+      e.bSin_Flujos[1][0] = q.Fields(1).AsInteger() == 0;
+      e.bSin_Flujos[1][1] = q.Fields(2).AsInteger() == 0;
+      q.Close();
+    }
+  }
   Purga_Tablas_Trabajo(&e.Sentencias);
 
   Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
@@ -1377,7 +1439,8 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // flows; the statements are prepared on their first use in the run.
 // iLeidas: the lines read the day before, read again today with the day's own.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], TSentencia_Lote* cuentas,
-                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
+                                  const bool (&bSin_Flujos)[2], const TListas_Transaccion& listas, TFecha dDia,
+                                  TFecha dDesde, size_t& iLeidas) {
   const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
@@ -1393,8 +1456,9 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   TCuentas_Abiertas abiertas;
   if (con_cuenta) abiertas.Lee(abre(*cuentas, Cuentas_Abiertas()));
   for (const bool liquidado : {false, true})
-    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
-               con_cuenta ? &abiertas : nullptr, leidas);
+    if (!bSin_Flujos[liquidado])
+      Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
+                 con_cuenta ? &abiertas : nullptr, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
@@ -1402,8 +1466,8 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 }  // namespace
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.bSin_Flujos[0],
+                                                   e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1438,8 +1502,8 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 }
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.bSin_Flujos[1], e.Listas,
+                                                   dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
