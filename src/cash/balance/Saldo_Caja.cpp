@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +39,41 @@ class TSentencias_Dia {
 
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> sentencias_;
+};
+
+// The accounts of the window's flows up to the end of a day (company, portfolio, bank and account
+// as the flows hold them), kept by a run from one day to the next while the database does not
+// change: a day adds those of its own flows.
+class TCuentas_Flujos {
+ public:
+  bool bLeidas = false;  // false: read again from the window's start
+  std::vector<std::array<QVariant, 4>> filas;
+  TSentencia_Lote sentencia;
+  // Adds the rows of q not there yet (each value's type and text tell them apart).
+  void Agrega(TSentencia_Lote& q) {
+    for (q.Abre(); q.Siguiente();) {
+      std::array<QVariant, 4> f;
+      QString clave;
+      for (int c = 0; c < 4; ++c) {
+        f[c] = q.Valor(c);
+        clave += QString::number(f[c].isNull() ? -1 : f[c].typeId()) + QChar(1) +
+                 (f[c].typeId() == QMetaType::Double ? QString::number(f[c].toDouble(), 'g', 17) : f[c].toString()) +
+                 QChar(2);
+      }
+      if (!vistas_.contains(clave)) {
+        vistas_.insert(clave);
+        filas.push_back(std::move(f));
+      }
+    }
+  }
+  void Limpia() {
+    filas.clear();
+    vistas_.clear();
+    bLeidas = false;
+  }
+
+ private:
+  QSet<QString> vistas_;
 };
 
 QString Condicion_Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
@@ -910,6 +946,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   // day ends; empty where the engine gives no mark, when every scan runs).
   bool bSin_Flujos[2][2] = {{false, false}, {false, false}};
   QByteArray sMarca;
+  // The accounts of the window's flows up to the day before's end, kept while sMarca holds.
+  TCuentas_Flujos Cuentas_Flujos;
   int iDia = 0, iDias = 0;
 };
 
@@ -1097,7 +1135,7 @@ namespace {
 
 // Runs a statement of the day with the run's values bound where it names them.
 void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
-                 TSentencias_Dia* sentencias = nullptr) {
+                 TSentencias_Dia* sentencias = nullptr, const QList<QPair<QString, QVariant>>& valores = {}) {
   TQuery propia;
   if (!sentencias) propia.SQL.Add(sql);
   TQuery& q = sentencias ? sentencias->De(sql) : propia;
@@ -1111,6 +1149,7 @@ void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana
   liga("Desde_Ant", dDesde.Suma_Dias(-1));
   liga("Ventana", dVentana);
   liga("Creacion", dCreacion);
+  for (const auto& [nombre, valor] : valores) q.ParamByName(nombre).Value(valor);
   q.ExecSQL();
 }
 
@@ -1193,6 +1232,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
     for (TSentencia_Lote& q : seleccion) q.Libera();
   e.Sen_Saldo.Libera();
   e.Sen_Cuentas.Libera();
+  e.Cuentas_Flujos.sentencia.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own),
   // purged after the rollback; one box, with the first cause.
   const auto purga = [&error] {
@@ -1246,7 +1286,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
 // The accounts with activity in the window of the day and their openings: tmp_banco (both
 // statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
 void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
-                                            TSentencias_Dia* sentencias) {
+                                            TSentencias_Dia* sentencias, TCuentas_Flujos* cuentas) {
   const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion, sentencias); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
@@ -1257,24 +1297,70 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
       QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("m.Empresa"), QStringLiteral("m.Cartera"));
   const QString sel_o =
       QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("o.Empresa"), QStringLiteral("o.Cartera"));
-  // The accounts with activity in the window.
-  corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
-                       "x.empresa, x.cartera, x.banco, x.cta_cte") +
-        kCreados +
-        QStringLiteral(" FROM (SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, "
-                       "e.CUENTA_BANCO AS cta_cte FROM KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND "
-                       "e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL AND ") +
-        Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) +
-        QStringLiteral(
-            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
-            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
-        venta + Operacion_Sin_Flujo() + sel_o +
-        QStringLiteral(
-            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Destino, o.Cta_Banco_Destino FROM KX_TRA_OMD o WHERE "
-            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Destino IS NOT NULL AND ") +
-        compra + Operacion_Sin_Flujo() + sel_o +
-        QStringLiteral(" UNION SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte ") + tes +
-        QStringLiteral(" AND m.Motivo_Operacion = 'APERTURA'") + Tesoreria_Valida() + sel_m + QStringLiteral(") x"));
+  // The accounts with activity in the window: those of its flows read again each day, or those a
+  // run keeps with the ones of the day's own flows added (the union gives the same rows in the
+  // same order either way).
+  QString cuentas_flujos =
+      QStringLiteral(
+          "SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, e.CUENTA_BANCO AS cta_cte FROM "
+          "KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL "
+          "AND ") +
+      Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA"));
+  QList<QPair<QString, QVariant>> valores;
+  if (cuentas) {
+    TSentencia_Lote& q = cuentas->sentencia;
+    if (q.Vacia()) {
+      q.Texto(
+          QStringLiteral("SELECT DISTINCT e.Empresa, e.CARTERA, e.CODIGO_BANCO, e.CUENTA_BANCO FROM KX_TES_EGRING e "
+                         "WHERE e.Fecha_Mov >= :Desde_Cuentas AND e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT "
+                         "NULL AND ") +
+          Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")));
+      q.Directa(true);
+    }
+    // The accounts kept reach the start of the day.
+    if (!cuentas->bLeidas) cuentas->Limpia();
+    q.Liga_Entero(q.Indice(QStringLiteral("Pid")), iClave_Ejecucion);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Desde_Cuentas")), !cuentas->bLeidas || dVentana > dDia ? dVentana : dDia);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Dia_Sig")), dDia.Suma_Dias(1));
+    cuentas->Agrega(q);
+    cuentas->bLeidas = true;
+    // A few hundred accounts at most go in the statement as values.
+    if (cuentas->filas.size() <= 500) {
+      QStringList filas;
+      for (size_t i = 0; i < cuentas->filas.size(); ++i) {
+        QStringList f;
+        for (int c = 0; c < 4; ++c) {
+          const QString nombre = QStringLiteral("Cuenta_%1_%2").arg(i).arg(c);
+          f << QLatin1Char(':') + nombre;
+          valores << qMakePair(nombre, cuentas->filas[i][c]);
+        }
+        filas << QLatin1Char('(') + f.join(QStringLiteral(", ")) + QLatin1Char(')');
+      }
+      cuentas_flujos =
+          filas.isEmpty()
+              ? QStringLiteral("SELECT NULL AS empresa, NULL AS cartera, NULL AS banco, NULL AS cta_cte WHERE 1 = 0")
+              : QStringLiteral(
+                    "SELECT column1 AS empresa, column2 AS cartera, column3 AS banco, column4 AS cta_cte FROM "
+                    "(VALUES ") +
+                    filas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+  }
+  Ejecuta_Dia(
+      QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
+                     "x.empresa, x.cartera, x.banco, x.cta_cte") +
+          kCreados + QStringLiteral(" FROM (") + cuentas_flujos +
+          QStringLiteral(
+
+              " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
+              "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
+          venta + Operacion_Sin_Flujo() + sel_o +
+          QStringLiteral(
+              " UNION SELECT o.Empresa, o.Cartera, o.Banco_Destino, o.Cta_Banco_Destino FROM KX_TRA_OMD o WHERE "
+              "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Destino IS NOT NULL AND ") +
+          compra + Operacion_Sin_Flujo() + sel_o +
+          QStringLiteral(" UNION SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte ") + tes +
+          QStringLiteral(" AND m.Motivo_Operacion = 'APERTURA'") + Tesoreria_Valida() + sel_m + QStringLiteral(") x"),
+      dDia, dDesde, dVentana, dCreacion, sentencias, valores);
   corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
                        "m.Empresa, m.Cartera, d.Banco, d.Cta_Cte") +
         kCreados + QStringLiteral(" ") + tes +
@@ -1319,8 +1405,10 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   e.Saldos.Limpia();
   // The flows of the range are looked at again only once the database has changed since the day
   // before ended (a save between days, another connection's commit).
-  if (const QByteArray marca = Marca_Cambios_Base(); marca.isEmpty() || marca != e.sMarca) {
+  const QByteArray marca = Marca_Cambios_Base();
+  if (marca.isEmpty() || marca != e.sMarca) {
     e.sMarca.clear();
+    e.Cuentas_Flujos.bLeidas = false;
     for (auto& s : e.bSin_Flujos) s[0] = s[1] = false;
     if (!marca.isEmpty()) {
       TQuery& q = e.Sentencias.De(Flujos_Del_Rango());
@@ -1337,7 +1425,8 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   }
   Purga_Tablas_Trabajo(&e.Sentencias);
 
-  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias,
+                    marca.isEmpty() ? nullptr : &e.Cuentas_Flujos);
   {
     TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT cartera, banco, cta_cte FROM tmp_apertura_fecha WHERE pid = :Pid AND banco <> ' ' "

@@ -198,13 +198,21 @@ TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
 
 // A book with nothing pending and no flow without a bank over the range, and a flow written
 // between the first and the second day through the run's own connection: from the second day on
-// the run counts it as a run that finds it from the start does, and it does change the days.
+// the run counts it as a run that finds it from the start does, and it does change the days (a
+// flow of the first day brings in an account with a stored balance).
 TEST_F(SaldoCaja, UnFlujoGrabadoEntreDiasCuentaDesdeElDiaSiguiente) {
-  Ejecuta({"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
-           "UPDATE KX_TES_EGRING SET Fecha_Pago = Fecha_Mov WHERE FOLIO_INTERNO = 'V1'",
-           "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
-           "Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 801, 'CUI', '" +
-               F(2025, 1, 10) + "', 'CLP', 'BCO1', 'CTA1')"});
+  Ejecuta(
+      {"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
+       "UPDATE KX_TES_EGRING SET Fecha_Pago = Fecha_Mov WHERE FOLIO_INTERNO = 'V1'",
+       "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
+       "Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 801, 'CUI', '" +
+           F(2025, 1, 10) + "', 'CLP', 'BCO1', 'CTA1')",
+       "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+       "VALUES ('001', 'BCO', 'BCO5', 'CTA5', '" +
+           F(2000, 1, 1) + "', 'CLP')",
+       "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO) VALUES ('001', "
+       "'CUI', '" +
+           F(2025, 2, 28) + "', 'CLP', 'BCO5', 'CTA5', 60)"});
   const auto sin_banco = [](QString f) { return f.replace("'', ''", "NULL, NULL"); };
   const struct {
     const char* caso;
@@ -214,6 +222,7 @@ TEST_F(SaldoCaja, UnFlujoGrabadoEntreDiasCuentaDesdeElDiaSiguiente) {
       {"pagado después de su vencimiento", Flujo("V8", F(2025, 3, 2), F(2025, 3, 3), 30, "CLP", "BCO1", "CTA1")},
       {"pendiente sin banco", sin_banco(Flujo("V8", F(2025, 3, 2), "", 30, "CLP", "", ""))},
       {"pagado sin banco", sin_banco(Flujo("V8", F(2025, 3, 2), F(2025, 3, 2), 30, "CLP", "", ""))},
+      {"cuenta nueva con saldo guardado", Flujo("V8", F(2025, 3, 1), F(2025, 3, 1), 30, "CLP", "BCO5", "CTA5")},
   };
   const auto dias = [&] { return QStringList{Saldos(2), Saldos(3)}; };
   for (const auto& c : casos) {
