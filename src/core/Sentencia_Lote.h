@@ -36,6 +36,8 @@ class TSentencia_Lote {
   int Busca(const QString& nombre) const;  // -1 when missing
 
   void Liga_Texto(int i, const QString& v);
+  // A text with its UTF-8 form, which the caller keeps converted for many runs.
+  void Liga_Texto(int i, const QString& v, const QByteArray& utf8);
   void Liga_Numero(int i, double v);
   void Liga_Entero(int i, qint64 v);
   void Liga_Fecha(int i, TFecha v);  // the zero date is bound as a date

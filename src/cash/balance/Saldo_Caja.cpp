@@ -768,6 +768,9 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
         if (!a.Incluye(q, 2)) continue;
         base.moneda_cuenta = a.moneda;
       }
+      // The kinds of line the row is; the last line of the row takes the row's values over.
+      const TOrigen* tipos[32];
+      size_t n = 0;
       for (const TOrigen& o : Origenes()) {
         if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
         if (!con_cuenta && !En_Segunda(o)) continue;
@@ -775,6 +778,11 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
         if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
                       : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
           continue;
+        Q_ASSERT(n < std::size(tipos));
+        tipos[n++] = &o;
+      }
+      for (size_t t = 0; t < n; ++t) {
+        const TOrigen& o = *tipos[t];
         if (!leida) {
           leida = true;
           base.empresa = q.Texto(0);
@@ -793,7 +801,7 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
           monto = q.Valor(13).toDouble();
           base.nota = blancos;
         }
-        TLinea l = base;
+        TLinea l = t + 1 == n && k + 1 == veces ? std::move(base) : base;
         l.fila = o.fila;
         if (o.vencimiento) {
           l.movimiento = QStringLiteral("VENCIMIENTO");
@@ -854,18 +862,31 @@ class TSaldos_Dia {
   QHash<TCuenta, TSumas> saldos_;
 };
 
+// A line's four texts, each beside its UTF-8 form, as written.
+struct TTextos_Linea {
+  TTextos_Movimiento t;
+  QByteArray Movimiento, Movimiento_Det, Movimiento_Scart, Movimiento_Scart_Det;
+};
+
 // A line's four texts, built on the first day the line is written and kept for the days after
 // (every day writes again the lines since the opening).
 class TTextos_Lineas {
  public:
-  const TTextos_Movimiento& De(const TLinea& l) {
+  const TTextos_Linea& De(const TLinea& l) {
     TClave c{l.movimiento, l.transaccion, l.folio, l.nota, l.nemotecnico, l.cartera, l.item};
     auto it = textos_.find(c);
-    if (it == textos_.end())
-      it = textos_
-               .emplace(std::move(c), Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item,
-                                                        l.nemotecnico, l.cartera))
-               .first;
+    if (it == textos_.end()) {
+      TTextos_Linea x{Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera),
+                      {},
+                      {},
+                      {},
+                      {}};
+      x.Movimiento = x.t.Movimiento.toUtf8();
+      x.Movimiento_Det = x.t.Movimiento_Det.toUtf8();
+      x.Movimiento_Scart = x.t.Movimiento_Scart.toUtf8();
+      x.Movimiento_Scart_Det = x.t.Movimiento_Scart_Det.toUtf8();
+      it = textos_.emplace(std::move(c), std::move(x)).first;
+    }
     return it->second;
   }
 
@@ -880,7 +901,7 @@ class TTextos_Lineas {
       return qHashMulti(0, c.movimiento, c.transaccion, c.folio, c.nota, c.nemotecnico, c.cartera, c.item);
     }
   };
-  std::unordered_map<TClave, TTextos_Movimiento, THash> textos_;
+  std::unordered_map<TClave, TTextos_Linea, THash> textos_;
 };
 
 }  // namespace
@@ -1350,7 +1371,6 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
                      "x.empresa, x.cartera, x.banco, x.cta_cte") +
           kCreados + QStringLiteral(" FROM (") + cuentas_flujos +
           QStringLiteral(
-
               " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
               "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
           venta + Operacion_Sin_Flujo() + sel_o +
@@ -1495,20 +1515,21 @@ void Prepara_Insercion(TSentencia_Lote& s) {
   s.Directa(true);
 }
 
-void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Movimiento& t, const QString& moneda,
-             const double montos[6], TFecha creacion) {
+void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Linea& x, const QString& moneda, const double montos[6],
+             TFecha creacion) {
+  const TTextos_Movimiento& t = x.t;
   int i = 0;
   s.Liga_Texto(i++, l.empresa);
   s.Liga_Texto(i++, l.cartera);
   s.Liga_Fecha(i++, l.fecha);
-  s.Liga_Texto(i++, t.Movimiento);
+  s.Liga_Texto(i++, t.Movimiento, x.Movimiento);
   s.Liga_Texto(i++, moneda);
   s.Liga_Texto(i++, l.banco);
   s.Liga_Texto(i++, l.cuenta);
   for (int k = 0; k < 6; ++k) s.Liga_Numero(i++, montos[k]);
-  s.Liga_Texto(i++, t.Movimiento_Det);
-  s.Liga_Texto(i++, t.Movimiento_Scart);
-  s.Liga_Texto(i++, t.Movimiento_Scart_Det);
+  s.Liga_Texto(i++, t.Movimiento_Det, x.Movimiento_Det);
+  s.Liga_Texto(i++, t.Movimiento_Scart, x.Movimiento_Scart);
+  s.Liga_Texto(i++, t.Movimiento_Scart_Det, x.Movimiento_Scart_Det);
   s.Liga_Entero(i++, iClave_Ejecucion);
   s.Liga_Fecha(i++, creacion);
   s.Ejecuta();
@@ -1533,20 +1554,21 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
-  const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
+  // The text is built only for the statement's first use.
+  const auto abre = [&](TSentencia_Lote& q, const auto& sql) -> TSentencia_Lote& {
     if (q.Vacia()) {
-      q.Texto(sql);
+      q.Texto(sql());
       q.Directa(true);
     }
     Liga_Seleccion(q, dDia, dDesde);
     return q;
   };
-  Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
+  Lee_Lineas(abre(movimientos, [&] { return Seleccion(con_cuenta); }), con_cuenta, leidas);
   TCuentas_Abiertas abiertas;
-  if (con_cuenta) abiertas.Lee(abre(*cuentas, Cuentas_Abiertas()));
+  if (con_cuenta) abiertas.Lee(abre(*cuentas, [] { return Cuentas_Abiertas(); }));
   for (const bool liquidado : {false, true})
     if (!bSin_Flujos[liquidado])
-      Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
+      Lee_Flujos(abre(flujos[liquidado], [&] { return Exploracion_Flujos(con_cuenta, liquidado); }), liquidado, listas,
                  con_cuenta ? &abiertas : nullptr, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
@@ -1596,8 +1618,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
-    TQuery q;
-    q.SQL.Add(
+    TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT empresa, cartera, banco, cta_cte, MAX(fecha_apertura) AS fecha FROM "
                        "tmp_apertura_fecha WHERE pid = :Pid AND fecha_apertura IS NOT NULL GROUP BY empresa, "
                        "cartera, banco, cta_cte"));
@@ -1609,6 +1630,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
                                     q.FieldByName(QStringLiteral("banco")).AsString(),
                                     q.FieldByName(QStringLiteral("cta_cte")).AsString()),
                        q.FieldByName(QStringLiteral("fecha")).AsDateTime());
+    q.Close();
   }
   QHash<QString, QString> monedas;
   TQuery flujo, operacion;
@@ -1677,7 +1699,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     if (Etiqueta)
       Etiqueta(sDia + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") + l.fecha.Texto() +
                QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta + QStringLiteral(" ") +
-               e.Textos.De(l).Movimiento);
+               e.Textos.De(l).t.Movimiento);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     const auto apertura = aperturas.constFind(Clave_Cuenta(l.empresa, l.cartera, l.banco, l.cuenta));
     if (apertura != aperturas.constEnd() && l.fecha.Solo_Fecha() <= apertura->Solo_Fecha()) continue;
