@@ -86,6 +86,13 @@ void TSentencia_Lote::Liga_Texto(int i, const QString& v) {
   }
   x.tipo = TValor::Tipo::Texto;
 }
+void TSentencia_Lote::Liga_Texto(int i, const QString& v, const QByteArray& utf8) {
+  TValor& x = valores_[i];
+  x.texto = v;
+  x.utf8 = utf8;
+  x.fecha_texto = false;
+  x.tipo = TValor::Tipo::Texto;
+}
 void TSentencia_Lote::Liga_Numero(int i, double v) {
   valores_[i].tipo = TValor::Tipo::Numero;
   valores_[i].numero = v;
@@ -256,7 +263,9 @@ TSentencia_Lote::TTexto_Columna* TSentencia_Lote::Texto_Columna(int c) {
   const char* u = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
   const int n = sqlite3_column_bytes(sentencia_, c);
   if (t.texto.isNull() || t.utf8.size() != n || memcmp(t.utf8.constData(), u, n) != 0) {
-    t.utf8 = QByteArray(u, n);
+    // In the place of the last one: the column's bytes are never shared.
+    t.utf8.resize(n);
+    if (n > 0) memcpy(t.utf8.data(), u, n);
     // As Valor gives it.
     t.texto = QString::fromUtf8(u, n);
     t.fecha_leida = false;
@@ -362,6 +371,16 @@ void Ejecuta_Pragma(sqlite3* base, const QByteArray& sql) {
   sqlite3_exec(base, sql.constData(), nullptr, nullptr, nullptr);
 }
 }  // namespace
+
+QByteArray Marca_Cambios_Base() {
+  sqlite3* base = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
+  if (!base) return {};
+  const long long datos = Pragma_Entero(base, "PRAGMA data_version");
+  const long long esquema = Pragma_Entero(base, "PRAGMA schema_version");
+  if (datos < 0 || esquema < 0) return {};
+  return QByteArray::number(datos) + ' ' + QByteArray::number(esquema) + ' ' +
+         QByteArray::number(static_cast<qint64>(sqlite3_total_changes64(base)));
+}
 
 TLectura_En_Memoria::TLectura_En_Memoria() {
   base_ = Manejador_SQLite(QSqlDatabase::database(kConexion, false));

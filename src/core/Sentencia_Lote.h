@@ -7,6 +7,7 @@
 // NULL where asked, results read through the value rules of Valores.h, every engine error as
 // EErrorBaseDatos with the server's text, a statement refused once the database has dropped the
 // transaction under way.
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -35,6 +36,8 @@ class TSentencia_Lote {
   int Busca(const QString& nombre) const;  // -1 when missing
 
   void Liga_Texto(int i, const QString& v);
+  // A text with its UTF-8 form, which the caller keeps converted for many runs.
+  void Liga_Texto(int i, const QString& v, const QByteArray& utf8);
   void Liga_Numero(int i, double v);
   void Liga_Entero(int i, qint64 v);
   void Liga_Fecha(int i, TFecha v);  // the zero date is bound as a date
@@ -105,6 +108,12 @@ int Cambia_Puntos_Control_WAL(int iPaginas);
 // KiB when negative); returns the value in force before, or 0 where the main connection is not
 // SQLite (nothing changes there).
 int Cambia_Cache_Paginas(int iTamano);
+
+// On SQLite, a mark of the database as the main connection sees it: another one once a row has
+// changed through that connection, another connection has committed a write, or the schema has
+// changed; empty where the main connection is not SQLite. Taken inside a write transaction, it
+// stays good until that transaction's commit.
+QByteArray Marca_Cambios_Base();
 
 // On SQLite, while it lives, the main connection reads the database file through a memory map
 // (pages come from the system's file cache without a copy) and keeps its temporary b-trees (a

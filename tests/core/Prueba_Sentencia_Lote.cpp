@@ -2,6 +2,9 @@
 // value as the value rules read the driver's, also where a column repeats or changes its type.
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "Sentencia_Lote.h"
@@ -116,6 +119,35 @@ TEST_F(SentenciaLote, ValoresComoLosDeUnaConsultaFilaAFila) {
     EXPECT_EQ(i, n);
     q.Libera();
   }
+}
+
+// The mark of the database stays while the connection only reads, and moves after a row written
+// through it, a commit of another connection, or a change of the schema.
+TEST_F(SentenciaLote, LaMarcaDeLaBaseCambiaConCadaEscritura) {
+  Ejecuta("CREATE TABLE marca_prueba (v INTEGER)");
+  const QByteArray inicial = Marca_Cambios_Base();
+  ASSERT_FALSE(inicial.isEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM marca_prueba"), "0");
+  EXPECT_EQ(Marca_Cambios_Base(), inicial);
+  {
+    const QString nombre = QStringLiteral("otra_conexion_marca");
+    {
+      QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+      otra.setDatabaseName(Archivo_BD());
+      ASSERT_TRUE(otra.open());
+      QSqlQuery q(otra);
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO marca_prueba VALUES (1)")));
+      otra.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+  }
+  const QByteArray ajena = Marca_Cambios_Base();
+  EXPECT_NE(ajena, inicial);
+  Ejecuta("INSERT INTO marca_prueba VALUES (2)");
+  const QByteArray propia = Marca_Cambios_Base();
+  EXPECT_NE(propia, ajena);
+  Ejecuta("CREATE INDEX ix_marca_prueba ON marca_prueba (v)");
+  EXPECT_NE(Marca_Cambios_Base(), propia);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +39,41 @@ class TSentencias_Dia {
 
  private:
   std::unordered_map<QString, std::unique_ptr<TQuery>> sentencias_;
+};
+
+// The accounts of the window's flows up to the end of a day (company, portfolio, bank and account
+// as the flows hold them), kept by a run from one day to the next while the database does not
+// change: a day adds those of its own flows.
+class TCuentas_Flujos {
+ public:
+  bool bLeidas = false;  // false: read again from the window's start
+  std::vector<std::array<QVariant, 4>> filas;
+  TSentencia_Lote sentencia;
+  // Adds the rows of q not there yet (each value's type and text tell them apart).
+  void Agrega(TSentencia_Lote& q) {
+    for (q.Abre(); q.Siguiente();) {
+      std::array<QVariant, 4> f;
+      QString clave;
+      for (int c = 0; c < 4; ++c) {
+        f[c] = q.Valor(c);
+        clave += QString::number(f[c].isNull() ? -1 : f[c].typeId()) + QChar(1) +
+                 (f[c].typeId() == QMetaType::Double ? QString::number(f[c].toDouble(), 'g', 17) : f[c].toString()) +
+                 QChar(2);
+      }
+      if (!vistas_.contains(clave)) {
+        vistas_.insert(clave);
+        filas.push_back(std::move(f));
+      }
+    }
+  }
+  void Limpia() {
+    filas.clear();
+    vistas_.clear();
+    bLeidas = false;
+  }
+
+ private:
+  QSet<QString> vistas_;
 };
 
 QString Condicion_Cuenta_Vigente(const QString& empresa, const QString& banco, const QString& cuenta) {
@@ -426,6 +462,43 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                     : QStringLiteral("(e.Fecha_Pago IS NULL OR e.Fecha_Pago >= :Dia_Sig OR e.MONTO_MC_PAGADO = 0)"));
 }
 
+// Whether any day of the range can find flows in each scan that books often leave empty, as one
+// row: the first selection's pending flows, the second's pending and settled ones. Each test
+// holds every flow that scan takes on some day of the range: a flow pending at the end of a day
+// it is due by is unpaid, or paid later than it is due; an opened account's flows start from
+// the day after "Fecha Desde" or after an opening, the earliest a day before "Fecha Desde".
+QString Flujos_Del_Rango() {
+  const auto pendiente = [](const QString& a) {
+    return QStringLiteral(" AND (%1.Fecha_Pago IS NULL OR %1.Fecha_Pago > %1.Fecha_Mov OR %1.MONTO_MC_PAGADO = 0)")
+        .arg(a);
+  };
+  const auto sin_banco = [](const QString& a) {
+    return QStringLiteral("(%1.CODIGO_BANCO IS NULL OR %1.CODIGO_BANCO = ' ') AND ").arg(a);
+  };
+  const auto existe = [](const QString& a, const QString& condicion) {
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM KX_TES_EGRING %1 WHERE ").arg(a) + condicion +
+           QStringLiteral(") THEN 1 ELSE 0 END");
+  };
+  const auto seleccionada = [](const QString& a) {
+    return Condicion_Seleccionada(a + QStringLiteral(".Empresa"), a + QStringLiteral(".CARTERA"));
+  };
+  return QStringLiteral("SELECT ") +
+         existe(QStringLiteral("e"),
+                seleccionada(QStringLiteral("e")) +
+                    QStringLiteral(" AND e.Fecha_Mov >= :Desde_Ant AND e.Fecha_Mov < :Hasta_Sig "
+                                   "AND e.CODIGO_BANCO IS NOT NULL AND e.CUENTA_BANCO IS NOT NULL") +
+                    pendiente(QStringLiteral("e"))) +
+         QStringLiteral(", ") +
+         existe(QStringLiteral("f"), sin_banco(QStringLiteral("f")) + seleccionada(QStringLiteral("f")) +
+                                         QStringLiteral(" AND f.Fecha_Mov >= :Desde AND f.Fecha_Mov < :Hasta_Sig") +
+                                         pendiente(QStringLiteral("f"))) +
+         QStringLiteral(", ") +
+         existe(
+             QStringLiteral("g"),
+             sin_banco(QStringLiteral("g")) + seleccionada(QStringLiteral("g")) +
+                 QStringLiteral(" AND g.Fecha_Pago >= :Desde AND g.Fecha_Pago < :Hasta_Sig AND g.MONTO_MC_PAGADO > 0"));
+}
+
 // The opened accounts of the day (with an opening date), each with the first date of its flows
 // (the day after its opening) and its currency in force on the day; an account with no version in
 // force is not there.
@@ -443,7 +516,7 @@ QStringList Selecciones_Dia_Saldo_Caja() {
   QStringList s{Seleccion(true), Seleccion(false), Cuentas_Abiertas()};
   for (bool con_cuenta : {true, false})
     for (bool liquidado : {false, true}) s << Exploracion_Flujos(con_cuenta, liquidado);
-  return s;
+  return s << Flujos_Del_Rango();
 }
 
 namespace {
@@ -695,6 +768,9 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
         if (!a.Incluye(q, 2)) continue;
         base.moneda_cuenta = a.moneda;
       }
+      // The kinds of line the row is; the last line of the row takes the row's values over.
+      const TOrigen* tipos[32];
+      size_t n = 0;
       for (const TOrigen& o : Origenes()) {
         if (o.fuente != TFuente::Flujo || (o.estado == TEstado::Liquidado) != liquidado) continue;
         if (!con_cuenta && !En_Segunda(o)) continue;
@@ -702,6 +778,11 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
         if (liquidado ? con_cuenta && o.cuenta_no_blanca && !(marcas & M_Con_Cuenta)
                       : !(marcas & M_Pendiente) && !(Pendiente_Sin_Pago(o) && (marcas & M_Sin_Pago)))
           continue;
+        Q_ASSERT(n < std::size(tipos));
+        tipos[n++] = &o;
+      }
+      for (size_t t = 0; t < n; ++t) {
+        const TOrigen& o = *tipos[t];
         if (!leida) {
           leida = true;
           base.empresa = q.Texto(0);
@@ -720,7 +801,7 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
           monto = q.Valor(13).toDouble();
           base.nota = blancos;
         }
-        TLinea l = base;
+        TLinea l = t + 1 == n && k + 1 == veces ? std::move(base) : base;
         l.fila = o.fila;
         if (o.vencimiento) {
           l.movimiento = QStringLiteral("VENCIMIENTO");
@@ -781,18 +862,31 @@ class TSaldos_Dia {
   QHash<TCuenta, TSumas> saldos_;
 };
 
+// A line's four texts, each beside its UTF-8 form, as written.
+struct TTextos_Linea {
+  TTextos_Movimiento t;
+  QByteArray Movimiento, Movimiento_Det, Movimiento_Scart, Movimiento_Scart_Det;
+};
+
 // A line's four texts, built on the first day the line is written and kept for the days after
 // (every day writes again the lines since the opening).
 class TTextos_Lineas {
  public:
-  const TTextos_Movimiento& De(const TLinea& l) {
+  const TTextos_Linea& De(const TLinea& l) {
     TClave c{l.movimiento, l.transaccion, l.folio, l.nota, l.nemotecnico, l.cartera, l.item};
     auto it = textos_.find(c);
-    if (it == textos_.end())
-      it = textos_
-               .emplace(std::move(c), Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item,
-                                                        l.nemotecnico, l.cartera))
-               .first;
+    if (it == textos_.end()) {
+      TTextos_Linea x{Textos_Movimiento(l.movimiento, l.transaccion, l.folio, l.nota, l.item, l.nemotecnico, l.cartera),
+                      {},
+                      {},
+                      {},
+                      {}};
+      x.Movimiento = x.t.Movimiento.toUtf8();
+      x.Movimiento_Det = x.t.Movimiento_Det.toUtf8();
+      x.Movimiento_Scart = x.t.Movimiento_Scart.toUtf8();
+      x.Movimiento_Scart_Det = x.t.Movimiento_Scart_Det.toUtf8();
+      it = textos_.emplace(std::move(c), std::move(x)).first;
+    }
     return it->second;
   }
 
@@ -807,7 +901,7 @@ class TTextos_Lineas {
       return qHashMulti(0, c.movimiento, c.transaccion, c.folio, c.nota, c.nemotecnico, c.cartera, c.item);
     }
   };
-  std::unordered_map<TClave, TTextos_Movimiento, THash> textos_;
+  std::unordered_map<TClave, TTextos_Linea, THash> textos_;
 };
 
 }  // namespace
@@ -868,6 +962,13 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencias_Dia Sentencias;
   TTextos_Lineas Textos;
   size_t iLeidas[2] = {0, 0};  // the lines each selection read on the day before
+  // The flow scans no day of the range needs, [first, second selection][pending, settled], as
+  // Flujos_Del_Rango found them on a database that has not changed since (sMarca, taken as each
+  // day ends; empty where the engine gives no mark, when every scan runs).
+  bool bSin_Flujos[2][2] = {{false, false}, {false, false}};
+  QByteArray sMarca;
+  // The accounts of the window's flows up to the day before's end, kept while sMarca holds.
+  TCuentas_Flujos Cuentas_Flujos;
   int iDia = 0, iDias = 0;
 };
 
@@ -1055,7 +1156,7 @@ namespace {
 
 // Runs a statement of the day with the run's values bound where it names them.
 void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
-                 TSentencias_Dia* sentencias = nullptr) {
+                 TSentencias_Dia* sentencias = nullptr, const QList<QPair<QString, QVariant>>& valores = {}) {
   TQuery propia;
   if (!sentencias) propia.SQL.Add(sql);
   TQuery& q = sentencias ? sentencias->De(sql) : propia;
@@ -1069,6 +1170,7 @@ void Ejecuta_Dia(const QString& sql, TFecha dDia, TFecha dDesde, TFecha dVentana
   liga("Desde_Ant", dDesde.Suma_Dias(-1));
   liga("Ventana", dVentana);
   liga("Creacion", dCreacion);
+  for (const auto& [nombre, valor] : valores) q.ParamByName(nombre).Value(valor);
   q.ExecSQL();
 }
 
@@ -1134,6 +1236,8 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
         resultado = TResultado_Saldo_Caja::Detenido;
         break;
       }
+      // Inside the day's transaction: no other connection writes before its commit.
+      e.sMarca = Marca_Cambios_Base();
       if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
     } catch (const EErrorBaseDatos& x) {
       t.Deshacer();
@@ -1149,6 +1253,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
     for (TSentencia_Lote& q : seleccion) q.Libera();
   e.Sen_Saldo.Libera();
   e.Sen_Cuentas.Libera();
+  e.Cuentas_Flujos.sentencia.Libera();
   // A run that ends early leaves no work rows behind (the day committed last kept its own),
   // purged after the rollback; one box, with the first cause.
   const auto purga = [&error] {
@@ -1202,7 +1307,7 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
 // The accounts with activity in the window of the day and their openings: tmp_banco (both
 // statements), tmp_apertura and tmp_apertura_fecha ("S" and "N" rows).
 void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
-                                            TSentencias_Dia* sentencias) {
+                                            TSentencias_Dia* sentencias, TCuentas_Flujos* cuentas) {
   const auto corre = [&](const QString& sql) { Ejecuta_Dia(sql, dDia, dDesde, dVentana, dCreacion, sentencias); };
   const QString venta = Implica(QStringLiteral("o.Transaccion"), "VENTA");
   const QString compra = Implica(QStringLiteral("o.Transaccion"), "COMPRA");
@@ -1213,24 +1318,69 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
       QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("m.Empresa"), QStringLiteral("m.Cartera"));
   const QString sel_o =
       QStringLiteral(" AND ") + Condicion_Seleccionada(QStringLiteral("o.Empresa"), QStringLiteral("o.Cartera"));
-  // The accounts with activity in the window.
-  corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
-                       "x.empresa, x.cartera, x.banco, x.cta_cte") +
-        kCreados +
-        QStringLiteral(" FROM (SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, "
-                       "e.CUENTA_BANCO AS cta_cte FROM KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND "
-                       "e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL AND ") +
-        Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")) +
-        QStringLiteral(
-            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
-            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
-        venta + Operacion_Sin_Flujo() + sel_o +
-        QStringLiteral(
-            " UNION SELECT o.Empresa, o.Cartera, o.Banco_Destino, o.Cta_Banco_Destino FROM KX_TRA_OMD o WHERE "
-            "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Destino IS NOT NULL AND ") +
-        compra + Operacion_Sin_Flujo() + sel_o +
-        QStringLiteral(" UNION SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte ") + tes +
-        QStringLiteral(" AND m.Motivo_Operacion = 'APERTURA'") + Tesoreria_Valida() + sel_m + QStringLiteral(") x"));
+  // The accounts with activity in the window: those of its flows read again each day, or those a
+  // run keeps with the ones of the day's own flows added (the union gives the same rows in the
+  // same order either way).
+  QString cuentas_flujos =
+      QStringLiteral(
+          "SELECT e.Empresa AS empresa, e.CARTERA AS cartera, e.CODIGO_BANCO AS banco, e.CUENTA_BANCO AS cta_cte FROM "
+          "KX_TES_EGRING e WHERE e.Fecha_Mov >= :Ventana AND e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT NULL "
+          "AND ") +
+      Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA"));
+  QList<QPair<QString, QVariant>> valores;
+  if (cuentas) {
+    TSentencia_Lote& q = cuentas->sentencia;
+    if (q.Vacia()) {
+      q.Texto(
+          QStringLiteral("SELECT DISTINCT e.Empresa, e.CARTERA, e.CODIGO_BANCO, e.CUENTA_BANCO FROM KX_TES_EGRING e "
+                         "WHERE e.Fecha_Mov >= :Desde_Cuentas AND e.Fecha_Mov < :Dia_Sig AND e.CODIGO_BANCO IS NOT "
+                         "NULL AND ") +
+          Condicion_Seleccionada(QStringLiteral("e.Empresa"), QStringLiteral("e.CARTERA")));
+      q.Directa(true);
+    }
+    // The accounts kept reach the start of the day.
+    if (!cuentas->bLeidas) cuentas->Limpia();
+    q.Liga_Entero(q.Indice(QStringLiteral("Pid")), iClave_Ejecucion);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Desde_Cuentas")), !cuentas->bLeidas || dVentana > dDia ? dVentana : dDia);
+    q.Liga_Fecha(q.Indice(QStringLiteral("Dia_Sig")), dDia.Suma_Dias(1));
+    cuentas->Agrega(q);
+    cuentas->bLeidas = true;
+    // A few hundred accounts at most go in the statement as values.
+    if (cuentas->filas.size() <= 500) {
+      QStringList filas;
+      for (size_t i = 0; i < cuentas->filas.size(); ++i) {
+        QStringList f;
+        for (int c = 0; c < 4; ++c) {
+          const QString nombre = QStringLiteral("Cuenta_%1_%2").arg(i).arg(c);
+          f << QLatin1Char(':') + nombre;
+          valores << qMakePair(nombre, cuentas->filas[i][c]);
+        }
+        filas << QLatin1Char('(') + f.join(QStringLiteral(", ")) + QLatin1Char(')');
+      }
+      cuentas_flujos =
+          filas.isEmpty()
+              ? QStringLiteral("SELECT NULL AS empresa, NULL AS cartera, NULL AS banco, NULL AS cta_cte WHERE 1 = 0")
+              : QStringLiteral(
+                    "SELECT column1 AS empresa, column2 AS cartera, column3 AS banco, column4 AS cta_cte FROM "
+                    "(VALUES ") +
+                    filas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+  }
+  Ejecuta_Dia(
+      QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
+                     "x.empresa, x.cartera, x.banco, x.cta_cte") +
+          kCreados + QStringLiteral(" FROM (") + cuentas_flujos +
+          QStringLiteral(
+              " UNION SELECT o.Empresa, o.Cartera, o.Banco_Origen, o.Cta_Banco_Origen FROM KX_TRA_OMD o WHERE "
+              "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Origen IS NOT NULL AND ") +
+          venta + Operacion_Sin_Flujo() + sel_o +
+          QStringLiteral(
+              " UNION SELECT o.Empresa, o.Cartera, o.Banco_Destino, o.Cta_Banco_Destino FROM KX_TRA_OMD o WHERE "
+              "o.Fecha_Operacion >= :Ventana AND o.Fecha_Operacion < :Dia_Sig AND o.Banco_Destino IS NOT NULL AND ") +
+          compra + Operacion_Sin_Flujo() + sel_o +
+          QStringLiteral(" UNION SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte ") + tes +
+          QStringLiteral(" AND m.Motivo_Operacion = 'APERTURA'") + Tesoreria_Valida() + sel_m + QStringLiteral(") x"),
+      dDia, dDesde, dVentana, dCreacion, sentencias, valores);
   corre(QStringLiteral("INSERT INTO tmp_banco (empresa, cartera, banco, cta_cte, pid, fecha_creacion) SELECT DISTINCT "
                        "m.Empresa, m.Cartera, d.Banco, d.Cta_Cte") +
         kCreados + QStringLiteral(" ") + tes +
@@ -1273,9 +1423,30 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   };
   errores_.clear();
   e.Saldos.Limpia();
+  // The flows of the range are looked at again only once the database has changed since the day
+  // before ended (a save between days, another connection's commit).
+  const QByteArray marca = Marca_Cambios_Base();
+  if (marca.isEmpty() || marca != e.sMarca) {
+    e.sMarca.clear();
+    e.Cuentas_Flujos.bLeidas = false;
+    for (auto& s : e.bSin_Flujos) s[0] = s[1] = false;
+    if (!marca.isEmpty()) {
+      TQuery& q = e.Sentencias.De(Flujos_Del_Rango());
+      q.ParamByName(QStringLiteral("Pid")).AsInteger(iClave_Ejecucion);
+      q.ParamByName(QStringLiteral("Desde")).AsDateTime(e.p.dFecha_Desde);
+      q.ParamByName(QStringLiteral("Desde_Ant")).AsDateTime(e.p.dFecha_Desde.Suma_Dias(-1));
+      q.ParamByName(QStringLiteral("Hasta_Sig")).AsDateTime(e.p.dFecha_Hasta.Suma_Dias(1));
+      q.Open();
+      e.bSin_Flujos[0][0] = q.Fields(0).AsInteger() == 0;
+      e.bSin_Flujos[1][0] = q.Fields(1).AsInteger() == 0;
+      e.bSin_Flujos[1][1] = q.Fields(2).AsInteger() == 0;
+      q.Close();
+    }
+  }
   Purga_Tablas_Trabajo(&e.Sentencias);
 
-  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
+  Aperturas_Cuentas(dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias,
+                    marca.isEmpty() ? nullptr : &e.Cuentas_Flujos);
   {
     TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT cartera, banco, cta_cte FROM tmp_apertura_fecha WHERE pid = :Pid AND banco <> ' ' "
@@ -1344,20 +1515,21 @@ void Prepara_Insercion(TSentencia_Lote& s) {
   s.Directa(true);
 }
 
-void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Movimiento& t, const QString& moneda,
-             const double montos[6], TFecha creacion) {
+void Inserta(TSentencia_Lote& s, const TLinea& l, const TTextos_Linea& x, const QString& moneda, const double montos[6],
+             TFecha creacion) {
+  const TTextos_Movimiento& t = x.t;
   int i = 0;
   s.Liga_Texto(i++, l.empresa);
   s.Liga_Texto(i++, l.cartera);
   s.Liga_Fecha(i++, l.fecha);
-  s.Liga_Texto(i++, t.Movimiento);
+  s.Liga_Texto(i++, t.Movimiento, x.Movimiento);
   s.Liga_Texto(i++, moneda);
   s.Liga_Texto(i++, l.banco);
   s.Liga_Texto(i++, l.cuenta);
   for (int k = 0; k < 6; ++k) s.Liga_Numero(i++, montos[k]);
-  s.Liga_Texto(i++, t.Movimiento_Det);
-  s.Liga_Texto(i++, t.Movimiento_Scart);
-  s.Liga_Texto(i++, t.Movimiento_Scart_Det);
+  s.Liga_Texto(i++, t.Movimiento_Det, x.Movimiento_Det);
+  s.Liga_Texto(i++, t.Movimiento_Scart, x.Movimiento_Scart);
+  s.Liga_Texto(i++, t.Movimiento_Scart_Det, x.Movimiento_Scart_Det);
   s.Liga_Entero(i++, iClave_Ejecucion);
   s.Liga_Fecha(i++, creacion);
   s.Ejecuta();
@@ -1377,24 +1549,27 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // flows; the statements are prepared on their first use in the run.
 // iLeidas: the lines read the day before, read again today with the day's own.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], TSentencia_Lote* cuentas,
-                                  const TListas_Transaccion& listas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
+                                  const bool (&bSin_Flujos)[2], const TListas_Transaccion& listas, TFecha dDia,
+                                  TFecha dDesde, size_t& iLeidas) {
   const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
-  const auto abre = [&](TSentencia_Lote& q, const QString& sql) -> TSentencia_Lote& {
+  // The text is built only for the statement's first use.
+  const auto abre = [&](TSentencia_Lote& q, const auto& sql) -> TSentencia_Lote& {
     if (q.Vacia()) {
-      q.Texto(sql);
+      q.Texto(sql());
       q.Directa(true);
     }
     Liga_Seleccion(q, dDia, dDesde);
     return q;
   };
-  Lee_Lineas(abre(movimientos, Seleccion(con_cuenta)), con_cuenta, leidas);
+  Lee_Lineas(abre(movimientos, [&] { return Seleccion(con_cuenta); }), con_cuenta, leidas);
   TCuentas_Abiertas abiertas;
-  if (con_cuenta) abiertas.Lee(abre(*cuentas, Cuentas_Abiertas()));
+  if (con_cuenta) abiertas.Lee(abre(*cuentas, [] { return Cuentas_Abiertas(); }));
   for (const bool liquidado : {false, true})
-    Lee_Flujos(abre(flujos[liquidado], Exploracion_Flujos(con_cuenta, liquidado)), liquidado, listas,
-               con_cuenta ? &abiertas : nullptr, leidas);
+    if (!bSin_Flujos[liquidado])
+      Lee_Flujos(abre(flujos[liquidado], [&] { return Exploracion_Flujos(con_cuenta, liquidado); }), liquidado, listas,
+                 con_cuenta ? &abiertas : nullptr, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
@@ -1402,8 +1577,8 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 }  // namespace
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.bSin_Flujos[0],
+                                                   e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1438,13 +1613,12 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 }
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
-  const std::vector<TLinea> lineas =
-      Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
+  const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.bSin_Flujos[1], e.Listas,
+                                                   dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
-    TQuery q;
-    q.SQL.Add(
+    TQuery& q = e.Sentencias.De(
         QStringLiteral("SELECT empresa, cartera, banco, cta_cte, MAX(fecha_apertura) AS fecha FROM "
                        "tmp_apertura_fecha WHERE pid = :Pid AND fecha_apertura IS NOT NULL GROUP BY empresa, "
                        "cartera, banco, cta_cte"));
@@ -1456,6 +1630,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
                                     q.FieldByName(QStringLiteral("banco")).AsString(),
                                     q.FieldByName(QStringLiteral("cta_cte")).AsString()),
                        q.FieldByName(QStringLiteral("fecha")).AsDateTime());
+    q.Close();
   }
   QHash<QString, QString> monedas;
   TQuery flujo, operacion;
@@ -1524,7 +1699,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     if (Etiqueta)
       Etiqueta(sDia + QStringLiteral(": (2) Cartera: ") + l.cartera + QStringLiteral(" Fecha Mov: ") + l.fecha.Texto() +
                QStringLiteral(" Banco :") + l.banco + QStringLiteral(" Cta: ") + l.cuenta + QStringLiteral(" ") +
-               e.Textos.De(l).Movimiento);
+               e.Textos.De(l).t.Movimiento);
     if (Avance_Filas) Avance_Filas(n, static_cast<int>(lineas.size()));
     const auto apertura = aperturas.constFind(Clave_Cuenta(l.empresa, l.cartera, l.banco, l.cuenta));
     if (apertura != aperturas.constEnd() && l.fecha.Solo_Fecha() <= apertura->Solo_Fecha()) continue;

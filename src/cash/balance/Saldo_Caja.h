@@ -20,6 +20,7 @@
 
 class TTablaMemoria;
 class TSentencias_Dia;
+class TCuentas_Flujos;
 
 struct TParametros_Saldo_Caja {
   TFecha dFecha_Desde;  // the zero date: empty
@@ -103,9 +104,10 @@ class TProceso_Saldo_Caja {
                  const QString& sFolio, double& fFactor);
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
-  // statements' openings.
+  // statements' openings. A run passes the accounts of the window's flows it keeps from day to
+  // day (cuentas), and the day reads only those of its own flows.
   static void Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha dVentana, TFecha dCreacion,
-                                TSentencias_Dia* sentencias = nullptr);
+                                TSentencias_Dia* sentencias = nullptr, TCuentas_Flujos* cuentas = nullptr);
   // The account window's start: the greatest "SALDO"/"FECINICIO" not after dHasta, else 1900.
   static TFecha Inicio_Ventana(TFecha dHasta);
   void Primera_Seleccion(TEjecucion& e, TFecha dDia);

@@ -196,6 +196,63 @@ TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
       "BCO1 /CTA1/VENCIMIENTO (COMPRA, CUI, 704-1)/6.0/0.0");
 }
 
+// A book with nothing pending and no flow without a bank over the range, and a flow written
+// between the first and the second day through the run's own connection: from the second day on
+// the run counts it as a run that finds it from the start does, and it does change the days (a
+// flow of the first day brings in an account with a stored balance).
+TEST_F(SaldoCaja, UnFlujoGrabadoEntreDiasCuentaDesdeElDiaSiguiente) {
+  Ejecuta(
+      {"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
+       "UPDATE KX_TES_EGRING SET Fecha_Pago = Fecha_Mov WHERE FOLIO_INTERNO = 'V1'",
+       "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
+       "Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 801, 'CUI', '" +
+           F(2025, 1, 10) + "', 'CLP', 'BCO1', 'CTA1')",
+       "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+       "VALUES ('001', 'BCO', 'BCO5', 'CTA5', '" +
+           F(2000, 1, 1) + "', 'CLP')",
+       "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO) VALUES ('001', "
+       "'CUI', '" +
+           F(2025, 2, 28) + "', 'CLP', 'BCO5', 'CTA5', 60)"});
+  const auto sin_banco = [](QString f) { return f.replace("'', ''", "NULL, NULL"); };
+  const struct {
+    const char* caso;
+    QString flujo;
+  } casos[] = {
+      {"pendiente con cuenta", Flujo("V8", F(2025, 3, 3), "", 30, "CLP", "BCO1", "CTA1")},
+      {"pagado después de su vencimiento", Flujo("V8", F(2025, 3, 2), F(2025, 3, 3), 30, "CLP", "BCO1", "CTA1")},
+      {"pendiente sin banco", sin_banco(Flujo("V8", F(2025, 3, 2), "", 30, "CLP", "", ""))},
+      {"pagado sin banco", sin_banco(Flujo("V8", F(2025, 3, 2), F(2025, 3, 2), 30, "CLP", "", ""))},
+      {"cuenta nueva con saldo guardado", Flujo("V8", F(2025, 3, 1), F(2025, 3, 1), 30, "CLP", "BCO5", "CTA5")},
+  };
+  const auto dias = [&] { return QStringList{Saldos(2), Saldos(3)}; };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QString flujo = QString(c.flujo).replace("501, 1, 1, 'COMPRA'", "801, 1, 1, 'COMPRA'");
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    const QStringList sin_flujo = dias();
+    int bombeos = 0;
+    proceso.Bombea = [&] {
+      if (++bombeos == 2) Ejecuta(flujo);
+    };
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    proceso.Bombea = nullptr;
+    const QStringList grabado_entre_dias = dias();
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    EXPECT_EQ(grabado_entre_dias, dias());
+    EXPECT_NE(grabado_entre_dias, sin_flujo);
+    Ejecuta(QStringLiteral("DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V8'"));
+  }
+}
+
+// A coupon paid a day after it is due is pending at the end of its due day.
+TEST_F(SaldoCaja, PagadoDespuesDeSuVencimientoPendienteElDiaDebido) {
+  Ejecuta({"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
+           QString(Flujo("V8", F(2025, 3, 2), F(2025, 3, 3), 30, "CLP", "BCO1", "CTA1"))
+               .replace("501, 1, 1, 'COMPRA'", "801, 1, 1, 'COMPRA'")});
+  ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+  EXPECT_EQ(Saldos(2), "BCO1/CTA1: 1100.0|30.0|200.0|-100.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+}
+
 TEST(TextosMovimiento, Formas) {
   const auto t = Textos_Movimiento("VENCIMIENTO", "COMPRA", "501", "", 1, "", "CUI");
   EXPECT_EQ(t.Movimiento, "VENCIMIENTO (COMPRA, CUI)");
