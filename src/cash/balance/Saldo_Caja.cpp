@@ -1425,7 +1425,7 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
   e.Saldos.Limpia();
   // The flows of the range are looked at again only once the database has changed since the day
   // before ended (a save between days, another connection's commit).
-  const QByteArray marca = Marca_Cambios_Base();
+  const QByteArray marca = bSin_Arrastre ? QByteArray() : Marca_Cambios_Base();
   if (marca.isEmpty() || marca != e.sMarca) {
     e.sMarca.clear();
     e.Cuentas_Flujos.bLeidas = false;

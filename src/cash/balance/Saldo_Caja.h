@@ -48,6 +48,9 @@ class TProceso_Saldo_Caja {
   std::function<void(int, int)> Avance_Filas;
   // Lets the message loop run once; called only while no transaction is open.
   std::function<void()> Bombea;
+  // Every day reads the database whole, as where the engine gives no mark of its changes: nothing
+  // a day saw is kept for the next one.
+  bool bSin_Arrastre = false;
 
   // BTN_ProcesoClick for the range, over the run key's selected companies and portfolios.
   TResultado_Saldo_Caja Procesar(const TParametros_Saldo_Caja& p);

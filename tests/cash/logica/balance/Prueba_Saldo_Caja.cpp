@@ -1,6 +1,10 @@
 // The daily cash-balance run on the small book of Saldo_Caja_Prueba.h.
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <random>
+
 #include "DM_Global_Var.h"
 #include "Saldo_Caja.h"
 #include "Saldo_Caja_Prueba.h"
@@ -268,6 +272,160 @@ TEST(TextosMovimiento, Formas) {
   EXPECT_EQ(n.Movimiento, "PAGO (MOVTES, NOTA CUI)");
   EXPECT_EQ(n.Movimiento_Scart_Det, "PAGO (MOVTES, NOTA, 3)");
   EXPECT_EQ(Textos_Movimiento(QString(120, 'X'), "MOVTES", "3", "", 0, "", "CUI").Movimiento.size(), 99);
+}
+
+// Books drawn by seed, with writes between the days of a run (a flow added, paid, deleted, moved
+// to another account or left without a bank; through the run's own connection or another one):
+// every day's balances are those of a run with the same writes that keeps nothing it saw from
+// one day to the next, and the writes do change the days.
+class SaldoCajaAlAzar : public SaldoCaja {
+ protected:
+  struct TAccion {
+    int iDia = 1;  // before this day of the run
+    bool bOtra = false;
+    QString sql;
+  };
+  struct TCuenta {
+    const char *banco, *cuenta, *moneda;
+  };
+  static constexpr TCuenta kCuentas[] = {{"BCO1", "CTA1", "CLP"},
+                                         {"BCO2", "USD1", "USD"},
+                                         {"BCO3", "CTA3", "CLP"},
+                                         {"BCO5", "CTA5", "CLP"},
+                                         {"", "", "CLP"}};
+  static QString Dia(int d) { return d == 0 ? F(2025, 2, 28) : F(2025, 3, d); }
+  // A flow; settled: paid on its day into an account with a bank (what leaves the range's scans
+  // of pending and bankless flows empty).
+  QString Flujo_Al_Azar(std::mt19937& g, const QString& folio, bool bLiquidado = false) {
+    const int vcto = static_cast<int>(g() % 4);                   // 28 February to 3 March
+    const int pago = bLiquidado ? 1 : static_cast<int>(g() % 4);  // unpaid, on its day, the day after, on 1 March
+    const TCuenta& c = kCuentas[g() % (std::size(kCuentas) - (bLiquidado ? 1 : 0))];
+    QString f = Flujo(folio, Dia(vcto),
+                      pago == 0 ? ""
+                                : Dia(pago == 1   ? vcto
+                                      : pago == 2 ? vcto + 1
+                                                  : 1),
+                      1 + static_cast<double>(g() % 500), c.moneda, c.banco, c.cuenta);
+    if (QLatin1String(c.banco).isEmpty()) f.replace("'', ''", "NULL, NULL");
+    return f;
+  }
+  std::vector<TAccion> Acciones(std::mt19937& g, int& iFolio) {
+    std::vector<TAccion> a;
+    std::vector<QString> folios;
+    // Half the books start with nothing pending and every flow with a bank.
+    const bool bLiquidados = g() % 2 == 0;
+    if (bLiquidados)
+      a.push_back({0, false,
+                   "DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'\x01UPDATE KX_TES_EGRING SET Fecha_Pago = "
+                   "Fecha_Mov WHERE FOLIO_INTERNO = 'V1'"});
+    for (int i = static_cast<int>(g() % 4); i > 0; --i) {
+      folios.push_back(QStringLiteral("S%1").arg(++iFolio));
+      a.push_back({0, false, Flujo_Al_Azar(g, folios.back(), bLiquidados)});
+    }
+    if (folios.empty()) folios.push_back(QStringLiteral("V1"));
+    for (int dia = 1; dia <= 3; ++dia)
+      for (int n = static_cast<int>(g() % 3); n > 0; --n) {
+        const bool otra = g() % 2 == 0;
+        const QString folio = folios[g() % folios.size()];
+        const TCuenta& c = kCuentas[g() % std::size(kCuentas)];
+        const QString donde = " WHERE FOLIO_INTERNO = '" + folio + "'";
+        switch (g() % 5) {
+          case 0:
+            folios.push_back(QStringLiteral("S%1").arg(++iFolio));
+            a.push_back({dia, otra, Flujo_Al_Azar(g, folios.back())});
+            break;
+          case 1: a.push_back({dia, otra, "DELETE FROM KX_TES_EGRING" + donde}); break;
+          case 2:
+            a.push_back({dia, otra,
+                         "UPDATE KX_TES_EGRING SET Fecha_Pago = '" + Dia(static_cast<int>(g() % 4)) +
+                             "', MONTO_MC_PAGADO = MONTO_MC_MOVIMIENTO" + donde});
+            break;
+          case 3:
+            a.push_back({dia, otra, "UPDATE KX_TES_EGRING SET CODIGO_BANCO = NULL, CUENTA_BANCO = NULL" + donde});
+            break;
+          default:
+            a.push_back(
+                {dia, otra,
+                 QStringLiteral("UPDATE KX_TES_EGRING SET CODIGO_BANCO = %1, CUENTA_BANCO = %2, MONEDA_CARTERA = '%3'")
+                         .arg(QLatin1String(c.banco).isEmpty() ? "NULL" : "'" + QString(c.banco) + "'",
+                              QLatin1String(c.cuenta).isEmpty() ? "NULL" : "'" + QString(c.cuenta) + "'",
+                              QLatin1String(c.moneda)) +
+                     donde});
+        }
+      }
+    return a;
+  }
+  void Aplica(const std::vector<TAccion>& acciones, int dia) {
+    for (const TAccion& a : acciones) {
+      if (a.iDia != dia) continue;
+      if (!a.bOtra) {
+        Ejecuta(a.sql.split(QChar(1)));
+        continue;
+      }
+      QSqlQuery q(QSqlDatabase::database(QStringLiteral("otra_copia")));
+      EXPECT_TRUE(q.exec(a.sql)) << q.lastError().text().toStdString() << "\n" << a.sql.toStdString();
+    }
+  }
+  void SetUp() override {
+    SaldoCaja::SetUp();
+    if (HasFatalFailure()) return;
+    // An account opened only by the balance stored for the day before the range.
+    Ejecuta(
+        {"INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+         "Moneda) VALUES ('001', 'BCO', 'BCO5', 'CTA5', '" +
+             F(2000, 1, 1) + "', 'CLP')",
+         "INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO) VALUES "
+         "('001', 'CUI', '" +
+             F(2025, 2, 28) + "', 'CLP', 'BCO5', 'CTA5', 60)"});
+    QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otra_copia"));
+    otra.setDatabaseName(Archivo_BD());
+    otra.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    ASSERT_TRUE(otra.open());
+  }
+  void TearDown() override {
+    QSqlDatabase::database(QStringLiteral("otra_copia")).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("otra_copia"));
+    SaldoCaja::TearDown();
+  }
+};
+
+TEST_F(SaldoCajaAlAzar, EscriturasEntreDiasDejanLosSaldosDeCorridasDeUnDia) {
+  int iFolio = 0, iDistintas = 0;
+  for (unsigned semilla = 1; semilla <= 40; ++semilla) {
+    SCOPED_TRACE("semilla " + std::to_string(semilla));
+    std::mt19937 g(semilla);
+    const std::vector<TAccion> acciones = Acciones(g, iFolio);
+    const auto inicio = [&] {
+      Ejecuta({"DELETE FROM KX_TES_EGRING WHERE FOLIO_INTERNO LIKE 'S%' OR FOLIO_INTERNO IN ('V1', 'V2')",
+               Flujo("V1", F(2025, 3, 1), F(2025, 3, 2), 200, "CLP", "BCO1", "CTA1"),
+               Flujo("V2", F(2025, 3, 3), "", 300, "CLP", "BCO1", "CTA1")});
+      Aplica(acciones, 0);
+    };
+    // The oracle: the same writes, a run that keeps nothing from one day to the next.
+    inicio();
+    int dia = 0;
+    proceso.Bombea = [&] { Aplica(acciones, ++dia); };
+    proceso.bSin_Arrastre = true;
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    proceso.bSin_Arrastre = false;
+    const QStringList esperados{Saldos(1), Saldos(2), Saldos(3)};
+    // One run of the three days, the same writes made between its days.
+    inicio();
+    dia = 0;
+    proceso.Bombea = [&] { Aplica(acciones, ++dia); };
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    proceso.Bombea = nullptr;
+    EXPECT_EQ(dia, 3);
+    const QStringList obtenidos{Saldos(1), Saldos(2), Saldos(3)};
+    QStringList sentencias;
+    for (const TAccion& a : acciones) sentencias << QString::number(a.iDia) + (a.bOtra ? " otra: " : ": ") + a.sql;
+    EXPECT_EQ(obtenidos, esperados) << sentencias.join("\n").toStdString();
+    // The writes change what the days hold (against the book left as it began).
+    inicio();
+    ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+    iDistintas += QStringList{Saldos(1), Saldos(2), Saldos(3)} != esperados;
+  }
+  EXPECT_GE(iDistintas, 20);
 }
 
 }  // namespace
