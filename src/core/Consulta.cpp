@@ -89,28 +89,14 @@ int Liga_Texto(sqlite3_stmt* st, int i, const QString& texto, void (*destino)(vo
 
 // A text as the engine keeps it (UTF-8), in a buffer of the query that outlives the run.
 int Liga_Utf8(sqlite3_stmt* st, int i, const QString& texto, QByteArray& destino) {
-  const qsizetype n = texto.size();
-  // constData, not utf16: a literal's text would be copied to end it with a zero.
-  const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
-  destino.resize(n);
-  char* d = destino.data();
-  // ASCII is copied in one pass; any other character converts the whole text.
-  char16_t todos = 0;
-  for (qsizetype k = 0; k < n; ++k) {
-    todos |= u[k];
-    d[k] = static_cast<char>(u[k]);
-  }
-  if (todos >= 0x80) destino = texto.toUtf8();
+  Texto_Utf8(texto, destino);
   return Liga_Texto_Motor(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
 }
 
 // A date in its stored text, written straight into the parameter's bytes.
 int Liga_Fecha(sqlite3_stmt* st, int i, TFecha fecha, QByteArray& destino) {
-  char texto[TFecha::kLargo_Texto_Almacen];
-  const int n = fecha.Escribe_Texto_Almacen(texto);
-  destino.resize(n);
-  std::memcpy(destino.data(), texto, static_cast<size_t>(n));
-  return Liga_Texto_Motor(st, i, destino.constData(), n, SQLITE_STATIC);
+  Fecha_Utf8(fecha, destino);
+  return Liga_Texto_Motor(st, i, destino.constData(), static_cast<int>(destino.size()), SQLITE_STATIC);
 }
 
 // The value stays alive in its parameter until the statement has run.

@@ -5,7 +5,11 @@
 // benchmark's recorder) hears each value exactly as bound; with none set they cost one test.
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QString>
+#include <cstring>
+
+#include "Fecha.h"
 
 void Anota_Sentencia_Preparada(const QString& sql);
 
@@ -35,6 +39,28 @@ inline int Liga_Entero_Motor(sqlite3_stmt* st, int i, sqlite3_int64 v) {
 inline int Liga_Doble_Motor(sqlite3_stmt* st, int i, double v) {
   if (g_escucha_motor) g_escucha_motor->Ligado(st, i, SQLITE_FLOAT, 0, v, nullptr, 0);
   return sqlite3_bind_double(st, i, v);
+}
+// A text as the engine keeps it (UTF-8), into a buffer that is reused from one value to the next:
+// ASCII is copied in one pass; any other character converts the whole text.
+inline void Texto_Utf8(const QString& texto, QByteArray& destino) {
+  const qsizetype n = texto.size();
+  // constData, not utf16: a literal's text would be copied to end it with a zero.
+  const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
+  destino.resize(n);
+  char* d = destino.data();
+  char16_t todos = 0;
+  for (qsizetype k = 0; k < n; ++k) {
+    todos |= u[k];
+    d[k] = static_cast<char>(u[k]);
+  }
+  if (todos >= 0x80) destino = texto.toUtf8();
+}
+// A date in its stored text, written straight into the buffer.
+inline void Fecha_Utf8(TFecha fecha, QByteArray& destino) {
+  char texto[TFecha::kLargo_Texto_Almacen];
+  const int n = fecha.Escribe_Texto_Almacen(texto);
+  destino.resize(n);
+  std::memcpy(destino.data(), texto, static_cast<size_t>(n));
 }
 inline int Liga_Texto_Motor(sqlite3_stmt* st, int i, const char* d, int n, void (*destino)(void*)) {
   if (g_escucha_motor) g_escucha_motor->Ligado(st, i, SQLITE_TEXT, 0, 0, d, n);

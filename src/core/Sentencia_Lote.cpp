@@ -81,7 +81,7 @@ void TSentencia_Lote::Liga_Texto(int i, const QString& v) {
   // A batch binds the same texts over and over: each is converted once.
   if (x.tipo != TValor::Tipo::Texto || x.fecha_texto || x.texto.isNull() != v.isNull() || x.texto != v) {
     x.texto = v;
-    x.utf8 = v.toUtf8();
+    Texto_Utf8(v, x.utf8);
     x.fecha_texto = false;
   }
   x.tipo = TValor::Tipo::Texto;
@@ -105,7 +105,7 @@ void TSentencia_Lote::Liga_Fecha(int i, TFecha v) {
   TValor& x = valores_[i];
   if (!(x.fecha_texto && x.fecha == v)) {
     x.fecha = v;
-    x.utf8 = v.Texto_Almacen().toUtf8();
+    Fecha_Utf8(v, x.utf8);
     x.fecha_texto = true;
   }
   x.tipo = TValor::Tipo::Fecha;
