@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <vector>
 
 #include "Dialecto_SQL.h"
 #include "Seleccion_Pagos.h"
@@ -56,24 +57,33 @@ QString Implica_Alguna(const QString& sTransaccion, std::initializer_list<const 
 
 namespace {
 
-// The conditions' terms joined by a top-level AND (not inside parentheses or quotes).
-QStringList Terminos(const QString& sFilas) {
-  QStringList terminos;
+// Where a separator stands in a text at its top level (not inside parentheses or quotes).
+std::vector<qsizetype> Al_Nivel_Superior(const QString& sTexto, const QString& sSeparador) {
+  std::vector<qsizetype> posiciones;
   int iNivel = 0;
   bool bTexto = false;
-  qsizetype iDesde = 0;
-  static const QString kY = QStringLiteral(" AND ");
-  for (qsizetype i = 0; i < sFilas.size(); ++i) {
-    const QChar c = sFilas.at(i);
+  for (qsizetype i = 0; i < sTexto.size(); ++i) {
+    const QChar c = sTexto.at(i);
     if (c == QLatin1Char('\'')) bTexto = !bTexto;
     if (bTexto) continue;
     if (c == QLatin1Char('(')) ++iNivel;
     if (c == QLatin1Char(')')) --iNivel;
-    if (iNivel == 0 && QStringView(sFilas).mid(i).startsWith(kY, Qt::CaseInsensitive)) {
-      terminos << sFilas.mid(iDesde, i - iDesde).trimmed();
-      iDesde = i + kY.size();
-      i += kY.size() - 1;
+    if (iNivel == 0 && QStringView(sTexto).mid(i).startsWith(sSeparador, Qt::CaseInsensitive)) {
+      posiciones.push_back(i);
+      i += sSeparador.size() - 1;
     }
+  }
+  return posiciones;
+}
+
+// The conditions' terms joined by a top-level AND.
+QStringList Terminos(const QString& sFilas) {
+  static const QString kY = QStringLiteral(" AND ");
+  QStringList terminos;
+  qsizetype iDesde = 0;
+  for (const qsizetype i : Al_Nivel_Superior(sFilas, kY)) {
+    terminos << sFilas.mid(iDesde, i - iDesde).trimmed();
+    iDesde = i + kY.size();
   }
   terminos << sFilas.mid(iDesde).trimmed();
   terminos.removeAll(QString());
@@ -116,16 +126,11 @@ QString Flujos_En_Orden_De_Tabla(const TDialectoSQL& d, QString& sFuentes, const
   // of its rows. Every inner join of the sources (not one inside a subquery) keeps its place.
   static const QString kJunta = QStringLiteral(" JOIN ");
   QString sPropias = sFuentes.mid(kFlujo.size());
-  int iNivel = 0;
-  for (qsizetype i = 0; i < sPropias.size(); ++i) {
-    if (sPropias.at(i) == QLatin1Char('(')) ++iNivel;
-    if (sPropias.at(i) == QLatin1Char(')')) --iNivel;
-    const QStringView antes = QStringView(sPropias).left(i);
-    if (iNivel == 0 && QStringView(sPropias).mid(i).startsWith(kJunta) && !antes.endsWith(QLatin1String(" LEFT")) &&
-        !antes.endsWith(QLatin1String(" CROSS"))) {
-      sPropias.replace(i, kJunta.size(), d.Junta_Despues());
-      i += d.Junta_Despues().size() - 1;
-    }
+  const std::vector<qsizetype> juntas = Al_Nivel_Superior(sPropias, kJunta);
+  for (auto it = juntas.rbegin(); it != juntas.rend(); ++it) {
+    const QStringView antes = QStringView(sPropias).left(*it);
+    if (!antes.endsWith(QLatin1String(" LEFT")) && !antes.endsWith(QLatin1String(" CROSS")))
+      sPropias.replace(*it, kJunta.size(), d.Junta_Despues());
   }
   sFuentes = kFlujo + QStringLiteral(" NOT INDEXED") + sPropias;
   return " AND a.rowid IN (SELECT r.rowid FROM KX_TES_EGRING r WHERE r.Empresa = :Empresa" + sLista +

@@ -228,11 +228,7 @@ QString Desde_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBand
         " AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Folio = a.folio_interno"
         " AND n.Transaccion = a.transaccion AND n.Empresa = a.empresa)");
   // The run's portfolios as a set, which the portfolio's indexes take as they take one.
-  s += f.bConsolida
-           ? QStringLiteral(
-                 " AND a.cartera in (SELECT z.cartera from KX_SYS_PARAM_EMPRESA z WHERE z.pid = :Pid_Consolida)")
-           : QStringLiteral(" AND a.Cartera  = :Cartera");
-  s += sEn_Orden;
+  s += " AND a.Cartera" + sCartera + sEn_Orden;
   if (f.bPendientes) {
     const bool bBanco = b.bMovto_Caja || b.bCaja;
     s += QStringLiteral(
