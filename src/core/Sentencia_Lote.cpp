@@ -43,6 +43,7 @@ void TSentencia_Lote::Texto(const QString& sql) {
   textos_.clear();
   consulta_.SQL.Clear();
   consulta_.SQL.Add(sql);
+  parametros_.clear();
 }
 
 void TSentencia_Lote::Directa(bool bDirecta) {
@@ -179,8 +180,11 @@ void TSentencia_Lote::Liga_Directa() {
 }
 
 void TSentencia_Lote::Liga_Consulta() {
-  for (int i = 0; i < nombres_.size(); ++i) {
-    TParametro& p = consulta_.ParamByName(nombres_[i]);
+  // The query's parameters are looked up by name once per text.
+  if (parametros_.empty())
+    for (const QString& n : nombres_) parametros_.push_back(&consulta_.ParamByName(n));
+  for (size_t i = 0; i < parametros_.size(); ++i) {
+    TParametro& p = *parametros_[i];
     const TValor& v = valores_[i];
     switch (v.tipo) {
       case TValor::Tipo::Nulo: p.Clear(); break;

@@ -98,6 +98,7 @@ class TSentencia_Lote {
   TTexto_Columna* Texto_Columna(int columna);  // null where the column holds no text
   bool leida_ = false;                         // the TQuery's first row was given
   TQuery consulta_;
+  std::vector<TParametro*> parametros_;  // consulta_'s, in the order of nombres_, once looked up
 };
 
 // On SQLite, the number of WAL pages after which a commit copies the log back into the

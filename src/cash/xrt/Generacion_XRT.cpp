@@ -188,8 +188,8 @@ void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTran
 }
 
 void TGeneracion_XRT::Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
-                                   const TMovimiento_XRT& m, double fFolio_Omd) {
-  Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, fFolio_Omd, m.sComponente);
+                                   const TMovimiento_XRT& m, double fFolio_Omd, bool bBorra) {
+  if (bBorra) Borra_CtaCte(m.sEmpresa, m.sTransaccion_Tes, m.sFolio_Tes, m.sTransaccion_Omd, fFolio_Omd, m.sComponente);
   TSentencia_Lote& q = Qry_Inserta_CtaCte;
   if (q.Vacia()) {
     q.Texto(QStringLiteral(
@@ -269,8 +269,14 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     if (!numeros_.Numero(f.sTransaccion, f.sFolio, m.sComponente, dFecha, sNumero, sFalla_Numero)) break;
     numeros << sNumero;
   }
-  const bool bHay_Enviados = f.bAnulacion || tabla_.Hay_Enviados(f.sEmpresa, numeros);
-  QStringList escritos;  // the numbers this row wrote, read again
+  // The current-account key of the row's movements: only the component differs between its mappings.
+  const TClave_CtaCte_XRT clave{f.sTransaccion.trimmed(), f.sFolio.trimmed(),
+                                bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed(), fFolio_Omd};
+  const TExistentes_XRT existentes =
+      f.bAnulacion ? TExistentes_XRT{true, true} : tabla_.Existentes(f.sEmpresa, numeros, clave);
+  const bool bHay_Enviados = existentes.bEnviados;
+  QStringList escritos;     // the numbers this row wrote, read again
+  QStringList componentes;  // the components of the current-account movements this row wrote
   for (qsizetype k = 0; k < flujos.size(); ++k) {
     const TFlujo_XRT& m = flujos[k];
     if (k == numeros.size()) {
@@ -359,9 +365,9 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
     x.sConcepto = l.sConcepto;
     x.iAMY = iAMY;
     x.dFecha_Movimiento_ZEV = f.dFecha_Pago;
-    x.sTransaccion_Tes = f.sTransaccion.trimmed();
-    x.sFolio_Tes = f.sFolio.trimmed();
-    x.sTransaccion_Omd = bVcto ? f.sTransaccion_Omd.trimmed() : f.sTransaccion.trimmed();
+    x.sTransaccion_Tes = clave.sTransaccion_Tes;
+    x.sFolio_Tes = clave.sFolio_Tes;
+    x.sTransaccion_Omd = clave.sTransaccion_Omd;
     x.sFolio_Omd = sFolio_Omd;
     x.iItem_Omd = o.iItem_Omd;
     x.iNro_Cupon = f.iNro_Cupon;
@@ -381,9 +387,17 @@ void TGeneracion_XRT::Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, 
       x.fImporte = -enviado.fImporte;
       tabla_.Agrega(x);
     }
-    if (!f.bAnulacion)
-      Graba_CtaCte(f, o, sBanco, sCuenta, x, fFolio_Omd);
-    else
+    if (!f.bAnulacion) {
+      // The movement it replaces can only be one the flow had before the row, or one an earlier
+      // mapping of the row wrote with the same component (alike in any letter case or blanks).
+      const QString sComponente = x.sComponente.trimmed();
+      const bool bBorra =
+          existentes.bCtaCte || std::any_of(componentes.cbegin(), componentes.cend(), [&sComponente](const QString& c) {
+            return c.compare(sComponente, Qt::CaseInsensitive) == 0;
+          });
+      Graba_CtaCte(f, o, sBanco, sCuenta, x, fFolio_Omd, bBorra);
+      componentes << sComponente;
+    } else
       // The movements of the transfer it reverses, as the already-sent check found them.
       Borra_CtaCte(f.sEmpresa, enviado.sTransaccion_Tes, enviado.sFolio_Tes, enviado.sTransaccion_Omd,
                    enviado.sFolio_Omd.toDouble(), m.sComponente);

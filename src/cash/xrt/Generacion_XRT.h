@@ -77,9 +77,10 @@ class TGeneracion_XRT {
   // Writes the lines and rows of one source row; database errors reach the caller.
   void Procesa_Fila(const TFila& f, TFecha dFecha, int iVersion, QStringList& lineas);
   bool Lee_Operacion(const TFila& f, TOperacion& o);
-  // fFolio_Omd: the folio of m.sFolio_Omd as a number.
+  // fFolio_Omd: the folio of m.sFolio_Omd as a number. The movement of the same key is deleted
+  // first, unless bBorra says none can exist.
   void Graba_CtaCte(const TFila& f, const TOperacion& o, const QString& sBanco, const QString& sCuenta,
-                    const TMovimiento_XRT& m, double fFolio_Omd);
+                    const TMovimiento_XRT& m, double fFolio_Omd, bool bBorra = true);
   void Borra_CtaCte(const QString& sEmpresa, const QString& sTransaccion_Tes, const QString& sFolio_Tes,
                     const QString& sTransaccion_Omd, double fFolio_Omd, const QString& sComponente);
   void Error(const QString& sError, const QString& sModulo);

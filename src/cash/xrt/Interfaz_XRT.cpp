@@ -183,35 +183,48 @@ TEnviado_XRT TTabla_XRT::Enviado(const QString& sEmpresa, const QString& sNumero
   return e;
 }
 
-bool TTabla_XRT::Hay_Enviados(const QString& sEmpresa, const QStringList& numeros) {
+TExistentes_XRT TTabla_XRT::Existentes(const QString& sEmpresa, const QStringList& numeros,
+                                       const TClave_CtaCte_XRT& clave) {
   const qsizetype n = numeros.size();
-  if (n == 0) return false;
+  if (n == 0) return {};
   if (hay_.size() < static_cast<size_t>(n)) hay_.resize(static_cast<size_t>(n));
   THay& h = hay_[static_cast<size_t>(n - 1)];
   if (!h.q) {
     // One count per number, each on the index (a list of values would build a table of them
-    // first).
+    // first), and one of the flow's current-account movements; the first column tells them apart.
     h.q = std::make_unique<TSentencia_Lote>();
     QStringList partes;
+    partes << QStringLiteral("SELECT 1 AS CtaCte, COUNT(*) AS Filas FROM KX_TES_CTACTE WHERE ") +
+                  Clave_Flujo_CtaCte_XRT();
     for (qsizetype i = 0; i < n; ++i)
       partes << QStringLiteral(
-                    "SELECT COUNT(*) AS Filas FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = 'ZEV' AND "
+                    "SELECT 0, COUNT(*) FROM KX_XRT_MOVIMIENTOS WHERE Empresa = :Empresa AND origen = 'ZEV' AND "
                     "Numero_Operacion = :Numero") +
                     QString::number(i);
     h.q->Texto(partes.join(QStringLiteral(" UNION ALL ")));
     h.q->Directa(directas_);
-    h.p.push_back(h.q->Indice(QStringLiteral("Empresa")));
+    for (const char* nombre : {"Empresa", "Tran_Tes", "Folio_Tes", "Tran_Omd", "Folio_Omd"})
+      h.p.push_back(h.q->Indice(QLatin1String(nombre)));
     for (qsizetype i = 0; i < n; ++i) h.p.push_back(h.q->Indice(QStringLiteral("Numero") + QString::number(i)));
   }
   TSentencia_Lote& q = *h.q;
   q.Liga_Texto(h.p[0], sEmpresa);
-  for (qsizetype i = 0; i < n; ++i) q.Liga_Texto(h.p[static_cast<size_t>(i + 1)], numeros[i]);
+  q.Liga_Texto(h.p[1], Texto_Clave(clave.sTransaccion_Tes));
+  q.Liga_Texto(h.p[2], Texto_Clave(clave.sFolio_Tes));
+  q.Liga_Texto(h.p[3], Texto_Clave(clave.sTransaccion_Omd));
+  q.Liga_Numero(h.p[4], clave.fFolio_Omd);
+  for (qsizetype i = 0; i < n; ++i) q.Liga_Texto(h.p[static_cast<size_t>(i + 5)], numeros[i]);
   q.Abre();
   // Every count is read, as a query reads its whole result.
-  bool bHay = false;
-  while (q.Siguiente())
-    if (Valor_Entero(q.Valor_Consulta(0)) > 0) bHay = true;
-  return bHay;
+  TExistentes_XRT e;
+  while (q.Siguiente()) {
+    if (Valor_Entero(q.Valor_Consulta(1)) == 0) continue;
+    if (Valor_Entero(q.Valor_Consulta(0)) != 0)
+      e.bCtaCte = true;
+    else
+      e.bEnviados = true;
+  }
+  return e;
 }
 
 namespace {
@@ -262,82 +275,51 @@ enum TParam_Inserta {
   kVersion
 };
 
-// The values of a statement by the position of their names in its list: in a batch statement
-// that goes straight to the engine, or in a query.
-struct TLiga_Lote {
-  TSentencia_Lote& q;
-  const int* p;
-  void Texto(int i, const QString& v) { q.Liga_Texto(p[i], v); }
-  void Numero(int i, double v) { q.Liga_Numero(p[i], v); }
-  void Entero(int i, qint64 v) { q.Liga_Entero(p[i], v); }
-  void Fecha_O_Nulo(int i, TFecha d) { Liga_Fecha_O_Nulo_XRT(q, p[i], d); }
-  void Nulo(int i) { q.Liga_Nulo(p[i]); }
-};
-struct TLiga_Consulta {
-  TParametro* const* p;
-  void Texto(int i, const QString& v) { p[i]->AsString(v); }
-  void Numero(int i, double v) { p[i]->AsFloat(v); }
-  void Entero(int i, qint64 v) { p[i]->AsInteger(v); }
-  void Fecha_O_Nulo(int i, TFecha d) { p[i]->AsFecha_O_Nulo(d); }
-  void Nulo(int i) { p[i]->Clear(); }
-};
-
-template <class TLiga>
-void Liga_Movimiento(TLiga l, const TMovimiento_XRT& m) {
-  l.Texto(kEmpresa, m.sEmpresa);
-  l.Texto(kOrigen, m.sOrigen);
-  l.Fecha_O_Nulo(kFecha, m.dFecha);
-  l.Texto(kCod_Flujo, m.sCod_Flujo);
-  l.Texto(kCuenta, m.sCuenta);
-  l.Texto(kCod_Presup, m.sCod_Presup);
-  l.Fecha_O_Nulo(kFecha_Operacion, m.dFecha_Operacion);
-  l.Fecha_O_Nulo(kFecha_Valor, m.dFecha_Valor);
-  l.Numero(kImporte, m.fImporte);
-  l.Texto(kSigno, m.sSigno);
-  l.Texto(kNumero, m.sNumero_Operacion);
-  l.Texto(kTexto, m.sTexto);
-  l.Texto(kContraparte, m.sContraparte);
-  l.Texto(kConcepto, m.sConcepto);
-  l.Entero(kAMY, m.iAMY);
-  l.Fecha_O_Nulo(kFecha_Mov_ZEV, m.dFecha_Movimiento_ZEV);
-  l.Texto(kTran_Tes, m.sTransaccion_Tes);
-  l.Texto(kFolio_Tes, m.sFolio_Tes);
-  l.Texto(kTran_Omd, m.sTransaccion_Omd);
-  l.Texto(kFolio_Omd, m.sFolio_Omd);
-  l.Entero(kItem, m.iItem_Omd);
-  l.Entero(kCupon, m.iNro_Cupon);
-  l.Fecha_O_Nulo(kFecha_Hora, m.dFecha_Hora);
-  l.Texto(kComponente, Texto_Clave(m.sComponente));
+// The insert's values, by the position of their names in its list.
+void Liga_Movimiento(TSentencia_Lote& q, const std::array<int, 25>& p, const TMovimiento_XRT& m) {
+  q.Liga_Texto(p[kEmpresa], m.sEmpresa);
+  q.Liga_Texto(p[kOrigen], m.sOrigen);
+  Liga_Fecha_O_Nulo_XRT(q, p[kFecha], m.dFecha);
+  q.Liga_Texto(p[kCod_Flujo], m.sCod_Flujo);
+  q.Liga_Texto(p[kCuenta], m.sCuenta);
+  q.Liga_Texto(p[kCod_Presup], m.sCod_Presup);
+  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Operacion], m.dFecha_Operacion);
+  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Valor], m.dFecha_Valor);
+  q.Liga_Numero(p[kImporte], m.fImporte);
+  q.Liga_Texto(p[kSigno], m.sSigno);
+  q.Liga_Texto(p[kNumero], m.sNumero_Operacion);
+  q.Liga_Texto(p[kTexto], m.sTexto);
+  q.Liga_Texto(p[kContraparte], m.sContraparte);
+  q.Liga_Texto(p[kConcepto], m.sConcepto);
+  q.Liga_Entero(p[kAMY], m.iAMY);
+  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Mov_ZEV], m.dFecha_Movimiento_ZEV);
+  q.Liga_Texto(p[kTran_Tes], m.sTransaccion_Tes);
+  q.Liga_Texto(p[kFolio_Tes], m.sFolio_Tes);
+  q.Liga_Texto(p[kTran_Omd], m.sTransaccion_Omd);
+  q.Liga_Texto(p[kFolio_Omd], m.sFolio_Omd);
+  q.Liga_Entero(p[kItem], m.iItem_Omd);
+  q.Liga_Entero(p[kCupon], m.iNro_Cupon);
+  Liga_Fecha_O_Nulo_XRT(q, p[kFecha_Hora], m.dFecha_Hora);
+  q.Liga_Texto(p[kComponente], Texto_Clave(m.sComponente));
   if (m.iVersion > 0)
-    l.Entero(kVersion, m.iVersion);
+    q.Liga_Entero(p[kVersion], m.iVersion);
   else
-    l.Nulo(kVersion);
+    q.Liga_Nulo(p[kVersion]);
 }
 
 }  // namespace
 
 int TTabla_XRT::Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion) {
-  if (directas_) {
-    TSentencia_Lote& q = Lote_Borra;
-    if (q.Vacia()) {
-      q.Texto(kSentencia_Borra);
-      q.Directa(true);
-      pos_borra_ = Posiciones_XRT(q, kNombres_Borra);
-    }
-    q.Liga_Texto(pos_borra_[0], sEmpresa);
-    q.Liga_Texto(pos_borra_[1], sOrigen);
-    q.Liga_Texto(pos_borra_[2], sNumero_Operacion);
-    return q.Ejecuta();
+  TSentencia_Lote& q = Lote_Borra;
+  if (q.Vacia()) {
+    q.Texto(kSentencia_Borra);
+    q.Directa(directas_);
+    pos_borra_ = Posiciones_XRT(q, kNombres_Borra);
   }
-  TQuery& q = Qry_Borra;
-  if (q.SQL.Vacio()) {
-    q.SQL.Add(kSentencia_Borra);
-    p_borra_ = Resuelve_Parametros(q, kNombres_Borra);
-  }
-  p_borra_[0]->AsString(sEmpresa);
-  p_borra_[1]->AsString(sOrigen);
-  p_borra_[2]->AsString(sNumero_Operacion);
-  return q.ExecSQL();
+  q.Liga_Texto(pos_borra_[0], sEmpresa);
+  q.Liga_Texto(pos_borra_[1], sOrigen);
+  q.Liga_Texto(pos_borra_[2], sNumero_Operacion);
+  return q.Ejecuta();
 }
 
 void TTabla_XRT::Directas(bool bDirectas) {
@@ -354,24 +336,14 @@ void TTabla_XRT::Reemplaza(const TMovimiento_XRT& m) {
 }
 
 void TTabla_XRT::Agrega(const TMovimiento_XRT& m) {
-  if (directas_) {
-    TSentencia_Lote& q = Lote_Inserta;
-    if (q.Vacia()) {
-      q.Texto(kSentencia_Inserta);
-      q.Directa(true);
-      pos_inserta_ = Posiciones_XRT(q, kNombres_Inserta);
-    }
-    Liga_Movimiento(TLiga_Lote{q, pos_inserta_.data()}, m);
-    q.Ejecuta();
-    return;
+  TSentencia_Lote& q = Lote_Inserta;
+  if (q.Vacia()) {
+    q.Texto(kSentencia_Inserta);
+    q.Directa(directas_);
+    pos_inserta_ = Posiciones_XRT(q, kNombres_Inserta);
   }
-  TQuery& q = Qry_Inserta;
-  if (q.SQL.Vacio()) {
-    q.SQL.Text(kSentencia_Inserta);
-    p_inserta_ = Resuelve_Parametros(q, kNombres_Inserta);
-  }
-  Liga_Movimiento(TLiga_Consulta{p_inserta_.data()}, m);
-  q.ExecSQL();
+  Liga_Movimiento(q, pos_inserta_, m);
+  q.Ejecuta();
 }
 
 int TTabla_XRT::Siguiente_Version(TFecha dFecha) {
@@ -401,12 +373,16 @@ double Numero_Folio_XRT(const QString& sFolio) {
   return static_cast<double>(v);
 }
 
-QString Clave_CtaCte_XRT() {
+QString Clave_Flujo_CtaCte_XRT() {
   const TDialectoSQL& d = Dialecto();
   return d.Sin_Indice(QStringLiteral("EMPRESA")) +
          QStringLiteral(" = :Empresa AND FOLIO_INTERNO_OMD = :Folio_Omd AND ") +
          d.Igual_Clave(QStringLiteral("TRANSACCION_TES"), QStringLiteral(":Tran_Tes")) + QStringLiteral(" AND ") +
          d.Igual_Clave(QStringLiteral("FOLIO_INTERNO_TES"), QStringLiteral(":Folio_Tes")) + QStringLiteral(" AND ") +
-         d.Igual_Clave(QStringLiteral("TRANSACCION_OMD"), QStringLiteral(":Tran_Omd")) + QStringLiteral(" AND ") +
-         d.Igual_Clave(QStringLiteral("COMPONENTE"), QStringLiteral(":Componente"));
+         d.Igual_Clave(QStringLiteral("TRANSACCION_OMD"), QStringLiteral(":Tran_Omd"));
+}
+
+QString Clave_CtaCte_XRT() {
+  return Clave_Flujo_CtaCte_XRT() + QStringLiteral(" AND ") +
+         Dialecto().Igual_Clave(QStringLiteral("COMPONENTE"), QStringLiteral(":Componente"));
 }

@@ -116,13 +116,25 @@ struct TMovimiento_XRT {
   int iVersion = 0;  // 0: NULL
 };
 
+// The key of a flow's current-account movements, bound as Clave_Flujo_CtaCte_XRT asks.
+struct TClave_CtaCte_XRT {
+  QString sTransaccion_Tes, sFolio_Tes, sTransaccion_Omd;
+  double fFolio_Omd = 0;
+};
+struct TExistentes_XRT {
+  bool bEnviados = false;  // a "ZEV" row of one of the numbers
+  bool bCtaCte = false;    // a current-account movement of the flow
+};
+
 // The statements on KX_XRT_MOVIMIENTOS, each with its query.
 class TTabla_XRT {
  public:
   TEnviado_XRT Enviado(const QString& sEmpresa, const QString& sNumero_Operacion);
-  // Whether any "ZEV" row carries one of the numbers: one statement for all of them, without the
-  // grouping of Enviado (when none does, Enviado answers no row for each).
-  bool Hay_Enviados(const QString& sEmpresa, const QStringList& numeros);
+  // What a flow's writes may replace, in one statement: whether any "ZEV" row carries one of the
+  // numbers (without the grouping of Enviado: when none does, Enviado answers no row for each),
+  // and whether any current-account movement has the flow's key (Clave_Flujo_CtaCte_XRT), of
+  // any component.
+  TExistentes_XRT Existentes(const QString& sEmpresa, const QStringList& numeros, const TClave_CtaCte_XRT& clave);
   // Deletes the rows of the same company, origin and operation number and inserts this one.
   void Reemplaza(const TMovimiento_XRT& m);
   // Inserts this one beside the rows of its operation number.
@@ -130,14 +142,14 @@ class TTabla_XRT {
   int Borra(const QString& sEmpresa, const QString& sOrigen, const QString& sNumero_Operacion);
   // One more than the greatest version of the rows of the movement date (1 when none).
   int Siguiente_Version(TFecha dFecha);
-  // Whether the statements a row sends (Hay_Enviados, Borra, Agrega) use the engine's own
+  // Whether the statements a row sends (Existentes, Borra, Agrega) use the engine's own
   // statement (TSentencia_Lote::Directa); false releases them, before the connection closes.
   void Directas(bool bDirectas);
 
  private:
   TQuery Qry_Enviado;
-  // Hay_Enviados' statement for n numbers at position n - 1, with the positions of its values
-  // (the company first).
+  // Existentes' statement for n numbers at position n - 1, with the positions of its values
+  // (the company, the flow's key, then the numbers).
   struct THay {
     std::unique_ptr<TSentencia_Lote> q;
     std::vector<int> p;
@@ -149,10 +161,6 @@ class TTabla_XRT {
   TSentencia_Lote Lote_Inserta;
   std::array<int, 3> pos_borra_{};
   std::array<int, 25> pos_inserta_{};
-  TQuery Qry_Borra;
-  TQuery Qry_Inserta;
-  std::array<TParametro*, 3> p_borra_{};
-  std::array<TParametro*, 25> p_inserta_{};
   TQuery Qry_Version;
 };
 
@@ -175,6 +183,8 @@ inline QString Texto_Clave(const QString& s) { return s.isNull() ? QStringLitera
 // (stored or bound as NULL, '' or blanks: Oracle keeps '' as NULL) matching a blank one. The
 // operation's folio drives the index: the company, shared by nearly every row, never does.
 QString Clave_CtaCte_XRT();
+// The same terms without the component: every component's movements of one flow.
+QString Clave_Flujo_CtaCte_XRT();
 
 // A folio kept as a number, in its text form ("20", not "20.0").
 QString Texto_Folio_XRT(double fFolio);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Archivo_Ini.h"
@@ -599,7 +602,8 @@ TEST_F(PruebaXRT, La_Primera_Identidad_Que_Otra_Copia_Escribe_Antes_Se_Lee) {
 TEST_F(PruebaXRT, La_Clave_De_Cuenta_Corriente_Busca_Por_El_Folio) {
   QSqlDatabase db = QSqlDatabase::database(QStringLiteral("ZEVSERVER"));
   for (const QString& sql :
-       {Sentencia_Borra_CtaCte_XRT(), Sentencia_Confirmado_CtaCte_XRT(), Sentencia_Confirma_CtaCte_XRT()}) {
+       {Sentencia_Borra_CtaCte_XRT(), Sentencia_Confirmado_CtaCte_XRT(), Sentencia_Confirma_CtaCte_XRT(),
+        QStringLiteral("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE ") + Clave_Flujo_CtaCte_XRT()}) {
     QStringList nombres;
     const QString sTexto = Convierte_Parametros(sql, nombres);
     QSqlQuery q(db);
@@ -613,6 +617,111 @@ TEST_F(PruebaXRT, La_Clave_De_Cuenta_Corriente_Busca_Por_El_Folio) {
         << sql.toStdString();
   }
 }
+
+// Current-account movements planted over the keys of the fixture's flows, alike or not in blanks,
+// NULLs, letter case and component, before a generation: each movement a written or annulled
+// transfer names (blank text matching blank, trailing blanks ignored) is replaced or removed, every
+// other one stays, and each transfer's movement is there once.
+class PruebaXRT_CtaCte_Azar : public PruebaXRT, public testing::WithParamInterface<int> {};
+
+TEST_P(PruebaXRT_CtaCte_Azar, Cada_Movimiento_De_La_Clave_De_Un_Traspaso_Se_Reemplaza_Y_Los_Demas_Quedan) {
+  std::mt19937 azar(static_cast<unsigned>(GetParam()));
+  auto elige = [&azar](const std::vector<QString>& v) { return v[azar() % v.size()]; };
+  struct TClave {
+    QString tran_tes, folio_tes, tran_omd;
+    int folio_omd;
+    QString componente;
+  };
+  // The flows' keys as the transfers carry them, and one of no flow.
+  const std::vector<TClave> bases = {{"CP", "10", "CP", 10, ""},
+                                     {"VCTO", "501", "CP", 10, "INTERES"},
+                                     {"VCTO", "501", "CP", 10, "CAPITAL"},
+                                     {"VCTO", "502", "PC", 11, "CAPITAL"},
+                                     {"CP", "12", "CP", 12, ""},
+                                     {"CP", "13", "CP", 13, ""},
+                                     {"XX", "10", "CP", 10, ""}};
+  // A text as stored: NULL, as it is, with trailing blanks (alike), or unlike (case, a leading blank).
+  auto Variante = [&](const QString& t) -> QString {
+    switch (azar() % 6) {
+      case 0: return t.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'") + t + QStringLiteral("'");
+      case 1: return QStringLiteral("'") + t + QStringLiteral("  '");
+      case 2: return QStringLiteral("'") + t.toLower() + QStringLiteral("'");
+      case 3: return QStringLiteral("' ") + t + QStringLiteral("'");
+      default: return QStringLiteral("'") + t + QStringLiteral("'");
+    }
+  };
+  struct TPlantado {
+    QString tran_tes, folio_tes, tran_omd, componente;  // as SQL literals
+    int folio_omd;
+  };
+  std::vector<TPlantado> plantados;
+  const int n = 1 + static_cast<int>(azar() % 8);
+  for (int i = 0; i < n; ++i) {
+    const TClave& b = bases[azar() % bases.size()];
+    TPlantado p{
+        Variante(b.tran_tes), Variante(b.folio_tes), Variante(b.tran_omd),
+        Variante(elige({b.componente, b.componente, QString(), QStringLiteral("INTERES"), QStringLiteral("CAPITAL")})),
+        azar() % 5 == 0 ? b.folio_omd + 1 : b.folio_omd};
+    plantados.push_back(p);
+    Ejecuta(QStringLiteral("INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, "
+                           "ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, "
+                           "COMPONENTE) VALUES ('001', 'BCH', '1', %1, 'PLANTADO', %2, %3, %4, %5, %6)")
+                .arg(9000 + i)
+                .arg(p.tran_tes, p.folio_tes, p.tran_omd)
+                .arg(p.folio_omd)
+                .arg(p.componente));
+  }
+  const int zev_antes = Filas("KX_XRT_MOVIMIENTOS");
+  TGeneracion_XRT g;
+  ASSERT_EQ(g.Genera(Parametros()), TResultado_XRT::Terminado);
+
+  // The keys the run's transfers name (its new "ZEV" rows), as the engine compares them.
+  auto Normal = [](const QString& s) {
+    QString r = s;
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r;
+  };
+  QSqlQuery q(QSqlDatabase::database(QStringLiteral("ZEVSERVER")));
+  ASSERT_TRUE(
+      q.exec(QStringLiteral("SELECT COALESCE(TRANSACCION_TES_ZEV, ''), COALESCE(FOLIO_INTERNO_TES_ZEV, ''), "
+                            "COALESCE(TRANSACCION_OMD_ZEV, ''), "
+                            "FOLIO_INTERNO_OMD_ZEV, COALESCE(COMPONENTE, '') FROM KX_XRT_MOVIMIENTOS WHERE rowid > %1")
+                 .arg(zev_antes)));
+  QSet<QString> nombradas;
+  QStringList escritas;  // the keys of the transfers that book a movement (not the reversals)
+  while (q.next()) {
+    const QString k = Normal(q.value(0).toString()) + '|' + Normal(q.value(1).toString()) + '|' +
+                      Normal(q.value(2).toString()) + '|' + QString::number(q.value(3).toDouble(), 'f', 0) + '|' +
+                      Normal(q.value(4).toString());
+    nombradas.insert(k);
+    if (q.value(1).toString() != QLatin1String("12")) escritas << k;
+  }
+  ASSERT_GE(escritas.size(), 3);
+  // A literal as the engine reads it: NULL is blank.
+  auto Texto = [&Normal](const QString& literal) {
+    return literal == QLatin1String("NULL") ? QString() : Normal(literal.mid(1, literal.size() - 2));
+  };
+  for (size_t i = 0; i < plantados.size(); ++i) {
+    const TPlantado& p = plantados[i];
+    const QString k = Texto(p.tran_tes) + '|' + Texto(p.folio_tes) + '|' + Texto(p.tran_omd) + '|' +
+                      QString::number(p.folio_omd) + '|' + Texto(p.componente);
+    SCOPED_TRACE(("plantado " + k).toStdString());
+    EXPECT_EQ(Filas("KX_TES_CTACTE", QStringLiteral("MONTO_MOVIMIENTO = %1").arg(9000 + i)),
+              nombradas.contains(k) ? 0 : 1);
+  }
+  // Each transfer's movement once, among every movement left.
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "SELECT COALESCE(TRANSACCION_TES, ''), COALESCE(FOLIO_INTERNO_TES, ''), COALESCE(TRANSACCION_OMD, ''), "
+      "FOLIO_INTERNO_OMD, COALESCE(COMPONENTE, '') FROM KX_TES_CTACTE")));
+  QMap<QString, int> movimientos;
+  while (q.next())
+    ++movimientos[Normal(q.value(0).toString()) + '|' + Normal(q.value(1).toString()) + '|' +
+                  Normal(q.value(2).toString()) + '|' + QString::number(q.value(3).toDouble(), 'f', 0) + '|' +
+                  Normal(q.value(4).toString())];
+  for (const QString& k : escritas) EXPECT_EQ(movimientos.value(k), 1) << k.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, PruebaXRT_CtaCte_Azar, testing::Range(1, 41));
 
 // Run by the tests below as a process of their own: once every process of the round is ready,
 // generates the dates of its environment into its folder over its database, and writes the boxes
