@@ -2,7 +2,8 @@
 // otherwise) of N purchases over five payment days, each flow sent through two mappings (interest
 // and capital), so the generation writes 2N lines, 2N "ZEV" rows and 2N current-account rows, one
 // transaction per day; the load reads those files back, one transaction per line. Both are set
-// beside raw SQLite prepared INSERTs of the same rows in one transaction, and beside their own
+// beside raw SQLite prepared INSERTs of the same rows in one transaction (every column bound per
+// row; and thin rows, the indexed columns and a few more as constants), and beside their own
 // statements replayed by raw SQLite (Grabadora_Sentencias.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -149,7 +150,7 @@ class TEntorno {
   std::unique_ptr<TDataModule_Comun> comun_;
 };
 
-double g_genera = 0, g_carga = 0, g_sqlite = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
+double g_genera = 0, g_carga = 0, g_sqlite = 0, g_sqlite_enteras = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
 double g_t_genera = 0, g_t_carga = 0, g_t_genera_sentencias = 0, g_t_carga_sentencias = 0;
 
 void Informa() {
@@ -160,12 +161,19 @@ void Informa() {
         g_genera, g_carga, g_sqlite, g_sqlite / g_genera, g_carga > 0 ? g_sqlite / g_carga : 0.0);
   Informa_Suelo("XRT, generación", g_t_genera, g_t_genera_sentencias, kObjetivo_Mismas_Sentencias);
   Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, kObjetivo_Mismas_Sentencias);
-  // Against the pure inserts of the same rows.
+  // Against the pure inserts of the same rows, every column bound; the thin rows (the indexed
+  // columns and a few more, as constants but the number) are only told.
   for (const auto& [camino, tasa] : {std::pair{"XRT, generación contra inserciones puras", g_genera},
                                      std::pair{"XRT, carga contra inserciones puras", g_carga}})
-    if (tasa > 0 && g_sqlite > 0)
-      Informa_Objetivo("suelo", camino, Texto("%.0f líneas/s, inserciones puras %.0f líneas/s", tasa, g_sqlite),
-                       g_sqlite / tasa, kObjetivo_Inserciones_Puras);
+    if (tasa > 0 && g_sqlite_enteras > 0) {
+      Informa_Objetivo(
+          "suelo", camino,
+          Texto("%.0f líneas/s, inserciones puras de las mismas filas %.0f líneas/s", tasa, g_sqlite_enteras),
+          g_sqlite_enteras / tasa, kObjetivo_Inserciones_Puras);
+      if (g_sqlite > 0)
+        std::printf("%s: %.2f veces las inserciones de filas delgadas (%.0f líneas/s)\n", camino, g_sqlite / tasa,
+                    g_sqlite);
+    }
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -362,9 +370,114 @@ void BM_SQLite_Directo(benchmark::State& state) {
   }
 }
 
+// The same rows as the generation writes them, every column bound per row by raw prepared
+// INSERTs in one transaction: what a plain program writing these rows sends.
+bool Inserta_Filas_Enteras(sqlite3* db, int n) {
+  sqlite3_stmt* zev = nullptr;
+  sqlite3_stmt* cta = nullptr;
+  const bool preparadas =
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion, "
+          "fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, Fecha_Movimiento_ZEV, "
+          "TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV, "
+          "NRO_CUPON_VCTO_ZEV, FECHA_HORA, COMPONENTE, VERSION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          -1, &zev, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, FECHA_MOVIMIENTO, MONTO_MOVIMIENTO, "
+          "ORIGEN_MOVIMIENTO, TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, "
+          "NRO_CUPON_VCTO, FECHA_HORA, COMPONENTE, FECHA_OPERACION, Version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?)",
+          -1, &cta, nullptr) == SQLITE_OK;
+  bool ok = preparadas;
+  const auto texto = [](sqlite3_stmt* st, int i, const char* v) { sqlite3_bind_text(st, i, v, -1, SQLITE_STATIC); };
+  const char* kHora = "2025-02-20 10:00:00.000";
+  const char* kOperacion = "2024-01-10 00:00:00.000";
+  struct TComponente {
+    const char *flujo, *concepto, *componente, *letra;
+    double importe;
+  };
+  const TComponente componentes[] = {{"F02", "Interes", "INTERES", "I", 1500},
+                                     {"F03", "Capital", "CAPITAL", "K", 10000}};
+  char fecha[32], numero[32], nemo[32], folio[32];
+  for (int i = 1; i <= n && ok; ++i) {
+    std::snprintf(fecha, sizeof fecha, "2025-02-1%d 00:00:00.000", i % 5);
+    std::snprintf(nemo, sizeof nemo, "BN%d", i);
+    std::snprintf(folio, sizeof folio, "%d", i);
+    for (const TComponente& c : componentes) {
+      std::snprintf(numero, sizeof numero, "V%d%s", i, c.letra);
+      sqlite3_reset(zev);
+      int k = 0;
+      for (const char* v : {"001", "ZEV", static_cast<const char*>(fecha), c.flujo, "12345678", "P2", kOperacion,
+                            static_cast<const char*>(fecha)})
+        texto(zev, ++k, v);
+      sqlite3_bind_double(zev, ++k, c.importe);
+      for (const char* v : {"+", static_cast<const char*>(numero), static_cast<const char*>(nemo), "BANCO", c.concepto})
+        texto(zev, ++k, v);
+      sqlite3_bind_int(zev, ++k, 2030);
+      for (const char* v : {static_cast<const char*>(fecha), "VCTO", static_cast<const char*>(folio), "COMPRA",
+                            static_cast<const char*>(folio)})
+        texto(zev, ++k, v);
+      sqlite3_bind_int(zev, ++k, 1);
+      sqlite3_bind_int(zev, ++k, 1);
+      texto(zev, ++k, kHora);
+      texto(zev, ++k, c.componente);
+      sqlite3_bind_int(zev, ++k, 1);
+      sqlite3_reset(cta);
+      k = 0;
+      for (const char* v : {"001", "BCH", "12345678", static_cast<const char*>(fecha)}) texto(cta, ++k, v);
+      sqlite3_bind_double(cta, ++k, c.importe);
+      for (const char* v : {"OMD - ZEV", "VCTO", static_cast<const char*>(folio), "COMPRA"}) texto(cta, ++k, v);
+      sqlite3_bind_double(cta, ++k, i);
+      sqlite3_bind_int(cta, ++k, 1);
+      sqlite3_bind_int(cta, ++k, 1);
+      texto(cta, ++k, kHora);
+      texto(cta, ++k, c.componente);
+      texto(cta, ++k, kOperacion);
+      sqlite3_bind_int(cta, ++k, 1);
+      if (sqlite3_step(zev) != SQLITE_DONE || sqlite3_step(cta) != SQLITE_DONE) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        ok = false;
+        break;
+      }
+    }
+  }
+  sqlite3_finalize(zev);
+  sqlite3_finalize(cta);
+  return ok;
+}
+
+void BM_SQLite_Filas_Enteras(benchmark::State& state) {
+  if (!Crea_Plantilla()) {
+    state.SkipWithError("no se creó la cartera");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Copia(QStringLiteral("enteras.db"));
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const bool ok = Inserta_Filas_Enteras(db, Flujos());
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    Cuenta(state, ok ? 2 * Flujos() : 0, ok ? 0 : 1);
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Filas_Enteras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Genera)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Genera_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Carga)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -374,6 +487,7 @@ int main(int argc, char** argv) {
   TReportero_Tasas reportero("lineas", {{"BM_Genera/", &g_genera},
                                         {"BM_Carga/", &g_carga},
                                         {"SQLite_Directo", &g_sqlite},
+                                        {"SQLite_Filas_Enteras", &g_sqlite_enteras},
                                         {"Genera_Mismas", &g_genera_sentencias},
                                         {"Carga_Mismas", &g_carga_sentencias}});
   reportero.Tiempos({{"BM_Genera/", &g_t_genera},
