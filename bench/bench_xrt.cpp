@@ -331,36 +331,41 @@ void Mismas_Sentencias(benchmark::State& state, const TGrabacion& grabacion, boo
 }
 void BM_Genera_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_genera, true); }
 void BM_Carga_Mismas_Sentencias(benchmark::State& state) { Mismas_Sentencias(state, g_grabacion_carga, false); }
-// The same "ZEV" and current-account rows written by raw prepared INSERTs in one transaction.
-void BM_SQLite_Directo(benchmark::State& state) {
+// The same "ZEV" and current-account rows written by raw prepared INSERTs (constants, thin rows).
+bool Inserta_Filas_Delgadas(sqlite3* db, int n) {
+  return Ejecuta_Lote(
+      db,
+      {"INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, Importe, Signo, "
+       "Numero_Operacion, COMPONENTE, VERSION) VALUES ('001', 'ZEV', '2025-02-10 00:00:00.000', 'F02', '12345678', "
+       "'P2', 1500, '+', 'V' || ?1 || 'I', 'INTERES', 1)",
+       "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, Importe, Signo, "
+       "Numero_Operacion, COMPONENTE, VERSION) VALUES ('001', 'ZEV', '2025-02-10 00:00:00.000', 'F03', '12345678', "
+       "'P2', 10000, '+', 'V' || ?1 || 'K', 'CAPITAL', 1)",
+       "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, ORIGEN_MOVIMIENTO, "
+       "TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) VALUES ('001', 'BCH', "
+       "'12345678', 1500, 'OMD - ZEV', 'VCTO', ?1, 'COMPRA', ?1, 'INTERES')",
+       "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, ORIGEN_MOVIMIENTO, "
+       "TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) VALUES ('001', 'BCH', "
+       "'12345678', 10000, 'OMD - ZEV', 'VCTO', ?1, 'COMPRA', ?1, 'CAPITAL')"},
+      n);
+}
+
+// Runs a raw writer on a copy of the book in one transaction, as a plain program would.
+void Inserciones_Puras(benchmark::State& state, const char* nombre, bool (*escribe)(sqlite3*, int)) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    const QString archivo = Copia(QStringLiteral("directo.db"));
+    const QString archivo = Copia(QString::fromLatin1(nombre));
     sqlite3* db = nullptr;
     sqlite3_open(archivo.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const bool ok = Ejecuta_Lote(
-        db,
-        {"INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, Importe, Signo, "
-         "Numero_Operacion, COMPONENTE, VERSION) VALUES ('001', 'ZEV', '2025-02-10 00:00:00.000', 'F02', '12345678', "
-         "'P2', 1500, '+', 'V' || ?1 || 'I', 'INTERES', 1)",
-         "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, Importe, Signo, "
-         "Numero_Operacion, COMPONENTE, VERSION) VALUES ('001', 'ZEV', '2025-02-10 00:00:00.000', 'F03', '12345678', "
-         "'P2', 10000, '+', 'V' || ?1 || 'K', 'CAPITAL', 1)",
-         "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, ORIGEN_MOVIMIENTO, "
-         "TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) VALUES ('001', 'BCH', "
-         "'12345678', 1500, 'OMD - ZEV', 'VCTO', ?1, 'COMPRA', ?1, 'INTERES')",
-         "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, ORIGEN_MOVIMIENTO, "
-         "TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE) VALUES ('001', 'BCH', "
-         "'12345678', 10000, 'OMD - ZEV', 'VCTO', ?1, 'COMPRA', ?1, 'CAPITAL')"},
-        Flujos());
+    const bool ok = escribe(db, Flujos());
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     state.PauseTiming();
     sqlite3_close(db);
@@ -369,6 +374,7 @@ void BM_SQLite_Directo(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+void BM_SQLite_Directo(benchmark::State& state) { Inserciones_Puras(state, "directo.db", Inserta_Filas_Delgadas); }
 
 // The same rows as the generation writes them, every column bound per row by raw prepared
 // INSERTs in one transaction: what a plain program writing these rows sends.
@@ -450,29 +456,7 @@ bool Inserta_Filas_Enteras(sqlite3* db, int n) {
   return ok;
 }
 
-void BM_SQLite_Filas_Enteras(benchmark::State& state) {
-  if (!Crea_Plantilla()) {
-    state.SkipWithError("no se creó la cartera");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString archivo = Copia(QStringLiteral("enteras.db"));
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const bool ok = Inserta_Filas_Enteras(db, Flujos());
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    state.PauseTiming();
-    sqlite3_close(db);
-    QFile::remove(archivo);
-    Cuenta(state, ok ? 2 * Flujos() : 0, ok ? 0 : 1);
-    state.ResumeTiming();
-  }
-}
+void BM_SQLite_Filas_Enteras(benchmark::State& state) { Inserciones_Puras(state, "enteras.db", Inserta_Filas_Enteras); }
 
 }  // namespace
 
