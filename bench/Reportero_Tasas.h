@@ -1,12 +1,16 @@
 #pragma once
 // The main of the benchmark programs that print their ratios: a console reporter that keeps the
-// rate of a counter (per second of real time) of each run whose name holds a given part, and the
-// run of the program's benchmarks, with the program's heap policy, before the ratios are printed.
+// best rate of a counter (per second of real time) of each run whose name holds a given part, the
+// registration of a path and its floors in rounds, and the run of the program's benchmarks, with
+// the program's heap policy, before the ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,19 +26,26 @@ class TReportero_Tasas final : public benchmark::ConsoleReporter {
     tiempos_ = std::move(tiempos);
     return *this;
   }
+  // A name run in several rounds keeps its best: the shortest time and the highest rate.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      const std::string nombre = r.benchmark_name();
+      if (r.iterations > 0) {
+        const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+        const auto [it, nuevo] = mejor_tiempo_.try_emplace(nombre, t);
+        if (!nuevo) it->second = std::min(it->second, t);
         for (const auto& [parte, destino] : tiempos_)
-          if (r.benchmark_name().find(parte) != std::string::npos)
-            *destino = r.real_accumulated_time / static_cast<double>(r.iterations);
+          if (nombre.find(parte) != std::string::npos) *destino = it->second;
+      }
       const auto it = r.counters.find(contador_);
       if (it == r.counters.end() || r.real_accumulated_time <= 0) continue;
       const double tasa = it->second.value / r.real_accumulated_time;
-      const std::string nombre = r.benchmark_name();
+      const auto [mt, nueva] = mejor_tasa_.try_emplace(nombre, tasa);
+      if (!nueva) mt->second = std::max(mt->second, tasa);
       for (const auto& [parte, destino] : destinos_)
-        if (nombre.find(parte) != std::string::npos) *destino = tasa;
+        if (nombre.find(parte) != std::string::npos) *destino = mt->second;
     }
   }
 
@@ -42,7 +53,27 @@ class TReportero_Tasas final : public benchmark::ConsoleReporter {
   std::string contador_;
   std::vector<std::pair<const char*, double*>> destinos_;
   std::vector<std::pair<const char*, double*>> tiempos_;
+  std::map<std::string, double> mejor_tiempo_, mejor_tasa_;
 };
+
+// Rounds of the paths measured against their floors: BENCH_RONDAS, 3 unless given.
+inline int Rondas_Bench() {
+  const int r = qEnvironmentVariableIntValue("BENCH_RONDAS");
+  return r > 0 ? r : 3;
+}
+
+// Registers each benchmark once per round, one run each, every round in the given order: a path
+// and its floor run side by side, and the reporter keeps the best of each, so that a swing of the
+// machine during one run does not decide the ratio.
+inline void Registra_En_Rondas(std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> lista,
+                               bool bTiempo_Real = false) {
+  for (int r = 0; r < Rondas_Bench(); ++r)
+    for (const auto& [nombre, funcion] : lista) {
+      benchmark::internal::Benchmark* b =
+          benchmark::RegisterBenchmark(nombre, funcion)->Iterations(1)->Unit(benchmark::kMillisecond);
+      if (bTiempo_Real) b->UseRealTime();
+    }
+}
 
 // The goals of the paths: against the replay of their own statements by raw SQLite, against
 // pure inserts of their rows, and the growth of their cost per row from the smaller size to the

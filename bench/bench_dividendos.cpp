@@ -5,7 +5,8 @@
 // file (by instrument code); the load with payment date validates and loads a "Plano" file of the first M holdings
 // (BENCH_DIVIDENDOS_PLANO, 1,000 unless given: its lookups by instrument code find no index on the cash-flow table).
 // Each save is set beside raw SQLite prepared UPDATEs of the same rows in one transaction; the automatic
-// load's save also beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h).
+// load's save also beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side
+// in rounds (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -367,15 +368,14 @@ void BM_Fecha_Cargar(benchmark::State& state) { Carga_Fecha(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_SQLite_Auto)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Auto_Leer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Auto_Grabar)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Auto_Grabar_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Fecha)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fecha_Validar)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fecha_Cargar)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  Registra_En_Rondas({{"BM_SQLite_Auto", BM_SQLite_Auto},
+                      {"BM_Auto_Leer", BM_Auto_Leer},
+                      {"BM_Auto_Grabar", BM_Auto_Grabar},
+                      {"BM_Auto_Grabar_Mismas_Sentencias", BM_Auto_Grabar_Mismas_Sentencias},
+                      {"BM_SQLite_Fecha", BM_SQLite_Fecha},
+                      {"BM_Fecha_Validar", BM_Fecha_Validar},
+                      {"BM_Fecha_Cargar", BM_Fecha_Cargar}});
   TReportero_Tasas reportero("lineas", {{"Auto_Leer", &g_auto_leer},
                                         {"Auto_Grabar/", &g_auto_grabar},
                                         {"SQLite_Auto", &g_auto_sqlite},

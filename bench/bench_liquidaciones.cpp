@@ -5,7 +5,8 @@
 // 1,000 provisional settlements of 10 flows stamped in the work table, in flows per second. The
 // selection is measured beside raw SQLite running the same statement, and beside every statement
 // the screen sends for it (the purge, the selection and the read of its rows into the list),
-// recorded by an untimed run and replayed by raw SQLite (Grabadora_Sentencias.h).
+// recorded by an untimed run and replayed by raw SQLite (Grabadora_Sentencias.h). They run side by
+// side in rounds (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -309,14 +310,13 @@ void BM_SQLite_Seleccion_Liquidaciones(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SQLite_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Seleccion_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Seleccion_Liquidaciones_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Graba_Liquidaciones)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  Registra_En_Rondas({{"BM_SQLite_Seleccion_Liquidaciones", BM_SQLite_Seleccion_Liquidaciones},
+                      {"BM_Seleccion_Liquidaciones", BM_Seleccion_Liquidaciones},
+                      {"BM_Seleccion_Liquidaciones_Mismas_Sentencias", BM_Seleccion_Liquidaciones_Mismas_Sentencias},
+                      {"BM_Graba_Liquidaciones", BM_Graba_Liquidaciones}});
   TReportero_Tasas reportero("filas", {{"BM_Seleccion_Liquidaciones/", &g_seleccion},
                                        {"BM_Graba_Liquidaciones", &g_grabacion},
                                        {"BM_SQLite_Seleccion_Liquidaciones", &g_sqlite_seleccion}});

@@ -3,7 +3,8 @@
 // (purge, the INSERT ... SELECT of every maturity origin and its commit) is set beside the same
 // statement run by raw SQLite; the save of M edited rows (10,000 unless BENCH_PAGOS_GRABADAS) is
 // set beside raw SQLite prepared UPDATEs of the same rows by the same key in one transaction, and
-// beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h).
+// beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side
+// in rounds (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -366,15 +367,15 @@ void BM_SQLite_Grabacion(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Seleccion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SQLite_Seleccion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Grabacion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Grabacion_Mismas_Sentencias)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SQLite_Grabacion)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  Registra_En_Rondas({{"BM_Seleccion", BM_Seleccion},
+                      {"BM_SQLite_Seleccion", BM_SQLite_Seleccion},
+                      {"BM_Grabacion", BM_Grabacion},
+                      {"BM_Grabacion_Mismas_Sentencias", BM_Grabacion_Mismas_Sentencias},
+                      {"BM_SQLite_Grabacion", BM_SQLite_Grabacion}},
+                     true);
   TReportero_Tasas reportero("filas", {{"BM_Seleccion", &g_seleccion},
                                        {"BM_SQLite_Seleccion", &g_seleccion_sqlite},
                                        {"BM_Grabacion/", &g_grabacion},

@@ -4,7 +4,8 @@
 // transaction per day; the load reads those files back, one transaction per line. Both are set
 // beside raw SQLite prepared INSERTs of the same rows in one transaction (every column bound per
 // row; and thin rows, the indexed columns and a few more as constants), and beside their own
-// statements replayed by raw SQLite (Grabadora_Sentencias.h).
+// statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side in rounds
+// (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -460,14 +461,13 @@ void BM_SQLite_Filas_Enteras(benchmark::State& state) { Inserciones_Puras(state,
 
 }  // namespace
 
-BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Filas_Enteras)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Genera)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Genera_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Carga)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Carga_Mismas_Sentencias)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  Registra_En_Rondas({{"BM_SQLite_Directo", BM_SQLite_Directo},
+                      {"BM_SQLite_Filas_Enteras", BM_SQLite_Filas_Enteras},
+                      {"BM_Genera", BM_Genera},
+                      {"BM_Genera_Mismas_Sentencias", BM_Genera_Mismas_Sentencias},
+                      {"BM_Carga", BM_Carga},
+                      {"BM_Carga_Mismas_Sentencias", BM_Carga_Mismas_Sentencias}});
   TReportero_Tasas reportero("lineas", {{"BM_Genera/", &g_genera},
                                         {"BM_Carga/", &g_carga},
                                         {"SQLite_Directo", &g_sqlite},
