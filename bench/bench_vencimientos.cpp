@@ -8,7 +8,7 @@
 // writer alone. The coupons of each holding come from a generated schedule, so the figures
 // measure selection, conversion, rounding and writing, not the development-table engine. It
 // prints the calculation's cost per row at both sizes (the small book's over several runs) and
-// its ratio to the floor.
+// its ratio to the floor. They run side by side in rounds (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Base_Datos_Prueba.h"
@@ -642,18 +643,25 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
 // A run of the small book lasts about a second, and its pages otherwise stay in the processor's
 // cache: a busy moment of a shared machine slows it most. Its figure is taken over several runs.
 constexpr int kCorridas_Chica = 5;
-BENCHMARK(BM_SQLite_Directo)->Arg(kTenencias_Chica)->Iterations(kCorridas_Chica)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Directo)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Mismas_Sentencias)
-    ->Arg(kTenencias_Chica)
-    ->Iterations(kCorridas_Chica)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SQLite_Mismas_Sentencias)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Calculo_Vencimientos)->Arg(kTenencias_Chica)->Iterations(kCorridas_Chica)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Calculo_Vencimientos)->Arg(Tenencias_Grande())->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The calculation and its floors, at both sizes, side by side in rounds (BENCH_RONDAS): the
+// reporter keeps the best of each.
+void Registra_Rondas() {
+  for (int r = 0; r < Rondas_Bench(); ++r)
+    for (const int n : {kTenencias_Chica, Tenencias_Grande()})
+      for (const auto& [nombre, funcion] : std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+               {"BM_SQLite_Directo", BM_SQLite_Directo},
+               {"BM_SQLite_Mismas_Sentencias", BM_SQLite_Mismas_Sentencias},
+               {"BM_Calculo_Vencimientos", BM_Calculo_Vencimientos}})
+        benchmark::RegisterBenchmark(nombre, funcion)
+            ->Arg(n)
+            ->Iterations(n == kTenencias_Chica ? kCorridas_Chica : 1)
+            ->Unit(benchmark::kMillisecond);
+}
 BENCHMARK(BM_Grabador_Solo)->Arg(kTenencias_Chica)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  Registra_Rondas();
   const std::string chica = "/" + std::to_string(kTenencias_Chica) + "/";
   const std::string grande = "/" + std::to_string(Tenencias_Grande()) + "/";
   const std::string nombres[] = {"Calculo_Vencimientos" + chica,
