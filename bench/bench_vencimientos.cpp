@@ -2,13 +2,14 @@
 // size is BENCH_VENCIMIENTOS_TENENCIAS when set) with 6 coupons each in the range, half of the
 // holdings with the rows of an earlier run, paid as due at other amounts. Beside it, at both
 // sizes: the same rows inserted by raw SQLite prepared statements in one transaction (the floor),
-// and raw SQLite sending the calculation's own statements (per holding the read of its rows; per
-// coupon the rewrite in place or the insert; the folio blocks; a commit at the first holding
-// boundary after every 30,000 rows; the copy of the log at the end); and, on the small book, the
-// writer alone. The coupons of each holding come from a generated schedule, so the figures
-// measure selection, conversion, rounding and writing, not the development-table engine. It
-// prints the calculation's cost per row at both sizes (the small book's over several runs) and
-// its ratio to the floor. They run side by side in rounds (BENCH_RONDAS), and each keeps its best.
+// and raw SQLite sending the calculation's own statements (the selection of the holdings; per
+// holding the read of its rows; per coupon the rewrite in place or the insert; the folio blocks;
+// a commit at the first holding boundary after every 30,000 rows; the copy of the log at the
+// end); and, on the small book, the writer alone. The coupons of each holding come from a
+// generated schedule, so the figures measure selection, conversion, rounding and writing, not the
+// development-table engine. It prints the calculation's cost per row at both sizes (the small
+// book's over several runs) and its ratio to the floor. They run side by side in rounds
+// (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -252,6 +253,16 @@ void Informa() {
   }
 }
 
+// The run's parameters: the portfolio's holdings with coupons due in the range.
+TParametros_Vencimientos Parametros() {
+  TParametros_Vencimientos p;
+  p.sCartera = QStringLiteral("CUI");
+  p.dFecha_Cierre = kCierre;
+  p.dFecha_Desde = Vencimiento(1);
+  p.dFecha_Hasta = Vencimiento(kCupones);
+  return p;
+}
+
 void BM_Calculo_Vencimientos(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!Crea_Plantilla(n)) {
@@ -267,11 +278,7 @@ void BM_Calculo_Vencimientos(benchmark::State& state) {
     calculo.Carga_Cupones = Cupones;
     if (const int lote = qEnvironmentVariableIntValue("BENCH_VENCIMIENTOS_LOTE"); lote > 0)
       calculo.iFilas_Por_Confirmacion = lote;
-    TParametros_Vencimientos p;
-    p.sCartera = QStringLiteral("CUI");
-    p.dFecha_Cierre = kCierre;
-    p.dFecha_Desde = Vencimiento(1);
-    p.dFecha_Hasta = Vencimiento(kCupones);
+    const TParametros_Vencimientos p = Parametros();
     TDialogosPrueba dialogos;
     state.ResumeTiming();
     calculo.Ejecuta(p);
@@ -549,7 +556,39 @@ std::vector<int> Orden_Del_Calculo(int n) {
   return orden;
 }
 
-// Raw SQLite sending the calculation's statements in its order: per holding the read of its rows; per coupon
+// The run's selection of holdings by raw SQLite, its values bound as the run binds them, every
+// column of every row read; the holdings it found (-1 when a value has no binding here).
+int Selecciona_Tenencias(sqlite3* db) {
+  static const QByteArray sql = TCalculo_Vencimientos::Sentencia_Seleccion(Parametros()).toUtf8();
+  const TParametros_Vencimientos p = Parametros();
+  const QByteArray valores[][2] = {{":Empresa", "001"},
+                                   {":Cartera", p.sCartera.toUtf8()},
+                                   {":Fecha_Cierre", p.dFecha_Cierre.Solo_Fecha().Texto_Almacen().toUtf8()},
+                                   {":Fecha_Desde", p.dFecha_Desde.Solo_Fecha().Texto_Almacen().toUtf8()},
+                                   {":Fecha_Hasta", p.dFecha_Hasta.Solo_Fecha().Texto_Almacen().toUtf8()}};
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return -1;
+  int ligados = 0;
+  for (const auto& [nombre, valor] : valores)
+    if (const int i = sqlite3_bind_parameter_index(st, nombre.constData()); i > 0) {
+      sqlite3_bind_text(st, i, valor.constData(), valor.size(), SQLITE_STATIC);
+      ++ligados;
+    }
+  int filas = ligados == sqlite3_bind_parameter_count(st) ? 0 : -1;
+  while (filas >= 0 && sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+      else
+        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+    ++filas;
+  }
+  sqlite3_finalize(st);
+  return filas;
+}
+
+// Raw SQLite sending the calculation's statements in its order: the selection of the holdings; per
+// holding the read of its rows; per coupon
 // the rewrite in place of the row it replaces or the insert; the folio blocks; a commit at the
 // first holding boundary after every 30,000 rows, with the calculation's log and cache settings.
 void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
@@ -563,6 +602,12 @@ void BM_SQLite_Mismas_Sentencias(benchmark::State& state) {
     state.PauseTiming();
     sqlite3* db = Abre_Copia_Plantilla("mismas.db", n);
     state.ResumeTiming();
+    if (Selecciona_Tenencias(db) != n) {
+      state.PauseTiming();
+      sqlite3_close(db);
+      state.SkipWithError("la selección no trajo cada tenencia");
+      break;
+    }
     int filas = 0, reescritas = 0;
     {
       sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16384; PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);

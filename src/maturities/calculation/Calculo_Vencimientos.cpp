@@ -205,11 +205,15 @@ TCampo_Vencimientos TCalculo_Vencimientos::Verifica(const TParametros_Vencimient
   return TCampo_Vencimientos::Ninguno;
 }
 
+QString TCalculo_Vencimientos::Sentencia_Seleccion(const TParametros_Vencimientos& p) {
+  return Bloque_Seleccion(true, p) + QStringLiteral("\nUNION\n") + Bloque_Seleccion(false, p) +
+         QStringLiteral("\nORDER BY Emisor, Instrumento, Serie");
+}
+
 bool TCalculo_Vencimientos::Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias) {
   // Read once per run, row by row from the engine where it can.
   TSentencia_Lote q;
-  q.Texto(Bloque_Seleccion(true, p) + QStringLiteral("\nUNION\n") + Bloque_Seleccion(false, p) +
-          QStringLiteral("\nORDER BY Emisor, Instrumento, Serie"));
+  q.Texto(Sentencia_Seleccion(p));
   q.Directa(true);
   const auto liga_texto = [&q](const char* nombre, const QString& v) {
     if (const int i = q.Busca(QLatin1String(nombre)); i >= 0) q.Liga_Texto(i, v);
@@ -322,7 +326,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
   filas_item_.clear();
   cierres_.clear();
   cierre_leido_ = false;
-  bloques_.clear();
+  Olvida_Bloques();
   escritos_.clear();
   Sentencias_Directas(true);
   // The batches' commits copy the log back into the database seldom: each copy waits for the disk.
@@ -391,7 +395,7 @@ TResultado_Vencimientos TCalculo_Vencimientos::Ejecuta(const TParametros_Vencimi
     // The run ends at the first error that reaches it: one box, and a row of the error list for
     // every coupon of the batch that the rollback undid. The batches committed before stay.
     transaccion.reset();
-    bloques_.clear();  // undone with the transaction
+    Olvida_Bloques();  // undone with the transaction
     Muestra_Errores_SQL();
     if (confirmacion_fallida)
       Muestra_Confirmacion_Fallida(kNo_Confirmado);
@@ -575,17 +579,29 @@ void TCalculo_Vencimientos::Ejecuta_Punto(TSentencia_Lote& q, const QString& sen
   q.Ejecuta();
 }
 
-bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio) {
+TBloque_Folios& TCalculo_Vencimientos::Bloque(const QString& sEmpresa) {
+  if (bloque_ && sEmpresa == bloque_empresa_) return *bloque_;
   auto it = bloques_.find(sEmpresa);
   if (it == bloques_.end())
     it = bloques_.insert(sEmpresa, TBloque_Folios(sEmpresa, QStringLiteral(" "), QStringLiteral("VCTO"),
                                                   QStringLiteral("I"), kFolios_Por_Bloque));
-  return it->Siguiente(dFecha, iFolio);
+  bloque_ = &*it;
+  bloque_empresa_ = sEmpresa;
+  return *bloque_;
+}
+
+void TCalculo_Vencimientos::Olvida_Bloques() {
+  bloques_.clear();
+  bloque_ = nullptr;
+}
+
+bool TCalculo_Vencimientos::Folio_Del_Bloque(const QString& sEmpresa, TFecha dFecha, qint64& iFolio) {
+  return Bloque(sEmpresa).Siguiente(dFecha, iFolio);
 }
 
 void TCalculo_Vencimientos::Devuelve_Bloques() {
   for (auto it = bloques_.begin(); it != bloques_.end(); ++it) it->Devuelve();
-  bloques_.clear();
+  Olvida_Bloques();
 }
 
 namespace {
@@ -877,7 +893,7 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     if (punto) Ejecuta_Punto(Qry_Libera_Punto, d.Libera_Punto(kPunto));
     punto = false;
     if (!transaccion.Confirmar()) throw Error_Confirmacion_Fallida();
-    if (bDel_Bloque) bloques_[sEmpresa].Usado();
+    if (bDel_Bloque) Bloque(sEmpresa).Usado();
     ++filas_escritas_;
     if (usa_cache_) {
       escritos_.push_back({tenencia_, iNro_Cupon, sFolio});

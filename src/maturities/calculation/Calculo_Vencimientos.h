@@ -95,6 +95,9 @@ class TCalculo_Vencimientos {
   static constexpr int kMilisegundos_Por_Confirmacion = 100;
   // The rows of a batch (kFilas_Por_Confirmacion unless a test or benchmark asks otherwise).
   int iFilas_Por_Confirmacion = kFilas_Por_Confirmacion;
+  // The run's selection of holdings (both blocks, in the order the run visits them), its values
+  // named (":Empresa", ":Cartera", ":Fecha_Cierre", the range and, as asked, the patterns).
+  static QString Sentencia_Seleccion(const TParametros_Vencimientos& p);
 
   // ---- Fields of the screen (its lists are a TListas_Cartera) ----
   // "Instrumentos" ticked: the instrument types of the run ('VCTOS_TES').
@@ -246,6 +249,12 @@ class TCalculo_Vencimientos {
   static constexpr int kPaginas_WAL_Por_Copia = 16384;
   static constexpr int kCache_KiB = 262144;  // the page cache of a run, in KiB
   QHash<QString, TBloque_Folios> bloques_;
+  // The block of the company last asked for (a run writes company after company); valid until
+  // bloques_ changes, so every insert and clear goes through Bloque and Olvida_Bloques.
+  TBloque_Folios* bloque_ = nullptr;
+  QString bloque_empresa_;
+  TBloque_Folios& Bloque(const QString& sEmpresa);
+  void Olvida_Bloques();
   // The coupons written in the run's open transaction (and the one under way when it is lost):
   // a rollback undoes them.
   struct TCupon_Escrito {
