@@ -179,10 +179,7 @@ void TGeneracion_XRT::Borra_CtaCte(const QString& sEmpresa, const QString& sTran
   }
   const auto& p = p_borra_ctacte_;
   q.Liga_Texto(p[0], sEmpresa);
-  q.Liga_Texto(p[1], Texto_Clave(sTransaccion_Tes));
-  q.Liga_Texto(p[2], Texto_Clave(sFolio_Tes));
-  q.Liga_Texto(p[3], Texto_Clave(sTransaccion_Omd));
-  q.Liga_Numero(p[4], fFolio_Omd);
+  Liga_Clave_Flujo_CtaCte_XRT(q, &p[1], {sTransaccion_Tes, sFolio_Tes, sTransaccion_Omd, fFolio_Omd});
   q.Liga_Texto(p[5], Texto_Clave(sComponente));
   q.Ejecuta();
 }

@@ -183,6 +183,13 @@ TEnviado_XRT TTabla_XRT::Enviado(const QString& sEmpresa, const QString& sNumero
   return e;
 }
 
+void Liga_Clave_Flujo_CtaCte_XRT(TSentencia_Lote& q, const int* p, const TClave_CtaCte_XRT& c) {
+  q.Liga_Texto(p[0], Texto_Clave(c.sTransaccion_Tes));
+  q.Liga_Texto(p[1], Texto_Clave(c.sFolio_Tes));
+  q.Liga_Texto(p[2], Texto_Clave(c.sTransaccion_Omd));
+  q.Liga_Numero(p[3], c.fFolio_Omd);
+}
+
 TExistentes_XRT TTabla_XRT::Existentes(const QString& sEmpresa, const QStringList& numeros,
                                        const TClave_CtaCte_XRT& clave) {
   const qsizetype n = numeros.size();
@@ -209,10 +216,7 @@ TExistentes_XRT TTabla_XRT::Existentes(const QString& sEmpresa, const QStringLis
   }
   TSentencia_Lote& q = *h.q;
   q.Liga_Texto(h.p[0], sEmpresa);
-  q.Liga_Texto(h.p[1], Texto_Clave(clave.sTransaccion_Tes));
-  q.Liga_Texto(h.p[2], Texto_Clave(clave.sFolio_Tes));
-  q.Liga_Texto(h.p[3], Texto_Clave(clave.sTransaccion_Omd));
-  q.Liga_Numero(h.p[4], clave.fFolio_Omd);
+  Liga_Clave_Flujo_CtaCte_XRT(q, &h.p[1], clave);
   for (qsizetype i = 0; i < n; ++i) q.Liga_Texto(h.p[static_cast<size_t>(i + 5)], numeros[i]);
   q.Abre();
   // Every count is read, as a query reads its whole result.

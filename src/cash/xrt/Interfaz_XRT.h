@@ -121,6 +121,9 @@ struct TClave_CtaCte_XRT {
   QString sTransaccion_Tes, sFolio_Tes, sTransaccion_Omd;
   double fFolio_Omd = 0;
 };
+// Binds c at p[0..3], the positions of ":Tran_Tes", ":Folio_Tes", ":Tran_Omd" and ":Folio_Omd"
+// in q's text: the blank-or-NULL forms as Clave_Flujo_CtaCte_XRT compares them.
+void Liga_Clave_Flujo_CtaCte_XRT(TSentencia_Lote& q, const int* p, const TClave_CtaCte_XRT& c);
 struct TExistentes_XRT {
   bool bEnviados = false;  // a "ZEV" row of one of the numbers
   bool bCtaCte = false;    // a current-account movement of the flow
