@@ -110,12 +110,19 @@ QString Condicion_Clave_Flujo(const QString& a, const TClave_Flujo& k, TLugar_Cl
   return s;
 }
 
-void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& k) {
-  auto texto = [&q](int i, const QString& v) {
-    if (TParametro* x = q.FindParam(QLatin1String(kColumnas[i].sParametro))) x->AsString(v.trimmed());
+void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& k) { TParametros_Clave_Flujo(q).Liga(k); }
+
+TParametros_Clave_Flujo::TParametros_Clave_Flujo(TQuery& q) {
+  static_assert(std::tuple_size_v<decltype(p_)> == kColumnas.size());
+  for (size_t i = 0; i < kColumnas.size(); ++i) p_[i] = q.FindParam(QLatin1String(kColumnas[i].sParametro));
+}
+
+void TParametros_Clave_Flujo::Liga(const TClave_Flujo& k) const {
+  auto texto = [this](int i, const QString& v) {
+    if (p_[i]) p_[i]->AsString(v.trimmed());
   };
-  auto numero = [&q](int i, double v) {
-    if (TParametro* x = q.FindParam(QLatin1String(kColumnas[i].sParametro))) x->AsFloat(v);
+  auto numero = [this](int i, double v) {
+    if (p_[i]) p_[i]->AsFloat(v);
   };
   texto(0, k.sEmpresa);
   texto(1, k.sCartera);
@@ -127,7 +134,7 @@ void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& k) {
   numero(kFolio_Omd, k.fFolio_Interno_Omd);
   numero(kItem, k.iItem_Omd);
   numero(kCupon, k.iNro_Cupon);
-  if (TParametro* x = q.FindParam(QLatin1String(kColumnas[kFecha].sParametro))) x->AsDateTime(k.dFecha_Mov);
+  if (p_[kFecha]) p_[kFecha]->AsDateTime(k.dFecha_Mov);
   texto(kNemotecnico, k.sNemotecnico);
 }
 

@@ -11,10 +11,12 @@
 // it. A statement that writes a flow must change exactly one row.
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "Fecha.h"
 
 class TQuery;
+class TParametro;
 
 struct TClave_Flujo {
   QString sEmpresa, sCartera, sTransaccion, sFolio_Interno, sTipo_Movimiento, sMoneda_Cartera;
@@ -48,6 +50,17 @@ const QStringList& Columnas_Clave_Flujo(TLugar_Clave lugar);
 QString Condicion_Clave_Flujo(const QString& sAlias, const TClave_Flujo& clave,
                               TLugar_Clave lugar = TLugar_Clave::Egring);
 void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& clave);
+
+// The key's parameters of one statement, found by name once: a statement run row after row binds
+// each row's key through them. Its text must stay as it was when they were found.
+class TParametros_Clave_Flujo {
+ public:
+  explicit TParametros_Clave_Flujo(TQuery& q);
+  void Liga(const TClave_Flujo& clave) const;
+
+ private:
+  std::array<TParametro*, 12> p_{};  // in the order of TClave_Flujo; none where the text has no parameter
+};
 
 // The flow of KX_TES_EGRING aliased sEgring is the one a work row (or a link) aliased sOtro names:
 // a join condition, null-safe on both sides. A link written before links named their flow

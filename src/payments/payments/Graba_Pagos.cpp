@@ -55,16 +55,22 @@ QString Texto_Error_Fila(const TFila_Pago& f) {
          " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
-struct TForma {
-  explicit TForma(const QString& sTexto) {
-    q.SQL.Add(sTexto);
+struct TTexto_Forma {
+  explicit TTexto_Forma(const QString& sTexto) { q.SQL.Add(sTexto); }
+  TQuery q;
+};
+
+// One statement's text and its parameters, each found once.
+struct TForma : TTexto_Forma {
+  explicit TForma(const QString& sTexto) : TTexto_Forma(sTexto), clave(q), leido(q) {
     fecha = q.FindParam(QStringLiteral("Fecha_Pago"));
     um = q.FindParam(QStringLiteral("Monto_um_Pagado"));
     mc = q.FindParam(QStringLiteral("Monto_mc_Pagado"));
     banco = q.FindParam(QStringLiteral("Codigo_Banco"));
     cuenta = q.FindParam(QStringLiteral("Cuenta_Banco"));
   }
-  TQuery q;
+  TParametros_Clave_Flujo clave;
+  TParametros_Como_Leido leido;
   TParametro *fecha = nullptr, *um = nullptr, *mc = nullptr, *banco = nullptr, *cuenta = nullptr;
 };
 
@@ -105,17 +111,26 @@ int Forma_Como_Leido(const TFila_Pago& f) {
          (f.sCuenta_Banco_Leida.trimmed().isEmpty() ? 4 : 0);
 }
 
-void Liga_Como_Leido(TQuery& q, const TFila_Pago& f) {
+void Liga_Como_Leido(TQuery& q, const TFila_Pago& f) { TParametros_Como_Leido(q).Liga(f); }
+
+TParametros_Como_Leido::TParametros_Como_Leido(TQuery& q)
+    : desde_(q.FindParam(QStringLiteral("Fecha_Leida_Desde"))),
+      hasta_(q.FindParam(QStringLiteral("Fecha_Leida_Hasta"))),
+      nula_(q.FindParam(QStringLiteral("Fecha_Nula_Leida"))),
+      um_(&q.ParamByName(QStringLiteral("Monto_um_Pagado_Leido"))),
+      mc_(&q.ParamByName(QStringLiteral("Monto_mc_Pagado_Leido"))),
+      banco_(q.FindParam(QStringLiteral("Codigo_Banco_Leido"))),
+      cuenta_(q.FindParam(QStringLiteral("Cuenta_Banco_Leido"))) {}
+
+void TParametros_Como_Leido::Liga(const TFila_Pago& f) const {
   // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
-  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Leida_Desde")))
-    x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
-  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Leida_Hasta")))
-    x->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
-  if (TParametro* x = q.FindParam(QStringLiteral("Fecha_Nula_Leida"))) x->AsDateTime(Fecha_Nula);
-  q.ParamByName(QStringLiteral("Monto_um_Pagado_Leido")).AsFloat(f.fMonto_UM_Pagado_Leido);
-  q.ParamByName(QStringLiteral("Monto_mc_Pagado_Leido")).AsFloat(f.fMonto_MC_Pagado_Leido);
-  if (TParametro* x = q.FindParam(QStringLiteral("Codigo_Banco_Leido"))) x->AsString(f.sCodigo_Banco_Leido.trimmed());
-  if (TParametro* x = q.FindParam(QStringLiteral("Cuenta_Banco_Leido"))) x->AsString(f.sCuenta_Banco_Leida.trimmed());
+  if (desde_) desde_->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
+  if (hasta_) hasta_->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
+  if (nula_) nula_->AsDateTime(Fecha_Nula);
+  um_->AsFloat(f.fMonto_UM_Pagado_Leido);
+  mc_->AsFloat(f.fMonto_MC_Pagado_Leido);
+  if (banco_) banco_->AsString(f.sCodigo_Banco_Leido.trimmed());
+  if (cuenta_) cuenta_->AsString(f.sCuenta_Banco_Leida.trimmed());
 }
 
 QString Texto_Cambiadas(int iCambiadas) {
@@ -204,18 +219,19 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
       const bool bSolo_Cuenta = Solo_Cuenta(f);
       // The statement's text depends on these marks only: built and prepared once for each.
-      const std::pair<int, int> iForma{f.Clave_Flujo().Forma(),
+      const TClave_Flujo clave = f.Clave_Flujo();
+      const std::pair<int, int> iForma{clave.Forma(),
                                        (bFecha ? 1 : 0) | (bSolo_Cuenta ? 2 : 0) | (Forma_Como_Leido(f) << 2)};
       std::unique_ptr<TForma>& forma = formas[iForma];
       if (!forma) forma = std::make_unique<TForma>(Texto_Actualizacion(f, bFecha, bSolo_Cuenta));
       TForma& q = *forma;
-      Liga_Clave_Flujo(q.q, f.Clave_Flujo());
+      q.clave.Liga(clave);
       if (q.fecha) q.fecha->AsDateTime(f.dFecha_Pago);
       if (q.um) q.um->AsFloat(f.fMonto_UM_Pagado);
       if (q.mc) q.mc->AsFloat(f.fMonto_MC_Pagado);
       q.banco->AsString(f.sCodigo_Banco);
       q.cuenta->AsString(f.sCuenta_Banco);
-      Liga_Como_Leido(q.q, f);
+      q.leido.Liga(f);
       try {
         // No row: the flow changed since the selection (another user, a settlement, a
         // renumbering) or a settlement pays it.

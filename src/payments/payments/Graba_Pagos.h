@@ -29,6 +29,7 @@ struct TResultado_Grabacion {
 TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo);
 
 class TQuery;
+class TParametro;
 
 // The guard of both saves (payments and settlements): the flow of KX_TES_EGRING aliased a still
 // holds the payment columns the row read (date, paid UM and MC, bank, account) and no live
@@ -36,6 +37,17 @@ class TQuery;
 QString Condicion_Como_Leido(const QString& a, const TFila_Pago& f);
 int Forma_Como_Leido(const TFila_Pago& f);
 void Liga_Como_Leido(TQuery& q, const TFila_Pago& f);
+// The guard's parameters of one statement, found by name once, for a statement run row after row
+// (its text as it was when they were found). A text without the read amounts is refused.
+class TParametros_Como_Leido {
+ public:
+  explicit TParametros_Como_Leido(TQuery& q);
+  void Liga(const TFila_Pago& f) const;
+
+ private:
+  TParametro *desde_ = nullptr, *hasta_ = nullptr, *nula_ = nullptr, *um_ = nullptr, *mc_ = nullptr, *banco_ = nullptr,
+             *cuenta_ = nullptr;
+};
 // The final box's line for the rows whose flow changed since the selection.
 QString Texto_Cambiadas(int iCambiadas);
 // The box of a save refused whole because one row's statement found iFilas flows.
