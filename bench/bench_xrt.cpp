@@ -1,11 +1,12 @@
 // The XRT interface on a generated book: N maturity flows (20,000 unless BENCH_XRT_FLUJOS says
 // otherwise) of N purchases over five payment days, each flow sent through two mappings (interest
 // and capital), so the generation writes 2N lines, 2N "ZEV" rows and 2N current-account rows, one
-// transaction per day; the load reads those files back, one transaction per line. Both are set
-// beside raw SQLite prepared INSERTs of the same rows in one transaction (every column bound per
-// row; and thin rows, the indexed columns and a few more as constants), and beside their own
-// statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side in rounds
-// (BENCH_RONDAS), and each keeps its best.
+// transaction per day; the load reads those files back, one transaction per line. The generation
+// is set beside raw SQLite prepared INSERTs of the same rows in one transaction (every column
+// bound per row; and thin rows, the indexed columns and a few more as constants), the load beside
+// its own rows written by raw prepared statements (a transaction per line, and all in one), and
+// both beside their own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side
+// by side in rounds (BENCH_RONDAS), and each keeps its best.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "Carga_XRT.h"
@@ -152,6 +154,7 @@ class TEntorno {
 };
 
 double g_genera = 0, g_carga = 0, g_sqlite = 0, g_sqlite_enteras = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
+double g_carga_por_linea = 0, g_carga_una_transaccion = 0;
 double g_t_genera = 0, g_t_carga = 0, g_t_genera_sentencias = 0, g_t_carga_sentencias = 0;
 
 void Informa() {
@@ -164,17 +167,30 @@ void Informa() {
   Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, kObjetivo_Mismas_Sentencias);
   // Against the pure inserts of the same rows, every column bound; the thin rows (the indexed
   // columns and a few more, as constants but the number) are only told.
-  for (const auto& [camino, tasa] : {std::pair{"XRT, generación contra inserciones puras", g_genera},
-                                     std::pair{"XRT, carga contra inserciones puras", g_carga}})
-    if (tasa > 0 && g_sqlite_enteras > 0) {
-      Informa_Objetivo(
-          "suelo", camino,
-          Texto("%.0f líneas/s, inserciones puras de las mismas filas %.0f líneas/s", tasa, g_sqlite_enteras),
-          g_sqlite_enteras / tasa, kObjetivo_Inserciones_Puras);
-      if (g_sqlite > 0)
-        std::printf("%s: %.2f veces las inserciones de filas delgadas (%.0f líneas/s)\n", camino, g_sqlite / tasa,
-                    g_sqlite);
-    }
+  if (g_genera > 0 && g_sqlite_enteras > 0) {
+    const char* camino = "XRT, generación contra inserciones puras";
+    Informa_Objetivo(
+        "suelo", camino,
+        Texto("%.0f líneas/s, inserciones puras de las mismas filas %.0f líneas/s", g_genera, g_sqlite_enteras),
+        g_sqlite_enteras / g_genera, kObjetivo_Inserciones_Puras);
+    if (g_sqlite > 0)
+      std::printf("%s: %.2f veces las inserciones de filas delgadas (%.0f líneas/s)\n", camino, g_sqlite / g_genera,
+                  g_sqlite);
+  }
+  // The load against its own rows written directly, a transaction per line as the load commits;
+  // the same rows in one transaction are only told (the load keeps every line already read).
+  if (g_carga > 0 && g_carga_por_linea > 0) {
+    Informa_Objetivo("suelo", "XRT, carga contra sus filas escritas directamente",
+                     Texto("%.0f líneas/s, sus filas por sentencias preparadas %.0f líneas/s, una transacción por "
+                           "línea",
+                           g_carga, g_carga_por_linea),
+                     g_carga_por_linea / g_carga, kObjetivo_Inserciones_Puras);
+    if (g_carga_una_transaccion > 0)
+      std::printf(
+          "XRT, carga: %.2f veces sus filas escritas en una sola transacción (%.0f líneas/s); estas, %.2f veces "
+          "más rápidas que de a una transacción por línea\n",
+          g_carga_una_transaccion / g_carga, g_carga_una_transaccion, g_carga_una_transaccion / g_carga_por_linea);
+  }
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -459,6 +475,123 @@ bool Inserta_Filas_Enteras(sqlite3* db, int n) {
 
 void BM_SQLite_Filas_Enteras(benchmark::State& state) { Inserciones_Puras(state, "enteras.db", Inserta_Filas_Enteras); }
 
+// The load's own rows written by a plain program: for each "ZEV" row the load finds, its "XRT"
+// row inserted (every column bound) and the flow's current-account movement of the component
+// confirmed by prepared statements, on a copy of the database the load started from. Each line
+// in a transaction of its own, as the load keeps every line already read when it stops; or all in
+// one, to tell what that costs.
+struct TLinea_Carga {
+  QByteArray numero, flujo, cuenta, presup, operacion, valor, texto, contraparte, concepto, tran_tes, folio_tes,
+      tran_omd, componente;
+  double importe = 0, folio_omd = 0;
+  int amy = 0, item = 0, cupon = 0;
+};
+
+std::vector<TLinea_Carga> Lineas_Carga(sqlite3* db) {
+  std::vector<TLinea_Carga> v;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT Numero_Operacion, Cod_Flujo, Cuenta, cod_presup, fecha_operacion, fecha_Valor, Texto, "
+                     "Contraparte, Concepto, TRANSACCION_TES_ZEV, FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, "
+                     "COMPONENTE, Importe, FOLIO_INTERNO_OMD_ZEV, AMY, ITEM_OMD_ZEV, NRO_CUPON_VCTO_ZEV FROM "
+                     "KX_XRT_MOVIMIENTOS WHERE Empresa = '001' AND origen = 'ZEV' ORDER BY rowid",
+                     -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const auto t = [st](int i) { return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    v.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11), t(12),
+                 sqlite3_column_double(st, 13), sqlite3_column_double(st, 14), sqlite3_column_int(st, 15),
+                 sqlite3_column_int(st, 16), sqlite3_column_int(st, 17)});
+  }
+  sqlite3_finalize(st);
+  return v;
+}
+
+bool Escribe_Lineas_Carga(sqlite3* db, const std::vector<TLinea_Carga>& lineas, bool bPor_Linea) {
+  sqlite3_stmt* xrt = nullptr;
+  sqlite3_stmt* cta = nullptr;
+  bool ok =
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Fecha, Cod_Flujo, Cuenta, cod_presup, fecha_operacion, "
+          "fecha_Valor, Importe, Signo, Numero_Operacion, Texto, Contraparte, Concepto, AMY, TRANSACCION_TES_ZEV, "
+          "FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, ITEM_OMD_ZEV, NRO_CUPON_VCTO_ZEV, "
+          "FECHA_HORA, COMPONENTE) VALUES ('001', 'XRT', '2025-02-20 00:00:00.000', ?, ?, ?, ?, ?, ?, '+', ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, '2025-02-20 10:00:00.000', ?)",
+          -1, &xrt, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db,
+                         "UPDATE KX_TES_CTACTE SET FECHA_CONFIRMACION = ?, MONTO_CONFIRMACION = ?, TIPO_CONFIRMACION "
+                         "= 'AUTOMATICA', CONFIRMADO_POR = 'XRT' WHERE FOLIO_INTERNO_OMD = ? AND TRANSACCION_OMD = ? "
+                         "AND EMPRESA = '001' AND TRANSACCION_TES = ? AND FOLIO_INTERNO_TES = ? AND COMPONENTE = ?",
+                         -1, &cta, nullptr) == SQLITE_OK;
+  const auto texto = [](sqlite3_stmt* st, int i, const QByteArray& v) {
+    sqlite3_bind_text(st, i, v.constData(), static_cast<int>(v.size()), SQLITE_STATIC);
+  };
+  if (ok && !bPor_Linea) ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (size_t n = 0; n < lineas.size() && ok; ++n) {
+    const TLinea_Carga& l = lineas[n];
+    if (bPor_Linea && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ok = false;
+    sqlite3_reset(xrt);
+    int k = 0;
+    for (const QByteArray* v : {&l.flujo, &l.cuenta, &l.presup, &l.operacion, &l.valor}) texto(xrt, ++k, *v);
+    sqlite3_bind_double(xrt, ++k, l.importe);
+    for (const QByteArray* v : {&l.numero, &l.texto, &l.contraparte, &l.concepto}) texto(xrt, ++k, *v);
+    sqlite3_bind_int(xrt, ++k, l.amy);
+    texto(xrt, ++k, l.tran_tes);
+    texto(xrt, ++k, l.folio_tes);
+    texto(xrt, ++k, l.tran_omd);
+    sqlite3_bind_double(xrt, ++k, l.folio_omd);
+    sqlite3_bind_int(xrt, ++k, l.item);
+    sqlite3_bind_int(xrt, ++k, l.cupon);
+    texto(xrt, ++k, l.componente);
+    sqlite3_reset(cta);
+    texto(cta, 1, l.valor);
+    sqlite3_bind_double(cta, 2, l.importe);
+    sqlite3_bind_double(cta, 3, l.folio_omd);
+    texto(cta, 4, l.tran_omd);
+    texto(cta, 5, l.tran_tes);
+    texto(cta, 6, l.folio_tes);
+    texto(cta, 7, l.componente);
+    if (!ok || sqlite3_step(xrt) != SQLITE_DONE || sqlite3_step(cta) != SQLITE_DONE || sqlite3_changes(db) != 1 ||
+        (bPor_Linea && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+      std::fprintf(stderr, "línea %zu: %s\n", n + 1, sqlite3_errmsg(db));
+      ok = false;
+    }
+  }
+  if (ok && !bPor_Linea) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_finalize(xrt);
+  sqlite3_finalize(cta);
+  return ok;
+}
+
+void Filas_Carga(benchmark::State& state, bool bPor_Linea) {
+  if (g_grabacion_carga.sInicio.isEmpty()) {
+    state.SkipWithError("no hay base de la carga: corre antes BM_Carga");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString archivo = Copia(QStringLiteral("carga_directa.db"), g_grabacion_carga.sInicio);
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const std::vector<TLinea_Carga> lineas = Lineas_Carga(db);
+    state.ResumeTiming();
+    const bool ok = Escribe_Lineas_Carga(db, lineas, bPor_Linea);
+    state.PauseTiming();
+    sqlite3_close(db);
+    QFile::remove(archivo);
+    if (!ok || static_cast<int>(lineas.size()) != g_grabacion_carga.iLineas) {
+      state.SkipWithError("las filas de la carga no se escribieron");
+      break;
+    }
+    Cuenta(state, static_cast<int>(lineas.size()), 0);
+    state.ResumeTiming();
+  }
+}
+void BM_SQLite_Carga_Por_Linea(benchmark::State& state) { Filas_Carga(state, true); }
+void BM_SQLite_Carga_Una_Transaccion(benchmark::State& state) { Filas_Carga(state, false); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,13 +600,17 @@ int main(int argc, char** argv) {
                       {"BM_Genera", BM_Genera},
                       {"BM_Genera_Mismas_Sentencias", BM_Genera_Mismas_Sentencias},
                       {"BM_Carga", BM_Carga},
-                      {"BM_Carga_Mismas_Sentencias", BM_Carga_Mismas_Sentencias}});
+                      {"BM_Carga_Mismas_Sentencias", BM_Carga_Mismas_Sentencias},
+                      {"BM_SQLite_Carga_Por_Linea", BM_SQLite_Carga_Por_Linea},
+                      {"BM_SQLite_Carga_Una_Transaccion", BM_SQLite_Carga_Una_Transaccion}});
   TReportero_Tasas reportero("lineas", {{"BM_Genera/", &g_genera},
                                         {"BM_Carga/", &g_carga},
                                         {"SQLite_Directo", &g_sqlite},
                                         {"SQLite_Filas_Enteras", &g_sqlite_enteras},
                                         {"Genera_Mismas", &g_genera_sentencias},
-                                        {"Carga_Mismas", &g_carga_sentencias}});
+                                        {"Carga_Mismas", &g_carga_sentencias},
+                                        {"SQLite_Carga_Por_Linea", &g_carga_por_linea},
+                                        {"SQLite_Carga_Una_Transaccion", &g_carga_una_transaccion}});
   reportero.Tiempos({{"BM_Genera/", &g_t_genera},
                      {"BM_Carga/", &g_t_carga},
                      {"Genera_Mismas", &g_t_genera_sentencias},
