@@ -3,14 +3,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "DM_Comun.h"
 #include "DM_FuncionesMemory.h"
 
+namespace {
+
+// 10 to the decimals as a float, as the rounding scales by: 10^0 .. 10^10 are exact in a float
+// and read from a table, the others computed.
+float Escala_Redondeo(int iDecimales) {
+  static constexpr float kPotencias[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  if (iDecimales >= 0 && iDecimales < static_cast<int>(std::size(kPotencias))) return kPotencias[iDecimales];
+  return std::pow(10.0f, static_cast<float>(iDecimales));
+}
+
+}  // namespace
+
 double Calcula_Redondeo(int iDecimales, double fValor) {
-  const float p = std::pow(10.0f, static_cast<float>(iDecimales));
+  const float p = Escala_Redondeo(iDecimales);
   const double y = fValor * static_cast<double>(p);
   const double entero = std::trunc(y);
   return (entero + std::trunc((y - entero) * 2.0)) / static_cast<double>(p);

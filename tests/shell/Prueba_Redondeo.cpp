@@ -34,6 +34,17 @@ TEST(Redondeo, RedondeaYTrunca) {
   EXPECT_DOUBLE_EQ(Ajusta_Decimales("", 2, 1.23556), 1.23);
 }
 
+// The scale of every number of decimals is the float power of ten, from the table or computed:
+// the same result as the power itself, on both sides of the table's end.
+TEST(Redondeo, LaEscalaEsLaPotenciaEnFloat) {
+  for (int d = -3; d <= 14; ++d) {
+    const double p = static_cast<double>(std::pow(10.0f, static_cast<float>(d)));
+    for (double v : {1.0 / 3.0, -2.0 / 7.0, 5.0 / 9.0, 1234.5678901234567, -0.987654321012345})
+      EXPECT_EQ(Calcula_Redondeo(d, v), (std::trunc(v * p) + std::trunc((v * p - std::trunc(v * p)) * 2.0)) / p)
+          << d << " " << v;
+  }
+}
+
 // A value exact to the decimals asked for keeps them, whatever double stores it
 // (0.29 is 0.28999999999999998), on both signs.
 TEST(Redondeo, TruncaDejaIgualLoQueYaTieneLosDecimales) {
