@@ -237,8 +237,10 @@ void Informa() {
   if (g_chica.calculo > 0 && g_grande.calculo > 0)
     Informa_Objetivo("crecimiento",
                      Texto("vencimientos, %d -> %d tenencias", kTenencias_Chica, Tenencias_Grande()).c_str(),
-                     Texto("%.1f -> %.1f us/fila; inserciones puras %.2f veces", us(g_chica.calculo),
-                           us(g_grande.calculo), g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0),
+                     Texto("%.1f -> %.1f us/fila; inserciones puras %.2f veces, sus mismas sentencias %.2f veces",
+                           us(g_chica.calculo), us(g_grande.calculo),
+                           g_grande.directo > 0 ? g_chica.directo / g_grande.directo : 0.0,
+                           g_grande.mismas > 0 ? g_chica.mismas / g_grande.mismas : 0.0),
                      g_chica.calculo / g_grande.calculo, kObjetivo_Crecimiento, " por fila");
   if (g_grabador > 0) std::printf("vencimientos: grabador solo %.1f us/fila\n", us(g_grabador));
   // The floors of the same rows: their count over the rate of the pure inserts, and over the rate

@@ -176,6 +176,10 @@ void Informa() {
     if (g_sqlite > 0)
       std::printf("%s: %.2f veces las inserciones de filas delgadas (%.0f líneas/s)\n", camino, g_sqlite / g_genera,
                   g_sqlite);
+    // What of it is the statements themselves (the reads of each flow, a transaction per date).
+    if (g_genera_sentencias > 0)
+      std::printf("%s: sus mismas sentencias en SQLite directo, %.2f veces las inserciones puras\n", camino,
+                  g_sqlite_enteras / g_genera_sentencias);
   }
   // The load against its own rows written directly, a transaction per line as the load commits;
   // the same rows in one transaction are only told (the load keeps every line already read).
