@@ -55,25 +55,6 @@ QString Texto_Error_Fila(const TFila_Pago& f) {
          " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
-struct TTexto_Forma {
-  explicit TTexto_Forma(const QString& sTexto) { q.SQL.Add(sTexto); }
-  TQuery q;
-};
-
-// One statement's text and its parameters, each found once.
-struct TForma : TTexto_Forma {
-  explicit TForma(const QString& sTexto) : TTexto_Forma(sTexto), clave(q), leido(q) {
-    fecha = q.FindParam(QStringLiteral("Fecha_Pago"));
-    um = q.FindParam(QStringLiteral("Monto_um_Pagado"));
-    mc = q.FindParam(QStringLiteral("Monto_mc_Pagado"));
-    banco = q.FindParam(QStringLiteral("Codigo_Banco"));
-    cuenta = q.FindParam(QStringLiteral("Cuenta_Banco"));
-  }
-  TParametros_Clave_Flujo clave;
-  TParametros_Como_Leido leido;
-  TParametro *fecha = nullptr, *um = nullptr, *mc = nullptr, *banco = nullptr, *cuenta = nullptr;
-};
-
 // A statement that found two flows or more: the whole save goes back.
 class TFlujo_Repetido {
  public:
@@ -111,8 +92,6 @@ int Forma_Como_Leido(const TFila_Pago& f) {
          (f.sCuenta_Banco_Leida.trimmed().isEmpty() ? 4 : 0);
 }
 
-void Liga_Como_Leido(TQuery& q, const TFila_Pago& f) { TParametros_Como_Leido(q).Liga(f); }
-
 TParametros_Como_Leido::TParametros_Como_Leido(TQuery& q)
     : desde_(q.FindParam(QStringLiteral("Fecha_Leida_Desde"))),
       hasta_(q.FindParam(QStringLiteral("Fecha_Leida_Hasta"))),
@@ -131,6 +110,26 @@ void TParametros_Como_Leido::Liga(const TFila_Pago& f) const {
   mc_->AsFloat(f.fMonto_MC_Pagado_Leido);
   if (banco_) banco_->AsString(f.sCodigo_Banco_Leido.trimmed());
   if (cuenta_) cuenta_->AsString(f.sCuenta_Banco_Leida.trimmed());
+}
+
+TActualizacion_Pago::TActualizacion_Pago(const QString& sTexto)
+    : texto_(sTexto),
+      clave_(texto_.q),
+      leido_(texto_.q),
+      fecha_(texto_.q.FindParam(QStringLiteral("Fecha_Pago"))),
+      um_(texto_.q.FindParam(QStringLiteral("Monto_um_Pagado"))),
+      mc_(texto_.q.FindParam(QStringLiteral("Monto_mc_Pagado"))),
+      banco_(&texto_.q.ParamByName(QStringLiteral("Codigo_Banco"))),
+      cuenta_(&texto_.q.ParamByName(QStringLiteral("Cuenta_Banco"))) {}
+
+void TActualizacion_Pago::Liga(const TFila_Pago& f, const TClave_Flujo& clave) {
+  clave_.Liga(clave);
+  if (fecha_) fecha_->AsDateTime(f.dFecha_Pago);
+  if (um_) um_->AsFloat(f.fMonto_UM_Pagado);
+  if (mc_) mc_->AsFloat(f.fMonto_MC_Pagado);
+  banco_->AsString(f.sCodigo_Banco);
+  cuenta_->AsString(f.sCuenta_Banco);
+  leido_.Liga(f);
 }
 
 QString Texto_Cambiadas(int iCambiadas) {
@@ -213,7 +212,7 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   int iRepetidas = 0;                          // rows of KX_TES_EGRING one statement found
   try {
     TTransaccion t;
-    std::map<std::pair<int, int>, std::unique_ptr<TForma>> formas;
+    std::map<std::pair<int, int>, std::unique_ptr<TActualizacion_Pago>> formas;
     for (int i : a_grabar) {
       const TFila_Pago& f = filas.Fila(i);
       const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
@@ -222,20 +221,13 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
       const TClave_Flujo clave = f.Clave_Flujo();
       const std::pair<int, int> iForma{clave.Forma(),
                                        (bFecha ? 1 : 0) | (bSolo_Cuenta ? 2 : 0) | (Forma_Como_Leido(f) << 2)};
-      std::unique_ptr<TForma>& forma = formas[iForma];
-      if (!forma) forma = std::make_unique<TForma>(Texto_Actualizacion(f, bFecha, bSolo_Cuenta));
-      TForma& q = *forma;
-      q.clave.Liga(clave);
-      if (q.fecha) q.fecha->AsDateTime(f.dFecha_Pago);
-      if (q.um) q.um->AsFloat(f.fMonto_UM_Pagado);
-      if (q.mc) q.mc->AsFloat(f.fMonto_MC_Pagado);
-      q.banco->AsString(f.sCodigo_Banco);
-      q.cuenta->AsString(f.sCuenta_Banco);
-      q.leido.Liga(f);
+      std::unique_ptr<TActualizacion_Pago>& forma = formas[iForma];
+      if (!forma) forma = std::make_unique<TActualizacion_Pago>(Texto_Actualizacion(f, bFecha, bSolo_Cuenta));
+      forma->Liga(f, clave);
       try {
         // No row: the flow changed since the selection (another user, a settlement, a
         // renumbering) or a settlement pays it.
-        const int n = q.q.ExecSQL();
+        const int n = forma->Ejecuta();
         if (n == 0) {
           ++r.iCambiadas;
           continue;

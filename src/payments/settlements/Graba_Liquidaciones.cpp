@@ -166,7 +166,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     auto ejecuta = [](TQuery& q) {
       if (!q.SQL.Text().trimmed().isEmpty()) q.ExecSQL();
     };
-    std::map<std::tuple<int, int, bool>, std::unique_ptr<TQuery>> sentencias;
+    std::map<std::tuple<int, int, bool>, std::unique_ptr<TActualizacion_Pago>> sentencias;
     TQuery liga;
     // The link names its flow whole.
     liga.SQL.Add(QStringLiteral(
@@ -176,6 +176,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
         " VALUES (:Clave_Empresa, :Clave_Cartera, 'LIQTES', :Folio, :Clave_Transaccion, :Clave_Folio_Interno,"
         " :Nemotecnico_Egring, :Clave_Tipo_Movimiento, :Fecha_Hora, :Clave_Moneda_Cartera, :Clave_Transaccion_Omd,"
         " :Clave_Folio_Interno_Omd, :Clave_Item_Omd, :Clave_Nro_Cupon, :Clave_Fecha_Mov)"));
+    const TParametros_Clave_Flujo clave_liga(liga);
     QList<TDetalle_Log> detalle_log;
     for (const TProvisional& p : provisionales) {
       if (p.bCierre || p.bVencida || p.detalle.empty()) continue;
@@ -195,20 +196,11 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
         const bool bFecha = !f->dFecha_Pago.Es_Nula() && f->fMonto_UM_Pagado != 0;
         const TClave_Flujo clave = f->Clave_Flujo();
         const std::tuple<int, int, bool> iForma{clave.Forma(), Forma_Como_Leido(*f), bFecha};
-        std::unique_ptr<TQuery>& q = sentencias[iForma];
-        if (!q) {
-          q = std::make_unique<TQuery>();
-          q->SQL.Add(Texto_Actualizacion(*f, bFecha));
-        }
-        Liga_Clave_Flujo(*q, clave);
-        Liga_Como_Leido(*q, *f);
-        if (bFecha) q->ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(f->dFecha_Pago);
-        q->ParamByName(QStringLiteral("Monto_um_Pagado")).AsFloat(f->fMonto_UM_Pagado);
-        q->ParamByName(QStringLiteral("Monto_mc_Pagado")).AsFloat(f->fMonto_MC_Pagado);
-        q->ParamByName(QStringLiteral("Codigo_Banco")).AsString(f->sCodigo_Banco);
-        q->ParamByName(QStringLiteral("Cuenta_Banco")).AsString(f->sCuenta_Banco);
+        std::unique_ptr<TActualizacion_Pago>& q = sentencias[iForma];
+        if (!q) q = std::make_unique<TActualizacion_Pago>(Texto_Actualizacion(*f, bFecha));
+        q->Liga(*f, clave);
         try {
-          const int n = q->ExecSQL();
+          const int n = q->Ejecuta();
           // None: the flow was paid, settled or renumbered since the selection.
           if (n == 0) {
             ++iCambiadas;
@@ -228,7 +220,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
         liga.ParamByName(QStringLiteral("Folio")).AsString(sFolio);
         liga.ParamByName(QStringLiteral("Nemotecnico_Egring")).AsString(f->sNemotecnico);
         liga.ParamByName(QStringLiteral("Fecha_Hora")).AsDateTime(dGrabacion);
-        Liga_Clave_Flujo(liga, clave);
+        clave_liga.Liga(clave);
         try {
           liga.ExecSQL();
         } catch (const EErrorBaseDatos& e) {
