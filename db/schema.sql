@@ -12,7 +12,7 @@
 CREATE TABLE KX_SYS_VERSION_ESQUEMA (
   VERSION       INT           NOT NULL
 );
-INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (11);
+INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (12);
 
 -- The identity of the database: its one row (CLAVE 1) holds the identifier the program draws the
 -- first time it needs it, which names the database in the files it leaves in a folder that other
@@ -752,7 +752,13 @@ CREATE TABLE KX_TES_EGRING (
   MONTO_MC_PAGADO      FLOAT        NOT NULL,
   FECHA_EMISION_PAGO   DATETIME     NULL,
   CODIGO_BANCO         VARCHAR(10)  NULL,
-  CUENTA_BANCO         VARCHAR(30)  NULL
+  CUENTA_BANCO         VARCHAR(30)  NULL,
+  -- The currency MONTO_MC_PAGADO is in, and who wrote the payment ("P" the payments screen, "L" a
+  -- settlement, "R" a remittance, "D" and "F" the dividend loads, "V" the maturity calculation,
+  -- "M" a treasury movement); NULL where nothing is paid, or in a row whose currency the upgrade
+  -- could not tell.
+  MONEDA_MC_PAGADO     VARCHAR(15)  NULL,
+  ORIGEN_PAGO          CHAR(1)      NULL
 );
 -- The maturity key of a coupon's "VCTO" row.
 CREATE INDEX IX_TES_EGRING_OPERACION ON KX_TES_EGRING (Empresa, Transaccion, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON);
@@ -797,7 +803,9 @@ CREATE TABLE KX_TES_EGRING_VORTAN (
   MONTO_MC_PAGADO      FLOAT        NOT NULL,
   FECHA_EMISION_PAGO   DATETIME     NULL,
   CODIGO_BANCO         VARCHAR(10)  NULL,
-  CUENTA_BANCO         VARCHAR(30)  NULL
+  CUENTA_BANCO         VARCHAR(30)  NULL,
+  MONEDA_MC_PAGADO     VARCHAR(15)  NULL,
+  ORIGEN_PAGO          CHAR(1)      NULL
 );
 
 -- Current-account movements and who confirmed them (empty or NULL: not confirmed).

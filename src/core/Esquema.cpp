@@ -188,6 +188,41 @@ const char* Completa_Identidad_Ligas() {
   return s.c_str();
 }
 
+// The currency of the paid MC of every flow paid before flows recorded it, by the rule that wrote it:
+// into an account where the account decides ("MOVTO_CAJA", or a settlement names the flow), the
+// account's currency on the payment date; elsewhere the flow's own MC currency (its portfolio's when
+// the row has none). A flow paid without an account under "MOVTO_CAJA" whose paid MC equals its paid
+// UM while its amounts due differ was paid in its UM currency, which the row does not name: it is
+// left without currency and marked "?" so that the readers name it.
+const char* Completa_Moneda_Pagado() {
+  static const std::string s = [] {
+    const std::string e = "KX_TES_EGRING";
+    const std::string blanco = "RTRIM(COALESCE(" + e + ".CUENTA_BANCO, '')) = ''";
+    const std::string caja = "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC i WHERE i.Codigo_Transaccion = " + e +
+                             ".EMPRESA AND i.Implicancia = 'MOVTO_CAJA')";
+    const std::string liga = "EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.EMPRESA = " + e +
+                             ".EMPRESA AND l.TRANSACCION = 'LIQTES' AND l.TRANSACCION_EGRING = " + e +
+                             ".TRANSACCION AND l.FOLIO_INTERNO_EGRING = " + e + ".FOLIO_INTERNO)";
+    const std::string fecha = "COALESCE(" + e + ".FECHA_PAGO, " + e + ".FECHA_MOV)";
+    const std::string cuenta = "(SELECT MAX(c.Moneda) FROM KX_SYS_ID_CTA c WHERE c.Codigo_Identidad = " + e +
+                               ".EMPRESA AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = " + e +
+                               ".CODIGO_BANCO AND c.Nro_Cuenta = " + e + ".CUENTA_BANCO AND c.Fecha_Desde <= " + fecha +
+                               " AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= " + fecha + "))";
+    const std::string propia = "COALESCE(NULLIF(RTRIM(" + e +
+                               ".MONEDA_CARTERA), ''), (SELECT MAX(f.Moneda_Cartera) FROM KX_FIN_CARTERAS f WHERE "
+                               "f.Cod_Empresa = " +
+                               e + ".EMPRESA AND f.Cod_Cartera = " + e + ".CARTERA))";
+    const std::string en_um = blanco + " AND " + caja + " AND " + e + ".MONTO_MC_PAGADO = " + e +
+                              ".MONTO_UM_PAGADO AND " + e + ".MONTO_MC_MOVIMIENTO <> " + e + ".MONTO_UM_MOVIMIENTO";
+    const std::string moneda = "CASE WHEN NOT " + blanco + " AND (" + caja + " OR " + liga + ") THEN " + cuenta +
+                               " WHEN " + en_um + " THEN NULL ELSE " + propia + " END";
+    return "UPDATE " + e + " SET MONEDA_MC_PAGADO = " + moneda + ", ORIGEN_PAGO = CASE WHEN (" + moneda +
+           ") IS NULL THEN '?' ELSE 'A' END WHERE MONEDA_MC_PAGADO IS NULL AND ORIGEN_PAGO IS NULL AND "
+           "MONTO_MC_PAGADO <> 0";
+  }();
+  return s.c_str();
+}
+
 }  // namespace
 
 const std::vector<TVersion_Esquema>& Versiones_Esquema() {
@@ -274,6 +309,15 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
         {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_CARTERA_MOV", "(Empresa, CARTERA, Fecha_Mov, Transaccion)"},
         {T::Crea_Indice, "KX_TES_EGRING", "IX_TES_EGRING_CARTERA_TRANSACCION",
          "(Empresa, Transaccion, CARTERA, Fecha_Mov, TRANSACCION_OMD, FOLIO_INTERNO_OMD, MONTO_UM_MOVIMIENTO)"}}},
+      {12,
+       "The currency of each flow's paid MC and who wrote its payment (\"A\" in flows paid before, whose currency "
+       "follows the rule that wrote them; \"?\" where that rule cannot tell, left without currency), and the same "
+       "columns in the renumbering's work copy.",
+       {{T::Agrega_Columna, "KX_TES_EGRING", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING", "ORIGEN_PAGO", "CHAR(1) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "ORIGEN_PAGO", "CHAR(1) NULL"},
+        {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()}}},
   };
   return versiones;
 }

@@ -167,3 +167,22 @@ QString Mismo_Flujo(const QString& e, TLugar_Clave le, const QString& o, TLugar_
 QString Mismo_Flujo(const QString& e, const QString& o, TLugar_Clave lugar) {
   return Mismo_Flujo(e, TLugar_Clave::Egring, o, lugar);
 }
+
+TClave_Flujo Lee_Clave_Flujo(const TQuery& q, TLugar_Clave lugar) {
+  auto texto = [&](int i) { return q.FieldByName(QLatin1String(Columna(kColumnas[i], lugar))).AsString(); };
+  auto numero = [&](int i) { return q.FieldByName(QLatin1String(Columna(kColumnas[i], lugar))).AsFloat(); };
+  TClave_Flujo k;
+  k.sEmpresa = texto(0);
+  k.sCartera = texto(1);
+  k.sTransaccion = texto(2);
+  k.sFolio_Interno = texto(3);
+  k.sTipo_Movimiento = texto(4);
+  k.sMoneda_Cartera = texto(kMoneda);
+  k.sTransaccion_Omd = texto(kTransaccion_Omd);
+  k.fFolio_Interno_Omd = numero(kFolio_Omd);
+  k.iItem_Omd = static_cast<int>(numero(kItem));
+  k.iNro_Cupon = static_cast<int>(numero(kCupon));
+  k.dFecha_Mov = q.FieldByName(QLatin1String(Columna(kColumnas[kFecha], lugar))).AsDateTime();
+  k.sNemotecnico = texto(kNemotecnico);
+  return k;
+}

@@ -50,6 +50,8 @@ const QStringList& Columnas_Clave_Flujo(TLugar_Clave lugar);
 QString Condicion_Clave_Flujo(const QString& sAlias, const TClave_Flujo& clave,
                               TLugar_Clave lugar = TLugar_Clave::Egring);
 void Liga_Clave_Flujo(TQuery& q, const TClave_Flujo& clave);
+// The identity of the current row of a query that reads the columns of a place (Columnas_Clave_Flujo).
+TClave_Flujo Lee_Clave_Flujo(const TQuery& q, TLugar_Clave lugar = TLugar_Clave::Egring);
 
 // The key's parameters of one statement, found by name once: a statement run row after row binds
 // each row's key through them. Its text must stay as it was when they were found.

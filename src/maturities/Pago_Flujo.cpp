@@ -103,8 +103,10 @@ bool Pagado_Vigente(const TPago_Flujo& p, TMonedas_Pago& monedas, QString* sMoti
 bool Convierte_Pagado(const QString& sDesde, const QString& sHasta, TFecha dFecha, double fMonto, double& fResultado,
                       QString& sTitulo, QString& sMensaje) {
   double fValor = 0;
+  // The day's rate: a payment's time of day is not part of its date.
+  const TFecha dDia = dFecha.Es_Nula() ? dFecha : dFecha.Solo_Fecha();
   if (fMonto != 0 &&
-      !conversion_unidad_mon(sDesde, sHasta, QStringLiteral("BC"), dFecha, fMonto, fValor, sTitulo, sMensaje))
+      !conversion_unidad_mon(sDesde, sHasta, QStringLiteral("BC"), dDia, fMonto, fValor, sTitulo, sMensaje))
     return false;
   fResultado = fValor;
   return true;

@@ -49,6 +49,8 @@ constexpr TColumna kColumnas[] = {
     {"FECHA_EMISION_PAGO", TTipo::Fecha},
     {"CODIGO_BANCO", TTipo::Texto},
     {"CUENTA_BANCO", TTipo::Texto},
+    {"MONEDA_MC_PAGADO", TTipo::Texto},
+    {"ORIGEN_PAGO", TTipo::Texto},
 };
 constexpr int kNumero_Columnas = static_cast<int>(std::size(kColumnas));
 constexpr int kColumna_Folio = 10;

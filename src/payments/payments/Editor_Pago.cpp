@@ -226,11 +226,13 @@ bool TEditor_Pago::Es_Pata_Divisa() const {
 }
 
 bool TEditor_Pago::Busca_Cuenta() {
+  // The search's currency filter; the row's account keeps its currency until another is chosen.
+  QString sFiltro;
   if (Es_Pata_Divisa())
-    sMoneda_Cuenta = Fila.sMoneda_Instrum;
+    sFiltro = Fila.sMoneda_Instrum;
   else
-    sMoneda_Cuenta = bMovto_Caja_ ? QString() : sMoneda_Operacion;
-  QString sCuenta = Fila.sCuenta_Banco, sMoneda = sMoneda_Cuenta, sId_Rel, sNro_Rel;
+    sFiltro = bMovto_Caja_ ? QString() : sMoneda_Operacion;
+  QString sCuenta = Fila.sCuenta_Banco, sMoneda = sFiltro, sId_Rel, sNro_Rel;
   if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
                      sId_Rel, sNro_Rel))
     return false;

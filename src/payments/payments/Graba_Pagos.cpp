@@ -14,6 +14,7 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Egring.h"
+#include "Escritor_Pago.h"
 #include "Mensajes.h"
 #include "Parametros_Proceso.h"
 #include "Transaccion.h"
@@ -37,19 +38,6 @@ bool Solo_Cuenta(const TFila_Pago& f) {
   return std::abs(f.dFecha_Pago.Dias() - f.dFecha_Pago_Leida.Dias()) <= kHolgura_Fecha;
 }
 
-QString Texto_Actualizacion(const TFila_Pago& f, bool bFecha, bool bSolo_Cuenta) {
-  QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
-  if (bSolo_Cuenta) {
-    s += QStringLiteral(" Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
-  } else {
-    s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
-    s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
-    s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
-  }
-  return s + " WHERE 1 = 1" + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), f.Clave_Flujo()) +
-         Condicion_Como_Leido(QStringLiteral("KX_TES_EGRING"), f);
-}
-
 QString Texto_Error_Fila(const TFila_Pago& f) {
   return "ERROR al Actualizar Registro en Tabla KX_TES_EGRING Folio OMD :" + f.sFolio_Interno_Omd +
          " Item :" + QString::number(f.iItem_Omd) + " Nro.Cupón :" + QString::number(f.iNro_Cupon);
@@ -68,68 +56,15 @@ struct TFalla_Fila {
 
 }  // namespace
 
-QString Condicion_Como_Leido(const QString& a, const TFila_Pago& f) {
-  const TDialectoSQL& d = Dialecto();
-  const QString sFecha = d.Fecha_Comparable(a + ".Fecha_Pago");
-  QString s = f.dFecha_Pago_Leida.Es_Nula()
-                  ? " AND (" + a + ".Fecha_Pago IS NULL OR " + sFecha + " = " +
-                        d.Fecha_Comparable(QStringLiteral(":Fecha_Nula_Leida")) + ")"
-                  : " AND " + sFecha + " BETWEEN " + d.Fecha_Comparable(QStringLiteral(":Fecha_Leida_Desde")) +
-                        " AND " + d.Fecha_Comparable(QStringLiteral(":Fecha_Leida_Hasta"));
-  s += " AND " + a + ".Monto_um_Pagado = :Monto_um_Pagado_Leido AND " + a + ".Monto_mc_Pagado = :Monto_mc_Pagado_Leido";
-  // A bank or account read blank is blank or null: Oracle keeps an empty text as NULL.
-  auto texto = [&](const char* sColumna, const QString& sLeido, const char* sParametro) {
-    const QString c = a + "." + QLatin1String(sColumna);
-    s += " AND " + (sLeido.trimmed().isEmpty() ? Texto_Blanco_O_Nulo(c) : c + " = :" + QLatin1String(sParametro));
-  };
-  texto("Codigo_Banco", f.sCodigo_Banco_Leido, "Codigo_Banco_Leido");
-  texto("Cuenta_Banco", f.sCuenta_Banco_Leida, "Cuenta_Banco_Leido");
-  return s + " AND NOT " + Condicion_Liga_Vigente(a);
-}
-
-int Forma_Como_Leido(const TFila_Pago& f) {
-  return (f.dFecha_Pago_Leida.Es_Nula() ? 1 : 0) | (f.sCodigo_Banco_Leido.trimmed().isEmpty() ? 2 : 0) |
-         (f.sCuenta_Banco_Leida.trimmed().isEmpty() ? 4 : 0);
-}
-
-TParametros_Como_Leido::TParametros_Como_Leido(TQuery& q)
-    : desde_(q.FindParam(QStringLiteral("Fecha_Leida_Desde"))),
-      hasta_(q.FindParam(QStringLiteral("Fecha_Leida_Hasta"))),
-      nula_(q.FindParam(QStringLiteral("Fecha_Nula_Leida"))),
-      um_(&q.ParamByName(QStringLiteral("Monto_um_Pagado_Leido"))),
-      mc_(&q.ParamByName(QStringLiteral("Monto_mc_Pagado_Leido"))),
-      banco_(q.FindParam(QStringLiteral("Codigo_Banco_Leido"))),
-      cuenta_(q.FindParam(QStringLiteral("Cuenta_Banco_Leido"))) {}
-
-void TParametros_Como_Leido::Liga(const TFila_Pago& f) const {
-  // A few milliseconds either side: SQL Server keeps DATETIME in steps of 1/300 s.
-  if (desde_) desde_->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(-kHolgura_Fecha));
-  if (hasta_) hasta_->AsDateTime(f.dFecha_Pago_Leida.Suma_Dias(kHolgura_Fecha));
-  if (nula_) nula_->AsDateTime(Fecha_Nula);
-  um_->AsFloat(f.fMonto_UM_Pagado_Leido);
-  mc_->AsFloat(f.fMonto_MC_Pagado_Leido);
-  if (banco_) banco_->AsString(f.sCodigo_Banco_Leido.trimmed());
-  if (cuenta_) cuenta_->AsString(f.sCuenta_Banco_Leida.trimmed());
-}
-
-TActualizacion_Pago::TActualizacion_Pago(const QString& sTexto)
-    : texto_(sTexto),
-      clave_(texto_.q),
-      leido_(texto_.q),
-      fecha_(texto_.q.FindParam(QStringLiteral("Fecha_Pago"))),
-      um_(texto_.q.FindParam(QStringLiteral("Monto_um_Pagado"))),
-      mc_(texto_.q.FindParam(QStringLiteral("Monto_mc_Pagado"))),
-      banco_(&texto_.q.ParamByName(QStringLiteral("Codigo_Banco"))),
-      cuenta_(&texto_.q.ParamByName(QStringLiteral("Cuenta_Banco"))) {}
-
-void TActualizacion_Pago::Liga(const TFila_Pago& f, const TClave_Flujo& clave) {
-  clave_.Liga(clave);
-  if (fecha_) fecha_->AsDateTime(f.dFecha_Pago);
-  if (um_) um_->AsFloat(f.fMonto_UM_Pagado);
-  if (mc_) mc_->AsFloat(f.fMonto_MC_Pagado);
-  banco_->AsString(f.sCodigo_Banco);
-  cuenta_->AsString(f.sCuenta_Banco);
-  leido_.Liga(f);
+TEscritura_Pago Escritura_Fila(const TFila_Pago& f, bool bCuenta_Manda, TAutor_Pago autor, TMonedas_Pago& monedas) {
+  TEscritura_Pago e;
+  e.clave = f.Clave_Flujo();
+  e.autor = autor;
+  e.pago = f.Pago(bCuenta_Manda, monedas);
+  e.bSolo_Cuenta = Solo_Cuenta(f);
+  e.leido = TPago_Guardado::Completo(f.dFecha_Pago_Leida, f.fMonto_UM_Pagado_Leido, f.fMonto_MC_Pagado_Leido,
+                                     f.sCodigo_Banco_Leido, f.sCuenta_Banco_Leida);
+  return e;
 }
 
 QString Texto_Cambiadas(int iCambiadas) {
@@ -147,8 +82,8 @@ QString Texto_Vencidas(int iVencidas) {
 }
 
 bool Rechaza_Pagado_Vencido(const TFila_Pago& f, bool bCuenta_Manda, TMonedas_Pago& monedas, const QString& sTitulo) {
-  QString sMotivo;
-  if (Pagado_Vigente(f.Pago(bCuenta_Manda, monedas), monedas, &sMotivo)) return false;
+  const QString sMotivo = Revisa_Escritura(Escritura_Fila(f, bCuenta_Manda, TAutor_Pago::Pagos, monedas), monedas);
+  if (sMotivo.isEmpty()) return false;
   Mensaje_Opciones(Texto_Pagado_Vencido(f.Texto_Flujo(), sMotivo), sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
   return true;
 }
@@ -188,7 +123,8 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   // The money rule, before the transaction: a row whose paid MC is not made for its date and
   // account is refused in sight, never written as it is.
   const bool bMovto_Caja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("MOVTO_CAJA"));
-  TMonedas_Pago monedas;
+  TEscritor_Pago escritor;
+  TMonedas_Pago& monedas = escritor.Monedas();
   std::vector<int> a_grabar;
   for (int i : filas.Editadas()) {
     const TFila_Pago& f = filas.Fila(i);
@@ -212,28 +148,20 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
   int iRepetidas = 0;                          // rows of KX_TES_EGRING one statement found
   try {
     TTransaccion t;
-    std::map<std::pair<int, int>, std::unique_ptr<TActualizacion_Pago>> formas;
     for (int i : a_grabar) {
       const TFila_Pago& f = filas.Fila(i);
-      const bool bFecha = !f.dFecha_Pago.Es_Nula() && f.fMonto_UM_Pagado != 0;
-      const bool bSolo_Cuenta = Solo_Cuenta(f);
-      // The statement's text depends on these marks only: built and prepared once for each.
-      const TClave_Flujo clave = f.Clave_Flujo();
-      const std::pair<int, int> iForma{clave.Forma(),
-                                       (bFecha ? 1 : 0) | (bSolo_Cuenta ? 2 : 0) | (Forma_Como_Leido(f) << 2)};
-      std::unique_ptr<TActualizacion_Pago>& forma = formas[iForma];
-      if (!forma) forma = std::make_unique<TActualizacion_Pago>(Texto_Actualizacion(f, bFecha, bSolo_Cuenta));
-      forma->Liga(f, clave);
+      const TEscritura_Pago e = Escritura_Fila(f, bMovto_Caja, TAutor_Pago::Pagos, monedas);
       try {
         // No row: the flow changed since the selection (another user, a settlement, a
-        // renumbering) or a settlement pays it.
-        const int n = forma->Ejecuta();
-        if (n == 0) {
+        // renumbering) or a settlement pays it. The money rule was asked before the transaction.
+        const TEscritor_Pago::TResultado x = escritor.Escribe(e);
+        const int n = x.iFilas;
+        if (!x.sRechazo.isEmpty() || n == 0) {
           ++r.iCambiadas;
           continue;
         }
         if (n > 1) throw TFlujo_Repetido{n};
-        grabadas.push_back({i, bSolo_Cuenta});
+        grabadas.push_back({i, e.bSolo_Cuenta});
       } catch (const EErrorBaseDatos& e) {
         fallas.push_back({Texto_Error_Fila(f), std::make_unique<EErrorBaseDatos>(e)});
       }

@@ -12,6 +12,7 @@
 
 #include "Clave_Flujo.h"
 #include "Consulta.h"
+#include "Escritor_Pago.h"
 #include "Filas_Pagos.h"
 
 struct TResultado_Grabacion {
@@ -30,41 +31,9 @@ struct TResultado_Grabacion {
 // changed. The written rows then keep what was written as their flow's columns as read.
 TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo);
 
-// The guard of both saves (payments and settlements): the flow of KX_TES_EGRING aliased a still
-// holds the payment columns the row read (date, paid UM and MC, bank, account) and no live
-// settlement link names it. Its text depends on Forma_Como_Leido; TParametros_Como_Leido binds it.
-QString Condicion_Como_Leido(const QString& a, const TFila_Pago& f);
-int Forma_Como_Leido(const TFila_Pago& f);
-// The guard's parameters of one statement, found by name once, for a statement run row after row
-// (its text as it was when they were found). A text without the read amounts is refused.
-class TParametros_Como_Leido {
- public:
-  explicit TParametros_Como_Leido(TQuery& q);
-  void Liga(const TFila_Pago& f) const;
-
- private:
-  TParametro *desde_ = nullptr, *hasta_ = nullptr, *nula_ = nullptr, *um_ = nullptr, *mc_ = nullptr, *banco_ = nullptr,
-             *cuenta_ = nullptr;
-};
-
-// The update of both saves for one form of its text: the payment columns (the date only where the
-// text sets it, the amounts only where it writes them, bank and account always) of the flow
-// found by its key while the guard holds. Its parameters are found once; each row binds its own.
-class TActualizacion_Pago {
- public:
-  explicit TActualizacion_Pago(const QString& sTexto);
-  void Liga(const TFila_Pago& f, const TClave_Flujo& clave);
-  int Ejecuta() { return texto_.q.ExecSQL(); }
-
- private:
-  struct TTexto {
-    explicit TTexto(const QString& sTexto) { q.SQL.Add(sTexto); }
-    TQuery q;
-  } texto_;  // first: the parameters below are found in its text
-  TParametros_Clave_Flujo clave_;
-  TParametros_Como_Leido leido_;
-  TParametro *fecha_ = nullptr, *um_ = nullptr, *mc_ = nullptr, *banco_ = nullptr, *cuenta_ = nullptr;
-};
+// The write of a work row's payment to its flow: its identity, the payment as the row holds it and
+// the flow's columns as the selection read it (bCuenta_Manda: under "MOVTO_CAJA" or in a settlement).
+TEscritura_Pago Escritura_Fila(const TFila_Pago& f, bool bCuenta_Manda, TAutor_Pago autor, TMonedas_Pago& monedas);
 // The final box's line for the rows whose flow changed since the selection.
 QString Texto_Cambiadas(int iCambiadas);
 // The box of a save refused whole because one row's statement found iFilas flows.

@@ -32,17 +32,6 @@ QString Texto_Fila(const TFila_Liquidacion& f, const char* sTabla) {
          " Nro.Cupón :" + QString::number(f.iNro_Cupon);
 }
 
-// The update of a settled flow, found by its identity, while it holds what the selection read (no
-// payment made meanwhile, with or without a bank, and no live link).
-QString Texto_Actualizacion(const TFila_Liquidacion& f, bool bFecha) {
-  QString s = QStringLiteral("UPDATE KX_TES_EGRING SET");
-  s += bFecha ? QStringLiteral(" Fecha_Pago  = :Fecha_Pago") : QStringLiteral(" Fecha_Pago  = Null");
-  s += QStringLiteral("   ,Monto_um_Pagado = :Monto_um_Pagado  ,Monto_mc_Pagado = :Monto_mc_Pagado");
-  s += QStringLiteral("   ,Codigo_Banco    = :Codigo_Banco  ,Cuenta_Banco    = :Cuenta_Banco");
-  return s + " WHERE 1 = 1" + Condicion_Clave_Flujo(QStringLiteral("KX_TES_EGRING"), f.Clave_Flujo()) +
-         Condicion_Como_Leido(QStringLiteral("KX_TES_EGRING"), f);
-}
-
 // The flow a link names: by its identity, or, for a link written before links named their flow,
 // by company, transaction, folio, portfolio, movement type and a dividend's instrument code.
 struct TLiga_Guardada {
@@ -166,7 +155,7 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
     auto ejecuta = [](TQuery& q) {
       if (!q.SQL.Text().trimmed().isEmpty()) q.ExecSQL();
     };
-    std::map<std::tuple<int, int, bool>, std::unique_ptr<TActualizacion_Pago>> sentencias;
+    TEscritor_Pago escritor;
     TQuery liga;
     // The link names its flow whole.
     liga.SQL.Add(QStringLiteral(
@@ -193,16 +182,16 @@ TResultado_Liquidaciones Graba_Liquidaciones(const QString& sPid, double fPid_Lo
       const QString sFolio = QString::number(iFolio);
       bool bFallo = false;
       for (const TFila_Liquidacion* f : p.detalle) {
-        const bool bFecha = !f->dFecha_Pago.Es_Nula() && f->fMonto_UM_Pagado != 0;
         const TClave_Flujo clave = f->Clave_Flujo();
-        const std::tuple<int, int, bool> iForma{clave.Forma(), Forma_Como_Leido(*f), bFecha};
-        std::unique_ptr<TActualizacion_Pago>& q = sentencias[iForma];
-        if (!q) q = std::make_unique<TActualizacion_Pago>(Texto_Actualizacion(*f, bFecha));
-        q->Liga(*f, clave);
+        // A settlement writes its whole payment, made for its account.
+        TEscritura_Pago e = Escritura_Fila(*f, true, TAutor_Pago::Liquidacion, escritor.Monedas());
+        e.bSolo_Cuenta = false;
         try {
-          const int n = q->Ejecuta();
-          // None: the flow was paid, settled or renumbered since the selection.
-          if (n == 0) {
+          const TEscritor_Pago::TResultado x = escritor.Escribe(e);
+          const int n = x.iFilas;
+          // None: the flow was paid, settled or renumbered since the selection (the money rule was
+          // asked before the transaction).
+          if (!x.sRechazo.isEmpty() || n == 0) {
             ++iCambiadas;
             bFallo = true;
             break;
@@ -379,30 +368,18 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
       // while it holds the settlement's payment: the settlement's bank and account (the same on
       // every row of it), and no remittance loaded since the save paid it again. The row's date is
       // not the settlement's own: the screen takes it from the flows, a remittance's included.
-      const TDialectoSQL& d = Dialecto();
       const QString sE = QStringLiteral("KX_TES_EGRING");
-      auto texto = [&](const QString& sColumna, const QString& sValor, const QString& sParametro) {
-        return sValor.trimmed().isEmpty() ? " AND " + d.Blanco_O_Nulo(sE + "." + sColumna)
-                                          : " AND " + sE + "." + sColumna + " = :" + sParametro;
+      // The flow's identity, read for a link that names it by the old key.
+      const QString sCuenta = QStringLiteral("SELECT ") +
+                              Columnas_Clave_Flujo(TLugar_Clave::Egring).join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM KX_TES_EGRING WHERE 1 = 1");
+      std::map<std::pair<bool, int>, std::unique_ptr<TQuery>> formas;
+      TEscritor_Pago escritor;
+      struct TDesde {
+        TFecha dGrabada;
       };
-      const QString sPago =
-          texto(QStringLiteral("Codigo_Banco"), fila.sCodigo_Banco, QStringLiteral("Banco_Liquidacion")) +
-          texto(QStringLiteral("Cuenta_Banco"), fila.sCuenta_Banco, QStringLiteral("Cuenta_Liquidacion")) +
-          " AND NOT " + Condicion_Pagada_Por_Remesa_Desde(sE, QStringLiteral("Fecha_Grabada"));
-      auto liga_pago = [&](TQuery& q, const TLiga_Guardada& g) {
-        if (TParametro* x = q.FindParam(QStringLiteral("Banco_Liquidacion"))) x->AsString(fila.sCodigo_Banco);
-        if (TParametro* x = q.FindParam(QStringLiteral("Cuenta_Liquidacion"))) x->AsString(fila.sCuenta_Banco);
-        // A link without its time: no remittance counts as later.
-        q.ParamByName(QStringLiteral("Fecha_Grabada"))
-            .AsDateTime(g.dGrabada.Es_Nula() ? TFecha::Desde(9999, 12, 31) : g.dGrabada);
-      };
-      const QString sCuenta = QStringLiteral("SELECT COUNT(*) AS Flujos FROM KX_TES_EGRING WHERE 1 = 1");
-      const QString sInicio = QStringLiteral(
-          "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, Codigo_Banco = '', Cuenta_Banco = '',"
-          " FECHA_PAGO = NULL WHERE 1 = 1");
-      std::map<std::pair<bool, int>, std::pair<std::unique_ptr<TQuery>, std::unique_ptr<TQuery>>> formas;
       for (const TLiga_Guardada& g : guardadas) {
-        auto& [cuenta, anula] = formas[{g.bClave, g.clave.Forma()}];
+        std::unique_ptr<TQuery>& cuenta = formas[{g.bClave, g.clave.Forma()}];
         if (!cuenta) {
           const QString sFlujo =
               g.bClave
@@ -413,13 +390,13 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
                         (g.clave.Dividendo() ? QStringLiteral(" AND Nemotecnico = :Clave_Nemotecnico") : QString());
           cuenta = std::make_unique<TQuery>();
           cuenta->SQL.Add(sCuenta + sFlujo);
-          anula = std::make_unique<TQuery>();
-          anula->SQL.Add(sInicio + sFlujo + sPago);
         }
         Liga_Clave_Flujo(*cuenta, g.clave);
         cuenta->Open();
-        const int iFlujos = cuenta->FieldByName(QStringLiteral("Flujos")).AsInteger();
+        std::vector<TClave_Flujo> flujos;
+        for (cuenta->First(); !cuenta->Eof(); cuenta->Next()) flujos.push_back(Lee_Clave_Flujo(*cuenta));
         cuenta->Close();
+        const int iFlujos = static_cast<int>(flujos.size());
         if (iFlujos != 1) {
           sCausa = iFlujos == 0
                        ? "Otro usuario cambió o anuló " + Texto_Flujo_Liga(g.clave) + ", que pagó la liquidación " +
@@ -432,9 +409,23 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
           bRechazada = true;
           break;
         }
-        Liga_Clave_Flujo(*anula, g.clave);
-        liga_pago(*anula, g);
-        if (anula->ExecSQL() != 1) dejados << Texto_Flujo_Liga(g.clave);
+        // The flow is unpaid only while it holds the settlement's payment: the settlement's bank and
+        // account (the same on every row of it), written by a settlement (or before flows recorded
+        // their writer), and no remittance loaded since the save paid it again.
+        TEscritura_Pago e;
+        e.clave = flujos.front();
+        e.autor = TAutor_Pago::Liquidacion;
+        e.leido.sBanco = fila.sCodigo_Banco;
+        e.leido.sCuenta = fila.sCuenta_Banco;
+        e.leido.sAutores = Codigo_Autor(TAutor_Pago::Liquidacion) + Codigo_Autor(TAutor_Pago::Anterior);
+        e.sCondicion = " AND NOT " + Condicion_Pagada_Por_Remesa_Desde(sE, QStringLiteral("Fecha_Grabada"));
+        // A link without its time: no remittance counts as later.
+        const TDesde desde{g.dGrabada.Es_Nula() ? TFecha::Desde(9999, 12, 31) : g.dGrabada};
+        e.dato_condicion = &desde;
+        e.liga_condicion = [](TQuery& q, const void* d) {
+          q.ParamByName(QStringLiteral("Fecha_Grabada")).AsDateTime(static_cast<const TDesde*>(d)->dGrabada);
+        };
+        if (escritor.Escribe(e).iFilas != 1) dejados << Texto_Flujo_Liga(g.clave);
       }
       if (bRechazada)
         t.Deshacer();
