@@ -418,6 +418,12 @@ TEST_F(VersionEsquema, UnPasoQueFallaNoDejaNada) {
 // The SQL Server script is the list's: each step, guarded, in its version's block.
 TEST(ScriptMSSQL, EsElDeLaListaDeVersiones) {
   QFile f(QDir(Directorio_Scripts_BD()).filePath("upgrade_mssql.sql"));
+  // TESORERIA_REGENERA_MSSQL=1 writes the script from the list (after a new version).
+  if (qEnvironmentVariableIsSet("TESORERIA_REGENERA_MSSQL")) {
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Script_Actualizacion_MSSQL().toUtf8());
+    f.close();
+  }
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString script = QString::fromUtf8(f.readAll());
   EXPECT_EQ(script, Script_Actualizacion_MSSQL())
