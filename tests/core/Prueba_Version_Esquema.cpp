@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -147,6 +148,11 @@ TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
        {"DROP INDEX IX_TES_EGRING_CARTERA_MOV", "DROP INDEX IX_TES_EGRING_CARTERA_TRANSACCION",
         "CREATE INDEX IX_TES_EGRING_CARTERA_MOV ON KX_TES_EGRING (Empresa, CARTERA, Fecha_Mov)",
         "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 10"}},
+      {"la versión 11 registrada, sin la moneda de los pagos",
+       false,
+       {"ALTER TABLE KX_TES_EGRING DROP COLUMN MONEDA_MC_PAGADO", "ALTER TABLE KX_TES_EGRING DROP COLUMN ORIGEN_PAGO",
+        "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN MONEDA_MC_PAGADO",
+        "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN ORIGEN_PAGO", "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11"}},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -207,6 +213,65 @@ TEST_F(VersionEsquema, LasAnulacionesRepetidasQuedanEnUnaPorFolio) {
   EXPECT_EQ(filas, (QStringList{"001|MOVTES|I|primera", "001|MOVTES|P|otro tipo", "001|MOVXRT|I|proceso",
                                 "001|MOVXRT|I|proceso otra vez", "002|MOVTES|I|otra empresa"}));
   EXPECT_FALSE(repetida);
+}
+
+// A database of version 11 knows no currency of its paid MC: the upgrade gives each paid flow the
+// one the rule that wrote it used, and marks "?" the flows it cannot tell.
+TEST_F(VersionEsquema, LosPagosDeUnaBaseAnteriorTomanSuMoneda) {
+  const QString flujo =
+      "INSERT INTO KX_TES_EGRING (Empresa, Transaccion, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA, "
+      "Fecha_Mov, Fecha_Pago, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, "
+      "CODIGO_BANCO, CUENTA_BANCO) VALUES ('%1', 'VCTO', '%2', 'I', 'CUI', %3, '2025-03-06 00:00:00.000', %4, 100, "
+      "3800000, %5, %6, %7, %8)";
+  const QString cuenta =
+      "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+      "VALUES ('%1', 'BCO', 'BANCO2', '%2', '2020-01-01 00:00:00.000', '%3')";
+  const QString pago = "'2025-03-06 15:30:00.000'";
+  struct TCaso {
+    const char* folio;
+    QString fila;
+    const char* esperado;  // MONEDA_MC_PAGADO|ORIGEN_PAGO
+  };
+  // Company 001 pays by account ("MOVTO_CAJA"); 002 does not.
+  const TCaso casos[] = {
+      {"1", flujo.arg("001", "1", "'CLP'", pago, "100", "3989.53", "'BANCO2'", "'CTA-USD'"), "USD|A"},
+      {"2", flujo.arg("002", "2", "'CLP'", pago, "100", "3810000", "'BANCO2'", "'CTA-USD'"), "CLP|A"},
+      {"3", flujo.arg("002", "3", "'CLP'", pago, "100", "3989.53", "'BANCO2'", "'CTA-USD'"), "USD|A"},
+      {"4", flujo.arg("001", "4", "'CLP'", pago, "100", "100", "NULL", "''"), "|?"},
+      {"5", flujo.arg("001", "5", "'CLP'", pago, "100", "3810000", "NULL", "NULL"), "CLP|A"},
+      {"6", flujo.arg("002", "6", "NULL", pago, "100", "3810000", "NULL", "NULL"), "UF|A"},
+      {"7", flujo.arg("001", "7", "'CLP'", "NULL", "0", "0", "NULL", "NULL"), "|"},
+      {"8", flujo.arg("001", "8", "'CLP'", pago, "100", "3810000", "'BANCO2'", "'CTA-XXX'"), "|?"},
+  };
+  QStringList extra{
+      "ALTER TABLE KX_TES_EGRING DROP COLUMN MONEDA_MC_PAGADO", "ALTER TABLE KX_TES_EGRING DROP COLUMN ORIGEN_PAGO",
+      "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN MONEDA_MC_PAGADO",
+      "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN ORIGEN_PAGO", "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11",
+      "INSERT INTO KX_SYS_TRAN_IMPLIC (Codigo_Transaccion, Implicancia) VALUES ('001', 'MOVTO_CAJA')",
+      "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Moneda_Cartera) VALUES ('002', 'CUI', 'UF')",
+      cuenta.arg("001", "CTA-USD", "USD"), cuenta.arg("002", "CTA-USD", "USD"),
+      // Company 002's flow 3 is paid by a settlement, into its account.
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+      "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, TIPO_MOVIMIENTO) VALUES ('002', 'CUI', 'LIQTES', "
+      "'9', 'VCTO', '3', 'I')"};
+  for (const TCaso& c : casos) extra << c.fila;
+  const QString archivo = Archivo("version_11.db");
+  QString error;
+  ASSERT_TRUE(Crea_Base_Prueba(archivo, extra, &error)) << error.toStdString();
+  ASSERT_TRUE(Abre(archivo, &error)) << error.toStdString();
+  QMap<QString, QString> leidas;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "VERSION_11");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(
+        q.exec("SELECT FOLIO_INTERNO, COALESCE(MONEDA_MC_PAGADO, '') || '|' || COALESCE(ORIGEN_PAGO, '') "
+               "FROM KX_TES_EGRING"));
+    while (q.next()) leidas[q.value(0).toString()] = q.value(1).toString();
+  }
+  QSqlDatabase::removeDatabase("VERSION_11");
+  for (const TCaso& c : casos) EXPECT_EQ(leidas.value(c.folio), c.esperado) << "flujo " << c.folio;
 }
 
 TEST_F(VersionEsquema, UnaBasePosteriorSeRechazaSinTocarla) {
