@@ -138,11 +138,23 @@ bool TBloqueo_Carpeta_XRT::Toma(const QDir& carpeta, QString& sError, int iEsper
   const QByteArray sRuta = QFile::encodeName(ruta_);
   QElapsedTimer reloj;
   reloj.start();
+  auto falla = [&](int iError) {
+    sError = QStringLiteral("No se pudo bloquear la carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
+             QStringLiteral(": ") + Causa_Sistema(iError);
+    return false;
+  };
   for (;;) {
-    const int fd = ::open(sRuta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // A folder this run cannot create a file in (missing, read only, full) gets no file from it
-    // either: nothing to hold, and the write that fails says why.
-    if (fd < 0) return true;
+    // Never through a link planted under the lock's name.
+    int fd = ::open(sRuta.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // The file another user made may be ours to read only: a lock holds on it all the same.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+      fd = ::open(sRuta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int iError = errno;
+      // A missing folder gets no file either: the write that fails says why.
+      if (iError == ENOENT) return true;
+      return falla(iError);
+    }
     bool bTomado = false;
     for (;;) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -153,13 +165,10 @@ bool TBloqueo_Carpeta_XRT::Toma(const QDir& carpeta, QString& sError, int iEsper
       if (iError == EINTR) continue;
       if (iError != EWOULDBLOCK || reloj.elapsed() > iEspera_ms) {
         ::close(fd);
-        sError = iError == EWOULDBLOCK
-                     ? QStringLiteral("La carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
-                           QStringLiteral(
-                               " está en uso por otra generación o anulación XRT. Vuelva a intentarlo "
-                               "cuando termine.")
-                     : QStringLiteral("No se pudo bloquear la carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
-                           QStringLiteral(": ") + Causa_Sistema(iError);
+        if (iError != EWOULDBLOCK) return falla(iError);
+        sError =
+            QStringLiteral("La carpeta ") + QDir::toNativeSeparators(carpeta.path()) +
+            QStringLiteral(" está en uso por otra generación o anulación XRT. Vuelva a intentarlo cuando termine.");
         return false;
       }
       QThread::msleep(10);
@@ -168,7 +177,7 @@ bool TBloqueo_Carpeta_XRT::Toma(const QDir& carpeta, QString& sError, int iEsper
     // now has under that name.
     struct stat abierto = {};
     struct stat nombrado = {};
-    if (bTomado && ::fstat(fd, &abierto) == 0 && ::stat(sRuta.constData(), &nombrado) == 0 &&
+    if (bTomado && ::fstat(fd, &abierto) == 0 && ::lstat(sRuta.constData(), &nombrado) == 0 &&
         abierto.st_ino == nombrado.st_ino && abierto.st_dev == nombrado.st_dev) {
       fd_ = fd;
       return true;

@@ -1,11 +1,15 @@
 // The XRT interface without windows: generation of the files and their rows, annulment of the
 // transfers, load of the returned files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -1439,6 +1443,54 @@ TEST(Carpeta_XRT, El_Bloqueo_De_La_Carpeta_Excluye_Y_No_Deja_Rastro) {
   TBloqueo_Carpeta_XRT sin_carpeta;
   EXPECT_TRUE(sin_carpeta.Toma(QDir(dir.path() + "/no-existe"), error));
   EXPECT_FALSE(sin_carpeta.Tomado());
+}
+
+// The lock file another OS user made is ours to read only: the lock holds on it all the same, so
+// a run of that user waits for ours and then takes it. Needs root, to run as another user.
+TEST(Carpeta_XRT, El_Bloqueo_De_Otro_Usuario_Tambien_Excluye) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hace falta root para correr como otro usuario";
+  QTemporaryDir dir;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  const QDir carpeta(dir.path());
+  TBloqueo_Carpeta_XRT nuestro;
+  QString error;
+  ASSERT_TRUE(nuestro.Toma(carpeta, error));
+  // The other user's run, in a child: 0 when refused while ours holds, 1 when it took the lock.
+  auto otro_usuario = [&](int iEspera_ms) {
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      TBloqueo_Carpeta_XRT otro;
+      QString e;
+      const bool bTomado = otro.Toma(carpeta, e, iEspera_ms);
+      ::_exit(bTomado && otro.Tomado() ? 1 : e.contains("está en uso") ? 0 : 2);
+    }
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  EXPECT_EQ(otro_usuario(50), 0);
+  nuestro.Libera();
+  EXPECT_EQ(otro_usuario(50), 1);
+}
+
+// A link planted under the lock's name is never followed: the run stops with its notice and no
+// file appears where the link points.
+TEST(Carpeta_XRT, El_Bloqueo_No_Sigue_Un_Enlace) {
+  QTemporaryDir dir, otra;
+  const QDir carpeta(dir.path());
+  TBloqueo_Carpeta_XRT bloqueo;
+  QString error;
+  ASSERT_TRUE(bloqueo.Toma(carpeta, error));
+  const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  ASSERT_EQ(nombres.size(), 1);
+  bloqueo.Libera();
+  const QString destino = otra.filePath("creado");
+  ASSERT_TRUE(QFile::link(destino, carpeta.filePath(nombres.front())));
+  EXPECT_FALSE(bloqueo.Toma(carpeta, error, 50));
+  EXPECT_TRUE(error.startsWith("No se pudo bloquear la carpeta " + dir.path() + ": ")) << error.toStdString();
+  EXPECT_FALSE(bloqueo.Tomado());
+  EXPECT_FALSE(QFileInfo::exists(destino));
 }
 
 TEST(Carpeta_XRT, Nombres_Pendientes) {
