@@ -343,6 +343,19 @@ CREATE TABLE KX_CTR_ANULACION (
 CREATE INDEX IX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio);
 -- One annulment per folio; the XRT annulment's process rows (folio: date and minute) may repeat.
 CREATE UNIQUE INDEX UX_CTR_ANULACION ON KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> 'MOVXRT';
+-- The annulments a folio had more than once before that key (the earliest stays above), for an audit.
+CREATE TABLE KX_CTR_ANULACION_REPETIDA (
+  Empresa            VARCHAR(10)  NOT NULL,
+  Transaccion        VARCHAR(15)  NOT NULL,
+  Folio              VARCHAR(20)  NOT NULL,
+  Tipo_Folio         VARCHAR(1)   NOT NULL,
+  Fecha_hora         DATETIME     NULL,
+  Identidad_Usuario  VARCHAR(10)  NULL,
+  Codigo_Entidad     VARCHAR(10)  NULL,
+  Login_Sistema      VARCHAR(30)  NULL,
+  Codigo_Motivo      VARCHAR(10)  NULL,
+  Observacion        VARCHAR(60)  NULL
+);
 
 -- Audit log: one row per event, keyed by the run key and the event's time (a run never writes
 -- two events at the same instant), and the event's field and value rows.

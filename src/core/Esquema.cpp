@@ -137,7 +137,8 @@ QString Directorio_Scripts_BD() {
 // Every change of db/schema.sql adds its version here (a nullable column, a table, an index
 // made or dropped), raises the version that schema.sql records in KX_SYS_VERSION_ESQUEMA, and
 // regenerates db/upgrade_mssql.sql (Script_Actualizacion_MSSQL; a test compares them). Old rows
-// must keep their meaning with the new column NULL. Versions are never edited once released.
+// must keep their meaning with the new column NULL. Versions are never edited once released, but to
+// stop a step losing rows.
 //
 // A database made before versions were recorded reads as 0: it runs every step, and each step
 // is skipped where the database already has it. The oldest schema brought up this way is the
@@ -187,6 +188,13 @@ const char* Completa_Identidad_Ligas() {
   }();
   return s.c_str();
 }
+
+// The annulments a folio had more than once before its key, as they were (the earliest stays in
+// KX_CTR_ANULACION).
+const char kTabla_Anulaciones_Repetidas[] =
+    "(Empresa VARCHAR(10) NOT NULL, Transaccion VARCHAR(15) NOT NULL, Folio VARCHAR(20) NOT NULL, Tipo_Folio "
+    "VARCHAR(1) NOT NULL, Fecha_hora DATETIME NULL, Identidad_Usuario VARCHAR(10) NULL, Codigo_Entidad VARCHAR(10) "
+    "NULL, Login_Sistema VARCHAR(30) NULL, Codigo_Motivo VARCHAR(10) NULL, Observacion VARCHAR(60) NULL)";
 
 // The currency of the paid MC of every flow paid before flows recorded it, by the rule that wrote it:
 // into an account where the account decides ("MOVTO_CAJA", or a settlement names the flow), the
@@ -299,8 +307,10 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        {{T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "ORIGEN", "VARCHAR(250) NULL"}}},
       {10,
        "One annulment per folio in the cancellation register (the process rows of the XRT annulment, "
-       "named by date and minute, are not keyed); a folio registered more than once keeps one of its rows.",
-       {{T::Crea_Indice_Unico, "KX_CTR_ANULACION", "UX_CTR_ANULACION",
+       "named by date and minute, are not keyed); a folio registered more than once keeps its earliest row, and "
+       "the others move to KX_CTR_ANULACION_REPETIDA.",
+       {{T::Crea_Tabla, "KX_CTR_ANULACION_REPETIDA", "", kTabla_Anulaciones_Repetidas},
+        {T::Crea_Indice_Unico, "KX_CTR_ANULACION", "UX_CTR_ANULACION",
          "(Empresa, Transaccion, Folio, Tipo_Folio) WHERE Transaccion <> 'MOVXRT'"}}},
       {11,
        "A portfolio's flows of one transaction by due date, with their operation and amount due, and the "
@@ -312,12 +322,14 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
       {12,
        "The currency of each flow's paid MC and who wrote its payment (\"A\" in flows paid before, whose currency "
        "follows the rule that wrote them; \"?\" where that rule cannot tell, left without currency), and the same "
-       "columns in the renumbering's work copy.",
+       "columns in the renumbering's work copy; the register of repeated annulments for a database keyed before it "
+       "existed.",
        {{T::Agrega_Columna, "KX_TES_EGRING", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING", "ORIGEN_PAGO", "CHAR(1) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "ORIGEN_PAGO", "CHAR(1) NULL"},
-        {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()}}},
+        {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()},
+        {T::Crea_Tabla, "KX_CTR_ANULACION_REPETIDA", "", kTabla_Anulaciones_Repetidas}}},
   };
   return versiones;
 }
@@ -392,6 +404,16 @@ bool Es_Base_Retenida(const QSqlError& error) {
 
 namespace {
 // The key columns and the WHERE of an index definition ("(a, b) WHERE c").
+// A unique index's rows that repeat its key: the earliest by this column stays in the table.
+const char kOrden_Repetidas[] = "Fecha_hora";
+QString Tabla_Repetidas(const QString& tabla) { return tabla + QStringLiteral("_REPETIDA"); }
+// The register's columns, those of the cancellation register (the one table keyed so).
+QString Columnas_Repetidas() {
+  return QStringLiteral(
+      "Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora, Identidad_Usuario, Codigo_Entidad, Login_Sistema, "
+      "Codigo_Motivo, Observacion");
+}
+
 void Partes_Indice(const QString& definicion, QString* columnas, QString* filtro) {
   const qsizetype cierre = definicion.indexOf(QLatin1Char(')'));
   *columnas = definicion.mid(1, cierre - 1).trimmed();
@@ -417,10 +439,18 @@ QString Sentencia_Paso_SQLite(const TPaso_Esquema& p) {
     case TTipo_Paso_Esquema::Crea_Indice_Unico: {
       QString columnas, filtro;
       Partes_Indice(definicion, &columnas, &filtro);
-      return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
-             QStringLiteral(" AND rowid NOT IN (SELECT MIN(rowid) FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
-             QStringLiteral(" GROUP BY ") + columnas + QStringLiteral(");\nCREATE UNIQUE INDEX IF NOT EXISTS ") +
-             nombre + QStringLiteral(" ON ") + tabla + QLatin1Char(' ') + definicion;
+      // The rows after the earliest of each key (by its time, then as written) move to the table's
+      // register of repeated rows, where an audit reads them.
+      const QString repetidas = QStringLiteral("SELECT rowid FROM (SELECT rowid, ROW_NUMBER() OVER (PARTITION BY ") +
+                                columnas + QStringLiteral(" ORDER BY ") + Texto(kOrden_Repetidas) +
+                                QStringLiteral(" IS NULL, ") + Texto(kOrden_Repetidas) +
+                                QStringLiteral(", rowid) AS n FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
+                                QStringLiteral(") WHERE n > 1");
+      return QStringLiteral("INSERT INTO ") + Tabla_Repetidas(tabla) + QStringLiteral(" SELECT * FROM ") + tabla +
+             QStringLiteral(" WHERE rowid IN (") + repetidas + QStringLiteral(");\nDELETE FROM ") + tabla +
+             QStringLiteral(" WHERE rowid IN (") + repetidas +
+             QStringLiteral(");\nCREATE UNIQUE INDEX IF NOT EXISTS ") + nombre + QStringLiteral(" ON ") + tabla +
+             QLatin1Char(' ') + definicion;
     }
   }
   return {};
@@ -449,13 +479,19 @@ QString Sentencia_Paso_MSSQL(const TPaso_Esquema& p) {
       return QStringLiteral("IF OBJECT_ID(") + Literal_MSSQL(tabla) + QStringLiteral(", N'U') IS NOT NULL\n") +
              Exec_MSSQL(definicion);
     case TTipo_Paso_Esquema::Crea_Indice_Unico: {
-      // One row of each key stays (the rows of one key name the same annulment).
+      // The earliest row of each key stays (the rows of one key name the same annulment); the others
+      // move to the table's register of repeated rows.
       QString columnas, filtro;
       Partes_Indice(definicion, &columnas, &filtro);
+      const QString orden = Texto(kOrden_Repetidas);
+      const QString r = QStringLiteral("WITH r AS (SELECT *, ROW_NUMBER() OVER (PARTITION BY ") + columnas +
+                        QStringLiteral(" ORDER BY CASE WHEN ") + orden +
+                        QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + orden + QStringLiteral(") AS n FROM ") +
+                        tabla + QStringLiteral(" WHERE ") + filtro + QStringLiteral(") ");
       return QStringLiteral("IF NOT ") + Existe_Indice_MSSQL(p) + QLatin1Char('\n') +
-             Exec_MSSQL(QStringLiteral("WITH r AS (SELECT ROW_NUMBER() OVER (PARTITION BY ") + columnas +
-                        QStringLiteral(" ORDER BY (SELECT NULL)) AS n FROM ") + tabla + QStringLiteral(" WHERE ") +
-                        filtro + QStringLiteral(") DELETE FROM r WHERE n > 1; CREATE UNIQUE INDEX ") + nombre +
+             Exec_MSSQL(r + QStringLiteral("INSERT INTO ") + Tabla_Repetidas(tabla) + QStringLiteral(" SELECT ") +
+                        Columnas_Repetidas() + QStringLiteral(" FROM r WHERE n > 1; ") + r +
+                        QStringLiteral("DELETE FROM r WHERE n > 1; CREATE UNIQUE INDEX ") + nombre +
                         QStringLiteral(" ON ") + tabla + QLatin1Char(' ') + definicion);
     }
   }

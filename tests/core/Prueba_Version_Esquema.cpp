@@ -152,7 +152,8 @@ TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
        false,
        {"ALTER TABLE KX_TES_EGRING DROP COLUMN MONEDA_MC_PAGADO", "ALTER TABLE KX_TES_EGRING DROP COLUMN ORIGEN_PAGO",
         "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN MONEDA_MC_PAGADO",
-        "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN ORIGEN_PAGO", "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11"}},
+        "ALTER TABLE KX_TES_EGRING_VORTAN DROP COLUMN ORIGEN_PAGO", "DROP TABLE KX_CTR_ANULACION_REPETIDA",
+        "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11"}},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -170,8 +171,10 @@ TEST_F(VersionEsquema, UnaBaseAnteriorQuedaComoUnaNueva) {
 }
 
 // The cancellation register of a database from before its key may list a folio twice (two
-// copies annulled it together): the upgrade keeps the first row of each folio and kind, and the
-// key then refuses another; the XRT annulment's process rows are not keyed.
+// copies annulled it together): the upgrade keeps the earliest row of each folio and kind (by its
+// time, then as written), moves the others to the register of repeated annulments with their
+// users, reasons and remarks, and the key then refuses another; the XRT annulment's process rows
+// are not keyed.
 TEST_F(VersionEsquema, LasAnulacionesRepetidasQuedanEnUnaPorFolio) {
   int version_clave = 0;
   for (const TVersion_Esquema& v : Versiones_Esquema())
@@ -179,39 +182,52 @@ TEST_F(VersionEsquema, LasAnulacionesRepetidasQuedanEnUnaPorFolio) {
       if (QString::fromUtf8(p.nombre) == "UX_CTR_ANULACION") version_clave = v.version;
   ASSERT_GT(version_clave, 0);
   const QString fila =
-      "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Observacion) VALUES ('%1', '%2', "
-      "'%3', '%4', '%5')";
+      "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio, Fecha_hora, Login_Sistema, "
+      "Observacion) VALUES ('%1', '%2', '%3', '%4', %5, 'USR', '%6')";
   const QString archivo = Archivo("repetidas.db");
   QString error;
   ASSERT_TRUE(Crea_Base_Prueba(
       archivo,
-      {"DROP INDEX UX_CTR_ANULACION",
+      {"DROP INDEX UX_CTR_ANULACION", "DROP TABLE KX_CTR_ANULACION_REPETIDA",
        "UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = " + QString::number(version_clave - 1),
-       fila.arg("001", "MOVTES", "5", "I", "primera"), fila.arg("001", "MOVTES", "5 ", "I", "segunda"),
-       fila.arg("001", "MOVTES", "5", "I", "tercera"), fila.arg("001", "MOVTES", "5", "P", "otro tipo"),
-       fila.arg("002", "MOVTES", "5", "I", "otra empresa"),
-       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "proceso"),
-       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "proceso otra vez")},
+       fila.arg("001", "MOVTES", "5", "I", "'2025-03-06 10:00:00.000'", "primera"),
+       fila.arg("001", "MOVTES", "5 ", "I", "'2025-03-06 09:00:00.000'", "segunda, la más temprana"),
+       fila.arg("001", "MOVTES", "5", "I", "NULL", "tercera, sin hora"),
+       fila.arg("001", "MOVTES", "6", "I", "NULL", "sin hora"), fila.arg("001", "MOVTES", "6", "I", "NULL", "otra"),
+       fila.arg("001", "MOVTES", "5", "P", "NULL", "otro tipo"),
+       fila.arg("002", "MOVTES", "5", "I", "NULL", "otra empresa"),
+       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "NULL", "proceso"),
+       fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "NULL", "proceso otra vez")},
       &error))
       << error.toStdString();
   ASSERT_TRUE(Abre(archivo, &error)) << error.toStdString();
-  QStringList filas;
+  QStringList filas, repetidas;
   bool repetida = false;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "REPETIDAS");
     db.setDatabaseName(archivo);
     ASSERT_TRUE(db.open());
+    const QString texto =
+        "SELECT Empresa || '|' || Transaccion || '|' || Folio || '|' || Tipo_Folio || '|' || Login_Sistema || '|' || "
+        "Observacion FROM ";
     QSqlQuery q(db);
-    q.exec("SELECT Empresa || '|' || Transaccion || '|' || Tipo_Folio || '|' || Observacion FROM KX_CTR_ANULACION");
+    q.exec(texto + "KX_CTR_ANULACION");
     while (q.next()) filas << q.value(0).toString();
+    q.exec(texto + "KX_CTR_ANULACION_REPETIDA");
+    while (q.next()) repetidas << q.value(0).toString();
     QSqlQuery otra(db);
-    repetida = otra.exec(fila.arg("001", "MOVTES", "5  ", "I", "cuarta"));
-    EXPECT_TRUE(otra.exec(fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "y otra")));
+    repetida = otra.exec(fila.arg("001", "MOVTES", "5  ", "I", "NULL", "cuarta"));
+    EXPECT_TRUE(otra.exec(fila.arg("001", "MOVXRT", "10/03/202514:05", "I", "NULL", "y otra")));
   }
   QSqlDatabase::removeDatabase("REPETIDAS");
   filas.sort();
-  EXPECT_EQ(filas, (QStringList{"001|MOVTES|I|primera", "001|MOVTES|P|otro tipo", "001|MOVXRT|I|proceso",
-                                "001|MOVXRT|I|proceso otra vez", "002|MOVTES|I|otra empresa"}));
+  repetidas.sort();
+  EXPECT_EQ(filas,
+            (QStringList{"001|MOVTES|5 |I|USR|segunda, la más temprana", "001|MOVTES|5|P|USR|otro tipo",
+                         "001|MOVTES|6|I|USR|sin hora", "001|MOVXRT|10/03/202514:05|I|USR|proceso",
+                         "001|MOVXRT|10/03/202514:05|I|USR|proceso otra vez", "002|MOVTES|5|I|USR|otra empresa"}));
+  EXPECT_EQ(repetidas, (QStringList{"001|MOVTES|5|I|USR|primera", "001|MOVTES|5|I|USR|tercera, sin hora",
+                                    "001|MOVTES|6|I|USR|otra"}));
   EXPECT_FALSE(repetida);
 }
 
