@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "Escritura_Archivo.h"
 #include "Texto_Ansi.h"
@@ -74,8 +75,11 @@ void TArchivoIni::Carga() {
       codificacion_ = TCodificacion::Utf8_Con_Marca;
       marca_ = bytes.left(3);
     } else {
+      // Plain ASCII reads the same either way: such a file is the Windows profile's own, in its code
+      // page, and what the code page cannot hold is refused as in any ANSI file.
+      const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
       bool utf8 = false;
-      Decodifica_Texto(bytes, &utf8);
+      if (!ascii) Decodifica_Texto(bytes, &utf8);
       codificacion_ = utf8 ? TCodificacion::Utf8 : TCodificacion::Ansi;
     }
     const bool utf16 = codificacion_ == TCodificacion::Utf16_LE || codificacion_ == TCodificacion::Utf16_BE;

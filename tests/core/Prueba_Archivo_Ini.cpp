@@ -196,6 +196,26 @@ TEST(ArchivoIni, LoQueNoSeLeeDeVueltaSeRechaza) {
   }
 }
 
+// A file of plain ASCII (the shipped SysZev.ini) is the Windows profile's, in its code page: a
+// value the code page cannot hold is refused, one it holds is written in it.
+TEST(ArchivoIni, UnArchivoSoloAsciiEsDeLaPaginaDeCodigos) {
+  QTemporaryDir dir;
+  const QByteArray antes = "[General]\r\nPais=Chile\r\n";
+  const QString ruta = Escribe(dir, antes);
+  TArchivoIni ini(ruta);
+  EXPECT_FALSE(ini.Escribe_Texto("General", "Dir", "C:\\Έγγραφα"));
+  EXPECT_TRUE(ini.Error_Escritura().contains("un archivo ANSI (Windows-1252) no puede guardar"))
+      << ini.Error_Escritura().toStdString();
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), antes);
+  f.close();
+  ASSERT_TRUE(ini.Escribe_Texto("General", "Ciudad", "Concepción"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains(A_Texto_Ansi("Ciudad=Concepción")));
+  EXPECT_EQ(TArchivoIni(ruta).Lee_Texto("General", "Ciudad"), "Concepción");
+}
+
 // A character the file's encoding cannot hold would come back as "?": an ANSI (Windows-1252)
 // file refuses it, naming it, and stays as it was; a UTF-8 or UTF-16 file takes it. What the
 // code page holds (its 0x80..0x9F block and the bytes it leaves unassigned too) is written.
