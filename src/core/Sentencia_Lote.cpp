@@ -358,10 +358,6 @@ int Cambia_Cache_Paginas(int iTamano) {
 }
 
 namespace {
-// The map of the database file a selection reads through: the engine's limit (2 GiB on its
-// default build) caps it; only the pages read are brought in.
-constexpr long long kMapa_Lectura = 1LL << 31;
-
 long long Pragma_Entero(sqlite3* base, const char* sql) {
   long long valor = -1;
   sqlite3_stmt* st = nullptr;
@@ -389,11 +385,6 @@ QByteArray Marca_Cambios_Base() {
 TLectura_En_Memoria::TLectura_En_Memoria() {
   base_ = Manejador_SQLite(QSqlDatabase::database(kConexion, false));
   if (!base_) return;
-  const long long mapa = Pragma_Entero(base_, "PRAGMA mmap_size");
-  if (mapa >= 0 && mapa < kMapa_Lectura) {
-    mapa_anterior_ = mapa;
-    Ejecuta_Pragma(base_, "PRAGMA mmap_size = " + QByteArray::number(kMapa_Lectura));
-  }
   const long long temporal = Pragma_Entero(base_, "PRAGMA temp_store");
   if (temporal >= 0 && temporal != 2 && sqlite3_get_autocommit(base_)) {
     temporal_anterior_ = static_cast<int>(temporal);
@@ -403,7 +394,6 @@ TLectura_En_Memoria::TLectura_En_Memoria() {
 
 TLectura_En_Memoria::~TLectura_En_Memoria() {
   if (!base_) return;
-  if (mapa_anterior_ >= 0) Ejecuta_Pragma(base_, "PRAGMA mmap_size = " + QByteArray::number(mapa_anterior_));
   if (temporal_anterior_ >= 0 && sqlite3_get_autocommit(base_))
     Ejecuta_Pragma(base_, "PRAGMA temp_store = " + QByteArray::number(temporal_anterior_));
 }

@@ -116,10 +116,10 @@ int Cambia_Cache_Paginas(int iTamano);
 // stays good until that transaction's commit.
 QByteArray Marca_Cambios_Base();
 
-// On SQLite, while it lives, the main connection reads the database file through a memory map
-// (pages come from the system's file cache without a copy) and keeps its temporary b-trees (a
-// UNION's, a sort's) in memory; after it, both as they were, and the map is released. Made
-// outside a transaction (the temporary store changes only there). Nothing on other engines.
+// On SQLite, while it lives, the main connection keeps its temporary b-trees (a UNION's, a sort's)
+// in memory; after it, as they were. Made outside a transaction (the temporary store changes only
+// there). Nothing on other engines. The file is never read through a memory map: a file cut under
+// it (another process, a failing disk) would kill the program where a read fails with its error.
 class TLectura_En_Memoria {
  public:
   TLectura_En_Memoria();
@@ -129,6 +129,5 @@ class TLectura_En_Memoria {
 
  private:
   sqlite3* base_ = nullptr;
-  long long mapa_anterior_ = -1;
   int temporal_anterior_ = -1;
 };

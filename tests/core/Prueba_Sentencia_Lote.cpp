@@ -49,7 +49,7 @@ TEST_F(SentenciaLote, TextosYFechasComoLasReglasDeValoresFilaAFila) {
   q.Libera();
 }
 
-// A selection's file map and temporary store last only as long as it: after it the connection
+// A selection's temporary store lasts only as long as it, and the file is never mapped: after it the connection
 // reads and sorts as before, also when the selection ends with an error.
 TEST_F(SentenciaLote, LaLecturaEnMemoriaDejaLaConexionComoEstaba) {
   auto valor = [](const char* pragma) {
@@ -65,7 +65,7 @@ TEST_F(SentenciaLote, LaLecturaEnMemoriaDejaLaConexionComoEstaba) {
   ASSERT_NE(temporal, "2");
   try {
     const TLectura_En_Memoria lectura;
-    EXPECT_GT(valor("PRAGMA mmap_size").toLongLong(), 0);
+    EXPECT_EQ(valor("PRAGMA mmap_size"), mapa);
     EXPECT_EQ(valor("PRAGMA temp_store"), "2");
     // A UNION's temporary b-tree in memory reads as it would from a file.
     TSentencia_Lote q;
