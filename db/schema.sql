@@ -21,7 +21,10 @@ INSERT INTO KX_SYS_VERSION_ESQUEMA (VERSION) VALUES (12);
 CREATE TABLE KX_SYS_IDENTIDAD_BASE (
   CLAVE          INT           NOT NULL PRIMARY KEY,
   IDENTIFICADOR  VARCHAR(32)   NOT NULL,
-  ORIGEN         VARCHAR(250)  NULL
+  ORIGEN         VARCHAR(250)  NULL,
+  -- Where it was drawn (the file's path, or the server and database): a database restored there
+  -- or moved away from there keeps its identifier.
+  LUGAR          VARCHAR(250)  NULL
 );
 
 CREATE TABLE KX_SYS_COMANDOS (

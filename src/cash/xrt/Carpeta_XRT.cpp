@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -47,34 +49,91 @@ bool Son_Digitos(const QString& s) {
 QStringList Sentencias_Identidad_Base(const TDialectoSQL& d) {
   return {QStringLiteral("UPDATE ") + kTabla_Identidad +
               QStringLiteral(" SET IDENTIFICADOR = IDENTIFICADOR WHERE CLAVE = 1"),
-          QStringLiteral("SELECT IDENTIFICADOR, ORIGEN FROM ") + d.Tabla_Verificada(kTabla_Identidad) +
+          QStringLiteral("SELECT IDENTIFICADOR, ORIGEN, LUGAR FROM ") + d.Tabla_Verificada(kTabla_Identidad) +
               QStringLiteral(" WHERE CLAVE = 1")};
 }
 
-QString Origen_Base_XRT() {
-  const QString sTipo = Dialecto().Tipo();
-  if (sTipo == QLatin1String("LOCAL")) {
-    const QString sArchivo = dmBaseDatos->Conexion_BaseDatos().databaseName();
-    struct stat e = {};
-    if (::stat(QFile::encodeName(sArchivo).constData(), &e) != 0) return QStringLiteral("sqlite:") + sArchivo;
-    QString s = QStringLiteral("sqlite:") + QString::number(static_cast<qulonglong>(e.st_ino));
-    const QDateTime dNacido = QFileInfo(sArchivo).birthTime();
-    if (dNacido.isValid()) s += QLatin1Char(':') + QString::number(dNacido.toMSecsSinceEpoch());
-    return s;
-  }
-  TQuery q;
-  if (sTipo == QLatin1String("ORACLE"))
-    q.SQL.Add(
-        QStringLiteral("SELECT 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || SYS_CONTEXT('USERENV', "
-                       "'CURRENT_SCHEMA') FROM DUAL"));
-  else
-    q.SQL.Add(QStringLiteral(
-        "SELECT 'mssql:' + CAST(@@SERVERNAME AS VARCHAR(128)) + ':' + DB_NAME() + ':' + CONVERT(VARCHAR(23), "
-        "create_date, 121) FROM sys.databases WHERE database_id = DB_ID()"));
-  q.Open();
-  const QString s = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
-  q.Close();
+QString Origen_Archivo_SQLite(const QString& sArchivo) {
+  struct stat e = {};
+  if (::stat(QFile::encodeName(sArchivo).constData(), &e) != 0) return QStringLiteral("sqlite:") + sArchivo;
+  QString s = QStringLiteral("sqlite:") + QString::number(static_cast<qulonglong>(e.st_ino));
+  const QDateTime dNacido = QFileInfo(sArchivo).birthTime();
+  if (dNacido.isValid()) s += QLatin1Char(':') + QString::number(dNacido.toMSecsSinceEpoch());
   return s;
+}
+
+namespace {
+
+const QString kLugar_SQLite = QStringLiteral("sqlite:");
+
+bool Es_Local() { return Dialecto().Tipo() == QLatin1String("LOCAL"); }
+
+QString Archivo_Base() { return dmBaseDatos->Conexion_BaseDatos().databaseName(); }
+
+// The origin and the place of a server's database, in one row: the server (its name, which the
+// server always gives, before the variable that may be null), the database (or the container and
+// schema), and for the origin what tells a restore or a clone apart.
+QStringList Lee_Servidor() {
+  TQuery q;
+  if (Dialecto().Tipo() == QLatin1String("ORACLE"))
+    q.SQL.Add(QStringLiteral(
+        "SELECT 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || SYS_CONTEXT('USERENV', 'CON_NAME') || "
+        "':' || SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') || ':' || TO_CHAR((SELECT CREATED FROM V$DATABASE), "
+        "'YYYYMMDDHH24MISS') AS ORIGEN, 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || "
+        "SYS_CONTEXT('USERENV', 'CON_NAME') || ':' || SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') AS LUGAR FROM DUAL"));
+  else
+    // The database the connection is on is always in sys.databases.
+    q.SQL.Add(QStringLiteral(
+        "SELECT 'mssql:' + COALESCE(CAST(SERVERPROPERTY('ServerName') AS VARCHAR(128)), @@SERVERNAME, '') + ':' + "
+        "DB_NAME() + ':' + COALESCE(CONVERT(VARCHAR(23), (SELECT create_date FROM sys.databases WHERE database_id = "
+        "DB_ID()), 121), CAST(DB_ID() AS VARCHAR(10))) AS ORIGEN, 'mssql:' + "
+        "COALESCE(CAST(SERVERPROPERTY('ServerName') AS VARCHAR(128)), @@SERVERNAME, '') + ':' + DB_NAME() AS LUGAR"));
+  q.Open();
+  QStringList l{QString(), QString()};
+  if (!q.IsEmpty()) l = {q.Fields(0).AsString().trimmed(), q.Fields(1).AsString().trimmed()};
+  q.Close();
+  return l;
+}
+
+// What the database file at sArchivo says of its identity: its identifier, when that file is the
+// one that drew it (its origin is that file's own). Empty when it is no such database.
+QString Identidad_Viva_En(const QString& sArchivo) {
+  const QString sConexion = QStringLiteral("IDENTIDAD_LUGAR_ANTERIOR");
+  QString sIdentificador;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sConexion);
+    db.setDatabaseName(sArchivo);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(QStringLiteral("SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1")) &&
+          q.next() && q.value(1).toString().trimmed() == Origen_Archivo_SQLite(sArchivo).left(250))
+        sIdentificador = q.value(0).toString().trimmed();
+    }
+  }
+  QSqlDatabase::removeDatabase(sConexion);
+  return sIdentificador;
+}
+
+}  // namespace
+
+QString Origen_Base_XRT() { return Es_Local() ? Origen_Archivo_SQLite(Archivo_Base()) : Lee_Servidor().value(0); }
+
+QString Lugar_Base_XRT() {
+  if (!Es_Local()) return Lee_Servidor().value(1);
+  const QFileInfo f(Archivo_Base());
+  return kLugar_SQLite + (f.exists() ? f.canonicalFilePath() : f.absoluteFilePath());
+}
+
+bool Misma_Base_En_Otro_Origen(const QString& sLugar_Drawn, const QString& sLugar, const QString& sIdentificador) {
+  if (sLugar_Drawn.isEmpty()) return false;
+  // Restored in its place (from a backup), or a server's database restored or made again there.
+  if (sLugar_Drawn == sLugar) return true;
+  // A file moved to another disk leaves none in its old place; a copy leaves its source there,
+  // which still holds the identity it drew.
+  if (!sLugar_Drawn.startsWith(kLugar_SQLite) || !sLugar.startsWith(kLugar_SQLite)) return false;
+  const QString sAnterior = sLugar_Drawn.mid(kLugar_SQLite.size());
+  return !QFileInfo::exists(sAnterior) || Identidad_Viva_En(sAnterior) != sIdentificador;
 }
 
 void TIdentidad_Base_XRT::Libera_Punto() {
@@ -88,30 +147,39 @@ QString TIdentidad_Base_XRT::Lee() {
     const QStringList s = Sentencias_Identidad_Base(d);
     Qry_Bloquea.SQL.Add(s[0]);
     Qry_Lee.SQL.Add(s[1]);
-    Qry_Inserta.SQL.Add(QStringLiteral("INSERT INTO ") + kTabla_Identidad +
-                        QStringLiteral(" (CLAVE, IDENTIFICADOR, ORIGEN) VALUES (1, :Identificador, :Origen)"));
-    Qry_Cambia.SQL.Add(QStringLiteral("UPDATE ") + kTabla_Identidad +
-                       QStringLiteral(" SET IDENTIFICADOR = :Identificador, ORIGEN = :Origen WHERE CLAVE = 1"));
+    Qry_Inserta.SQL.Add(
+        QStringLiteral("INSERT INTO ") + kTabla_Identidad +
+        QStringLiteral(" (CLAVE, IDENTIFICADOR, ORIGEN, LUGAR) VALUES (1, :Identificador, :Origen, :Lugar)"));
+    Qry_Cambia.SQL.Add(
+        QStringLiteral("UPDATE ") + kTabla_Identidad +
+        QStringLiteral(" SET IDENTIFICADOR = :Identificador, ORIGEN = :Origen, LUGAR = :Lugar WHERE CLAVE = 1"));
     Qry_Marca.SQL.Add(d.Marca_Punto(kPunto_Identidad));
     Qry_Vuelve.SQL.Add(d.Vuelve_A_Punto(kPunto_Identidad));
     Qry_Libera.SQL.Add(d.Libera_Punto(kPunto_Identidad));
   }
-  // Within the column's width.
+  // Within the columns' width.
   const QString sOrigen = Origen_Base_XRT().left(250);
+  const QString sLugar = Lugar_Base_XRT().left(250);
   for (int iIntento = 0;; ++iIntento) {
     Qry_Bloquea.ExecSQL();
     Qry_Lee.Open();
     const bool bFila = !Qry_Lee.IsEmpty();
     const QString sBase = bFila ? Qry_Lee.Fields(0).AsString().trimmed() : QString();
     const QString sOrigen_Fila = bFila ? Qry_Lee.Fields(1).AsString().trimmed() : QString();
+    const QString sLugar_Fila = bFila ? Qry_Lee.Fields(2).AsString().trimmed() : QString();
     Qry_Lee.Close();
-    if (!sBase.isEmpty() && sOrigen_Fila == sOrigen) return sBase;
-    // Never drawn here, or drawn on the database this one was copied from.
+    const bool bMisma =
+        !sBase.isEmpty() && (sOrigen_Fila == sOrigen || Misma_Base_En_Otro_Origen(sLugar_Fila, sLugar, sBase));
+    if (bMisma && sOrigen_Fila == sOrigen && sLugar_Fila == sLugar) return sBase;
+    // Never drawn here, or drawn on the database this one was copied from; the same database
+    // restored or moved keeps its identifier and takes its new origin and place.
     const QString sNueva =
-        QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+        bMisma ? sBase
+               : QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
     TQuery& q = bFila ? Qry_Cambia : Qry_Inserta;
     q.ParamByName(QStringLiteral("Identificador")).AsString(sNueva);
     q.ParamByName(QStringLiteral("Origen")).AsString(sOrigen);
+    q.ParamByName(QStringLiteral("Lugar")).AsString(sLugar);
     if (bFila) {
       q.ExecSQL();
       return sNueva;

@@ -28,11 +28,21 @@ QStringList Sentencias_Identidad_Base(const TDialectoSQL& d);
 // server, the server, the database (or schema) and, on SQL Server, when it was created or
 // restored. Database errors reach the caller.
 QString Origen_Base_XRT();
+// The origin of the SQLite database file at sArchivo.
+QString Origen_Archivo_SQLite(const QString& sArchivo);
+// Where the database is: its file's full path, or its server and database (container and schema).
+QString Lugar_Base_XRT();
+// Whether a database whose origin differs from the one its identity was drawn on (at the place
+// sLugar_Drawn) is still the database that drew it: restored in that place, or moved away from it
+// (no file there, or one that does not hold that identity as its own); a copy leaves its source
+// in the place, holding it. False where the place was not recorded.
+bool Misma_Base_En_Otro_Origen(const QString& sLugar_Drawn, const QString& sLugar, const QString& sIdentificador);
 
 // The identifier of the database (16 hexadecimal digits), drawn and stored with the database's
 // origin the first time it is asked for, and drawn again when the origin stored is not this
 // database's (a copy, or a restored backup, of the database that drew it): a copy never takes
-// the pending files of the database it was copied from for its own. Only inside a write
+// the pending files of the database it was copied from for its own, while the same database
+// restored from a backup or moved keeps it (Misma_Base_En_Otro_Origen). Only inside a write
 // transaction, which then holds it against every other copy that asks until the transaction
 // ends; when another copy stores the first row meanwhile (Oracle holds no absent row), its row
 // is read. Database errors reach the caller.

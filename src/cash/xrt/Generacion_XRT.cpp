@@ -430,6 +430,7 @@ bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TBloqueo_Carpeta_
   // that a copy waiting for the row never holds the folder from other databases.
   base_ = identidad_.Lee();
   ajenos_.clear();
+  propios_.clear();
   if (!bloqueo.Toma(carpeta, sError)) return false;
   // The pending files, and the pending names of which only a killed writer's temporary is left.
   QStringList nombres;
@@ -442,8 +443,10 @@ bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TBloqueo_Carpeta_
     if (!Lee_Nombre_Pendiente(sNombre, p)) continue;
     const QString sPendiente = carpeta.filePath(sNombre);
     if (p.sBase != base_) {
-      // Another database's (or of a release that named none): its own runs resolve it.
-      if (QFile::exists(sPendiente)) ajenos_.append(sNombre);
+      // Another database's (or of a release that named none): its own runs resolve it. One whose
+      // date and version this database recorded as sent may be its own from before a copy, a
+      // restore or a move that its identity could not tell apart.
+      if (QFile::exists(sPendiente)) (Version_Enviada(p.dFecha, p.iVersion) ? propios_ : ajenos_).append(sNombre);
       continue;
     }
     Borra_Temporales_Escritura(sPendiente);
@@ -461,6 +464,7 @@ bool TGeneracion_XRT::Resuelve_Pendientes(const QDir& carpeta, TBloqueo_Carpeta_
 bool TGeneracion_XRT::Resuelve_Carpeta(const QString& sCarpeta, const QString& sCaption) {
   puestos_.clear();
   ajenos_.clear();
+  propios_.clear();
   if (sCarpeta.trimmed().isEmpty()) return true;
   // In a write transaction of its own, which also keeps the database's identifier drawn on its
   // first use before any file is named with it.
@@ -488,6 +492,15 @@ QString TGeneracion_XRT::Texto_Carpeta() const {
              "\nArchivo(s) pendiente(s) de otra base de datos, que se resuelven al generar o anular desde "
              "ella: ") +
          ajenos_.join(QStringLiteral(", "));
+  if (!propios_.isEmpty())
+    s += QStringLiteral(
+             "\nArchivo(s) pendiente(s) de otra base de datos con fechas y versiones que esta base registra como "
+             "enviadas: ") +
+         propios_.join(QStringLiteral(", ")) +
+         QStringLiteral(
+             ". Si esta base no es una copia sino la misma restaurada de un respaldo o movida, y la base que los "
+             "dejó ya no existe, entréguelos quitándoles la fecha, la identificación y \".pendiente\" del nombre "
+             "(XRT0110001.TXT.20241001.<identificación>.pendiente pasa a XRT0110001.TXT).");
   return s;
 }
 

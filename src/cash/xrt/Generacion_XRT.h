@@ -112,6 +112,7 @@ class TGeneracion_XRT {
   QStringList archivos_;
   QStringList puestos_;  // pending files of earlier runs put in place by the last command
   QStringList ajenos_;   // other databases' pending files, as the folder was last listed
+  QStringList propios_;  // those of them whose date and version this database recorded as sent
   QString base_;         // the database's identifier, as the last resolution read it
   int lineas_ = 0;
   QString nemotecnico_, instrumento_;  // of the row being written, for the error rows

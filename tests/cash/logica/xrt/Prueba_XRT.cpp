@@ -985,6 +985,65 @@ TEST_F(PruebaXRT_Bases, Una_Copia_De_La_Base_No_Toma_Los_Pendientes_De_La_Origin
   EXPECT_EQ(identidad.Lee(), sBase);
 }
 
+// The same database restored from a backup in its place, or moved to another disk, is a new file
+// but not a copy: it keeps its identifier and delivers its own pending file. The source's run
+// dies after committing 01/10 and before the file takes its name; restored, the database puts it
+// in place; moved, it still names itself as before. A copy of the moved database, which leaves its
+// source in its place, draws its own.
+TEST_F(PruebaXRT_Bases, Una_Base_Restaurada_O_Movida_Entrega_Sus_Pendientes) {
+  const QString sCarpeta = Carpeta() + QStringLiteral("/compartida");
+  QDir().mkpath(sCarpeta);
+  const QString sOriginal = Copia(QStringLiteral("original.db"));
+  Abre(sOriginal);
+  {
+    TGeneracion_XRT g;
+    ASSERT_EQ(g.Genera({TFecha::Desde(2000, 1, 1), TFecha::Desde(2000, 1, 1), QStringLiteral("TIPINS"), sCarpeta}),
+              TResultado_XRT::Terminado);
+  }
+  const QString sBase = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
+  Abre(Archivo_BD());
+  Genera_A_La_Vez({{sOriginal, QStringLiteral("nombrar")}}, sCarpeta);
+  const QString sPendiente = "XRT0110001.TXT.20241001." + sBase + ".pendiente";
+  ASSERT_EQ(QDir(sCarpeta).entryList(QDir::Files), QStringList{sPendiente});
+
+  // The backup, taken now, replaces the file: same place, another file.
+  const QString sRespaldo = Carpeta() + QStringLiteral("/respaldo.db");
+  ASSERT_TRUE(QFile::copy(sOriginal, sRespaldo));
+  ASSERT_TRUE(QFile::remove(sOriginal));
+  ASSERT_TRUE(QFile::rename(sRespaldo, sOriginal));
+  const QStringList cajas = Genera_A_La_Vez({{sOriginal, {}}}, sCarpeta).first();
+  ASSERT_FALSE(cajas.isEmpty());
+  EXPECT_EQ(cajas.last(),
+            "Generación de archivo(s) terminada\nArchivo(s) de una ejecución anterior dejado(s) en la carpeta: "
+            "XRT0110001.TXT");
+  QStringList nombres = Revisa_Entregas(sOriginal, QStringLiteral("BASE A"), sCarpeta, cajas);
+  nombres.sort();
+  EXPECT_EQ(QDir(sCarpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nombres);
+  EXPECT_EQ(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase);
+
+  // Moved to another disk: a new file elsewhere, none left in the old place.
+  Abre(Archivo_BD());
+  QDir().mkpath(Carpeta() + QStringLiteral("/otro_disco"));
+  const QString sMovida = Carpeta() + QStringLiteral("/otro_disco/movida.db");
+  ASSERT_TRUE(QFile::copy(sOriginal, sMovida));
+  ASSERT_TRUE(QFile::remove(sOriginal));
+  Abre(sMovida);
+  {
+    TTransaccion t;
+    TIdentidad_Base_XRT identidad;
+    EXPECT_EQ(identidad.Lee(), sBase);
+    ASSERT_TRUE(t.Confirmar());
+  }
+  // A copy of it, with the moved database still in its place.
+  const QString sCopia = Copia(QStringLiteral("copia_de_la_movida.db"));
+  Abre(sCopia);
+  {
+    TTransaccion t;
+    TIdentidad_Base_XRT identidad;
+    EXPECT_NE(identidad.Lee(), sBase);
+  }
+}
+
 // A date's commit waits until it is on disk (the file takes its name after it); the connection
 // is back to its own setting afterwards.
 TEST_F(PruebaXRT, La_Confirmacion_De_Una_Fecha_Es_Durable) {
@@ -1415,13 +1474,14 @@ TEST_F(PruebaXRT_Demo, Una_Anulacion_Devuelta_Como_Se_Envio_No_Muestra_Diferenci
 TEST(Carpeta_XRT, La_Identidad_Se_Lee_Con_Su_Fila_Retenida) {
   const QString sBloquea = "UPDATE KX_SYS_IDENTIDAD_BASE SET IDENTIFICADOR = IDENTIFICADOR WHERE CLAVE = 1";
   EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("LOCAL")),
-            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
-  EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("MSSQL")),
-            (QStringList{
-                sBloquea,
-                "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WITH (UPDLOCK, HOLDLOCK) WHERE CLAVE = 1"}));
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN, LUGAR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+  EXPECT_EQ(
+      Sentencias_Identidad_Base(Dialecto("MSSQL")),
+      (QStringList{
+          sBloquea,
+          "SELECT IDENTIFICADOR, ORIGEN, LUGAR FROM KX_SYS_IDENTIDAD_BASE WITH (UPDLOCK, HOLDLOCK) WHERE CLAVE = 1"}));
   EXPECT_EQ(Sentencias_Identidad_Base(Dialecto("ORACLE")),
-            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
+            (QStringList{sBloquea, "SELECT IDENTIFICADOR, ORIGEN, LUGAR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1"}));
 }
 
 // The folder's lock: a second holder waits, then gives up with the box's text; given back, it
