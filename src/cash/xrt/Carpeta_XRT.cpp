@@ -76,11 +76,12 @@ QString Archivo_Base() { return dmBaseDatos->Conexion_BaseDatos().databaseName()
 QStringList Lee_Servidor() {
   TQuery q;
   if (Dialecto().Tipo() == QLatin1String("ORACLE"))
+    // A pluggable database cloned into the same container has another container name.
     q.SQL.Add(QStringLiteral(
         "SELECT 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || SYS_CONTEXT('USERENV', 'CON_NAME') || "
-        "':' || SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') || ':' || TO_CHAR((SELECT CREATED FROM V$DATABASE), "
-        "'YYYYMMDDHH24MISS') AS ORIGEN, 'oracle:' || SYS_CONTEXT('USERENV', 'DB_UNIQUE_NAME') || ':' || "
-        "SYS_CONTEXT('USERENV', 'CON_NAME') || ':' || SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') AS LUGAR FROM DUAL"));
+        "':' || SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') AS ORIGEN, 'oracle:' || SYS_CONTEXT('USERENV', "
+        "'DB_UNIQUE_NAME') || ':' || SYS_CONTEXT('USERENV', 'CON_NAME') || ':' || SYS_CONTEXT('USERENV', "
+        "'CURRENT_SCHEMA') AS LUGAR FROM DUAL"));
   else
     // The database the connection is on is always in sys.databases.
     q.SQL.Add(QStringLiteral(
