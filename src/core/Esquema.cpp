@@ -318,6 +318,11 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "ORIGEN_PAGO", "CHAR(1) NULL"},
         {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()}}},
+      {13,
+       "The amounts each remittance line paid its instalment with (NULL in lines loaded before, whose amounts "
+       "are not known).",
+       {{T::Agrega_Columna, "KX_TES_EGRING_REMESAS_DET", "MONTO_UM_PAGADO", "FLOAT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_REMESAS_DET", "MONTO_MC_PAGADO", "FLOAT NULL"}}},
   };
   return versiones;
 }
