@@ -183,10 +183,11 @@ void BM_SQLite(benchmark::State& state) {
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     state.ResumeTiming();
     const char* sql[] = {
-        "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = ?5, MONTO_MC_PAGADO = ?6, FECHA_PAGO = ?7 WHERE EMPRESA = '001' "
+        "UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = ?5, MONTO_MC_PAGADO = ?6, FECHA_PAGO = ?7, MONEDA_MC_PAGADO = "
+        "'CLP', ORIGEN_PAGO = 'R' WHERE EMPRESA = '001' "
         "AND TRANSACCION = 'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND FOLIO_INTERNO_OMD = ?1 AND ITEM_OMD = 1 AND "
         "NRO_CUPON = ?2",
-        "INSERT INTO KX_TES_EGRING_REMESAS_DET VALUES ('001', 'REMESA', '1', 'COMPRA', ?1, 1, ?2, ?7, 'S')",
+        "INSERT INTO KX_TES_EGRING_REMESAS_DET VALUES ('001', 'REMESA', '1', 'COMPRA', ?1, 1, ?2, ?7, 'S', ?5, ?6)",
         "INSERT INTO KX_TES_EGRING_ADICIONALES VALUES ('001', 'COMPRA', ?1, 1, ?2, 'INTERESES', ?7, 0.1, 3915, '1', "
         "?8)",
         "DELETE FROM KX_TES_EGRING_ADICIONALES WHERE EMPRESA = '001' AND TRANSACCION_OMD = 'COMPRA' AND "

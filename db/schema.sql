@@ -1736,7 +1736,11 @@ CREATE TABLE KX_TES_EGRING_REMESAS_DET (
   FECHA_PAGO         DATETIME     NULL,
   -- "S" when the line paid the instalment's maturity row, "N" when it only brought concepts;
   -- NULL (rows loaded before the column) counts as paid.
-  PAGA_DIVIDENDO     CHAR(1)      NULL
+  PAGA_DIVIDENDO     CHAR(1)      NULL,
+  -- The amounts the line paid the instalment with (0 when it paid nothing); NULL in rows loaded
+  -- before the columns, whose amounts are not known.
+  MONTO_UM_PAGADO    FLOAT        NULL,
+  MONTO_MC_PAGADO    FLOAT        NULL
 );
 CREATE INDEX IX_TES_EGRING_REMESAS_DET_CUPON ON KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON);
 CREATE INDEX IX_TES_EGRING_REMESAS_DET_FOLIO ON KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO);

@@ -173,7 +173,7 @@ BEGIN
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 11;
 END;
 
--- Version 12: The currency of each flow's paid MC and who wrote its payment ("A" in flows paid before, whose currency follows the rule that wrote them; "?" where that rule cannot tell, left without currency), and the same columns in the renumbering's work copy; the register of repeated annulments for a database keyed before it existed; where the database's identity was drawn (NULL in one drawn before: recorded on its next use).
+-- Version 12: The currency of each flow's paid MC and who wrote its payment ("A" in flows paid before, whose currency follows the rule that wrote them; "?" where that rule cannot tell, left without currency), and the same columns in the renumbering's work copy; the register of repeated annulments for a database keyed before it existed; where the database's identity was drawn (NULL in one drawn before: recorded on its next use); the amounts each remittance line paid its instalment with (NULL in lines loaded before, whose amounts are not known).
 IF (SELECT MAX(VERSION) FROM KX_SYS_VERSION_ESQUEMA) < 12
 BEGIN
   IF COL_LENGTH(N'KX_TES_EGRING', N'MONEDA_MC_PAGADO') IS NULL
@@ -190,6 +190,10 @@ BEGIN
     EXEC (N'CREATE TABLE KX_CTR_ANULACION_REPETIDA (Empresa VARCHAR(10) NOT NULL, Transaccion VARCHAR(15) NOT NULL, Folio VARCHAR(20) NOT NULL, Tipo_Folio VARCHAR(1) NOT NULL, Fecha_hora DATETIME NULL, Identidad_Usuario VARCHAR(10) NULL, Codigo_Entidad VARCHAR(10) NULL, Login_Sistema VARCHAR(30) NULL, Codigo_Motivo VARCHAR(10) NULL, Observacion VARCHAR(60) NULL)');
   IF COL_LENGTH(N'KX_SYS_IDENTIDAD_BASE', N'LUGAR') IS NULL
     EXEC (N'ALTER TABLE KX_SYS_IDENTIDAD_BASE ADD LUGAR VARCHAR(250) NULL');
+  IF COL_LENGTH(N'KX_TES_EGRING_REMESAS_DET', N'MONTO_UM_PAGADO') IS NULL
+    EXEC (N'ALTER TABLE KX_TES_EGRING_REMESAS_DET ADD MONTO_UM_PAGADO FLOAT NULL');
+  IF COL_LENGTH(N'KX_TES_EGRING_REMESAS_DET', N'MONTO_MC_PAGADO') IS NULL
+    EXEC (N'ALTER TABLE KX_TES_EGRING_REMESAS_DET ADD MONTO_MC_PAGADO FLOAT NULL');
   UPDATE KX_SYS_VERSION_ESQUEMA SET VERSION = 12;
 END;
 

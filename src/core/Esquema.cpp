@@ -323,14 +323,18 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
        "The currency of each flow's paid MC and who wrote its payment (\"A\" in flows paid before, whose currency "
        "follows the rule that wrote them; \"?\" where that rule cannot tell, left without currency), and the same "
        "columns in the renumbering's work copy; the register of repeated annulments for a database keyed before it "
-       "existed; where the database's identity was drawn (NULL in one drawn before: recorded on its next use).",
+       "existed; where the database's identity was drawn (NULL in one drawn before: recorded on its next use); the "
+       "amounts each remittance line paid its instalment with (NULL in lines loaded before, whose amounts are not "
+       "known).",
        {{T::Agrega_Columna, "KX_TES_EGRING", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING", "ORIGEN_PAGO", "CHAR(1) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "ORIGEN_PAGO", "CHAR(1) NULL"},
         {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()},
         {T::Crea_Tabla, "KX_CTR_ANULACION_REPETIDA", "", kTabla_Anulaciones_Repetidas},
-        {T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "LUGAR", "VARCHAR(250) NULL"}}},
+        {T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "LUGAR", "VARCHAR(250) NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_REMESAS_DET", "MONTO_UM_PAGADO", "FLOAT NULL"},
+        {T::Agrega_Columna, "KX_TES_EGRING_REMESAS_DET", "MONTO_MC_PAGADO", "FLOAT NULL"}}},
   };
   return versiones;
 }

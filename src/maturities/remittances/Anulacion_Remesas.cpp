@@ -1,12 +1,14 @@
 #include "Anulacion_Remesas.h"
 
 #include <optional>
+#include <vector>
 
 #include "Anulacion.h"
 #include "Cierres.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
+#include "Escritor_Pago.h"
 #include "Mensajes.h"
 #include "Transaccion.h"
 
@@ -35,6 +37,14 @@ QString Vigente(const QString& e) {
 // The detail row's line paid the instalment (rows loaded before the mark count as paid).
 QString Pago_Cuota(const QString& e) {
   return QStringLiteral("COALESCE(") + e + QStringLiteral(".PAGA_DIVIDENDO, 'S') <> 'N'");
+}
+
+// An instalment as the boxes name it: its operation folio and item, its coupon, and its flow.
+QString Texto_Cuota(const TClave_Flujo& k) {
+  return QStringLiteral("el Folio ") + QString::number(k.fFolio_Interno_Omd, 'f', 0) + QLatin1Char('-') +
+         QString::number(k.iItem_Omd) + QStringLiteral(" cupón ") + QString::number(k.iNro_Cupon) +
+         QStringLiteral(" (flujo ") + k.sTransaccion.trimmed() + QLatin1Char(' ') + k.sFolio_Interno.trimmed() +
+         QStringLiteral(" de la cartera ") + k.sCartera.trimmed() + QLatin1Char(')');
 }
 
 void Liga_Remesa(TQuery& q, const TRemesa& r) {
@@ -124,6 +134,86 @@ bool TAnulacion_Remesas::Remesa_Anterior(const TRemesa& r, QString& sMensaje) {
   return hay;
 }
 
+bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, QString& sRepetido) {
+  // The flows of the instalments the remittance paid, each with the payment its line put on it
+  // (an instalment loaded twice in the remittance has one such payment per line).
+  const QString sE = QStringLiteral("KX_TES_EGRING");
+  TQuery q;
+  QStringList columnas;
+  for (const QString& c : Columnas_Clave_Flujo(TLugar_Clave::Egring)) columnas << sE + QLatin1Char('.') + c;
+  q.SQL.Add(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(", ") + sE +
+            QStringLiteral(".MONTO_UM_PAGADO, ") + sE +
+            QStringLiteral(".MONTO_MC_PAGADO, d.FECHA_PAGO AS Fecha_Remesa, d.MONTO_UM_PAGADO AS UM_Remesa,"
+                           " d.MONTO_MC_PAGADO AS MC_Remesa"));
+  q.SQL.Add(QStringLiteral("FROM KX_TES_EGRING_REMESAS_DET d JOIN KX_TES_EGRING ON ") +
+            Misma_Cuota(QStringLiteral("d"), sE, QStringLiteral("NRO_CUPON")));
+  q.SQL.Add(QStringLiteral("WHERE d.EMPRESA = :Empresa AND d.FOLIO_INTERNO = :Folio AND ") + sE +
+            QStringLiteral(".TRANSACCION = 'VCTO' AND ") + Pago_Cuota(QStringLiteral("d")));
+  q.SQL.Add(QStringLiteral("ORDER BY ") + columnas.join(QStringLiteral(", ")));
+  Liga_Remesa(q, r);
+  q.Open();
+  struct TCuota {
+    TClave_Flujo clave;
+    bool bPagada = false;  // as read
+    std::vector<TPago_Guardado> pagos;
+  };
+  std::vector<TCuota> cuotas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const TClave_Flujo k = Lee_Clave_Flujo(q);
+    if (cuotas.empty() || !(cuotas.back().clave == k)) {
+      cuotas.push_back({k, false, {}});
+      cuotas.back().bPagada = q.FieldByName(QStringLiteral("MONTO_UM_PAGADO")).AsFloat() != 0 ||
+                              q.FieldByName(QStringLiteral("MONTO_MC_PAGADO")).AsFloat() != 0;
+    }
+    // The remittance's own payment: its date and amounts (not known for a line loaded before they
+    // were recorded), without an account, written by a remittance or before flows recorded it.
+    TPago_Guardado g;
+    g.dFecha_Pago = q.FieldByName(QStringLiteral("Fecha_Remesa")).AsDateTime();
+    if (!q.FieldByName(QStringLiteral("UM_Remesa")).IsNull())
+      g.fUM = q.FieldByName(QStringLiteral("UM_Remesa")).AsFloat();
+    if (!q.FieldByName(QStringLiteral("MC_Remesa")).IsNull())
+      g.fMC = q.FieldByName(QStringLiteral("MC_Remesa")).AsFloat();
+    g.sBanco = QString();
+    g.sCuenta = QString();
+    g.sAutores = Codigo_Autor(TAutor_Pago::Remesa) + Codigo_Autor(TAutor_Pago::Anterior);
+    cuotas.back().pagos.push_back(g);
+  }
+  q.Close();
+
+  TEscritor_Pago escritor;
+  for (const TCuota& c : cuotas) {
+    int iFilas = 0;
+    for (const TPago_Guardado& g : c.pagos) {
+      TEscritura_Pago e;
+      e.clave = c.clave;
+      e.autor = TAutor_Pago::Remesa;
+      e.bCuenta = false;  // it holds none
+      e.leido = g;
+      // A later valid remittance that paid the instalment keeps its payment.
+      e.sCondicion = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET p WHERE ") +
+                     Misma_Cuota(QStringLiteral("p"), sE, QStringLiteral("NRO_CUPON")) +
+                     QStringLiteral(" AND CAST(p.FOLIO_INTERNO AS INT) > :Numero AND ") + Vigente(QStringLiteral("p")) +
+                     QStringLiteral(" AND ") + Pago_Cuota(QStringLiteral("p")) + QLatin1Char(')');
+      e.dato_condicion = &r;
+      e.liga_condicion = [](TQuery& u, const void* d) {
+        const TRemesa& x = *static_cast<const TRemesa*>(d);
+        u.ParamByName(QStringLiteral("Transaccion")).AsString(x.sTransaccion.trimmed());
+        u.ParamByName(QStringLiteral("Numero")).AsFloat(x.sFolio.trimmed().toDouble());
+      };
+      iFilas = escritor.Escribe(e).iFilas;
+      if (iFilas != 0) break;
+    }
+    if (iFilas > 1) {
+      sRepetido = QStringLiteral("No se puede dejar impago ") + Texto_Cuota(c.clave) +
+                  QStringLiteral(": su flujo identifica ") + QString::number(iFilas) +
+                  QStringLiteral(" registros de KX_TES_EGRING. Avise al administrador del sistema.");
+      return false;
+    }
+    if (iFilas == 0 && c.bPagada) dejados << Texto_Cuota(c.clave);
+  }
+  return true;
+}
+
 bool TAnulacion_Remesas::Anula(const QString& sFolio) {
   const TFecha dHoy = Obtiene_Fecha_Servidor();
   if (sFolio.trimmed().isEmpty()) {
@@ -173,7 +263,8 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
     return false;
   }
 
-  QString sTabla_Error;
+  QString sTabla_Error, sRepetido;
+  QStringList dejados;  // instalments left with a payment that is not the remittance's
   std::optional<EErrorBaseDatos> error;
   {
     TTransaccion t;
@@ -195,19 +286,12 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
     }
     try {
       sTabla_Error = QStringLiteral("Error al Actualizar Registro de Tabla KX_TES_EGRING");
-      TQuery u;
-      u.SQL.Add(QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0"));
-      u.SQL.Add(QStringLiteral("WHERE TRANSACCION = 'VCTO' AND EMPRESA = :Empresa"));
-      u.SQL.Add(QStringLiteral("AND EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET d WHERE ") +
-                Misma_Cuota(QStringLiteral("d"), QStringLiteral("KX_TES_EGRING"), QStringLiteral("NRO_CUPON")) +
-                QStringLiteral(" AND d.FOLIO_INTERNO = :Folio AND ") + Pago_Cuota(QStringLiteral("d")) +
-                QLatin1Char(')'));
-      u.SQL.Add(QStringLiteral("AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET e WHERE ") +
-                Misma_Cuota(QStringLiteral("e"), QStringLiteral("KX_TES_EGRING"), QStringLiteral("NRO_CUPON")) +
-                QStringLiteral(" AND CAST(e.FOLIO_INTERNO AS INT) > :Numero AND ") + Vigente(QStringLiteral("e")) +
-                QStringLiteral(" AND ") + Pago_Cuota(QStringLiteral("e")) + QLatin1Char(')'));
-      Liga_Remesa(u, r);
-      u.ExecSQL();
+      if (!Despaga_Cuotas(r, dejados, sRepetido)) {
+        t.Deshacer();
+        buscar_ = true;
+        Mensaje(QStringLiteral("No se anuló el registro\n") + sRepetido);
+        return false;
+      }
 
       sTabla_Error = QStringLiteral("Error al Borrar Registro de Tabla KX_TES_EGRING_ADICIONALES");
       TQuery b;
@@ -233,7 +317,13 @@ bool TAnulacion_Remesas::Anula(const QString& sFolio) {
       Mensaje_Opciones(sTabla_Error, QStringLiteral("Base de Datos"), TTipoDialogo::Error, {TBoton::Aceptar});
     return false;
   }
-  Mensaje(QStringLiteral("Registro Anulado"));
+  QString sTexto = QStringLiteral("Registro Anulado");
+  if (!dejados.isEmpty())
+    sTexto +=
+        "\nQuedan con su pago, que otro proceso hizo después de la remesa (otra remesa, un pago con cuenta "
+        "u otra carga): " +
+        dejados.join(QStringLiteral(", ")) + ". Revíselos en Pagos de Tesorería.";
+  Mensaje(sTexto);
   Qry_Detalle.EmptyTable();
   return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The annulment of a loaded remittance of the screen "Anulacion Remesas", without its window:
 // the choice of the remittance and its instalments, then, in one transaction, the register row,
-// the unpaying of the instalments that no later valid remittance paid and the deletion of its
-// concepts. Every message goes through the dialog seam; the reason is asked before the
+// the unpaying of the instalments that still hold the remittance's own payment (and that no later
+// valid remittance paid) and the deletion of its concepts; the box names the instalments left with
+// another payment. Every message goes through the dialog seam; the reason is asked before the
 // transaction starts.
 #include <QString>
+#include <QStringList>
 
 #include "Consulta.h"
 #include "Remesas.h"
@@ -39,6 +41,10 @@ class TAnulacion_Remesas {
   void Abre_Detalle();
   // The earlier valid remittance of the company that also holds one of this one's instalments.
   bool Remesa_Anterior(const TRemesa& r, QString& sMensaje);
+  // Unpays, through the payment writer, each instalment the remittance paid that still holds the
+  // remittance's own payment and that no later valid remittance paid; names in dejados those left
+  // with another payment. False, naming it in sRepetido, when a flow's identity finds several rows.
+  bool Despaga_Cuotas(const TRemesa& r, QStringList& dejados, QString& sRepetido);
 
   QString caption_ = kCaption_Anulacion_Remesas;
   bool buscar_ = true;

@@ -386,51 +386,39 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   TTransaccion tr;
   const bool bDividendo = l.Monto(Dividendo_Pesos) > 0 && l.Monto(Dividendo_UF) > 0;
   if (bDividendo) {
-    // An instalment a current settlement paid keeps that payment: the line is refused.
+    // The instalment's flows, whole, with the payment each holds: an instalment a current
+    // settlement paid keeps that payment and the line is refused.
     if (qry_tes.SQL.Vacio())
-      qry_tes.SQL.Add(
-          QStringLiteral("SELECT CARTERA, MONEDA_CARTERA, CODIGO_BANCO, CUENTA_BANCO, FECHA_MOV, CASE WHEN ") +
-          Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
-          QStringLiteral(" THEN 1 ELSE 0 END AS Liquidada FROM KX_TES_EGRING WHERE ") + kClave_Egring);
+      qry_tes.SQL.Add(QStringLiteral("SELECT ") +
+                      Columnas_Clave_Flujo(TLugar_Clave::Egring).join(QStringLiteral(", ")) +
+                      QStringLiteral(", FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO,"
+                                     " CASE WHEN ") +
+                      Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
+                      QStringLiteral(" THEN 1 ELSE 0 END AS Liquidada FROM KX_TES_EGRING WHERE ") + kClave_Egring);
     Liga_Clave(qry_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
     qry_tes.Open();
-    int filas = 0, liquidadas = 0;
-    std::vector<TPago_Flujo> pagos;
+    int liquidadas = 0;
+    std::vector<TEscritura_Pago> escrituras;
     for (qry_tes.First(); !qry_tes.Eof(); qry_tes.Next()) {
-      ++filas;
       liquidadas += qry_tes.FieldByName(QStringLiteral("Liquidada")).AsInteger();
-      // The money rule: the line's peso amount, as the remittance file gives it, for the flow's
-      // account (its MC currency without one) on the payment date.
-      TPago_Flujo pago;
-      pago.sEmpresa = p.sEmpresa;
-      pago.sMoneda_UM = QStringLiteral("UF");
-      const QString sMoneda_Flujo = qry_tes.FieldByName(QStringLiteral("MONEDA_CARTERA")).AsString().trimmed();
-      pago.sMoneda_Flujo = sMoneda_Flujo.isEmpty()
-                               ? monedas_.Cartera(p.sEmpresa, qry_tes.FieldByName(QStringLiteral("CARTERA")).AsString())
-                               : sMoneda_Flujo;
-      pago.sBanco = qry_tes.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
-      pago.sCuenta = qry_tes.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString();
-      pago.bCuenta_Manda = !pago.sCuenta.trimmed().isEmpty();
-      pago.dFecha_Mov = qry_tes.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime();
-      pago.dFecha_Pago = l.dFecha_Pago;
-      pago.fUM = l.Monto(Dividendo_UF);
-      pago.fMC = l.Monto(Dividendo_Pesos);
-      Sella_Pagado(pago, TOrigen_Pagado::Tecleado, moneda_nacional_);
-      // A flow whose MC currency is not recorded anywhere, without an account, has nothing to
-      // hold the line against.
-      if (!pago.bCuenta_Manda && pago.sMoneda_Flujo.isEmpty()) continue;
-      pagos.push_back(pago);
+      auto texto = [&](const char* c) { return qry_tes.FieldByName(QLatin1String(c)).AsString(); };
+      TEscritura_Pago e;
+      e.clave = Lee_Clave_Flujo(qry_tes);
+      e.autor = TAutor_Pago::Remesa;
+      // The flow keeps its bank and account; the line writes over the payment it read, and only
+      // while the flow still holds it.
+      e.bCuenta = false;
+      e.leido = TPago_Guardado::Completo(qry_tes.FieldByName(QStringLiteral("FECHA_PAGO")).AsDateTime(),
+                                         qry_tes.FieldByName(QStringLiteral("MONTO_UM_PAGADO")).AsFloat(),
+                                         qry_tes.FieldByName(QStringLiteral("MONTO_MC_PAGADO")).AsFloat(),
+                                         texto("CODIGO_BANCO"), texto("CUENTA_BANCO"));
+      const QString sMoneda_Flujo = e.clave.sMoneda_Cartera.trimmed();
+      e.pago = Pago_Linea(
+          p, t, sMoneda_Flujo.isEmpty() ? escritor_.Monedas().Cartera(p.sEmpresa, e.clave.sCartera) : sMoneda_Flujo,
+          texto("CODIGO_BANCO"), texto("CUENTA_BANCO"), e.clave.dFecha_Mov);
+      escrituras.push_back(std::move(e));
     }
     qry_tes.Close();
-    QString sVencido;
-    if (liquidadas == 0)
-      for (const TPago_Flujo& pago : pagos) {
-        QString sMotivo;
-        if (!Pagado_Vigente(pago, monedas_, &sMotivo)) {
-          sVencido = sMotivo;
-          break;
-        }
-      }
     if (liquidadas > 0) {
       Registra_Error_Carga(
           kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
@@ -440,28 +428,29 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
                              "Liquidaciones antes de cargar esta línea"));
       return false;
     }
-    if (!sVencido.isEmpty()) {
-      Registra_Error_Carga(
-          kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
-          QStringLiteral("Dividendo ") + QString::number(l.iNro_Div) + QStringLiteral(" del mutuo ") + l.sNro_Mutuo +
-              QStringLiteral(" (folio: ") + p.Clave() + QStringLiteral(") no se pagó en ") + moneda_nacional_ +
-              QStringLiteral(": ") + sVencido);
-      return false;
+    // Every flow of the instalment is checked before the first is written.
+    for (const TEscritura_Pago& e : escrituras)
+      if (!Revisa_Pago(p, e)) return false;
+    for (const TEscritura_Pago& e : escrituras) {
+      const TEscritor_Pago::TResultado r = escritor_.Escribe(e);
+      if (!r.sRechazo.isEmpty()) {
+        Rechaza_Pago(p, r.sRechazo);
+        return false;
+      }
+      if (r.iFilas != 1) {
+        Registra_Error_Carga(
+            kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
+            QStringLiteral("Dividendo ") + QString::number(l.iNro_Div) + QStringLiteral(" del mutuo ") + l.sNro_Mutuo +
+                QStringLiteral(" (folio: ") + p.Clave() +
+                (r.iFilas == 0 ? QStringLiteral(") cambió o se liquidó mientras se cargaba la línea: cárguela "
+                                                "nuevamente")
+                               : QStringLiteral(") identifica ") + QString::number(r.iFilas) +
+                                     QStringLiteral(" registros de KX_TES_EGRING: avise al administrador del "
+                                                    "sistema")));
+        return false;
+      }
     }
-    if (filas > 0) {
-      if (qry_update_tes.SQL.Vacio())
-        qry_update_tes.SQL.Add(QStringLiteral("UPDATE KX_TES_EGRING SET MONTO_UM_PAGADO = :Monto_UM, MONTO_MC_PAGADO ="
-                                              " :Monto_MC, FECHA_PAGO = :Fecha_Pago WHERE ") +
-                               kClave_Egring + QStringLiteral(" AND NOT ") +
-                               Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")));
-      Liga_Clave(qry_update_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
-      qry_update_tes.ParamByName(QStringLiteral("Monto_UM")).AsFloat(l.Monto(Dividendo_UF));
-      qry_update_tes.ParamByName(QStringLiteral("Monto_MC")).AsFloat(l.Monto(Dividendo_Pesos));
-      qry_update_tes.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(l.dFecha_Pago);
-      qry_update_tes.ExecSQL();
-    } else if (!Inserta_Vencimiento(p, t, cupon, RegDes)) {
-      return false;
-    }
+    if (escrituras.empty() && !Inserta_Vencimiento(p, t, cupon, RegDes)) return false;
   }
 
   // The header, once per company change.
@@ -499,14 +488,18 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   if (qry_insert_remdet.SQL.Vacio())
     qry_insert_remdet.SQL.Add(
         QStringLiteral("INSERT INTO KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_OMD,"
-                       " FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO) VALUES (:Empresa,"
-                       " :Transaccion_Rem, :Folio_Rem, :Transaccion, :Folio, :Item, :Cupon, :Fecha_Pago, :Paga)"));
+                       " FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO, MONTO_UM_PAGADO,"
+                       " MONTO_MC_PAGADO) VALUES (:Empresa, :Transaccion_Rem, :Folio_Rem, :Transaccion, :Folio, :Item,"
+                       " :Cupon, :Fecha_Pago, :Paga, :Pagado_UM, :Pagado_MC)"));
   Liga_Clave(qry_insert_remdet, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
   qry_insert_remdet.ParamByName(QStringLiteral("Transaccion_Rem")).AsString(kTransaccion_Remesa);
   qry_insert_remdet.ParamByName(QStringLiteral("Folio_Rem")).AsString(sFolio);
   qry_insert_remdet.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(l.dFecha_Pago);
   qry_insert_remdet.ParamByName(QStringLiteral("Paga"))
       .AsString(bDividendo ? QStringLiteral("S") : QStringLiteral("N"));
+  // What the line put on the instalment: its annulment takes back only that payment.
+  qry_insert_remdet.ParamByName(QStringLiteral("Pagado_UM")).AsFloat(bDividendo ? l.Monto(Dividendo_UF) : 0);
+  qry_insert_remdet.ParamByName(QStringLiteral("Pagado_MC")).AsFloat(bDividendo ? l.Monto(Dividendo_Pesos) : 0);
   qry_insert_remdet.ExecSQL();
 
   // The concepts, each when both its amounts are positive.
@@ -535,6 +528,42 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
   }
   ++grabadas_;
   return true;
+}
+
+TPago_Flujo TCarga_Remesas::Pago_Linea(const TPrestamo& p, const TTenencia& t, const QString& sMoneda_Flujo,
+                                       const QString& sBanco, const QString& sCuenta, TFecha dFecha_Mov) const {
+  const TLinea_Remesa& l = linea_;
+  TPago_Flujo pago;
+  pago.sEmpresa = p.sEmpresa;
+  pago.sMoneda_UM = t.Moneda_Instrum;
+  // A flow whose MC currency is recorded nowhere is taken as in the national currency, as the
+  // rows the load writes are.
+  pago.sMoneda_Flujo = sMoneda_Flujo.trimmed().isEmpty() ? moneda_nacional_ : sMoneda_Flujo.trimmed();
+  pago.sBanco = sBanco;
+  pago.sCuenta = sCuenta;
+  // The line's peso amount is for the flow's account (its MC currency without one).
+  pago.bCuenta_Manda = !sCuenta.trimmed().isEmpty();
+  pago.dFecha_Mov = dFecha_Mov;
+  pago.dFecha_Pago = l.dFecha_Pago;
+  pago.fUM = l.Monto(Dividendo_UF);
+  pago.fMC = l.Monto(Dividendo_Pesos);
+  Sella_Pagado(pago, TOrigen_Pagado::Tecleado, moneda_nacional_);
+  return pago;
+}
+
+bool TCarga_Remesas::Revisa_Pago(const TPrestamo& p, const TEscritura_Pago& e) {
+  const QString sMotivo = Revisa_Escritura(e, escritor_.Monedas());
+  if (sMotivo.isEmpty()) return true;
+  Rechaza_Pago(p, sMotivo);
+  return false;
+}
+
+void TCarga_Remesas::Rechaza_Pago(const TPrestamo& p, const QString& sMotivo) {
+  const TLinea_Remesa& l = linea_;
+  Registra_Error_Carga(kModulo_Carga_Remesas + QStringLiteral(" (Codigo Externo: ") + l.sNro_Mutuo + QLatin1Char(')'),
+                       QStringLiteral("Dividendo ") + QString::number(l.iNro_Div) + QStringLiteral(" del mutuo ") +
+                           l.sNro_Mutuo + QStringLiteral(" (folio: ") + p.Clave() + QStringLiteral(") no se pagó en ") +
+                           moneda_nacional_ + QStringLiteral(": ") + sMotivo);
 }
 
 void TCarga_Remesas::Concepto(const TPrestamo& p, const QString& sFolio, const QString& sConcepto, double fUM,
@@ -607,6 +636,11 @@ bool TCarga_Remesas::Inserta_Vencimiento(const TPrestamo& p, const TTenencia& t,
     return false;
   }
   const double fMonto_MC = Redondea_Moneda_Mem(t.Moneda_Operacion, fConvertido, dVcto);
+  // The new flow is in the national currency, without an account.
+  TEscritura_Pago e;
+  e.autor = TAutor_Pago::Remesa;
+  e.pago = Pago_Linea(p, t, moneda_nacional_, QString(), QString(), dVcto);
+  if (!Revisa_Pago(p, e)) return false;
 
   qint64 iFolio = 0;
   QString sMotivo;
@@ -622,15 +656,19 @@ bool TCarga_Remesas::Inserta_Vencimiento(const TPrestamo& p, const TTenencia& t,
   }
   TQuery& q = qry_insert_tes;
   if (q.SQL.Vacio()) {
-    q.SQL.Add(QStringLiteral(
-        "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA,"
-        " FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, MONTO_UM_MOVIMIENTO,"
-        " MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_PAGO, MONTO_UM_PAGADO,"
-        " MONTO_MC_PAGADO, FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON)"));
-    q.SQL.Add(QStringLiteral(
-        "VALUES (:Empresa, 'VCTO', :Folio_Vcto, 'I', :Cartera, :Moneda, :Fecha_Mov, :Intereses, :Amortizacion,"
-        " :Saldo, :Nominal, :Monto_UM, :Monto_MC, 0, 0, :Nemotecnico, :Fecha_Pago, :Pagado_UM, :Pagado_MC,"
-        " :Emision_Pago, :Transaccion, :Folio, :Item, :Cupon)"));
+    q.SQL.Add(
+        QStringLiteral(
+            "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, MONEDA_CARTERA,"
+            " FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, MONTO_UM_MOVIMIENTO,"
+            " MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_PAGO, MONTO_UM_PAGADO,"
+            " MONTO_MC_PAGADO, FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, ") +
+        Columnas_Insercion_Pago() + QLatin1Char(')'));
+    q.SQL.Add(
+        QStringLiteral(
+            "VALUES (:Empresa, 'VCTO', :Folio_Vcto, 'I', :Cartera, :Moneda, :Fecha_Mov, :Intereses, :Amortizacion,"
+            " :Saldo, :Nominal, :Monto_UM, :Monto_MC, 0, 0, :Nemotecnico, :Fecha_Pago, :Pagado_UM, :Pagado_MC,"
+            " :Emision_Pago, :Transaccion, :Folio, :Item, :Cupon, ") +
+        Valores_Insercion_Pago() + QLatin1Char(')'));
   }
   Liga_Clave(q, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
   q.ParamByName(QStringLiteral("Folio_Vcto")).AsString(QString::number(iFolio));
@@ -644,10 +682,11 @@ bool TCarga_Remesas::Inserta_Vencimiento(const TPrestamo& p, const TTenencia& t,
   q.ParamByName(QStringLiteral("Monto_UM")).AsFloat(fMonto_UM);
   q.ParamByName(QStringLiteral("Monto_MC")).AsFloat(fMonto_MC);
   q.ParamByName(QStringLiteral("Nemotecnico")).AsString(t.Nemotecnico);
-  q.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(l.dFecha_Pago);
-  q.ParamByName(QStringLiteral("Pagado_UM")).AsFloat(l.Monto(Dividendo_UF));
-  q.ParamByName(QStringLiteral("Pagado_MC")).AsFloat(l.Monto(Dividendo_Pesos));
+  q.ParamByName(QStringLiteral("Fecha_Pago")).AsDateTime(e.pago.dFecha_Pago);
+  q.ParamByName(QStringLiteral("Pagado_UM")).AsFloat(e.pago.fUM);
+  q.ParamByName(QStringLiteral("Pagado_MC")).AsFloat(e.pago.fMC);
   q.ParamByName(QStringLiteral("Emision_Pago")).AsDateTime(TFecha());
+  Liga_Insercion_Pago(q, e.pago, e.autor);
   q.ExecSQL();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "Calculo_Vencimientos.h"
 #include "Consulta.h"
 #include "Error_Base_Datos.h"
+#include "Escritor_Pago.h"
 #include "Escritura_Archivo.h"
 #include "Fecha.h"
 #include "Pago_Flujo.h"
@@ -89,6 +90,13 @@ class TCarga_Remesas {
                      const TReg_descriptor& RegDes, int n);
   bool Inserta_Vencimiento(const TPrestamo& p, const TTenencia& t, const TRegArrayMemDesarr& cupon,
                            const TReg_descriptor& RegDes);
+  // The line's payment of the instalment as the money rule sees it on a flow of that MC currency,
+  // bank and account: the line's peso amount, typed for the payment date.
+  TPago_Flujo Pago_Linea(const TPrestamo& p, const TTenencia& t, const QString& sMoneda_Flujo, const QString& sBanco,
+                         const QString& sCuenta, TFecha dFecha_Mov) const;
+  // The money rule on the line's payment; false after recording why it does not hold.
+  bool Revisa_Pago(const TPrestamo& p, const TEscritura_Pago& e);
+  void Rechaza_Pago(const TPrestamo& p, const QString& sMotivo);
   void Concepto(const TPrestamo& p, const QString& sFolio, const QString& sConcepto, double fUM, double fMC,
                 int iBorra);
 
@@ -106,7 +114,7 @@ class TCarga_Remesas {
   std::unique_ptr<TEscritor_Archivo> errores_;
   QString archivo_, archivo_errores_, foco_;
   QString moneda_nacional_;
-  TMonedas_Pago monedas_;  // the currencies the money rule asks for, read once
+  TEscritor_Pago escritor_;  // the instalments' payments; the currencies the money rule asks for, read once
   QString ultima_empresa_;
   QString folio_linea_;  // the remittance folio the line being written uses
   bool en_proceso_ = false;
@@ -117,7 +125,6 @@ class TCarga_Remesas {
   TQuery qry_datos_omd;
   TQuery Qry_Ventas;
   TQuery qry_tes;
-  TQuery qry_update_tes;
   TQuery qry_insert_tes;
   TQuery qry_insert_rem;
   TQuery qry_insert_remdet;

@@ -79,6 +79,20 @@ class TPruebaRemesas : public TPruebaCalculo {
         "SELECT CONCEPTO_MOVIMIENTO || '|' || MONTO_UM || '|' || MONTO_MC || '|' || FOLIO_REMESA AS x FROM "
         "KX_TES_EGRING_ADICIONALES ORDER BY CONCEPTO_MOVIMIENTO, MONTO_UM, rowid");
   }
+  // bank/account|UM paid|MC paid|payment date|currency of the paid MC|writer of the flow with the folio.
+  QString Pago(const QString& sFolio) {
+    return Valor(
+        "SELECT COALESCE(CODIGO_BANCO, '') || '/' || COALESCE(CUENTA_BANCO, '') || '|' || MONTO_UM_PAGADO || '|' || "
+        "MONTO_MC_PAGADO || '|' || COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '|' || COALESCE(MONEDA_MC_PAGADO, "
+        "'NULL') || '|' || COALESCE(ORIGEN_PAGO, 'NULL') FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '" +
+        sFolio + "'");
+  }
+  // paid mark|UM|MC of every detail row: what each line put on its instalment.
+  QStringList Pagos_Detalle() {
+    return Filas_Texto(
+        "SELECT PAGA_DIVIDENDO || '|' || COALESCE(MONTO_UM_PAGADO, 'NULL') || '|' || COALESCE(MONTO_MC_PAGADO, "
+        "'NULL') AS x FROM KX_TES_EGRING_REMESAS_DET ORDER BY rowid");
+  }
   QStringList Cabeceras() {
     return Filas_Texto(
         "SELECT EMPRESA || '|' || TRANSACCION || '|' || FOLIO_INTERNO AS x FROM KX_TES_EGRING_REMESAS ORDER BY "

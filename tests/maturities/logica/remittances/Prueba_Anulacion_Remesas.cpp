@@ -5,6 +5,8 @@
 #include "Anulacion.h"
 #include "Anulacion_Remesas.h"
 #include "Busqueda.h"
+#include "DM_Ayuda_Custodios.h"
+#include "Escritor_Pago.h"
 #include "Remesas_Prueba.h"
 
 namespace {
@@ -25,6 +27,11 @@ class AnulacionRemesas : public TPruebaRemesas {
       p.sObservacion = "mal cargada";
       return mrOk;
     });
+    dmAyuda_Custodios = &custodios;
+  }
+  void TearDown() override {
+    dmAyuda_Custodios = nullptr;
+    TPruebaRemesas::TearDown();
   }
   // Loads one line under the given remittance folio.
   void Carga_Con_Folio(int iFolio, const QString& sLinea) {
@@ -47,7 +54,25 @@ class AnulacionRemesas : public TPruebaRemesas {
     return anulacion.Anula(sFolio);
   }
   int Registros() { return Filas("KX_CTR_ANULACION", "Transaccion = 'REMESA'"); }
+  TClave_Flujo Clave(const QString& sFolio) {
+    TQuery q;
+    q.SQL.Add("SELECT " + Columnas_Clave_Flujo(TLugar_Clave::Egring).join(", ") +
+              " FROM KX_TES_EGRING WHERE FOLIO_INTERNO = :Folio");
+    q.ParamByName("Folio").AsString(sFolio);
+    q.Open();
+    const TClave_Flujo k = Lee_Clave_Flujo(q);
+    q.Close();
+    return k;
+  }
+  // folio|payment of every flow, by folio.
+  QStringList Pagos() {
+    QStringList p;
+    for (const QString& f : Filas_Texto("SELECT FOLIO_INTERNO AS x FROM KX_TES_EGRING ORDER BY FOLIO_INTERNO"))
+      p << f + "|" + Pago(f);
+    return p;
+  }
 
+  TdmAyuda_Custodios custodios;
   TAnulacion_Remesas anulacion;
   bool acepta = true;
   QStringList pedidos;
@@ -98,6 +123,9 @@ TEST_F(AnulacionRemesas, AnularLaAnteriorConservaElPagoDeLaPosterior) {
 
   EXPECT_TRUE(Anula("10"));
   EXPECT_EQ(Filas_Clave("503"), QStringList{pago12});
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado\nQuedan con su pago, que otro proceso hizo después de la remesa "
+                                    "(otra remesa, un pago con cuenta u otra carga): el Folio 503-1 cupón 2 (flujo "
+                                    "VCTO V2 de la cartera CUI). Revíselos en Pagos de Tesorería."});
   EXPECT_EQ(Conceptos(), QStringList{"INTERESES|0.01|100.0|12"});
   // With 10 annulled, 12 goes and the instalment is left unpaid.
   EXPECT_TRUE(Anula("12"));
@@ -134,6 +162,126 @@ TEST_F(AnulacionRemesas, UnaLineaSinDividendoNoCuentaComoPago) {
   EXPECT_FALSE(Anula("16"));
   EXPECT_EQ(Mensajes(),
             QStringList{"No puede Anular Remesa: la Remesa Nro. 10 también registra el Folio 503-1 cupón 2"});
+}
+
+// Annulling a remittance unpays exactly the flows it paid, to no payment at all (no date, amounts,
+// currency or writer); the flows of another remittance and of the payments screen stay as they are.
+TEST_F(AnulacionRemesas, AnularUnaRemesaIntactaDespagaSoloSusFlujos) {
+  Planta_Prestamo("505", "M3");
+  Planta_Fila("V5", F(2025, 2, 14), {}, 11, 0, 2, "505");
+  Planta_Prestamo("504", "M4");
+  Planta_Fila("V4", F(2025, 2, 14), {}, 11, 0, 2, "504");
+  Planta_Fila("V6", F(2025, 2, 14), F(2025, 2, 16), 11, 11, 2, "506", "BANCO1", "CTA");
+  Ejecuta("UPDATE KX_TES_EGRING SET MONEDA_MC_PAGADO = 'CLP', ORIGEN_PAGO = 'P' WHERE FOLIO_INTERNO = 'V6'");
+  Ejecuta("UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = 1 WHERE Codigo_Transaccion = 'REMESA'");
+  ASSERT_EQ(Carga({Linea(kCon_Dividendo_Anulacion), Linea(kOtro_Pago, "2", "M3")}),
+            TResultado_Carga_Remesas::Finalizado);
+  Carga_Con_Folio(2, Linea(kOtro_Pago, "2", "M4"));
+  const QStringList antes = Pagos();
+  ASSERT_EQ(antes, (QStringList{"V2|/|52.0637|1733302.0|2025-02-18|CLP|R", "V4|/|54.0|1800000.0|2025-02-18|CLP|R",
+                                "V5|/|54.0|1800000.0|2025-02-18|CLP|R", "V6|BANCO1/CTA|11.0|11.0|2025-02-16|CLP|P"}));
+  EXPECT_TRUE(Anula("1"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  QStringList despues = antes;
+  despues[0] = "V2|/|0.0|0.0|NULL|NULL|NULL";
+  despues[2] = "V5|/|0.0|0.0|NULL|NULL|NULL";
+  EXPECT_EQ(Pagos(), despues);
+  EXPECT_EQ(Conceptos(), QStringList{"INTERESES|0.01|100.0|2"});
+}
+
+// What another writer put on the instalment after the remittance is not the remittance's to take
+// back: the annulment leaves it, names the instalment in its box and unpays nothing. The user's
+// payment through an account under "MOVTO_CAJA" (the remittance paid without one), an account
+// given to the remittance's payment, other amounts on the same day, the same payment by another
+// load, and amounts changed under the remittance's mark.
+TEST_F(AnulacionRemesas, LoQueOtroEscribioDespuesQuedaYSeNombra) {
+  Ejecuta({"INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')",
+           "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+           "VALUES ('001', 'BCO', 'BANCO4', 'CTA-CLP2', '" +
+               F(2000, 1, 1) + "', 'CLP')"});
+  const QString kDejada =
+      "Registro Anulado\nQuedan con su pago, que otro proceso hizo después de la remesa (otra "
+      "remesa, un pago con cuenta u otra carga): el Folio 503-1 cupón 2 (flujo VCTO V2 de la "
+      "cartera CUI). Revíselos en Pagos de Tesorería.";
+  // A write of the payments screen (or a load) over the remittance's payment, as read.
+  auto escribe = [&](TAutor_Pago autor, const QString& sBanco, const QString& sCuenta, TFecha dFecha, double fUM,
+                     double fMC, bool bCuenta_Manda, bool bSolo_Cuenta) {
+    TEscritura_Pago e;
+    e.clave = Clave("V2");
+    e.autor = autor;
+    e.bSolo_Cuenta = bSolo_Cuenta;
+    e.leido = TPago_Guardado::Completo(TFecha::Desde(2025, 2, 18), 52.0637, 1733302, "", "");
+    TPago_Flujo& p = e.pago;
+    p.sEmpresa = "001";
+    p.sMoneda_UM = "UF";
+    p.sMoneda_Flujo = "CLP";
+    p.bCuenta_Manda = bCuenta_Manda;
+    p.dFecha_Mov = TFecha::Desde(2025, 2, 14);
+    p.dFecha_Pago = dFecha;
+    p.fUM = fUM;
+    p.fMC = fMC;
+    p.sBanco = sBanco;
+    p.sCuenta = sCuenta;
+    Sella_Pagado(p, bSolo_Cuenta ? TOrigen_Pagado::Leido : TOrigen_Pagado::Tecleado, "CLP");
+    if (bSolo_Cuenta) p.base.sBanco = p.base.sCuenta = "";
+    TEscritor_Pago escritor;
+    const TEscritor_Pago::TResultado r = escritor.Escribe(e);
+    ASSERT_TRUE(r.Escrita()) << r.sRechazo.toStdString() << " " << r.iFilas;
+  };
+  const TFecha d18 = TFecha::Desde(2025, 2, 18);
+  const struct {
+    const char* nombre;
+    std::function<void()> escribe;
+    QString pago;
+  } casos[] = {
+      {"pagada por el usuario con cuenta",
+       [&] {
+         escribe(TAutor_Pago::Pagos, "BANCO4", "CTA-CLP2", TFecha::Desde(2025, 3, 31), 100, 3825000, true, false);
+       },
+       "BANCO4/CTA-CLP2|100.0|3825000.0|2025-03-31|CLP|P"},
+      {"solo se le dio una cuenta",
+       [&] { escribe(TAutor_Pago::Pagos, "BANCO4", "CTA-CLP2", d18, 52.0637, 1733302, false, true); },
+       "BANCO4/CTA-CLP2|52.0637|1733302.0|2025-02-18|CLP|R"},
+      {"otros montos el mismo día", [&] { escribe(TAutor_Pago::Pagos, "", "", d18, 52, 1700000, false, false); },
+       "/|52.0|1700000.0|2025-02-18|CLP|P"},
+      {"el mismo pago por otra carga",
+       [&] { escribe(TAutor_Pago::Dividendo_Fecha, "", "", d18, 52.0637, 1733302, false, false); },
+       "/|52.0637|1733302.0|2025-02-18|CLP|F"},
+      {"montos cambiados con la marca de la remesa",
+       [&] { Ejecuta("UPDATE KX_TES_EGRING SET MONTO_MC_PAGADO = 1733303 WHERE FOLIO_INTERNO = 'V2'"); },
+       "/|52.0637|1733303.0|2025-02-18|CLP|R"},
+  };
+  int iFolio = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Carga_Con_Folio(++iFolio, Linea(kCon_Dividendo_Anulacion));
+    ASSERT_EQ(Pago("V2"), "/|52.0637|1733302.0|2025-02-18|CLP|R");
+    c.escribe();
+    ASSERT_EQ(Pago("V2"), c.pago);
+    EXPECT_TRUE(Anula(QString::number(iFolio)));
+    EXPECT_EQ(Mensajes(), QStringList{kDejada});
+    EXPECT_EQ(Pago("V2"), c.pago);
+    EXPECT_EQ(Filas("KX_TES_EGRING_ADICIONALES", "FOLIO_REMESA = '" + QString::number(iFolio) + "'"), 0);
+    Ejecuta(
+        "UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, CODIGO_BANCO = '', "
+        "CUENTA_BANCO = '', MONEDA_MC_PAGADO = NULL, ORIGEN_PAGO = NULL WHERE FOLIO_INTERNO = 'V2'");
+  }
+}
+
+// A flow whose identity finds two rows is not unpaid: the annulment is refused and writes nothing.
+TEST_F(AnulacionRemesas, UnFlujoRepetidoDetieneLaAnulacion) {
+  Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
+  Ejecuta("INSERT INTO KX_TES_EGRING SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'");
+  const QStringList antes = Pagos();
+  EXPECT_FALSE(Anula("1"));
+  EXPECT_EQ(Mensajes(), QStringList{"No se anuló el registro\nNo se puede dejar impago el Folio 503-1 cupón 2 (flujo "
+                                    "VCTO V2 de la cartera CUI): su flujo identifica 2 registros de KX_TES_EGRING. "
+                                    "Avise al administrador del sistema."});
+  EXPECT_EQ(Pagos(), antes);
+  EXPECT_EQ(Registros(), 0);
+  EXPECT_EQ(Conceptos().size(), 3);
+  EXPECT_TRUE(anulacion.Buscar_Habilitado());
+  EXPECT_FALSE(dmBaseDatos->En_Transaccion());
 }
 
 // Folios of different lengths compare as numbers: 9 is earlier than 10.

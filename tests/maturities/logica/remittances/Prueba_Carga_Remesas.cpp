@@ -26,6 +26,8 @@ TEST_F(CargaRemesas, SoloSeguroEscribeDetalleYSeguroNegativo) {
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|"});
   EXPECT_EQ(Detalle(), QStringList{"001|1|503|2|2025-02-18"});
   EXPECT_EQ(Conceptos(), QStringList{"SEGURO|-1.5693|-52245.0|1"});
+  EXPECT_EQ(Pagos_Detalle(), QStringList{"N|0.0|0.0"});
+  EXPECT_EQ(Pago("V2"), "/|0.0|0.0|NULL|NULL|NULL");
   EXPECT_EQ(Cabeceras(), QStringList{"001|REMESA|1"});
   EXPECT_EQ(Valor("SELECT USUARIO || '|' || NOMBRE_ARCHIVO || '|' || FECHA_HORA FROM KX_TES_EGRING_REMESAS"),
             sLogin_sistema + "|" + archivo + "|" + dFecha_Hora_Sesion.Texto_Almacen());
@@ -37,6 +39,9 @@ TEST_F(CargaRemesas, SoloSeguroEscribeDetalleYSeguroNegativo) {
 TEST_F(CargaRemesas, ConDividendoPagaElVencimientoConSusConceptos) {
   EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Finalizado);
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|2025-02-18|11.0|11.0|52.0637|1733302.0|"});
+  // Paid in pesos by a remittance, without an account; the detail keeps what the line paid.
+  EXPECT_EQ(Pago("V2"), "/|52.0637|1733302.0|2025-02-18|CLP|R");
+  EXPECT_EQ(Pagos_Detalle(), QStringList{"S|52.0637|1733302.0"});
   EXPECT_EQ(Conceptos(),
             (QStringList{"COMISION ADM|-0.2|-6658.0|1", "INTERESES|0.1176|3915.0|1", "SEGURO|2.1694|72224.0|1"}));
   // Each concept carries the instalment, the payment date and the load's time stamp.
@@ -109,6 +114,7 @@ TEST_F(CargaRemesas, SinFilaDeVencimientoLaCreaConvirtiendoElDiaHabil) {
             "NRO_CUPON = 3"),
       "001|1|I|CUI|CLP|2025-03-15 00:00:00.000|10.0|100.0|700.0|1000.0|110.0|4196500.0|0.0|BONO-A|"
       "2025-03-20 00:00:00.000|0.1|4000.0|1899-12-30 00:00:00.000|COMPRA|503|1|3");
+  EXPECT_EQ(Pago("1"), "/|0.1|4000.0|2025-03-20|CLP|R");
   EXPECT_EQ(Folio_Actual(), 2);
 
   // Without a value on Monday, a payment date before it converts the amount.
@@ -295,6 +301,44 @@ TEST_F(CargaRemesas, UnaCuotaEnOtraMonedaSeRechazaSinTocarElFlujo) {
   EXPECT_TRUE(e[0].contains("es en USD")) << e[0].toStdString();
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|"});
   EXPECT_EQ(Detalle(), QStringList{});
+}
+
+// The payment writer's own refusals are line errors that write nothing of the line: a peso amount
+// with decimals the peso does not have (on the flow there, or on the one the load would create),
+// and a flow whose identity finds two rows.
+TEST_F(CargaRemesas, LoQueElEscritorRechazaEsUnErrorDeLaLinea) {
+  const QString m1 = "Carga Archivo Remesas (Codigo Externo: M1) | Dividendo ";
+  const QString decimales = "no se pagó en CLP: el monto MC 4000.5 tiene más decimales que los de su moneda (CLP)";
+  const struct {
+    const char* nombre;
+    QString linea;
+    QString prepara;
+    QString error;
+  } casos[] = {
+      {"decimales en el flujo",
+       Linea("0;0;4000.5;0.1;0;0;0;0;0;0;0;0"),
+       {},
+       m1 + "2 del mutuo M1 (folio: 503-1) " + decimales},
+      {"decimales en el flujo nuevo",
+       Linea("0;0;4000.5;0.1;0;0;0;0;0;0;0;0", "3", "M1", "14/03/2025", "14/03/2025"),
+       {},
+       m1 + "3 del mutuo M1 (folio: 503-1) " + decimales},
+      {"flujo repetido", Linea(kCon_Dividendo),
+       "INSERT INTO KX_TES_EGRING SELECT * FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V2'",
+       m1 + "2 del mutuo M1 (folio: 503-1) identifica 2 registros de KX_TES_EGRING: avise al administrador del "
+            "sistema"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.prepara.isEmpty()) Ejecuta(c.prepara);
+    const QStringList antes = Filas_Clave("503");
+    EXPECT_EQ(Carga({c.linea}), TResultado_Carga_Remesas::Con_Errores);
+    EXPECT_EQ(Errores(), QStringList{c.error});
+    EXPECT_EQ(Filas_Clave("503"), antes);
+    EXPECT_EQ(Folio_Actual(), 1);
+    EXPECT_EQ(Detalle(), QStringList{});
+    EXPECT_EQ(Conceptos(), QStringList{});
+  }
 }
 
 // The loan's table is built once per load for the same item inputs and valuation date.

@@ -1008,8 +1008,9 @@ TEST_F(PruebaLiquidaciones, UnaRemesaPosteriorConservaSuPagoAlAnular) {
         {"INSERT INTO KX_TES_EGRING_REMESAS (EMPRESA, TRANSACCION, FOLIO_INTERNO, FECHA_HORA) VALUES ('001', "
          "'REMESA', '" +
              sFolio + "', '2099-01-01 00:00:00.000')",
-         "INSERT INTO KX_TES_EGRING_REMESAS_DET VALUES ('001', 'REMESA', '" + sFolio + "', 'COMPRA', 501, 1, 1, '" +
-             F(2025, 3, 25) + "', 'S')",
+         "INSERT INTO KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_OMD, "
+         "FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO) VALUES ('001', 'REMESA', '" +
+             sFolio + "', 'COMPRA', 501, 1, 1, '" + F(2025, 3, 25) + "', 'S')",
          "UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 25) +
              "', MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO = 999 WHERE FOLIO_INTERNO = 'V1'"});
     const std::vector<TFila_Liquidacion> vista = Selecciona(false);
@@ -1038,7 +1039,9 @@ TEST_F(PruebaLiquidaciones, UnaRemesaPosteriorConservaSuPagoAlAnular) {
   ASSERT_TRUE(Liquida({"V1"}, d20));
   ASSERT_TRUE(Graba_Liquidaciones(kPid, 4242, "T").Completa()) << Mensajes().join("|").toStdString();
   Ejecuta(
-      "INSERT INTO KX_TES_EGRING_REMESAS_DET SELECT EMPRESA, TRANSACCION, '9', TRANSACCION_OMD, "
+      "INSERT INTO KX_TES_EGRING_REMESAS_DET (EMPRESA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_OMD, "
+      "FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO) SELECT EMPRESA, TRANSACCION, '9', "
+      "TRANSACCION_OMD, "
       "FOLIO_INTERNO_OMD, ITEM_OMD, NUMERO_CUPON, FECHA_PAGO, PAGA_DIVIDENDO FROM KX_TES_EGRING_REMESAS_DET "
       "WHERE FOLIO_INTERNO = '1'");
   Ejecuta(
