@@ -180,7 +180,8 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
       Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
       return true;
     }
-    Fila.fMonto_UM_Pagado = fUM;
+    // The UM's currency cannot hold more than its rule's decimals, as the MC made from a UM.
+    Fila.fMonto_UM_Pagado = Redondea_Moneda_Mem(Moneda_UM().trimmed(), fUM, Fila.dFecha_Pago.Solo_Fecha());
   }
   // Typed for this account and date.
   Sella(TOrigen_Pagado::Tecleado);
