@@ -334,6 +334,44 @@ TEST_F(CamposMonto, DetalleLiquidacionReabiertoSinCambiosGuardaLoMostrado) {
   }
 }
 
+// "Detalle Pago" reopened on a typed MC (3,804,567 pesos for a UF flow on a day of UF 38,000) and
+// tabbed through untouched to "&Grabar", with and without "MOVTO_CAJA": it gives back the figures
+// it shows, never an MC made again from the UM at the day's UF (3,800,000, or 3,804,568 from the
+// UM rounded to the UF's four decimals).
+TEST_F(CamposMonto, DetallePagoReabiertoSinCambiosGuardaLoMostrado) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)");
+  for (bool bMovto_Caja : {true, false}) {
+    SCOPED_TRACE(bMovto_Caja ? "MOVTO_CAJA" : "sin MOVTO_CAJA");
+    TEditor_Pago editor(Fila_Pago("UF", true), bMovto_Caja, TFecha::Desde(2025, 3, 31));
+    {
+      TFrmDetallePago d(editor);
+      Teclea_Y_Graba(d, d.wwDBEdit2, d.BTN_Grabar, {"3804567", false, {}, {}});
+      ASSERT_EQ(d.result(), mrOk) << Mensajes().join("; ").toStdString();
+    }
+    const TFila_Pago tecleada = editor.Fila;
+    ASSERT_EQ(tecleada.fMonto_MC_Pagado, 3804567);
+    EXPECT_EQ(tecleada.fMonto_UM_Pagado, bMovto_Caja ? 100 : 100.1202);
+    TEditor_Pago reabierto(tecleada, bMovto_Caja, TFecha::Desde(2025, 3, 31));
+    TFrmDetallePago d(reabierto);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.EdBanco->setFocus();
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(d.EdCuenta), static_cast<QWidget*>(d.DBDateEdit1->lineEdit()),
+                       static_cast<QWidget*>(d.wwDBEdit1), static_cast<QWidget*>(d.wwDBEdit2)}) {
+      w->setFocus();
+      QApplication::processEvents();
+    }
+    QTest::mouseClick(d.BTN_Grabar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(d.result(), mrOk);
+    EXPECT_EQ(reabierto.Fila.fMonto_UM_Pagado, tecleada.fMonto_UM_Pagado);
+    EXPECT_EQ(reabierto.Fila.fMonto_MC_Pagado, tecleada.fMonto_MC_Pagado);
+    EXPECT_EQ(reabierto.Fila.dFecha_Pago, tecleada.dFecha_Pago);
+    EXPECT_EQ(Mensajes(), QStringList{});
+  }
+}
+
 // "Detalle Pago" of a dollar flow paid into the peso account, under "MOVTO_CAJA": an account
 // search that finds nothing keeps the row's account and its pesos, so after the next field's exit
 // "Valor Pago MC" still takes no centavos and "3974,71" is refused on "&Grabar", naming the field;
