@@ -5,11 +5,11 @@
 #include "DM_Ayuda_Custodios.h"
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
+#include "Escritor_Pago.h"
 #include "Exporta_Datos.h"
 #include "Formato.h"
-#include "Lector_Numero.h"
 #include "Mensajes.h"
-#include "Redondeo.h"
+#include "Monto_Moneda.h"
 #include "Valores.h"
 
 const QString TCompromisos_Ctas::kCaption = QStringLiteral("Compromiso Cuentas por Pagar / Cobrar");
@@ -137,18 +137,8 @@ bool TCompromisos_Ctas::Valida_Cabecera() {
 }
 
 QString Motivo_Monto_Compromiso(int iLinea, double fMonto, const QString& sMoneda, TFecha dFecha) {
-  const QString sCodigo = sMoneda.trimmed();
-  const int iDecimales = Decimales_Campo_Moneda(sCodigo, dFecha);
-  if (iDecimales < 0) return {};
-  const QString sMascara = Mascara_Con_Decimales(TCompromisos_Ctas::kMascara_Monto, iDecimales);
-  const QString sMonto = Muestra_Numero_Edicion(fMonto, TCompromisos_Ctas::kMascara_Monto);
-  const TLectura_Numero l = Lee_Numero_Mascara(sMonto, sMascara);
-  if (l.bOk) return {};
-  const QString sAviso = Aviso_Edicion(sMonto, sMascara);
-  return QStringLiteral("¡Valor Ingresado No es válido!\nLínea ") + QString::number(iLinea) +
-         QStringLiteral(", Monto: \"") + sMonto + QStringLiteral("\"\n") + (sAviso.isEmpty() ? l.sError : sAviso) +
-         QStringLiteral("\nLa moneda ") + sCodigo + QStringLiteral(" admite ") + QString::number(iDecimales) +
-         (iDecimales == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."));
+  return Motivo_Monto_Moneda(QStringLiteral("Línea ") + QString::number(iLinea) + QStringLiteral(", Monto"), fMonto,
+                             TCompromisos_Ctas::kMascara_Monto, sMoneda, dFecha);
 }
 
 bool TCompromisos_Ctas::Valida_Lineas() {
@@ -299,13 +289,24 @@ bool TCompromisos_Ctas::Graba_Flujos_Compromiso(const QString& sTransaccion_Fluj
     };
     TQuery q;
     q.SQL.Add(QStringLiteral(
-        "INSERT INTO KX_TES_EGRING(empresa,transaccion,folio_interno,tipo_movimiento,cartera,moneda_cartera,fecha_mov,"
-        "fecha_pago,monto_um_movimiento,monto_mc_movimiento,monto_um_pagado,monto_mc_pagado,Intereses_UM,"
-        "Amortizacion_UM,Saldo_Insoluto,Valor_Nominal,Nemotecnico,Codigo_Banco,Cuenta_Banco)"));
-    q.SQL.Add(QStringLiteral(
-        "VALUES (:empresa, :transaccion, :folio_interno, :tipo_movimiento, :cartera, :moneda_cartera, :fecha_mov,"
-        " :fecha_pago, :monto, :monto, 0, 0, 0, 0, 0, 0, '', :Codigo_Banco, :Cuenta_Banco)"));
+                  "INSERT INTO KX_TES_EGRING(empresa,transaccion,folio_interno,tipo_movimiento,cartera,moneda_cartera,"
+                  "fecha_mov,fecha_pago,monto_um_movimiento,monto_mc_movimiento,monto_um_pagado,monto_mc_pagado,"
+                  "Intereses_UM,Amortizacion_UM,Saldo_Insoluto,Valor_Nominal,Nemotecnico,Codigo_Banco,Cuenta_Banco, ") +
+              Columnas_Insercion_Pago() + QStringLiteral(")"));
+    q.SQL.Add(QStringLiteral("VALUES (:empresa, :transaccion, :folio_interno, :tipo_movimiento, :cartera, "
+                             ":moneda_cartera, :fecha_mov, :fecha_pago, :monto, :monto, :monto_um_pagado, "
+                             ":monto_mc_pagado, 0, 0, 0, 0, '', :Codigo_Banco, :Cuenta_Banco, ") +
+              Valores_Insercion_Pago() + QStringLiteral(")"));
+    const QString sMoneda = Texto(QStringLiteral("Moneda")).trimmed();
     for (const TFlujo& f : flujos) {
+      // Inserted unpaid: no paid amounts, so neither their currency nor their writer.
+      TPago_Flujo p;
+      p.sEmpresa = sEmpresa;
+      p.sMoneda_UM = p.sMoneda_Flujo = sMoneda;
+      p.dFecha_Mov = p.dFecha_Pago = f.fecha;
+      p.sBanco = f.banco.trimmed();
+      p.sCuenta = f.cuenta.trimmed();
+      Sella_Pagado(p, TOrigen_Pagado::Propio, sMoneda);
       q.ParamByName(QStringLiteral("empresa")).AsString(sEmpresa);
       q.ParamByName(QStringLiteral("transaccion")).AsString(sTran);
       q.ParamByName(QStringLiteral("folio_interno")).AsString(Folio());
@@ -316,8 +317,11 @@ bool TCompromisos_Ctas::Graba_Flujos_Compromiso(const QString& sTransaccion_Fluj
       q.ParamByName(QStringLiteral("fecha_mov")).AsDateTime(f.fecha);
       q.ParamByName(QStringLiteral("fecha_pago")).AsDateTime(f.fecha);
       q.ParamByName(QStringLiteral("monto")).AsFloat(l.fMonto);
+      q.ParamByName(QStringLiteral("monto_um_pagado")).AsFloat(p.fUM);
+      q.ParamByName(QStringLiteral("monto_mc_pagado")).AsFloat(p.fMC);
       q.ParamByName(QStringLiteral("Codigo_Banco")).AsString(Texto_No_Nulo(f.banco.trimmed()));
       q.ParamByName(QStringLiteral("Cuenta_Banco")).AsString(Texto_No_Nulo(f.cuenta.trimmed()));
+      Liga_Insercion_Pago(q, p, TAutor_Pago::Movimiento);
       q.ExecSQL();
     }
   } catch (const EErrorBaseDatos& e) {

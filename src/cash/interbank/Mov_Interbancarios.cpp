@@ -7,10 +7,12 @@
 #include "Error_Base_Datos.h"
 #include "Formato.h"
 #include "Mensajes.h"
+#include "Monto_Moneda.h"
 #include "Valores.h"
 
 const QString kCaption_Mov_Interban = QStringLiteral("Ingreso Movimientos Interbancarios");
 const QString TMov_Interbancarios::kCaption = QStringLiteral("Movimientos Intebancarios");
+const QString TMov_Interbancarios::kMascara_Monto = QStringLiteral("#,###,###,###,###,###.####");
 
 namespace {
 const QString kTipo_Cuenta = QStringLiteral("BCO");
@@ -69,6 +71,11 @@ bool Valida_Mov_Interban(const TLinea_Interban& l) {
   if (Vacio(l.sNro_Carta)) return Falla(QStringLiteral("Debe ingresar Nro. Carta."));
   if (Vacio(l.sNota)) return Falla(QStringLiteral("Debe ingresar Nota."));
   return true;
+}
+
+QString Motivo_Monto_Interban(int iLinea, const TLinea_Interban& l, TFecha dFecha) {
+  return Motivo_Monto_Moneda(QStringLiteral("Línea ") + QString::number(iLinea) + QStringLiteral(", Monto"),
+                             l.fMonto_Origen, TMov_Interbancarios::kMascara_Monto, l.sMoneda_Origen, dFecha);
 }
 
 void Cambia_Banco_Origen(TLinea_Interban& l, const QString& sBanco) {
@@ -195,6 +202,16 @@ bool TMov_Interbancarios::Valida_Cabecera() {
   return true;
 }
 
+bool TMov_Interbancarios::Valida_Lineas() {
+  for (int i = 0; i < T_Detalle.RecordCount(); ++i) {
+    const QString sMotivo = Motivo_Monto_Interban(i + 1, Linea(i), Fecha());
+    if (sMotivo.isEmpty()) continue;
+    Mensaje_Opciones(sMotivo, sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    return false;
+  }
+  return true;
+}
+
 TLinea_Interban TMov_Interbancarios::Linea(int iFila) const {
   TLinea_Interban l;
   if (iFila < 0 || iFila >= T_Detalle.RecordCount()) return l;
@@ -239,6 +256,7 @@ void TMov_Interbancarios::Escribe_Linea(int iFila, const TLinea_Interban& l) {
 bool TMov_Interbancarios::Edita_Linea(int iFila, bool bNueva) {
   TPedido_Mov_Interban p;
   if (!bNueva) p.Linea = Linea(iFila);
+  p.iLinea = (bNueva ? T_Detalle.RecordCount() : iFila) + 1;
   p.dFecha = Fecha();
   if (Dialogos().Ejecutar_Formulario(p) != mrOk || !p.bResult) return false;
   if (bNueva) {

@@ -31,6 +31,7 @@ struct TPedido_Mov_Interban final : TPedido_Formulario {
   static constexpr const char* kTipo = "Mov_Interban";
   QString Tipo() const override { return QLatin1String(kTipo); }
   TLinea_Interban Linea;
+  int iLinea = 1;  // the line's number (from 1), for its boxes
   TFecha dFecha;
   bool bResult = false;
 };
@@ -40,6 +41,10 @@ extern const QString kCaption_Mov_Interban;
 
 // "&Aceptar": the nine checks in order; the first failing one shows its box (false).
 bool Valida_Mov_Interban(const TLinea_Interban& l);
+// The box for a line whose origin amount (the destination's too) has more decimals than the
+// origin currency's rule on the date (an amount typed before the account, or reopened
+// untouched), naming the line; empty when the currency holds it or has no rule.
+QString Motivo_Monto_Interban(int iLinea, const TLinea_Interban& l, TFecha dFecha);
 // The dialog's look-ups; true when a value was chosen (the line then holds it).
 bool Busca_Banco_Origen(TLinea_Interban& l, TFecha dFecha);
 bool Busca_Cuenta_Origen(TLinea_Interban& l, TFecha dFecha);
@@ -57,6 +62,8 @@ void Lee_Carteras_Empresa(TTablaMemoria& lista);
 class TMov_Interbancarios final : public TCabecera_Lineas {
  public:
   static const QString kCaption;  // "Movimientos Intebancarios"
+  // The picture of the line's amounts; the origin currency takes its own decimals from it.
+  static const QString kMascara_Monto;
   TMov_Interbancarios();
 
   // The portfolio list of the header: every portfolio of every company.
@@ -84,6 +91,8 @@ class TMov_Interbancarios final : public TCabecera_Lineas {
   QString Foco_Inicial() const override { return QStringLiteral("Combo_Cartera"); }
   QString Foco_Cancela() const override { return QStringLiteral("Combo_Cartera"); }
   bool Valida_Cabecera() override;
+  // Each line's amount has at most its currency's decimals on the header's date.
+  bool Valida_Lineas() override;
   bool Edita_Linea(int iFila, bool bNueva) override;
   bool Borra_Movimiento(TFallas_Grabacion& fallas) override;
   bool Inserta_Lineas(TFallas_Grabacion& fallas) override;

@@ -5,11 +5,13 @@
 #include "DM_Global_Var.h"
 #include "Lector_Numero.h"
 #include "Mensajes.h"
+#include "Monto_Moneda.h"
 #include "Movimiento_Tesoreria.h"
 
 namespace {
 const QString kCaption_Linea = QStringLiteral("Ingreso de Detalle de Cuentas");
 const QString kTipo_Cuenta = QStringLiteral("BCO");
+const QString kMascara_Monto = QStringLiteral("###,###,###,###,###,###.####");
 
 QString Texto_Fila(TTablaMemoria& t, int fila, const char* campo) {
   return t.Celda(fila, t.Indice_Campo(QLatin1String(campo))).AsString();
@@ -48,6 +50,10 @@ bool Valida_Detalle_Cuenta(const TPedido_Detalle_Cuenta& p, const QString& sBanc
     }
   }
   return true;
+}
+
+QString Motivo_Monto_Cuenta(const QString& sCampo, double fMonto, const QString& sMoneda, TFecha dFecha) {
+  return Motivo_Monto_Moneda(sCampo, fMonto, kMascara_Monto, sMoneda, dFecha);
 }
 
 bool Busca_Banco_Detalle(const TPedido_Detalle_Cuenta& p, QString& sBanco) {

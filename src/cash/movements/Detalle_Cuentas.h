@@ -32,6 +32,10 @@ struct TPedido_Detalle_Cuenta final : TPedido_Formulario {
 // check shows its box and the dialog stays open (false).
 bool Valida_Detalle_Cuenta(const TPedido_Detalle_Cuenta& p, const QString& sBanco, const QString& sCta_Cte,
                            double fMonto);
+// The box for a line's amount with more decimals than the movement currency's rule on the
+// movement's date (typed under another currency, or reopened untouched), naming the field as
+// sCampo; empty when the currency holds it or has no rule.
+QString Motivo_Monto_Cuenta(const QString& sCampo, double fMonto, const QString& sMoneda, TFecha dFecha);
 // The line dialog's bank and account searches; true with the chosen code in the text.
 bool Busca_Banco_Detalle(const TPedido_Detalle_Cuenta& p, QString& sBanco);
 bool Busca_Cuenta_Detalle(const TPedido_Detalle_Cuenta& p, const QString& sBanco, QString& sCta_Cte);

@@ -16,7 +16,9 @@
 #include "DM_Codigos_Generales.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
+#include "Detalle_Cuentas.h"
 #include "Empresas_Permitidas.h"
+#include "Escritor_Pago.h"
 #include "Folios.h"
 #include "Formato_Numero.h"
 #include "Mensajes.h"
@@ -284,7 +286,7 @@ void TMovimiento_Tesoreria::Modifica() {
 
 bool TMovimiento_Tesoreria::Confirma() {
   if (!En_Edicion()) return false;
-  if (!Valida_Movimiento() || !Graba_Movimiento()) return false;
+  if (!Valida_Movimiento() || !Valida_Cuentas() || !Graba_Movimiento()) return false;
   Controles.bCampos = false;
   Controles.bObliga_Omd = false;
   Controles.bEnlace = false;
@@ -368,6 +370,23 @@ bool TMovimiento_Tesoreria::Valida_Movimiento() {
     if (!existe) falla(QStringLiteral("¡ Datos de OMD( asociado a Mov.Extraordinario) No Son Válidos !"));
   }
   return ok;
+}
+
+bool TMovimiento_Tesoreria::Valida_Cuentas() {
+  TTablaMemoria& c = T_Det_Ctas;
+  const auto texto = [&c](int fila, const char* campo) {
+    return c.Celda(fila, c.Indice_Campo(QLatin1String(campo))).AsString().trimmed();
+  };
+  for (int fila = 0; fila < c.RecordCount(); ++fila) {
+    const QString sMotivo = Motivo_Monto_Cuenta(QStringLiteral("Cuenta ") + texto(fila, "Banco") + QStringLiteral(" ") +
+                                                    texto(fila, "Cta_Cte") + QStringLiteral(", Monto"),
+                                                c.Celda(fila, c.Indice_Campo(QStringLiteral("Monto"))).AsFloat(),
+                                                Texto(QStringLiteral("Moneda_Movimiento")), Fecha_Movimiento());
+    if (sMotivo.isEmpty()) continue;
+    Mensaje(sMotivo, pcTitulo_Errores);
+    return false;
+  }
+  return true;
 }
 
 bool TMovimiento_Tesoreria::Graba_Movimiento() {
@@ -490,23 +509,34 @@ bool TMovimiento_Tesoreria::Graba_Movimiento() {
     if (!Ejecuta_Paso(q, QStringLiteral("Error al Insertar Registro en Tabla KX_TES_TRANSACC"), cajas)) return false;
   }
   if (!sPreimpreso.isEmpty()) {
-    // The confirmed movement's cash flow, recorded as already paid on its date.
+    // The confirmed movement's cash flow, recorded as already paid on its date: its own amounts,
+    // in its currency.
+    TPago_Flujo p;
+    p.sEmpresa = sEmp;
+    p.sMoneda_UM = p.sMoneda_Flujo = sMoneda_Cartera.trimmed();
+    p.dFecha_Mov = p.dFecha_Pago = dFecha;
+    p.fUM = p.fMC = fMonto;
+    Sella_Pagado(p, TOrigen_Pagado::Propio, p.sMoneda_Flujo);
     TQuery q;
     q.SQL.Add(QStringLiteral("INSERT INTO KX_TES_EGRING (empresa, transaccion, folio_interno, tipo_movimiento,"));
     q.SQL.Add(QStringLiteral("  cartera, moneda_cartera, monto_um_movimiento, monto_mc_movimiento, monto_um_pagado,"));
     q.SQL.Add(QStringLiteral("  monto_mc_pagado, fecha_mov, fecha_pago, fecha_Emision_pago, Nemotecnico,"));
-    q.SQL.Add(QStringLiteral("  Intereses_UM, Amortizacion_UM, Saldo_Insoluto, Valor_Nominal)"));
+    q.SQL.Add(QStringLiteral("  Intereses_UM, Amortizacion_UM, Saldo_Insoluto, Valor_Nominal, ") +
+              Columnas_Insercion_Pago() + QStringLiteral(")"));
     q.SQL.Add(QStringLiteral("VALUES (:empresa, :transaccion, :folio_interno, :tipo_movimiento,"));
     q.SQL.Add(
-        QStringLiteral("  :cartera, :moneda_cartera, :monto, :monto, :monto, :monto, :fecha, :fecha, :fecha, '',"));
-    q.SQL.Add(QStringLiteral("  0, 0, 0, 0)"));
+        QStringLiteral("  :cartera, :moneda_cartera, :monto, :monto, :monto_um_pagado, :monto_mc_pagado, :fecha,"));
+    q.SQL.Add(QStringLiteral("  :fecha, :fecha, '', 0, 0, 0, 0, ") + Valores_Insercion_Pago() + QStringLiteral(")"));
     Liga_Clave(q, sEmp, sTran, sFolio);
     q.ParamByName(QStringLiteral("tipo_movimiento"))
         .AsString(No_Nulo(Texto(QStringLiteral("Tipo_Movimiento")).trimmed()));
     q.ParamByName(QStringLiteral("cartera")).AsString(No_Nulo(Texto(QStringLiteral("cartera")).trimmed()));
     q.ParamByName(QStringLiteral("moneda_cartera")).AsString(No_Nulo(sMoneda_Cartera.trimmed()));
     q.ParamByName(QStringLiteral("monto")).AsFloat(fMonto);
+    q.ParamByName(QStringLiteral("monto_um_pagado")).AsFloat(p.fUM);
+    q.ParamByName(QStringLiteral("monto_mc_pagado")).AsFloat(p.fMC);
     q.ParamByName(QStringLiteral("fecha")).AsDateTime(dFecha);
+    Liga_Insercion_Pago(q, p, TAutor_Pago::Movimiento);
     if (!Ejecuta_Paso(q, QString(), cajas)) return false;
   }
   if (!T_Datos_Adic.IsEmpty()) {

@@ -122,6 +122,10 @@ class TMovimiento_Tesoreria {
   bool Puede_Cerrar();
 
   bool Valida_Movimiento();
+  // The account lines' amounts have at most the movement currency's decimals on its date (a line
+  // typed under another currency is refused, never stored as what its grid shows); false after
+  // the box naming the first line that does not.
+  bool Valida_Cuentas();
   bool Graba_Movimiento();
 
  private:

@@ -124,10 +124,18 @@ void TEditor_Pago::Cambia_Cuenta() {
 }
 
 bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
+  const TFecha dAnterior = Fila.dFecha_Pago;
   Fila.dFecha_Pago = bLegible ? dFecha : Fecha_Nula;
   if (!Fila.dFecha_Pago.Es_Nula() && Fila.dFecha_Pago < Fila.dFecha_Mov.Solo_Fecha()) {
     Aviso(QStringLiteral("Fecha de Pago no debe ser Menor a Fecha de Mov./Vcto."), QStringLiteral("ERROR"));
     return false;
+  }
+  // The day left as it was, with amounts that hold for it, changes nothing: the dialog takes back
+  // what it shows (a typed MC too). A stale row is made again.
+  if (!Fila.dFecha_Pago.Es_Nula() && !dAnterior.Es_Nula() && Fila.dFecha_Pago.Solo_Fecha() == dAnterior.Solo_Fecha() &&
+      Vigente()) {
+    Fila.dFecha_Pago = dAnterior;
+    return true;
   }
   if (Fila.dFecha_Pago.Es_Nula()) {
     Fila.fMonto_UM_Pagado = 0;
@@ -142,6 +150,7 @@ bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
 }
 
 bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
+  const double fAnterior = Fila.fMonto_UM_Pagado;
   Fila.fMonto_UM_Pagado = fMonto;
   if (fMonto == 0) {
     Fila.dFecha_Pago = Fecha_Nula;
@@ -154,12 +163,15 @@ bool TEditor_Pago::Sale_Monto_UM(double fMonto) {
     Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
     return true;
   }
+  // Left as it was, with amounts that hold: nothing is made again.
+  if (fMonto == fAnterior && Vigente()) return true;
   if (!Calcula_MC()) return true;
   Marca();
   return true;
 }
 
 bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
+  const double fAnterior = Fila.fMonto_MC_Pagado;
   Fila.fMonto_MC_Pagado = fMonto;
   if (fMonto == 0) {
     Fila.dFecha_Pago = Fecha_Nula;
@@ -172,6 +184,8 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
     Aviso(QStringLiteral("Debe Ingresar Fecha de Pago Válida"), QStringLiteral("Ingreso de datos"));
     return true;
   }
+  // Left as it was, with amounts that hold: the UM is not made again from it.
+  if (fMonto == fAnterior && Vigente()) return true;
   // The typed MC is in the flow's MC currency: the identity when it is the UM's.
   if (!bMovto_Caja_) {
     QString sTitulo, sMensaje;
@@ -180,7 +194,8 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
       Mensaje_Opciones(sMensaje, sTitulo, TTipoDialogo::Error, {TBoton::Aceptar});
       return true;
     }
-    Fila.fMonto_UM_Pagado = fUM;
+    // The UM's currency cannot hold more than its rule's decimals, as the MC made from a UM.
+    Fila.fMonto_UM_Pagado = Redondea_Moneda_Mem(Moneda_UM().trimmed(), fUM, Fila.dFecha_Pago.Solo_Fecha());
   }
   // Typed for this account and date.
   Sella(TOrigen_Pagado::Tecleado);

@@ -21,7 +21,8 @@ class TEditor_Pago {
   // The proposals of the opening.
   void Abre();
   // Field exits. The payment date comes as read (bLegible false: it could not be read). A false
-  // answer leaves the focus in the field.
+  // answer leaves the focus in the field. A date or amount left as the row holds it, while the
+  // row's amounts hold for its date and account, makes nothing again.
   bool Sale_Fecha(TFecha dFecha, bool bLegible = true);
   bool Sale_Monto_UM(double fMonto);
   bool Sale_Monto_MC(double fMonto);

@@ -1093,6 +1093,7 @@ void TPago_Liquidacion::Abre() {
 }
 
 void TPago_Liquidacion::Sale_Monto_UM(double f) {
+  if (f == fila_.fMonto_Um_Pagado) return;
   fila_.fMonto_Um_Pagado = f;
   const QString sMoneda = Moneda_Cuenta();
   if (fila_.fTC_Pagado == 0) fila_.fTC_Pagado = Tasa_Propuesta(sMoneda);
@@ -1100,12 +1101,14 @@ void TPago_Liquidacion::Sale_Monto_UM(double f) {
 }
 
 void TPago_Liquidacion::Sale_Tipo_Cambio(double f) {
+  if (f == fila_.fTC_Pagado) return;
   fila_.fTC_Pagado = f;
   fila_.fMonto_Mc_Pagado =
       fila_.fMonto_Um_Pagado == 0 ? 0 : Redondea_Moneda_Mem(Moneda_Cuenta(), fila_.fMonto_Um_Pagado * f, det_.dFecha);
 }
 
 void TPago_Liquidacion::Sale_Monto_MC(double f) {
+  if (f == fila_.fMonto_Mc_Pagado) return;
   fila_.fMonto_Mc_Pagado = f;
   if (f == 0) {
     fila_.fMonto_Um_Pagado = 0;

@@ -152,6 +152,8 @@ class TPago_Liquidacion {
  public:
   TPago_Liquidacion(TDetalle_Liquidacion& fila, const TLiquidacion_Det& det) : fila_(fila), det_(det) {}
   void Abre();
+  // Field exits: each makes the others from the value typed. A field left with the value it
+  // holds (untouched) changes nothing: accepting the dialog so stores what it shows.
   void Sale_Monto_UM(double f);
   void Sale_Tipo_Cambio(double f);
   void Sale_Monto_MC(double f);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -291,6 +292,113 @@ TEST_F(CamposMonto, MontoEnfocadoSinSeparadorDeMiles) {
     ASSERT_TRUE(c.campo->hasFocus());
     EXPECT_FALSE(c.campo->text().contains(QLatin1Char('.'))) << c.campo->text().toStdString();
   }
+}
+
+// "Detalle Pago Liquidacion" reopened on a typed MC and accepted untouched, the focus where it
+// opens (the UM field): by Enter, by the mouse on "&Grabar", or after tabbing through every field.
+// It gives back the figures it shows, never an MC made again from the UM rounded to the UF's
+// four decimals (3,804,567 back as 3,804,568).
+TEST_F(CamposMonto, DetalleLiquidacionReabiertoSinCambiosGuardaLoMostrado) {
+  const TLiquidacion_Det det = Liquidacion();
+  TDetalle_Liquidacion tecleada = Fila_Liquidacion();
+  {
+    TFrmDetallePagoLiquidacion d(tecleada, det);
+    Teclea_Y_Graba(d, d.Ed_Monto_MC, d.Btn_Grabar, {"3804567", false, {}, {}});
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+  }
+  ASSERT_EQ(tecleada.fMonto_Mc_Pagado, 3804567);
+  EXPECT_DOUBLE_EQ(tecleada.fMonto_Um_Pagado, 100.1202);
+  enum class TSalida { Enter, Raton, Tabulando };
+  for (TSalida salida : {TSalida::Enter, TSalida::Raton, TSalida::Tabulando}) {
+    SCOPED_TRACE(static_cast<int>(salida));
+    TDetalle_Liquidacion fila = tecleada;
+    TFrmDetallePagoLiquidacion d(fila, det);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Ed_Monto_UM->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(d.Ed_Monto_UM->hasFocus());
+    if (salida == TSalida::Enter) {
+      QTest::keyClick(d.Ed_Monto_UM, Qt::Key_Return);
+    } else {
+      if (salida == TSalida::Tabulando)
+        for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::mouseClick(d.Btn_Grabar, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(fila.fMonto_Um_Pagado, tecleada.fMonto_Um_Pagado);
+    EXPECT_EQ(fila.fTC_Pagado, tecleada.fTC_Pagado);
+    EXPECT_EQ(fila.fMonto_Mc_Pagado, tecleada.fMonto_Mc_Pagado);
+    EXPECT_EQ(Mensajes(), QStringList{});
+  }
+}
+
+// "Detalle Pago" reopened on a typed MC (3,804,567 pesos for a UF flow on a day of UF 38,000) and
+// tabbed through untouched to "&Grabar", with and without "MOVTO_CAJA": it gives back the figures
+// it shows, never an MC made again from the UM at the day's UF (3,800,000, or 3,804,568 from the
+// UM rounded to the UF's four decimals).
+TEST_F(CamposMonto, DetallePagoReabiertoSinCambiosGuardaLoMostrado) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)");
+  for (bool bMovto_Caja : {true, false}) {
+    SCOPED_TRACE(bMovto_Caja ? "MOVTO_CAJA" : "sin MOVTO_CAJA");
+    TEditor_Pago editor(Fila_Pago("UF", true), bMovto_Caja, TFecha::Desde(2025, 3, 31));
+    {
+      TFrmDetallePago d(editor);
+      Teclea_Y_Graba(d, d.wwDBEdit2, d.BTN_Grabar, {"3804567", false, {}, {}});
+      ASSERT_EQ(d.result(), mrOk) << Mensajes().join("; ").toStdString();
+    }
+    const TFila_Pago tecleada = editor.Fila;
+    ASSERT_EQ(tecleada.fMonto_MC_Pagado, 3804567);
+    EXPECT_EQ(tecleada.fMonto_UM_Pagado, bMovto_Caja ? 100 : 100.1202);
+    TEditor_Pago reabierto(tecleada, bMovto_Caja, TFecha::Desde(2025, 3, 31));
+    TFrmDetallePago d(reabierto);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.EdBanco->setFocus();
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(d.EdCuenta), static_cast<QWidget*>(d.DBDateEdit1->lineEdit()),
+                       static_cast<QWidget*>(d.wwDBEdit1), static_cast<QWidget*>(d.wwDBEdit2)}) {
+      w->setFocus();
+      QApplication::processEvents();
+    }
+    QTest::mouseClick(d.BTN_Grabar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(d.result(), mrOk);
+    EXPECT_EQ(reabierto.Fila.fMonto_UM_Pagado, tecleada.fMonto_UM_Pagado);
+    EXPECT_EQ(reabierto.Fila.fMonto_MC_Pagado, tecleada.fMonto_MC_Pagado);
+    EXPECT_EQ(reabierto.Fila.dFecha_Pago, tecleada.dFecha_Pago);
+    EXPECT_EQ(Mensajes(), QStringList{});
+  }
+}
+
+// "Detalle Pago" of a dollar flow paid into the peso account, under "MOVTO_CAJA": an account
+// search that finds nothing keeps the row's account and its pesos, so after the next field's exit
+// "Valor Pago MC" still takes no centavos and "3974,71" is refused on "&Grabar", naming the field;
+// the dialog keeps the MC it had.
+TEST_F(CamposMonto, BusquedaDeCuentaSinResultadoNoDaCentavosALaCuentaEnPesos) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'USD', 'BC', 'CLP', 950, NULL)");
+  TFila_Pago f = Fila_Pago("USD", true);
+  f.sMoneda_Cartera = "USD";
+  f.fMonto_MC_Movimiento = f.fMonto_MC_Pagado = 95000;
+  Como_Leida(f);
+  TEditor_Pago editor(f, true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago d(editor);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QApplication::processEvents();
+  Mensajes();
+  d.EdCuentaBtn->click();  // the search is cancelled: no account chosen
+  Escribe_Caso(d.wwDBEdit1, {"100", false, {}, {}});
+  Escribe_Caso(d.wwDBEdit2, {"3974,71", false, {}, {}});
+  QTest::mouseClick(d.BTN_Grabar, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_NE(d.result(), mrOk);
+  const QStringList cajas = Mensajes();
+  ASSERT_EQ(cajas.size(), 1) << cajas.join("; ").toStdString();
+  EXPECT_TRUE(cajas[0].startsWith("¡Valor Ingresado No es válido!\nValor Pago MC: ")) << cajas[0].toStdString();
+  EXPECT_EQ(editor.Fila.sCuenta_Banco, "CTA-CLP");
+  EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 95000);
 }
 
 }  // namespace

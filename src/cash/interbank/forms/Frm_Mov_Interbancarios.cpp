@@ -26,8 +26,6 @@
 #include "Valores.h"
 
 namespace {
-const QString kMascara_Monto = QStringLiteral("#,###,###,###,###,###.####");
-
 QComboBox* Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista) {
   auto* combo = new QComboBox(padre);
   combo->setObjectName(sNombre);
@@ -140,7 +138,7 @@ TFrmMovInterbanDlg::TFrmMovInterbanDlg(TPedido_Mov_Interban& pedido, QWidget* pa
   Ed_Moneda_Mov_Ori = Campo(this, QStringLiteral("Ed_Moneda_Mov_Ori"));
   Ed_Moneda_Mov_Ori->setEnabled(false);
   fo->addRow(QStringLiteral("Moneda :"), Ed_Moneda_Mov_Ori);
-  Ed_Monto_Ori = Campo_Numero(this, QStringLiteral("Ed_Monto_Ori"), kMascara_Monto);
+  Ed_Monto_Ori = Campo_Numero(this, QStringLiteral("Ed_Monto_Ori"), TMov_Interbancarios::kMascara_Monto);
   fo->addRow(QStringLiteral("Monto :"), Ed_Monto_Ori);
   raiz->addWidget(origen);
   auto* destino = new QGroupBox(QStringLiteral("Destino"), this);
@@ -152,7 +150,7 @@ TFrmMovInterbanDlg::TFrmMovInterbanDlg(TPedido_Mov_Interban& pedido, QWidget* pa
   Ed_Moneda_Mov_Des = Campo(this, QStringLiteral("Ed_Moneda_Mov_Des"));
   Ed_Moneda_Mov_Des->setEnabled(false);
   fd->addRow(QStringLiteral("Moneda :"), Ed_Moneda_Mov_Des);
-  Ed_Monto_Des = Campo_Numero(this, QStringLiteral("Ed_Monto_Des"), kMascara_Monto);
+  Ed_Monto_Des = Campo_Numero(this, QStringLiteral("Ed_Monto_Des"), TMov_Interbancarios::kMascara_Monto);
   Ed_Monto_Des->setEnabled(false);
   fd->addRow(QStringLiteral("Monto :"), Ed_Monto_Des);
   Ed_Cartera_Des = Lista(this, QStringLiteral("Ed_Cartera_Des"), Lista_Carteras);
@@ -256,6 +254,13 @@ void TFrmMovInterbanDlg::accept() {
   Toma();
   Sale_Monto_Origen(l_, fMonto);
   Muestra();
+  // The amount the line held, untouched, may have more decimals than its account's currency.
+  if (const QString sMotivo = Motivo_Monto_Interban(p_.iLinea, l_, p_.dFecha); !sMotivo.isEmpty()) {
+    Mensaje_Opciones(sMotivo, kCaption_Mov_Interban, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+    Ed_Monto_Ori->setFocus();
+    Ed_Monto_Ori->selectAll();
+    return;
+  }
   // A failed check keeps the dialog open.
   if (!Valida_Mov_Interban(l_)) return;
   p_.Linea = l_;

@@ -18,6 +18,7 @@
 #include "Busqueda.h"
 #include "Campo_Numero.h"
 #include "Controles_Tesoreria.h"
+#include "Mensajes.h"
 #include "Movimiento_Tesoreria.h"
 #include "Redondeo.h"
 
@@ -221,6 +222,15 @@ void TFrmDetalleCtasDgl::mouseMoveEvent(QMouseEvent* evento) {
 void TFrmDetalleCtasDgl::accept() {
   double fMonto = 0;
   if (!Lee_Campo_Numero(Edit_Monto, QStringLiteral("Ingreso de Detalle Cuenta"), fMonto)) return;
+  // The amount the line held, untouched, may have more decimals than the movement's currency.
+  if (const QString sMotivo = Motivo_Monto_Cuenta(QStringLiteral("Monto"), fMonto, p_.sMoneda, p_.dFecha);
+      !sMotivo.isEmpty()) {
+    Mensaje_Opciones(sMotivo, QStringLiteral("Ingreso de Detalle Cuenta"), TTipoDialogo::Advertencia,
+                     {TBoton::Aceptar});
+    Edit_Monto->setFocus();
+    Edit_Monto->selectAll();
+    return;
+  }
   if (!Valida_Detalle_Cuenta(p_, Edit_Banco->text(), Edit_Cta_Cte->text(), fMonto)) return;
   p_.sBanco = Edit_Banco->text().trimmed();
   p_.sCta_Cte = Edit_Cta_Cte->text().trimmed();

@@ -115,6 +115,8 @@ TEST_F(Compromisos, GrabarEscribeElCompromisoYSusCuatroFlujos) {
                             "001|COMP|" + f + "|I|CUI|CLP|" + s + "|" + s + "|5000|5000|0|0|BCH|CH-CLP",
                         }))
         << c.dia;
+    // Inserted unpaid: no currency of a paid MC, no writer of a payment.
+    EXPECT_EQ(Filas("KX_TES_EGRING", "MONEDA_MC_PAGADO IS NULL AND ORIGEN_PAGO IS NULL"), 4);
   }
   EXPECT_EQ(Folio_Actual("COMP"), 23);
 }

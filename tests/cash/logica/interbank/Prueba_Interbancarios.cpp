@@ -191,6 +191,38 @@ TEST_F(Interbancarios, SinLineasNoTomaFolioYUnaGrabacionEscribeSusLineas) {
   EXPECT_EQ(Folio_Actual("INTER"), 11);
 }
 
+// A line whose amount its account's currency cannot hold (1234.5 from a peso account) is refused
+// by the save in a box naming the line, before any folio is taken, never stored as the 1235 its
+// grid shows; a dollar line keeps its cents; mended, the movement is saved as shown.
+TEST_F(Interbancarios, UnaLineaConDecimalesQueSuMonedaNoAdmiteSeRechaza) {
+  Ejecuta({"INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '" + F(2000, 1, 1) + "', 0, 'R')",
+           "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')"});
+  Descarga_Todas_Las_Tablas();
+  TLinea_Interban dolares = Linea_Valida("DOLARES");
+  dolares.sCta_Cte_Origen = "CH-USD";
+  dolares.sMoneda_Origen = dolares.sMoneda_Destino = "USD";
+  dolares.fMonto_Origen = 10.25;
+  TLinea_Interban pesos = Linea_Valida("PESOS");
+  pesos.fMonto_Origen = 1234.5;
+  auto m = Nuevo();
+  Ingresa(*m, {dolares, pesos});
+  Mensajes();
+  EXPECT_FALSE(m->Graba());
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, TMov_Interbancarios::kCaption);
+  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nLínea 2, Monto: \"1234.5\"\n"
+                                    "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."});
+  EXPECT_EQ(Lineas_Guardadas(), QStringList());
+  EXPECT_EQ(Folio_Actual("INTER"), 10);
+  EXPECT_EQ(m->Estado(), TEstado_Cabecera::Nueva);
+  pesos.fMonto_Origen = 1235;
+  m->Escribe_Linea(1, pesos);
+  ASSERT_TRUE(m->Graba()) << Mensajes().join("/").toStdString();
+  EXPECT_EQ(Filas_Texto("SELECT Nota, Moneda_Origen, Monto_Origen, Monto_Destino FROM KX_TES_TRAN_INTERBANC ORDER BY "
+                        "Nota"),
+            (QStringList{"DOLARES|USD|10.25|10.25", "PESOS|CLP|1235|1235"}));
+}
+
 TEST_F(Interbancarios, UnaLineaQueFallaNoDejaFilasYElFolioQuedaUsado) {
   Ejecuta(
       "CREATE TRIGGER falla_linea BEFORE INSERT ON KX_TES_TRAN_INTERBANC WHEN NEW.Nota = 'FALLA' "

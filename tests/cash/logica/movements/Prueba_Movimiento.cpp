@@ -240,6 +240,64 @@ TEST_F(Movimiento, GrabarConfirmadoEscribeLasCuatroTablas) {
   EXPECT_FALSE(m->Confirma());
 }
 
+// The flow a confirmed movement inserts already paid stores the currency its paid MC is in (the
+// flow's MONEDA_CARTERA, the portfolio's) and that a movement wrote it; an opening of zero, with
+// nothing paid, stores neither.
+TEST_F(Movimiento, ElFlujoConfirmadoGuardaLaMonedaYElAutorDeSuPago) {
+  const struct {
+    const char* nombre;
+    TEntrada_Movimiento entrada;
+    const char* esperado;  // moneda_cartera|monto_mc_pagado|MONEDA_MC_PAGADO|ORIGEN_PAGO
+  } casos[] = {
+      {"pesos", {}, "CLP|1500.5|CLP|M"},
+      {"cartera en dolares", {.sCartera = "DOL", .sMoneda = "USD"}, "USD|1500.5|USD|M"},
+      {"apertura en cero", {.sMotivo = "APERTURA", .fMonto = 0}, "CLP|0.0|NULL|NULL"},
+  };
+  Ejecuta(
+      "INSERT INTO KX_FIN_CARTERAS (Cod_Empresa, Cod_Cartera, Descripcion, Moneda_Cartera) VALUES ('001', 'DOL', "
+      "'DOLARES', 'USD')");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DELETE FROM KX_TES_TRANSACC", "DELETE FROM KX_TES_EGRING"});
+    auto m = Nuevo_Movimiento();
+    ASSERT_TRUE(Graba_Nuevo(*m, true, c.entrada)) << Mensajes().join("; ").toStdString();
+    EXPECT_EQ(Valor("SELECT moneda_cartera || '|' || monto_mc_pagado || '|' || COALESCE(MONEDA_MC_PAGADO, 'NULL') || "
+                    "'|' || COALESCE(ORIGEN_PAGO, 'NULL') FROM KX_TES_EGRING"),
+              c.esperado);
+    Mensajes();
+  }
+}
+
+// An account line typed while the movement was in dollars keeps its cents when the movement goes
+// to pesos, and the grid shows it rounded: the save refuses it in a box naming the account, and
+// nothing of the movement is written; mended to whole pesos it is saved as shown.
+TEST_F(Movimiento, UnaCuentaConDecimalesQueSuMonedaNoAdmiteSeRechaza) {
+  Ejecuta({"INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '" + F(2000, 1, 1) + "', 0, 'R')",
+           "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')"});
+  Descarga_Todas_Las_Tablas();
+  auto m = Nuevo_Movimiento();
+  Ingresa(*m, {.sMoneda = "USD", .fMonto = 2000});
+  Companeros(*m);
+  TTablaMemoria& c = m->T_Det_Ctas;
+  c.Asigna(0, c.Indice_Campo("Monto"), 1234.5);
+  c.Asigna(1, c.Indice_Campo("Monto"), 765.5);
+  m->Asigna("Moneda_Movimiento", "CLP");
+  dialogos->respuestas = {int(mrYes)};
+  EXPECT_FALSE(m->Confirma());
+  ASSERT_FALSE(dialogos->mensajes.isEmpty());
+  EXPECT_EQ(dialogos->Ultimo().titulo, kTitulo);
+  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nCuenta BCH CTA-1, Monto: \"1234.5\"\n"
+                                    "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."});
+  EXPECT_EQ(Filas("KX_TES_TRANSACC") + Filas("KX_TES_EGRING") + Filas("KX_TES_TRAN_DET_CTA"), 0);
+  EXPECT_EQ(m->Estado(), TEstado_Registro::Inserta);
+  c.Asigna(0, c.Indice_Campo("Monto"), 1235.0);
+  c.Asigna(1, c.Indice_Campo("Monto"), 765.0);
+  dialogos->respuestas = {int(mrYes)};
+  ASSERT_TRUE(m->Confirma()) << Mensajes().join("; ").toStdString();
+  EXPECT_EQ(Valor("SELECT group_concat(Cta_Cte || '=' || Monto, ';') FROM KX_TES_TRAN_DET_CTA"),
+            "CTA-1=1235.0;CTA-2=765.0");
+}
+
 TEST_F(Movimiento, SinConfirmarNoHayFlujoHastaConfirmarlo) {
   auto m = Nuevo_Movimiento();
   ASSERT_TRUE(Graba_Nuevo(*m, false, {.sObservacion = "  "}));

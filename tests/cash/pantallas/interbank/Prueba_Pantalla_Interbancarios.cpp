@@ -490,6 +490,37 @@ TEST_F(Pantalla_Interbancarios, ElMontoDestinoSigueAlOrigen) {
   Libera_Separadores_Regionales();
 }
 
+// The line dialog opened on a stored line whose amount its peso account cannot hold (1234,5, shown
+// "1.235"): "&Aceptar" untouched refuses it with the box naming the line and the focus in the
+// amount, never taking back the 1234,5 it does not show; typed in whole pesos it is accepted.
+TEST_F(Pantalla_Interbancarios, LineaReabiertaConDecimalesQueSuMonedaNoAdmiteSeRechaza) {
+  Ejecuta(
+      "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+      "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')");
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TPedido_Mov_Interban p;
+  p.dFecha = TFecha::Desde(2024, 3, 15);
+  p.iLinea = 2;
+  p.Linea = {"BCH", "CH-CLP", "CLP", 1234.5, "BST", "ST-CLP", "CLP", 1234.5, "RT", "C-15", "TRASPASO"};
+  TFrmMovInterbanDlg d(p);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QApplication::processEvents();
+  EXPECT_EQ(d.Ed_Monto_Ori->text(), "1.235");
+  Mensajes();
+  d.BTN_Aceptar->click();
+  EXPECT_FALSE(p.bResult);
+  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nLínea 2, Monto: \"1234,5\"\n"
+                                    "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."});
+  EXPECT_EQ(d.focusWidget(), d.Ed_Monto_Ori);
+  Escribe(&d, "Ed_Monto_Ori", "1235");
+  d.BTN_Aceptar->click();
+  EXPECT_TRUE(p.bResult);
+  EXPECT_EQ(p.Linea.fMonto_Origen, 1235);
+  EXPECT_EQ(Mensajes(), QStringList());
+  Libera_Separadores_Regionales();
+}
+
 // A commitment line typed before its currency takes the picture of four decimals; saved as a
 // peso commitment it is checked against the peso's decimals: "1,5" is refused in sight, never
 // stored as one and a half pesos; reopened untouched it shows the peso's picture but holds 1,5,

@@ -516,6 +516,80 @@ TEST_F(Pantalla_Movimiento, DetalleCuentaConLosDecimalesDeLaMoneda) {
   Libera_Separadores_Regionales();
 }
 
+// An account line typed while the movement was in dollars (1.234,5) and the movement then put in
+// pesos: its grid shows "1.235", the save refuses it in a box naming the account, and the line
+// dialog reopened untouched refuses it too, the focus in the amount; typed in whole pesos the
+// movement is saved with the amount its grid shows.
+TEST_F(Pantalla_Movimiento, DetalleCuentaConDecimalesQueSuMonedaNoAdmiteSeRechaza) {
+  Ejecuta(
+      {"INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
+       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
+       "VALUES ('USD', '2000-01-01 00:00:00.000', 2, 'R')"});
+  Fija_Separadores_Regionales({QLatin1Char(','), QLatin1Char('.')});
+  TfrmMovimiento* f = Abre();
+  Llena(f);
+  Escribe(f, "Combo_Moneda", "USD");
+  Escribe(f, "Edit_Monto", "2000");
+  // The line dialog's answer: the amount typed (empty: "&Aceptar" untouched), what it then said.
+  QString tecleado, celda;
+  QStringList cajas;
+  bool foco_en_monto = false;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* detalle = qobject_cast<TFrmDetalleCuentas*>(d)) {
+      d->show();
+      const int monto = f->Movimiento.T_Det_Ctas.Indice_Campo("Monto");
+      QToolButton* boton = Hijo<QToolButton>(d, f->Movimiento.T_Det_Ctas.IsEmpty() ? "Btn_Inserta" : "Btn_Modifica");
+      if (auto* delegado = dynamic_cast<TDelegado_Numero*>(detalle->DBGrid1->itemDelegateForColumn(monto)))
+        celda = delegado->Texto(detalle->DBGrid1->model()->index(0, monto));
+      boton->click();
+      Hijo<QToolButton>(d, "Btn_Salir")->click();
+      return d->result();
+    }
+    d->show();
+    QApplication::setActiveWindow(d);
+    auto* linea = Hijo<TCampo_Numero>(d, "Edit_Monto");
+    if (Hijo<QLineEdit>(d, "Edit_Banco")->isEnabled()) {
+      Hijo<QLineEdit>(d, "Edit_Banco")->setText("BCH");
+      Hijo<QLineEdit>(d, "Edit_Cta_Cte")->setText("00-1");
+    }
+    if (!tecleado.isEmpty()) {
+      linea->setFocus();
+      linea->selectAll();
+      QTest::keyClicks(linea, tecleado);
+    }
+    dialogos->mensajes.clear();
+    Hijo<QPushButton>(d, "Btn_Aceptar")->click();
+    cajas = dialogos->Textos();
+    foco_en_monto = d->focusWidget() == linea;
+    if (d->result() != QDialog::Accepted) Hijo<QPushButton>(d, "Btn_Cancelar")->click();
+    return d->result();
+  };
+  tecleado = "1234,5";
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(cajas, QStringList());
+  Escribe(f, "Combo_Moneda", "CLP");
+  Mensajes();
+  dialogos->respuestas = {int(mrYes)};
+  Clic(f, "Btn_Confirma");
+  EXPECT_EQ(Mensajes(), QStringList{"¡Valor Ingresado No es válido!\nCuenta BCH 00-1, Monto: \"1234,5\"\n"
+                                    "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."});
+  EXPECT_EQ(Filas("KX_TES_TRANSACC") + Filas("KX_TES_TRAN_DET_CTA"), 0);
+  tecleado.clear();
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(celda, "1.235");
+  EXPECT_EQ(cajas, QStringList{"¡Valor Ingresado No es válido!\nMonto: \"1234,5\"\n"
+                               "El monto no admite decimales: 1500000\nLa moneda CLP admite 0 decimales."});
+  EXPECT_TRUE(foco_en_monto);
+  tecleado = "1235";
+  Clic(f, "ZEV_TE_01_03");
+  EXPECT_EQ(cajas, QStringList());
+  dialogos->respuestas = {int(mrYes)};
+  Clic(f, "Btn_Confirma");
+  EXPECT_EQ(Valor("SELECT Cta_Cte || '=' || Monto FROM KX_TES_TRAN_DET_CTA"), "00-1=1235.0");
+  Libera_Separadores_Regionales();
+}
+
 // Every key typed stays in the number field; a text it cannot read is marked, never trimmed to a
 // number.
 TEST_F(Pantalla_Movimiento, ElCampoDeMontoGuardaLoTecleado) {

@@ -453,6 +453,77 @@ TEST_F(PruebaAccionesPagos, CuentaDeUnaFilaPagadaConservaSuFecha) {
   }
 }
 
+// A dollar flow paid into the peso account BANCO2/CTA-CLP, under "MOVTO_CAJA": an account search
+// that finds nothing leaves the paid MC in the account's pesos (the MC field keeps their 0
+// decimals), and an MC typed with cents for that account is refused by the save in a box naming
+// the row; the flow keeps its payment and nothing is stored with cents.
+TEST_F(PruebaAccionesPagos, BusquedaDeCuentaSinResultadoYMontoConCentavosEnPesos) {
+  Planta_Cuenta("BANCO2", "CTA-CLP", "CLP");
+  Planta_Bandera("MOVTO_CAJA");
+  Ejecuta({"INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')",
+           "UPDATE KX_TES_EGRING SET MONEDA_CARTERA = 'USD', FECHA_PAGO = '" + F(2025, 3, 20) +
+               "', MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO = 380500, CODIGO_BANCO = 'BANCO2', CUENTA_BANCO = "
+               "'CTA-CLP' WHERE FOLIO_INTERNO = 'V1'"});
+  Descarga_Todas_Las_Tablas();
+  pagos.bMovto_Caja = true;
+  ASSERT_TRUE(pagos.Seleccion());
+  ASSERT_EQ(pagos.Filas.Fila(0).sFolio_Interno, "V1");
+  const QString kPago = QStringLiteral(
+      "SELECT substr(FECHA_PAGO, 1, 10) || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || CUENTA_BANCO "
+      "FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'");
+  ASSERT_EQ(Valor(kPago), "2025-03-20|10.0|380500.0|CTA-CLP");
+  QStringList monedas;
+  pagos.Filas.Actual(0);
+  pagos.Pago(
+      [&](TEditor_Pago& e) {
+        e.Abre();
+        monedas << e.Moneda_MC();
+        EXPECT_FALSE(e.Busca_Cuenta());  // the search is cancelled: no account chosen
+        monedas << e.Moneda_MC();
+        e.Sale_Monto_MC(3974.71);
+        QString sCampo;
+        return e.Valida_Grabar(sCampo) ? int(mrOk) : int(mrCancel);
+      },
+      dHasta);
+  EXPECT_EQ(monedas, (QStringList{"CLP", "CLP"}));
+  Mensajes();
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iVencidas, 1);
+  EXPECT_EQ(r.iGrabadas, 0);
+  const QStringList m = Mensajes();
+  ASSERT_FALSE(m.isEmpty());
+  EXPECT_TRUE(
+      m[0].startsWith("No se grabó el pago de VCTO V1 (Folio OMD 501 Item 1 Cupón 1, vencimiento "
+                      "15/03/2025): el monto MC 3974.71 tiene más decimales que los de su moneda (CLP)"))
+      << m.join(" / ").toStdString();
+  EXPECT_FALSE(m.contains("Grabación Finalizada"));
+  EXPECT_EQ(Valor(kPago), "2025-03-20|10.0|380500.0|CTA-CLP");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE MONTO_MC_PAGADO <> ROUND(MONTO_MC_PAGADO)"), "0");
+}
+
+// Without "MOVTO_CAJA" an MC typed in "Detalle Pago" gives the UM at the day's UF rounded by the
+// UF's rule: 3,804,567 pesos on 15/03/2025 (UF 38,000) store 100.1202 UF, never
+// 100.12018421052632, with the MC as typed in the flow's pesos.
+TEST_F(PruebaAccionesPagos, MontoMCTecleadoDaElUMRedondeadoASuMoneda) {
+  Ejecuta("INSERT INTO KX_SYS_MON_REDON VALUES ('UF', '" + F(2000, 1, 1) + "', 4, 'R')");
+  Descarga_Todas_Las_Tablas();
+  pagos.Filas.Actual(0);
+  pagos.Pago(
+      [](TEditor_Pago& e) {
+        e.Abre();
+        e.Sale_Fecha(TFecha::Desde(2025, 3, 15));
+        e.Sale_Monto_MC(3804567);
+        QString sCampo;
+        return e.Valida_Grabar(sCampo) ? int(mrOk) : int(mrCancel);
+      },
+      dHasta);
+  EXPECT_EQ(pagos.Filas.Fila(0).fMonto_UM_Pagado, 100.1202);
+  EXPECT_EQ(pagos.Graba().iGrabadas, 1) << Mensajes().join(" / ").toStdString();
+  EXPECT_EQ(Valor("SELECT MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || '|' || MONEDA_MC_PAGADO || '|' || "
+                  "ORIGEN_PAGO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = 'V1'"),
+            "100.1202|3804567.0|CLP|P");
+}
+
 // A post that the work table refuses shows the "Error SQL" box and then the post's own message.
 TEST_F(PruebaAccionesPagos, ErrorAlGrabarLaFilaDeTrabajo) {
   Ejecuta(

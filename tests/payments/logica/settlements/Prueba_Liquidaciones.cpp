@@ -561,6 +561,53 @@ TEST_F(PruebaLiquidaciones, DialogoDeMontoEnLaMismaMonedaTomaTasaUno) {
   EXPECT_DOUBLE_EQ(fila.fMonto_Um_Pagado, 4000);
 }
 
+// The amount dialog reopened on a typed amount and left field by field untouched gives back what
+// it shows: the UM a typed MC gave (rounded to the UF's four decimals) does not make the MC again
+// (3,804,567 would come back 3,804,568 and 999,999 as 1,000,000), nor does the rate; a typed UM or
+// rate stays as typed.
+TEST_F(PruebaLiquidaciones, DialogoDeMontoReabiertoSinCambiosDevuelveLoMostrado) {
+  Ejecuta("INSERT INTO KX_SYS_MON_REDON VALUES ('UF', '" + F(2000, 1, 1) + "', 4, 'R')");
+  Descarga_Todas_Las_Tablas();
+  TLiquidacion_Det det(kPid, dApertura);
+  det.sBanco = "BANCO1";
+  det.sCuenta = "CTA-CLP";
+  det.dFecha = d20;
+  enum TCampo { UM, TC, MC };
+  const struct {
+    TCampo campo;
+    double fTecleado;
+  } casos[] = {{MC, 3804567}, {MC, 999999}, {UM, 32.4887}, {TC, 38123.4567}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.campo) + " " + std::to_string(c.fTecleado));
+    TDetalle_Liquidacion fila;
+    fila.dFecha_Mov = d15;
+    fila.sMoneda_Cartera = "UF";
+    fila.fMonto_Um_Movimiento = fila.fMonto_Um_Pagado = 100;
+    fila.fTC_Pagado = 38000;
+    fila.fMonto_Mc_Movimiento = fila.fMonto_Mc_Pagado = 3800000;
+    {
+      TPago_Liquidacion pago(fila, det);
+      pago.Abre();
+      if (c.campo == UM) pago.Sale_Monto_UM(c.fTecleado);
+      if (c.campo == TC) pago.Sale_Tipo_Cambio(c.fTecleado);
+      if (c.campo == MC) pago.Sale_Monto_MC(c.fTecleado);
+    }
+    const TDetalle_Liquidacion tecleada = fila;
+    EXPECT_EQ(c.campo == UM   ? fila.fMonto_Um_Pagado
+              : c.campo == TC ? fila.fTC_Pagado
+                              : fila.fMonto_Mc_Pagado,
+              c.fTecleado);
+    TPago_Liquidacion reabierto(fila, det);
+    reabierto.Abre();
+    reabierto.Sale_Monto_UM(fila.fMonto_Um_Pagado);
+    reabierto.Sale_Tipo_Cambio(fila.fTC_Pagado);
+    reabierto.Sale_Monto_MC(fila.fMonto_Mc_Pagado);
+    EXPECT_EQ(fila.fMonto_Um_Pagado, tecleada.fMonto_Um_Pagado);
+    EXPECT_EQ(fila.fTC_Pagado, tecleada.fTC_Pagado);
+    EXPECT_EQ(fila.fMonto_Mc_Pagado, tecleada.fMonto_Mc_Pagado);
+  }
+}
+
 // "Pago" on the list: each missing piece refuses with its box, stock generation with its own.
 TEST_F(PruebaLiquidaciones, PagoDeUnaFilaPideFechaBancoYCuenta) {
   TLiquidacion_Det det(kPid, dApertura);
