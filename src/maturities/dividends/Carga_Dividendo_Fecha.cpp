@@ -46,6 +46,15 @@ QString Fin_Registro(const QString& sNemotecnico, int iRegistro) {
          QStringLiteral(" al procesar registro Nº ") + QString::number(iRegistro);
 }
 
+// The engine's own statement of the rows while a pass runs, released when it ends.
+struct TDirecta {
+  explicit TDirecta(TSentencia_Lote& s) : s_(s) { s_.Directa(true); }
+  ~TDirecta() { s_.Libera(); }
+  TDirecta(const TDirecta&) = delete;
+  TDirecta& operator=(const TDirecta&) = delete;
+  TSentencia_Lote& s_;
+};
+
 QString Quita_Blancos_Finales(QString s) {
   while (s.endsWith(QLatin1Char(' '))) s.chop(1);
   return s;
@@ -149,15 +158,13 @@ bool TCarga_Dividendo_Fecha::valida_Cupon_Fecha(const QString& sNemotecnico, int
 }
 
 void TCarga_Dividendo_Fecha::Lee_Filas(const TLinea_Dividendo_Fecha& l, std::vector<TFila_Cupon>& filas) {
-  if (Qry_Filas.SQL.Vacio()) {
-    Qry_Filas.SQL.Add(Seleccion_Filas_Cupon());
-    Qry_Filas.SQL.Add(kClave);
-  }
-  Liga_Clave(Qry_Filas, l.sNemotecnico, l.iNumero_Cupon);
+  TSentencia_Lote& s = Sen_Filas;
+  if (s.Vacia()) s.Texto(Seleccion_Filas_Cupon() + QLatin1Char(' ') + kClave);
+  s.Liga_Texto(s.Indice(QStringLiteral("Empresa")), sempresa_usuario);
+  s.Liga_Texto(s.Indice(QStringLiteral("Nemotecnico")), l.sNemotecnico);
+  s.Liga_Entero(s.Indice(QStringLiteral("Cupon")), l.iNumero_Cupon);
   filas.clear();
-  Qry_Filas.Open();
-  for (Qry_Filas.First(); !Qry_Filas.Eof(); Qry_Filas.Next()) filas.push_back(Lee_Fila_Cupon(Qry_Filas));
-  Qry_Filas.Close();
+  for (s.Abre(); s.Siguiente();) filas.push_back(Lee_Fila_Cupon(s));
 }
 
 QString TCarga_Dividendo_Fecha::Cierre_Bloquea(const TLinea_Dividendo_Fecha& l, const std::vector<TFila_Cupon>& filas) {
@@ -287,6 +294,7 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Validar(TParametros_Carga_Fecha& 
   };
   // The record that first named each instalment: the load pays an instalment once.
   QHash<QString, int> cuotas;
+  TDirecta directa(Sen_Filas);
   TMonedas_Pago monedas_pago;
   TMonedas_Carga monedas;
   if (!archivo.lineas.isEmpty()) monedas = Monedas_Carga(monedas_pago);
@@ -390,6 +398,7 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
   const TArchivo_Dividendos_Fecha archivo = Lee_Archivo_Dividendos_Fecha(*bytes, p.tipo, iPosicion);
 
   // The money rule's settings, read before the transaction (a missing national currency is a box).
+  TDirecta directa(Sen_Filas);
   TEscritor_Pago escritor;
   TMonedas_Carga monedas;
   if (!archivo.lineas.isEmpty()) monedas = Monedas_Carga(escritor.Monedas());

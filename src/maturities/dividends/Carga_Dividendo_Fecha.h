@@ -16,6 +16,7 @@
 #include "Consulta.h"
 #include "Fecha.h"
 #include "Pago_Cupon.h"
+#include "Sentencia_Lote.h"
 
 inline const QString kModulo_Carga_Dividendos = QStringLiteral("Carga Dividendos");
 inline const QString kMascara_Control = QStringLiteral("###,###,###,###.##");
@@ -114,5 +115,5 @@ class TCarga_Dividendo_Fecha {
   TQuery Qry_Cupon;
   TQuery Qry_No_Pagado;
   TQuery Qry_Cupon_Fecha;
-  TQuery Qry_Filas;
+  TSentencia_Lote Sen_Filas;
 };

@@ -371,22 +371,21 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
-    TQuery& q = Qry_Vencimiento;
-    if (q.SQL.Vacio()) {
-      q.SQL.Add(Seleccion_Filas_Cupon());
-      q.SQL.Add(
-          QStringLiteral("WHERE FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion"
-                         " AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon AND TRANSACCION = 'VCTO'"));
-      // Ordered by an expression, so that the key's index serves the filter (ordering by the
-      // bare column takes the folio index on the company alone).
-      q.SQL.Add(QStringLiteral("ORDER BY ") +
-                Dialecto().Concatena({QStringLiteral("FOLIO_INTERNO"), QStringLiteral("''")}));
-    }
-    TParametro& vFolio = q.ParamByName(QStringLiteral("Folio"));
-    TParametro& vItem = q.ParamByName(QStringLiteral("Item"));
-    TParametro& vTransaccion = q.ParamByName(QStringLiteral("Transaccion"));
-    TParametro& vEmpresa = q.ParamByName(QStringLiteral("Empresa"));
-    TParametro& vCupon = q.ParamByName(QStringLiteral("Cupon"));
+    if (Sen_Vencimiento.Vacia())
+      Sen_Vencimiento.Texto(
+          Seleccion_Filas_Cupon() +
+          QStringLiteral(" WHERE FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion"
+                         " AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon AND TRANSACCION = 'VCTO'") +
+          // Ordered by an expression, so that the key's index serves the filter (ordering by the
+          // bare column takes the folio index on the company alone).
+          QStringLiteral(" ORDER BY ") + Dialecto().Concatena({QStringLiteral("FOLIO_INTERNO"), QStringLiteral("''")}));
+    // The engine's own statement while the save runs; released before it returns.
+    Sen_Vencimiento.Directa(true);
+    const int vFolio = Sen_Vencimiento.Indice(QStringLiteral("Folio"));
+    const int vItem = Sen_Vencimiento.Indice(QStringLiteral("Item"));
+    const int vTransaccion = Sen_Vencimiento.Indice(QStringLiteral("Transaccion"));
+    const int vEmpresa = Sen_Vencimiento.Indice(QStringLiteral("Empresa"));
+    const int vCupon = Sen_Vencimiento.Indice(QStringLiteral("Cupon"));
     // The rows of each line's coupon, kept across the lines.
     std::vector<TFila_Cupon> filas;
     std::vector<TEscritura_Pago> escrituras;
@@ -395,15 +394,13 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
         pendientes.append({f.Emisor, f.Nemotecnico, sModulo, sMensaje});
       };
-      vFolio.AsFloat(f.Folio_Interno);
-      vItem.AsFloat(f.Item_omd);
-      vTransaccion.AsString(f.Transaccion);
-      vEmpresa.AsString(sempresa_usuario);
-      vCupon.AsFloat(f.Numero_Cupon);
+      Sen_Vencimiento.Liga_Numero(vFolio, f.Folio_Interno);
+      Sen_Vencimiento.Liga_Numero(vItem, f.Item_omd);
+      Sen_Vencimiento.Liga_Texto(vTransaccion, f.Transaccion);
+      Sen_Vencimiento.Liga_Texto(vEmpresa, sempresa_usuario);
+      Sen_Vencimiento.Liga_Numero(vCupon, f.Numero_Cupon);
       filas.clear();
-      q.Open();
-      for (q.First(); !q.Eof(); q.Next()) filas.push_back(Lee_Fila_Cupon(q));
-      q.Close();
+      for (Sen_Vencimiento.Abre(); Sen_Vencimiento.Siguiente();) filas.push_back(Lee_Fila_Cupon(Sen_Vencimiento));
       // The line's key in its messages, written only for a line that fails.
       auto clave = [&f] {
         return QStringLiteral(" Folio :") + Numero(f.Folio_Interno) + QStringLiteral(" Item :") +
@@ -520,6 +517,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   } catch (const EErrorBaseDatos& e) {
     error_bd = e;
   }
+  Sen_Vencimiento.Libera();
   registro_ = QStringLiteral("Registros Grabados : ") + QString::number(error_bd ? 0 : grabados);
 
   if (error_bd) {

@@ -12,6 +12,7 @@
 #include "Archivos_Dividendos.h"
 #include "Consulta.h"
 #include "Fecha.h"
+#include "Sentencia_Lote.h"
 
 inline const QString kCaption_Carga_Dividendos = QStringLiteral("Carga Automatica de Dividendos");
 inline const QString kModulo_Grabar_Archivo = QStringLiteral(" Grabar Archivo ");
@@ -108,5 +109,5 @@ class TCarga_Dividendos_Auto {
   TQuery Qry_Nemotecnico;
   TQuery Qry_Codigo_Externo;
   TQuery Qry_Folio_Item;
-  TQuery Qry_Vencimiento;
+  TSentencia_Lote Sen_Vencimiento;
 };

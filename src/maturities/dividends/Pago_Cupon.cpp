@@ -1,8 +1,8 @@
 #include "Pago_Cupon.h"
 
-#include "Consulta.h"
 #include "DM_FuncionesMemory.h"
 #include "Egring.h"
+#include "Sentencia_Lote.h"
 
 QString Seleccion_Filas_Cupon() {
   return QStringLiteral("SELECT ") + Columnas_Clave_Flujo(TLugar_Clave::Egring).join(QStringLiteral(", ")) +
@@ -13,17 +13,30 @@ QString Seleccion_Filas_Cupon() {
          QStringLiteral(" THEN 1 ELSE 0 END AS LIQUIDADA FROM KX_TES_EGRING");
 }
 
-TFila_Cupon Lee_Fila_Cupon(const TQuery& q) {
+TFila_Cupon Lee_Fila_Cupon(TSentencia_Lote& s) {
   TFila_Cupon f;
-  f.clave = Lee_Clave_Flujo(q);
-  f.dFecha_Pago = q.FieldByName(QStringLiteral("FECHA_PAGO")).AsDateTime();
-  f.fUM = q.FieldByName(QStringLiteral("MONTO_UM_PAGADO")).AsFloat();
-  f.fMC = q.FieldByName(QStringLiteral("MONTO_MC_PAGADO")).AsFloat();
-  f.sMoneda_MC = q.FieldByName(QStringLiteral("MONEDA_MC_PAGADO")).AsString().trimmed();
-  f.sBanco = q.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
-  f.sCuenta = q.FieldByName(QStringLiteral("CUENTA_BANCO")).AsString();
-  f.sOrigen = q.FieldByName(QStringLiteral("ORIGEN_PAGO")).AsString().trimmed();
-  f.bLiquidada = q.FieldByName(QStringLiteral("LIQUIDADA")).AsInteger() != 0;
+  TClave_Flujo& k = f.clave;
+  k.sEmpresa = s.Texto(0);
+  k.sCartera = s.Texto(1);
+  k.sTransaccion = s.Texto(2);
+  k.sFolio_Interno = s.Texto(3);
+  k.sTipo_Movimiento = s.Texto(4);
+  k.sMoneda_Cartera = s.Texto(5);
+  k.sTransaccion_Omd = s.Texto(6);
+  k.fFolio_Interno_Omd = s.Numero_Consulta(7);
+  k.iItem_Omd = static_cast<int>(s.Numero_Consulta(8));
+  k.iNro_Cupon = static_cast<int>(s.Numero_Consulta(9));
+  k.dFecha_Mov = s.Fecha(10);
+  k.sNemotecnico = s.Texto(11);
+  const int n = static_cast<int>(Columnas_Clave_Flujo(TLugar_Clave::Egring).size());
+  f.dFecha_Pago = s.Fecha(n);
+  f.fUM = s.Numero_Consulta(n + 1);
+  f.fMC = s.Numero_Consulta(n + 2);
+  f.sMoneda_MC = s.Texto(n + 3).trimmed();
+  f.sBanco = s.Texto(n + 4);
+  f.sCuenta = s.Texto(n + 5);
+  f.sOrigen = s.Texto(n + 6).trimmed();
+  f.bLiquidada = s.Numero_Consulta(n + 7) != 0;
   return f;
 }
 

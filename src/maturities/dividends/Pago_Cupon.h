@@ -10,7 +10,7 @@
 #include "Fecha.h"
 #include "Pago_Flujo.h"
 
-class TQuery;
+class TSentencia_Lote;
 
 // A coupon's row as a load reads it before writing its payment.
 struct TFila_Cupon {
@@ -26,8 +26,10 @@ struct TFila_Cupon {
 };
 
 // "SELECT <the columns of TFila_Cupon> FROM KX_TES_EGRING": the caller adds its WHERE and order.
+// The identity comes first, its columns in the order of TClave_Flujo (Columnas_Clave_Flujo).
 QString Seleccion_Filas_Cupon();
-TFila_Cupon Lee_Fila_Cupon(const TQuery& q);
+// The current row of a batch statement whose text starts with Seleccion_Filas_Cupon.
+TFila_Cupon Lee_Fila_Cupon(TSentencia_Lote& s);
 
 // The payment a load stores on the row: the UM of sMoneda_UM paid on the date, the row's bank and
 // account kept (they decide the MC's currency under "MOVTO_CAJA"), the MC not made yet.

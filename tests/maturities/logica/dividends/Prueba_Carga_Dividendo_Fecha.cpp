@@ -569,11 +569,12 @@ class CargaDividendoFechaDinero : public CargaDividendoFecha {
   }
   // Row 901 unpaid, without bank, the switch, the dollar's value and the unit as asked.
   void Prepara(bool bMovto_Caja, bool bDolar, bool bUnidad, const QStringList& sentencias) {
-    Ejecuta({"UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, MONEDA_MC_PAGADO = "
-             "NULL, ORIGEN_PAGO = NULL, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL, MONEDA_CARTERA = 'CLP'",
-             "DELETE FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = 'MOVTO_CAJA'",
-             "DELETE FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'USD'", "DELETE FROM KX_FIN_DESCRIPTOR",
-             "DELETE FROM KX_TES_EGRING_LIQUIDACION"});
+    Ejecuta(
+        {"UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, MONEDA_MC_PAGADO = "
+         "NULL, ORIGEN_PAGO = NULL, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL, MONEDA_CARTERA = 'CLP'",
+         "DELETE FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = 'MOVTO_CAJA'",
+         "DELETE FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'USD'", "DELETE FROM KX_FIN_DESCRIPTOR",
+         "DELETE FROM KX_TES_EGRING_LIQUIDACION"});
     if (bMovto_Caja) Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')");
     if (bDolar)
       Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 1, 10) + "', 'USD', 'BC', 'CLP', 952.5, NULL)");
@@ -599,7 +600,8 @@ class CargaDividendoFechaDinero : public CargaDividendoFecha {
   }
 
   TdmAyuda_Custodios custodios;
-  const QString kNo_Paga = "Carga Dividendos | Nro Cupon : 21 no se puede pagar para Nemotecnico : LHST-A1" + kRegistro1;
+  const QString kNo_Paga =
+      "Carga Dividendos | Nro Cupon : 21 no se puede pagar para Nemotecnico : LHST-A1" + kRegistro1;
 };
 
 // 5 UF and 190,000 pesos paid on 10/01/2025: the file's pesos where the MC is owed in pesos, the UF
@@ -696,10 +698,10 @@ TEST_F(CargaDividendoFechaDinero, UnaCuotaDeUnaLiquidacionVigenteSeRechaza) {
   Prepara(true, true, true, liquidada);
   Escribe({TCsv().Linea()});
   EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Con_Errores);
-  EXPECT_EQ(Errores_Lineas(),
-            (QStringList{"Carga Dividendos | Nro Cupon : 21 Ya se Encuentra pagado para Nemotecnico : LHST-A1" +
-                             kRegistro1,
-                         "Carga Dividendos | " + vigente}));
+  EXPECT_EQ(
+      Errores_Lineas(),
+      (QStringList{"Carga Dividendos | Nro Cupon : 21 Ya se Encuentra pagado para Nemotecnico : LHST-A1" + kRegistro1,
+                   "Carga Dividendos | " + vigente}));
   EXPECT_EQ(Fila_901(), liquidado);
 
   Prepara(true, true, true, {});
