@@ -367,7 +367,7 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   QList<TPendiente> pendientes;
   std::optional<EErrorBaseDatos> error_bd;
   int k = 0;                       // rows reached
-  int grabados = 0;                // rows the save changed; they count once committed
+  int grabados = 0;                // lines whose rows now hold what they say; they count once committed
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
