@@ -87,6 +87,7 @@ bool Crea_Plantilla() {
           {"INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'VCTO', 'I', ' ', '2000-01-01 00:00:00.000', NULL, 1, NULL)",
            "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('COMPRA', 'COMPRA')",
            "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+           "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
            "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')",
            "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'UF', 'CLP', 'CL', 'DIA', 'D')",
            "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '2000-01-01 00:00:00.000', 0, 'R')",
@@ -113,8 +114,8 @@ bool Crea_Plantilla() {
       "VALUES ('001', 'COMPRA', ?1, 1, 'CUI', ?2, 1000, 'S', 'EMI1', 'BONO', ?2, 5, 'UF', 'F')",
       "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
       "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, TRANSACCION_OMD, "
-      "FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, NEMOTECNICO) VALUES ('001', 'VCTO', 'V' || ?1, 'I', 'CUI', "
-      "'2025-02-14 00:00:00.000', 10, 380000, 0, 0, 'COMPRA', ?1, 1, 1, ?2)"};
+      "FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, NEMOTECNICO, MONEDA_CARTERA) VALUES ('001', 'VCTO', 'V' || ?1, 'I', "
+      "'CUI', '2025-02-14 00:00:00.000', 10, 380000, 0, 0, 'COMPRA', ?1, 1, 1, ?2, 'CLP')"};
   std::vector<sqlite3_stmt*> st;
   for (const char* s : sentencias) {
     sqlite3_stmt* x = nullptr;
@@ -310,14 +311,16 @@ void Actualiza_Directo(benchmark::State& state, const char* sql, int n, bool por
 }
 void BM_SQLite_Auto(benchmark::State& state) {
   Actualiza_Directo(state,
-                    "UPDATE KX_TES_EGRING SET FECHA_PAGO = ?1, MONTO_UM_PAGADO = ?2, MONTO_MC_PAGADO = ?3 WHERE "
+                    "UPDATE KX_TES_EGRING SET FECHA_PAGO = ?1, MONTO_UM_PAGADO = ?2, MONTO_MC_PAGADO = ?3, "
+                    "MONEDA_MC_PAGADO = 'CLP', ORIGEN_PAGO = 'D' WHERE "
                     "EMPRESA = '001' AND TRANSACCION = 'VCTO' AND TRANSACCION_OMD = 'COMPRA' AND "
                     "FOLIO_INTERNO_OMD = ?4 AND ITEM_OMD = 1 AND NRO_CUPON = 1",
                     Tenencias(), false);
 }
 void BM_SQLite_Fecha(benchmark::State& state) {
   Actualiza_Directo(state,
-                    "UPDATE KX_TES_EGRING SET FECHA_PAGO = ?1, MONTO_UM_PAGADO = ?2, MONTO_MC_PAGADO = ?3 WHERE "
+                    "UPDATE KX_TES_EGRING SET FECHA_PAGO = ?1, MONTO_UM_PAGADO = ?2, MONTO_MC_PAGADO = ?3, "
+                    "MONEDA_MC_PAGADO = 'CLP', ORIGEN_PAGO = 'F' WHERE "
                     "EMPRESA = '001' AND TRANSACCION = 'VCTO' AND NEMOTECNICO = ?4 AND NRO_CUPON = 1 AND "
                     "COALESCE(MONTO_UM_PAGADO, 0) <= 0",
                     Lineas_Plano(), true);

@@ -8,10 +8,14 @@
 
 #include "Calendario.h"
 #include "Cierres.h"
+#include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Descriptores.h"
 #include "Falla_Carga.h"
 #include "Formato.h"
+#include "Maestros_Comun.h"
 #include "Mensajes.h"
 #include "Rutinas_Texto.h"
 #include "Transaccion.h"
@@ -41,6 +45,15 @@ QString Fin_Registro(const QString& sNemotecnico, int iRegistro) {
   return QStringLiteral(" en el Codigo de Nemotecnico : ") + sNemotecnico +
          QStringLiteral(" al procesar registro Nº ") + QString::number(iRegistro);
 }
+
+// The engine's own statement of the rows while a pass runs, released when it ends.
+struct TDirecta {
+  explicit TDirecta(TSentencia_Lote& s) : s_(s) { s_.Directa(true); }
+  ~TDirecta() { s_.Libera(); }
+  TDirecta(const TDirecta&) = delete;
+  TDirecta& operator=(const TDirecta&) = delete;
+  TSentencia_Lote& s_;
+};
 
 QString Quita_Blancos_Finales(QString s) {
   while (s.endsWith(QLatin1Char(' '))) s.chop(1);
@@ -144,31 +157,106 @@ bool TCarga_Dividendo_Fecha::valida_Cupon_Fecha(const QString& sNemotecnico, int
   }
 }
 
-QString TCarga_Dividendo_Fecha::Cierre_Bloquea(const TLinea_Dividendo_Fecha& l) {
+void TCarga_Dividendo_Fecha::Lee_Filas(const TLinea_Dividendo_Fecha& l, std::vector<TFila_Cupon>& filas) {
+  TSentencia_Lote& s = Sen_Filas;
+  if (s.Vacia()) s.Texto(Seleccion_Filas_Cupon() + QLatin1Char(' ') + kClave);
+  s.Liga_Texto(s.Indice(QStringLiteral("Empresa")), sempresa_usuario);
+  s.Liga_Texto(s.Indice(QStringLiteral("Nemotecnico")), l.sNemotecnico);
+  s.Liga_Entero(s.Indice(QStringLiteral("Cupon")), l.iNumero_Cupon);
+  filas.clear();
+  for (s.Abre(); s.Siguiente();) filas.push_back(Lee_Fila_Cupon(s));
+}
+
+QString TCarga_Dividendo_Fecha::Cierre_Bloquea(const TLinea_Dividendo_Fecha& l, const std::vector<TFila_Cupon>& filas) {
   // The date each row takes: the line's payment date, or its due date when it has none.
-  QList<std::pair<QString, TFecha>> filas;
-  try {
-    if (Qry_Filas_Cierre.SQL.Vacio()) {
-      Qry_Filas_Cierre.SQL.Add(QStringLiteral("SELECT CARTERA, FECHA_MOV FROM KX_TES_EGRING"));
-      Qry_Filas_Cierre.SQL.Add(kClave);
-    }
-    Liga_Clave(Qry_Filas_Cierre, l.sNemotecnico, l.iNumero_Cupon);
-    Qry_Filas_Cierre.Open();
-    for (Qry_Filas_Cierre.First(); !Qry_Filas_Cierre.Eof(); Qry_Filas_Cierre.Next())
-      filas.append({Qry_Filas_Cierre.FieldByName(QStringLiteral("CARTERA")).AsString(),
-                    Qry_Filas_Cierre.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime()});
-    Qry_Filas_Cierre.Close();
-  } catch (const EErrorBaseDatos& e) {
-    if (Es_Falla_Ajena_A_La_Linea(e)) throw;
-    Muestra_Error_SQL(e);
-    return Texto_Cierre(l.dFecha_Pago);
-  }
-  for (const auto& [sCartera, dMov] : filas) {
-    TFecha d = l.dFecha_Pago.Es_Nula() ? dMov.Solo_Fecha() : l.dFecha_Pago.Solo_Fecha();
+  for (const TFila_Cupon& f : filas) {
+    TFecha d = l.dFecha_Pago.Es_Nula() ? f.clave.dFecha_Mov.Solo_Fecha() : l.dFecha_Pago.Solo_Fecha();
     QString sMensaje;
-    if (Existe_Cierre(kProceso_Cierre, sempresa_usuario, sCartera, QString(), d, sMensaje)) return Texto_Cierre(d);
+    if (Existe_Cierre(kProceso_Cierre, sempresa_usuario, f.clave.sCartera, QString(), d, sMensaje))
+      return Texto_Cierre(d);
   }
   return {};
+}
+
+TCarga_Dividendo_Fecha::TMonedas_Carga TCarga_Dividendo_Fecha::Monedas_Carga(TMonedas_Pago& monedas) {
+  TMonedas_Carga m;
+  moneda_nacional(m.sNacional);
+  m.sNacional = m.sNacional.trimmed();
+  m.bMovto_Caja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("MOVTO_CAJA"));
+  m.monedas = &monedas;
+  return m;
+}
+
+bool TCarga_Dividendo_Fecha::Unidad_Nemotecnico(const QString& sNemotecnico, TMonedas_Carga& m, QString& sUnidad) {
+  auto it = m.unidades.constFind(sNemotecnico);
+  if (it == m.unidades.constEnd()) {
+    QString sEmisor, sInstrumento, sSerie, sUM;
+    TFecha dEmision;
+    bool bEncontrado = false;
+    Lee_Nemotecnico_RFija(sNemotecnico, QString(), sEmisor, sInstrumento, sSerie, dEmision, bEncontrado);
+    if (bEncontrado) {
+      TReg_descriptor RegDes;
+      QString sTitulo, sMensaje;
+      bool bOk = false;
+      Lectura_Descriptor(sEmisor, sInstrumento, sSerie, RegDes, sTitulo, sMensaje, bOk);
+      if (bOk) sUM = RegDes.UNIDAD_MON.trimmed();
+    }
+    it = m.unidades.insert(sNemotecnico, sUM);
+  }
+  sUnidad = *it;
+  return !sUnidad.isEmpty();
+}
+
+TCarga_Dividendo_Fecha::TEstado_Cupon TCarga_Dividendo_Fecha::Pagos_Linea(
+    const TLinea_Dividendo_Fecha& l, int iRegistro, const std::vector<TFila_Cupon>& filas, TMonedas_Carga& m,
+    std::vector<TEscritura_Pago>& escrituras, QString& sMotivo) {
+  escrituras.clear();
+  const QString sCupon = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon);
+  const QString sRegistro = QStringLiteral(" al procesar registro Nº ") + QString::number(iRegistro);
+  // A live settlement's coupon is that settlement's alone.
+  for (const TFila_Cupon& f : filas)
+    if (f.bLiquidada) {
+      sMotivo = sCupon + QStringLiteral(" está pagado por una liquidación vigente para Nemotecnico : ") +
+                l.sNemotecnico + sRegistro +
+                QStringLiteral(": anule la liquidación en Liquidaciones antes de cargar esta línea");
+      return TEstado_Cupon::Rechazado;
+    }
+  for (const TFila_Cupon& f : filas)
+    if (f.fUM > 0) return TEstado_Cupon::Pagado;
+  // A line without a payment date pays nothing: its rows, all unpaid, stay so.
+  if (l.dFecha_Pago.Es_Nula() || l.fValor_Cupon_UM == 0) return TEstado_Cupon::Libre;
+  auto rechazo = [&](const QString& s) {
+    sMotivo = sCupon + QStringLiteral(" no se puede pagar para Nemotecnico : ") + l.sNemotecnico + sRegistro +
+              QStringLiteral(": ") + s;
+    escrituras.clear();
+    return TEstado_Cupon::Rechazado;
+  };
+  for (const TFila_Cupon& f : filas) {
+    QString sFlujo = f.clave.sMoneda_Cartera.trimmed();
+    if (sFlujo.isEmpty()) sFlujo = m.monedas->Cartera(f.clave.sEmpresa, f.clave.sCartera);
+    TPago_Flujo pago = Pago_Cupon(f, l.dFecha_Pago, l.fValor_Cupon_UM, QString(), sFlujo, m.bMovto_Caja);
+    // The unit is looked for only where the payment needs it: no account under "MOVTO_CAJA", or
+    // an MC owed in a currency other than the file's pesos.
+    QString sUnidad, sMoneda, sTitulo, sMensaje;
+    const QString sSin_Unidad = QStringLiteral("no se conoce la unidad monetaria del Nemotecnico");
+    if (m.bMovto_Caja && f.sCuenta.trimmed().isEmpty()) {
+      if (!Unidad_Nemotecnico(l.sNemotecnico, m, sUnidad)) return rechazo(sSin_Unidad);
+      pago.sMoneda_UM = sUnidad;
+    }
+    if (!Moneda_Pago_Cupon(pago, *m.monedas, sMoneda, sMensaje)) return rechazo(sMensaje);
+    if (sMoneda != m.sNacional && pago.sMoneda_UM.isEmpty()) {
+      if (!Unidad_Nemotecnico(l.sNemotecnico, m, sUnidad))
+        return rechazo(QStringLiteral("se paga en ") + sMoneda + QStringLiteral(" y ") + sSin_Unidad);
+      pago.sMoneda_UM = sUnidad;
+    }
+    if (!Haz_Pagado_Cupon(pago, sMoneda, m.sNacional, l.fValor_Cupon_Pesos, TOrigen_Pagado::Tecleado, sTitulo,
+                          sMensaje))
+      return rechazo(sMensaje);
+    TEscritura_Pago e = Escritura_Pago_Cupon(f, pago, TAutor_Pago::Dividendo_Fecha);
+    if (const QString s = Revisa_Escritura(e, *m.monedas); !s.isEmpty()) return rechazo(s);
+    escrituras.push_back(std::move(e));
+  }
+  return TEstado_Cupon::Libre;
 }
 
 bool TCarga_Dividendo_Fecha::Revisa_Campos(TParametros_Carga_Fecha& p, qint64& iPosicion) {
@@ -206,6 +294,11 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Validar(TParametros_Carga_Fecha& 
   };
   // The record that first named each instalment: the load pays an instalment once.
   QHash<QString, int> cuotas;
+  TDirecta directa(Sen_Filas);
+  TMonedas_Pago monedas_pago;
+  TMonedas_Carga monedas;
+  if (!archivo.lineas.isEmpty()) monedas = Monedas_Carga(monedas_pago);
+  std::vector<TEscritura_Pago> escrituras;
   try {
     for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
       ++iCuenta;
@@ -244,8 +337,21 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Validar(TParametros_Carga_Fecha& 
       if (l.fInteres <= 0) error(QStringLiteral("Interes Cupón es menor o igual a cero") + sFin);
       if (l.fValor_Cupon_UM <= 0) error(QStringLiteral("Valor Cupon es menor o igual a cero") + sFin);
       if (l.fValor_Cupon_Pesos <= 0) error(QStringLiteral("Valor Cupon en pesos es menor o igual a cero") + sFin);
-      const QString sCierre = Cierre_Bloquea(l);
+      std::vector<TFila_Cupon> filas;
+      bool bLeidas = true;
+      try {
+        Lee_Filas(l, filas);
+      } catch (const EErrorBaseDatos& e) {
+        if (Es_Falla_Ajena_A_La_Linea(e)) throw;
+        Muestra_Error_SQL(e);
+        bLeidas = false;
+      }
+      const QString sCierre = bLeidas ? Cierre_Bloquea(l, filas) : Texto_Cierre(l.dFecha_Pago);
       if (!sCierre.isEmpty()) error(sCierre);
+      // The load's own refusals: a live settlement, a payment the money rule cannot store.
+      QString sMotivo;
+      if (bLeidas && Pagos_Linea(l, iCuenta, filas, monedas, escrituras, sMotivo) == TEstado_Cupon::Rechazado)
+        error(sMotivo);
     }
   } catch (const EErrorBaseDatos& e) {
     // A failure of the database, not of the record: the validation stops, with one box.
@@ -291,26 +397,23 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
   }
   const TArchivo_Dividendos_Fecha archivo = Lee_Archivo_Dividendos_Fecha(*bytes, p.tipo, iPosicion);
 
+  // The money rule's settings, read before the transaction (a missing national currency is a box).
+  TDirecta directa(Sen_Filas);
+  TEscritor_Pago escritor;
+  TMonedas_Carga monedas;
+  if (!archivo.lineas.isEmpty()) monedas = Monedas_Carga(escritor.Monedas());
+
   // Every box waits until the transaction has ended.
   int iCuenta = 0;
   QString sFallo;
   std::optional<EErrorBaseDatos> error_bd;
   try {
     TTransaccion t;
-    if (Qry_Actualiza.SQL.Vacio()) {
-      Qry_Actualiza.SQL.Add(
-          QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM,"));
-      Qry_Actualiza.SQL.Add(QStringLiteral("MONTO_MC_PAGADO = :Monto_MC"));
-      Qry_Actualiza.SQL.Add(kClave);
-      Qry_Actualiza.SQL.Add(QStringLiteral("AND COALESCE(MONTO_UM_PAGADO, 0) <= 0"));
-    }
-    if (Qry_Filas_Carga.SQL.Vacio()) {
-      Qry_Filas_Carga.SQL.Add(QStringLiteral("SELECT CARTERA, FECHA_MOV FROM KX_TES_EGRING"));
-      Qry_Filas_Carga.SQL.Add(kClave);
-    }
     QHash<QString, TFecha> cierres;  // latest locked date per portfolio
-    // No close of the company reaches a later date: those lines need no look at their rows.
+    // No close of the company reaches a later date: those lines need no look at their rows' closes.
     const TFecha dTope = Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, QString());
+    std::vector<TFila_Cupon> filas;
+    std::vector<TEscritura_Pago> escrituras;
     for (const TLectura_Dividendo_Fecha& r : archivo.lineas) {
       ++iCuenta;
       if (!r.Ok()) {
@@ -318,35 +421,47 @@ TResultado_Carga_Fecha TCarga_Dividendo_Fecha::Cargar(TParametros_Carga_Fecha& p
         break;
       }
       const TLinea_Dividendo_Fecha& l = r.linea;
+      Lee_Filas(l, filas);
       // A close made since the validation.
       const bool bRevisa = !dTope.Es_Nula() && (l.dFecha_Pago.Es_Nula() || l.dFecha_Pago.Solo_Fecha() <= dTope);
-      if (bRevisa) {
-        Liga_Clave(Qry_Filas_Carga, l.sNemotecnico, l.iNumero_Cupon);
-        Qry_Filas_Carga.Open();
-      }
-      for (Qry_Filas_Carga.First(); bRevisa && !Qry_Filas_Carga.Eof() && sFallo.isEmpty(); Qry_Filas_Carga.Next()) {
-        const QString sCartera = Qry_Filas_Carga.FieldByName(QStringLiteral("CARTERA")).AsString();
+      for (const TFila_Cupon& f : filas) {
+        if (!bRevisa) break;
+        const QString& sCartera = f.clave.sCartera;
         if (!cierres.contains(sCartera))
           cierres.insert(sCartera, Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, sCartera));
         const TFecha dCierre = cierres.value(sCartera);
-        const TFecha d = l.dFecha_Pago.Es_Nula()
-                             ? Qry_Filas_Carga.FieldByName(QStringLiteral("FECHA_MOV")).AsDateTime().Solo_Fecha()
-                             : l.dFecha_Pago.Solo_Fecha();
-        if (!dCierre.Es_Nula() && d <= dCierre) sFallo = Texto_Cierre(dCierre);
+        const TFecha d = l.dFecha_Pago.Es_Nula() ? f.clave.dFecha_Mov.Solo_Fecha() : l.dFecha_Pago.Solo_Fecha();
+        if (!dCierre.Es_Nula() && d <= dCierre) {
+          sFallo = Texto_Cierre(dCierre);
+          break;
+        }
       }
-      if (bRevisa) Qry_Filas_Carga.Close();
       if (!sFallo.isEmpty()) break;
-      Qry_Actualiza.ParamByName(QStringLiteral("Fecha_Pago")).AsFecha_O_Nulo(l.dFecha_Pago);
-      Qry_Actualiza.ParamByName(QStringLiteral("Monto_UM")).AsFloat(l.fValor_Cupon_UM);
-      Qry_Actualiza.ParamByName(QStringLiteral("Monto_MC")).AsFloat(l.fValor_Cupon_Pesos);
-      Liga_Clave(Qry_Actualiza, l.sNemotecnico, l.iNumero_Cupon);
-      // The validation found unpaid rows: none left means they were paid (or removed) since.
-      if (Qry_Actualiza.ExecSQL() == 0) {
-        sFallo = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon) +
-                 QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico +
-                 QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+      // The validation found unpaid rows: none left, or one paid, means they were paid (or
+      // removed) since.
+      const QString sPagado = QStringLiteral("Nro Cupon : ") + QString::number(l.iNumero_Cupon) +
+                              QStringLiteral(" Ya se Encuentra pagado para Nemotecnico : ") + l.sNemotecnico +
+                              QStringLiteral(" al procesar registro Nº ") + QString::number(iCuenta);
+      QString sMotivo;
+      const TEstado_Cupon estado =
+          filas.empty() ? TEstado_Cupon::Pagado : Pagos_Linea(l, iCuenta, filas, monedas, escrituras, sMotivo);
+      if (estado != TEstado_Cupon::Libre) {
+        sFallo = estado == TEstado_Cupon::Pagado ? sPagado : sMotivo;
         break;
       }
+      for (const TEscritura_Pago& e : escrituras) {
+        const TEscritor_Pago::TResultado x = escritor.Escribe(e);
+        if (x.iFilas > 1)
+          throw EErrorBaseDatos(Texto_Flujo_Repetido(QStringLiteral(" Nemotecnico : ") + l.sNemotecnico +
+                                                         QStringLiteral(" Nro Cupon : ") +
+                                                         QString::number(l.iNumero_Cupon),
+                                                     x.iFilas));
+        if (!x.Escrita()) {
+          sFallo = x.sRechazo.isEmpty() ? sPagado : x.sRechazo;
+          break;
+        }
+      }
+      if (!sFallo.isEmpty()) break;
     }
     if (sFallo.isEmpty() && !t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {

@@ -1,16 +1,22 @@
 #pragma once
 // The dividend load with payment date without its window: the validation of the file against
 // the instrument codes and the "VCTO" rows of the user's company, its error table with the four
-// control rows, and the load of the validated file in one transaction. Messages go through the
-// dialog seam; nothing waits on the user while the transaction is open.
+// control rows, and the load of the validated file in one transaction, each row through the one
+// payment writer (a coupon a live settlement pays is refused, the paid MC is stored in the currency
+// the money rule requires). Messages go through the dialog seam; nothing waits on the user while
+// the transaction is open.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "Archivos_Dividendos.h"
 #include "Consulta.h"
 #include "Fecha.h"
+#include "Pago_Cupon.h"
+#include "Sentencia_Lote.h"
 
 inline const QString kModulo_Carga_Dividendos = QStringLiteral("Carga Dividendos");
 inline const QString kMascara_Control = QStringLiteral("###,###,###,###.##");
@@ -69,8 +75,28 @@ class TCarga_Dividendo_Fecha {
 
  private:
   bool Revisa_Campos(TParametros_Carga_Fecha& p, qint64& iPosicion);
+  // The "VCTO" rows of the line's instalment in the user's company.
+  void Lee_Filas(const TLinea_Dividendo_Fecha& l, std::vector<TFila_Cupon>& filas);
   // The close that locks a row of the line: its message, empty when none.
-  QString Cierre_Bloquea(const TLinea_Dividendo_Fecha& l);
+  QString Cierre_Bloquea(const TLinea_Dividendo_Fecha& l, const std::vector<TFila_Cupon>& filas);
+
+  // What a pass needs to make a line's payments: the national currency (the file's pesos), the
+  // "MOVTO_CAJA" switch, and the currencies read so far.
+  struct TMonedas_Carga {
+    QString sNacional;
+    bool bMovto_Caja = false;
+    TMonedas_Pago* monedas = nullptr;
+    QHash<QString, QString> unidades;  // the unit of each instrument code, empty when none is known
+  };
+  TMonedas_Carga Monedas_Carga(TMonedas_Pago& monedas);
+  bool Unidad_Nemotecnico(const QString& sNemotecnico, TMonedas_Carga& m, QString& sUnidad);
+  enum class TEstado_Cupon {
+    Libre,      // the writes of its rows are in escrituras (none for a line that pays nothing)
+    Pagado,     // a row is paid already
+    Rechazado,  // a live settlement pays it, or its payment cannot be stored: sMotivo says why
+  };
+  TEstado_Cupon Pagos_Linea(const TLinea_Dividendo_Fecha& l, int iRegistro, const std::vector<TFila_Cupon>& filas,
+                            TMonedas_Carga& m, std::vector<TEscritura_Pago>& escrituras, QString& sMotivo);
   void Registro(const QString& s);
 
   struct TValidacion {
@@ -89,7 +115,5 @@ class TCarga_Dividendo_Fecha {
   TQuery Qry_Cupon;
   TQuery Qry_No_Pagado;
   TQuery Qry_Cupon_Fecha;
-  TQuery Qry_Filas_Cierre;
-  TQuery Qry_Actualiza;
-  TQuery Qry_Filas_Carga;
+  TSentencia_Lote Sen_Filas;
 };

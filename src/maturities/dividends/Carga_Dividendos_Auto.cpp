@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "DM_Ayuda_Identidades.h"
 #include "DM_Ayuda_Nemotecnicos.h"
 #include "DM_Comun.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Descriptores.h"
 #include "Dialecto_SQL.h"
 #include "Falla_Carga.h"
 #include "Mensajes.h"
+#include "Pago_Cupon.h"
 #include "Parametros_Proceso.h"
 #include "Redondeo.h"
 #include "Rutinas_Texto.h"
@@ -57,6 +60,21 @@ const QString kUniones_Detalle = QStringLiteral(
     " JOIN KX_TRA_OMD a ON a.Empresa = b.Empresa AND a.Folio_Interno = b.Folio_Interno"
     " AND a.Transaccion = b.Transaccion"
     " JOIN KX_FIN_NEM_RFIJA c ON c.Codigo_Nemotecnico = b.Nemotecnico");
+
+// A payment written before flows recorded their writer is unpaid only where it is exactly what a
+// dividend load wrote then: a payment date, no bank or account (the load never wrote them, the
+// screens and settlements always do), and the paid UM converted into the operation's currency on
+// that date, in that currency.
+bool Pago_De_Carga_Anterior(const TFila_Dividendo& f, const TFila_Cupon& x) {
+  if (!x.sOrigen.isEmpty() && x.sOrigen != Codigo_Autor(TAutor_Pago::Anterior)) return false;
+  if (x.dFecha_Pago.Es_Nula() || !x.sBanco.trimmed().isEmpty() || !x.sCuenta.trimmed().isEmpty()) return false;
+  const QString sMoneda = f.Moneda_Operacion.trimmed();
+  if (!x.sMoneda_MC.isEmpty() && x.sMoneda_MC != sMoneda) return false;
+  double fMC = 0;
+  QString sTitulo, sMensaje;
+  if (!Convierte_Pagado(f.Moneda_Instrum, sMoneda, x.dFecha_Pago, x.fUM, fMC, sTitulo, sMensaje)) return false;
+  return Redondea_Moneda(sMoneda, x.dFecha_Pago.Solo_Fecha(), fMC) == x.fMC;
+}
 
 }  // namespace
 
@@ -338,6 +356,10 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   const TControles_Carga_Dividendos antes = controles_;
   controles_.FilenameEdit1 = controles_.Btn_Leer = controles_.BTN_Grabar = false;
 
+  // The money rule: under "MOVTO_CAJA" the row's account decides the currency of its paid MC.
+  const bool bMovto_Caja = transaccion_implica_Mem(sempresa_usuario, QStringLiteral("MOVTO_CAJA"));
+  TEscritor_Pago escritor;
+  TMonedas_Pago& monedas = escritor.Monedas();
   // Errors wait in a list and every box until the transaction has ended.
   struct TPendiente {
     QString sEmisor, sNemotecnico, sModulo, sMensaje;
@@ -345,47 +367,28 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
   QList<TPendiente> pendientes;
   std::optional<EErrorBaseDatos> error_bd;
   int k = 0;                       // rows reached
-  int grabados = 0;                // rows the save changed; they count once committed
+  int grabados = 0;                // lines whose rows now hold what they say; they count once committed
   QHash<QString, TFecha> cierres;  // the latest close of each portfolio
   try {
     TTransaccion t;
     if (Sen_Vencimiento.Vacia())
       Sen_Vencimiento.Texto(
-          QStringLiteral(
-              "SELECT FOLIO_INTERNO, CARTERA, FECHA_PAGO, FECHA_MOV FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = :Folio"
-              " AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon"
-              " AND TRANSACCION = 'VCTO'") +
+          Seleccion_Filas_Cupon() +
+          QStringLiteral(" WHERE FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item AND TRANSACCION_OMD = :Transaccion"
+                         " AND EMPRESA = :Empresa AND NRO_CUPON = :Cupon AND TRANSACCION = 'VCTO'") +
           // Ordered by an expression, so that the key's index serves the filter (ordering by the
           // bare column takes the folio index on the company alone).
           QStringLiteral(" ORDER BY ") + Dialecto().Concatena({QStringLiteral("FOLIO_INTERNO"), QStringLiteral("''")}));
-    if (Sen_Actualiza.Vacia())
-      Sen_Actualiza.Texto(
-          QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = :Fecha_Pago, MONTO_UM_PAGADO = :Monto_UM,"
-                         " MONTO_MC_PAGADO = :Monto_MC WHERE EMPRESA = :Empresa AND TRANSACCION = 'VCTO'"
-                         " AND TRANSACCION_OMD = :Transaccion AND FOLIO_INTERNO_OMD = :Folio AND ITEM_OMD = :Item"
-                         " AND NRO_CUPON = :Cupon"));
-    // The engine's own statements while the save runs; released before it returns.
+    // The engine's own statement while the save runs; released before it returns.
     Sen_Vencimiento.Directa(true);
-    Sen_Actualiza.Directa(true);
     const int vFolio = Sen_Vencimiento.Indice(QStringLiteral("Folio"));
     const int vItem = Sen_Vencimiento.Indice(QStringLiteral("Item"));
     const int vTransaccion = Sen_Vencimiento.Indice(QStringLiteral("Transaccion"));
     const int vEmpresa = Sen_Vencimiento.Indice(QStringLiteral("Empresa"));
     const int vCupon = Sen_Vencimiento.Indice(QStringLiteral("Cupon"));
-    const int iFecha = Sen_Actualiza.Indice(QStringLiteral("Fecha_Pago"));
-    const int iUM = Sen_Actualiza.Indice(QStringLiteral("Monto_UM"));
-    const int iMC = Sen_Actualiza.Indice(QStringLiteral("Monto_MC"));
-    const int iEmpresa = Sen_Actualiza.Indice(QStringLiteral("Empresa"));
-    const int iTransaccion = Sen_Actualiza.Indice(QStringLiteral("Transaccion"));
-    const int iFolio = Sen_Actualiza.Indice(QStringLiteral("Folio"));
-    const int iItem = Sen_Actualiza.Indice(QStringLiteral("Item"));
-    const int iCupon = Sen_Actualiza.Indice(QStringLiteral("Cupon"));
     // The rows of each line's coupon, kept across the lines.
-    struct TFila_Vcto {
-      QString sCartera;
-      TFecha dPago, dMov;
-    };
-    std::vector<TFila_Vcto> filas;
+    std::vector<TFila_Cupon> filas;
+    std::vector<TEscritura_Pago> escrituras;
     for (const TFila_Dividendo& f : dividendos_) {
       ++k;
       auto pendiente = [&](const QString& sModulo, const QString& sMensaje) {
@@ -397,34 +400,42 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
       Sen_Vencimiento.Liga_Texto(vEmpresa, sempresa_usuario);
       Sen_Vencimiento.Liga_Numero(vCupon, f.Numero_Cupon);
       filas.clear();
-      for (Sen_Vencimiento.Abre(); Sen_Vencimiento.Siguiente();)
-        filas.push_back({Sen_Vencimiento.Texto(1), Sen_Vencimiento.Fecha(2), Sen_Vencimiento.Fecha(3)});
+      for (Sen_Vencimiento.Abre(); Sen_Vencimiento.Siguiente();) filas.push_back(Lee_Fila_Cupon(Sen_Vencimiento));
       // The line's key in its messages, written only for a line that fails.
       auto clave = [&f] {
         return QStringLiteral(" Folio :") + Numero(f.Folio_Interno) + QStringLiteral(" Item :") +
                QString::number(f.Item_omd) + QStringLiteral(" Nemotecnico :") + f.Nemotecnico;
       };
+      auto cupon = [&] { return clave() + QStringLiteral(" Nro.Cupon :") + QString::number(f.Numero_Cupon); };
       if (filas.empty()) {
-        pendiente(kModulo_Grabar_Archivo, QStringLiteral("No existe registro en Tesoreria para, ") + clave() +
-                                              QStringLiteral(" Nro.Cupon :") + QString::number(f.Numero_Cupon));
+        pendiente(kModulo_Grabar_Archivo, QStringLiteral("No existe registro en Tesoreria para, ") + cupon());
         continue;
       }
-      const TFila_Vcto& v = filas.front();
-      if (p.bReg_Existentes && !v.dPago.Es_Nula() && v.dPago.Solo_Fecha() != v.dMov.Solo_Fecha()) {
+      const TFila_Cupon& v = filas.front();
+      if (p.bReg_Existentes && !v.dFecha_Pago.Es_Nula() &&
+          v.dFecha_Pago.Solo_Fecha() != v.clave.dFecha_Mov.Solo_Fecha()) {
         pendiente(kModulo_Reg_Ya_Pagados, QStringLiteral(" Registros Ya Pagados : ") + clave() +
                                               QStringLiteral(" Nro. de Cupon : ") + QString::number(f.Numero_Cupon) +
-                                              QStringLiteral(" Fecha Mov :") + v.dMov.Texto() +
-                                              QStringLiteral(" Fecha Pago :") + v.dPago.Texto());
+                                              QStringLiteral(" Fecha Mov :") + v.clave.dFecha_Mov.Texto() +
+                                              QStringLiteral(" Fecha Pago :") + v.dFecha_Pago.Texto());
+        continue;
+      }
+      // A coupon a live settlement pays is that settlement's alone.
+      if (std::any_of(filas.begin(), filas.end(), [](const TFila_Cupon& x) { return x.bLiquidada; })) {
+        pendiente(kModulo_Grabar_Archivo,
+                  QStringLiteral("El cupón de") + cupon() +
+                      QStringLiteral(" está pagado por una liquidación vigente: anule la "
+                                     "liquidación en Liquidaciones antes de cargar esta línea"));
         continue;
       }
       // A close of the row's portfolio (or of the company) on or after the date the row takes;
       // the latest close of each portfolio is read once per save.
       QString sCierre;
-      for (const TFila_Vcto& x : filas) {
-        const TFecha d = f.Fecha_Pago.Es_Nula() ? x.dMov.Solo_Fecha() : f.Fecha_Pago.Solo_Fecha();
-        auto it = cierres.find(x.sCartera);
+      for (const TFila_Cupon& x : filas) {
+        const TFecha d = f.Fecha_Pago.Es_Nula() ? x.clave.dFecha_Mov.Solo_Fecha() : f.Fecha_Pago.Solo_Fecha();
+        auto it = cierres.find(x.clave.sCartera);
         if (it == cierres.end())
-          it = cierres.insert(x.sCartera, Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, x.sCartera));
+          it = cierres.insert(x.clave.sCartera, Ultimo_Cierre(kProceso_Cierre, sempresa_usuario, x.clave.sCartera));
         if (!it->Es_Nula() && d <= *it) {
           sCierre = QStringLiteral("Cierre Contable detectado a fecha: ") + it->Texto() +
                     QStringLiteral(", avisar al administrador del sistema ");
@@ -435,28 +446,78 @@ TResultado_Carga_Dividendos TCarga_Dividendos_Auto::Grabar(const TParametros_Car
         pendiente(kModulo_Grabar_Archivo, sCierre);
         continue;
       }
-      if (f.Fecha_Pago.Es_Nula()) {
-        Sen_Actualiza.Liga_Nulo(iFecha);
-        Sen_Actualiza.Liga_Numero(iUM, 0);
-        Sen_Actualiza.Liga_Numero(iMC, 0);
-      } else {
-        Sen_Actualiza.Liga_Fecha(iFecha, f.Fecha_Pago);
-        Sen_Actualiza.Liga_Numero(iUM, f.Monto_Pagado_UM);
-        Sen_Actualiza.Liga_Numero(iMC, f.Monto_Pagado_MC);
+      // Every row's write is made and checked before any is written: a refused row leaves the
+      // whole coupon as it was.
+      const bool bPaga = !f.Fecha_Pago.Es_Nula() && f.Monto_Pagado_UM != 0;
+      QString sModulo = kModulo_Grabar_Archivo, sRechazo;
+      escrituras.clear();
+      for (const TFila_Cupon& x : filas) {
+        if (!bPaga) {
+          if (!x.Pagada()) continue;  // nothing to unpay
+          const QString sAutores = Codigo_Autor(TAutor_Pago::Dividendo) + Codigo_Autor(TAutor_Pago::Dividendo_Fecha);
+          if (sAutores.contains(x.sOrigen) && !x.sOrigen.isEmpty())
+            escrituras.push_back(Escritura_Anulacion_Cupon(x, TAutor_Pago::Dividendo, sAutores));
+          else if (Pago_De_Carga_Anterior(f, x))
+            escrituras.push_back(
+                Escritura_Anulacion_Cupon(x, TAutor_Pago::Dividendo, Codigo_Autor(TAutor_Pago::Anterior)));
+          else {
+            sRechazo = QStringLiteral("No se anuló el pago de") + cupon() + QStringLiteral(": lo grabó ") +
+                       Texto_Autor_Pago(x.sOrigen) +
+                       QStringLiteral(" y una línea sin fecha de pago solo anula el pago de una carga de dividendos");
+            break;
+          }
+          continue;
+        }
+        // The flow's MC currency: the one the maturity calculation wrote on it (the operation's),
+        // its portfolio's for a row without it.
+        QString sFlujo = x.clave.sMoneda_Cartera.trimmed();
+        if (sFlujo.isEmpty()) sFlujo = monedas.Cartera(x.clave.sEmpresa, x.clave.sCartera);
+        if (sFlujo.isEmpty()) sFlujo = f.Moneda_Operacion;
+        TPago_Flujo pago = Pago_Cupon(x, f.Fecha_Pago, f.Monto_Pagado_UM, f.Moneda_Instrum, sFlujo, bMovto_Caja);
+        QString sMoneda, sTitulo, sMensaje;
+        if (!Moneda_Pago_Cupon(pago, monedas, sMoneda, sMensaje)) {
+          sRechazo = QStringLiteral("No se grabó el pago de") + cupon() + QStringLiteral(": ") + sMensaje;
+          break;
+        }
+        if (!Haz_Pagado_Cupon(pago, sMoneda, f.Moneda_Operacion, f.Monto_Pagado_MC, TOrigen_Pagado::Convertido, sTitulo,
+                              sMensaje)) {
+          sModulo = sTitulo;
+          sRechazo = QStringLiteral("No se grabó el pago de") + cupon() + QStringLiteral(" en ") + sMoneda +
+                     QStringLiteral(": ") + sMensaje;
+          break;
+        }
+        TEscritura_Pago e = Escritura_Pago_Cupon(x, pago, TAutor_Pago::Dividendo);
+        if (const QString sMotivo = Revisa_Escritura(e, monedas); !sMotivo.isEmpty()) {
+          sRechazo = QStringLiteral("No se grabó el pago de") + cupon() + QStringLiteral(": ") + sMotivo;
+          break;
+        }
+        escrituras.push_back(std::move(e));
       }
-      Sen_Actualiza.Liga_Texto(iEmpresa, sempresa_usuario);
-      Sen_Actualiza.Liga_Texto(iTransaccion, f.Transaccion);
-      Sen_Actualiza.Liga_Numero(iFolio, f.Folio_Interno);
-      Sen_Actualiza.Liga_Numero(iItem, f.Item_omd);
-      Sen_Actualiza.Liga_Numero(iCupon, f.Numero_Cupon);
-      if (Sen_Actualiza.Ejecuta() > 0) ++grabados;
+      if (!sRechazo.isEmpty()) {
+        pendiente(sModulo, sRechazo);
+        continue;
+      }
+      bool bEscrita = true;
+      for (const TEscritura_Pago& e : escrituras) {
+        const TEscritor_Pago::TResultado r = escritor.Escribe(e);
+        if (r.iFilas > 1) throw EErrorBaseDatos(Texto_Flujo_Repetido(cupon(), r.iFilas));
+        if (!r.Escrita()) {
+          bEscrita = false;
+          pendiente(kModulo_Grabar_Archivo,
+                    QStringLiteral("No se grabó el pago de") + cupon() + QStringLiteral(": ") +
+                        (r.sRechazo.isEmpty()
+                             ? QStringLiteral("el registro de Tesoreria cambió durante la grabación, grabe nuevamente")
+                             : r.sRechazo));
+          break;
+        }
+      }
+      if (bEscrita) ++grabados;
     }
     if (!t.Confirmar()) throw Error_Confirmacion_Fallida();
   } catch (const EErrorBaseDatos& e) {
     error_bd = e;
   }
   Sen_Vencimiento.Libera();
-  Sen_Actualiza.Libera();
   registro_ = QStringLiteral("Registros Grabados : ") + QString::number(error_bd ? 0 : grabados);
 
   if (error_bd) {

@@ -1,7 +1,9 @@
 #pragma once
 // The automatic dividend load without its window: the read of a payment file into the memory
 // table (each line matched with its holding and converted to the operation's currency) and the
-// save of the payments onto the coupons' "VCTO" rows in one transaction. Messages go through the
+// save of the payments onto the coupons' "VCTO" rows in one transaction, each row through the one
+// payment writer: a coupon a live settlement pays is refused, the paid MC is stored in the
+// currency the money rule requires, and a line without payment unpays only a dividend load's. Messages go through the
 // dialog seam; the message loop runs only during the read, never inside the save's transaction.
 #include <QList>
 #include <QString>
@@ -108,5 +110,4 @@ class TCarga_Dividendos_Auto {
   TQuery Qry_Codigo_Externo;
   TQuery Qry_Folio_Item;
   TSentencia_Lote Sen_Vencimiento;
-  TSentencia_Lote Sen_Actualiza;
 };

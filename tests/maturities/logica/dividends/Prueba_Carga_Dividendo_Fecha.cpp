@@ -7,8 +7,11 @@
 #include <functional>
 
 #include "Carga_Dividendo_Fecha.h"
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Base_Datos.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Descriptores.h"
 #include "Esquema.h"
 #include "Fallas_Base_Prueba.h"
 #include "Vencimientos_Prueba.h"
@@ -34,7 +37,10 @@ class CargaDividendoFecha : public TPruebaVencimientos {
     TPruebaVencimientos::SetUp();
     if (HasFatalFailure()) return;
     Ejecuta({"INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico) VALUES ('LHST-A1')",
-             "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico) VALUES ('LHST-B2')"});
+             "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico) VALUES ('LHST-B2')",
+             // The pesos of the file are the national currency.
+             "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
+             "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')"});
     // Instalment 21 of LHST-A1 due 15/11/2024, unpaid, in the user's company and in another.
     Fila("001", "901", "LHST-A1", 21, F(2024, 11, 15), 0);
     Fila("002", "901", "LHST-A1", 21, F(2024, 11, 15), 0);
@@ -47,8 +53,8 @@ class CargaDividendoFecha : public TPruebaVencimientos {
             double fPagado, const QString& sCartera = "CUI", const QString& sTransaccion = "VCTO") {
     Ejecuta(QStringLiteral("INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, "
                            "FECHA_MOV, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, "
-                           "NEMOTECNICO, NRO_CUPON) VALUES ('%1', '%7', '%2', 'I', '%6', '%3', 5, 190000, %4, %4, "
-                           "'%5', %8)")
+                           "NEMOTECNICO, NRO_CUPON, MONEDA_CARTERA) VALUES ('%1', '%7', '%2', 'I', '%6', '%3', 5, "
+                           "190000, %4, %4, '%5', %8, 'CLP')")
                 .arg(sEmpresa, sFolio, sVcto, QString::number(fPagado), sNemo, sCartera, sTransaccion,
                      QString::number(iCupon)));
   }
@@ -241,8 +247,9 @@ TEST_F(CargaDividendoFecha, CargaSoloLaEmpresaDelUsuario) {
   ASSERT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores) << Errores_Lineas().join('\n').toStdString();
   registros.clear();
   EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Cargado);
-  EXPECT_EQ(Pagos(), (QStringList{"001|NULL|0.0|0.0", "001|2025-01-10|5.0|190000.0", "001|NULL|6.0|230000.0",
-                                  "002|NULL|0.0|0.0"}));
+  // The line without a payment date pays nothing: its instalment stays unpaid.
+  EXPECT_EQ(Pagos(),
+            (QStringList{"001|NULL|0.0|0.0", "001|2025-01-10|5.0|190000.0", "001|NULL|0.0|0.0", "002|NULL|0.0|0.0"}));
   // The progress text only once the transaction has ended.
   EXPECT_EQ(registros, QStringList{"Se han Cargados 2 Registros"});
   EXPECT_TRUE(Mensajes().isEmpty());
@@ -509,7 +516,8 @@ TEST_F(CargaDividendoFecha, PosicionYPlano) {
   EXPECT_EQ(Pagos(), (QStringList{"001|2025-01-10|5.0|190000.0", "002|NULL|0.0|0.0"}));
 }
 
-// The demo's "Plano" file pays instalment 23 of LHST-A1 on the demo database.
+// The demo's "Plano" file pays instalment 23 of LHST-A1 on the demo database. Its company implies
+// "MOVTO_CAJA" and the instalment has no account: its paid MC is in the UM's currency.
 TEST_F(CargaDividendoFecha, ArchivoPlanoDeLaDemostracion) {
   QString error;
   const QString demo = Carpeta() + QStringLiteral("/demo.db");
@@ -521,7 +529,8 @@ TEST_F(CargaDividendoFecha, ArchivoPlanoDeLaDemostracion) {
   EXPECT_EQ(carga.Errores().last().Error, "Fecha Remesa                               : 07/01/2025");
   const QString pago =
       "SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '001' AND TRANSACCION = 'VCTO' AND NEMOTECNICO = "
-      "'LHST-A1' AND NRO_CUPON = 23 AND substr(FECHA_PAGO, 1, 10) = '2025-01-07' AND MONTO_MC_PAGADO = 8378096";
+      "'LHST-A1' AND NRO_CUPON = 23 AND substr(FECHA_PAGO, 1, 10) = '2025-01-07' AND MONTO_UM_PAGADO = 218.9094 AND "
+      "MONTO_MC_PAGADO = 218.9094 AND MONEDA_MC_PAGADO = 'UF' AND ORIGEN_PAGO = 'F'";
   EXPECT_EQ(Valor(pago), "0");
   EXPECT_EQ(carga.Cargar(plano), TResultado_Carga_Fecha::Cargado);
   EXPECT_EQ(carga.Registro(), "Se han Cargados 1 Registros");
@@ -529,6 +538,180 @@ TEST_F(CargaDividendoFecha, ArchivoPlanoDeLaDemostracion) {
   // Paid now, the same file no longer validates.
   EXPECT_EQ(carga.Validar(plano), TResultado_Carga_Fecha::Con_Errores);
   EXPECT_TRUE(Mensajes().isEmpty());
+}
+
+// The money rule's book: UF and dollar values on 10/01/2025 (38,000 and 952.50 pesos), accounts in
+// pesos and dollars, the unit of LHST-A1 (UF) in its descriptor, the "MOVTO_CAJA" switch.
+class CargaDividendoFechaDinero : public CargaDividendoFecha {
+ protected:
+  void SetUp() override {
+    CargaDividendoFecha::SetUp();
+    if (HasFatalFailure()) return;
+    dmAyuda_Custodios = &custodios;
+    const QString d = F(2025, 1, 10), desde = F(2000, 1, 1);
+    Ejecuta({"INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', 'US', 'DIA', 'D')",
+             "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'Unidad de Fomento', 'CLP', 'CL', 'DIA', 'D')",
+             "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+             "INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '" + desde + "', 0, 'R')",
+             "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + desde + "', 2, 'R')",
+             "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + d + "', 'UF', 'BC', 'CLP', 38000, NULL)",
+             "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+             "Moneda) VALUES ('001', 'BCO', 'BANCO2', 'CTA-USD', '" +
+                 desde + "', 'USD')",
+             "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+             "Moneda) VALUES ('001', 'BCO', 'BANCO1', 'CTA-CLP', '" +
+                 desde + "', 'CLP')",
+             "UPDATE KX_FIN_NEM_RFIJA SET Codigo_Identidad = 'BST', Codigo_Instrumento = 'LH', Serie = 'A1'"});
+  }
+  void TearDown() override {
+    dmAyuda_Custodios = nullptr;
+    CargaDividendoFecha::TearDown();
+  }
+  // Row 901 unpaid, without bank, the switch, the dollar's value and the unit as asked.
+  void Prepara(bool bMovto_Caja, bool bDolar, bool bUnidad, const QStringList& sentencias) {
+    Ejecuta(
+        {"UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, MONEDA_MC_PAGADO = "
+         "NULL, ORIGEN_PAGO = NULL, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL, MONEDA_CARTERA = 'CLP'",
+         "DELETE FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = 'MOVTO_CAJA'",
+         "DELETE FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'USD'", "DELETE FROM KX_FIN_DESCRIPTOR",
+         "DELETE FROM KX_TES_EGRING_LIQUIDACION"});
+    if (bMovto_Caja) Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')");
+    if (bDolar)
+      Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 1, 10) + "', 'USD', 'BC', 'CLP', 952.5, NULL)");
+    if (bUnidad)
+      Ejecuta(
+          "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_EMISION, "
+          "UNIDAD_MON, TIPO_NOMINALES, TASA_VALOR_PAR, NRO_CUPONES, TIPO_AMORTIZAC) VALUES ('BST', 'LH', 'A1', '" +
+          F(2020, 1, 1) + "', 4.8, 'UF', 'F', 'TPAR', 24, 'CUOTAS')");
+    Carga_Tran_Implic_Mem();
+    Reg_Descriptores.Libera();
+    if (!sentencias.isEmpty()) Ejecuta(sentencias);
+  }
+  // date|UM|MC|currency|writer|bank/account of row 901.
+  QString Fila_901() {
+    return Valor(
+        "SELECT COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || "
+        "'|' || COALESCE(MONEDA_MC_PAGADO, '') || '|' || COALESCE(ORIGEN_PAGO, '') || '|' || COALESCE(CODIGO_BANCO, "
+        "'') || '/' || COALESCE(CUENTA_BANCO, '') FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '901' AND EMPRESA = '001'");
+  }
+  static QString Cuenta(const QString& sBanco, const QString& sCuenta) {
+    return "UPDATE KX_TES_EGRING SET CODIGO_BANCO = '" + sBanco + "', CUENTA_BANCO = '" + sCuenta +
+           "' WHERE FOLIO_INTERNO = '901'";
+  }
+
+  TdmAyuda_Custodios custodios;
+  const QString kNo_Paga =
+      "Carga Dividendos | Nro Cupon : 21 no se puede pagar para Nemotecnico : LHST-A1" + kRegistro1;
+};
+
+// 5 UF and 190,000 pesos paid on 10/01/2025: the file's pesos where the MC is owed in pesos, the UF
+// converted at the day's value where another currency is owed; a payment that cannot be made is
+// a validation error and nothing is loaded.
+TEST_F(CargaDividendoFechaDinero, ElPagadoMCVaEnLaMonedaQueManda) {
+  struct Caso {
+    const char* nombre;
+    bool bMovto_Caja, bDolar, bUnidad;
+    QStringList prepara;
+    QString fila;  // after the load; the row unpaid when the validation refuses
+    QString error;
+  };
+  const QString sin_pagar = "NULL|0.0|0.0|||";
+  const Caso casos[] = {
+      {"sin MOVTO_CAJA: los pesos del archivo", false, true, true, {}, "2025-01-10|5.0|190000.0|CLP|F|/", {}},
+      {"sin MOVTO_CAJA, cartera en dólares",
+       false,
+       true,
+       true,
+       {"UPDATE KX_TES_EGRING SET MONEDA_CARTERA = 'USD'"},
+       "2025-01-10|5.0|199.48|USD|F|/",
+       {}},
+      {"MOVTO_CAJA, cuenta en dólares",
+       true,
+       true,
+       true,
+       {Cuenta("BANCO2", "CTA-USD")},
+       "2025-01-10|5.0|199.48|USD|F|BANCO2/CTA-USD",
+       {}},
+      {"MOVTO_CAJA, cuenta en pesos",
+       true,
+       false,
+       false,
+       {Cuenta("BANCO1", "CTA-CLP")},
+       "2025-01-10|5.0|190000.0|CLP|F|BANCO1/CTA-CLP",
+       {}},
+      {"MOVTO_CAJA sin cuenta: la unidad", true, false, true, {}, "2025-01-10|5.0|5.0|UF|F|/", {}},
+      {"MOVTO_CAJA, cuenta en dólares sin su valor del día",
+       true,
+       false,
+       true,
+       {Cuenta("BANCO2", "CTA-USD")},
+       sin_pagar + "BANCO2/CTA-USD",
+       kNo_Paga + ": No se registra paridad BC de CLP a USD con fecha: 10/01/2025"},
+      {"MOVTO_CAJA sin cuenta ni unidad conocida",
+       true,
+       true,
+       false,
+       {},
+       sin_pagar + "/",
+       kNo_Paga + ": no se conoce la unidad monetaria del Nemotecnico"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Prepara(c.bMovto_Caja, c.bDolar, c.bUnidad, c.prepara);
+    Escribe({TCsv().Linea()});
+    carga.Reinicia_Errores();
+    const TResultado_Carga_Fecha r = carga.Validar(p);
+    EXPECT_EQ(Errores_Lineas(), c.error.isEmpty() ? QStringList{} : QStringList{c.error});
+    if (c.error.isEmpty()) {
+      ASSERT_EQ(r, TResultado_Carga_Fecha::Sin_Errores);
+      EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Cargado);
+    } else {
+      EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::No_Validado);
+    }
+    EXPECT_EQ(Fila_901(), c.fila);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE EMPRESA = '002' AND MONTO_UM_PAGADO = 0"), "1");
+    EXPECT_TRUE(Mensajes().isEmpty());
+  }
+}
+
+// An instalment a live settlement pays is refused by the validation and, paid by a settlement
+// after it, by the load, which leaves the settlement's payment and writes nothing of the file.
+TEST_F(CargaDividendoFechaDinero, UnaCuotaDeUnaLiquidacionVigenteSeRechaza) {
+  const QStringList liquidada{
+      "UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 1, 9) +
+          "', MONTO_UM_PAGADO = 5, MONTO_MC_PAGADO = 199.6, MONEDA_MC_PAGADO = 'USD', ORIGEN_PAGO = 'L', "
+          "CODIGO_BANCO = 'BANCO2', CUENTA_BANCO = 'CTA-USD' WHERE FOLIO_INTERNO = '901' AND EMPRESA = '001'",
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+      "FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA, MONEDA_CARTERA_EGRING, "
+      "TRANSACCION_OMD_EGRING, FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING) "
+      "SELECT EMPRESA, CARTERA, 'LIQTES', '7', TRANSACCION, FOLIO_INTERNO, NEMOTECNICO, TIPO_MOVIMIENTO, NULL, "
+      "MONEDA_CARTERA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_MOV FROM KX_TES_EGRING "
+      "WHERE FOLIO_INTERNO = '901' AND EMPRESA = '001'"};
+  const QString vigente = "Nro Cupon : 21 está pagado por una liquidación vigente para Nemotecnico : LHST-A1" +
+                          kRegistro1 + ": anule la liquidación en Liquidaciones antes de cargar esta línea";
+  const QString liquidado = "2025-01-09|5.0|199.6|USD|L|BANCO2/CTA-USD";
+  TCsv b;
+  b.cupon = "22";
+  b.vcto = "15122024";
+  Fila("001", "905", "LHST-A1", 22, F(2024, 12, 15), 0);
+
+  Prepara(true, true, true, liquidada);
+  Escribe({TCsv().Linea()});
+  EXPECT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Con_Errores);
+  EXPECT_EQ(
+      Errores_Lineas(),
+      (QStringList{"Carga Dividendos | Nro Cupon : 21 Ya se Encuentra pagado para Nemotecnico : LHST-A1" + kRegistro1,
+                   "Carga Dividendos | " + vigente}));
+  EXPECT_EQ(Fila_901(), liquidado);
+
+  Prepara(true, true, true, {});
+  Escribe({b.Linea(), TCsv().Linea()});
+  ASSERT_EQ(carga.Validar(p), TResultado_Carga_Fecha::Sin_Errores) << Errores_Lineas().join('\n').toStdString();
+  Ejecuta(liquidada);
+  EXPECT_EQ(carga.Cargar(p), TResultado_Carga_Fecha::Fallido);
+  EXPECT_EQ(Mensajes(), QStringList{QString(vigente).replace(kRegistro1, " al procesar registro Nº 2")});
+  EXPECT_EQ(Fila_901(), liquidado);
+  EXPECT_EQ(Valor("SELECT MONTO_UM_PAGADO FROM KX_TES_EGRING WHERE FOLIO_INTERNO = '905'"), "0");  // line 1 undone
 }
 
 }  // namespace

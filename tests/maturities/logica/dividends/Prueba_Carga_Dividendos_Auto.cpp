@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Carga_Dividendos_Auto.h"
+#include "DM_Ayuda_Custodios.h"
 #include "DM_Ayuda_Identidades.h"
 #include "DM_Base_Datos.h"
 #include "DM_FuncionesMemory.h"
@@ -533,6 +534,199 @@ TEST_F(CargaDividendosAuto, ConversionFallidaDejaLaLineaFuera) {
   EXPECT_EQ(Errores(),
             QStringList{"Conversión de Unidad Monetaria (1) : No se registra valor de UF con fecha: 14/02/2025"});
   EXPECT_EQ(carga.Errores()[0].Nemotecnico, "BONO-A");
+}
+
+// The payment of holding 503's row as its columns hold it, and the save's errors; the fixture of
+// the money rule: USD (two decimals), accounts in pesos and dollars, the "MOVTO_CAJA" switch.
+class CargaDividendosAutoDinero : public CargaDividendosAuto {
+ protected:
+  void SetUp() override {
+    CargaDividendosAuto::SetUp();
+    if (HasFatalFailure()) return;
+    dmAyuda_Custodios = &custodios;
+    Ejecuta({"INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', 'US', 'DIA', 'D')",
+             "INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')",
+             "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+             "Moneda) VALUES ('001', 'BCO', 'BANCO2', 'CTA-USD', '" +
+                 F(2000, 1, 1) + "', 'USD')",
+             "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+             "Moneda) VALUES ('001', 'BCO', 'BANCO1', 'CTA-CLP', '" +
+                 F(2000, 1, 1) + "', 'CLP')"});
+  }
+  void TearDown() override {
+    dmAyuda_Custodios = nullptr;
+    CargaDividendosAuto::TearDown();
+  }
+  // Row 503 unpaid, without bank, the switch as asked, then the case's own statements.
+  void Prepara(bool bMovto_Caja, const QStringList& sentencias) {
+    Ejecuta(
+        {"UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, MONEDA_MC_PAGADO = "
+         "NULL, ORIGEN_PAGO = NULL, CODIGO_BANCO = NULL, CUENTA_BANCO = NULL",
+         "DELETE FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = 'MOVTO_CAJA'",
+         "DELETE FROM KX_SYS_VAL_CAMBIO WHERE Cod_Moneda = 'USD'", "DELETE FROM KX_TES_EGRING_LIQUIDACION",
+         "DELETE FROM KX_CTR_ANULACION"});
+    if (bMovto_Caja) Ejecuta("INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')");
+    Carga_Tran_Implic_Mem();
+    if (!sentencias.isEmpty()) Ejecuta(sentencias);
+  }
+  static QString Pago(const QString& sFecha, double fUM, double fMC, const QString& sMoneda, const QString& sOrigen,
+                      const QString& sBanco = "NULL", const QString& sCuenta = "NULL") {
+    return "UPDATE KX_TES_EGRING SET FECHA_PAGO = " + (sFecha == "NULL" ? sFecha : "'" + sFecha + "'") +
+           ", MONTO_UM_PAGADO = " + QString::number(fUM, 'f', 4) +
+           ", MONTO_MC_PAGADO = " + QString::number(fMC, 'f', 4) + ", MONEDA_MC_PAGADO = " + sMoneda +
+           ", ORIGEN_PAGO = " + sOrigen + ", CODIGO_BANCO = " + sBanco + ", CUENTA_BANCO = " + sCuenta +
+           " WHERE FOLIO_INTERNO_OMD = 503";
+  }
+  // date|UM|MC|currency|writer|bank/account of row 503.
+  QString Fila_503() {
+    return Valor(
+        "SELECT COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '|' || MONTO_UM_PAGADO || '|' || MONTO_MC_PAGADO || "
+        "'|' || COALESCE(MONEDA_MC_PAGADO, '') || '|' || COALESCE(ORIGEN_PAGO, '') || '|' || COALESCE(CODIGO_BANCO, "
+        "'') || '/' || COALESCE(CUENTA_BANCO, '') FROM KX_TES_EGRING WHERE FOLIO_INTERNO_OMD = 503");
+  }
+  // Reads the file and saves it: the save ends with "Proceso Finalizado" whatever it refused.
+  void Lee_Y_Graba(const QStringList& lineas) {
+    Escribe(lineas);
+    ASSERT_EQ(carga.Leer(p), TResultado_Carga_Dividendos::Leido);
+    ASSERT_EQ(carga.Dividendos().size(), lineas.size()) << Errores().join(" / ").toStdString();
+    Mensajes();
+    EXPECT_EQ(carga.Grabar(p), TResultado_Carga_Dividendos::Grabado);
+    EXPECT_EQ(Mensajes(), QStringList{"Proceso Finalizado"});
+  }
+
+  TdmAyuda_Custodios custodios;
+  const QString kCupon = " Folio :503 Item :1 Nemotecnico :BONO-A Nro.Cupon :1";
+  const QString kRate_USD =
+      "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 2, 14) + "', 'USD', 'BC', 'CLP', 952.5, NULL)";
+};
+
+// 10.5 UF paid on 14/02/2025 (38,000 pesos the UF, 952.50 the dollar): the paid MC in the currency
+// the money rule requires, the row's bank and account kept, the writer recorded.
+TEST_F(CargaDividendosAutoDinero, ElPagadoMCVaEnLaMonedaQueManda) {
+  struct Caso {
+    const char* nombre;
+    bool bMovto_Caja;
+    QStringList prepara;
+    QString fila;
+    QStringList errores;
+  };
+  const QString usd = "'BANCO2'", cta_usd = "'CTA-USD'";
+  const QString g = " Grabar Archivo  : No se grabó el pago de" + kCupon + ": ";
+  const Caso casos[] = {
+      {"sin MOVTO_CAJA: la moneda del flujo", false, {}, "2025-02-14|10.5|399000.0|CLP|D|/", {}},
+      {"sin MOVTO_CAJA la cuenta en dólares no manda",
+       false,
+       {Pago("NULL", 0, 0, "NULL", "NULL", usd, cta_usd)},
+       "2025-02-14|10.5|399000.0|CLP|D|BANCO2/CTA-USD",
+       {}},
+      {"MOVTO_CAJA, cuenta en dólares pagada antes por Pagos: dólares al cambio del día",
+       true,
+       {kRate_USD, Pago(F(2025, 2, 14), 10.5, 8841.03, "'USD'", "'P'", usd, cta_usd)},
+       "2025-02-14|10.5|418.9|USD|D|BANCO2/CTA-USD",
+       {}},
+      {"MOVTO_CAJA, cuenta en pesos",
+       true,
+       {kRate_USD, Pago("NULL", 0, 0, "NULL", "NULL", "'BANCO1'", "'CTA-CLP'")},
+       "2025-02-14|10.5|399000.0|CLP|D|BANCO1/CTA-CLP",
+       {}},
+      {"MOVTO_CAJA sin cuenta: la moneda UM", true, {}, "2025-02-14|10.5|10.5|UF|D|/", {}},
+      {"MOVTO_CAJA, cuenta en dólares sin cambio del día: rechazada",
+       true,
+       {Pago(F(2025, 2, 14), 10.5, 8841.03, "'USD'", "'P'", usd, cta_usd)},
+       "2025-02-14|10.5|8841.03|USD|P|BANCO2/CTA-USD",
+       {"Conversión de Unidad Monetaria : No se grabó el pago de" + kCupon +
+        " en USD: No se registra paridad BC de CLP a USD con fecha: 14/02/2025"}},
+      {"MOVTO_CAJA, cuenta sin moneda vigente: rechazada",
+       true,
+       {kRate_USD, Pago("NULL", 0, 0, "NULL", "NULL", "'BANCO9'", "'CTA-X'")},
+       "NULL|0.0|0.0|||BANCO9/CTA-X",
+       {g + "la cuenta BANCO9/CTA-X no tiene moneda vigente al 14/02/2025"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Prepara(c.bMovto_Caja, c.prepara);
+    Lee_Y_Graba({Fija("BONO-A")});
+    EXPECT_EQ(Fila_503(), c.fila);
+    EXPECT_EQ(Errores(), c.errores);
+    EXPECT_EQ(carga.Registro(), c.errores.isEmpty() ? "Registros Grabados : 1" : "Registros Grabados : 0");
+    EXPECT_EQ(Pagos().mid(0, 2), kSin_Pagar.mid(0, 2));  // no other row changes
+  }
+}
+
+// A coupon a live settlement pays is refused, whatever the line says, and keeps the settlement's
+// payment; once the settlement is annulled the line pays it.
+TEST_F(CargaDividendosAutoDinero, UnCuponDeUnaLiquidacionVigenteSeRechaza) {
+  const QString liquidado = "2025-02-14|100.0|3989.53|USD|L|BANCO2/CTA-USD";
+  const QStringList liga{
+      Pago(F(2025, 2, 14), 100, 3989.53, "'USD'", "'L'", "'BANCO2'", "'CTA-USD'"),
+      "INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, TRANSACCION_EGRING, "
+      "FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, FECHA_HORA, MONEDA_CARTERA_EGRING, "
+      "TRANSACCION_OMD_EGRING, FOLIO_INTERNO_OMD_EGRING, ITEM_OMD_EGRING, NRO_CUPON_EGRING, FECHA_MOV_EGRING) "
+      "SELECT EMPRESA, CARTERA, 'LIQTES', '7', TRANSACCION, FOLIO_INTERNO, NEMOTECNICO, TIPO_MOVIMIENTO, '" +
+          F(2025, 2, 15) +
+          "', MONEDA_CARTERA, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_MOV FROM KX_TES_EGRING "
+          "WHERE FOLIO_INTERNO_OMD = 503"};
+  const QString rechazo = " Grabar Archivo  : El cupón de" + kCupon +
+                          " está pagado por una liquidación vigente: anule la liquidación en Liquidaciones antes de "
+                          "cargar esta línea";
+  for (const auto& [nombre, linea] :
+       {std::pair{"línea que paga", Fija("BONO-A")}, std::pair{"línea sin fecha", Fija("BONO-A", "1", "18991230")}}) {
+    SCOPED_TRACE(nombre);
+    Prepara(true, liga);
+    Lee_Y_Graba({linea});
+    EXPECT_EQ(Fila_503(), liquidado);
+    EXPECT_EQ(Errores(), QStringList{rechazo});
+    EXPECT_EQ(carga.Registro(), "Registros Grabados : 0");
+  }
+  Prepara(true, liga + QStringList{kRate_USD,
+                                   "INSERT INTO KX_CTR_ANULACION (Empresa, Transaccion, Folio, Tipo_Folio) "
+                                   "VALUES ('001', 'LIQTES', '7', 'I')"});
+  Lee_Y_Graba({Fija("BONO-A")});
+  EXPECT_TRUE(Errores().isEmpty()) << Errores().join(" / ").toStdString();
+  EXPECT_EQ(Fila_503(), "2025-02-14|10.5|418.9|USD|D|BANCO2/CTA-USD");
+}
+
+// A line without payment date unpays only what a dividend load paid and the row still holds,
+// clearing bank and account; the user's payments and a settlement's are refused in the list.
+TEST_F(CargaDividendosAutoDinero, UnaLineaSinFechaSoloAnulaElPagoDeUnaCarga) {
+  struct Caso {
+    const char* nombre;
+    QString pago;
+    QString fila;   // empty: unpaid, bank and account cleared
+    QString autor;  // who the refusal names (empty: not refused)
+  };
+  const QString d = F(2025, 2, 14);
+  const QString usd = "'BANCO2'", cta = "'CTA-USD'";
+  const QString sin_pagar = "NULL|0.0|0.0|||/";
+  const Caso casos[] = {
+      {"de la carga automática, con cuenta", Pago(d, 10.5, 418.9, "'USD'", "'D'", usd, cta), sin_pagar, {}},
+      {"de la carga con fecha de pago", Pago(d, 10.5, 399000, "'CLP'", "'F'"), sin_pagar, {}},
+      {"anterior, como la escribía una carga", Pago(d, 10.5, 399000, "'CLP'", "'A'"), sin_pagar, {}},
+      {"anterior sin autor, como la escribía una carga", Pago(d, 10.5, 399000, "NULL", "NULL"), sin_pagar, {}},
+      {"sin pago: nada que anular", Pago("NULL", 0, 0, "NULL", "NULL", usd, cta), "NULL|0.0|0.0|||BANCO2/CTA-USD", {}},
+      {"de Pagos de Tesorería", Pago(d, 10.5, 418.9, "'USD'", "'P'", usd, cta),
+       "2025-02-14|10.5|418.9|USD|P|BANCO2/CTA-USD", "Pagos de Tesorería"},
+      {"de una liquidación ya sin liga", Pago(d, 10.5, 399000, "'CLP'", "'L'", "'BANCO1'", "'CTA-CLP'"),
+       "2025-02-14|10.5|399000.0|CLP|L|BANCO1/CTA-CLP", "una liquidación"},
+      {"anterior con cuenta", Pago(d, 10.5, 399000, "'CLP'", "'A'", "'BANCO1'", "'CTA-CLP'"),
+       "2025-02-14|10.5|399000.0|CLP|A|BANCO1/CTA-CLP", "una versión anterior del sistema"},
+      {"anterior con otro monto", Pago(d, 10.5, 400000, "NULL", "NULL"), "2025-02-14|10.5|400000.0|||/",
+       "una versión anterior del sistema"},
+      {"anterior sin moneda sabida", Pago(d, 10.5, 10.5, "NULL", "'?'"), "2025-02-14|10.5|10.5||?|/",
+       "una versión anterior del sistema"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Prepara(false, {c.pago});
+    Lee_Y_Graba({Fija("BONO-A", "1", "18991230")});
+    EXPECT_EQ(Fila_503(), c.fila);
+    if (c.autor.isEmpty()) {
+      EXPECT_TRUE(Errores().isEmpty()) << Errores().join(" / ").toStdString();
+    } else {
+      EXPECT_EQ(Errores(), QStringList{" Grabar Archivo  : No se anuló el pago de" + kCupon + ": lo grabó " + c.autor +
+                                       " y una línea sin fecha de pago solo anula el pago de una carga de dividendos"});
+    }
+  }
 }
 
 }  // namespace

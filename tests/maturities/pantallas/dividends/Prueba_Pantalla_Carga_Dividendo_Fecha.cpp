@@ -39,10 +39,12 @@ class PantallaCargaFecha : public TPruebaVencimientos {
     if (HasFatalFailure()) return;
     Ejecuta({"INSERT INTO KX_SYS_IDENTIDAD VALUES ('001', 'J', '96500100-3', 'EMPRESA DEMO S.A.', 'DEMO', '')",
              "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico) VALUES ('LHST-A1')",
+             "INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
+             "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')",
              "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
-             "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, NEMOTECNICO, NRO_CUPON) "
-             "VALUES ('001', 'VCTO', '901', 'I', 'CUI', '" +
-                 F(2024, 11, 15) + "', 5, 190000, 0, 0, 'LHST-A1', 21)"});
+             "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, NEMOTECNICO, NRO_CUPON, "
+             "MONEDA_CARTERA) VALUES ('001', 'VCTO', '901', 'I', 'CUI', '" +
+                 F(2024, 11, 15) + "', 5, 190000, 0, 0, 'LHST-A1', 21, 'CLP')"});
     sempresa_usuario = "001";
     fItem_Dir_Usuario = 1;
     sArchivo = Carpeta() + "/dividendos.txt";
