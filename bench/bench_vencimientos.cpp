@@ -115,8 +115,9 @@ bool Crea_Plantilla(int n) {
                      "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
                      "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
                      "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
-                     "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 5, 45, 500, "
-                     "1000, 50, 1900000, 0, 0, ?5, ?2, 'COMPRA', ?3, 1, ?4, ?2, 50, 1900000)",
+                     "MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_MC_PAGADO, ORIGEN_PAGO) VALUES ('001', 'VCTO', ?1, 'I', "
+                     "'CUI', 'CLP', ?2, 5, 45, 500, 1000, 50, 1900000, 0, 0, ?5, ?2, 'COMPRA', ?3, 1, ?4, ?2, 50, "
+                     "1900000, 'CLP', 'V')",
                      -1, &egr, nullptr);
   for (int i = 1; i <= n; ++i) {
     const QByteArray nemo = Nemotecnico(i);
@@ -347,7 +348,8 @@ const QByteArray& Lee_Filas() {
                       "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
                       "  CASE WHEN ") +
        Condicion_Liga_Vigente(QStringLiteral("e")) +
-       QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO\n"
+       QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO,\n"
+                      "  e.MONEDA_MC_PAGADO, e.ORIGEN_PAGO\n"
                       "FROM KX_TES_EGRING e\n"
                       "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
                       "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
@@ -361,20 +363,24 @@ constexpr const char* kInserta =
     "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
     "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
     "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
-    "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
+    "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO,\n"
+    "  MONEDA_MC_PAGADO, ORIGEN_PAGO)\n"
     "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
     "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
     "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
     "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
-    "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)";
+    "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO,\n"
+    "  :Moneda_MC_Pagado, :Origen_Pago)";
 // The rewrite in place of a row whose payment in the currency changes.
 constexpr const char* kReescribe =
-    "UPDATE OR FAIL KX_TES_EGRING SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+    "UPDATE OR FAIL KX_TES_EGRING SET /* pago del flujo */ FOLIO_INTERNO = :FOLIO_INTERNO,\n"
+    "  MONEDA_CARTERA = :MONEDA_CARTERA,\n"
     "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
     "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
     "  MONTO_UM_MOVIMIENTO = :MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
     "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-    "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO, MONTO_MC_PAGADO = :MONTO_MC_PAGADO\n"
+    "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO,\n"
+    "  MONEDA_MC_PAGADO = :Moneda_MC_Pagado, ORIGEN_PAGO = :Origen_Pago, MONTO_MC_PAGADO = :MONTO_MC_PAGADO\n"
     "WHERE Empresa = :EMPRESA AND Transaccion = 'VCTO' AND TRANSACCION_OMD = :TRANSACCION_OMD\n"
     "  AND FOLIO_INTERNO_OMD = :FOLIO_INTERNO_OMD AND ITEM_OMD = :ITEM_OMD AND NRO_CUPON = :NRO_CUPON\n"
     "  AND +TIPO_MOVIMIENTO = :TIPO_MOVIMIENTO\n"
@@ -417,6 +423,8 @@ enum {
   kFecha_Pago,
   kPagado_UM,
   kPagado_MC,
+  kMoneda_Pagado,
+  kOrigen_Pago,
   kNro_Valores
 };
 constexpr const char* kNombres[kNro_Valores] = {":EMPRESA",
@@ -440,7 +448,9 @@ constexpr const char* kNombres[kNro_Valores] = {":EMPRESA",
                                                 ":NRO_CUPON",
                                                 ":FECHA_PAGO",
                                                 ":MONTO_UM_PAGADO",
-                                                ":MONTO_MC_PAGADO"};
+                                                ":MONTO_MC_PAGADO",
+                                                ":Moneda_MC_Pagado",
+                                                ":Origen_Pago"};
 struct TSentencia {
   sqlite3_stmt* st = nullptr;
   int pos[kNro_Valores] = {};
@@ -498,6 +508,9 @@ void Liga_Fila(const TSentencia& s, const QByteArray& folio, const QByteArray& f
   texto(kFecha_Pago, fecha);
   numero(kPagado_UM, 110);
   numero(kPagado_MC, 4180000);
+  static const QByteArray kOrigen_ = "V";
+  texto(kMoneda_Pagado, kMoneda_);
+  texto(kOrigen_Pago, kOrigen_);
 }
 
 // The floor: the coupon rows inserted by a statement that binds only what differs between them.
@@ -506,8 +519,9 @@ constexpr const char* kInserta_Directo =
     "MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, "
     "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC, NEMOTECNICO, "
     "FECHA_EMISION_PAGO, TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, "
-    "MONTO_UM_PAGADO, MONTO_MC_PAGADO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', 'CLP', ?2, 10, 100, "
-    "900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000)";
+    "MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_MC_PAGADO, ORIGEN_PAGO) VALUES ('001', 'VCTO', ?1, 'I', 'CUI', "
+    "'CLP', ?2, 10, 100, 900, 1000, 110, 4180000, 0, 0, 'BONO', ?2, 'COMPRA', ?3, 1, ?4, ?2, 110, 4180000, 'CLP', "
+    "'V')";
 
 void BM_SQLite_Directo(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

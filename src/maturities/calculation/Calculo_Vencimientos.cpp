@@ -13,6 +13,7 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Egring.h"
+#include "Escritor_Pago.h"
 #include "Folios.h"
 #include "Maestros_Comun.h"
 #include "Mensajes.h"
@@ -522,7 +523,8 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
                        "  e.Monto_UM_Pagado, e.Monto_MC_Pagado, e.CODIGO_BANCO, e.CUENTA_BANCO,\n"
                        "  CASE WHEN ") +
         Condicion_Liga_Vigente(QStringLiteral("e")) +
-        QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO\n"
+        QStringLiteral(" THEN 1 ELSE 0 END AS Liga, e.CARTERA, e.TIPO_MOVIMIENTO, e.NEMOTECNICO,\n"
+                       "  e.MONEDA_MC_PAGADO, e.ORIGEN_PAGO\n"
                        "FROM KX_TES_EGRING e\n"
                        "WHERE e.Empresa = :Empresa AND e.Transaccion = 'VCTO' AND e.TRANSACCION_OMD = :Transaccion\n"
                        "  AND e.FOLIO_INTERNO_OMD = :Folio AND e.ITEM_OMD = :Item\n"
@@ -552,6 +554,8 @@ QVector<TCalculo_Vencimientos::TFila_Existente> TCalculo_Vencimientos::Filas_Cup
     f.sCartera = q.Texto(10);
     f.sTipo_Movimiento = q.Texto(11);
     if (!q.Valor(12).isNull()) f.sNemotecnico = q.Texto(12);
+    if (!q.Valor(13).isNull()) f.sMoneda_Pagado = q.Texto(13);
+    if (!q.Valor(14).isNull()) f.sOrigen_Pago = q.Texto(14);
     filas[f.iNro_Cupon].push_back(f);
   }
   const QVector<TFila_Existente> del_cupon = filas.value(iNro_Cupon);
@@ -627,7 +631,9 @@ constexpr const char* kCampos_Fila[] = {"EMPRESA",
                                         "NRO_CUPON",
                                         "FECHA_PAGO",
                                         "MONTO_UM_PAGADO",
-                                        "MONTO_MC_PAGADO"};
+                                        "MONTO_MC_PAGADO",
+                                        "MONEDA_MC_PAGADO",
+                                        "ORIGEN_PAGO"};
 }  // namespace
 
 void TCalculo_Vencimientos::Prepara_Sentencia_Fila(TSentencia_Fila& s, const QString& sql) {
@@ -665,6 +671,11 @@ int TCalculo_Vencimientos::Ejecuta_Fila(TSentencia_Fila& s, const TFila_Vencimie
     q.Liga_Fecha(p[C::Fecha_Pago], f.dFecha_Pago);
   q.Liga_Numero(p[C::Pagado_UM], f.fPagado_UM);
   q.Liga_Numero(p[C::Pagado_MC], f.fPagado_MC);
+  for (auto [c, v] : {std::pair{C::Moneda_Pagado, &f.sMoneda_Pagado}, {C::Origen_Pago, &f.sOrigen_Pago}})
+    if (v->isNull())
+      q.Liga_Nulo(p[c]);
+    else
+      q.Liga_Texto(p[c], *v);
   return q.Ejecuta();
 }
 
@@ -676,12 +687,15 @@ void TCalculo_Vencimientos::Inserta_Vencimiento(const TFila_Vencimiento& f) {
                        "  CARTERA, MONEDA_CARTERA, FECHA_MOV, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO,\n"
                        "  VALOR_NOMINAL, MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, DIF_VENCIMIENTO_UM,\n"
                        "  DIF_VENCIMIENTO_MC, NEMOTECNICO, FECHA_EMISION_PAGO, TRANSACCION_OMD,\n"
-                       "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO)\n"
-                       "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
-                       "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
-                       "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
-                       "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
-                       "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO)"));
+                       "  FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO,\n  ") +
+            Columnas_Insercion_Pago() +
+            QStringLiteral(")\n"
+                           "VALUES (:EMPRESA, 'VCTO', :FOLIO_INTERNO, :TIPO_MOVIMIENTO, :CARTERA, :MONEDA_CARTERA,\n"
+                           "  :FECHA_MOV, :INTERESES_UM, :AMORTIZACION_UM, :SALDO_INSOLUTO, :VALOR_NOMINAL,\n"
+                           "  :MONTO_UM_MOVIMIENTO, :MONTO_MC_MOVIMIENTO, :DIF_VENCIMIENTO_UM, :DIF_VENCIMIENTO_MC,\n"
+                           "  :NEMOTECNICO, :FECHA_MOV, :TRANSACCION_OMD, :FOLIO_INTERNO_OMD, :ITEM_OMD, :NRO_CUPON,\n"
+                           "  :FECHA_PAGO, :MONTO_UM_PAGADO, :MONTO_MC_PAGADO,\n  ") +
+            Valores_Insercion_Pago() + QStringLiteral(")"));
   Ejecuta_Fila(Qry_Inserta_Vencimiento, f);
 }
 
@@ -719,14 +733,15 @@ void TCalculo_Vencimientos::Reescribe_Vencimiento(const TFila_Vencimiento& f, co
   const auto sentencia = [&](unsigned bits) -> TSentencia_Fila& {
     TSentencia_Fila& s = Qry_Reescribe[bits];
     if (!s.q.Vacia()) return s;
-    QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) +
+    QString sql = d.Actualiza_Fila(QStringLiteral("KX_TES_EGRING")) + QStringLiteral(" SET ") + Marca_Escritor_Pago() +
                   QStringLiteral(
-                      " SET FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
+                      "FOLIO_INTERNO = :FOLIO_INTERNO, MONEDA_CARTERA = :MONEDA_CARTERA,\n"
                       "  INTERESES_UM = :INTERESES_UM, AMORTIZACION_UM = :AMORTIZACION_UM,\n"
                       "  SALDO_INSOLUTO = :SALDO_INSOLUTO, VALOR_NOMINAL = :VALOR_NOMINAL,\n"
                       "  MONTO_MC_MOVIMIENTO = :MONTO_MC_MOVIMIENTO,\n"
                       "  DIF_VENCIMIENTO_UM = :DIF_VENCIMIENTO_UM, DIF_VENCIMIENTO_MC = :DIF_VENCIMIENTO_MC,\n"
-                      "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO");
+                      "  FECHA_EMISION_PAGO = :FECHA_MOV, MONTO_UM_PAGADO = :MONTO_UM_PAGADO,\n"
+                      "  MONEDA_MC_PAGADO = :Moneda_MC_Pagado, ORIGEN_PAGO = :Origen_Pago");
     QString condiciones;
     for (unsigned c = 0; c < std::size(kIndexadas); ++c) {
       const QLatin1String col(kIndexadas[c]);
@@ -804,6 +819,46 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       }
     }
 
+    // A new row is paid as due, in the flow's MC currency. A row whose due date moved carries its
+    // payment over: paid as due, it stays so at the new amounts; any other keeps its own payment
+    // date and amounts, with their currency and writer (unpaid stays unpaid).
+    TEscritura_Pago escritura;
+    TPago_Flujo& pago = escritura.pago;
+    pago.sEmpresa = sEmpresa;
+    pago.sMoneda_Flujo = sMoneda;
+    pago.dFecha_Mov = D;
+    pago.dFecha_Pago = D;
+    pago.fUM = fMonto_UM;
+    pago.fMC = fMonto_MC;
+    escritura.autor = TAutor_Pago::Vencimiento;
+    QString sMoneda_Pagado = sMoneda.trimmed(), sOrigen_Pago = Codigo_Autor(TAutor_Pago::Vencimiento);
+    TOrigen_Pagado origen = TOrigen_Pagado::Propio;
+    if (!filas.isEmpty()) {
+      const TFila_Existente& f = filas.front();
+      const TPago_Egring anterior{f.dFecha_Mov, f.dFecha_Pago, f.fMonto_UM_Movimiento, f.fMonto_UM_Pagado,
+                                  f.fMonto_MC_Pagado};
+      if (!Pagado_Al_Vencimiento(anterior)) {
+        pago.dFecha_Pago = f.dFecha_Pago;
+        pago.fUM = f.fMonto_UM_Pagado;
+        pago.fMC = f.fMonto_MC_Pagado;
+        sMoneda_Pagado = f.sMoneda_Pagado;
+        sOrigen_Pago = f.sOrigen_Pago;
+        origen = TOrigen_Pagado::Leido;
+      }
+    }
+    Sella_Pagado(pago, origen, sMoneda_Pagado);
+    if (!escritura.Paga()) {
+      sMoneda_Pagado = QString();
+      sOrigen_Pago = QString();
+    }
+    // The money rule, before a folio is taken: a row that does not hold it is not written.
+    if (const QString sMotivo = Revisa_Escritura(escritura, monedas_); !sMotivo.isEmpty()) {
+      bOk = false;
+      sMensaje = QStringLiteral("No se grabó el vencimiento, Folio OMD: ") + sFolio_Omd.trimmed() +
+                 QStringLiteral(" Cupón: ") + QString::number(iNro_Cupon) + QStringLiteral(", ") + sMotivo;
+      return;
+    }
+
     // Folio, delete and insert stand or fall together. A folio of the run's block is only used
     // once its row is written, so a lone insert needs no savepoint, and neither does the one
     // row of a coupon rewritten in place (new folio and contents, one statement).
@@ -833,26 +888,11 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
     }
     sFolio = QString::number(iFolio);
 
-    // A new row is paid as due. A row whose due date moved carries its payment over: paid as
-    // due, it stays so at the new amounts; any other keeps its own payment date and amounts
-    // (unpaid stays unpaid).
-    TFecha dFecha_Pago = D;
-    double fPagado_UM = fMonto_UM, fPagado_MC = fMonto_MC;
-    if (!filas.isEmpty()) {
-      const TFila_Existente& f = filas.front();
-      const TPago_Egring pago{f.dFecha_Mov, f.dFecha_Pago, f.fMonto_UM_Movimiento, f.fMonto_UM_Pagado,
-                              f.fMonto_MC_Pagado};
-      if (!Pagado_Al_Vencimiento(pago)) {
-        dFecha_Pago = f.dFecha_Pago;
-        fPagado_UM = f.fMonto_UM_Pagado;
-        fPagado_MC = f.fMonto_MC_Pagado;
-      }
-    }
     const TFila_Vencimiento fila{
-        sEmpresa,         sCartera,    sTransaccion_Omd, fFolio_Omd, fItem_Omd,     D,
-        sTipo_Movimiento, sMoneda,     sNemotecnico,     fIntereses, fAmortizacion, fSaldo_Insoluto,
-        fValor_Nominal,   fMonto_UM,   fMonto_MC,        fDif_UM,    fDif_MC,       iNro_Cupon,
-        sFolio,           dFecha_Pago, fPagado_UM,       fPagado_MC};
+        sEmpresa,         sCartera,         sTransaccion_Omd, fFolio_Omd, fItem_Omd,      D,
+        sTipo_Movimiento, sMoneda,          sNemotecnico,     fIntereses, fAmortizacion,  fSaldo_Insoluto,
+        fValor_Nominal,   fMonto_UM,        fMonto_MC,        fDif_UM,    fDif_MC,        iNro_Cupon,
+        sFolio,           pago.dFecha_Pago, pago.fUM,         pago.fMC,   sMoneda_Pagado, sOrigen_Pago};
     try {
       if (bEn_Sitio) {
         Reescribe_Vencimiento(fila, filas.front());
@@ -901,10 +941,12 @@ void TCalculo_Vencimientos::Graba_Vencimiento(const QString& sEmpresa, const QSt
       nueva.iNro_Cupon = iNro_Cupon;
       nueva.sFolio = sFolio;
       nueva.dFecha_Mov = D;
-      nueva.dFecha_Pago = dFecha_Pago;
+      nueva.dFecha_Pago = fila.dFecha_Pago;
       nueva.fMonto_UM_Movimiento = fMonto_UM;
-      nueva.fMonto_UM_Pagado = fPagado_UM;
-      nueva.fMonto_MC_Pagado = fPagado_MC;
+      nueva.fMonto_UM_Pagado = fila.fPagado_UM;
+      nueva.fMonto_MC_Pagado = fila.fPagado_MC;
+      nueva.sMoneda_Pagado = fila.sMoneda_Pagado;
+      nueva.sOrigen_Pago = fila.sOrigen_Pago;
       nueva.sCartera = sCartera;
       nueva.sTipo_Movimiento = sTipo_Movimiento;
       nueva.sNemotecnico = sNemotecnico;

@@ -19,6 +19,7 @@
 #include "Errores_Proceso.h"
 #include "Fecha.h"
 #include "Folios.h"
+#include "Pago_Flujo.h"
 #include "Registros_Valorizacion.h"
 #include "Sentencia_Lote.h"
 #include "Tabla_Memoria.h"
@@ -125,7 +126,9 @@ class TCalculo_Vencimientos {
   int Filas_Escritas() const { return filas_escritas_; }
 
   // ---- The writer ----
-  // Writes one coupon's "VCTO" row. The due date is passed twice; the first is used.
+  // Writes one coupon's "VCTO" row. The due date is passed twice; the first is used. Its payment
+  // (paid as due in sMoneda, or the earlier row's kept with its currency and writer) is held to the
+  // money rule first: a row that does not hold it is not written (bOk false, the reason in sMensaje).
   void Graba_Vencimiento(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion_Omd,
                          const QString& sFolio_Omd, double fItem_Omd, TFecha dFecha_Vcto, TFecha dFecha_Vcto_2,
                          const QString& sTipo_Movimiento, const QString& sMoneda, const QString& sNemotecnico,
@@ -152,6 +155,8 @@ class TCalculo_Vencimientos {
     // new values (a null text where the column is NULL).
     QString sCartera, sTipo_Movimiento, sNemotecnico;
     bool bSin_Banco = false;  // bank and account NULL
+    // The currency of the paid MC and who wrote the payment, as stored (a null text where NULL).
+    QString sMoneda_Pagado, sOrigen_Pago;
   };
   bool Selecciona(const TParametros_Vencimientos& p, QVector<TTenencia>& tenencias);
   void Calcula_Tenencia(const TTenencia& t, const TParametros_Vencimientos& p);
@@ -198,6 +203,8 @@ class TCalculo_Vencimientos {
       Fecha_Pago,
       Pagado_UM,
       Pagado_MC,
+      Moneda_Pagado,
+      Origen_Pago,
       kNro_Campos
     };
     QString sEmpresa, sCartera, sTransaccion_Omd;
@@ -210,6 +217,7 @@ class TCalculo_Vencimientos {
     QString sFolio;
     TFecha dFecha_Pago;
     double fPagado_UM = 0, fPagado_MC = 0;
+    QString sMoneda_Pagado, sOrigen_Pago;  // a null text is stored as NULL
   };
   // A statement that writes a coupon's row, with the position of each of its values.
   struct TSentencia_Fila {
@@ -265,6 +273,8 @@ class TCalculo_Vencimientos {
   std::vector<TCupon_Escrito> escritos_;
   // The database errors of coupons met while a transaction is open: their boxes wait for its end.
   std::vector<EErrorBaseDatos> errores_sql_;
+  // The currencies the money rule looks up, read once.
+  TMonedas_Pago monedas_;
   void Avisa_Error_SQL(const EErrorBaseDatos& e);
   void Muestra_Errores_SQL();
   // The coupon's new row, and the rewrite in place of its one earlier row (new folio and

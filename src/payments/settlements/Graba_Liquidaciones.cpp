@@ -14,6 +14,7 @@
 #include "Dialecto_SQL.h"
 #include "Dialogos.h"
 #include "Egring.h"
+#include "Envio_XRT_Liquidacion.h"
 #include "Folios.h"
 #include "Graba_Pagos.h"
 #include "Liquidaciones.h"
@@ -308,6 +309,18 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
                      sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
     return false;
   };
+  // What XRT holds of the settlement's flows: a transfer that the current account confirmed
+  // refuses the annulment, before its reason is asked; one only sent is told once it is annulled.
+  TEnvio_XRT_Liquidacion xrt;
+  try {
+    xrt = Lee_Envio_XRT_Liquidacion(sempresa_usuario, sFolio);
+  } catch (const EErrorBaseDatos& e) {
+    Muestra_Error_SQL(e);
+    return no_anulado();
+  }
+  if (!xrt.sConfirmada.isEmpty())
+    return no_anulado("Se detecto que la operación " + xrt.sConfirmada + " esta confirmada por " + xrt.sConfirmado_Por +
+                      "\nSe aborta anulación de la liquidación " + sFolio);
   // The reason is asked before the transaction opens.
   TPedido_Motivo_Anulacion pedido;
   pedido.sTransaccion = kProceso + QStringLiteral(" - ") + Descripcion_Transaccion(kProceso);
@@ -448,5 +461,9 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
         "o cuenta): " +
         dejados.join(QStringLiteral(", ")) + ". Revíselos en Pagos de Tesorería.";
   Mensaje_Opciones(sTexto, sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
+  if (!xrt.enviados.isEmpty())
+    Mensaje_Opciones("Traspasos ya enviados a XRT, que la anulación de la liquidación no retira: " +
+                         xrt.enviados.join(QStringLiteral(", ")) + ".\nAnúlelos en Genera Archivo XRT si corresponde.",
+                     sTitulo, TTipoDialogo::Advertencia, {TBoton::Aceptar});
   return true;
 }

@@ -25,7 +25,8 @@ class CalculoVencimientos : public TPruebaCalculo {
         "COALESCE(NEMOTECNICO, 'nulo') || '|' || COALESCE(FECHA_PAGO, 'nulo') || '|' || MONTO_UM_PAGADO || '|' || "
         "MONTO_MC_PAGADO || '|' || COALESCE(FECHA_EMISION_PAGO, 'nulo') || '|' || TRANSACCION_OMD || '|' || "
         "FOLIO_INTERNO_OMD || '|' || ITEM_OMD || '|' || NRO_CUPON || '|' || COALESCE(CODIGO_BANCO, 'nulo') || '|' "
-        "|| COALESCE(CUENTA_BANCO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
+        "|| COALESCE(CUENTA_BANCO, 'nulo') || '|' || COALESCE(MONEDA_MC_PAGADO, 'nulo') || '|' || "
+        "COALESCE(ORIGEN_PAGO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)");
   }
   // The columns of KX_TES_EGRING that an index holds and a rewrite may write.
   static QStringList Indexadas() {
@@ -162,7 +163,7 @@ TEST_F(CalculoVencimientos, SegundaCorridaRespetaLasFilasConDiferencia) {
 }
 
 // A coupon's row rewritten by a second run is, but for its new folio, the row a first run
-// writes: every column, the bank and account included.
+// writes: every column, the bank and account, the paid MC's currency and its writer included.
 TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
   Planta({"15"});
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
@@ -170,11 +171,12 @@ TEST_F(CalculoVencimientos, LaFilaReescritaQuedaComoUnaNueva) {
   Ejecuta(
       "UPDATE KX_TES_EGRING SET CODIGO_BANCO = ' ', CUENTA_BANCO = '', MONTO_UM_MOVIMIENTO = 1, MONTO_UM_PAGADO = 1, "
       "MONTO_MC_PAGADO = 2, INTERESES_UM = 0, FECHA_EMISION_PAGO = NULL, NEMOTECNICO = 'X', MONEDA_CARTERA = NULL, "
-      "CARTERA = 'OTRA'");
+      "CARTERA = 'OTRA', MONEDA_MC_PAGADO = 'UF', ORIGEN_PAGO = 'R'");
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
   EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO, ',') FROM (SELECT * FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
             "4,5,6");
   const QString reescritas = Contenido();
+  EXPECT_EQ(Valor("SELECT group_concat(MONEDA_MC_PAGADO || ORIGEN_PAGO, ',') FROM KX_TES_EGRING"), "CLPV,CLPV,CLPV");
   Ejecuta("DELETE FROM KX_TES_EGRING");
   ASSERT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
   EXPECT_EQ(reescritas, Contenido());
@@ -399,16 +401,23 @@ TEST_F(CalculoVencimientos, TransaccionPerdidaNoDejaFilas) {
   EXPECT_FALSE(calculo.En_Proceso());
 }
 
-// A coupon whose due date moved keeps what was recorded of its payment; a partial payment is
-// not turned into a full one.
+// A coupon whose due date moved keeps what was recorded of its payment, rewritten in place: a
+// partial payment is not turned into a full one and keeps its currency and writer (a
+// remittance's); an unpaid one stays unpaid, with no currency nor writer whatever the row held;
+// the new coupon is paid as due in the flow's MC currency by the calculation.
 TEST_F(CalculoVencimientos, FechaMovidaConservaElPagoParcial) {
   Planta({"15"});
   Planta_Fila("7", F(2025, 3, 10), F(2025, 3, 12), 50, 40, 3);
   Planta_Fila("8", F(2025, 4, 10), "", 50, 0, 4);
+  Ejecuta({"UPDATE KX_TES_EGRING SET MONEDA_MC_PAGADO = 'CLP', ORIGEN_PAGO = 'R' WHERE FOLIO_INTERNO = '7'",
+           "UPDATE KX_TES_EGRING SET MONEDA_MC_PAGADO = 'UF', ORIGEN_PAGO = 'P' WHERE FOLIO_INTERNO = '8'"});
   EXPECT_EQ(calculo.Ejecuta(Parametros()), TResultado_Vencimientos::Finalizado);
   EXPECT_EQ(Filas_Clave(), QStringList({"1|2025-02-14|2025-02-14|110.0|4180000.0|110.0|4180000.0|",
                                         "2|2025-03-14|2025-03-12|110.0|4191000.0|40.0|40.0|",
                                         "3|2025-04-15|NULL|110.0|4202000.0|0.0|0.0|"}));
+  EXPECT_EQ(Valor("SELECT group_concat(x, ',') FROM (SELECT COALESCE(MONEDA_MC_PAGADO, 'nulo') || ':' || "
+                  "COALESCE(ORIGEN_PAGO, 'nulo') AS x FROM KX_TES_EGRING ORDER BY NRO_CUPON)"),
+            "CLP:V,CLP:R,nulo:nulo");
   EXPECT_TRUE(calculo.Errores().empty());
 }
 

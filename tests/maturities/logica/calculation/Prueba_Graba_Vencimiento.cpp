@@ -320,6 +320,65 @@ TEST_F(GrabaVencimiento, CasosDeLaFilaAnterior) {
   }
 }
 
+// The currency of the paid MC and who wrote the payment, as the row is written again (deleted and
+// inserted): the flow's MC currency and the calculation where it is paid as due, the stored ones
+// where an earlier payment is kept, none where nothing is paid, whatever the earlier row held.
+TEST_F(GrabaVencimiento, MonedaYAutorDelPagoEscrito) {
+  const QString d = F(2025, 3, 15), antes = F(2025, 2, 15), otro = F(2025, 3, 20);
+  struct Caso {
+    const char* nombre;
+    QString fecha_mov, fecha_pago;
+    double pagado;
+    const char* moneda;  // as the earlier row holds them (NULL: none)
+    const char* origen;
+    QString escrita;  // folio|currency|writer after the write
+  } casos[] = {
+      {"sin fila anterior", "", "", 0, "NULL", "NULL", "1|CLP|V"},
+      {"pagada al vencimiento por otro: la del cálculo", d, d, 50, "'UF'", "'R'", "1|CLP|V"},
+      {"fecha movida, pagada al vencimiento", antes, antes, 50, "NULL", "NULL", "1|CLP|V"},
+      {"fecha movida, impaga: ninguna", antes, "", 0, "'UF'", "'P'", "1|nulo|nulo"},
+      {"fecha movida, impaga con fecha de pago: ninguna", antes, otro, 0, "'CLP'", "'V'", "1|nulo|nulo"},
+      {"fecha movida, pago parcial de una remesa: la suya", antes, antes, 40, "'CLP'", "'R'", "1|CLP|R"},
+      {"fecha movida, pagada en otra fecha antes de la versión: la suya", antes, otro, 50, "NULL", "'?'", "1|nulo|?"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta({"DELETE FROM KX_TES_EGRING", "UPDATE KX_SYS_FOLIOS_DET SET Folio_Actual = 1"});
+    if (!c.fecha_mov.isEmpty()) {
+      Planta_Fila("7", c.fecha_mov, c.fecha_pago, 50, c.pagado);
+      Ejecuta(QStringLiteral("UPDATE KX_TES_EGRING SET MONEDA_MC_PAGADO = %1, ORIGEN_PAGO = %2")
+                  .arg(QLatin1String(c.moneda), QLatin1String(c.origen)));
+    }
+    Graba();
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(Valor("SELECT group_concat(FOLIO_INTERNO || '|' || COALESCE(MONEDA_MC_PAGADO, 'nulo') || '|' || "
+                    "COALESCE(ORIGEN_PAGO, 'nulo'), ',') FROM KX_TES_EGRING"),
+              c.escrita);
+  }
+  EXPECT_TRUE(Errores().isEmpty());
+}
+
+// A row paid as due whose MC has more decimals than its currency takes is refused before a
+// folio is taken: nothing written, the row named in the error list.
+TEST_F(GrabaVencimiento, PagoFueraDeLaReglaNoSeEscribe) {
+  Ejecuta("INSERT INTO KX_SYS_MON_REDON VALUES ('CLP', '" + F(2000, 1, 1) + "', 0, 'R')");
+  Planta_Fila("7", F(2025, 3, 15), F(2025, 3, 15), 50, 50);
+  TCupon c;
+  c.fMonto_MC = 3800000.5;
+  Graba(c);
+  EXPECT_FALSE(bOk);
+  EXPECT_EQ(Filas_Clave(), QStringList{"7|2025-03-15|2025-03-15|50.0|50.0|50.0|50.0|"});
+  EXPECT_EQ(Folio_Actual(), 1);
+  EXPECT_EQ(Errores(), QStringList{QString::fromUtf8(
+                           "Registro Caja : / No se grabó el vencimiento, Folio OMD: 15 Cupón: 3, el monto MC "
+                           "3800000.5 tiene más decimales que los de su moneda (CLP)")});
+  // Made by the currency's rule it is written.
+  c.fMonto_MC = 3800001;
+  Graba(c);
+  EXPECT_TRUE(bOk);
+  EXPECT_EQ(Filas_Clave(), QStringList{"1|2025-03-15|2025-03-15|100.0|3800001.0|100.0|3800001.0|"});
+}
+
 // A failed insert shows the server's error; the next coupon writes normally.
 TEST_F(GrabaVencimiento, InsercionRechazadaMuestraElErrorSQL) {
   Ejecuta(

@@ -471,6 +471,110 @@ TEST_F(PruebaLiquidaciones, AnulacionDesdeUnaFilaDeDetalle) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "1");
 }
 
+// A settlement whose flows the XRT generation already sent: V1 and the dividend D1 of ACC-A,
+// settled on the 20th, with what XRT holds of them planted by each test.
+class PruebaLiquidacionXRT : public PruebaLiquidaciones {
+ protected:
+  // The detail row of D1 of the saved settlement 1.
+  TFila_Liquidacion Liquidada() {
+    EXPECT_TRUE(Liquida({"V1", "D1/ACC-A"}, d20));
+    Graba_Liquidaciones(kPid, 4242, "T");
+    const std::vector<TFila_Liquidacion> filas = Selecciona(true);
+    const int i = Indice(filas, "D1", "ACC-A");
+    EXPECT_GE(i, 0);
+    EXPECT_EQ(filas[i].sFolio_Liquidacion, "1");
+    Mensajes();
+    dialogos->formularios.clear();
+    return filas[i];
+  }
+  // A row of KX_XRT_MOVIMIENTOS, as the generation (origin "ZEV") or the load ("XRT") writes it.
+  static QString Movimiento_XRT(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                                const QString& sNumero, double fImporte, const QString& sOrigen = "ZEV") {
+    return "INSERT INTO KX_XRT_MOVIMIENTOS (Empresa, origen, Numero_Operacion, Importe, TRANSACCION_TES_ZEV, "
+           "FOLIO_INTERNO_TES_ZEV, TRANSACCION_OMD_ZEV, FOLIO_INTERNO_OMD_ZEV, COMPONENTE) VALUES ('" +
+           sEmpresa + "', '" + sOrigen + "', '" + sNumero + "', " + QString::number(fImporte, 'f', 2) + ", '" +
+           sTransaccion + "', '" + sFolio + "', 'COMPRA', '501', 'CAPITAL')";
+  }
+  // The current-account movement the generation books for a flow; sPor NULL: not confirmed.
+  static QString Movimiento_CtaCte(const QString& sEmpresa, const QString& sTransaccion, const QString& sFolio,
+                                   const QString& sPor) {
+    return "INSERT INTO KX_TES_CTACTE (EMPRESA, IDENTIDAD_CTA, NRO_CUENTA, MONTO_MOVIMIENTO, ORIGEN_MOVIMIENTO, "
+           "TRANSACCION_TES, FOLIO_INTERNO_TES, TRANSACCION_OMD, FOLIO_INTERNO_OMD, COMPONENTE, CONFIRMADO_POR) "
+           "VALUES ('" +
+           sEmpresa + "', 'BANCO1', '123', 380000, 'OMD - ZEV', '" + sTransaccion + "', '" + sFolio +
+           "', 'COMPRA', 501, 'CAPITAL', " + sPor + ")";
+  }
+  // Every row of both XRT tables, to see that an annulment leaves them as they were.
+  QString Tablas_XRT() {
+    return Valor(
+               "SELECT group_concat(x, ';') FROM (SELECT Empresa || origen || Numero_Operacion || Importe || "
+               "TRANSACCION_TES_ZEV || FOLIO_INTERNO_TES_ZEV AS x FROM KX_XRT_MOVIMIENTOS ORDER BY 1)") +
+           "|" +
+           Valor(
+               "SELECT group_concat(x, ';') FROM (SELECT EMPRESA || TRANSACCION_TES || FOLIO_INTERNO_TES || "
+               "COALESCE(CONFIRMADO_POR, 'NULL') AS x FROM KX_TES_CTACTE ORDER BY 1)");
+  }
+};
+
+// Sent and not confirmed: the settlement is annulled, its flows unpaid, and a box after "Registro
+// Anulado" names each flow sent once (the dividend's two components, the maturity's transfer sent
+// again after a reversal); XRT's rows stay as they were.
+TEST_F(PruebaLiquidacionXRT, EnviadaSinConfirmarSeAnulaYLoAvisa) {
+  const TFila_Liquidacion fila = Liquidada();
+  Ejecuta({Movimiento_XRT("001", "DIVIDENDO", "D1", "N-D1-INT", 1000),
+           Movimiento_XRT("001", "DIVIDENDO", "D1", "N-D1-CAP", 4000),
+           Movimiento_XRT("001", "VCTO", "V1", "N-V1", 380000), Movimiento_XRT("001", "VCTO", "V1", "N-V1", -380000),
+           Movimiento_XRT("001", "VCTO", "V1", "N-V1", 385500), Movimiento_CtaCte("001", "VCTO", "V1", "NULL"),
+           Movimiento_CtaCte("001", "DIVIDENDO", "D1", "NULL")});
+  const QString antes = Tablas_XRT();
+  Responde_Anulacion();
+  EXPECT_TRUE(Anula_Liquidacion(fila, "T"));
+  EXPECT_EQ(Mensajes(),
+            (QStringList{"Registro Anulado",
+                         QString::fromUtf8("Traspasos ya enviados a XRT, que la anulación de la liquidación "
+                                           "no retira: DIVIDENDO-D1, VCTO-V1.\nAnúlelos en Genera Archivo "
+                                           "XRT si corresponde.")}));
+  EXPECT_EQ(Valor("SELECT Transaccion || Folio FROM KX_CTR_ANULACION"), "LIQTES1");
+  EXPECT_EQ(Pago("V1"), ":0.0:");
+  EXPECT_EQ(Pago("D1", "ACC-A"), ":0.0:");
+  EXPECT_EQ(Tablas_XRT(), antes);
+}
+
+// Confirmed by XRT (or a user) on the current account: refused with its box before the reason is
+// asked, and nothing changes.
+TEST_F(PruebaLiquidacionXRT, ConfirmadaPorLaCuentaCorrienteSeRechaza) {
+  const TFila_Liquidacion fila = Liquidada();
+  const QString v1 = Pago("V1"), d1 = Pago("D1", "ACC-A");
+  Ejecuta({Movimiento_XRT("001", "DIVIDENDO", "D1", "N-D1", 5000), Movimiento_XRT("001", "VCTO", "V1", "N-V1", 380000),
+           Movimiento_CtaCte("001", "DIVIDENDO", "D1", "NULL"), Movimiento_CtaCte("001", "VCTO", "V1", "'XRT'")});
+  const QString antes = Tablas_XRT();
+  EXPECT_FALSE(Anula_Liquidacion(fila, "T"));
+  EXPECT_EQ(Mensajes(),
+            QStringList{QString::fromUtf8("No se anuló el registro\nSe detecto que la operación VCTO-V1 "
+                                          "esta confirmada por XRT\nSe aborta anulación de la liquidación 1")});
+  EXPECT_TRUE(dialogos->formularios.isEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_CTR_ANULACION"), "0");
+  EXPECT_EQ(Pago("V1"), v1);
+  EXPECT_EQ(Pago("D1", "ACC-A"), d1);
+  EXPECT_EQ(Tablas_XRT(), antes);
+}
+
+// What is not a standing transfer of this settlement's flows tells nothing and refuses nothing: a
+// transfer reversed to zero, another company's rows, a row XRT returned, another flow's transfer
+// and confirmation, a confirmation by nobody (blank).
+TEST_F(PruebaLiquidacionXRT, LoQueNoEsUnEnvioVigenteNoCuenta) {
+  const TFila_Liquidacion fila = Liquidada();
+  Ejecuta({Movimiento_XRT("001", "VCTO", "V1", "N-V1", 380000), Movimiento_XRT("001", "VCTO", "V1", "N-V1", -380000),
+           Movimiento_XRT("002", "VCTO", "V1", "N-V1", 380000),
+           Movimiento_XRT("001", "DIVIDENDO", "D1", "N-D1", 5000, "XRT"),
+           Movimiento_XRT("001", "VCTO", "V2", "N-V2", 380000), Movimiento_CtaCte("001", "VCTO", "V2", "'XRT'"),
+           Movimiento_CtaCte("002", "VCTO", "V1", "'XRT'"), Movimiento_CtaCte("001", "VCTO", "V1", "' '")});
+  Responde_Anulacion();
+  EXPECT_TRUE(Anula_Liquidacion(fila, "T"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Pago("V1"), ":0.0:");
+}
+
 // Any instrument, code, currency or counterparty filter removes the summary rows; the selection
 // ticks "Liquidaciones Detalladas" itself for them; the options stored are the next opening's.
 TEST_F(PruebaLiquidaciones, FiltrosQuitanResumenesYOpcionesPersisten) {
