@@ -4,6 +4,7 @@
 
 #include "Consulta.h"
 #include "Dialecto_SQL.h"
+#include "Sentencia_Lote.h"
 
 namespace {
 
@@ -135,6 +136,31 @@ void TParametros_Clave_Flujo::Liga(const TClave_Flujo& k) const {
   numero(kItem, k.iItem_Omd);
   numero(kCupon, k.iNro_Cupon);
   if (p_[kFecha]) p_[kFecha]->AsDateTime(k.dFecha_Mov);
+  texto(kNemotecnico, k.sNemotecnico);
+}
+
+TPosiciones_Clave_Flujo::TPosiciones_Clave_Flujo(const TSentencia_Lote& s) {
+  for (size_t i = 0; i < kColumnas.size(); ++i) p_[i] = s.Busca(QLatin1String(kColumnas[i].sParametro));
+}
+
+void TPosiciones_Clave_Flujo::Liga(TSentencia_Lote& s, const TClave_Flujo& k) const {
+  auto texto = [&](int i, const QString& v) {
+    if (p_[i] >= 0) s.Liga_Texto(p_[i], v.trimmed());
+  };
+  auto numero = [&](int i, double v) {
+    if (p_[i] >= 0) s.Liga_Numero(p_[i], v);
+  };
+  texto(0, k.sEmpresa);
+  texto(1, k.sCartera);
+  texto(2, k.sTransaccion);
+  texto(3, k.sFolio_Interno);
+  texto(4, k.sTipo_Movimiento);
+  texto(kMoneda, k.sMoneda_Cartera);
+  texto(kTransaccion_Omd, k.sTransaccion_Omd);
+  numero(kFolio_Omd, k.fFolio_Interno_Omd);
+  numero(kItem, k.iItem_Omd);
+  numero(kCupon, k.iNro_Cupon);
+  if (p_[kFecha] >= 0) s.Liga_Fecha(p_[kFecha], k.dFecha_Mov);
   texto(kNemotecnico, k.sNemotecnico);
 }
 

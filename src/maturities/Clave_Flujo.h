@@ -17,6 +17,7 @@
 
 class TQuery;
 class TParametro;
+class TSentencia_Lote;
 
 struct TClave_Flujo {
   QString sEmpresa, sCartera, sTransaccion, sFolio_Interno, sTipo_Movimiento, sMoneda_Cartera;
@@ -62,6 +63,16 @@ class TParametros_Clave_Flujo {
 
  private:
   std::array<TParametro*, 12> p_{};  // in the order of TClave_Flujo; none where the text has no parameter
+};
+
+// The same for a batch statement (TSentencia_Lote): the key's positions found once.
+class TPosiciones_Clave_Flujo {
+ public:
+  explicit TPosiciones_Clave_Flujo(const TSentencia_Lote& s);
+  void Liga(TSentencia_Lote& s, const TClave_Flujo& clave) const;
+
+ private:
+  std::array<int, 12> p_{};  // -1 where the text has no parameter
 };
 
 // The flow of KX_TES_EGRING aliased sEgring is the one a work row (or a link) aliased sOtro names:

@@ -4,6 +4,7 @@
 #include "DM_FuncionesMemory.h"
 #include "Dialecto_SQL.h"
 #include "Egring.h"
+#include "Sentencia_Lote.h"
 
 namespace {
 
@@ -118,8 +119,10 @@ QString Revisa_Escritura(const TEscritura_Pago& e, TMonedas_Pago& monedas) {
   return {};
 }
 
+// One form of the UPDATE's text, on the engine's own statement where it may (SQLite): the
+// positions of its values found once, each row binding its own.
 struct TEscritor_Pago::TForma {
-  explicit TForma(const QString& sTexto) : texto(sTexto), q(texto.q), clave(q) {
+  explicit TForma(const QString& sTexto) : s((Prepara(sTexto))), clave(s) {
     for (auto [p, n] : {std::pair{&fecha, "Fecha_Pago"},
                         {&um, "Monto_um_Pagado"},
                         {&mc, "Monto_mc_Pagado"},
@@ -134,17 +137,19 @@ struct TEscritor_Pago::TForma {
                         {&mc_leido, "Monto_mc_Pagado_Leido"},
                         {&banco_leido, "Codigo_Banco_Leido"},
                         {&cuenta_leida, "Cuenta_Banco_Leido"}})
-      *p = q.FindParam(n);
+      *p = s.Busca(QLatin1String(n));
   }
-  struct TTexto {
-    explicit TTexto(const QString& sTexto) { q.SQL.Add(sTexto); }
-    TQuery q;
-  } texto;  // first: the parameters below are found in its text
-  TQuery& q;
-  TParametros_Clave_Flujo clave;
-  TParametro *fecha = nullptr, *um = nullptr, *mc = nullptr, *moneda = nullptr, *origen = nullptr, *banco = nullptr,
-             *cuenta = nullptr, *desde = nullptr, *hasta = nullptr, *nula = nullptr, *um_leido = nullptr,
-             *mc_leido = nullptr, *banco_leido = nullptr, *cuenta_leida = nullptr;
+  ~TForma() { s.Libera(); }
+  TSentencia_Lote& Prepara(const QString& sTexto) {
+    sentencia.Texto(sTexto);
+    sentencia.Directa(true);
+    return sentencia;
+  }
+  TSentencia_Lote sentencia;  // first: the positions below are found in its text
+  TSentencia_Lote& s;
+  TPosiciones_Clave_Flujo clave;
+  int fecha = -1, um = -1, mc = -1, moneda = -1, origen = -1, banco = -1, cuenta = -1, desde = -1, hasta = -1,
+      nula = -1, um_leido = -1, mc_leido = -1, banco_leido = -1, cuenta_leida = -1;
 };
 
 TEscritor_Pago::TEscritor_Pago() = default;
@@ -161,28 +166,38 @@ TEscritor_Pago::TResultado TEscritor_Pago::Escribe(const TEscritura_Pago& e) {
   r.sRechazo = Revisa_Escritura(e, monedas_);
   if (!r.sRechazo.isEmpty()) return r;
   TForma& f = Forma(e);
+  TSentencia_Lote& s = f.s;
   const TPago_Flujo& p = e.pago;
   const bool bPaga = e.Paga();
-  f.clave.Liga(e.clave);
-  if (f.fecha) f.fecha->AsDateTime(p.dFecha_Pago);
-  if (f.um) f.um->AsFloat(bPaga ? p.fUM : 0);
-  if (f.mc) f.mc->AsFloat(bPaga ? p.fMC : 0);
-  if (f.moneda) bPaga ? f.moneda->AsString(p.base.sMoneda.trimmed()) : f.moneda->Clear();
-  if (f.origen) bPaga ? f.origen->AsString(Codigo_Autor(e.autor)) : f.origen->Clear();
-  if (f.banco) f.banco->AsString(p.sBanco.trimmed());
-  if (f.cuenta) f.cuenta->AsString(p.sCuenta.trimmed());
+  f.clave.Liga(s, e.clave);
+  auto texto = [&s](int i, const QString& v) {
+    if (i >= 0) s.Liga_Texto(i, v);
+  };
+  auto numero = [&s](int i, double v) {
+    if (i >= 0) s.Liga_Numero(i, v);
+  };
+  auto fecha = [&s](int i, TFecha v) {
+    if (i >= 0) s.Liga_Fecha(i, v);
+  };
+  fecha(f.fecha, p.dFecha_Pago);
+  numero(f.um, bPaga ? p.fUM : 0);
+  numero(f.mc, bPaga ? p.fMC : 0);
+  if (f.moneda >= 0) bPaga ? s.Liga_Texto(f.moneda, p.base.sMoneda.trimmed()) : s.Liga_Nulo(f.moneda);
+  if (f.origen >= 0) bPaga ? s.Liga_Texto(f.origen, Codigo_Autor(e.autor)) : s.Liga_Nulo(f.origen);
+  texto(f.banco, p.sBanco.trimmed());
+  texto(f.cuenta, p.sCuenta.trimmed());
   const TPago_Guardado& l = e.leido;
   if (l.dFecha_Pago) {
-    if (f.desde) f.desde->AsDateTime(l.dFecha_Pago->Suma_Dias(-kHolgura_Fecha));
-    if (f.hasta) f.hasta->AsDateTime(l.dFecha_Pago->Suma_Dias(kHolgura_Fecha));
-    if (f.nula) f.nula->AsDateTime(Fecha_Nula);
+    fecha(f.desde, l.dFecha_Pago->Suma_Dias(-kHolgura_Fecha));
+    fecha(f.hasta, l.dFecha_Pago->Suma_Dias(kHolgura_Fecha));
+    fecha(f.nula, Fecha_Nula);
   }
-  if (f.um_leido) f.um_leido->AsFloat(*l.fUM);
-  if (f.mc_leido) f.mc_leido->AsFloat(*l.fMC);
-  if (f.banco_leido) f.banco_leido->AsString(l.sBanco->trimmed());
-  if (f.cuenta_leida) f.cuenta_leida->AsString(l.sCuenta->trimmed());
-  if (e.liga_condicion) e.liga_condicion(f.q, e.dato_condicion);
-  r.iFilas = f.q.ExecSQL();
+  if (l.fUM) numero(f.um_leido, *l.fUM);
+  if (l.fMC) numero(f.mc_leido, *l.fMC);
+  if (l.sBanco) texto(f.banco_leido, l.sBanco->trimmed());
+  if (l.sCuenta) texto(f.cuenta_leida, l.sCuenta->trimmed());
+  if (e.liga_condicion) e.liga_condicion(s, e.dato_condicion);
+  r.iFilas = s.Ejecuta();
   return r;
 }
 

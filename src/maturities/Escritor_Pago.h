@@ -22,7 +22,7 @@
 #include "Pago_Flujo.h"
 
 class TQuery;
-class TParametro;
+class TSentencia_Lote;
 
 // ORIGEN_PAGO: who wrote the flow's payment.
 enum class TAutor_Pago : char {
@@ -63,7 +63,7 @@ struct TEscritura_Pago {
   // A condition of the caller's on the row aliased KX_TES_EGRING (" AND ..."), fixed in its text, with
   // the binding of its parameters.
   QString sCondicion;
-  void (*liga_condicion)(TQuery&, const void*) = nullptr;
+  void (*liga_condicion)(TSentencia_Lote&, const void*) = nullptr;
   const void* dato_condicion = nullptr;
 
   bool Paga() const { return pago.fUM != 0 || pago.fMC != 0; }

@@ -10,6 +10,7 @@
 #include "Error_Base_Datos.h"
 #include "Escritor_Pago.h"
 #include "Mensajes.h"
+#include "Sentencia_Lote.h"
 #include "Transaccion.h"
 
 TRemesa Remesa_Anulacion;
@@ -195,10 +196,10 @@ bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, 
                      QStringLiteral(" AND CAST(p.FOLIO_INTERNO AS INT) > :Numero AND ") + Vigente(QStringLiteral("p")) +
                      QStringLiteral(" AND ") + Pago_Cuota(QStringLiteral("p")) + QLatin1Char(')');
       e.dato_condicion = &r;
-      e.liga_condicion = [](TQuery& u, const void* d) {
+      e.liga_condicion = [](TSentencia_Lote& u, const void* d) {
         const TRemesa& x = *static_cast<const TRemesa*>(d);
-        u.ParamByName(QStringLiteral("Transaccion")).AsString(x.sTransaccion.trimmed());
-        u.ParamByName(QStringLiteral("Numero")).AsFloat(x.sFolio.trimmed().toDouble());
+        u.Liga_Texto(u.Indice(QStringLiteral("Transaccion")), x.sTransaccion.trimmed());
+        u.Liga_Numero(u.Indice(QStringLiteral("Numero")), x.sFolio.trimmed().toDouble());
       };
       iFilas = escritor.Escribe(e).iFilas;
       if (iFilas != 0) break;

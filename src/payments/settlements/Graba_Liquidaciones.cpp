@@ -21,6 +21,7 @@
 #include "Mensajes.h"
 #include "Registro_Log.h"
 #include "Remesas.h"
+#include "Sentencia_Lote.h"
 #include "Transaccion.h"
 
 namespace {
@@ -435,8 +436,8 @@ bool Anula_Liquidacion(const TFila_Liquidacion& fila, const QString& sTitulo) {
         // A link without its time: no remittance counts as later.
         const TDesde desde{g.dGrabada.Es_Nula() ? TFecha::Desde(9999, 12, 31) : g.dGrabada};
         e.dato_condicion = &desde;
-        e.liga_condicion = [](TQuery& q, const void* d) {
-          q.ParamByName(QStringLiteral("Fecha_Grabada")).AsDateTime(static_cast<const TDesde*>(d)->dGrabada);
+        e.liga_condicion = [](TSentencia_Lote& q, const void* d) {
+          q.Liga_Fecha(q.Indice(QStringLiteral("Fecha_Grabada")), static_cast<const TDesde*>(d)->dGrabada);
         };
         if (escritor.Escribe(e).iFilas != 1) dejados << Texto_Flujo_Liga(g.clave);
       }
