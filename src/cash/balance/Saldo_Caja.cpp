@@ -762,8 +762,8 @@ class TCuentas_Abiertas {
 // (MONEDA_MC_PAGADO); one stored without it is in the currency the rule that wrote it required: the
 // account's on the payment date where the row has an account and the account decides ("MOVTO_CAJA"
 // of the company, or a settlement names the flow), else the flow's MC currency. Empty: not known
-// (ORIGEN_PAGO "?", or no currency to be found). Each look-up is made once per run; a row that
-// stores its currency needs none.
+// (ORIGEN_PAGO "?", or no currency to be found). Each look-up is made once while the database does
+// not change; a row that stores its currency needs none.
 class TMonedas_Flujo {
  public:
   void Lee() {
@@ -778,7 +778,7 @@ class TMonedas_Flujo {
   }
   // Of a pending amount (MONTO_MC_MOVIMIENTO).
   QString Del_Flujo(const QString& empresa, const QString& cartera, const QString& moneda_cartera) {
-    if (!Blanco(moneda_cartera)) return moneda_cartera;
+    if (!Blanca(moneda_cartera)) return moneda_cartera;
     const TClave c{Sin_Blancos_Finales(empresa), Sin_Blancos_Finales(cartera), {}, {}, 0};
     auto it = carteras_.find(c);
     if (it == carteras_.end()) {
@@ -797,7 +797,7 @@ class TMonedas_Flujo {
   QString Del_Pagado(TSentencia_Lote& q, unsigned marcas, const QString& empresa, const QString& cartera,
                      const QString& moneda_cartera) {
     QString moneda = q.Texto(15);
-    if (!Blanco(moneda)) return moneda;
+    if (!Blanca(moneda)) return moneda;
     if (q.Texto(16).trimmed() == QLatin1String("?")) return {};
     const QString propia = Del_Flujo(empresa, cartera, moneda_cartera);
     if (!(marcas & M_Con_Cuenta)) return propia;
@@ -817,9 +817,6 @@ class TMonedas_Flujo {
   struct THash {
     size_t operator()(const TClave& c) const { return qHashMulti(0, c.empresa, c.cartera, c.banco, c.cuenta, c.dia); }
   };
-  static bool Blanco(const QString& s) {
-    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
-  }
   static TQuery& Consulta(std::unique_ptr<TQuery>& q, const char* sql) {
     if (!q) {
       q = std::make_unique<TQuery>();
