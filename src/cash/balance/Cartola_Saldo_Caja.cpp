@@ -118,6 +118,7 @@ bool TProceso_Saldo_Caja::Genera_Aperturas_Cartola(const TParametros_Saldo_Caja&
     TTransaccion t;
     try {
       errores_.clear();
+      factores_.clear();
       Purga_Tablas_Trabajo();
       Aperturas_Cuentas(d, desde, ventana, creacion);
       bDetener_Proceso = false;

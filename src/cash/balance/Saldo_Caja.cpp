@@ -25,6 +25,17 @@
 #include "Tabla_Memoria.h"
 #include "Transaccion.h"
 
+namespace {
+
+// A text without its trailing blanks, as the engine's text columns compare it.
+QString Sin_Blancos_Finales(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+  return n == s.size() ? s : s.left(n);
+}
+
+}  // namespace
+
 // The statements a run sends every day, each prepared on its first day and kept for the next.
 class TSentencias_Dia {
  public:
@@ -43,21 +54,26 @@ class TSentencias_Dia {
 
 // The accounts of the window's flows up to the end of a day (company, portfolio, bank and account
 // as the flows hold them), kept by a run from one day to the next while the database does not
-// change: a day adds those of its own flows.
+// change: a day adds those of its own flows. They compare as the flows' columns do: a text with
+// trailing blanks is the text without them.
 class TCuentas_Flujos {
  public:
   bool bLeidas = false;  // false: read again from the window's start
   std::vector<std::array<QVariant, 4>> filas;
   TSentencia_Lote sentencia;
-  // Adds the rows of q not there yet (each value's type and text tell them apart).
+  // Adds the rows of q not there yet (each value's type and text tell them apart; the first
+  // spelling of a text is kept).
   void Agrega(TSentencia_Lote& q) {
     for (q.Abre(); q.Siguiente();) {
       std::array<QVariant, 4> f;
       QString clave;
       for (int c = 0; c < 4; ++c) {
         f[c] = q.Valor(c);
-        clave += QString::number(f[c].isNull() ? -1 : f[c].typeId()) + QChar(1) +
-                 (f[c].typeId() == QMetaType::Double ? QString::number(f[c].toDouble(), 'g', 17) : f[c].toString()) +
+        const int tipo = f[c].isNull() ? -1 : f[c].typeId();
+        clave += QString::number(tipo) + QChar(1) +
+                 (tipo == QMetaType::Double    ? QString::number(f[c].toDouble(), 'g', 17)
+                  : tipo == QMetaType::QString ? Sin_Blancos_Finales(f[c].toString())
+                                               : f[c].toString()) +
                  QChar(2);
       }
       if (!vistas_.contains(clave)) {
@@ -439,6 +455,8 @@ QString Exploracion_Flujos(bool con_cuenta, bool liquidado) {
                     "e.CUENTA_BANCO, ") +
                 (liquidado ? QStringLiteral("e.MONTO_MC_PAGADO") : QStringLiteral("e.MONTO_MC_MOVIMIENTO")) +
                 QStringLiteral(", ") + Marcas_Flujo();
+  // The currency the paid MC is in and who wrote it (TMonedas_Flujo reads them).
+  if (liquidado) sql += QStringLiteral(", e.MONEDA_MC_PAGADO, e.ORIGEN_PAGO");
   const QString transaccion = QStringLiteral(" KX_TES_EGRING e WHERE ");
   // The opened accounts' portfolios are walked once, from the earliest opening; each flow finds
   // its account in memory, by key: a walk per account would read a portfolio's flows once per
@@ -682,19 +700,15 @@ void Lee_Lineas(TSentencia_Lote& q, bool con_cuenta, TLineas_Leidas& lineas) {
   }
 }
 
+// A settled flow's line: its amount is a paid MC, dated on its payment.
+bool Pagada(const TLinea& l) { return Origenes()[static_cast<size_t>(l.fila - 1)].estado == TEstado::Liquidado; }
+
 // A commitment stays pending while nothing of it is paid (it is written with its payment date).
 bool Pendiente_Sin_Pago(const TOrigen& o) { return o.fila == 9 || o.fila == 10; }
 
 // Whether a text is empty once trimmed.
 bool Blanca(const QString& s) {
   return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); });
-}
-
-// A text without its trailing blanks, as the work tables' columns compare it.
-QString Sin_Blancos_Finales(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-  return n == s.size() ? s : s.left(n);
 }
 
 // The day's opened accounts (Cuentas_Abiertas), by company, portfolio, bank and account as
@@ -743,10 +757,114 @@ class TCuentas_Abiertas {
   std::unordered_map<TClave, std::vector<TApertura>, THash> cuentas_;
 };
 
+// The currency a flow line's amount is in. A pending amount is in the flow's MC currency (its
+// MONEDA_CARTERA, else its portfolio's). A paid MC is in the currency stored with it
+// (MONEDA_MC_PAGADO); one stored without it is in the currency the rule that wrote it required: the
+// account's on the payment date where the row has an account and the account decides ("MOVTO_CAJA"
+// of the company, or a settlement names the flow), else the flow's MC currency. Empty: not known
+// (ORIGEN_PAGO "?", or no currency to be found). Each look-up is made once while the database does
+// not change; a row that stores its currency needs none.
+class TMonedas_Flujo {
+ public:
+  void Lee() {
+    caja_.clear();
+    carteras_.clear();
+    cuentas_.clear();
+    liquidadas_.clear();
+    TQuery q;
+    q.SQL.Add(QStringLiteral("SELECT Codigo_Transaccion FROM KX_SYS_TRAN_IMPLIC WHERE Implicancia = 'MOVTO_CAJA'"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) caja_.insert(Sin_Blancos_Finales(q.Fields(0).AsString()));
+  }
+  // Of a pending amount (MONTO_MC_MOVIMIENTO).
+  QString Del_Flujo(const QString& empresa, const QString& cartera, const QString& moneda_cartera) {
+    if (!Blanca(moneda_cartera)) return moneda_cartera;
+    const TClave c{Sin_Blancos_Finales(empresa), Sin_Blancos_Finales(cartera), {}, {}, 0};
+    auto it = carteras_.find(c);
+    if (it == carteras_.end()) {
+      TQuery& q = Consulta(cartera_,
+                           "SELECT Moneda_Cartera FROM KX_FIN_CARTERAS WHERE Cod_Empresa = :Empresa AND "
+                           "Cod_Cartera = :Cartera");
+      q.ParamByName(QStringLiteral("Empresa")).AsString(c.empresa);
+      q.ParamByName(QStringLiteral("Cartera")).AsString(c.cartera);
+      q.Open();
+      it = carteras_.emplace(c, q.Eof() ? QString() : q.Fields(0).AsString().trimmed()).first;
+      q.Close();
+    }
+    return it->second;
+  }
+  // Of a paid MC, from the columns of a row of Exploracion_Flujos (settled).
+  QString Del_Pagado(TSentencia_Lote& q, unsigned marcas, const QString& empresa, const QString& cartera,
+                     const QString& moneda_cartera) {
+    QString moneda = q.Texto(15);
+    if (!Blanca(moneda)) return moneda;
+    if (q.Texto(16).trimmed() == QLatin1String("?")) return {};
+    const QString propia = Del_Flujo(empresa, cartera, moneda_cartera);
+    if (!(marcas & M_Con_Cuenta)) return propia;
+    const QString cuenta = Cuenta(empresa, q.Texto(11), q.Texto(12), q.Fecha(2));
+    if (caja_.contains(Sin_Blancos_Finales(empresa))) return cuenta;
+    // Without "MOVTO_CAJA", only a settlement makes the account decide: asked where it matters.
+    if (cuenta == propia.trimmed()) return propia;
+    return Liquidada(empresa, q.Texto(4), q.Texto(7)) ? cuenta : propia;
+  }
+
+ private:
+  struct TClave {
+    QString empresa, cartera, banco, cuenta;
+    double dia;
+    bool operator==(const TClave&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TClave& c) const { return qHashMulti(0, c.empresa, c.cartera, c.banco, c.cuenta, c.dia); }
+  };
+  static TQuery& Consulta(std::unique_ptr<TQuery>& q, const char* sql) {
+    if (!q) {
+      q = std::make_unique<TQuery>();
+      q->SQL.Add(QLatin1String(sql));
+    }
+    return *q;
+  }
+  // The account's currency in force on the payment date (trimmed; empty when none).
+  QString Cuenta(const QString& empresa, const QString& banco, const QString& cuenta, TFecha fecha) {
+    const TClave c{Sin_Blancos_Finales(empresa), QString(), Sin_Blancos_Finales(banco), Sin_Blancos_Finales(cuenta),
+                   fecha.Solo_Fecha().Dias()};
+    auto it = cuentas_.find(c);
+    if (it == cuentas_.end()) {
+      QString moneda, tipo, codigo, referencia, id_rel, nro_rel;
+      Datos_Cuenta(empresa, QStringLiteral("BCO"), banco, cuenta, fecha.Solo_Fecha(), moneda, tipo, codigo, referencia,
+                   id_rel, nro_rel);
+      it = cuentas_.emplace(c, moneda.trimmed()).first;
+    }
+    return it->second;
+  }
+  // Whether a settlement names the flow.
+  bool Liquidada(const QString& empresa, const QString& transaccion, const QString& folio) {
+    const TClave c{Sin_Blancos_Finales(empresa), QString(), Sin_Blancos_Finales(transaccion),
+                   Sin_Blancos_Finales(folio), 0};
+    auto it = liquidadas_.find(c);
+    if (it == liquidadas_.end()) {
+      TQuery& q = Consulta(liquidacion_,
+                           "SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.EMPRESA = :Empresa AND l.TRANSACCION = "
+                           "'LIQTES' AND l.TRANSACCION_EGRING = :Transaccion AND l.FOLIO_INTERNO_EGRING = :Folio");
+      q.ParamByName(QStringLiteral("Empresa")).AsString(empresa);
+      q.ParamByName(QStringLiteral("Transaccion")).AsString(transaccion);
+      q.ParamByName(QStringLiteral("Folio")).AsString(folio);
+      q.Open();
+      it = liquidadas_.emplace(c, !q.Eof()).first;
+      q.Close();
+    }
+    return it->second;
+  }
+  QSet<QString> caja_;  // the companies with "MOVTO_CAJA"
+  std::unordered_map<TClave, QString, THash> carteras_, cuentas_;
+  std::unordered_map<TClave, bool, THash> liquidadas_;
+  std::unique_ptr<TQuery> cartera_, liquidacion_;
+};
+
 // The rows of Exploracion_Flujos, each one a line of every flow kind of its state that it is;
 // with cuentas, once for each opening of its account whose flows it is among.
 void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& listas, const TCuentas_Abiertas* cuentas,
-                TLineas_Leidas& lineas) {
+                TMonedas_Flujo& monedas, TLineas_Leidas& lineas) {
   const bool con_cuenta = cuentas != nullptr;
   const QString blancos = kBlancos_30;
   for (q.Abre(); q.Siguiente();) {
@@ -795,7 +913,8 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
           base.folio = q.Texto(7);
           item_omd = q.Valor(8).toLongLong();
           base.nemotecnico = q.Texto(9);
-          base.moneda = q.Texto(10);
+          base.moneda = liquidado ? monedas.Del_Pagado(q, marcas, base.empresa, base.cartera, q.Texto(10))
+                                  : monedas.Del_Flujo(base.empresa, base.cartera, q.Texto(10));
           base.banco = q.Texto(11);
           base.cuenta = q.Texto(12);
           monto = q.Valor(13).toDouble();
@@ -826,12 +945,15 @@ void Lee_Flujos(TSentencia_Lote& q, bool liquidado, const TListas_Transaccion& l
   }
 }
 
+// An account's key as the engine compares its codes (trailing blanks aside).
 QString Clave_Cuenta(const QString& e, const QString& c, const QString& b, const QString& n) {
-  return e + QChar(1) + c + QChar(1) + b + QChar(1) + n;
+  return Sin_Blancos_Finales(e) + QChar(1) + Sin_Blancos_Finales(c) + QChar(1) + Sin_Blancos_Finales(b) + QChar(1) +
+         Sin_Blancos_Finales(n);
 }
 
 // The balance of each account of the day: over every line written (SALDO), and the eight day
-// columns over the lines dated on the day (none: NULL, as a sum of no values).
+// columns over the lines dated on the day (none: NULL, as a sum of no values). An account is its
+// codes as the engine compares them (trailing blanks aside), written as its first line spells it.
 class TSaldos_Dia {
  public:
   struct TCuenta {
@@ -842,13 +964,22 @@ class TSaldos_Dia {
     }
   };
   struct TSumas {
+    TCuenta cuenta;  // as written
     double saldo = 0;
     double dia[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool con_dia = false;
   };
   void Limpia() { saldos_.clear(); }
   void Suma(const TCuenta& cuenta, const double m[6], bool del_dia) {
-    TSumas& t = saldos_[cuenta];
+    const TCuenta clave{Sin_Blancos_Finales(cuenta.empresa), Sin_Blancos_Finales(cuenta.cartera),
+                        Sin_Blancos_Finales(cuenta.moneda), Sin_Blancos_Finales(cuenta.banco),
+                        Sin_Blancos_Finales(cuenta.cuenta)};
+    auto it = saldos_.find(clave);
+    if (it == saldos_.end()) {
+      it = saldos_.insert(clave, TSumas{});
+      it->cuenta = cuenta;
+    }
+    TSumas& t = *it;
     t.saldo += m[CxC_Liq] - m[CxP_Liq] + m[Mov_Tes] + m[Mov_Inter];
     if (!del_dia) return;
     t.con_dia = true;
@@ -955,6 +1086,8 @@ struct TProceso_Saldo_Caja::TEjecucion {
   TSentencia_Lote Sen_Cuentas;
   // The transactions' marks and descriptions, read once per run.
   TListas_Transaccion Listas;
+  // The currencies of the flows' amounts, looked up again once the database has changed.
+  TMonedas_Flujo Monedas_Flujo;
   // The day's balances, summed as its lines are written.
   TSaldos_Dia Saldos;
   TSentencia_Lote Sen_Saldo;
@@ -992,13 +1125,11 @@ void TProceso_Saldo_Caja::Error_Sin_Moneda(const QString& sBanco, const QString&
 
 bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia,
                                     const QString& sTransaccion, const QString& sFolio, double& fFactor) {
-  // In a run every line of the day in one currency is converted alike: the factor is asked once
-  // a day.
-  if (!en_proceso_ || dia_factores_ != dDia) {
-    factores_.clear();
-    dia_factores_ = dDia;
-  }
-  const QString clave = sDesde + QChar(1) + sHacia;
+  // In a day of a run every line of one currency and date is converted alike: the factor is asked
+  // once (the run forgets them as each day starts).
+  if (!en_proceso_) factores_.clear();
+  const QString clave =
+      sDesde.trimmed() + QChar(1) + sHacia.trimmed() + QChar(1) + QString::number(dDia.Dias(), 'g', 17);
   auto it = factores_.constFind(clave);
   if (it == factores_.constEnd()) {
     TFactor_Dia f;
@@ -1009,6 +1140,27 @@ bool TProceso_Saldo_Caja::Factor_BC(const QString& sDesde, const QString& sHacia
   if (it->bOk) return true;
   Agrega_Error_Proceso(sTransaccion, sFolio, it->sMensaje, it->sModulo);
   return false;
+}
+
+bool TProceso_Saldo_Caja::En_Moneda_Cuenta(const QString& sMoneda, const QString& sMoneda_Cuenta, bool bPagado,
+                                           TFecha dFecha, TFecha dDia, const QString& sTransaccion,
+                                           const QString& sFolio, double (&montos)[6]) {
+  if (bPagado && sMoneda.trimmed().isEmpty()) {
+    Agrega_Error_Proceso(sTransaccion, sFolio,
+                         QStringLiteral("No se encontro moneda del monto pagado para Transaccion: ") + sTransaccion +
+                             QStringLiteral(" Folio: ") + sFolio,
+                         kModulo_Saldo_Caja);
+    return false;
+  }
+  if (sMoneda == sMoneda_Cuenta || sMoneda.trimmed() == sMoneda_Cuenta.trimmed() ||
+      std::all_of(std::begin(montos), std::end(montos), [](double m) { return m == 0; }))
+    return true;
+  // Outgoing amounts are converted as well as incoming ones.
+  double factor = 0;
+  if (!Factor_BC(sMoneda, sMoneda_Cuenta, bPagado ? dFecha.Solo_Fecha() : dDia, sTransaccion, sFolio, factor))
+    return false;
+  for (double& m : montos) m *= factor;
+  return true;
 }
 
 void TProceso_Saldo_Caja::Purga_Tablas_Trabajo(TSentencias_Dia* sentencias) {
@@ -1198,8 +1350,6 @@ TResultado_Saldo_Caja TProceso_Saldo_Caja::Procesar(const TParametros_Saldo_Caja
   if (!Verifica(p)) return TResultado_Saldo_Caja::Rechazado;
 
   en_proceso_ = true;
-  factores_.clear();
-  dia_factores_ = TFecha();
   bCartola_Generada = false;
   bDetener_Proceso = false;
   TEjecucion e;
@@ -1357,12 +1507,16 @@ void TProceso_Saldo_Caja::Aperturas_Cuentas(TFecha dDia, TFecha dDesde, TFecha d
         }
         filas << QLatin1Char('(') + f.join(QStringLiteral(", ")) + QLatin1Char(')');
       }
+      // The values compare as the flows' columns they come from (COLLATE RTRIM): the union and the
+      // DISTINCT keep one row for an account written with and without trailing blanks.
       cuentas_flujos =
           filas.isEmpty()
-              ? QStringLiteral("SELECT NULL AS empresa, NULL AS cartera, NULL AS banco, NULL AS cta_cte WHERE 1 = 0")
+              ? QStringLiteral(
+                    "SELECT NULL COLLATE RTRIM AS empresa, NULL COLLATE RTRIM AS cartera, NULL COLLATE RTRIM AS "
+                    "banco, NULL COLLATE RTRIM AS cta_cte WHERE 1 = 0")
               : QStringLiteral(
-                    "SELECT column1 AS empresa, column2 AS cartera, column3 AS banco, column4 AS cta_cte FROM "
-                    "(VALUES ") +
+                    "SELECT column1 COLLATE RTRIM AS empresa, column2 COLLATE RTRIM AS cartera, column3 COLLATE "
+                    "RTRIM AS banco, column4 COLLATE RTRIM AS cta_cte FROM (VALUES ") +
                     filas.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
   }
@@ -1422,12 +1576,14 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
     Ejecuta_Dia(sql, dDia, e.p.dFecha_Desde, e.dVentana, e.dCreacion, &e.Sentencias);
   };
   errores_.clear();
+  factores_.clear();
   e.Saldos.Limpia();
   // The flows of the range are looked at again only once the database has changed since the day
   // before ended (a save between days, another connection's commit).
   const QByteArray marca = bSin_Arrastre ? QByteArray() : Marca_Cambios_Base();
   if (marca.isEmpty() || marca != e.sMarca) {
     e.sMarca.clear();
+    e.Monedas_Flujo.Lee();
     e.Cuentas_Flujos.bLeidas = false;
     for (auto& s : e.bSin_Flujos) s[0] = s[1] = false;
     if (!marca.isEmpty()) {
@@ -1483,8 +1639,8 @@ void TProceso_Saldo_Caja::Calcula_Dia(TEjecucion& e, TFecha dDia) {
     q.Directa(true);
   }
   for (auto it = e.Saldos.Saldos().cbegin(); it != e.Saldos.Saldos().cend(); ++it) {
-    const TSaldos_Dia::TCuenta& c = it.key();
     const TSaldos_Dia::TSumas& t = it.value();
+    const TSaldos_Dia::TCuenta& c = t.cuenta;
     int i = 0;
     q.Liga_Texto(i++, c.empresa);
     q.Liga_Texto(i++, c.cartera);
@@ -1549,8 +1705,8 @@ void Liga_Seleccion(TSentencia_Lote& q, TFecha dDia, TFecha dDesde) {
 // flows; the statements are prepared on their first use in the run.
 // iLeidas: the lines read the day before, read again today with the day's own.
 std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote (&flujos)[2], TSentencia_Lote* cuentas,
-                                  const bool (&bSin_Flujos)[2], const TListas_Transaccion& listas, TFecha dDia,
-                                  TFecha dDesde, size_t& iLeidas) {
+                                  const bool (&bSin_Flujos)[2], const TListas_Transaccion& listas,
+                                  TMonedas_Flujo& monedas, TFecha dDia, TFecha dDesde, size_t& iLeidas) {
   const bool con_cuenta = cuentas != nullptr;
   TLineas_Leidas leidas;
   leidas.Reserva(iLeidas + iLeidas / 8 + 64);
@@ -1569,7 +1725,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
   for (const bool liquidado : {false, true})
     if (!bSin_Flujos[liquidado])
       Lee_Flujos(abre(flujos[liquidado], [&] { return Exploracion_Flujos(con_cuenta, liquidado); }), liquidado, listas,
-                 con_cuenta ? &abiertas : nullptr, leidas);
+                 con_cuenta ? &abiertas : nullptr, monedas, leidas);
   iLeidas = leidas.Leidas();
   return leidas.Ordenadas();
 }
@@ -1578,7 +1734,7 @@ std::vector<TLinea> Lee_Seleccion(TSentencia_Lote& movimientos, TSentencia_Lote 
 
 void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Primera, e.Sen_Flujos[0], &e.Sen_Cuentas, e.bSin_Flujos[0],
-                                                   e.Listas, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
+                                                   e.Listas, e.Monedas_Flujo, dDia, e.p.dFecha_Desde, e.iLeidas[0]);
   Prepara_Insercion(e.Sen_Inserta);
   const QString sDia = dDia.Texto();
   int n = 0;
@@ -1594,14 +1750,8 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
-    // Outgoing amounts are converted as well as incoming ones.
-    if (l.moneda != l.moneda_cuenta && l.moneda.trimmed() != l.moneda_cuenta.trimmed() &&
-        (montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
-      double factor = 0;
-      if (!Factor_BC(l.moneda, l.moneda_cuenta, dDia, l.transaccion, l.folio, factor)) continue;
-      montos[Mov_Tes] *= factor;
-      montos[Mov_Inter] *= factor;
-    }
+    if (!En_Moneda_Cuenta(l.moneda, l.moneda_cuenta, Pagada(l), l.fecha, dDia, l.transaccion, l.folio, montos))
+      continue;
     // A zero stays as it is; the first amount is always taken, as it loads the rules of the day
     // when they are not loaded yet.
     for (int k = 0; k < 6; ++k)
@@ -1614,7 +1764,7 @@ void TProceso_Saldo_Caja::Primera_Seleccion(TEjecucion& e, TFecha dDia) {
 
 void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
   const std::vector<TLinea> lineas = Lee_Seleccion(e.Sen_Segunda, e.Sen_Flujos[1], nullptr, e.bSin_Flujos[1], e.Listas,
-                                                   dDia, e.p.dFecha_Desde, e.iLeidas[1]);
+                                                   e.Monedas_Flujo, dDia, e.p.dFecha_Desde, e.iLeidas[1]);
   // The openings of the run's accounts, and each account's currency on the day, read once.
   QHash<QString, TFecha> aperturas;
   {
@@ -1721,12 +1871,7 @@ void TProceso_Saldo_Caja::Segunda_Seleccion(TEjecucion& e, TFecha dDia) {
     }
     double montos[6];
     std::copy(std::begin(l.montos), std::end(l.montos), montos);
-    if (l.moneda.trimmed() != moneda.trimmed() &&
-        (montos[CxC] != 0 || montos[CxP] != 0 || montos[Mov_Tes] != 0 || montos[Mov_Inter] != 0)) {
-      double factor = 0;
-      if (!Factor_BC(l.moneda, moneda, dDia, l.transaccion, l.folio, factor)) continue;
-      for (int k : {int(CxC), int(CxP), int(Mov_Tes), int(Mov_Inter)}) montos[k] *= factor;
-    }
+    if (!En_Moneda_Cuenta(l.moneda, moneda, Pagada(l), l.fecha, dDia, l.transaccion, l.folio, montos)) continue;
     Inserta(e.Sen_Inserta, l, e.Textos.De(l), moneda, montos, e.dCreacion);
     e.Saldos.Suma({l.empresa, l.cartera, moneda, l.banco, l.cuenta}, montos, l.fecha.Solo_Fecha() == dDia);
   }

@@ -101,10 +101,16 @@ class TProceso_Saldo_Caja {
   bool Refusa(const QString& sMensaje, TCampo_Saldo_Caja campo, TTipoDialogo tipo);
   // A line's account with no currency on the day: its error row.
   void Error_Sin_Moneda(const QString& sBanco, const QString& sCuenta);
-  // The "BC" factor from one currency to another on the day; false after the conversion's error row
-  // (with the line's transaction and folio).
+  // The "BC" factor from one currency to another on a date (the day, or a payment's date); false
+  // after the conversion's error row (with the line's transaction and folio).
   bool Factor_BC(const QString& sDesde, const QString& sHacia, TFecha dDia, const QString& sTransaccion,
                  const QString& sFolio, double& fFactor);
+  // A line's six amounts (montos, as read) in its account's currency: converted from the currency
+  // they are in (sMoneda; empty for a paid MC whose currency is not known) at the "BC" factor of
+  // the payment date (bPagado: the line's date) or else of the day; the identity where the
+  // currencies agree. False after the line's error row.
+  bool En_Moneda_Cuenta(const QString& sMoneda, const QString& sMoneda_Cuenta, bool bPagado, TFecha dFecha, TFecha dDia,
+                        const QString& sTransaccion, const QString& sFolio, double (&montos)[6]);
   void Calcula_Dia(TEjecucion& e, TFecha dDia);
   // tmp_banco, tmp_apertura and tmp_apertura_fecha of the day: shared by the run and the
   // statements' openings. A run passes the accounts of the window's flows it keeps from day to
@@ -119,14 +125,13 @@ class TProceso_Saldo_Caja {
     if (Etiqueta) Etiqueta(s);
   }
 
-  // The "BC" factors of the run's day by currency pair, as Factor_BC found them.
+  // The "BC" factors by currency pair and date, as Factor_BC found them in the day of a run.
   struct TFactor_Dia {
     bool bOk = false;
     double fFactor = 0;
     QString sModulo, sMensaje;
   };
   QHash<QString, TFactor_Dia> factores_;
-  TFecha dia_factores_;
 
   TCampo_Saldo_Caja foco_ = TCampo_Saldo_Caja::Ninguno;
   QList<TError_Saldo_Caja> errores_;

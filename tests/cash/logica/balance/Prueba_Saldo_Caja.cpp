@@ -161,8 +161,8 @@ TEST_F(SaldoCaja, LineasSinCuentaTomanLaDeLaOperacion) {
 }
 
 // The flows of an opened account count from the day after its opening, in the account's
-// currency of the day; the account's codes match with trailing blanks aside, and a flow into an
-// account with no version in force gives no line.
+// currency of the day; the account's codes match with trailing blanks aside (one balance, each
+// line as its flow spells it), and a flow into an account with no version in force gives no line.
 TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
   QString v5 = Flujo("V5", F(2025, 3, 1), F(2025, 3, 1), 40, "CLP", "BCO1", "CTA1");
   QString v6 = Flujo("V6", F(2025, 3, 2), F(2025, 3, 2), 9, "CLP", "BCO1  ", "CTA1 ");
@@ -184,12 +184,9 @@ TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
   EXPECT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
   // Day 1: the flow settled on the opening day is not counted; account 4 has no version in force.
   EXPECT_EQ(Saldos(1), "BCO1/CTA1: 1000.0|0.0|0.0|1000.0");
-  // The flows written with trailing blanks are accounts of their own, each found by its codes.
-  EXPECT_EQ(Saldos(2),
-            "BCO1/CTA1: 1100.0|0.0|200.0|-100.0 ; BCO1  /CTA1 : 9.0|0.0|9.0|0.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
-  EXPECT_EQ(Saldos(3),
-            "BCO1/CTA1: 10100.0|300.0|0.0|9000.0 ; BCO1 /CTA1: 0.0|6.0|0.0|0.0 ; BCO1  /CTA1 : 9.0|-|-|- ; "
-            "BCO2/USD1: 55.0|-|-|-");
+  // The flows written with trailing blanks are the account's own.
+  EXPECT_EQ(Saldos(2), "BCO1/CTA1: 1109.0|0.0|209.0|-100.0 ; BCO2/USD1: 55.0|0.0|5.0|0.0");
+  EXPECT_EQ(Saldos(3), "BCO1/CTA1: 10109.0|306.0|0.0|9000.0 ; BCO2/USD1: 55.0|-|-|-");
   EXPECT_EQ(
       Valor("SELECT group_concat(x, ' ; ') FROM (SELECT BANCO || '/' || CTA_CTE || '/' || MOVIMIENTO_DET || '/' "
             "|| CUENTAS_POR_COBRAR || '/' || CUENTAS_POR_COBRAR_LIQ AS x FROM KX_RES_SALDO_CAJA_DET ORDER BY "
@@ -198,6 +195,59 @@ TEST_F(SaldoCaja, FlujosDeCuentasAbiertasPorCuentaYDia) {
       "BCO1  /CTA1 /VENCIMIENTO (COMPRA, CUI, 702-1)/0.0/9.0 ; BCO2/USD1/VENCIMIENTO (COMPRA, CUI, 501-1)/0.0/5.0 "
       "; BCO1/CTA1/APORTE (MOVTES, CUI, 3-0)/0.0/0.0 ; BCO1/CTA1/VENCIMIENTO (COMPRA, CUI, 501-1)/300.0/0.0 ; "
       "BCO1 /CTA1/VENCIMIENTO (COMPRA, CUI, 704-1)/6.0/0.0");
+}
+
+// One account written with and without trailing blanks ('BCO ' for its opening, 'BCO' for its
+// flows and its operation) is one account, whether the run keeps its accounts from day to day or
+// reads them again each day: one balance, with every line of it. A flow settled without a bank on
+// the day of an "APERTURA" is inside the opening; after a stored balance it counts.
+TEST_F(SaldoCaja, UnaCuentaConYSinBlancosFinalesEsUnaSola) {
+  const struct {
+    const char* caso;
+    QStringList apertura;
+    const char* saldo;
+  } casos[] = {
+      {"apertura del día 1",
+       Tesoreria("9", F(2025, 3, 1), "I", "APERTURA", "CLP", "BCO ", "CTA1", 1000000).split(QChar(1)), "1|1001003.00"},
+      {"saldo guardado del día anterior",
+       {"INSERT INTO KX_RES_SALDO_CAJA (EMPRESA, CARTERA, FECHA_SALDO, MONEDA, BANCO, CTA_CTE, SALDO) VALUES ('001', "
+        "'CUI', '" +
+        F(2025, 2, 28) + "', 'CLP', 'BCO ', 'CTA1', 1000000)"},
+       "1|1000002.00"},
+  };
+  Ejecuta(
+      {"INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, Moneda) "
+       "VALUES ('001', 'BCO', 'BCO', 'CTA1', '" +
+           F(2000, 1, 1) + "', 'CLP')",
+       "INSERT INTO KX_TRA_OMD (Empresa, Transaccion, Folio_Interno, Cartera, Fecha_Operacion, Moneda_Operacion, "
+       "Banco_Destino, Cta_Banco_Destino) VALUES ('001', 'COMPRA', 901, 'CUI', '" +
+           F(2025, 1, 10) + "', 'CLP', 'BCO', 'CTA1')",
+       QString(Flujo("E1", F(2025, 3, 1), F(2025, 3, 1), 1001, "CLP", "", ""))
+           .replace("501, 1, 1, 'COMPRA'", "901, 1, 1, 'COMPRA'")
+           .replace("'I', 'CUI'", "'E', 'CUI'")
+           .replace("'', ''", "NULL, NULL"),
+       QString(Flujo("I1", F(2025, 3, 2), F(2025, 3, 2), 1003, "CLP", "BCO", "CTA1"))
+           .replace("501, 1, 1, 'COMPRA'", "902, 1, 1, 'COMPRA'")});
+  p.dFecha_Hasta = TFecha::Desde(2025, 3, 4);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Ejecuta(c.apertura);
+    for (const bool sin_arrastre : {true, false}) {
+      SCOPED_TRACE(sin_arrastre ? "sin arrastre" : "con arrastre");
+      proceso.bSin_Arrastre = sin_arrastre;
+      ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado);
+      for (int dia = 2; dia <= 4; ++dia)
+        EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || printf('%.2f', SUM(SALDO)) FROM KX_RES_SALDO_CAJA WHERE BANCO = "
+                        "'BCO' AND CTA_CTE = 'CTA1' AND FECHA_SALDO = '" +
+                        F(2025, 3, dia) + "'"),
+                  c.saldo)
+            << dia;
+    }
+    Ejecuta({"DELETE FROM KX_TES_TRANSACC WHERE Folio_Interno = '9'",
+             "DELETE FROM KX_TES_TRAN_DET_CTA WHERE "
+             "Folio_Interno = '9'",
+             "DELETE FROM KX_RES_SALDO_CAJA WHERE BANCO = 'BCO'"});
+  }
 }
 
 // A book with nothing pending and no flow without a bank over the range, and a flow written
@@ -275,9 +325,10 @@ TEST(TextosMovimiento, Formas) {
 }
 
 // Books drawn by seed, with writes between the days of a run (a flow added, paid, deleted, moved
-// to another account or left without a bank; through the run's own connection or another one):
-// every day's balances are those of a run with the same writes that keeps nothing it saw from
-// one day to the next, and the writes do change the days.
+// to another account or left without a bank; through the run's own connection or another one),
+// the accounts' codes written with and without trailing blanks: every day's balances are those of
+// a run with the same writes that keeps nothing it saw from one day to the next, and the writes
+// do change the days.
 class SaldoCajaAlAzar : public SaldoCaja {
  protected:
   struct TAccion {
@@ -288,11 +339,10 @@ class SaldoCajaAlAzar : public SaldoCaja {
   struct TCuenta {
     const char *banco, *cuenta, *moneda;
   };
-  static constexpr TCuenta kCuentas[] = {{"BCO1", "CTA1", "CLP"},
-                                         {"BCO2", "USD1", "USD"},
-                                         {"BCO3", "CTA3", "CLP"},
-                                         {"BCO5", "CTA5", "CLP"},
-                                         {"", "", "CLP"}};
+  // The one without a bank last.
+  static constexpr TCuenta kCuentas[] = {{"BCO1", "CTA1", "CLP"},    {"BCO1 ", "CTA1", "CLP"}, {"BCO2", "USD1", "USD"},
+                                         {"BCO2", "USD1  ", "USD"},  {"BCO3", "CTA3", "CLP"},  {"BCO5", "CTA5", "CLP"},
+                                         {"BCO5  ", "CTA5 ", "CLP"}, {"", "", "CLP"}};
   static QString Dia(int d) { return d == 0 ? F(2025, 2, 28) : F(2025, 3, d); }
   // A flow; settled: paid on its day into an account with a bank (what leaves the range's scans
   // of pending and bankless flows empty).
