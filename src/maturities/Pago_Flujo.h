@@ -24,7 +24,7 @@ enum class TOrigen_Pagado : char {
 
 struct TBase_Pagado {
   TOrigen_Pagado origen = TOrigen_Pagado::Ninguno;
-  QString sMoneda;  // the currency of the paid MC (empty for a read amount: not known)
+  QString sMoneda;  // the currency of the paid MC (for a read amount the flow's, empty when not known)
   TFecha dFecha;    // the payment date it was made for
   QString sBanco, sCuenta;
   double fUM = 0, fMC = 0;  // the amounts it was made as

@@ -4,6 +4,7 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Exporta_Datos.h"
+#include "Lectura_Pagado.h"
 #include "Mensajes.h"
 #include "Seleccion_Datos.h"
 
@@ -24,7 +25,8 @@ QString Lado(const TFiltros_Libro_Compromiso& f, bool bOrigen) {
            .arg(bOrigen ? vacio : flujo_cartera, bOrigen ? vacio : flujo_banco, bOrigen ? vacio : flujo_cuenta);
   l << QStringLiteral("  b.tipo_movimiento, CASE WHEN b.monto_mc_pagado <> 0 THEN ") +
            Dialecto().Fecha_Texto(QStringLiteral("b.fecha_pago")) + QStringLiteral(" ELSE NULL END AS fecha_pago,");
-  l << QStringLiteral("  b.monto_mc_pagado, a.observacion");
+  // The paid MC with the currency it is in beside it.
+  l << "  b.monto_mc_pagado, " + Moneda_Pagado_Flujo(QStringLiteral("b")) + " AS moneda_mc_pagado, a.observacion";
   l << QStringLiteral("FROM KX_TES_COMP_CTAS_PAGAR_COBRAR a INNER JOIN KX_TES_EGRING b");
   l << QStringLiteral("  ON b.folio_interno = a.folio_interno AND b.transaccion = a.transaccion");
   l << QStringLiteral("  AND b.empresa = a.empresa AND b.moneda_cartera = a.moneda");
@@ -93,6 +95,7 @@ std::vector<TDefCampo> Columnas_Libro_Compromiso() {
           c("tipo_movimiento", TTipoCampo::Texto),
           c("fecha_pago", TTipoCampo::Texto),
           c("monto_mc_pagado", TTipoCampo::Flotante),
+          c("moneda_mc_pagado", TTipoCampo::Texto),
           c("observacion", TTipoCampo::Texto)};
 }
 

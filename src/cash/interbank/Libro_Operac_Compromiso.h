@@ -1,6 +1,7 @@
 #pragma once
 // "Libro de Operaciones de Compromisos": every cash flow of the commitments of a date range
-// beside its commitment, on its origin or destination side, written to a spreadsheet.
+// beside its commitment, on its origin or destination side, written to a spreadsheet; a flow's paid
+// MC with the currency it is in (moneda_mc_pagado) beside it.
 #include <QString>
 #include <vector>
 

@@ -97,8 +97,10 @@ void Lee_Base_De(TFila_Pago& f, const TColumnas& r, int c) {
   b = {};
   const QString sOrigen = r.texto(c + 1).trimmed();
   b.origen = TBase_Pagado::Origen_De(sOrigen);
+  b.sMoneda = r.texto(c).trimmed();
   if (sOrigen.isEmpty()) {
-    // Written by no screen: the amounts are the flow's as the selection read them.
+    // Written by no screen: the amounts are the flow's as the selection read them, in the currency
+    // the selection read beside them.
     b.origen = TOrigen_Pagado::Leido;
     b.dFecha = f.dFecha_Pago_Leida;
     b.sBanco = f.sCodigo_Banco_Leido.trimmed();
@@ -107,7 +109,6 @@ void Lee_Base_De(TFila_Pago& f, const TColumnas& r, int c) {
     b.fMC = f.fMonto_MC_Pagado_Leido;
     return;
   }
-  b.sMoneda = r.texto(c).trimmed();
   b.dFecha = Fecha_Valor(r.valor(c + 2));
   b.sBanco = r.texto(c + 3).trimmed();
   b.sCuenta = r.texto(c + 4).trimmed();
@@ -162,6 +163,13 @@ void TFila_Pago::Toma_Pago(const TPago_Flujo& p) {
   sCodigo_Banco = p.sBanco;
   sCuenta_Banco = p.sCuenta;
   Base_MC = p.base;
+}
+
+QString TFila_Pago::Moneda_MC_Pagado() const {
+  if (fMonto_MC_Pagado == 0 || Base_MC.origen == TOrigen_Pagado::Ninguno ||
+      !Base_MC.De(fMonto_UM_Pagado, fMonto_MC_Pagado))
+    return {};
+  return Base_MC.sMoneda.trimmed();
 }
 
 QString TFila_Pago::Texto_Flujo() const {
@@ -464,15 +472,8 @@ bool TFilas_Pagos::Aplica() {
   return true;
 }
 
-void TFilas_Pagos::Totales(double& fValor_Vcto_MC, double& fPagado_MC) const {
-  TQuery q;
-  q.SQL.Add(QStringLiteral(
-      "SELECT SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS"
-      " WHERE PID = :Pid"));
-  q.ParamByName(QStringLiteral("Pid")).AsString(sPid_);
-  q.Open();
-  fValor_Vcto_MC = q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat();
-  fPagado_MC = q.FieldByName(QStringLiteral("PAGADO")).AsFloat();
+void TFilas_Pagos::Totales(TTotales_Moneda& vcto, TTotales_Moneda& pagado) const {
+  Totales_Trabajo(sPid_, QString(), vcto, pagado);
 }
 
 int TFilas_Pagos::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : Filas(); }

@@ -13,6 +13,7 @@
 
 #include "Clave_Flujo.h"
 #include "Fecha.h"
+#include "Lectura_Pagado.h"
 #include "Pago_Flujo.h"
 
 struct TFila_Pago {
@@ -64,6 +65,9 @@ struct TFila_Pago {
   void Toma_Pago(const TPago_Flujo& p);
   // The flow as a box names it.
   QString Texto_Flujo() const;
+  // The currency the paid MC is in, as its base says (the flow's as read, or what it was made for);
+  // empty when nothing is paid or the base is not the amounts' (stale).
+  QString Moneda_MC_Pagado() const;
   // MONTO_MC_PAGADO - MONTO_MC_MOVIMIENTO.
   double Diferencia_MC() const { return fMonto_MC_Pagado - fMonto_MC_Movimiento; }
   // The value of a column by its name (letter case ignored), as the grid and the sort read it.
@@ -136,8 +140,9 @@ class TFilas_Pagos : public QAbstractTableModel {
   bool Aplica();
   bool Pendientes() const;  // posted edits or removals not yet applied
 
-  // Sums of MONTO_MC_MOVIMIENTO and MONTO_MC_PAGADO over the run's rows of the work table.
-  void Totales(double& fValor_Vcto_MC, double& fPagado_MC) const;
+  // Sums of MONTO_MC_MOVIMIENTO and MONTO_MC_PAGADO over the run's rows of the work table, each per
+  // its currency (Totales_Trabajo).
+  void Totales(TTotales_Moneda& vcto, TTotales_Moneda& pagado) const;
 
   // The display mask of the MC columns (the UM ones show "###,###,###,###,##0.0000").
   QString sMascara_MC = QStringLiteral("###,###,###,###,##0");

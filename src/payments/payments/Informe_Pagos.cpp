@@ -2,7 +2,6 @@
 
 #include "Consulta.h"
 #include "DMLeer_valor_Cambio.h"
-#include "DM_Ayuda_Custodios.h"
 #include "Dialecto_SQL.h"
 #include "Seleccion_Pagos.h"
 
@@ -15,6 +14,8 @@ void Define_Informe_Pagos(TTablaMemoria& t) {
         c == QLatin1String("ITEM_OMD"))
       tipo = TTipoCampo::Flotante;
     t.Agrega_Campo(c, tipo);
+    if (c == QLatin1String("MONTO_MC_MOVIMIENTO")) t.Agrega_Campo(QStringLiteral("MONEDA_CARTERA"), TTipoCampo::Texto);
+    if (c == QLatin1String("MONTO_MC_PAGADO")) t.Agrega_Campo(QStringLiteral("MONEDA_MC_PAGADO"), TTipoCampo::Texto);
   }
   t.Agrega_Campo(QStringLiteral("Diferencia_MC"), TTipoCampo::Flotante).Mascara =
       QStringLiteral("###,###,###,##0.0000");
@@ -30,6 +31,7 @@ void Llena_Informe_Pagos(const TFilas_Pagos& filas, TTablaMemoria& t) {
       Dialecto().Folio_Texto(QStringLiteral("a.folio_interno_omd")) +
       " = :folio_interno_omd    AND a.item_omd = :item_omd    AND a.nro_cupon = :nro_cupon ");
   const QString kQuince(15, QLatin1Char(' '));
+  TMonedas_Pago monedas;
   for (int i = 0; i < filas.Filas(); ++i) {
     const TFila_Pago& f = filas.Fila(i);
     t.Append();
@@ -45,9 +47,11 @@ void Llena_Informe_Pagos(const TFilas_Pagos& filas, TTablaMemoria& t) {
         t.FieldByName(c).Value(v);
       }
     }
-    QString sMoneda, a, b, c, d, e;
-    Datos_Cuenta(f.sEmpresa, QStringLiteral("BCO"), f.sCodigo_Banco, f.sCuenta_Banco, f.dFecha_Mov, sMoneda, a, b, c, d,
-                 e);
+    t.FieldByName(QStringLiteral("MONEDA_CARTERA"))
+        .AsString(f.sMoneda_Cartera.trimmed().isEmpty() ? monedas.Cartera(f.sEmpresa, f.sCartera)
+                                                        : f.sMoneda_Cartera.trimmed());
+    const QString sMoneda = f.Moneda_MC_Pagado();
+    t.FieldByName(QStringLiteral("MONEDA_MC_PAGADO")).AsString(sMoneda);
     double fDiferencia = 0;
     double fReferencia = 0;
     QString sTitulo, sMensaje;

@@ -10,8 +10,10 @@
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 #include "Egring.h"
+#include "Lectura_Pagado.h"
 #include "Maestros_Comun.h"
 #include "Origenes_Flujo.h"
+#include "Pago_Flujo.h"
 #include "Redondeo.h"
 #include "Sentencia_Lote.h"
 #include "Transaccion.h"
@@ -286,6 +288,7 @@ QString Select_Origen(const TOrigen_Pago& o, const TFiltros_Pagos& f, const TBan
            << QStringLiteral("a.Cuenta_Banco AS CUENTA_BANCO_LEIDO")
            << "CASE WHEN " + Condicion_Liga_Vigente(QStringLiteral("a")) + " THEN 'S' ELSE 'N' END AS LIQUIDADO";
   for (qsizetype i = 0; i < Columnas_Flujo().size(); ++i) columnas << Valores_Flujo()[i] + " AS " + Columnas_Flujo()[i];
+  columnas << Valor_Moneda_Leida() + " AS MONEDA_MC_PAGADO";
   return "SELECT " + columnas.join(QStringLiteral(", ")) + Desde_Origen(o, f, b);
 }
 
@@ -366,6 +369,41 @@ const QStringList& Columnas_Base() {
   return columnas;
 }
 
+QString Valor_Moneda_Leida() { return Moneda_Pagado_Flujo(QStringLiteral("a")); }
+
+void Totales_Trabajo(const QString& sPid, const QString& sCondicion, TTotales_Moneda& vcto, TTotales_Moneda& pagado) {
+  vcto = {};
+  pagado = {};
+  // A settlement's summary row (no due date) names no flow: its amounts are in its own currency.
+  const QString sResumen = QStringLiteral("CASE WHEN FECHA_MOV IS NULL THEN MONEDA_INSTRUM END");
+  TQuery q;
+  q.SQL.Add("SELECT EMPRESA, CARTERA, MONEDA_CARTERA, " + sResumen +
+            " AS MONEDA_RESUMEN, SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid" +
+            sCondicion + " GROUP BY EMPRESA, CARTERA, MONEDA_CARTERA, " + sResumen);
+  q.ParamByName(QStringLiteral("Pid")).AsString(sPid);
+  q.Open();
+  TMonedas_Pago monedas;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QString sMoneda = q.FieldByName(QStringLiteral("MONEDA_CARTERA")).AsString().trimmed();
+    if (sMoneda.isEmpty()) sMoneda = q.FieldByName(QStringLiteral("MONEDA_RESUMEN")).AsString().trimmed();
+    if (sMoneda.isEmpty())
+      sMoneda = monedas.Cartera(q.FieldByName(QStringLiteral("EMPRESA")).AsString(),
+                                q.FieldByName(QStringLiteral("CARTERA")).AsString());
+    vcto.Suma(sMoneda, q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat());
+  }
+  q.Close();
+  TQuery p;
+  p.SQL.Add(
+      "SELECT MONEDA_MC_PAGADO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS WHERE PID = :Pid AND "
+      "MONTO_MC_PAGADO <> 0" +
+      sCondicion + " GROUP BY MONEDA_MC_PAGADO");
+  p.ParamByName(QStringLiteral("Pid")).AsString(sPid);
+  p.Open();
+  for (p.First(); !p.Eof(); p.Next())
+    pagado.Suma(p.FieldByName(QStringLiteral("MONEDA_MC_PAGADO")).AsString(),
+                p.FieldByName(QStringLiteral("PAGADO")).AsFloat());
+}
+
 const QStringList& Valores_Flujo() {
   static const QStringList valores{"a.Moneda_Cartera", "a.Transaccion_Omd", "a.Folio_Interno_Omd", "a.Item_Omd",
                                    "a.Nro_Cupon"};
@@ -384,7 +422,7 @@ QString TSeleccion_Pagos::Sentencia(const TFiltros_Pagos& f, const TBanderas_Sel
   QStringList selects;
   for (const TOrigen_Pago* o : elegidos) selects << Select_Origen(*o, f, banderas);
   return "INSERT INTO KX_TES_EGRING_PAGOS (" +
-         (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) + ") " +
+         (Columnas_Pagos() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) + ", MONEDA_MC_PAGADO) " +
          selects.join(QStringLiteral(" UNION "));
 }
 

@@ -72,9 +72,15 @@ const QStringList& Columnas_Leidas();
 const QStringList& Columnas_Flujo();
 const QStringList& Valores_Flujo();
 // What the paid MC of a work row was made for (MONEDA_MC_PAGADO, ORIGEN_MC_PAGADO, FECHA_MC_PAGADO,
-// BANCO_MC_PAGADO, CUENTA_MC_PAGADO): written with the amounts by every screen, NULL in the rows a
-// selection inserts (their amounts are the flow's as read).
+// BANCO_MC_PAGADO, CUENTA_MC_PAGADO): written with the amounts by every screen. A selection inserts
+// only MONEDA_MC_PAGADO, the currency the flow's paid MC is in (Valor_Moneda_Leida, last in its
+// insert), and leaves the rest NULL: its amounts are the flow's as read.
 const QStringList& Columnas_Base();
+QString Valor_Moneda_Leida();
+// The sums of the run's work rows (sCondicion: more terms, " AND ..."): the amounts due in MC per
+// the currency of each flow's MC, and the paid MC per the currency it is in.
+class TTotales_Moneda;
+void Totales_Trabajo(const QString& sPid, const QString& sCondicion, TTotales_Moneda& vcto, TTotales_Moneda& pagado);
 // The end of the to-date's day, as the selections bind :Fecha_Final: a flow paid at 15:30 of that
 // day is paid by it (a few milliseconds short of midnight, which SQL Server keeps in 1/300 s).
 TFecha Fin_Del_Dia(TFecha d);

@@ -348,6 +348,12 @@ QString Select_Origen(const TOrigen_Liquidacion& o, const TFiltros_Pagos& f, con
     columnas << (o.bResumen ? QStringLiteral("NULL") : leidos[i]) + " AS " + Columnas_Leidas()[i];
   for (qsizetype i = 0; i < Columnas_Flujo().size(); ++i)
     columnas << (o.bResumen ? QStringLiteral("NULL") : Valores_Flujo()[i]) + " AS " + Columnas_Flujo()[i];
+  // The currency of the paid MC; a summary's, when all its paid flows stored the same one.
+  columnas << (o.bResumen ? QStringLiteral("CASE WHEN COUNT(a.MONEDA_MC_PAGADO) = SUM(CASE WHEN a.MONTO_MC_PAGADO <> 0 "
+                                           "THEN 1 ELSE 0 END) AND MIN(a.MONEDA_MC_PAGADO) = MAX(a.MONEDA_MC_PAGADO) "
+                                           "THEN MAX(a.MONEDA_MC_PAGADO) END")
+                          : Valor_Moneda_Leida()) +
+                  " AS MONEDA_MC_PAGADO";
   return "SELECT " + columnas.join(QStringLiteral(", ")) + Cuerpo_Origen(o, f, b) + o.sAgrupa;
 }
 
@@ -426,8 +432,8 @@ QString TSeleccion_Liquidaciones::Sentencia(const TFiltros_Pagos& f, bool bDetal
     selects << s;
   }
   return "INSERT INTO KX_TES_EGRING_PAGOS (" +
-         (Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) + ") " +
-         selects.join(QStringLiteral(" UNION "));
+         (Columnas_Liquidacion() + Columnas_Leidas() + Columnas_Flujo()).join(QStringLiteral(", ")) +
+         ", MONEDA_MC_PAGADO) " + selects.join(QStringLiteral(" UNION "));
 }
 
 bool TSeleccion_Liquidaciones::Selecciona(const TFiltros_Pagos& f, bool bDetalladas, TFecha dApertura) {
@@ -587,16 +593,8 @@ void TSeleccion_Liquidaciones::Elimina_Fila(const TFila_Liquidacion& f) const {
   q.ExecSQL();
 }
 
-void TSeleccion_Liquidaciones::Totales(double& fValor_Vcto_MC, double& fPagado_MC) const {
-  TQuery q;
-  q.SQL.Add(QStringLiteral(
-      "SELECT SUM(MONTO_MC_MOVIMIENTO) AS VALOR_VCTO, SUM(MONTO_MC_PAGADO) AS PAGADO FROM KX_TES_EGRING_PAGOS"
-      " WHERE PID = :Pid"));
-  q.SQL.Add(Sin_Detalle(QString()));
-  q.ParamByName(QStringLiteral("Pid")).AsString(Pid());
-  q.Open();
-  fValor_Vcto_MC = q.FieldByName(QStringLiteral("VALOR_VCTO")).AsFloat();
-  fPagado_MC = q.FieldByName(QStringLiteral("PAGADO")).AsFloat();
+void TSeleccion_Liquidaciones::Totales(TTotales_Moneda& vcto, TTotales_Moneda& pagado) const {
+  Totales_Trabajo(Pid(), Sin_Detalle(QString()), vcto, pagado);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -53,8 +53,8 @@ class TSeleccion_Liquidaciones {
   std::vector<TFila_Liquidacion> Filas(bool bDetalladas) const;
   // Ctrl+Delete on the grid: the run's work row goes (the cash flow is untouched).
   void Elimina_Fila(const TFila_Liquidacion& f) const;
-  // Sums of due and paid MC over the run's summary and unsettled rows.
-  void Totales(double& fValor_Vcto_MC, double& fPagado_MC) const;
+  // Sums of due and paid MC over the run's summary and unsettled rows, each per its currency.
+  void Totales(TTotales_Moneda& vcto, TTotales_Moneda& pagado) const;
 
  private:
   TSeleccion_Pagos base_;

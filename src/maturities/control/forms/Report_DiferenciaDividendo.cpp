@@ -3,6 +3,8 @@
 #include "DM_Funciones_Report.h"
 #include "DM_Global_Var.h"
 #include "Diferencia_Dividendo.h"
+#include "Formato.h"
+#include "Lectura_Pagado.h"
 #include "RPreview.h"
 
 namespace {
@@ -15,12 +17,35 @@ const TFuente kNegrita{QStringLiteral("Arial"), 7, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 7};
 constexpr int kDerecha = int(Qt::AlignRight | Qt::AlignVCenter);
 
+// The MC differences of the band's rows, one line per currency, and how many rows have none.
+QString Total_MC(const TContexto_Reporte& ctx) {
+  const TFuente_Datos& d = *ctx.Fuente;
+  const int iDiferencia = d.Indice_Campo(QStringLiteral("Diferencia_Pago_MC"));
+  const int iMoneda = d.Indice_Campo(QStringLiteral("Moneda_MC"));
+  TTotales_Moneda totales;
+  int iSin_Conversion = 0;
+  for (int i = ctx.Desde; i < ctx.Hasta; ++i) {
+    const QVariant v = d.Valor(i, iDiferencia);
+    if (v.isNull())
+      ++iSin_Conversion;
+    else
+      totales.Suma(d.Valor(i, iMoneda).toString(), v.toDouble());
+  }
+  QStringList l;
+  if (!totales.Vacio() || iSin_Conversion == 0) l << totales.Texto(kTotal, QStringLiteral("\n"));
+  if (iSin_Conversion > 0) l << QString::number(iSin_Conversion) + QStringLiteral(" sin conversión");
+  return l.join(QLatin1Char('\n'));
+}
+
 void Pie(TGrupo& g, const QString& sTexto, double ancho) {
   g.Pie.Alto = 7;
+  g.Pie.Estirar = true;
   g.Pie.Linea(100, 0.5, ancho - 100);
   g.Pie.Texto(60, 1.5, 50, 5, sTexto, kNegrita);
   g.Pie.Texto(135, 1.5, 27, 5, QStringLiteral("[SUM(Diferencia_Pago_UM)]"), kNegrita, kDerecha).Mascara = kTotal;
-  g.Pie.Texto(163, 1.5, 32, 5, QStringLiteral("[SUM(Diferencia_Pago_MC)]"), kNegrita, kDerecha).Mascara = kTotal;
+  TElemento& mc = g.Pie.Texto(163, 1.5, 32, 5, QString(), kNegrita, kDerecha);
+  mc.Ajuste = true;
+  mc.Calculo = [](const TContexto_Reporte& ctx) { return QVariant(Total_MC(ctx)); };
 }
 }  // namespace
 
@@ -82,7 +107,7 @@ QString Titulo_Cartera(const TContexto_Reporte& ctx) {
   return QStringLiteral("Cartera: ") + sCartera.trimmed() + QStringLiteral(" - ") + p[2].toString();
 }
 
-TqrDiferenciaDividendo::TqrDiferenciaDividendo(QWidget* owner) : QWidget(owner), QRY_Diferencia() {
+TqrDiferenciaDividendo::TqrDiferenciaDividendo(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("qrDiferenciaDividendo"));
   setWindowTitle(QStringLiteral("Informe Diferencia"));
   hide();
@@ -126,29 +151,21 @@ TqrDiferenciaDividendo::TqrDiferenciaDividendo(QWidget* owner) : QWidget(owner),
   d.Texto(97, 0.5, 19, 4, QStringLiteral("[Monto_UM_Movimiento]"), kDetalle, kDerecha).Mascara = kMonto;
   d.Texto(117, 0.5, 17, 4, QStringLiteral("[Monto_UM_Pagado]"), kDetalle, kDerecha).Mascara = kMonto;
   d.Texto(135, 0.5, 27, 4, QStringLiteral("[Diferencia_Pago_UM]"), kDetalle, kDerecha).Mascara = kMonto;
-  d.Texto(163, 0.5, 32, 4, QStringLiteral("[Diferencia_Pago_MC]"), kDetalle, kDerecha).Mascara = kMonto;
+  // The MC difference in the currency of the amount due, or why it has none.
+  d.Texto(163, 0.5, 32, 4, QString(), kDetalle, kDerecha).Calculo = [](const TContexto_Reporte& ctx) {
+    const QVariant v = ctx.Campo(QStringLiteral("Diferencia_Pago_MC"));
+    if (v.isNull()) return QVariant(QStringLiteral("sin conversión"));
+    return QVariant(Formatea_Numero(v.toDouble(), kMonto) + QLatin1Char(' ') +
+                    ctx.Campo(QStringLiteral("Moneda_MC")).toString().trimmed());
+  };
 }
 
 int TqrDiferenciaDividendo::Muestra(const TFiltro_Control& f, double fTolerancia, QWidget* owner) {
-  Abre_Diferencia_Dividendo(QRY_Diferencia, f, fTolerancia);
+  Llena_Diferencia_Dividendo(T_Diferencia, f, fTolerancia);
   Llena_Encabezado_Control(frxReport1, f, true);
-  frxReport1.Datos(QRY_Diferencia);
-  std::vector<TDefCampo> columnas;
-  for (const char* n :
-       {"Nro_cupon", "Monto_UM_Movimiento", "Monto_UM_Pagado", "Diferencia_Pago_UM", "Diferencia_Pago_MC"}) {
-    TDefCampo c;
-    c.Nombre = QLatin1String(n);
-    c.Tipo = TTipoCampo::Flotante;
-    columnas.push_back(c);
-  }
-  for (const char* n : {"Fecha_Mov", "Fecha_Pago"}) {
-    TDefCampo c;
-    c.Nombre = QLatin1String(n);
-    c.Tipo = TTipoCampo::Fecha;
-    columnas.push_back(c);
-  }
-  const int r = Muestra_Vista_Previa(frxReport1, kNombre, TFuente_Vista_Previa{2, nullptr, &QRY_Diferencia, columnas},
-                                     owner ? owner : parentWidget());
-  QRY_Diferencia.Close();
+  frxReport1.Datos(T_Diferencia);
+  const int r =
+      Muestra_Vista_Previa(frxReport1, kNombre, TFuente_Vista_Previa{1, &T_Diferencia}, owner ? owner : parentWidget());
+  T_Diferencia.EmptyTable();
   return r;
 }

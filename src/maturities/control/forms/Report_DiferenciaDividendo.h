@@ -1,12 +1,13 @@
 #pragma once
-// The payment-difference control report: QRY_Diferencia in the report "Informe de Diferencias
-// de Cupones", grouped by instrument, portfolio and issuer with the differences summed. The
-// page header of the coupon-gap report is built by the same routine.
+// The payment-difference control report: the rows of T_Diferencia in the report "Informe de
+// Diferencias de Cupones", grouped by instrument, portfolio and issuer with the differences summed
+// (the MC ones per currency). The page header of the coupon-gap report is built by the same routine.
 #include <QWidget>
 
 #include "Consulta.h"
 #include "Filtro_Control.h"
 #include "Reporte.h"
+#include "Tabla_Memoria.h"
 
 // The page header of the control reports: company lines, title, the date line, the tolerance
 // line (bPorcentaje) and the four filter lines; the column titles in two lines follow from
@@ -28,9 +29,9 @@ class TqrDiferenciaDividendo : public QWidget {
  public:
   explicit TqrDiferenciaDividendo(QWidget* owner = nullptr);
 
-  TQuery QRY_Diferencia;
+  TTablaMemoria T_Diferencia;
   TReporte frxReport1;
 
-  // Opens the query for the fields and shows the report in the preview (export mode 2).
+  // Fills the rows for the fields and shows the report in the preview (export mode 1).
   int Muestra(const TFiltro_Control& f, double fTolerancia, QWidget* owner = nullptr);
 };

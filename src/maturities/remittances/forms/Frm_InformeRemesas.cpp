@@ -49,6 +49,14 @@ QString Libro(const std::function<void()>& consulta, const TQuery& q, const std:
   return {};
 }
 
+// The dividends a report could not convert into pesos, in one box after the workbook.
+void Avisa_Sin_Conversion(const QStringList& sin_conversion, const QString& sCaption) {
+  if (sin_conversion.isEmpty()) return;
+  Mensaje_Opciones(QStringLiteral("No se pudieron convertir a pesos estos dividendos; quedan sin monto en pesos:\n") +
+                       sin_conversion.join(QLatin1Char('\n')),
+                   sCaption, TTipoDialogo::Advertencia, {TBoton::Aceptar});
+}
+
 }  // namespace
 
 // ---- Detailed report ----
@@ -115,8 +123,11 @@ QString TFrm_InformeRemesasDet::Btn_ResumenClick() {
   if (edFolio->text().trimmed().isEmpty()) return {};
   if (T_Detalle.FieldCount() == 0) Define_Detalle_Remesa(T_Detalle);
   const TRemesa r = Remesa_Informe;
-  return Libro([&] { Informe_Detalle_Remesa(r, T_Detalle, sTabla_, Qry_Grupo); }, Qry_Grupo, Columnas_Detalle_Remesa(),
-               Titulo_Detalle_Remesa(r));
+  QStringList sin_conversion;
+  const QString s = Libro([&] { Informe_Detalle_Remesa(r, T_Detalle, sTabla_, Qry_Grupo, &sin_conversion); }, Qry_Grupo,
+                          Columnas_Detalle_Remesa(), Titulo_Detalle_Remesa(r));
+  Avisa_Sin_Conversion(sin_conversion, windowTitle());
+  return s;
 }
 
 // ---- Period summary ----
@@ -161,6 +172,10 @@ TFrm_InformeRemesasRes::~TFrm_InformeRemesasRes() {
 QString TFrm_InformeRemesasRes::Btn_ResumenClick() {
   TFecha dDesde, dHasta;
   if (!Verifica_Fechas_Periodo(Edfecha_Desde->text(), Edfecha_Hasta->text(), windowTitle(), dDesde, dHasta)) return {};
-  return Libro([&] { Informe_Resumen_Periodo(dDesde, dHasta, T_Resumen, sTabla_, Qry_Grupo); }, Qry_Grupo,
-               Columnas_Resumen_Periodo(), Titulo_Resumen_Periodo(dDesde, dHasta));
+  QStringList sin_conversion;
+  const QString s =
+      Libro([&] { Informe_Resumen_Periodo(dDesde, dHasta, T_Resumen, sTabla_, Qry_Grupo, &sin_conversion); }, Qry_Grupo,
+            Columnas_Resumen_Periodo(), Titulo_Resumen_Periodo(dDesde, dHasta));
+  Avisa_Sin_Conversion(sin_conversion, windowTitle());
+  return s;
 }

@@ -1,6 +1,8 @@
 #include "Frm_InformePagos.h"
 
+#include "Formato.h"
 #include "Informe_Pagos.h"
+#include "Lectura_Pagado.h"
 #include "Pagos_Tesoreria.h"
 #include "RPreview.h"
 
@@ -14,7 +16,28 @@ const TFuente kTitulo_Fuente{QStringLiteral("Arial"), 12, true, true};
 const TFuente kEncabezado{QStringLiteral("Arial"), 7, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 7};
 constexpr int kDerecha = int(Qt::AlignRight | Qt::AlignVCenter);
+
 }  // namespace
+
+TCalculo Monto_Con_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara) {
+  return [sMonto, sMoneda, sMascara](const TContexto_Reporte& x) -> QVariant {
+    const QString m = x.Campo(sMoneda).toString().trimmed();
+    return Formatea_Numero(x.Campo(sMonto).toDouble(), sMascara) + (m.isEmpty() ? QString() : " " + m);
+  };
+}
+
+TCalculo Total_Por_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara) {
+  return [sMonto, sMoneda, sMascara](const TContexto_Reporte& x) -> QVariant {
+    const TFuente_Datos& d = *x.Fuente;
+    const int iMonto = d.Indice_Campo(sMonto), iMoneda = d.Indice_Campo(sMoneda);
+    TTotales_Moneda t;
+    for (int i = x.Desde; i < x.Hasta; ++i) {
+      const double f = d.Valor(i, iMonto).toDouble();
+      if (f != 0) t.Suma(d.Valor(i, iMoneda).toString(), f);
+    }
+    return t.Texto(sMascara, QStringLiteral("\n"));
+  };
+}
 
 TFrmInformePagos::TFrmInformePagos(TPagos_Tesoreria& pagos, const TFiltros_Pagos& filtros, QWidget* owner)
     : QWidget(owner), pagos_(pagos), filtros_(filtros) {
@@ -70,21 +93,29 @@ TFrmInformePagos::TFrmInformePagos(TPagos_Tesoreria& pagos, const TFiltros_Pagos
     return QString::number(qint64(x.Campo(QStringLiteral("NRO_CUPON")).toDouble()));
   };
   d.Texto(66, 0.5, 20, 4, QStringLiteral("[FECHA_MOV]"), kDetalle);
-  d.Texto(86, 0.5, 26, 4, QStringLiteral("[MONTO_MC_MOVIMIENTO]"), kDetalle, kDerecha).Mascara = kMonto;
+  d.Texto(86, 0.5, 26, 4, QString(), kDetalle, kDerecha).Calculo =
+      Monto_Con_Moneda(QStringLiteral("MONTO_MC_MOVIMIENTO"), QStringLiteral("MONEDA_CARTERA"), kMonto);
   d.Texto(114, 0.5, 18, 4, QStringLiteral("[FECHA_PAGO]"), kDetalle);
   d.Texto(132, 0.5, 14, 4, QStringLiteral("[MONEDA_INSTRUM]"), kDetalle);
   d.Texto(146, 0.5, 24, 4, QStringLiteral("[MONTO_UM_PAGADO]"), kDetalle, kDerecha).Mascara = kMonto;
-  d.Texto(170, 0.5, 26, 4, QStringLiteral("[MONTO_MC_PAGADO]"), kDetalle, kDerecha).Mascara = kMonto;
+  d.Texto(170, 0.5, 26, 4, QString(), kDetalle, kDerecha).Calculo =
+      Monto_Con_Moneda(QStringLiteral("MONTO_MC_PAGADO"), QStringLiteral("MONEDA_MC_PAGADO"), kMonto);
   d.Texto(196, 0.5, 22, 4, QStringLiteral("[Diferencia_MC]"), kDetalle, kDerecha).Mascara = kTotal;
   d.Texto(220, 0.5, 14, 4, QStringLiteral("[CODIGO_BANCO]"), kDetalle);
   d.Texto(234, 0.5, 25, 4, QStringLiteral("[CUENTA_BANCO]"), kDetalle);
 
+  // The totals per currency: amounts of two currencies are never added.
   TBanda& s = r.Resumen;
   s.Alto = 8;
+  s.Estirar = true;
   s.Linea(0, 0.5, ancho);
   s.Texto(54, 1.5, 30, 5, QStringLiteral("TOTALES"), kEncabezado);
-  s.Texto(86, 1.5, 26, 5, QStringLiteral("[SUM(MONTO_MC_MOVIMIENTO)]"), kEncabezado, kDerecha).Mascara = kTotal;
-  s.Texto(170, 1.5, 26, 5, QStringLiteral("[SUM(MONTO_MC_PAGADO)]"), kEncabezado, kDerecha).Mascara = kTotal;
+  TElemento& vcto = s.Texto(86, 1.5, 26, 5, QString(), kEncabezado, kDerecha);
+  vcto.Ajuste = true;
+  vcto.Calculo = Total_Por_Moneda(QStringLiteral("MONTO_MC_MOVIMIENTO"), QStringLiteral("MONEDA_CARTERA"), kTotal);
+  TElemento& pagado = s.Texto(170, 1.5, 26, 5, QString(), kEncabezado, kDerecha);
+  pagado.Ajuste = true;
+  pagado.Calculo = Total_Por_Moneda(QStringLiteral("MONTO_MC_PAGADO"), QStringLiteral("MONEDA_MC_PAGADO"), kTotal);
 }
 
 int TFrmInformePagos::Muestra(QWidget* owner) {

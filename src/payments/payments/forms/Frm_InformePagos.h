@@ -9,6 +9,13 @@
 
 class TPagos_Tesoreria;
 
+// A computed text of a detail line: the amount of column sMonto with the mask, and the code in
+// column sMoneda after it.
+TCalculo Monto_Con_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara);
+// A computed text of a summary: the sum of column sMonto over the report, one line per currency of
+// column sMoneda (amounts of two currencies are never added).
+TCalculo Total_Por_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara);
+
 class TFrmInformePagos : public QWidget {
   Q_OBJECT
  public:

@@ -188,10 +188,11 @@ void TFrmPagosTesoreria::Sigue_Actual() {
 }
 
 void TFrmPagosTesoreria::Muestra_Totales() {
-  double fVcto = 0, fPagado = 0;
-  if (!Pagos.Filas.Pid().isEmpty()) Pagos.Filas.Totales(fVcto, fPagado);
-  Lbl_Total_Vcto->setText(Formatea_Numero(fVcto, QStringLiteral("###,###,###,###.##")));
-  Lbl_Total_Pagado->setText(Formatea_Numero(fPagado, QStringLiteral("###,###,###,###.##")));
+  // Each currency's total, never a sum of two.
+  TTotales_Moneda vcto, pagado;
+  if (!Pagos.Filas.Pid().isEmpty()) Pagos.Filas.Totales(vcto, pagado);
+  Lbl_Total_Vcto->setText(vcto.Texto(QStringLiteral("###,###,###,###.##")));
+  Lbl_Total_Pagado->setText(pagado.Texto(QStringLiteral("###,###,###,###.##")));
 }
 
 void TFrmPagosTesoreria::Muestra_Estado() {

@@ -4,6 +4,10 @@
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
+#include "Formato.h"
+#include "Frm_InformePagos.h"
+#include "Lectura_Pagado.h"
+#include "Pago_Flujo.h"
 #include "RPreview.h"
 
 namespace {
@@ -16,6 +20,15 @@ const TFuente kEncabezado{QStringLiteral("Arial"), 7, true};
 const TFuente kDetalle{QStringLiteral("Arial"), 7};
 constexpr Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
 constexpr double kMargen_Columna = 1.0;  // mm
+
+// The difference in the currency of the amount due, or "sin conversión" when the paid amount
+// could not be brought into it.
+QVariant Diferencia_Con_Moneda(const TContexto_Reporte& x) {
+  const QVariant v = x.Campo(QStringLiteral("Diferencia_MC"));
+  if (v.isNull()) return QStringLiteral("sin conversión");
+  const QString m = x.Campo(QStringLiteral("MONEDA_CARTERA")).toString().trimmed();
+  return Formatea_Numero(v.toDouble(), kTotal) + (m.isEmpty() ? QString() : " " + m);
+}
 }  // namespace
 
 TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
@@ -39,8 +52,10 @@ TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
   fecha("FECHA_PAGO");
   numero("MONTO_UM_MOVIMIENTO");
   numero("MONTO_MC_MOVIMIENTO");
+  texto("MONEDA_CARTERA", 15);  // of the amounts due
   numero("MONTO_UM_PAGADO");
   numero("MONTO_MC_PAGADO");
+  texto("MONEDA_MC_PAGADO", 15);
   texto("NOMBRE_DEUDOR", 60);
   texto("MONEDA_INSTRUM", 15);
   texto("CODIGO_BANCO", 10);
@@ -81,18 +96,21 @@ TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
     double x, ancho;
     const char *titulo, *campo;
     const char* mascara;
+    TCalculo calculo = {};  // when set, the text instead of the field
   };
-  static const TColumna columnas[] = {
+  const TColumna columnas[] = {
       {0, 22, "Folio OMD", "[Folio_Item]", nullptr},
       {22, 28, "Nemotécnico", "[NEMOTECNICO]", nullptr},
       {50, 10, "Cupón", "[NRO_CUPON]", nullptr},
       {60, 18, "Fecha Vencimiento", "[FECHA_MOV]", nullptr},
-      {78, 26, "Valor Vencimiento", "[MONTO_MC_MOVIMIENTO]", "%2.2n"},
+      {78, 26, "Valor Vencimiento", "", "%2.2n",
+       Monto_Con_Moneda(QStringLiteral("MONTO_MC_MOVIMIENTO"), QStringLiteral("MONEDA_CARTERA"), kMonto)},
       {104, 18, "Fecha Pago", "[FECHA_PAGO]", nullptr},
       {122, 14, "Moneda Inst.", "[MONEDA_INSTRUM]", nullptr},
       {136, 26, "Monto UM Pagado", "[MONTO_UM_PAGADO]", "%2.2n"},
-      {162, 26, "Monto MC Pagado", "[MONTO_MC_PAGADO]", "%2.2n"},
-      {188, 24, "Diferencia", "[Diferencia_MC]", "###,###,##0.00"},
+      {162, 26, "Monto MC Pagado", "", "%2.2n",
+       Monto_Con_Moneda(QStringLiteral("MONTO_MC_PAGADO"), QStringLiteral("MONEDA_MC_PAGADO"), kMonto)},
+      {188, 24, "Diferencia", "", "###,###,##0.00", Diferencia_Con_Moneda},
       {212, 16, "Banco", "[CODIGO_BANCO]", nullptr},
       {228, 31, "Cuenta", "[CUENTA_BANCO]", nullptr},
   };
@@ -104,19 +122,25 @@ TFrmInformeLiquidacion::TFrmInformeLiquidacion(QWidget* owner)
     const double x = c.x + kMargen_Columna, ancho = c.ancho - 2 * kMargen_Columna;
     h.Texto(x, 42, ancho, 9, QString::fromUtf8(c.titulo), kEncabezado, a | Qt::TextWordWrap);
     TElemento& e = d.Texto(x, 0.25, ancho, 4.5, QString::fromUtf8(c.campo), kDetalle, a);
-    if (c.mascara) e.Mascara = QLatin1String(c.mascara);
+    if (c.calculo)
+      e.Calculo = c.calculo;
+    else if (c.mascara)
+      e.Mascara = QLatin1String(c.mascara);
   }
   h.Linea(0, 52, 259.4);
   TBanda& s = r.Resumen;
+  // The totals per currency: amounts of two currencies are never added.
   s.Alto = 8;
+  s.Estirar = true;
   s.Linea(0, 0.5, 259.4);
   s.Texto(0, 1.5, 40, 5, QStringLiteral("TOTALES"), kEncabezado);
-  s.Texto(78 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(MONTO_MC_MOVIMIENTO)]"),
-          kEncabezado, kDerecha)
-      .Mascara = kTotal;
-  s.Texto(162 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(MONTO_MC_PAGADO)]"),
-          kEncabezado, kDerecha)
-      .Mascara = kTotal;
+  TElemento& vcto = s.Texto(78 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QString(), kEncabezado, kDerecha);
+  vcto.Ajuste = true;
+  vcto.Calculo = Total_Por_Moneda(QStringLiteral("MONTO_MC_MOVIMIENTO"), QStringLiteral("MONEDA_CARTERA"), kTotal);
+  TElemento& pagado =
+      s.Texto(162 + kMargen_Columna, 1.5, 26 - 2 * kMargen_Columna, 5, QString(), kEncabezado, kDerecha);
+  pagado.Ajuste = true;
+  pagado.Calculo = Total_Por_Moneda(QStringLiteral("MONTO_MC_PAGADO"), QStringLiteral("MONEDA_MC_PAGADO"), kTotal);
 }
 
 int TFrmInformeLiquidacion::Muestra(const std::vector<TFila_Liquidacion>& filas,
@@ -127,6 +151,7 @@ int TFrmInformeLiquidacion::Muestra(const std::vector<TFila_Liquidacion>& filas,
         "SELECT FOLIO_INTERNO FROM KX_TES_EGRING WHERE Empresa = :Empresa AND Cartera = :Cartera AND"
         " Transaccion_Omd = :Transaccion_Omd AND Folio_Interno_Omd = :Folio_Interno_Omd AND Item_Omd = :Item_Omd AND"
         " Nro_Cupon = :Nro_Cupon ORDER BY FOLIO_INTERNO"));
+    TMonedas_Pago monedas;
     for (const TFila_Liquidacion& f : filas) {
       T_inf_pagos.Append();
       auto t = [this](const char* c, const QString& v) { T_inf_pagos.FieldByName(QLatin1String(c)).AsString(v); };
@@ -149,8 +174,16 @@ int TFrmInformeLiquidacion::Muestra(const std::vector<TFila_Liquidacion>& filas,
       d("FECHA_PAGO", f.dFecha_Pago);
       n("MONTO_UM_MOVIMIENTO", f.fMonto_UM_Movimiento);
       n("MONTO_MC_MOVIMIENTO", f.fMonto_MC_Movimiento);
+      // A summary row names no flow: its amounts are in its own currency.
+      QString sMoneda_Vcto = f.sMoneda_Cartera.trimmed();
+      if (sMoneda_Vcto.isEmpty() && f.Resumen()) sMoneda_Vcto = f.sMoneda_Instrum.trimmed();
+      if (sMoneda_Vcto.isEmpty()) sMoneda_Vcto = monedas.Cartera(f.sEmpresa, f.sCartera).trimmed();
+      t("MONEDA_CARTERA", sMoneda_Vcto);
       n("MONTO_UM_PAGADO", f.fMonto_UM_Pagado);
       n("MONTO_MC_PAGADO", f.fMonto_MC_Pagado);
+      // A summary row carries the currency its settled flows were paid in (none when they differ).
+      const QString sMoneda_Pagado = f.Resumen() ? f.Base_MC.sMoneda.trimmed() : f.Moneda_MC_Pagado();
+      t("MONEDA_MC_PAGADO", sMoneda_Pagado);
       t("NOMBRE_DEUDOR", f.sNombre_Deudor);
       t("MONEDA_INSTRUM", f.sMoneda_Instrum);
       t("CODIGO_BANCO", f.sCodigo_Banco);
@@ -159,7 +192,13 @@ int TFrmInformeLiquidacion::Muestra(const std::vector<TFila_Liquidacion>& filas,
       t("INSTRUMENTO", f.sInstrumento);
       t("SERIE", f.sSerie);
       t("contraparte", f.sContraparte);
-      n("Diferencia_MC", f.fMonto_MC_Pagado - f.fMonto_MC_Movimiento);
+      // Paid minus due in the currency due: the paid MC is first brought into it at the rate of
+      // the payment day; left empty when it cannot be.
+      double fPagado = f.fMonto_MC_Pagado;
+      QString sMotivo;
+      if (f.fMonto_MC_Pagado == 0 ||
+          Convierte_Leido(sMoneda_Pagado, sMoneda_Vcto, f.dFecha_Pago, f.fMonto_MC_Pagado, fPagado, sMotivo))
+        n("Diferencia_MC", fPagado - f.fMonto_MC_Movimiento);
       t("ACTIVO_EN_GARANTIA", f.bActivo_En_Garantia ? QStringLiteral("S") : QStringLiteral("N"));
       t("Folio_Item", f.sFolio_Interno_Omd.trimmed() + "/" + QString::number(f.iItem_Omd));
       QString sFolio_Mov;

@@ -301,10 +301,10 @@ void TFrmLiquidacionPorContraparte::Recarga() {
   DBGrid1->clearSelection();
   if (Modelo.rowCount() > 0)
     DBGrid1->selectionModel()->setCurrentIndex(Modelo.index(0, 0), QItemSelectionModel::NoUpdate);
-  double fVcto = 0, fPagado = 0;
-  seleccion_.Totales(fVcto, fPagado);
-  Lbl_Total_Vcto->setText(Formatea_Numero(fVcto, kMascara_Total));
-  Lbl_Total_Pagado->setText(Formatea_Numero(fPagado, kMascara_Total));
+  TTotales_Moneda vcto, pagado;
+  seleccion_.Totales(vcto, pagado);
+  Lbl_Total_Vcto->setText(vcto.Texto(kMascara_Total));
+  Lbl_Total_Pagado->setText(pagado.Texto(kMascara_Total));
 }
 
 bool TFrmLiquidacionPorContraparte::Selecciona() {

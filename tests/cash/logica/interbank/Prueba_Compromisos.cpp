@@ -214,16 +214,22 @@ TEST_F(Compromisos, ElLibroDaCuatroFilasPorCompromisoYFiltraPorPago) {
     for (q.First(); !q.Eof(); q.Next())
       filas << q.FieldByName("cartera_origen").AsString() + "/" + q.FieldByName("cartera_destino").AsString() + "/" +
                    q.FieldByName("tipo_movimiento").AsString() + "/" + q.FieldByName("fecha_pago").AsString() + "/" +
-                   q.FieldByName("monto_mc_pagado").AsString();
+                   q.FieldByName("monto_mc_pagado").AsString() + " " + q.FieldByName("moneda_mc_pagado").AsString();
     // Rows that tie on the book's order come in any order.
     filas.sort();
     return filas;
   };
+  // The paid MC with its currency: the flow's own pesos for a payment written without one.
   EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Todos),
-            (QStringList{"/RT/E/18/03/2024/5000", "/RT/I//0", "CUI//E//0", "CUI//I//0"}));
-  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::No_Pagados), (QStringList{"/RT/I//0", "CUI//E//0", "CUI//I//0"}));
-  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Pagados), QStringList{"/RT/E/18/03/2024/5000"});
-  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Todos, "RT"), (QStringList{"/RT/E/18/03/2024/5000", "/RT/I//0"}));
+            (QStringList{"/RT/E/18/03/2024/5000 CLP", "/RT/I//0 ", "CUI//E//0 ", "CUI//I//0 "}));
+  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::No_Pagados), (QStringList{"/RT/I//0 ", "CUI//E//0 ", "CUI//I//0 "}));
+  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Pagados), QStringList{"/RT/E/18/03/2024/5000 CLP"});
+  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Todos, "RT"), (QStringList{"/RT/E/18/03/2024/5000 CLP", "/RT/I//0 "}));
+  // Paid in dollars: shown in dollars, never as pesos.
+  Ejecuta(
+      "UPDATE KX_TES_EGRING SET monto_mc_pagado = 5.25, MONEDA_MC_PAGADO = 'USD', ORIGEN_PAGO = 'P' WHERE "
+      "tipo_movimiento = 'E' AND cartera = 'RT'");
+  EXPECT_EQ(libro(TOpcion_Libro_Compromiso::Pagados), QStringList{"/RT/E/18/03/2024/5.25 USD"});
 
   // Dates that do not read stop the book with their box.
   EXPECT_FALSE(Informe_Libro_Compromiso("xx", "31/03/2024", {}));

@@ -221,7 +221,8 @@ TEST_F(ReporteMovimientos, ElLibroDeCompromisosSeExportaConSuTitulo) {
       F(2024, 3, 15) + "', '" + F(2024, 3, 15) + "', 'BCH', 'CH-CLP')");
   const QStringList lineas = Exporta_Texto([] { return Informe_Libro_Compromiso("01/03/2024", "31/03/2024", {}); });
   ASSERT_EQ(lineas.size(), 2) << lineas.join("\n").toStdString();
-  EXPECT_EQ(lineas[1], "15/03/2024;20;CLP;100;CUI;BCH;CH-CLP;;;;E;15/03/2024;100;X;");
+  // The paid MC with its currency beside it.
+  EXPECT_EQ(lineas[1], "15/03/2024;20;CLP;100;CUI;BCH;CH-CLP;;;;E;15/03/2024;100;CLP;X;");
 }
 
 }  // namespace

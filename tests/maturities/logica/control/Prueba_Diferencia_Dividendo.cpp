@@ -1,6 +1,7 @@
 // The payment-difference control report's entry check and selection: the tolerance as a
-// percentage of the amount due, collected coupons only, both blocks kept whole, and the
-// issuer and instrument filters by pattern or by the run's selection.
+// percentage of the amount due, collected coupons only, both blocks kept whole, the issuer and
+// instrument filters by pattern or by the run's selection, and the MC difference taken after the
+// paid MC is converted from the currency it was paid in.
 #include <gtest/gtest.h>
 
 #include "Consulta.h"
@@ -9,6 +10,7 @@
 #include "Diferencia_Dividendo.h"
 #include "Rutinas_Texto.h"
 #include "Seleccion_Datos.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 
@@ -88,14 +90,80 @@ TEST_F(DiferenciaDividendo, ToleranciaSobreElMontoAdeudado) {
     SCOPED_TRACE(c.porcentaje);
     EXPECT_EQ(Lista(Filtro(c.porcentaje)), c.listados);
   }
-  // The differences in the unit and in pesos.
-  TQuery q;
-  Abre_Diferencia_Dividendo(q, Filtro("60"), 60);
-  EXPECT_EQ(q.FieldByName("Diferencia_Pago_UM").AsFloat(), 80);
-  EXPECT_EQ(q.FieldByName("Diferencia_Pago_MC").AsFloat(), 80 * 37000);
-  EXPECT_EQ(q.FieldByName("Codigo_Instrumento").AsString(), "MHE");
-  EXPECT_EQ(q.FieldByName("Emisor").AsString(), "BEST");
-  EXPECT_EQ(q.FieldByName("Serie").AsString(), "A");
+  // The differences in the unit and in pesos (paid in the flow's own currency).
+  TTablaMemoria t;
+  Llena_Diferencia_Dividendo(t, Filtro("60"), 60);
+  ASSERT_EQ(t.RecordCount(), 4);
+  EXPECT_EQ(t.FieldByName("Diferencia_Pago_UM").AsFloat(), 80);
+  EXPECT_EQ(t.FieldByName("Diferencia_Pago_MC").AsFloat(), 80 * 37000);
+  EXPECT_EQ(t.FieldByName("Moneda_MC").AsString(), "CLP");
+  EXPECT_EQ(t.FieldByName("Codigo_Instrumento").AsString(), "MHE");
+  EXPECT_EQ(t.FieldByName("Emisor").AsString(), "BEST");
+  EXPECT_EQ(t.FieldByName("Serie").AsString(), "A");
+}
+
+// A 100 UF coupon due 3,810,000 pesos (UF 38,100 on the 5th) paid in full: into the dollar account
+// its paid MC is 3,989.53 USD (955 pesos), which is converted at the payment day's rate before it
+// is subtracted (never 3,806,010.47 "pesos"); into the peso account nothing differs. A payment
+// written before its currency was stored takes the rule that wrote it (here the account decides);
+// one whose currency cannot be told, or paid on a day without a rate, has no MC difference.
+TEST_F(DiferenciaDividendo, PagadoEnOtraMonedaSeConvierteAntesDeRestar) {
+  Ejecuta({"INSERT INTO KX_SYS_PAIS VALUES ('CL', 'CHILE', 'N')",
+           "INSERT INTO KX_SYS_MONEDAS VALUES ('CLP', 'M', 'Peso', 'CLP', 'CL', 'DIA', 'D')",
+           "INSERT INTO KX_SYS_MONEDAS VALUES ('USD', 'M', 'Dolar', 'USD', 'US', 'DIA', 'D')",
+           "INSERT INTO KX_SYS_MONEDAS VALUES ('UF', 'I', 'Unidad de Fomento', 'CLP', 'CL', 'DIA', 'D')",
+           "INSERT INTO KX_SYS_PERIODO VALUES ('DIA', 'D', 'D', 'Diario')",
+           "INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + TFecha::Desde(2024, 3, 5).Texto_Almacen() +
+               "', 'USD', 'BC', 'CLP', 955, NULL)",
+           "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')"});
+  for (const auto& [cuenta, moneda] : {std::pair{"CTA-USD", "USD"}, {"CTA-CLP", "CLP"}})
+    Ejecuta(QString("INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+                    "Moneda) VALUES ('001', 'BCO', 'BANCO1', '%1', '%2', '%3')")
+                .arg(cuenta, TFecha::Desde(2000, 1, 1).Texto_Almacen(), moneda));
+  const double fUSD = 3989.53;
+  struct Caso {
+    const char* nombre;
+    const char* cuenta;
+    double fPagado_MC;
+    QString sMoneda, sOrigen;  // as stored ("" : NULL)
+    TFecha dPago;
+    bool bConvertido;
+    double fDiferencia;
+    const char* motivo;
+  };
+  const TFecha d5 = TFecha::Desde(2024, 3, 5), d6 = TFecha::Desde(2024, 3, 6);
+  const Caso casos[] = {
+      {"a la cuenta en dolares", "CTA-USD", fUSD, "USD", "P", d5, true, 3810000 - fUSD * 955, ""},
+      {"a la cuenta en pesos", "CTA-CLP", 3810000, "CLP", "P", d5, true, 0, ""},
+      {"sin moneda guardada: la de la cuenta", "CTA-USD", fUSD, "", "", d5, true, 3810000 - fUSD * 955, ""},
+      {"moneda que no se supo", "CTA-USD", fUSD, "", "?", d5, false, 0, "no se sabe en qué moneda se pagó"},
+      {"sin cambio del dia del pago", "CTA-USD", fUSD, "USD", "P", d6, false, 0, "No se registra paridad"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Ejecuta("DELETE FROM KX_TES_EGRING");
+    TFila_Egring f;
+    f.fMonto_UM = f.fPagado_UM = 100;
+    f.fMonto_MC = 3810000;
+    f.fPagado_MC = c.fPagado_MC;
+    f.dFecha_Pago = c.dPago;
+    Planta(f);
+    auto txt = [](const QString& s) { return s.isEmpty() ? QString("NULL") : "'" + s + "'"; };
+    Ejecuta("UPDATE KX_TES_EGRING SET CODIGO_BANCO = 'BANCO1', CUENTA_BANCO = '" + QString(c.cuenta) +
+            "', MONEDA_MC_PAGADO = " + txt(c.sMoneda) + ", ORIGEN_PAGO = " + txt(c.sOrigen));
+    TTablaMemoria t;
+    Llena_Diferencia_Dividendo(t, Filtro(), 0);
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("Diferencia_Pago_UM").AsFloat(), 0);
+    EXPECT_EQ(t.FieldByName("Moneda_MC").AsString(), "CLP");
+    EXPECT_EQ(t.FieldByName("Monto_MC_Pagado").AsFloat(), c.fPagado_MC);
+    EXPECT_EQ(t.FieldByName("Diferencia_Pago_MC").IsNull(), !c.bConvertido);
+    if (c.bConvertido) {
+      EXPECT_NEAR(t.FieldByName("Diferencia_Pago_MC").AsFloat(), c.fDiferencia, 1e-6);
+    }
+    const QString motivo = t.FieldByName("Sin_Conversion").AsString();
+    EXPECT_TRUE(*c.motivo ? motivo.startsWith(QString::fromUtf8(c.motivo)) : motivo.isEmpty()) << motivo.toStdString();
+  }
 }
 
 TEST_F(DiferenciaDividendo, ToleranciaNoNumericaNoSeLee) {

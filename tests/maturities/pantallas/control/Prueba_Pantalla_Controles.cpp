@@ -267,22 +267,24 @@ TEST_F(PantallaControles, InformeDeDiferenciasImpreso) {
   Hijo<QPushButton>(f, "BTN_Informe")->click();
   ASSERT_EQ(informes.size(), 1) << dialogos->Textos().join("|").toStdString();
   EXPECT_EQ(nombres, QStringList{"Informe de Diferencias"});
-  EXPECT_EQ(modos, QList<int>{2});
+  EXPECT_EQ(modos, QList<int>{1});
   const QString& t = informes[0];
   for (const char* s :
        {"EMPRESA DEMO S.A.", "Informe de Diferencias de Cupones", "Porcentaje 25%", "Desde 01/03/2024 Hasta 31/03/2024",
         "MUTUOS HIPOTECARIOS", "BONOS", "Cartera: CUI - CARTERA CUENTA UNICA DE INVERSION",
         "TOTAL INTRUMENTO :", "TOTAL CARTERA :", "TOTAL EMISOR :", "Página : 1", "05/03/2024", "DIFERENCIA", "(PESOS)"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
-  // Coupon 1 differs by 60 UF, coupon 2 by 30: the issuer BEST totals 90 UF and 3,330,000 pesos.
-  EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+90.00\\s+3,330,000.00"))) << t.toStdString();
-  EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+30.00\\s+1,110,000.00"))) << t.toStdString();
-  // The export holds the query's rows, the amounts as numbers.
+  // Coupon 1 differs by 60 UF, coupon 2 by 30: the issuer BEST totals 90 UF and 3,330,000 pesos,
+  // each MC figure with its currency.
+  EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+90.00\\s+3,330,000.00 CLP"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QRegularExpression("TOTAL EMISOR :\\s+30.00\\s+1,110,000.00 CLP"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QRegularExpression("60.00\\s+2,220,000.00 CLP"))) << t.toStdString();
+  // The export holds the report's rows, the amounts as numbers, each MC amount with its currency.
   ASSERT_FALSE(libro.isEmpty());
   const QString filas = Lee_Libro(libro).join('\n');
   EXPECT_TRUE(
       filas.contains("str:MH-1|int:1|datetime:2024-03-01 00:00:00|datetime:2024-03-05 00:00:00|int:100|int:40|"
-                     "int:60|int:2220000"))
+                     "int:60|int:2220000|str:CLP|int:1480000|str:CLP"))
       << filas.toStdString();
   EXPECT_TRUE(filas.contains("str:OH-1|int:3")) << filas.toStdString();
 }

@@ -101,12 +101,14 @@ TEST_F(PruebaFlujoUnico, UnaFilaPorFlujoYLoQueGraba) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM (SELECT DISTINCT TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, NRO_CUPON "
                   "FROM KX_TES_EGRING_PAGOS)"),
             Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS"));
-  double fVcto = 0, fPagado = 0;
-  pagos.Filas.Totales(fVcto, fPagado);
-  EXPECT_DOUBLE_EQ(fVcto,
-                   std::stod(Valor("SELECT SUM(MONTO_MC_MOVIMIENTO) FROM KX_TES_EGRING WHERE FECHA_MOV < '2025-04' "
-                                   "AND FOLIO_INTERNO <> 'VANULADO'")
-                                 .toStdString()));
+  // The amounts due once each, per the currency of their MC (a peso and a dollar leg never add).
+  TTotales_Moneda vcto, pagado;
+  pagos.Filas.Totales(vcto, pagado);
+  QStringList sumas;
+  for (const auto& [moneda, suma] : vcto.Sumas()) sumas << moneda + "=" + QString::number(suma, 'f', 2);
+  EXPECT_EQ(sumas.join(" "), Valor("SELECT group_concat(x, ' ') FROM (SELECT MONEDA_CARTERA || '=' || printf('%.2f', "
+                                   "SUM(MONTO_MC_MOVIMIENTO)) AS x FROM KX_TES_EGRING WHERE FECHA_MOV < '2025-04' AND "
+                                   "FOLIO_INTERNO <> 'VANULADO' GROUP BY MONEDA_CARTERA ORDER BY MONEDA_CARTERA)"));
 
   pagos.Marca_Todo_Pagado(dHasta);
   const TResultado_Grabacion r = pagos.Graba();

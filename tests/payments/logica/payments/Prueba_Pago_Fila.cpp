@@ -556,9 +556,9 @@ TEST_F(PruebaAccionesPagos, PagoDeUnaFilaConCierreYValorizando) {
   EXPECT_EQ(Valor("SELECT substr(FECHA_PAGO, 1, 10) || '|' || MONTO_MC_PAGADO || '|' || MODIFICADO FROM "
                   "KX_TES_EGRING_PAGOS WHERE FOLIO_INTERNO = 'V1'"),
             "2025-03-20|380500.0|S");
-  double fVcto = 0, fPagado = 0;
-  pagos.Filas.Totales(fVcto, fPagado);
-  EXPECT_EQ(fPagado, 380500);
+  TTotales_Moneda vcto, pagado;
+  pagos.Filas.Totales(vcto, pagado);
+  EXPECT_EQ(pagado.Texto("#0"), "380500 CLP");
 
   Ejecuta("INSERT INTO KX_CON_CIERRE (Empresa, Proceso, Fecha_Cierre, Estado) VALUES ('001', 'TESORE', '" +
           F(2025, 3, 25) + "', 'VIGENTE')");

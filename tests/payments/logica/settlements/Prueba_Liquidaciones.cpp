@@ -319,10 +319,11 @@ TEST_F(PruebaLiquidaciones, GrabaFoliosConsecutivosLigasYAuditoria) {
   resumenes.sort();
   EXPECT_EQ(resumenes, (QStringList{"1=385500:", "2=385500:"}));
   EXPECT_EQ(Indice(vista, "V1"), -1);
-  double fVcto = 0, fPagado = 0;
-  TSeleccion_Liquidaciones(kPid).Totales(fVcto, fPagado);
-  // The two settlements once each, and V3 that the maturity run paid.
-  EXPECT_DOUBLE_EQ(fPagado, 771000 + 380000);
+  TTotales_Moneda vcto, pagado;
+  TSeleccion_Liquidaciones(kPid).Totales(vcto, pagado);
+  // The two settlements once each, and V3 that the maturity run paid (in the flow's own pesos).
+  ASSERT_EQ(pagado.Sumas().size(), 1u);
+  EXPECT_DOUBLE_EQ(pagado.Suma_De("CLP"), 771000 + 380000);
   // Detailed: the flows show with their settlement folio.
   const std::vector<TFila_Liquidacion> detalle = Selecciona(true);
   ASSERT_GE(Indice(detalle, "V2"), 0);

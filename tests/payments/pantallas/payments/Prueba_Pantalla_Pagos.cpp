@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -115,7 +116,7 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
     }
   }
   EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Marca")->isEnabled());
-  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "3,800,000");
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "3,800,000 CLP");
   EXPECT_EQ(Mensajes(), QStringList{});
 
   QStringList vistos;
@@ -148,7 +149,7 @@ TEST_F(PantallaPagos, SeleccionaPagaImprimeYSale) {
   emit grilla->doubleClicked(grilla->model()->index(fila, 1));
   EXPECT_EQ(vistos, QStringList{"FrmDetallePago"});
   EXPECT_TRUE(Hijo<QPushButton>(f, "BTN_Grabar")->isEnabled());
-  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "7,600,000");
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "7,600,000 CLP");
   EXPECT_EQ(Mensajes(), QStringList{});
 
   // The report shows the row as edited, before the save.
@@ -234,6 +235,76 @@ TEST_F(PantallaPagos, ElLibroDelInformeDejaVaciaLaFechaDeUnaFilaImpaga) {
     }
   }
   EXPECT_GT(impagas, 0);
+}
+
+// A flow paid in dollars beside one paid in pesos: the screen's totals, the report's and its
+// workbook keep each amount in its currency (never 3,801,000 "MC"); the workbook carries the
+// currency of the paid MC in the column beside it.
+TEST_F(PantallaPagos, LosTotalesYElLibroLlevanLaMonedaDelPagado) {
+  Ejecuta("UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 20) +
+          "', MONTO_UM_PAGADO = 100, MONTO_MC_PAGADO = 1000.5, MONEDA_MC_PAGADO = 'USD', ORIGEN_PAGO = 'P' WHERE "
+          "FOLIO_INTERNO = 'V4'");
+  TFrmPagosTesoreria* f = Abre();
+  Escribe(f, "Cbo_Cartera", "CUI");
+  Escribe(f, "Ed_fecha_Desde", "01/03/2025");
+  Escribe(f, "Ed_fecha_Hasta", "31/03/2025");
+  Hijo<QPushButton>(f, "BTN_Seleccion")->click();
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Pagado")->text(), "3,800,000 CLP  1,000.5 USD");
+  // V4 and V5 are due in the forward's dollars; V1, V2, V6 and purchase 503 in pesos, less V3.
+  EXPECT_EQ(Hijo<QLabel>(f, "Lbl_Total_Vcto")->text(), "15,010,000 CLP  7,600,000 USD");
+
+  sDirExcel = Carpeta() + "/";
+  sExtencion = "XLSX";
+  sDesplegar = "NO";
+  bUsa_LibXL = true;
+  TConfiguracion_Exporta configuracion;
+  configuracion.bConsulta = false;
+  Graba_Configuracion_Exporta(configuracion);
+  dialogos->archivos << Carpeta() + "/INFORME_PAGOS_DE_TESORERIAS.XLS";
+  QString texto;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (auto* vista = qobject_cast<TFrmRPreview*>(d)) {
+      vista->show();
+      QApplication::processEvents();
+      const QString pdf = QDir(Carpeta()).filePath("pagos.pdf");
+      vista->frxPreview1->Reporte().Exporta_PDF(pdf);
+      QProcess p;
+      p.start("pdftotext", {"-layout", pdf, "-"});
+      p.waitForFinished(30000);
+      texto = QString::fromUtf8(p.readAllStandardOutput());
+      if (auto* b = vista->findChild<QToolButton*>("Btn_Excel")) b->click();
+    }
+    return int(mrCancel);
+  };
+  Hijo<QPushButton>(f, "BTN_Imprimir")->click();
+  EXPECT_TRUE(texto.contains("1,000.50 USD")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QRegularExpression("TOTALES\\s+15,010,000.00 CLP.*3,800,000.00 CLP")))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QRegularExpression("7,600,000.00 USD\\s+1,000.50 USD"))) << texto.toStdString();
+
+  const QStringList libros = QDir(Carpeta()).entryList({"*.xlsx"});
+  ASSERT_EQ(libros.size(), 1) << Mensajes().join(" / ").toStdString();
+  QProcess lector;
+  lector.start("/usr/bin/python3", {TESORERIA_DIR_DB "/../tests/reporting/lee_libro.py", Carpeta() + "/" + libros[0]});
+  lector.waitForFinished(60000);
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject celdas = QJsonDocument::fromJson(lector.readAllStandardOutput()).object()["celdas"].toObject();
+  auto columna = [&celdas](const QString& titulo) {
+    for (char c = 'A'; c <= 'Z'; ++c)
+      if (celdas[QString(QLatin1Char(c)) + "8"].toObject()["v"].toString() == titulo) return QChar(QLatin1Char(c));
+    return QChar();
+  };
+  const QChar pagado = columna("MONTO_MC_PAGADO"), moneda = columna("MONEDA_MC_PAGADO"),
+              folio = columna("FOLIO_INTERNO");
+  ASSERT_FALSE(pagado.isNull() || folio.isNull());
+  EXPECT_EQ(moneda.unicode(), pagado.unicode() + 1);
+  QStringList filas;
+  for (int fila = 9; celdas.contains("A" + QString::number(fila)); ++fila) {
+    auto v = [&](QChar c) { return celdas[QString(c) + QString::number(fila)].toObject()["v"].toVariant().toString(); };
+    if (v(pagado) != "0") filas << v(folio) + ":" + v(pagado) + " " + v(moneda);
+  }
+  filas.sort();
+  EXPECT_EQ(filas, (QStringList{"V2:3800000 CLP", "V4:1000.5 USD"}));
 }
 
 // Closed by its close box with a row paid and not saved, the screen asks before the payment is

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "Anulacion.h"
@@ -24,6 +26,7 @@
 #include "DM_Identidad_Direccion.h"
 #include "Formato.h"
 #include "Frm_Calendario.h"
+#include "Frm_InformeLiquidacion.h"
 #include "Frm_LiquidacionPorContraparte.h"
 #include "Frm_LiquidacionPorContraparteDet.h"
 #include "Frm_Papeleta_Liquidacion.h"
@@ -65,6 +68,27 @@ QStringList Textos_Que_Chocan(const TReportePreparado& reporte) {
       }
   }
   return choques;
+}
+
+// A modal hook that exports the preview it is shown to a PDF in sCarpeta, checks that no two
+// texts collide, and appends the PDF's text (pdftotext -layout) to pdfs.
+std::function<int(QDialog*)> Lector_Pdf(const QString& sCarpeta, QStringList& pdfs) {
+  return [sCarpeta, &pdfs](QDialog* d) {
+    auto* frm = qobject_cast<TFrmRPreview*>(d);
+    if (!frm) return -1;
+    frm->show();
+    QApplication::processEvents();
+    const QString pdf = QDir(sCarpeta).filePath("informe.pdf");
+    frm->frxPreview1->Reporte().Exporta_PDF(pdf);
+    const QStringList choques = Textos_Que_Chocan(frm->frxPreview1->Reporte());
+    EXPECT_TRUE(choques.isEmpty()) << choques.join("\n").toStdString();
+    frm->close();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    pdfs << QString::fromUtf8(p.readAllStandardOutput());
+    return int(mrOk);
+  };
 }
 
 class PantallaLiquidaciones : public TPruebaPagos {
@@ -310,22 +334,7 @@ TEST_F(PantallaLiquidaciones, PapeletaEInformeEnPdf) {
   QApplication::processEvents();
   QTemporaryDir carpeta;
   QStringList pdfs;
-  auto lee_pdf = [&](QDialog* d) {
-    auto* frm = qobject_cast<TFrmRPreview*>(d);
-    if (!frm) return -1;
-    frm->show();
-    QApplication::processEvents();
-    const QString pdf = QDir(carpeta.path()).filePath("informe.pdf");
-    frm->frxPreview1->Reporte().Exporta_PDF(pdf);
-    const QStringList choques = Textos_Que_Chocan(frm->frxPreview1->Reporte());
-    EXPECT_TRUE(choques.isEmpty()) << choques.join("\n").toStdString();
-    frm->close();
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    pdfs << QString::fromUtf8(p.readAllStandardOutput());
-    return int(mrOk);
-  };
+  const auto lee_pdf = Lector_Pdf(carpeta.path(), pdfs);
   dialogos->al_modal = lee_pdf;
   w->findChild<QPushButton*>("BTN_Informe")->click();
   ASSERT_EQ(pdfs.size(), 1);
@@ -370,7 +379,60 @@ TEST_F(PantallaLiquidaciones, PapeletaEInformeEnPdf) {
   EXPECT_EQ(p.count("VCTO"), 2);
   w->findChild<QPushButton*>("BTN_Informe")->click();
   ASSERT_EQ(pdfs.size(), 3);
-  EXPECT_TRUE(pdfs[2].contains("761,000.00")) << pdfs[2].toStdString();
+  EXPECT_TRUE(pdfs[2].contains("761,000.00 CLP")) << pdfs[2].toStdString();
+  EXPECT_TRUE(pdfs[2].contains(QRegularExpression("\\s1,000\\.00 CLP"))) << pdfs[2].toStdString();
+}
+
+// Rows paid in pesos, in dollars (with the day's rate) and in euros (without one), all due in
+// pesos: the report shows each amount with its currency, totals per currency and the difference of
+// the dollar row with the dollars converted first.
+TEST_F(PantallaLiquidaciones, ElInformeVaPorMonedaYConvierteLoPagadoAntesDeRestar) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'USD', 'BC', 'CLP', 950, NULL)");
+  std::vector<TFila_Liquidacion> filas;
+  struct TCaso {
+    const char* sFolio;
+    double fPagado;
+    const char* sMoneda;
+  };
+  for (const TCaso& c : {TCaso{"V1", 380000, "CLP"}, TCaso{"V2", 400, "USD"}, TCaso{"V3", 10, "EUR"}}) {
+    TFila_Liquidacion f;
+    f.sEmpresa = "001";
+    f.sCartera = "CUI";
+    f.sTransaccion = "VCTO";
+    f.sFolio_Interno = c.sFolio;
+    f.sFolio_Liquidacion = " ";
+    f.sMoneda_Cartera = "CLP";
+    f.sMoneda_Instrum = "UF";
+    f.dFecha_Mov = TFecha::Desde(2025, 3, 20);
+    f.dFecha_Pago = TFecha::Desde(2025, 3, 20);
+    f.fMonto_UM_Movimiento = f.fMonto_UM_Pagado = 10;
+    f.fMonto_MC_Movimiento = 380000;
+    f.fMonto_MC_Pagado = c.fPagado;
+    f.Base_MC.origen = TOrigen_Pagado::Leido;
+    f.Base_MC.sMoneda = c.sMoneda;
+    f.Base_MC.fUM = 10;
+    f.Base_MC.fMC = c.fPagado;
+    filas.push_back(f);
+  }
+  QTemporaryDir carpeta;
+  QStringList pdfs;
+  dialogos->al_modal = Lector_Pdf(carpeta.path(), pdfs);
+  TFrmInformeLiquidacion informe;
+  informe.Muestra(filas, {}, nullptr);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString& p = pdfs[0];
+  for (const char* t : {"380,000.00 CLP", "400.00 USD", "10.00 EUR", "1,140,000.00 CLP", "sin conversión"})
+    EXPECT_TRUE(p.contains(QString::fromUtf8(t))) << t << "\n" << p.toStdString();
+  // The dollars are 380,000 pesos: no difference; never dollars less pesos.
+  auto linea = [&p](const QString& sCon) {
+    for (const QString& l : p.split('\n'))
+      if (l.contains(sCon)) return l;
+    return QString();
+  };
+  EXPECT_TRUE(linea("400.00 USD").contains(QRegularExpression("\\s0\\.00 CLP"))) << p.toStdString();
+  EXPECT_TRUE(linea("10.00 EUR").contains(QString::fromUtf8("sin conversión"))) << p.toStdString();
+  EXPECT_FALSE(p.contains("379,600")) << p.toStdString();
+  EXPECT_FALSE(p.contains("380,410")) << p.toStdString();
 }
 
 }  // namespace
