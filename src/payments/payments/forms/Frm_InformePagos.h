@@ -3,18 +3,12 @@
 // landscape Letter, shown in the preview window with the memory table as its export data.
 #include <QWidget>
 
+#include "Calculos_Moneda.h"
 #include "Reporte.h"
 #include "Seleccion_Pagos.h"
 #include "Tabla_Memoria.h"
 
 class TPagos_Tesoreria;
-
-// A computed text of a detail line: the amount of column sMonto with the mask, and the code in
-// column sMoneda after it.
-TCalculo Monto_Con_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara);
-// A computed text of a summary: the sum of column sMonto over the report, one line per currency of
-// column sMoneda (amounts of two currencies are never added).
-TCalculo Total_Por_Moneda(const QString& sMonto, const QString& sMoneda, const QString& sMascara);
 
 class TFrmInformePagos : public QWidget {
   Q_OBJECT

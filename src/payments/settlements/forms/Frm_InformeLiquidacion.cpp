@@ -1,11 +1,11 @@
 #include "Frm_InformeLiquidacion.h"
 
+#include "Calculos_Moneda.h"
 #include "Consulta.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Error_Base_Datos.h"
 #include "Formato.h"
-#include "Frm_InformePagos.h"
 #include "Lectura_Pagado.h"
 #include "Pago_Flujo.h"
 #include "RPreview.h"
