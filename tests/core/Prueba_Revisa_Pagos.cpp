@@ -130,6 +130,9 @@ TEST(RevisaPagos, QuienLeeElMontoMCPagadoLeeSuMoneda) {
        "e.MONTO_MC_PAGADO <> 0.00 OR 0 < e.MONTO_MC_PAGADO OR COALESCE(e.MONTO_MC_PAGADO, 0) <> 0 OR "
        "e.MONTO_MC_PAGADO IS NOT NULL",
        {}},
+      {"SELECT 1 FROM KX_TES_EGRING e WHERE e.EMPRESA = :e AND " + Dialecto("LOCAL").Sin_Indice("e.MONTO_MC_PAGADO") +
+           " > 0",
+       {}},
       {"SELECT 1 FROM KX_TES_EGRING e WHERE e.MONTO_MC_PAGADO > 10", {Lee_Sin_Moneda("e.MONTO_MC_PAGADO")}},
       {"SELECT 1 FROM KX_TES_EGRING e WHERE e.MONTO_MC_PAGADO = :m", {Lee_Sin_Moneda("e.MONTO_MC_PAGADO")}},
       {"SELECT 1 FROM KX_TES_EGRING e WHERE e.MONTO_MC_PAGADO - e.MONTO_MC_MOVIMIENTO > 0",

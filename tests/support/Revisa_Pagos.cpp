@@ -404,7 +404,15 @@ class TAnalisis {
       return j < t_.size() && t_[j].clase == TClase::Operador && comparan.contains(t_[j].texto);
     };
     const auto cero = [&](size_t j) { return j < t_.size() && Es_Cero(t_[j]); };
-    if (compara(b + 1) && cero(b + 2) && !calcula(b + 3) && (a == 0 || !calcula(a - 1))) return true;
+    // An operation before the operand; a unary plus (the dialect's Sin_Indice) is none.
+    const auto calcula_antes = [&](size_t a) {
+      if (a == 0 || !calcula(a - 1)) return false;
+      if (t_[a - 1].texto != QLatin1String("+")) return true;
+      if (a == 1) return false;
+      const TToken& p = t_[a - 2];
+      return !(Es_Clave(p) || p.clase == TClase::Abre || p.clase == TClase::Operador || p.texto == QLatin1String(","));
+    };
+    if (compara(b + 1) && cero(b + 2) && !calcula(b + 3) && !calcula_antes(a)) return true;
     if (a >= 2 && compara(a - 1) && cero(a - 2) && (a < 3 || !calcula(a - 3)) && !calcula(b + 1)) return true;
     if (Es(b + 1, "IS")) return Es(b + 2, "NULL") || (Es(b + 2, "NOT") && Es(b + 3, "NULL"));
     return false;
