@@ -33,6 +33,7 @@ QString Forma_Texto(const TEscritura_Pago& e) {
   s += l.fMC ? 'm' : '-';
   s += !l.sBanco ? '-' : Blanco(*l.sBanco) ? '0' : 'b';
   s += !l.sCuenta ? '-' : Blanco(*l.sCuenta) ? '0' : 'c';
+  s += !l.sMoneda ? '-' : Blanco(*l.sMoneda) ? '0' : 'o';
   return s + '|' + l.sAutores + '|' + e.sCondicion;
 }
 
@@ -80,6 +81,7 @@ QString Texto_Actualizacion(const TEscritura_Pago& e) {
   };
   texto(l.sBanco, "Codigo_Banco", "Codigo_Banco_Leido");
   texto(l.sCuenta, "Cuenta_Banco", "Cuenta_Banco_Leido");
+  texto(l.sMoneda, "MONEDA_MC_PAGADO", "Moneda_MC_Pagado_Leida");
   if (!l.sAutores.isEmpty()) s += Texto_Autores(l.sAutores);
   return s + e.sCondicion + " AND NOT " + Condicion_Liga_Vigente(kE);
 }
@@ -136,7 +138,8 @@ struct TEscritor_Pago::TForma {
                         {&um_leido, "Monto_um_Pagado_Leido"},
                         {&mc_leido, "Monto_mc_Pagado_Leido"},
                         {&banco_leido, "Codigo_Banco_Leido"},
-                        {&cuenta_leida, "Cuenta_Banco_Leido"}})
+                        {&cuenta_leida, "Cuenta_Banco_Leido"},
+                        {&moneda_leida, "Moneda_MC_Pagado_Leida"}})
       *p = s.Busca(QLatin1String(n));
   }
   ~TForma() { s.Libera(); }
@@ -149,7 +152,7 @@ struct TEscritor_Pago::TForma {
   TSentencia_Lote& s;
   TPosiciones_Clave_Flujo clave;
   int fecha = -1, um = -1, mc = -1, moneda = -1, origen = -1, banco = -1, cuenta = -1, desde = -1, hasta = -1,
-      nula = -1, um_leido = -1, mc_leido = -1, banco_leido = -1, cuenta_leida = -1;
+      nula = -1, um_leido = -1, mc_leido = -1, banco_leido = -1, cuenta_leida = -1, moneda_leida = -1;
 };
 
 TEscritor_Pago::TEscritor_Pago() = default;
@@ -196,6 +199,7 @@ TEscritor_Pago::TResultado TEscritor_Pago::Escribe(const TEscritura_Pago& e) {
   if (l.fMC) numero(f.mc_leido, *l.fMC);
   if (l.sBanco) texto(f.banco_leido, l.sBanco->trimmed());
   if (l.sCuenta) texto(f.cuenta_leida, l.sCuenta->trimmed());
+  if (l.sMoneda) texto(f.moneda_leida, l.sMoneda->trimmed());
   if (e.liga_condicion) e.liga_condicion(s, e.dato_condicion);
   r.iFilas = s.Ejecuta();
   return r;

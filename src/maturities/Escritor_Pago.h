@@ -43,6 +43,8 @@ struct TPago_Guardado {
   std::optional<TFecha> dFecha_Pago;  // the zero date: no payment date
   std::optional<double> fUM, fMC;
   std::optional<QString> sBanco, sCuenta;
+  // The currency its MC amount is in (blank: none recorded).
+  std::optional<QString> sMoneda;
   // The payment's writer is one of these codes (ORIGEN_PAGO); empty: any.
   QString sAutores;
   // The whole payment as read.

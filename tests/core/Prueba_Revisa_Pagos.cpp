@@ -176,8 +176,7 @@ TEST_F(PruebaRevisaPagos, LaRevisionFallaLaPruebaQueLasEnviaYPasaTodoAlSiguiente
   // Where the run has it on, the one in place is the one heard.
   struct TInstalado {
     TEscucha_Motor* anterior = g_escucha_motor;
-    std::unique_ptr<TEscucha_Motor> revisor =
-        qEnvironmentVariable("TESORERIA_REVISA_PAGOS") == "1" ? nullptr : Crea_Revisor_Pagos(anterior);
+    std::unique_ptr<TEscucha_Motor> revisor = Revision_Pagos_Activa() ? nullptr : Crea_Revisor_Pagos(anterior);
     TInstalado() {
       if (revisor) Escucha_Motor(revisor.get());
     }

@@ -1,9 +1,9 @@
 // The main of every test program: a headless application around GoogleTest, which shows a
 // database error escaping an event handler as the program does, and that fails a test whose
 // statements compare the annulment register's text folio with a numeric one, or compare a text
-// with '' in their Oracle form, or with a parameter bound empty where Oracle binds NULL; with
-// TESORERIA_REVISA_PAGOS=1, also a test whose statements write a flow's payment outside its one
-// writer or read its paid MC without its currency.
+// with '' in their Oracle form, or with a parameter bound empty where Oracle binds NULL; and
+// a test whose statements write a flow's payment outside its one writer or read its paid MC
+// without its currency (TESORERIA_REVISA_PAGOS=0 leaves this last check out).
 #include <gtest/gtest.h>
 
 #include "Aplicacion.h"

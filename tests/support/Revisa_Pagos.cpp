@@ -544,8 +544,10 @@ std::unique_ptr<TEscucha_Motor> Crea_Revisor_Pagos(TEscucha_Motor* siguiente) {
   return std::make_unique<TRevisor_Pagos>(siguiente);
 }
 
+bool Revision_Pagos_Activa() { return qEnvironmentVariable("TESORERIA_REVISA_PAGOS") != QLatin1String("0"); }
+
 void Revisa_Pagos() {
-  if (qEnvironmentVariable("TESORERIA_REVISA_PAGOS") != QLatin1String("1")) return;
+  if (!Revision_Pagos_Activa()) return;
   static const std::unique_ptr<TEscucha_Motor> revisor = Crea_Revisor_Pagos(g_escucha_motor);
   Escucha_Motor(revisor.get());
 }

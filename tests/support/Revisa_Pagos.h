@@ -19,5 +19,7 @@ QStringList Faltas_Pago(const QString& sql);
 // The check as a listener of the engine's statements that hands everything on to another (null:
 // none) and fails the running test for each fault of a statement prepared.
 std::unique_ptr<TEscucha_Motor> Crea_Revisor_Pagos(TEscucha_Motor* siguiente);
-// With TESORERIA_REVISA_PAGOS=1, installs the check from now on in front of the listener in place.
+// Whether the run checks its statements: always, but with TESORERIA_REVISA_PAGOS=0.
+bool Revision_Pagos_Activa();
+// Where the run checks them, installs the check from now on in front of the listener in place.
 void Revisa_Pagos();

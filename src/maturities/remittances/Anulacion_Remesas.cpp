@@ -142,10 +142,11 @@ bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, 
   TQuery q;
   QStringList columnas;
   for (const QString& c : Columnas_Clave_Flujo(TLugar_Clave::Egring)) columnas << sE + QLatin1Char('.') + c;
-  q.SQL.Add(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(", ") + sE +
-            QStringLiteral(".MONTO_UM_PAGADO, ") + sE +
-            QStringLiteral(".MONTO_MC_PAGADO, d.FECHA_PAGO AS Fecha_Remesa, d.MONTO_UM_PAGADO AS UM_Remesa,"
-                           " d.MONTO_MC_PAGADO AS MC_Remesa"));
+  // Whether the flow is paid is all it needs of the flow's own amounts.
+  q.SQL.Add(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(", CASE WHEN ") + sE +
+            QStringLiteral(".MONTO_UM_PAGADO <> 0 OR ") + sE +
+            QStringLiteral(".MONTO_MC_PAGADO <> 0 THEN 1 ELSE 0 END AS Pagada, d.FECHA_PAGO AS Fecha_Remesa,"
+                           " d.MONTO_UM_PAGADO AS UM_Remesa, d.MONTO_MC_PAGADO AS MC_Remesa"));
   q.SQL.Add(QStringLiteral("FROM KX_TES_EGRING_REMESAS_DET d JOIN KX_TES_EGRING ON ") +
             Misma_Cuota(QStringLiteral("d"), sE, QStringLiteral("NRO_CUPON")));
   q.SQL.Add(QStringLiteral("WHERE d.EMPRESA = :Empresa AND d.FOLIO_INTERNO = :Folio AND ") + sE +
@@ -163,8 +164,7 @@ bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, 
     const TClave_Flujo k = Lee_Clave_Flujo(q);
     if (cuotas.empty() || !(cuotas.back().clave == k)) {
       cuotas.push_back({k, false, {}});
-      cuotas.back().bPagada = q.FieldByName(QStringLiteral("MONTO_UM_PAGADO")).AsFloat() != 0 ||
-                              q.FieldByName(QStringLiteral("MONTO_MC_PAGADO")).AsFloat() != 0;
+      cuotas.back().bPagada = q.FieldByName(QStringLiteral("Pagada")).AsInteger() != 0;
     }
     // The remittance's own payment: its date and amounts (not known for a line loaded before they
     // were recorded), without an account, written by a remittance or before flows recorded it.

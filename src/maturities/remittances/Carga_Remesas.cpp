@@ -391,8 +391,8 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
     if (qry_tes.SQL.Vacio())
       qry_tes.SQL.Add(QStringLiteral("SELECT ") +
                       Columnas_Clave_Flujo(TLugar_Clave::Egring).join(QStringLiteral(", ")) +
-                      QStringLiteral(", FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, CODIGO_BANCO, CUENTA_BANCO,"
-                                     " CASE WHEN ") +
+                      QStringLiteral(", FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, MONEDA_MC_PAGADO, CODIGO_BANCO,"
+                                     " CUENTA_BANCO, CASE WHEN ") +
                       Condicion_Liga_Vigente(QStringLiteral("KX_TES_EGRING")) +
                       QStringLiteral(" THEN 1 ELSE 0 END AS Liquidada FROM KX_TES_EGRING WHERE ") + kClave_Egring);
     Liga_Clave(qry_tes, p.sEmpresa, p.sTransaccion, p.fFolio, p.fItem, l.iNro_Div);
@@ -412,6 +412,7 @@ bool TCarga_Remesas::Escribe_Linea(const TPrestamo& p, const TTenencia& t, const
                                          qry_tes.FieldByName(QStringLiteral("MONTO_UM_PAGADO")).AsFloat(),
                                          qry_tes.FieldByName(QStringLiteral("MONTO_MC_PAGADO")).AsFloat(),
                                          texto("CODIGO_BANCO"), texto("CUENTA_BANCO"));
+      e.leido.sMoneda = texto("MONEDA_MC_PAGADO");
       const QString sMoneda_Flujo = e.clave.sMoneda_Cartera.trimmed();
       e.pago = Pago_Linea(
           p, t, sMoneda_Flujo.isEmpty() ? escritor_.Monedas().Cartera(p.sEmpresa, e.clave.sCartera) : sMoneda_Flujo,

@@ -670,11 +670,13 @@ QString Sentencia_Liquidacion_Guardada(bool bPapeleta) {
                       "SELECT a.cartera AS Cartera, a.transaccion_egring AS Transaccion, %1 AS Folio_Interno, %2 AS"
                       " Item_OMD, b.nro_cupon AS Nro_Cupon, b.fecha_mov AS Fecha_Mov, b.monto_um_movimiento AS"
                       " Monto_UM_Movimiento, b.monto_mc_movimiento AS Monto_MC_Movimiento, b.moneda_cartera AS"
-                      " Moneda_Cartera, b.monto_um_pagado AS Monto_UM_Pagado, b.monto_mc_pagado AS Monto_MC_Pagado")
+                      " Moneda_Cartera, b.monto_um_pagado AS Monto_UM_Pagado, b.monto_mc_pagado AS Monto_MC_Pagado, ") +
+                      Moneda_Pagado_Flujo(QStringLiteral("b")) + QStringLiteral(" AS Moneda_MC_Pagado")
                 : QStringLiteral(
                       "SELECT a.cartera, a.transaccion_egring, a.folio_interno_egring, %1 AS folio_interno_omd, %2 AS"
                       " item_omd, b.nemotecnico, b.tipo_movimiento, b.nro_cupon, b.fecha_mov, b.monto_um_movimiento,"
-                      " b.monto_mc_movimiento, b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado");
+                      " b.monto_mc_movimiento, b.moneda_cartera, b.monto_um_pagado, b.monto_mc_pagado, ") +
+                      Moneda_Pagado_Flujo(QStringLiteral("b")) + QStringLiteral(" AS moneda_mc_pagado");
   const QString sFolio_Omd = Dialecto().Folio_Texto(QStringLiteral("b.folio_interno_omd"));
   // A maturity is listed whatever table holds its operation: a forward's is not in KX_TRA_OMD.
   return sCampos.arg(sFolio_Omd, QStringLiteral("b.item_omd")) + sComun + sLiga + " AND a.transaccion_egring = 'VCTO'" +
@@ -701,7 +703,8 @@ void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
         " FOLIO_INTERNO_OMD AS folio_interno_omd, ITEM_OMD AS item_omd, NEMOTECNICO AS nemotecnico, TIPO_MOVIMIENTO"
         " AS tipo_movimiento, NRO_CUPON AS nro_cupon, FECHA_MOV AS fecha_mov, MONTO_UM_MOVIMIENTO AS"
         " monto_um_movimiento, MONTO_MC_MOVIMIENTO AS monto_mc_movimiento, MONEDA_INSTRUM AS moneda_cartera,"
-        " MONTO_UM_PAGADO AS monto_um_pagado, MONTO_MC_PAGADO AS monto_mc_pagado FROM KX_TES_EGRING_PAGOS WHERE PID ="
+        " MONTO_UM_PAGADO AS monto_um_pagado, MONTO_MC_PAGADO AS monto_mc_pagado, MONEDA_MC_PAGADO AS"
+        " moneda_mc_pagado FROM KX_TES_EGRING_PAGOS WHERE PID ="
         " :Pid AND EMPRESA = :Empresa AND FOLIO_LIQUIDACION = :Folio AND TIPO_MOVIMIENTO = :Tipo_Movimiento AND NOT"));
     q.SQL.Add(Dialecto().Blanco_O_Nulo(QStringLiteral("FOLIO_INTERNO")) +
               QStringLiteral(" ORDER BY FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, FOLIO_INTERNO"));
@@ -732,17 +735,20 @@ void TLiquidacion_Det::Carga_Vista(const TFila_Liquidacion& fila) {
     d.sMoneda_Cartera = t("moneda_cartera");
     d.fMonto_Um_Pagado = n("monto_um_pagado");
     d.fMonto_Mc_Pagado = n("monto_mc_pagado");
+    d.sMoneda_Pagado = t("moneda_mc_pagado").trimmed();
     d.fTC_Pagado = Divide(d.fMonto_Mc_Pagado, d.fMonto_Um_Pagado);
     Detalle.push_back(d);
   }
   iActual = 0;
 }
 
-void TLiquidacion_Det::Suma_Totales(double& fUM, double& fMC) const {
-  fUM = fMC = 0;
+void TLiquidacion_Det::Suma_Totales(double& fUM, TTotales_Moneda& mc) const {
+  fUM = 0;
+  mc = {};
   for (const TDetalle_Liquidacion& d : Detalle) {
     fUM += d.fMonto_Um_Pagado;
-    fMC += d.fMonto_Mc_Pagado;
+    // A row made here is in the currency its amounts were made for.
+    mc.Suma(bVista ? d.sMoneda_Pagado : d.base.sMoneda.trimmed(), d.fMonto_Mc_Pagado);
   }
 }
 

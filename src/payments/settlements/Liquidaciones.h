@@ -11,6 +11,7 @@
 
 #include "Fecha.h"
 #include "Filas_Pagos.h"
+#include "Lectura_Pagado.h"
 #include "Seleccion_Pagos.h"
 
 // The four options of the screen, stored under process "LIQTES".
@@ -70,7 +71,8 @@ struct TDetalle_Liquidacion {
   double fMonto_Um_Movimiento = 0, fMonto_Mc_Movimiento = 0;
   QString sMoneda_Cartera;
   double fMonto_Um_Pagado = 0, fTC_Pagado = 0, fMonto_Mc_Pagado = 0;
-  TClave_Flujo clave;  // the flow the row settles (new mode)
+  QString sMoneda_Pagado;  // the currency the paid MC is in, as read (view mode)
+  TClave_Flujo clave;      // the flow the row settles (new mode)
   // What the paid MC was made for: the settlement's date and account (a row is stale, and cannot
   // be accepted, while they are not those on the dialog).
   TBase_Pagado base;
@@ -108,7 +110,7 @@ class TLiquidacion_Det {
   // View mode: the saved settlement of the row's folio and movement type; a provisional one
   // (not saved yet) from this run's work rows.
   void Carga_Vista(const TFila_Liquidacion& fila);
-  void Suma_Totales(double& fUM, double& fMC) const;
+  void Suma_Totales(double& fUM, TTotales_Moneda& mc) const;
   void Elimina(int i);
 
   // Leaving the date field; false with the focus back in it.

@@ -219,10 +219,11 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
 TFrmLiquidacionPorContraparteDet::~TFrmLiquidacionPorContraparteDet() { Libera_Controles(this); }
 
 void TFrmLiquidacionPorContraparteDet::Suma_Totales() {
-  double fUM = 0, fMC = 0;
-  det_.Suma_Totales(fUM, fMC);
+  double fUM = 0;
+  TTotales_Moneda mc;
+  det_.Suma_Totales(fUM, mc);
   Lbl_Total_UM->setText(Formatea_Numero(fUM, kMascara_Total));
-  Lbl_Total_MC->setText(Formatea_Numero(fMC, kMascara_Total));
+  Lbl_Total_MC->setText(mc.Texto(kMascara_Total));
 }
 
 void TFrmLiquidacionPorContraparteDet::Ed_FechaExit() {

@@ -4,6 +4,7 @@
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Error_Base_Datos.h"
+#include "Lectura_Pagado.h"
 #include "RPreview.h"
 
 namespace {
@@ -89,9 +90,9 @@ TFrmPapeltaLiquidacion::TFrmPapeltaLiquidacion(QWidget* owner) : QWidget(owner) 
   s.Texto(136 + kMargen_Columna, 2, 30 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(Monto_MC_Movimiento)]"),
           kEncabezado, kDerecha)
       .Mascara = kTotal;
-  s.Texto(220 + kMargen_Columna, 2, 38 - 2 * kMargen_Columna, 5, QStringLiteral("[SUM(Monto_MC_Pagado)]"), kEncabezado,
-          kDerecha)
-      .Mascara = kTotal;
+  // The paid MC per currency: the flows of one settlement may hold it in more than one.
+  s.Texto(168 + kMargen_Columna, 2, 90 - 2 * kMargen_Columna, 5, QString(), kEncabezado, kDerecha).Nombre =
+      QStringLiteral("sTotal_MC_Pagado");
   s.Texto(0, 16, 40, 4.5, QStringLiteral("FIRMA OPERADOR :"), kEncabezado);
   s.Texto(40, 16, 80, 4.5, QString(), kMemo).Nombre = QStringLiteral("sNombre_Operador");
   s.Texto(140, 16, 40, 4.5, QStringLiteral("Vº Bº INIC. Y F.  :"), kEncabezado);
@@ -120,6 +121,12 @@ int TFrmPapeltaLiquidacion::Muestra(const TFila_Liquidacion& fila, QWidget* owne
     Qry_Report.ParamByName(QStringLiteral("Tipo_Movimiento")).AsString(fila.sTipo_Movimiento);
     Qry_Report.Open();
     frxReport1.Asigna_Texto(QStringLiteral("sNombre_Operador"), Nombre_Operador());
+    TTotales_Moneda mc;
+    for (Qry_Report.First(); !Qry_Report.Eof(); Qry_Report.Next())
+      mc.Suma(Qry_Report.FieldByName(QStringLiteral("Moneda_MC_Pagado")).AsString().trimmed(),
+              Qry_Report.FieldByName(QStringLiteral("Monto_MC_Pagado")).AsFloat());
+    Qry_Report.First();
+    frxReport1.Asigna_Texto(QStringLiteral("sTotal_MC_Pagado"), mc.Texto(kTotal));
   } catch (const EErrorBaseDatos& e) {
     Muestra_Error_SQL(e);
     return -1;

@@ -48,7 +48,9 @@ class Compromisos : public TPruebaInterbancarios {
         "SELECT empresa, transaccion, folio_interno, tipo_movimiento, cartera, moneda_cartera, substr(fecha_mov, 1, "
         "10), "
         "substr(fecha_pago, 1, 10), monto_um_movimiento, monto_mc_movimiento, monto_um_pagado, monto_mc_pagado, "
-        "codigo_banco, cuenta_banco FROM KX_TES_EGRING WHERE transaccion = 'COMP' ORDER BY fecha_mov, tipo_movimiento");
+        "codigo_banco, cuenta_banco, moneda_mc_pagado FROM KX_TES_EGRING WHERE transaccion = 'COMP' ORDER BY "
+        "fecha_mov, "
+        "tipo_movimiento");
   }
 };
 
@@ -109,10 +111,10 @@ TEST_F(Compromisos, GrabarEscribeElCompromisoYSusCuatroFlujos) {
               QStringList{"001|COMP|" + f + "|" + c.dia + "|CLP|5000|CUI|BCH|CH-CLP|RT|BST|ST-CLP|CUADRE DE CAJA"});
     const QString d = c.dia, s = c.siguiente;
     EXPECT_EQ(Flujos(), (QStringList{
-                            "001|COMP|" + f + "|E|CUI|CLP|" + d + "|" + d + "|5000|5000|0|0|BCH|CH-CLP",
-                            "001|COMP|" + f + "|I|RT|CLP|" + d + "|" + d + "|5000|5000|0|0|BST|ST-CLP",
-                            "001|COMP|" + f + "|E|RT|CLP|" + s + "|" + s + "|5000|5000|0|0|BST|ST-CLP",
-                            "001|COMP|" + f + "|I|CUI|CLP|" + s + "|" + s + "|5000|5000|0|0|BCH|CH-CLP",
+                            "001|COMP|" + f + "|E|CUI|CLP|" + d + "|" + d + "|5000|5000|0|0|BCH|CH-CLP|",
+                            "001|COMP|" + f + "|I|RT|CLP|" + d + "|" + d + "|5000|5000|0|0|BST|ST-CLP|",
+                            "001|COMP|" + f + "|E|RT|CLP|" + s + "|" + s + "|5000|5000|0|0|BST|ST-CLP|",
+                            "001|COMP|" + f + "|I|CUI|CLP|" + s + "|" + s + "|5000|5000|0|0|BCH|CH-CLP|",
                         }))
         << c.dia;
     // Inserted unpaid: no currency of a paid MC, no writer of a payment.

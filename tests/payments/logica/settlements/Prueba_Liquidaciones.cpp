@@ -344,9 +344,11 @@ TEST_F(PruebaLiquidaciones, VistaNoEscribe) {
   TLiquidacion_Det det(kPid, dApertura);
   det.Carga_Vista(filas[iResumen]);
   ASSERT_EQ(det.Detalle.size(), 2u);
-  double fUM = 0, fMC = 0;
-  det.Suma_Totales(fUM, fMC);
-  EXPECT_DOUBLE_EQ(fMC, 385500);
+  double fUM = 0;
+  TTotales_Moneda mc;
+  det.Suma_Totales(fUM, mc);
+  ASSERT_EQ(mc.Sumas().size(), 1u);
+  EXPECT_DOUBLE_EQ(mc.Suma_De("CLP"), 385500);
   EXPECT_EQ(det.sBanco, "BANCO1");
   EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || SUM(MONTO_MC_PAGADO) FROM KX_TES_EGRING_PAGOS"), sAntes);
 }
