@@ -17,12 +17,21 @@ namespace {
 
 QString Dia_Almacen(int d) { return TFecha::Desde(2024, 1, d).Texto_Almacen(); }
 
-class SaldoCajaDemo : public TPruebaBaseDatos {
+// On the demo database as this release builds it, and as the release before schema versions
+// built it once this one has opened it: the same balance.
+class SaldoCajaDemo : public TPruebaBaseDatos, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     TPruebaBaseDatos::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
+    if (GetParam()) {
+      const QString base = Carpeta() + "/anterior.db";
+      QString error;
+      ASSERT_TRUE(Crea_Base_Anterior(base, true, {}, &error)) << error.toStdString();
+      ASSERT_TRUE(dmBaseDatos->Abre_Local(base, &error)) << error.toStdString();
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Abre_Base_Demo());
+    }
     sempresa_usuario = "001";
     sperfil_usuario = "SUP";
     dmAyuda_Custodios = &custodios;
@@ -64,7 +73,7 @@ struct TMovimiento {
   bool apertura;
 };
 
-TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
+TEST_P(SaldoCajaDemo, EneroDeLaDemostracion) {
   ASSERT_FALSE(Filas("SELECT pid FROM KX_SYS_PARAM_EMPRESA WHERE empresa = '002'").empty());
   TParametros_Saldo_Caja p{TFecha::Desde(2024, 1, 1), TFecha::Desde(2024, 1, 31), true};
   ASSERT_EQ(proceso.Procesar(p), TResultado_Saldo_Caja::Terminado) << dialogos->Textos().join(" / ").toStdString();
@@ -166,5 +175,8 @@ TEST_F(SaldoCajaDemo, EneroDeLaDemostracion) {
   EXPECT_TRUE(traspaso[1][2].startsWith("MOVIMIENTO INTERBACARIO (INTERBANC, TRASPASO A RESERVAS TECNICAS, RT, 1-"))
       << traspaso[1][2].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bases, SaldoCajaDemo, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Anterior" : "Actual"; });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // schema and demo data), once the program has opened it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Anulacion.h"
 #include "DM_Global_Var.h"
 #include "Egring.h"
@@ -43,6 +45,46 @@ TEST_F(PagosBaseAnterior, SeleccionaMarcaTodoYGraba) {
                   "BETWEEN '2024-12-01' AND '2024-12-31 23:59' AND FECHA_PAGO IS NULL"),
             "0");
   EXPECT_TRUE(pagos.Sale());
+}
+
+// Its paid flows know the currency of their paid MC (or say that it cannot be told), and a
+// maturity of December settled into the peso account is stored in pesos by the settlement.
+TEST_F(PagosBaseAnterior, SusPagosTienenMonedaYSeLiquidaUnVencimiento) {
+  const QString sPagados = "FROM KX_TES_EGRING WHERE (MONTO_MC_PAGADO <> 0 OR MONTO_UM_PAGADO <> 0)";
+  EXPECT_NE(Valor("SELECT COUNT(*) " + sPagados + " AND MONEDA_MC_PAGADO IS NOT NULL"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) " + sPagados + " AND MONEDA_MC_PAGADO IS NULL AND COALESCE(ORIGEN_PAGO, '') <> '?'"),
+            "0");
+
+  sClave_Ejecucion = "99";
+  TFiltros_Pagos f;
+  f.sCartera = "CUI";
+  f.dDesde = TFecha::Desde(2024, 12, 1);
+  f.dHasta = TFecha::Desde(2024, 12, 31);
+  f.bCompras_Ventas = true;
+  TSeleccion_Liquidaciones s("99");
+  ASSERT_TRUE(s.Selecciona(f, true, f.dHasta)) << Mensajes().join(" / ").toStdString();
+  const std::vector<TFila_Liquidacion> filas = s.Filas(true);
+  std::optional<TFila_Liquidacion> liquidada;
+  for (size_t i = 0; i < filas.size() && !liquidada; ++i) {
+    const TFila_Liquidacion& x = filas[i];
+    if (x.Con_Folio() || x.sTransaccion.trimmed() != "VCTO" || x.fMonto_UM_Pagado != 0) continue;
+    const QList<int> m{static_cast<int>(i)};
+    if (Abre_Liquidacion(filas, m, m.front()) != TApertura_Liquidacion::Nueva) continue;
+    TLiquidacion_Det det("99", f.dHasta);
+    det.Carga_Nueva(filas, m);
+    det.sBanco = "BCH";
+    det.sCuenta = "00-123-45678-01";
+    if (det.Sale_Fecha(x.dFecha_Mov.Solo_Fecha()) && det.Acepta()) liquidada = x;
+  }
+  ASSERT_TRUE(liquidada) << Mensajes().join(" / ").toStdString();
+  Mensajes();
+  EXPECT_TRUE(Graba_Liquidaciones("99", 99, "T").Completa()) << Mensajes().join(" / ").toStdString();
+  EXPECT_EQ(
+      Valor("SELECT group_concat(CODIGO_BANCO || '|' || MONEDA_MC_PAGADO || '|' || ORIGEN_PAGO || '|' || "
+            "(MONTO_MC_PAGADO > 0), ',') FROM KX_TES_EGRING WHERE EMPRESA = '001' AND CARTERA = 'CUI' AND "
+            "TRANSACCION = 'VCTO' AND FOLIO_INTERNO = '" +
+            liquidada->sFolio_Interno.trimmed() + "' AND TIPO_MOVIMIENTO = '" + liquidada->sTipo_Movimiento + "'"),
+      "BCH|CLP|L|1");
 }
 
 // Settlements saved by that release name their flow by company, portfolio, transaction, folio,
