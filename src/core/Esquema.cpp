@@ -137,7 +137,8 @@ QString Directorio_Scripts_BD() {
 //
 // Every change of db/schema.sql adds its version here (a nullable column, a table, an index
 // made or dropped), raises the version that schema.sql records in KX_SYS_VERSION_ESQUEMA, and
-// regenerates db/upgrade_mssql.sql (Script_Actualizacion_MSSQL; a test compares them). Old rows
+// regenerates db/upgrade_mssql.sql (Script_Actualizacion_MSSQL), db/schema_oracle.sql and
+// db/upgrade_oracle.sql (Script_Esquema_Oracle, Script_Actualizacion_Oracle; tests compare them). Old rows
 // must keep their meaning with the new column NULL. Versions are never edited once released, but to
 // stop a step losing rows.
 //

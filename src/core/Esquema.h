@@ -1,6 +1,7 @@
 #pragma once
 // The database schema and data scripts: one source, written in the form SQL Server
-// accepts, turned into the SQLite form when the driver kind is "LOCAL".
+// accepts, turned into the SQLite form when the driver kind is "LOCAL", and into Oracle's in the
+// scripts a site runs by hand.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
