@@ -4,7 +4,9 @@
 -- "yyyy-MM-dd HH:mm:ss.zzz".
 -- Every change of this file adds its version to the list in src/core/Esquema.cpp (the steps that
 -- bring a database of the version before to it), raises the version recorded below, and
--- regenerates db/upgrade_mssql.sql from that list.
+-- regenerates db/upgrade_mssql.sql from that list, and db/schema_oracle.sql and db/upgrade_oracle.sql
+-- from this file and the list (their tests rewrite them with TESORERIA_REGENERA_MSSQL=1 and
+-- TESORERIA_REGENERA_ORACLE=1).
 
 -- ===== System: driver commands, process parameters, implications =====
 

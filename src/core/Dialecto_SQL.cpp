@@ -207,9 +207,10 @@ class TDialectoOracle final : public TDialectoSQL {
   QString Primeras_Filas(const QString& s, int n) const override {
     return QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") WHERE ROWNUM <= ") + QString::number(n);
   }
-  // Oracle is asked by reading the table: synonyms and views of other schemas count too.
+  // Oracle is asked by opening the table, as the statements that follow name it (synonyms and views
+  // of other schemas count too), with a condition that no row meets: no row is read.
   TSentencia_Existe_Tabla Existe_Tabla(const QString& tabla) const override {
-    return {QStringLiteral("SELECT COUNT(*) AS NUM_REGS FROM ") + tabla, true};
+    return {QStringLiteral("SELECT 1 AS NUM_REGS FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"), true};
   }
   QString Largo(const QString& e) const override { return QStringLiteral("LENGTH(%1)").arg(e); }
   QString Subcadena(const QString& e, const QString& d, const QString& l) const override {
@@ -217,7 +218,10 @@ class TDialectoOracle final : public TDialectoSQL {
   }
   QString Fecha_Hora_Actual() const override { return QStringLiteral("SYSDATE"); }
   QString Fecha_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(%1, 'DD/MM/YYYY')").arg(e); }
-  QString Folio_Texto(const QString& e) const override { return QStringLiteral("TO_CHAR(TRUNC(%1))").arg(e); }
+  // A BINARY_DOUBLE turned to text takes the scientific form ("5.01E+002"): through NUMBER first.
+  QString Folio_Texto(const QString& e) const override {
+    return QStringLiteral("TO_CHAR(CAST(TRUNC(%1) AS NUMBER))").arg(e);
+  }
   QString Folio_Numero(const QString& e) const override {
     return QStringLiteral("CASE WHEN REGEXP_LIKE(RTRIM(%1), '^([1-9][0-9]*|0)$') THEN TO_NUMBER(RTRIM(%1)) END").arg(e);
   }

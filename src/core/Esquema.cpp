@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <string>
 
+#include "Dialecto_SQL.h"
 #include "Reintentos.h"
 
 QString Forma_SQLite(const QString& script) {
@@ -136,7 +137,8 @@ QString Directorio_Scripts_BD() {
 //
 // Every change of db/schema.sql adds its version here (a nullable column, a table, an index
 // made or dropped), raises the version that schema.sql records in KX_SYS_VERSION_ESQUEMA, and
-// regenerates db/upgrade_mssql.sql (Script_Actualizacion_MSSQL; a test compares them). Old rows
+// regenerates db/upgrade_mssql.sql (Script_Actualizacion_MSSQL), db/schema_oracle.sql and
+// db/upgrade_oracle.sql (Script_Esquema_Oracle, Script_Actualizacion_Oracle; tests compare them). Old rows
 // must keep their meaning with the new column NULL. Versions are never edited once released, but to
 // stop a step losing rows.
 //
@@ -147,20 +149,30 @@ namespace {
 
 // The flow of KX_TES_EGRING aliased e that an old settlement link (one without its flow's
 // identity) paid, by the old key with its portfolio: paid, and paid into the bank, account and
-// date of every other paid flow the settlement's links name.
-std::string Flujo_Pagado_Por_Liga_Antigua(const std::string& e) {
+// date of every other paid flow the settlement's links name. On Oracle (oracle) a blank text is
+// NULL: the texts compare by the dialect's key form.
+std::string Flujo_Pagado_Por_Liga_Antigua(const std::string& e, bool oracle) {
   const std::string l = "KX_TES_EGRING_LIQUIDACION";
-  auto clave = [](const std::string& f, const std::string& o) {
-    return f + ".EMPRESA = " + o + ".EMPRESA AND " + f + ".CARTERA = " + o + ".CARTERA AND " + f +
-           ".TRANSACCION = " + o + ".TRANSACCION_EGRING AND " + f + ".FOLIO_INTERNO = " + o +
-           ".FOLIO_INTERNO_EGRING AND " + f + ".TIPO_MOVIMIENTO = " + o + ".TIPO_MOVIMIENTO AND (" + f +
-           ".TRANSACCION <> 'DIVIDENDO' OR " + f + ".NEMOTECNICO = " + o + ".NEMOTECNICO_EGRING)";
+  const auto igual = [oracle](const std::string& a, const std::string& b) {
+    return oracle ? Dialecto(QStringLiteral("ORACLE"))
+                        .Igual_Clave(QString::fromStdString(a), QString::fromStdString(b))
+                        .toStdString()
+                  : a + " = " + b;
+  };
+  auto clave = [&igual, oracle](const std::string& f, const std::string& o) {
+    const std::string no_dividendo =
+        oracle ? "NOT " + igual(f + ".TRANSACCION", "'DIVIDENDO'") : f + ".TRANSACCION <> 'DIVIDENDO'";
+    return igual(f + ".EMPRESA", o + ".EMPRESA") + " AND " + igual(f + ".CARTERA", o + ".CARTERA") + " AND " +
+           igual(f + ".TRANSACCION", o + ".TRANSACCION_EGRING") + " AND " +
+           igual(f + ".FOLIO_INTERNO", o + ".FOLIO_INTERNO_EGRING") + " AND " +
+           igual(f + ".TIPO_MOVIMIENTO", o + ".TIPO_MOVIMIENTO") + " AND (" + no_dividendo + " OR " +
+           igual(f + ".NEMOTECNICO", o + ".NEMOTECNICO_EGRING") + ")";
   };
   auto pagado = [](const std::string& f) {
     return "(COALESCE(" + f + ".MONTO_UM_PAGADO, 0) <> 0 OR COALESCE(" + f + ".MONTO_MC_PAGADO, 0) <> 0)";
   };
-  auto texto_distinto = [](const std::string& a, const std::string& b) {
-    return "RTRIM(COALESCE(" + a + ", '')) <> RTRIM(COALESCE(" + b + ", ''))";
+  auto texto_distinto = [&igual, oracle](const std::string& a, const std::string& b) {
+    return oracle ? "NOT " + igual(a, b) : "RTRIM(COALESCE(" + a + ", '')) <> RTRIM(COALESCE(" + b + ", ''))";
   };
   return clave(e, l) + " AND " + e + ".FECHA_MOV IS NOT NULL AND " + pagado(e) +
          " AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION o JOIN KX_TES_EGRING f ON " + clave("f", "o") +
@@ -172,9 +184,9 @@ std::string Flujo_Pagado_Por_Liga_Antigua(const std::string& e) {
 
 // Every old settlement link whose flow is found alone gets that flow's identity; the others keep
 // naming their flow by the old key.
-const char* Completa_Identidad_Ligas() {
-  static const std::string s = [] {
-    const std::string sFlujo = Flujo_Pagado_Por_Liga_Antigua("e");
+const char* Completa_Identidad_Ligas(bool oracle = false) {
+  static const auto texto = [](bool en_oracle) {
+    const std::string sFlujo = Flujo_Pagado_Por_Liga_Antigua("e", en_oracle);
     auto valor = [&sFlujo](const char* columna) {
       return std::string("(SELECT e.") + columna + " FROM KX_TES_EGRING e WHERE " + sFlujo + ")";
     };
@@ -185,8 +197,9 @@ const char* Completa_Identidad_Ligas() {
            " WHERE FECHA_MOV_EGRING IS NULL AND TRANSACCION = 'LIQTES' AND (SELECT COUNT(*) FROM KX_TES_EGRING e"
            " WHERE " +
            sFlujo + ") = 1";
-  }();
-  return s.c_str();
+  };
+  static const std::string s = texto(false), s_oracle = texto(true);
+  return oracle ? s_oracle.c_str() : s.c_str();
 }
 
 // The annulments a folio had more than once before its key, as they were (the earliest stays in
@@ -202,10 +215,13 @@ const char kTabla_Anulaciones_Repetidas[] =
 // the row has none). A flow paid without an account under "MOVTO_CAJA" whose paid MC equals its paid
 // UM while its amounts due differ was paid in its UM currency, which the row does not name: it is
 // left without currency and marked "?" so that the readers name it.
-const char* Completa_Moneda_Pagado() {
-  static const std::string s = [] {
+const char* Completa_Moneda_Pagado(bool oracle = false) {
+  static const auto texto = [](bool en_oracle) {
     const std::string e = "KX_TES_EGRING";
-    const std::string blanco = "RTRIM(COALESCE(" + e + ".CUENTA_BANCO, '')) = ''";
+    const std::string blanco = en_oracle ? Dialecto(QStringLiteral("ORACLE"))
+                                               .Blanco_O_Nulo(QString::fromStdString(e + ".CUENTA_BANCO"))
+                                               .toStdString()
+                                         : "RTRIM(COALESCE(" + e + ".CUENTA_BANCO, '')) = ''";
     const std::string caja = "EXISTS (SELECT 1 FROM KX_SYS_TRAN_IMPLIC i WHERE i.Codigo_Transaccion = " + e +
                              ".EMPRESA AND i.Implicancia = 'MOVTO_CAJA')";
     const std::string liga = "EXISTS (SELECT 1 FROM KX_TES_EGRING_LIQUIDACION l WHERE l.EMPRESA = " + e +
@@ -216,8 +232,10 @@ const char* Completa_Moneda_Pagado() {
                                ".EMPRESA AND c.Tipo_Cuenta = 'BCO' AND c.Identidad_cta = " + e +
                                ".CODIGO_BANCO AND c.Nro_Cuenta = " + e + ".CUENTA_BANCO AND c.Fecha_Desde <= " + fecha +
                                " AND (c.Fecha_Hasta IS NULL OR c.Fecha_Hasta >= " + fecha + "))";
-    const std::string propia = "COALESCE(NULLIF(RTRIM(" + e +
-                               ".MONEDA_CARTERA), ''), (SELECT MAX(f.Moneda_Cartera) FROM KX_FIN_CARTERAS f WHERE "
+    // Oracle's RTRIM of a blank text is NULL already.
+    const std::string propia = "COALESCE(" + std::string(en_oracle ? "RTRIM(" : "NULLIF(RTRIM(") + e +
+                               (en_oracle ? ".MONEDA_CARTERA)" : ".MONEDA_CARTERA), '')") +
+                               ", (SELECT MAX(f.Moneda_Cartera) FROM KX_FIN_CARTERAS f WHERE "
                                "f.Cod_Empresa = " +
                                e + ".EMPRESA AND f.Cod_Cartera = " + e + ".CARTERA))";
     const std::string en_um = blanco + " AND " + caja + " AND " + e + ".MONTO_MC_PAGADO = " + e +
@@ -227,8 +245,9 @@ const char* Completa_Moneda_Pagado() {
     return "UPDATE " + e + " SET MONEDA_MC_PAGADO = " + moneda + ", ORIGEN_PAGO = CASE WHEN (" + moneda +
            ") IS NULL THEN '?' ELSE 'A' END WHERE MONEDA_MC_PAGADO IS NULL AND ORIGEN_PAGO IS NULL AND "
            "MONTO_MC_PAGADO <> 0";
-  }();
-  return s.c_str();
+  };
+  static const std::string s = texto(false), s_oracle = texto(true);
+  return oracle ? s_oracle.c_str() : s.c_str();
 }
 
 }  // namespace
@@ -300,7 +319,8 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
       {8,
        "The identity of the flow each settlement link written before links named their flow paid, where "
        "its old key and its payment find that flow alone (the other old links keep their meaning).",
-       {{T::Completa_Datos, "KX_TES_EGRING_LIQUIDACION", "", Completa_Identidad_Ligas()}}},
+       {{T::Completa_Datos, "KX_TES_EGRING_LIQUIDACION", "", Completa_Identidad_Ligas(),
+         Completa_Identidad_Ligas(true)}}},
       {9,
        "The origin of the database the identity was drawn on, so that a copy of the database draws its own "
        "(NULL in an identity drawn before: drawn again on its first use).",
@@ -330,7 +350,7 @@ const std::vector<TVersion_Esquema>& Versiones_Esquema() {
         {T::Agrega_Columna, "KX_TES_EGRING", "ORIGEN_PAGO", "CHAR(1) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "MONEDA_MC_PAGADO", "VARCHAR(15) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_VORTAN", "ORIGEN_PAGO", "CHAR(1) NULL"},
-        {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado()},
+        {T::Completa_Datos, "KX_TES_EGRING", "", Completa_Moneda_Pagado(), Completa_Moneda_Pagado(true)},
         {T::Crea_Tabla, "KX_CTR_ANULACION_REPETIDA", "", kTabla_Anulaciones_Repetidas},
         {T::Agrega_Columna, "KX_SYS_IDENTIDAD_BASE", "LUGAR", "VARCHAR(250) NULL"},
         {T::Agrega_Columna, "KX_TES_EGRING_REMESAS_DET", "MONTO_UM_PAGADO", "FLOAT NULL"},
@@ -542,6 +562,278 @@ QString Script_Actualizacion_MSSQL() {
       << QStringLiteral("END;");
   }
   l << QString() << QStringLiteral("COMMIT TRANSACTION;");
+  return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// ----- Oracle -----
+//
+// db/schema_oracle.sql is db/schema.sql in Oracle's types, and db/upgrade_oracle.sql the version
+// list's steps in Oracle's form. Oracle commits every DDL statement on its own: the upgrade cannot
+// be one transaction. Each step does nothing where the schema already has it (asked to the
+// catalogue of the session's schema), and a version is recorded once all its steps are done, so a
+// run that stops halfway is run again whole.
+namespace {
+
+// The index names over 30 characters (what Oracle takes before 12.2) and the name each takes there.
+const std::pair<const char*, const char*> kNombres_Oracle[] = {
+    {"IX_TEMP_APERTURA_SALDO_CAJA_CREACION", "IX_TEMP_APERT_SALDO_CAJA_CREA"},
+    {"IX_TEMP_APERTURA_SALDO_CAJA_PID", "IX_TEMP_APERT_SALDO_CAJA_PID"},
+    {"IX_TES_EGRING_ADICIONALES_CUPON", "IX_TES_EGRING_ADIC_CUPON"},
+    {"IX_TES_EGRING_ADICIONALES_REMESA", "IX_TES_EGRING_ADIC_REMESA"},
+    {"IX_TES_EGRING_CARTERA_TRANSACCION", "IX_TES_EGRING_CARTERA_TRANS"},
+    {"IX_TES_EGRING_LIQUIDACION_FLUJO", "IX_TES_EGRING_LIQ_FLUJO"},
+    {"IX_TES_EGRING_LIQUIDACION_FOLIO", "IX_TES_EGRING_LIQ_FOLIO"},
+    {"IX_TES_EGRING_REMESAS_DET_CUPON", "IX_TES_EGRING_REM_DET_CUPON"},
+    {"IX_TES_EGRING_REMESAS_DET_FOLIO", "IX_TES_EGRING_REM_DET_FOLIO"},
+    {"IX_TES_TRAN_INTERBANC_MOVIMIENTO", "IX_TES_TRAN_INTERBANC_MOV"},
+    {"IX_TRA_OMD_DATADI_UNI_OPERACION", "IX_TRA_OMD_DATADI_UNI_OPER"},
+    {"IX_TRA_OMD_DAT_BRAIZ_CODIGO_EXTERNO", "IX_TRA_OMD_DAT_BRAIZ_COD_EXT"},
+};
+
+QString Literal_Oracle(const QString& s) {
+  return QLatin1Char('\'') + QString(s).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// A statement as a PL/SQL literal, its lines cut at blanks outside the statement's own literals
+// (a line of SQL*Plus holds at most 2499 characters); each further line opens with the margin.
+QString Literal_Oracle_En_Lineas(const QString& sentencia, const QString& margen) {
+  constexpr qsizetype kAncho = 100;
+  QStringList lineas;
+  QString actual;
+  bool en_literal = false;
+  for (const QChar c : sentencia) {
+    if (c == QLatin1Char('\'')) en_literal = !en_literal;
+    if (c == QLatin1Char(' ') && !en_literal && actual.size() >= kAncho) {
+      lineas << actual;
+      actual.clear();
+      continue;
+    }
+    actual += c;
+  }
+  lineas << actual;
+  QString texto = Literal_Oracle(lineas.join(QLatin1Char('\n')));
+  return texto.replace(QLatin1Char('\n'), QLatin1Char('\n') + margen);
+}
+
+// The session's schema, where the script's unqualified names are made.
+const char kEsquema_Oracle[] = "OWNER = SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')";
+
+QString Cuenta_Catalogo(const QString& vista, const QString& condicion) {
+  return QStringLiteral("SELECT COUNT(*) INTO n FROM ") + vista + QStringLiteral(" WHERE ") + Texto(kEsquema_Oracle) +
+         QStringLiteral(" AND ") + condicion + QLatin1Char(';');
+}
+
+QString Existe_Tabla_Oracle(const QString& tabla) {
+  return Cuenta_Catalogo(QStringLiteral("ALL_TABLES"),
+                         QStringLiteral("TABLE_NAME = ") + Literal_Oracle(tabla.toUpper()));
+}
+
+QString Existe_Indice_Oracle(const QString& nombre) {
+  return Cuenta_Catalogo(QStringLiteral("ALL_INDEXES"),
+                         QStringLiteral("INDEX_NAME = ") + Literal_Oracle(Nombre_Oracle(nombre).toUpper()));
+}
+
+// Statements run when the guard holds, each as a dynamic statement (the tables they name may be
+// made by the same script).
+QString Si_Oracle(const QString& guarda, const QString& condicion, const QStringList& sentencias) {
+  QString s = guarda + QStringLiteral("\nIF ") + condicion + QStringLiteral(" THEN");
+  for (const QString& sentencia : sentencias)
+    s += QStringLiteral("\n  EXECUTE IMMEDIATE ") + Literal_Oracle_En_Lineas(sentencia, QStringLiteral("    ")) +
+         QLatin1Char(';');
+  return s + QStringLiteral("\nEND IF;");
+}
+
+// A column of an index key as the index takes it: the filter of a unique index leaves out of the
+// key (NULL in every column) the rows that its WHERE does not hold for.
+QString Columnas_Indice_Oracle(const QString& definicion, bool unico) {
+  QString columnas, filtro;
+  Partes_Indice(definicion, &columnas, &filtro);
+  if (!unico || !definicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive)) return columnas;
+  QStringList l;
+  for (const QString& c : columnas.split(QLatin1Char(',')))
+    l << QStringLiteral("CASE WHEN ") + filtro + QStringLiteral(" THEN ") + c.trimmed() + QStringLiteral(" END");
+  return l.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString Nombre_Oracle(const QString& nombre) {
+  for (const auto& [largo, corto] : kNombres_Oracle)
+    if (nombre.compare(QLatin1String(largo), Qt::CaseInsensitive) == 0) return QString::fromLatin1(corto);
+  return nombre;
+}
+
+QString Tipos_Oracle(const QString& definicion) {
+  // A type keeps the column of what follows it where the blanks after it allow.
+  static const QRegularExpression tipo(QStringLiteral(R"(\b(?:VARCHAR\s*\(\s*(\d+)\s*\)|(FLOAT|INT|DATETIME)\b)( *))"));
+  QString salida;
+  qsizetype desde = 0;
+  for (auto m = tipo.globalMatch(definicion); m.hasNext();) {
+    const QRegularExpressionMatch r = m.next();
+    const QString nombre = r.captured(2);
+    const QString oracle = nombre.isEmpty()                   ? QStringLiteral("VARCHAR2(%1 CHAR)").arg(r.captured(1))
+                           : nombre == QLatin1String("FLOAT") ? QStringLiteral("BINARY_DOUBLE")
+                           : nombre == QLatin1String("INT")   ? QStringLiteral("NUMBER(10)")
+                                                              : QStringLiteral("TIMESTAMP(3)");
+    salida += definicion.mid(desde, r.capturedStart() - desde) + oracle;
+    const qsizetype blancos = r.capturedLength(3);
+    if (blancos > 0) salida += QString(std::max<qsizetype>(1, r.capturedLength() - oracle.size()), QLatin1Char(' '));
+    desde = r.capturedEnd();
+  }
+  return salida + definicion.mid(desde);
+}
+
+QString Sentencia_Indice_Oracle(const QString& nombre, const QString& tabla, const QString& definicion, bool unico) {
+  return (unico ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) + Nombre_Oracle(nombre) +
+         QStringLiteral(" ON ") + tabla + QStringLiteral(" (") + Columnas_Indice_Oracle(definicion, unico) +
+         QLatin1Char(')');
+}
+
+QString Sentencia_Paso_Oracle(const TPaso_Esquema& p) {
+  const QString tabla = Texto(p.tabla), nombre = Texto(p.nombre), definicion = Texto(p.definicion);
+  switch (p.tipo) {
+    case TTipo_Paso_Esquema::Agrega_Columna:
+      return Si_Oracle(Cuenta_Catalogo(QStringLiteral("ALL_TAB_COLUMNS"),
+                                       QStringLiteral("TABLE_NAME = ") + Literal_Oracle(tabla.toUpper()) +
+                                           QStringLiteral(" AND COLUMN_NAME = ") + Literal_Oracle(nombre.toUpper())),
+                       QStringLiteral("n = 0"),
+                       {QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD (") + nombre + QLatin1Char(' ') +
+                        Tipos_Oracle(definicion) + QLatin1Char(')')});
+    case TTipo_Paso_Esquema::Crea_Tabla:
+      return Si_Oracle(Existe_Tabla_Oracle(tabla), QStringLiteral("n = 0"),
+                       {QStringLiteral("CREATE TABLE ") + tabla + QLatin1Char(' ') + Tipos_Oracle(definicion)});
+    case TTipo_Paso_Esquema::Crea_Indice:
+      return Si_Oracle(Existe_Indice_Oracle(nombre), QStringLiteral("n = 0"),
+                       {Sentencia_Indice_Oracle(nombre, tabla, definicion, false)});
+    case TTipo_Paso_Esquema::Quita_Indice:
+      return Si_Oracle(Existe_Indice_Oracle(nombre), QStringLiteral("n > 0"),
+                       {QStringLiteral("DROP INDEX ") + Nombre_Oracle(nombre)});
+    case TTipo_Paso_Esquema::Completa_Datos:
+      return Si_Oracle(Existe_Tabla_Oracle(tabla), QStringLiteral("n > 0"),
+                       {p.definicion_oracle ? Texto(p.definicion_oracle) : definicion});
+    case TTipo_Paso_Esquema::Crea_Indice_Unico: {
+      // The earliest row of each key stays (by its time, then by where the row lies); the others
+      // move to the table's register of repeated rows.
+      QString columnas, filtro;
+      Partes_Indice(definicion, &columnas, &filtro);
+      const QString orden = Texto(kOrden_Repetidas);
+      const QString repetidas = QStringLiteral("SELECT r FROM (SELECT ROWID AS r, ROW_NUMBER() OVER (PARTITION BY ") +
+                                columnas + QStringLiteral(" ORDER BY CASE WHEN ") + orden +
+                                QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + orden +
+                                QStringLiteral(", ROWID) AS n FROM ") + tabla + QStringLiteral(" WHERE ") + filtro +
+                                QStringLiteral(") WHERE n > 1");
+      return Si_Oracle(
+          Existe_Indice_Oracle(nombre), QStringLiteral("n = 0"),
+          {QStringLiteral("INSERT INTO ") + Tabla_Repetidas(tabla) + QStringLiteral(" (") + Columnas_Repetidas() +
+               QStringLiteral(") SELECT ") + Columnas_Repetidas() + QStringLiteral(" FROM ") + tabla +
+               QStringLiteral(" WHERE ROWID IN (") + repetidas + QLatin1Char(')'),
+           QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ROWID IN (") + repetidas + QLatin1Char(')'),
+           Sentencia_Indice_Oracle(nombre, tabla, definicion, true)});
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// The SQL*Plus settings a script opens with: it stops at the first error (undoing what is not
+// committed), takes "&" as text and keeps the blank lines of a statement.
+QStringList Opciones_SQLPlus() {
+  return {QStringLiteral("WHENEVER SQLERROR EXIT FAILURE ROLLBACK;"), QStringLiteral("SET DEFINE OFF;"),
+          QStringLiteral("SET SQLBLANKLINES ON;")};
+}
+
+}  // namespace
+
+QString Script_Esquema_Oracle() {
+  static const QRegularExpression indice(
+      QStringLiteral(R"(^CREATE (UNIQUE )?INDEX (\w+) ON (\w+) (\(.*\)(?: WHERE .*)?);\s*$)"));
+  QStringList l{
+      QStringLiteral("-- Tables of the treasury module in the form Oracle accepts, made from db/schema.sql"),
+      QStringLiteral("-- (Script_Esquema_Oracle of src/core/Esquema.cpp; a test keeps this file the same as it)."),
+      QStringLiteral("-- Text is VARCHAR2 in characters, numbers with decimals BINARY_DOUBLE (the program's doubles,"),
+      QStringLiteral(
+          "-- kept exactly), whole numbers NUMBER(10), dates TIMESTAMP(3) (the program binds milliseconds)."),
+      QStringLiteral("-- Names keep within 30 characters. A unique index with a WHERE keys only the rows its WHERE"),
+      QStringLiteral("-- holds for (the others have no key: NULL in every column); an index with a WHERE is a plain"),
+      QStringLiteral("-- index. Run it whole, on an empty schema, with the client reading UTF-8"),
+      QStringLiteral("-- (NLS_LANG=.AL32UTF8): sqlplus usuario/clave@base @schema_oracle.sql"),
+      QString()};
+  l << Opciones_SQLPlus();
+  const QStringList lineas = Texto_Esquema_Actual().split(QLatin1Char('\n'));
+  qsizetype i = 0;
+  // schema.sql's own opening comment says how SQL Server and SQLite take it.
+  while (i < lineas.size() && lineas[i].startsWith(QLatin1String("--"))) ++i;
+  for (; i < lineas.size(); ++i) {
+    const QString& linea = lineas[i];
+    if (linea.trimmed().startsWith(QLatin1String("--"))) {
+      // SQL*Plus may end a statement at a line's last ";", a comment's too.
+      l << (linea.endsWith(QLatin1Char(';')) ? linea.chopped(1) + QLatin1Char(':') : linea);
+      continue;
+    }
+    if (const QRegularExpressionMatch m = indice.match(linea); m.hasMatch()) {
+      l << Sentencia_Indice_Oracle(m.captured(2), m.captured(3), m.captured(4), !m.captured(1).isEmpty()) +
+               QLatin1Char(';');
+      continue;
+    }
+    l << Tipos_Oracle(linea);
+  }
+  while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+  l << QString() << QStringLiteral("COMMIT;");
+  return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString Script_Actualizacion_Oracle() {
+  const QString actual = QString::number(Version_Esquema_Actual());
+  const QString tabla = Texto(kTabla_Version);
+  QStringList l;
+  l << QStringLiteral("-- Brings an Oracle database of the treasury module to schema version ") + actual +
+           QLatin1Char(',')
+    << QStringLiteral(
+           "-- from any recorded version, or from a database made before versions were recorded whose schema")
+    << QStringLiteral(
+           "-- is that of version 1 or the one just before it: an older shape lacks tables and columns that no")
+    << QStringLiteral("-- step adds.")
+    << QStringLiteral("-- Oracle commits each DDL statement: a version is recorded once all its steps are done, and")
+    << QStringLiteral("-- each step does nothing where the schema already has it, so a run that stopped is run again")
+    << QStringLiteral("-- whole. Index names keep within 30 characters (those of db/schema_oracle.sql).")
+    << QStringLiteral("-- Run it whole, with the client reading UTF-8 (its messages are accented):")
+    << QStringLiteral("-- NLS_LANG=.AL32UTF8 sqlplus usuario/clave@base @upgrade_oracle.sql")
+    << QStringLiteral("-- Made from the version list of src/core/Esquema.cpp (Script_Actualizacion_Oracle);")
+    << QStringLiteral("-- a test keeps this file the same as that list.") << QString();
+  l << Opciones_SQLPlus() << QString();
+  l << QStringLiteral("DECLARE") << QStringLiteral("  n NUMBER;") << QStringLiteral("  v NUMBER;")
+    << QStringLiteral("BEGIN");
+  for (const QString& linea :
+       Si_Oracle(Existe_Tabla_Oracle(tabla), QStringLiteral("n = 0"),
+                 {QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (VERSION NUMBER(10) NOT NULL)")})
+           .split(QLatin1Char('\n')))
+    l << QStringLiteral("  ") + linea;
+  l << QStringLiteral("  EXECUTE IMMEDIATE ") +
+           Literal_Oracle(QStringLiteral("INSERT INTO ") + tabla +
+                          QStringLiteral(" (VERSION) SELECT 0 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ") + tabla +
+                          QLatin1Char(')')) +
+           QLatin1Char(';')
+    << QStringLiteral("  COMMIT;")
+    << QStringLiteral("  EXECUTE IMMEDIATE ") + Literal_Oracle(QStringLiteral("SELECT MAX(VERSION) FROM ") + tabla) +
+           QStringLiteral(" INTO v;")
+    << QStringLiteral("  IF v > ") + actual + QStringLiteral(" THEN")
+    << QStringLiteral(
+           "    RAISE_APPLICATION_ERROR(-20000, 'La base de datos tiene una versión del esquema posterior a la ") +
+           actual + QStringLiteral(" de este script.');")
+    << QStringLiteral("  END IF;") << QStringLiteral("END;") << QStringLiteral("/");
+  for (const TVersion_Esquema& v : Versiones_Esquema()) {
+    const QString n = QString::number(v.version);
+    l << QString() << QStringLiteral("-- Version ") + n + QStringLiteral(": ") + Texto(v.descripcion)
+      << QStringLiteral("DECLARE") << QStringLiteral("  n NUMBER;") << QStringLiteral("  v NUMBER;")
+      << QStringLiteral("BEGIN") << QStringLiteral("  SELECT MAX(VERSION) INTO v FROM ") + tabla + QLatin1Char(';')
+      << QStringLiteral("  IF v < ") + n + QStringLiteral(" THEN");
+    for (const TPaso_Esquema& p : v.pasos)
+      for (const QString& linea : Sentencia_Paso_Oracle(p).split(QLatin1Char('\n')))
+        l << QStringLiteral("    ") + linea;
+    l << QStringLiteral("    UPDATE ") + tabla + QStringLiteral(" SET VERSION = ") + n + QLatin1Char(';')
+      << QStringLiteral("    COMMIT;") << QStringLiteral("  END IF;") << QStringLiteral("END;") << QStringLiteral("/");
+  }
   return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -786,18 +1078,12 @@ bool Verifica_Version_Servidor(QSqlDatabase db, bool bOracle, QString* error) {
   if (!error) return false;
   if (version > actual)
     *error = Texto_Version_Posterior(version, actual);
-  else if (bOracle)
-    *error = QStringLiteral(
-                 "La base de datos tiene la versión %1 del esquema, anterior a la %2 de este programa: en Oracle "
-                 "debe llevarse a mano a la versión %2, con los pasos de db/upgrade_mssql.sql, y registrarla en "
-                 "KX_SYS_VERSION_ESQUEMA (no hay esquema ni guion de actualización para Oracle).")
-                 .arg(version)
-                 .arg(actual);
   else
     *error = QStringLiteral(
                  "La base de datos tiene la versión %1 del esquema, anterior a la %2 de este programa: debe "
-                 "actualizarse con db/upgrade_mssql.sql.")
+                 "actualizarse con db/%3.")
                  .arg(version)
-                 .arg(actual);
+                 .arg(actual)
+                 .arg(bOracle ? QStringLiteral("upgrade_oracle.sql") : QStringLiteral("upgrade_mssql.sql"));
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The database schema and data scripts: one source, written in the form SQL Server
-// accepts, turned into the SQLite form when the driver kind is "LOCAL".
+// accepts, turned into the SQLite form when the driver kind is "LOCAL", and into Oracle's in the
+// scripts a site runs by hand.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -39,6 +40,9 @@ struct TPaso_Esquema {
   // columns in parentheses with its WHERE, the fill's UPDATE; in the form SQL Server accepts, as
   // in schema.sql, and in the subset SQLite shares for a fill.
   const char* definicion;
+  // A fill's UPDATE in the form that holds on Oracle, where SQL Server's does not (it compares
+  // with ''); null where SQL Server's holds there.
+  const char* definicion_oracle = nullptr;
 };
 struct TVersion_Esquema {
   int version;
@@ -56,6 +60,19 @@ QString Sentencia_Paso_MSSQL(const TPaso_Esquema& paso);
 // The text of db/upgrade_mssql.sql: every version's steps, in one transaction, from any recorded
 // version, or from the unrecorded schema of version 1 or the one before it, to the current one.
 QString Script_Actualizacion_MSSQL();
+// Oracle: the name an index takes there (within 30 characters, what Oracle takes before 12.2),
+// a definition in its types (VARCHAR2 in characters, BINARY_DOUBLE, NUMBER(10), TIMESTAMP(3)),
+// an index's statement (a unique index with a WHERE keys, by CASE, only the rows its WHERE holds
+// for; another index with a WHERE is plain) and a step as a guarded PL/SQL part of its version's
+// block (variable n free for its use): it does nothing where the session's schema has it.
+QString Nombre_Oracle(const QString& nombre);
+QString Tipos_Oracle(const QString& definicion);
+QString Sentencia_Indice_Oracle(const QString& nombre, const QString& tabla, const QString& definicion, bool unico);
+QString Sentencia_Paso_Oracle(const TPaso_Esquema& paso);
+// The text of db/schema_oracle.sql (schema.sql in Oracle's form) and of db/upgrade_oracle.sql (every
+// version's steps, each version recorded once its steps are done), for SQL*Plus.
+QString Script_Esquema_Oracle();
+QString Script_Actualizacion_Oracle();
 // The text of db/schema.sql as the program was built with it.
 QString Texto_Esquema_Actual();
 // The schema version a database records (0 when it has no version table); false with the
@@ -75,7 +92,7 @@ QString Texto_Actualizacion_En_Otra_Estacion();
 // timeout (SQLITE_BUSY, SQLITE_LOCKED).
 bool Es_Base_Retenida(const QSqlError& error);
 // A server database must record the current version: false with the message when it does not
-// (SQL Server is upgraded by hand with db/upgrade_mssql.sql; the project has no Oracle script).
+// (a server is upgraded by hand, with db/upgrade_mssql.sql or db/upgrade_oracle.sql).
 bool Verifica_Version_Servidor(QSqlDatabase db, bool bOracle, QString* error);
 // The folder holding schema.sql, commands.sql and demo/.
 QString Directorio_Scripts_BD();

@@ -5,6 +5,13 @@
 TDMAyuda_Monedas* DMAyuda_Monedas = nullptr;
 
 void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescripcion, QString& sUnidad_Conversion) {
+  // A blank code names no currency (on Oracle a blank bound is NULL: the key finds none either).
+  if (sMoneda.trimmed().isEmpty()) {
+    sTipo_Moneda.clear();
+    sDescripcion.clear();
+    sUnidad_Conversion.clear();
+    return;
+  }
   TQuery& q = Instancia(DMAyuda_Monedas).Qry_Lee_Moneda;
   if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral("SELECT Tipo_Moneda, Descripcion_Moneda, Unidad_Conversion FROM KX_SYS_MONEDAS"));
@@ -19,7 +26,7 @@ void Lee_Moneda(const QString& sMoneda, QString& sTipo_Moneda, QString& sDescrip
 }
 
 bool Lee_Moneda_Tipo(const QString& sMoneda, const QString& sTipo_Moneda) {
-  if (sMoneda.isEmpty()) return false;
+  if (sMoneda.trimmed().isEmpty()) return false;
   TQuery& q = Instancia(DMAyuda_Monedas).Qry_Lee_Moneda_Tipo;
   if (q.SQL.Vacio()) {
     q.SQL.Add(QStringLiteral("SELECT Cod_Moneda FROM KX_SYS_MONEDAS"));

@@ -9,6 +9,8 @@ void Leer_Cartera(const QString& sEmpresa, const QString& sCartera, QString& sDe
                   QString& sMoneda, QString& sProrrateo, bool& bEncontrado) {
   sDescripcion = QStringLiteral(" ");
   bEncontrado = false;
+  // A blank code names no portfolio (on Oracle a blank bound is NULL: the key finds none either).
+  if (sCartera.trimmed().isEmpty()) return;
   const bool con_empresa = !sEmpresa.trimmed().isEmpty();
   TdmCarteras& m = Instancia(dmCarteras);
   TQuery& q = con_empresa ? m.Qry_Leer_Cartera_Empresa : m.Qry_Leer_Cartera;
@@ -32,6 +34,7 @@ void Leer_Cartera(const QString& sEmpresa, const QString& sCartera, QString& sDe
 }
 
 void Empresa_Cartera(const QString& sCartera, QString& sEmpresa) {
+  if (sCartera.trimmed().isEmpty()) return;
   TQuery& q = Instancia(dmCarteras).Qry_Empresa_Cartera;
   if (q.SQL.Vacio()) q.SQL.Add(QStringLiteral("SELECT Cod_Empresa FROM KX_FIN_CARTERAS WHERE Cod_Cartera = :Cartera"));
   q.ParamByName(QStringLiteral("Cartera")).AsString(sCartera.trimmed());

@@ -105,8 +105,14 @@ void Aplica_Operacion(const QString& sOperador, const QString& sTipo_Redondeo, d
 }
 
 namespace {
-// The rule of the currency in force on the date; false when there is none.
+// The rule of the currency in force on the date; false when there is none (a blank currency has
+// none: on Oracle a blank bound is NULL and the key would find no row anyway).
 bool Lee_Regla(const QString& sMoneda, TFecha dFecha, QString& sTipo, int& iDecimales) {
+  if (sMoneda.trimmed().isEmpty()) {
+    sTipo.clear();
+    iDecimales = 0;
+    return false;
+  }
   TQuery q;
   q.SQL.Add(QStringLiteral("SELECT Decimal_Ajuste, Tipo_Ajuste_Mon FROM KX_SYS_MON_REDON"));
   q.SQL.Add(QStringLiteral("WHERE Cod_Moneda = :Moneda AND Fecha_Desde_Ajuste ="));

@@ -40,6 +40,10 @@ int Cuenta(TdmComunInversiones& m, const QString& condicion, const QString& line
   return n;
 }
 
+// A blank value of the request names no row: its key is the generic one (NULL or blank), as the
+// memory form reads it; on Oracle a blank bound is NULL and "= :X" would hold for no row.
+bool Dado(const QString& valor) { return !valor.trimmed().isEmpty(); }
+
 QString Condicion(const char* columna, bool dada) {
   const QString c = QString::fromLatin1(columna);
   return dada ? c + QStringLiteral(" = :") + c
@@ -56,26 +60,26 @@ void Busca_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QStrin
   bEncontrado = true;
 
   // The four filters, each decided by a count over the process filter.
-  const QString l_proceso = Cuenta(m, QStringLiteral("WHERE Proceso = :Proceso"), {}, r) > 0
-                                ? QStringLiteral(" AND Proceso = :Proceso")
-                                : QStringLiteral("AND (Proceso is null or Proceso = '' )");
+  const QString l_proceso =
+      Dado(r.Proceso_Valuacion) && Cuenta(m, QStringLiteral("WHERE Proceso = :Proceso"), {}, r) > 0
+          ? QStringLiteral(" AND Proceso = :Proceso")
+          : QStringLiteral("AND (Proceso is null or Proceso = '' )");
   QString l_transaccion, l_pais;
   try {
-    const int n = Cuenta(m, QStringLiteral("WHERE Transaccion = :Transaccion"), l_proceso, r);
-    l_transaccion = n > 0 && !r.Transaccion.trimmed().isEmpty()
-                        ? QStringLiteral(" AND Transaccion = :Transaccion")
-                        : QStringLiteral("AND (Transaccion is null or Transaccion = '' )");
+    const int n = Dado(r.Transaccion) ? Cuenta(m, QStringLiteral("WHERE Transaccion = :Transaccion"), l_proceso, r) : 0;
+    l_transaccion = n > 0 ? QStringLiteral(" AND Transaccion = :Transaccion")
+                          : QStringLiteral("AND (Transaccion is null or Transaccion = '' )");
   } catch (const EErrorBaseDatos& e) {
     // Shown here; the results stay as passed and nothing counts as found.
     Muestra_Error_SQL(e);
     bEncontrado = false;
     return;
   }
-  const QString l_cartera = Cuenta(m, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
+  const QString l_cartera = Dado(r.Cartera) && Cuenta(m, QStringLiteral("WHERE Cartera = :Cartera"), l_proceso, r) > 0
                                 ? QStringLiteral(" AND Cartera = :Cartera")
                                 : QStringLiteral("AND (Cartera is null or Cartera = '' )");
   try {
-    l_pais = Cuenta(m, QStringLiteral("WHERE Pais = :Pais"), l_proceso, r) > 0
+    l_pais = Dado(r.Pais_Titulo) && Cuenta(m, QStringLiteral("WHERE Pais = :Pais"), l_proceso, r) > 0
                  ? QStringLiteral(" AND Pais = :Pais")
                  : QStringLiteral("AND (Pais is null or Pais = '' )");
   } catch (const EErrorBaseDatos& e) {
@@ -98,10 +102,10 @@ void Busca_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QStrin
     QStringList lineas{QStringLiteral("SELECT TIPO_VALUAC, FORMULA_PTE, BASE_PRECIO, MON_IND, ORIGEN,"),
                        QStringLiteral("       TASA_BASE_TABDESARR, CODIGO_FORMULA_TABDESARR"),
                        QStringLiteral("  FROM KX_FIN_MET_VALUAC"),
-                       QStringLiteral(" WHERE ") + Condicion("Serie", nv.serie),
-                       QStringLiteral("   AND ") + Condicion("Instrumento", nv.instrumento),
-                       QStringLiteral("   AND ") + Condicion("Emisor", nv.emisor),
-                       QStringLiteral("   AND ") + Condicion("Motivo", nv.motivo)};
+                       QStringLiteral(" WHERE ") + Condicion("Serie", nv.serie && Dado(r.sSerie)),
+                       QStringLiteral("   AND ") + Condicion("Instrumento", nv.instrumento && Dado(r.sInstrumento)),
+                       QStringLiteral("   AND ") + Condicion("Emisor", nv.emisor && Dado(r.sEmisor)),
+                       QStringLiteral("   AND ") + Condicion("Motivo", nv.motivo && Dado(r.Motivo_Operacion))};
     if (!l_moneda.isEmpty()) lineas << l_moneda;
     lineas << QStringLiteral("   AND Fecha_Desde <= :Fecha")
            << QStringLiteral("   AND (Fecha_Hasta >= :Fecha OR Fecha_Hasta IS NULL)") << l_pais << l_cartera
@@ -132,8 +136,9 @@ void Busca_Metodo_Valuacion(const TRegistro_Valoriza_In& Reg_Valoriza_In, QStrin
     return hay;
   };
 
-  const QString pasadas[] = {QStringLiteral("   AND Moneda_Instrum = :Moneda_Instrum"),
-                             QStringLiteral("   AND (Moneda_Instrum IS NULL OR Moneda_Instrum = '')")};
+  const QString generica = QStringLiteral("   AND (Moneda_Instrum IS NULL OR Moneda_Instrum = '')");
+  const QString pasadas[] = {
+      Dado(r.sUnidadMonetaria) ? QStringLiteral("   AND Moneda_Instrum = :Moneda_Instrum") : generica, generica};
   bool hallado = false;
   for (const QString& l_moneda : pasadas) {
     for (const TNivel& nv : niveles)

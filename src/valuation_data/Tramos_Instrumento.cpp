@@ -118,6 +118,8 @@ double Valor_Tirmra_Mem(const QString& sNemotecnico, QString& sOrigen, QString& 
 
 double Valor_Tramo_Instrumento(const QString& sInstrumento, const QString& sOrigen, QString& sTipo_Tasa, TFecha dFecha,
                                TFecha dVencimiento) {
+  // A blank code names no structure (the key column holds none; on Oracle a blank bound is NULL).
+  if (sInstrumento.trimmed().isEmpty()) return 0;
   TdmComunInversiones& m = Instancia(dmComunInversiones);
   TQuery& e = m.Qry_Estructura_Instrumento;
   if (e.SQL.Vacio()) {

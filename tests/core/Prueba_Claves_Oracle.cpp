@@ -1,11 +1,16 @@
 // The check that every test program runs on the statements it sends: comparisons with '' in
-// their Oracle form, and plain comparisons that take a parameter bound empty.
+// their Oracle form (in lists and simple CASEs too), and comparisons that take a parameter bound
+// empty, whatever sent them.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "Base_Datos_Prueba.h"
 #include "Claves_Oracle.h"
 #include "Consulta.h"
+#include "DM_Base_Datos.h"
 #include "DM_Global_Var.h"
 #include "Dialecto_SQL.h"
 
@@ -56,6 +61,15 @@ TEST(ClavesOracle, ComparacionesConVacioEnLaFormaOracle) {
       {"SELECT 1 FROM T WHERE X IS NOT NULL AND X <> ''", {"X <> ''"}},
       {"SELECT 1 FROM T WHERE A = :A\nAND (Pais is null or Pais = '' )\nAND (Cartera is null or Cartera = '' )", {}},
       {"SELECT COALESCE(X, '') || 'a' AS X, 'it''s' FROM T WHERE A = 'it'''", {}},
+      // A list takes no '' on Oracle, and NOT IN with it holds for no row; beside its IS NULL the
+      // IN adds nothing there.
+      {"SELECT 1 FROM T WHERE X IN ('', 'A') OR a.Y NOT IN ('B', '')", {"X IN ('', 'A')", "a.Y NOT IN ('B', '')"}},
+      {"SELECT 1 FROM T WHERE (X IS NULL OR X IN ('', 'A')) AND Y NOT IN (SELECT Z FROM U WHERE W IN ('A'))", {}},
+      {"INSERT INTO T (A, B) SELECT COALESCE(X, ''), F(Y, '') FROM U WHERE Z IN (1, 2)", {}},
+      // A simple CASE compares its operand with each value; a searched CASE's result is a value.
+      {"SELECT CASE RTRIM(X) WHEN '' THEN 1 WHEN 'A' THEN 2 END, CASE WHEN Y = 'B' THEN '' ELSE '' END FROM T",
+       {"CASE RTRIM(X) WHEN ''"}},
+      {"SELECT CASE WHEN A = 1 THEN CASE B WHEN '' THEN 1 END END FROM T", {"CASE B WHEN ''"}},
   };
   for (const TCaso& c : casos) EXPECT_EQ(Comparaciones_Vacias_Oracle(c.sql), c.esperado) << c.sql.toStdString();
 }
@@ -84,11 +98,37 @@ TEST(ClavesOracle, ComparacionQueTomaElParametro) {
     EXPECT_EQ(Comparacion_Parametro(c.sql, c.posicion), QString::fromUtf8(c.esperado)) << c.sql << " " << c.posicion;
 }
 
+// The values of one run, read from the statement the engine expanded them into.
+TEST(ClavesOracle, ParametrosLigadosVacios) {
+  struct TCaso {
+    QString motor, expandida;
+    std::optional<QStringList> esperado;
+  };
+  const TCaso casos[] = {
+      {"SELECT 1 FROM T WHERE A = ? AND B = ?", "SELECT 1 FROM T WHERE A = 'x' AND B = ''", QStringList{"B = ?"}},
+      {"SELECT 1 FROM T WHERE A IN (:0, :1) AND C <> :2", "SELECT 1 FROM T WHERE A IN ('it''s', '') AND C <> ''",
+       QStringList{"A IN (:0, :1)", "C <> :2"}},
+      // Assignments and values take a '' alike on every engine; a NULL, a number or a blob is no text.
+      {"UPDATE T SET A = :0, B = ? WHERE C = :1 AND D = ?", "UPDATE T SET A = '', B = '' WHERE C = NULL AND D = 5",
+       QStringList{}},
+      {"SELECT 1 FROM T WHERE A = ?1 AND B > ?2-1 AND E = ?3",
+       "SELECT 1 FROM T WHERE A = x'00ff' AND B > 2.5e+20-1 AND E = -7", QStringList{}},
+      // Literals and comments hold no parameter; the dialect's key form holds on Oracle.
+      {"SELECT ':x', '?' FROM T WHERE A = :x -- ?\n", "SELECT ':x', '?' FROM T WHERE A = '' -- ?\n",
+       QStringList{"A = :x"}},
+      {"SELECT 1 FROM T WHERE " + Local_Igual("A", "?") + " AND " + Local_Blanco("?"),
+       "SELECT 1 FROM T WHERE " + Local_Igual("A", "''") + " AND " + Local_Blanco("''"), QStringList{}},
+      {"SELECT 1 FROM T WHERE A = ?", "-- SELECT 1 FROM T WHERE A = ''", std::nullopt},
+  };
+  for (const TCaso& c : casos)
+    EXPECT_EQ(Comparaciones_Ligadas_Vacias(c.motor, c.expandida), c.esperado) << c.motor.toStdString();
+}
+
 class PruebaClavesOracle : public TPruebaBaseDatos {};
 
-// Run on SQLite, the statements the check hears: an empty text bound to a plain comparison with
-// a key column and a comparison with '' fail the test; the dialect's forms, another column, NULL
-// and a value do not.
+// Run on SQLite, the statements the check hears: an empty text bound to a comparison and a
+// comparison with '' fail the test, whether the wrapper or a bare Qt query sent them; the
+// dialect's forms, NULL and a value do not, nor does the local SQL of the memory tables.
 TEST_F(PruebaClavesOracle, LaRevisionFallaLaPruebaQueLasEnvia) {
   const auto corre = [](const QString& sql, const QVariant& valor) {
     TQuery q;
@@ -108,13 +148,29 @@ TEST_F(PruebaClavesOracle, LaRevisionFallaLaPruebaQueLasEnvia) {
                           "COMPONENTE <> ''");
   EXPECT_NONFATAL_FAILURE(corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE c WHERE c.TRANSACCION_TES = :K", QString("")),
                           "c.TRANSACCION_TES = :0");
-  // A column that keys no row is not a key.
-  corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE WHERE CONFIRMADO_POR = :K", QString(""));
+  // Any column: blank rows are found on SQL Server and none on Oracle.
+  EXPECT_NONFATAL_FAILURE(corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE WHERE CONFIRMADO_POR = :K", QString("")),
+                          "CONFIRMADO_POR = :0");
   corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE WHERE COMPONENTE = :K", QString("X"));
   corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE WHERE COMPONENTE = :K", QVariant());
   corre("SELECT COUNT(*) AS N FROM KX_TES_CTACTE WHERE " + Dialecto().Igual_Clave("COMPONENTE", ":K") + " AND NOT " +
             Dialecto().Blanco_O_Nulo("CONFIRMADO_POR"),
         QString(""));
+
+  QSqlDatabase db = QSqlDatabase::database(dmBaseDatos->Nombre_Conexion());
+  const auto directa = [&db](const QString& sql, const QVariant& valor) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(sql));
+    if (sql.contains('?')) q.addBindValue(valor);
+    ASSERT_TRUE(q.exec());
+  };
+  EXPECT_NONFATAL_FAILURE(directa("SELECT COUNT(*) FROM KX_TES_CTACTE WHERE COMPONENTE IN ('', 'X')", {}),
+                          "COMPONENTE IN ('', 'X')");
+  EXPECT_NONFATAL_FAILURE(directa("UPDATE KX_TES_CTACTE SET COMPONENTE = 'A' WHERE CONFIRMADO_POR = ?", QString("")),
+                          "ligado vacío (CONFIRMADO_POR = ");
+  directa("UPDATE KX_TES_CTACTE SET COMPONENTE = ? WHERE CONFIRMADO_POR IS NULL", QString(""));
+  QSqlQuery local(QSqlDatabase::database(TdmBaseDatos::Nombre_Conexion_Local()));
+  EXPECT_TRUE(local.exec("SELECT CASE WHEN 'A' IN ('', 'A') THEN 1 END"));
 }
 
 }  // namespace

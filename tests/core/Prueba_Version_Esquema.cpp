@@ -464,17 +464,10 @@ TEST_F(VersionEsquema, UnServidorDeOtraVersionSeRechaza) {
       QString error;
       EXPECT_EQ(Verifica_Version_Servidor(db, false, &error), mensaje.isEmpty());
       EXPECT_EQ(error, mensaje);
-      // Oracle has no script: an earlier one says how to bring it up by hand.
+      // Oracle is upgraded by its own script.
       QString oracle;
       EXPECT_EQ(Verifica_Version_Servidor(db, true, &oracle), mensaje.isEmpty());
-      const QString esperado =
-          mensaje.contains("anterior")
-              ? QString(mensaje).replace(
-                    "debe actualizarse con db/upgrade_mssql.sql.",
-                    "en Oracle debe llevarse a mano a la versión " + actual +
-                        ", con los pasos de db/upgrade_mssql.sql, y registrarla en KX_SYS_VERSION_ESQUEMA (no hay "
-                        "esquema ni guion de actualización para Oracle).")
-              : mensaje;
+      const QString esperado = QString(mensaje).replace("upgrade_mssql.sql", "upgrade_oracle.sql");
       EXPECT_EQ(oracle, esperado);
     }
   }

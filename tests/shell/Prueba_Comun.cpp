@@ -135,7 +135,8 @@ TEST(DialectoExisteTabla, SentenciaPorDriver) {
   EXPECT_TRUE(Dialecto("MSSQL").Existe_Tabla("T").sql.contains("sysobjects"));
   EXPECT_FALSE(Dialecto("MSSQL").Existe_Tabla("T").bSondeo);
   EXPECT_TRUE(Dialecto("LOCAL").Existe_Tabla("T").sql.contains("sqlite_master"));
-  EXPECT_EQ(Dialecto("ORACLE").Existe_Tabla("KX_T").sql, "SELECT COUNT(*) AS NUM_REGS FROM KX_T");
+  // Oracle opens the table without reading a row.
+  EXPECT_EQ(Dialecto("ORACLE").Existe_Tabla("KX_T").sql, "SELECT 1 AS NUM_REGS FROM KX_T WHERE 1 = 0");
   EXPECT_TRUE(Dialecto("ORACLE").Existe_Tabla("KX_T").bSondeo);
 }
 

@@ -122,6 +122,12 @@ std::vector<TCaso> Casos() {
        [](TRegistro_Valoriza_In& p) { p.sSerie = ""; },
        "C",
        "C"},
+      // A blank key of the request is the generic one, NULL or blank alike (on Oracle a blank is NULL).
+      {"pedido sin serie: la regla de serie nula alcanza el primer nivel",
+       {Con(Generica("VCTO", "D"), "EMI", "BONO", "", ""), Con(Generica("VCTO", "N"), "EMI", "BONO", "NULL", "INV")},
+       [](TRegistro_Valoriza_In& p) { p.sSerie = ""; },
+       "N",
+       "N"},
       {"vencida el dia anterior", {vieja}, {}, nullptr, nullptr},
       {"hasta el dia de calculo", {hasta_hoy}, {}, "HOY", "HOY"},
       {"desde el dia de calculo", {desde_hoy}, {}, "DESDEHOY", "DESDEHOY"},

@@ -263,9 +263,10 @@ TInterfaz_Reporte_Tesoreria::TUltimos TInterfaz_Reporte_Tesoreria::Lee_Parametro
 }
 
 bool TInterfaz_Reporte_Tesoreria::Califica_Base(const QString& sValor, const QString& sDriver, QString& sCalificador,
-                                                QStringList* nombres) {
+                                                QStringList* nombres, QString* sMotivo) {
   static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9_]*$"));
   sCalificador.clear();
+  if (sMotivo) sMotivo->clear();
   QStringList partes = sValor.split(QLatin1Char('.'));
   if (partes.size() < 2 || partes.size() > 4 || !partes.last().isEmpty()) return false;
   partes.removeLast();
@@ -273,6 +274,17 @@ bool TInterfaz_Reporte_Tesoreria::Califica_Base(const QString& sValor, const QSt
   for (const QString& p : partes)
     if (!nombre.match(p).hasMatch()) return false;
   if (sDriver == QLatin1String("LOCAL") && partes.size() != 1) return false;
+  // Oracle names a table of another schema as "schema.table" only (a database or a server before it
+  // is SQL Server's).
+  if (Dialecto(sDriver).Tipo() == QLatin1String("ORACLE") && partes.size() != 1) {
+    if (sMotivo)
+      *sMotivo = QStringLiteral(
+                     "La definición Base de datos Interfaz Tesoreria (\"INTERTESO\",\"BASE_TESO\") \"%1\" no sirve en "
+                     "Oracle: debe ser el nombre de un esquema seguido de un punto (ESQUEMA.)\nSe aborta ejecución del "
+                     "proceso")
+                     .arg(sValor);
+    return false;
+  }
   const TDialectoSQL& d = Dialecto(sDriver);
   for (const QString& p : partes) sCalificador += d.Cita_Nombre(p) + QLatin1Char('.');
   if (nombres) *nombres = partes;
@@ -300,8 +312,13 @@ bool TInterfaz_Reporte_Tesoreria::Lee_Calificador() {
   bool bEncontrado = false;
   Leer_Parametro_Proceso(QStringLiteral("INTERTESO"), QStringLiteral("BASE_TESO"), sValor, bEncontrado);
   // The qualifier reaches the statements only in its checked, quoted form.
-  if (bEncontrado && Califica_Base(sValor.trimmed(), sDriver, sCalificador_, &nombres_base_)) return true;
+  QString sMotivo;
+  if (bEncontrado && Califica_Base(sValor.trimmed(), sDriver, sCalificador_, &nombres_base_, &sMotivo)) return true;
   sCalificador_.clear();
+  if (!sMotivo.isEmpty()) {
+    Caja(sMotivo, kCaption, TTipoDialogo::Advertencia);
+    return false;
+  }
   Caja(QStringLiteral("No se encontró definicion Base de datos Interfaz Tesoreria, Verifique en Parámetros de "
                       "Procesos\n(\"INTERTESO\",\"BASE_TESO\")\nSe aborta ejecución del proceso"),
        kCaption, TTipoDialogo::Advertencia);

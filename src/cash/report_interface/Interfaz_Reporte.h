@@ -58,9 +58,10 @@ class TInterfaz_Reporte_Tesoreria {
 
   // The qualifier of the report database for the driver kind, each name quoted: one to three
   // names of letters, digits and "_", each followed by "." (an empty inner name allowed, as in
-  // "DB.."); "LOCAL" takes one name. False for anything else.
+  // "DB.."); "LOCAL" and Oracle take one name (a schema). False for anything else; a qualifier
+  // that only Oracle refuses gives the box's text in sMotivo.
   static bool Califica_Base(const QString& sValor, const QString& sDriver, QString& sCalificador,
-                            QStringList* nombres = nullptr);
+                            QStringList* nombres = nullptr, QString* sMotivo = nullptr);
   // The run key's projected maturities (the projection step of the run).
   void Proyecta_Vencimientos();
 

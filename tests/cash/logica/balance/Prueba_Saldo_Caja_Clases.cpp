@@ -211,7 +211,7 @@ TEST_F(SaldoCajaClases, SinBancoLaCuentaDeLaOperacion) {
   // settled on day 3, they enter no balance.
   const QString sin_banco =
       "SELECT group_concat(SALDO || '|' || CUENTAS_POR_COBRAR, ' ; ') FROM KX_RES_SALDO_CAJA WHERE "
-      "TRIM(COALESCE(BANCO, '')) = '' AND FECHA_SALDO = '";
+      "LENGTH(TRIM(COALESCE(BANCO, ''))) = 0 AND FECHA_SALDO = '";
   EXPECT_EQ(Valor(sin_banco + F(2025, 3, 2) + "'"), "0.0|-4.0");
   EXPECT_EQ(Valor(sin_banco + F(2025, 3, 3) + "'"), "");
   // Account 1 on day 3: 1000 - 100 + 9000 (USD 10 at 900) + 200, and the two settled flows that

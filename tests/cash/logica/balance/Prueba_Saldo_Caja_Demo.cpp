@@ -98,7 +98,7 @@ TEST_P(SaldoCajaDemo, EneroDeLaDemostracion) {
        Filas("SELECT m.Empresa, m.Cartera, d.Banco, d.Cta_Cte, m.Moneda_Movimiento, m.Fecha_Movimiento, "
              "m.Tipo_Movimiento, d.Monto, m.Motivo_Operacion FROM KX_TES_TRANSACC m JOIN KX_TES_TRAN_DET_CTA d ON "
              "d.Empresa = m.Empresa AND d.Transaccion = m.Transaccion AND d.Folio_Interno = m.Folio_Interno WHERE "
-             "TRIM(COALESCE(m.Folio_Preimpreso, '')) <> ''"))
+             "LENGTH(TRIM(COALESCE(m.Folio_Preimpreso, ''))) > 0"))
     agrega(f, f[4], dia(f[5]), (f[6].startsWith('E') ? -1 : 1) * f[7].toDouble(), f[8] == "APERTURA");
   for (const QStringList& f :
        Filas("SELECT Empresa, Cartera, Banco_Origen, Cta_Cte_Origen, Moneda_Origen, Fecha_Cierre, Monto_Origen FROM "
@@ -110,7 +110,8 @@ TEST_P(SaldoCajaDemo, EneroDeLaDemostracion) {
     agrega(f, f[4], dia(f[5]), f[6].toDouble(), false);
   for (const QStringList& f :
        Filas("SELECT EMPRESA, CARTERA, CODIGO_BANCO, CUENTA_BANCO, MONEDA_CARTERA, FECHA_PAGO, TIPO_MOVIMIENTO, "
-             "MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE MONTO_MC_PAGADO > 0 AND TRIM(COALESCE(CODIGO_BANCO, '')) <> ''"))
+             "MONTO_MC_PAGADO FROM KX_TES_EGRING WHERE MONTO_MC_PAGADO > 0 AND LENGTH(TRIM(COALESCE(CODIGO_BANCO, "
+             "''))) > 0"))
     agrega(f, f[4], dia(f[5]), (f[6] == "E" ? -1 : 1) * f[7].toDouble(), false);
 
   // Every account opened in January has a balance on each day, equal to its opening plus

@@ -163,9 +163,12 @@ TEST_F(PruebaInterfazReporte, CalificadorDeLaBaseDeReportes) {
       {"DB..", "MSSQL", "[DB].."},
       {"DB.dbo.", "MSSQL", "[DB].[dbo]."},
       {"SRV.DB.dbo.", "MSSQL", "[SRV].[DB].[dbo]."},
-      // Oracle keeps unquoted names upper-cased, and a quoted name is matched in its case.
+      // Oracle keeps unquoted names upper-cased, and a quoted name is matched in its case; it names
+      // another schema's table as "schema.table", and nothing before the schema.
       {"reptes.", "ORACLE", "\"REPTES\"."},
-      {"Teso.Ingresos.", "ORACLE", "\"TESO\".\"INGRESOS\"."},
+      {"Teso.Ingresos.", "ORACLE", nullptr},
+      {"DB..", "ORACLE", nullptr},
+      {"SRV.DB.dbo.", "ORACLE", nullptr},
       {"DB.dbo.", "LOCAL", nullptr},
       {"x;DROP TABLE y;", "MSSQL", nullptr},
       {"REPTES", "LOCAL", nullptr},
@@ -193,6 +196,17 @@ TEST_F(PruebaInterfazReporte, CalificadorDeLaBaseDeReportes) {
             "(\"INTERTESO\",\"BASE_TESO\")\nSe aborta ejecución del proceso");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_REPORTE_TESORERIA"), "0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_SYS_PARAM_PROCESO WHERE Proceso = 'REPTES'"), "0");
+  // On Oracle a SQL Server qualifier is named in its own box, before any statement reaches it.
+  Ejecuta("UPDATE KX_SYS_PARAM_PROCESO SET Valor = 'DB.dbo.' WHERE Proceso = 'INTERTESO'");
+  sDriver = "ORACLE";
+  EXPECT_EQ(interfaz.Verifica(Parametros(kDia)), TCampo_Interfaz::Cerrar);
+  sDriver = "LOCAL";
+  ASSERT_EQ(dialogos->mensajes.size(), 2);
+  EXPECT_EQ(dialogos->Ultimo().tipo, TTipoDialogo::Advertencia);
+  EXPECT_EQ(dialogos->Textos()[1],
+            "La definición Base de datos Interfaz Tesoreria (\"INTERTESO\",\"BASE_TESO\") \"DB.dbo.\" no sirve en "
+            "Oracle: debe ser el nombre de un esquema seguido de un punto (ESQUEMA.)\nSe aborta ejecución del proceso");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_REPORTE_TESORERIA"), "0");
 }
 
 // Checks 1 to 3 in order, each with its box and field.

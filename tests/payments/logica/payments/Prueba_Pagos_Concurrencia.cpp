@@ -220,10 +220,13 @@ TEST_F(PagosConcurrentes, PagosSinBancoConBancoYLiquidacionesUnaGraba) {
                          : modos[ganadora] == QLatin1String("sin_banco") ? QString()
                                                                          : "B" + QString::number(ganadora);
   const QString sMC = bLiquido ? QStringLiteral("1000") : QString::number(1000 + ganadora);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE TRANSACCION = 'DIVIDENDO' AND COALESCE(CODIGO_BANCO, "
-                  "'') = '" +
-                  sBanco + "' AND MONTO_MC_PAGADO = " + sMC + " AND FECHA_PAGO IS NOT NULL"),
-            QString::number(kFlujos));
+  // No bank reads as "-" (a comparison with '' holds for no row on Oracle, which the suite checks).
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE TRANSACCION = 'DIVIDENDO' AND COALESCE(NULLIF(CODIGO_BANCO, "
+            "''), '-') = '" +
+            (sBanco.isEmpty() ? QStringLiteral("-") : sBanco) + "' AND MONTO_MC_PAGADO = " + sMC +
+            " AND FECHA_PAGO IS NOT NULL"),
+      QString::number(kFlujos));
 }
 
 TEST_F(PagosConcurrentes, OchoCopiasPaganLosMismosFlujosUnaGraba) {
