@@ -401,4 +401,54 @@ TEST_F(CamposMonto, BusquedaDeCuentaSinResultadoNoDaCentavosALaCuentaEnPesos) {
   EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 95000);
 }
 
+// "Detalle Pago" of a UF flow paid 3.800.000 pesos into the peso account, under "MOVTO_CAJA": the
+// dollar account typed while the UF has no dollar rate on the payment date is refused after the
+// conversion's box, and the dialog shows the row as it stays (its peso account, its pesos in the
+// peso picture), which "&Grabar" then takes. With a dollar rate the same account is taken at once,
+// its dollars in the dollar picture.
+TEST_F(CamposMonto, CuentaRechazadaMuestraLoQueLaFilaGuarda) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)");
+  Planta_Cuenta("BANCO1", "CTA-USD", "USD");
+  TEditor_Pago editor(Fila_Pago("UF", true), true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago d(editor);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QApplication::processEvents();
+  const auto sale_cuenta = [&] {
+    d.EdCuenta->setFocus();
+    d.EdCuenta->setText(QStringLiteral("CTA-USD"));
+    d.wwDBEdit1->setFocus();
+    QApplication::processEvents();
+  };
+  Mensajes();
+  sale_cuenta();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Ultimo().titulo.startsWith("Conversión de Unidad Monetaria"));
+  Mensajes();
+  EXPECT_EQ(d.EdCuenta->text(), "CTA-CLP");
+  EXPECT_EQ(editor.Fila.sCuenta_Banco, "CTA-CLP");
+  d.wwDBEdit2->setFocus();  // the UM left untouched
+  d.EdBanco->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(d.wwDBEdit2->text(), "3.800.000");
+  QTest::mouseClick(d.BTN_Grabar, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(d.result(), mrOk) << Mensajes().join("; ").toStdString();
+  EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 3800000);
+
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'USD', 'BC', 'CLP', 950, NULL)");
+  TEditor_Pago otro(Fila_Pago("UF", true), true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago e(otro);
+  e.show();
+  QApplication::setActiveWindow(&e);
+  QApplication::processEvents();
+  e.EdCuenta->setFocus();
+  e.EdCuenta->setText(QStringLiteral("CTA-USD"));
+  e.EdBanco->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Mensajes(), QStringList{});
+  EXPECT_EQ(e.EdCuenta->text(), "CTA-USD");
+  EXPECT_EQ(e.wwDBEdit2->text(), "4.000,00");
+}
+
 }  // namespace
