@@ -160,7 +160,9 @@ TFrmCompromisoCtasPagarCobrarDlg::TFrmCompromisoCtasPagarCobrarDlg(TPedido_Compr
 
   const TLinea_Compromiso& l = p_.Linea;
   Ajusta_Decimales_Moneda(Ed_Monto_Ori, p_.sMoneda, p_.dFecha);
-  Ed_Monto_Ori->Muestra(l.fMonto);
+  // The amount the line holds, whole even when the currency takes fewer decimals ("&Aceptar"
+  // then refuses it, quoting what the field shows).
+  Ed_Monto_Ori->Muestra(l.fMonto, true);
   Ed_Cartera_Ori->setCurrentIndex(-1);
   Ed_Cartera_Ori->setEditText(l.sCartera_Origen);
   Ed_Banco_Ori->setText(l.sBanco_Origen);
