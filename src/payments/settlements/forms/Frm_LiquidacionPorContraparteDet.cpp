@@ -178,6 +178,7 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     if (!det_.Sale_Cuenta()) Ed_Cuenta->setFocus();
   });
   connect(Btn_Banco, &QPushButton::clicked, this, [this] {
+    if (!Fecha_Admitida()) return;
     QString sBanco;
     if (Ayuda_Custodio(sempresa_usuario, QString(), QStringLiteral("BCO"), sBanco, Fecha_Campo(Ed_Fecha))) {
       Ed_Banco->setText(sBanco);
@@ -185,6 +186,7 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     }
   });
   connect(Btn_Cuenta, &QPushButton::clicked, this, [this] {
+    if (!Fecha_Admitida()) return;
     QString sCuenta, sMoneda, a, b;
     if (Ayuda_Cuentas(QStringLiteral("BCO"), sempresa_usuario, QString(), Ed_Banco->text(), sCuenta, sMoneda,
                       Fecha_Campo(Ed_Fecha), a, b)) {
@@ -192,7 +194,8 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
       det_.sBanco = Ed_Banco->text();
       det_.sCuenta = sCuenta;
       det_.dFecha = Fecha_Campo(Ed_Fecha);
-      det_.Recalcula();
+      // Without a date there is nothing to make the amounts for yet.
+      if (!det_.dFecha.Es_Nula()) det_.Recalcula();
       modelo_.Refresca();
       Suma_Totales();
     }
@@ -223,6 +226,14 @@ void TFrmLiquidacionPorContraparteDet::Suma_Totales() {
   det_.Suma_Totales(fUM, fMC);
   Lbl_Total_UM->setText(Formatea_Numero(fUM, kMascara_Total));
   Lbl_Total_MC->setText(Formatea_Numero(fMC, kMascara_Total));
+}
+
+bool TFrmLiquidacionPorContraparteDet::Fecha_Admitida() {
+  det_.dFecha = Fecha_Campo(Ed_Fecha);
+  if (det_.Valida_Fecha()) return true;
+  if (det_.dFecha.Es_Nula()) Ed_Fecha->setCurrentText(QString());
+  Ed_Fecha->setFocus();
+  return false;
 }
 
 void TFrmLiquidacionPorContraparteDet::Ed_FechaExit() {
@@ -257,6 +268,7 @@ void TFrmLiquidacionPorContraparteDet::Pago1Click() {
   det_.sBanco = Ed_Banco->text();
   det_.sCuenta = Ed_Cuenta->text();
   if (!det_.Valida_Pago()) {
+    if (det_.dFecha.Es_Nula()) Ed_Fecha->setCurrentText(QString());
     if (QWidget* w = findChild<QWidget*>(det_.sCampo_Foco)) w->setFocus();
     return;
   }

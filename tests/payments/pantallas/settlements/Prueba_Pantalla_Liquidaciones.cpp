@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "Anulacion.h"
+#include "Busqueda.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Formato.h"
@@ -296,6 +297,64 @@ TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
   QApplication::sendEvent(grilla, &tecla);
   EXPECT_EQ(grilla->model()->rowCount(), iFilas - 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING"), "2");
+}
+
+// A settlement date before the rows' due date (15/03/2025), chosen without leaving the field:
+// leaving the bank and the account then checks and makes nothing (no rate box from that date), and "Pago" and
+// the account's look-up refuse the date first, with its box and the focus in it, without opening
+// the amount dialog or the look-up; the paid MC stays as it was.
+TEST_F(PantallaLiquidaciones, FechaAnteriorSeRechazaAntesDeCalcular) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  grilla->selectRow(0);
+  const QString kFecha = QStringLiteral("Fecha de Liquidacion debe ser mayor o igual a 15/03/2025");
+  QStringList abiertos;
+  dialogos->Guion<TBusqueda>([&abiertos](TBusqueda&) {
+    abiertos << QStringLiteral("busqueda");
+    return int(mrCancel);
+  });
+  bool visto = false;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (qobject_cast<TFrmDetallePagoLiquidacion*>(d)) {
+      abiertos << d->objectName();
+      return int(mrCancel);
+    }
+    visto = true;
+    d->show();
+    QApplication::setActiveWindow(d);
+    auto* detalle = d->findChild<QTableView*>("DBGrid1");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    auto* banco = d->findChild<QLineEdit*>("Ed_Banco");
+    banco->setFocus();
+    banco->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    fecha->Fecha(QDate(2025, 3, 10));
+    Mensajes();
+    emit d->findChild<QLineEdit*>("Ed_Cuenta")->editingFinished();
+    d->findChild<QPushButton*>("Btn_Banco")->setFocus();
+    EXPECT_EQ(Mensajes(), QStringList{});
+    EXPECT_EQ(detalle->model()->index(0, 10).data().toString(), "0.0000");
+    d->findChild<QAction*>("Pago1")->trigger();
+    EXPECT_EQ(Mensajes(), QStringList{kFecha});
+    EXPECT_TRUE(d->focusWidget() == fecha || fecha->isAncestorOf(d->focusWidget()));
+    d->findChild<QPushButton*>("Btn_Cuenta")->click();
+    EXPECT_EQ(Mensajes(), QStringList{kFecha});
+    EXPECT_EQ(abiertos, QStringList{});
+    EXPECT_EQ(detalle->model()->index(0, 10).data().toString(), "0.0000");
+    d->findChild<QPushButton*>("Btn_Cancelar")->click();
+    return int(mrCancel);
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_TRUE(visto);
 }
 
 // The slip's operator: a natural person by names and both surnames; otherwise (a legal person, or
