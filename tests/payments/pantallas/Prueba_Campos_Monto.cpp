@@ -231,7 +231,7 @@ TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
        [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::UM, c); }},
       {"Liquidacion TC",
        "Tipo Cambio",
-       {4},
+       {10},
        [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::TC, c); }},
       {"Liquidacion MC",
        "Valor Pago MC",
@@ -399,6 +399,35 @@ TEST_F(CamposMonto, BusquedaDeCuentaSinResultadoNoDaCentavosALaCuentaEnPesos) {
   EXPECT_TRUE(cajas[0].startsWith("¡Valor Ingresado No es válido!\nValor Pago MC: ")) << cajas[0].toStdString();
   EXPECT_EQ(editor.Fila.sCuenta_Banco, "CTA-CLP");
   EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 95000);
+}
+
+// "Tipo Cambio" shows a rate with its significant digits and a leading zero, in the regional form
+// ("0,0010373", never ",001"), focused or not, and takes one typed so.
+TEST_F(CamposMonto, TipoCambioMuestraSusDigitosSignificativos) {
+  const TLiquidacion_Det det = Liquidacion();
+  const struct {
+    double fTasa;
+    const char* sVista;
+  } casos[] = {{0.0010373, "0,0010373"}, {38000, "38.000"}, {0.5, "0,5"}, {1052.25, "1.052,25"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sVista);
+    TDetalle_Liquidacion fila = Fila_Liquidacion();
+    fila.fTC_Pagado = c.fTasa;
+    TFrmDetallePagoLiquidacion d(fila, det);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Ed_Monto_UM->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.Ed_Tipo_Cambio->text(), QString::fromUtf8(c.sVista));
+    d.Ed_Tipo_Cambio->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.Ed_Tipo_Cambio->text(), QString::fromUtf8(c.sVista).remove(QLatin1Char('.')));
+  }
+  TDetalle_Liquidacion fila = Fila_Liquidacion();
+  TFrmDetallePagoLiquidacion d(fila, det);
+  Teclea_Y_Graba(d, d.Ed_Tipo_Cambio, d.Btn_Grabar, {"0,0010373", false, {}, {}});
+  EXPECT_EQ(d.result(), QDialog::Accepted) << Mensajes().join("; ").toStdString();
+  EXPECT_DOUBLE_EQ(fila.fTC_Pagado, 0.0010373);
 }
 
 // "Detalle Pago" of a UF flow paid 3.800.000 pesos into the peso account, under "MOVTO_CAJA": the

@@ -33,6 +33,8 @@ namespace {
 const QString kMascara = QStringLiteral("###,###,###,###,##0.0000");
 const QString kMascara_Total = QStringLiteral("###,###,###,###.##");
 const QString kMascara_Pago = QStringLiteral("###,###,###,###,###.####");
+// A rate shows its significant digits behind a leading zero (0,0010373 dollars a peso).
+const QString kMascara_Tasa = QStringLiteral("###,###,###,###,##0.##########");
 
 const QStringList kTitulos{"Cartera", "Transacción",      "Folio~OMD",           "Item~OMD",
                            "Cupón",   "Fecha~Movimiento", "Valor~Movimiento~UM", "Valor~Movimiento~MC",
@@ -301,14 +303,14 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   setObjectName(QStringLiteral("FrmDetallePagoLiquidacion"));
   setWindowTitle(QStringLiteral("Detalle Pago Liquidacion"));
   auto* f = new QFormLayout(this);
-  const auto campo = [this](const char* sNombre) {
-    auto* c = new TCampo_Numero(kMascara_Pago, this);
+  const auto campo = [this](const char* sNombre, const QString& sMascara) {
+    auto* c = new TCampo_Numero(sMascara, this);
     c->setObjectName(QLatin1String(sNombre));
     return c;
   };
-  Ed_Monto_UM = campo("Ed_Monto_UM");
-  Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio");
-  Ed_Monto_MC = campo("Ed_Monto_MC");
+  Ed_Monto_UM = campo("Ed_Monto_UM", kMascara_Pago);
+  Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio", kMascara_Tasa);
+  Ed_Monto_MC = campo("Ed_Monto_MC", kMascara_Pago);
   Ed_Tipo_Cambio->Fija_Monto(false);
   f->addRow(QStringLiteral("Valor Pago UM"), Ed_Monto_UM);
   f->addRow(QStringLiteral("Tipo Cambio"), Ed_Tipo_Cambio);
