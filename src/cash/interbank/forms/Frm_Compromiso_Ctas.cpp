@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
@@ -33,6 +34,7 @@ QComboBox* Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista) {
   combo->setModel(&lista);
   combo->setModelColumn(0);
   combo->setMinimumWidth(120);
+  Lista_Entera(combo);
   return combo;
 }
 

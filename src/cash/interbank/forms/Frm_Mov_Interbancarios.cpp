@@ -14,6 +14,7 @@
 #include "Campo_Numero.h"
 #include "Compromisos_Ctas.h"
 #include "Consulta.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Frm_ReporteMovimientos.h"
@@ -39,6 +40,7 @@ QComboBox* Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista) {
   combo->setModel(&lista);
   combo->setModelColumn(0);
   combo->setMinimumWidth(120);
+  Lista_Entera(combo);
   return combo;
 }
 
