@@ -244,6 +244,40 @@ TEST_F(PantallaLiquidaciones, MontosConSusDecimalesYColumnasDePagoAnchasDesdeElI
   Libera_Separadores_Regionales();
 }
 
+// The maximized screen's grid: every column at least as wide as its title and its texts, on one
+// line, as this platform's fonts draw them.
+TEST_F(PantallaLiquidaciones, LaGrillaMaximizadaMuestraSusColumnasEnteras) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->showMaximized();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  QApplication::processEvents();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  EXPECT_FALSE(grilla->wordWrap());
+  QHeaderView* titulos = grilla->horizontalHeader();
+  const QFontMetricsF letras(grilla->font());
+  const QFontMetricsF letras_titulo(titulos->font());
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    const QString sTitulo = grilla->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(sTitulo.toStdString());
+    const int iAncho = grilla->columnWidth(c);
+    EXPECT_GE(iAncho, titulos->sectionSizeHint(c));
+    for (const QString& sLinea : sTitulo.split(QLatin1Char('\n')))
+      EXPECT_GT(iAncho, letras_titulo.horizontalAdvance(sLinea)) << sLinea.toStdString();
+    for (int f = 0; f < grilla->model()->rowCount(); ++f) {
+      const QString sTexto = grilla->model()->index(f, c).data().toString();
+      EXPECT_GT(iAncho, letras.horizontalAdvance(sTexto)) << sTexto.toStdString();
+    }
+  }
+}
+
 // A column title with rows marked asks first (Cancel, the default, keeps the marks), then selects
 // again; Ctrl+Delete in the dialog leaves a row out of the settlement.
 TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
