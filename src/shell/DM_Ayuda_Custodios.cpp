@@ -121,7 +121,8 @@ bool Ayuda_Cuentas(const QString& sTipo_Cuenta, const QString& sEmpresa, const Q
     t.Agrega_Fila({Corta(q.FieldByName(QStringLiteral("Nro_Cuenta")).Value(), 30),
                    Corta(q.FieldByName(QStringLiteral("Id_cuenta_rel")).Value(), 10),
                    Corta(q.FieldByName(QStringLiteral("Nro_cta_rel")).Value(), 30),
-                   Corta(q.FieldByName(QStringLiteral("Descripcion")).Value(), 30),
+                   // The account's whole description (its column holds sixty), never cut in sight.
+                   Corta(q.FieldByName(QStringLiteral("Descripcion")).Value(), 60),
                    Corta(q.FieldByName(QStringLiteral("Moneda")).Value(), 15)});
   q.Close();
   bEncontrado = !t.IsEmpty();

@@ -129,7 +129,7 @@ TEST_F(Dialogo_Busqueda, Custodios_Buscar_Por_Razon_Social_Y_Cancelar) {
 }
 
 // Every column of the account lookup is as wide as its texts and its title: an upper-case
-// description of thirty characters shows whole, beside its short code and currency.
+// description of more than thirty characters shows whole, beside its short code and currency.
 TEST_F(Dialogo_Busqueda, Cuentas_Muestran_Sus_Textos_Enteros) {
   Ejecuta(
       "INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
@@ -158,7 +158,7 @@ TEST_F(Dialogo_Busqueda, Cuentas_Muestran_Sus_Textos_Enteros) {
   };
   QString nro, moneda, id_rel, nro_rel;
   Ayuda_Cuentas("BCO", "001", "", "BCH", nro, moneda, TFecha::Desde(2025, 1, 1), id_rel, nro_rel);
-  EXPECT_EQ(descripcion, "CTA. CTE. DOLARES BANCO DE CHI");  // the lookup's description holds thirty
+  EXPECT_EQ(descripcion, "CTA. CTE. DOLARES BANCO DE CHILE");  // never cut to thirty
   EXPECT_EQ(cortados, QStringList());
 }
 

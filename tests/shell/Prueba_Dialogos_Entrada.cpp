@@ -149,7 +149,7 @@ TEST_F(PruebaDialogosEntrada, Numero_Invalido_Se_Rechaza_Y_El_Dialogo_Sigue_Abie
 }
 
 // The number dialog's field, typed key by key or pasted, in either locale: the dialog gives back
-// the number the text reads as in the program's format (no thousands separators, no limit of
+// the number the text reads as in the program's format (as an amount field reads it, no limit of
 // digits or decimals), or refuses it with its box and stays open with the focus in the field. A
 // thousands key before three digits is no decimal mark there either.
 TEST_F(PruebaDialogosEntrada, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
@@ -176,12 +176,13 @@ TEST_F(PruebaDialogosEntrada, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
       Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor,
                        -7);
       ++vistos;
-      const double esperado = Esperado_Numero(c, l.chile, {-1, -1, false});
+      const double esperado = Esperado_Numero(c, l.chile, {-1, -1, true});
       if (esperado == kRechazado) {
         EXPECT_FALSE(aceptado) << valor;
         EXPECT_TRUE(marcado);
         ASSERT_EQ(dialogos->Textos().size(), 1);
-        EXPECT_TRUE(dialogos->Textos()[0].startsWith(kValor_No_Valido + "\nValor: \""))
+        // The box names the field and, at its end, the form it expects.
+        EXPECT_TRUE(dialogos->Textos()[0].startsWith(kValor_No_Valido + "\nValor: "))
             << dialogos->Textos()[0].toStdString();
         EXPECT_TRUE(dialogos->Textos()[0].endsWith(Separador_Decimal() + QStringLiteral("50")))
             << dialogos->Textos()[0].toStdString();
@@ -223,22 +224,19 @@ TEST(TextoAFloat, Solo_El_Separador_Decimal_Del_Programa) {
   }
 }
 
-// Pasted text skips the decimal key: a grouped number is refused, not read as thousands. The
-// field is marked with the form it expects as soon as it holds it, and the box says the same.
-TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
+// Pasted text is read as every amount field reads it: the regional thousands and decimal
+// separators; the field is not marked and the dialog gives the number back at once.
+TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Lee_Como_En_Los_Montos) {
   const struct {
     const QLocale& local;
     const char* pegado;
-    const char* corregido;
     double valor;
-    const char* aviso;
   } casos[] = {
-      {kEEUU, "1,000", "1000", 1000, "Ingrese el valor sin separador de miles: 1500000.50"},
-      {kChile, "1.000", "1000", 1000, "Ingrese el valor sin separador de miles: 1500000,50"},
-      {kChile, "1.500", "1500", 1500, "Ingrese el valor sin separador de miles: 1500000,50"},
-      {kChile, "1.000,5", "1000,5", 1000.5, "Ingrese el valor sin separador de miles: 1500000,50"},
+      {kEEUU, "1,000", 1000},  {kEEUU, "1,234,567.25", 1234567.25}, {kChile, "1.000", 1000},
+      {kChile, "1.500", 1500}, {kChile, "1.000,5", 1000.5},         {kChile, "-2.500.000,75", -2500000.75},
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(c.pegado);
     TLocale_Prueba loc(c.local);
     dialogos->mensajes.clear();
     dialogos->al_modal = [&](QDialog* d) {
@@ -247,23 +245,17 @@ TEST_F(PruebaDialogosEntrada, Numero_Pegado_Con_Miles_Se_Rechaza) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
       dlg->EditValor->paste();
       EXPECT_EQ(dlg->EditValor->text(), QString::fromLatin1(c.pegado));
-      EXPECT_TRUE(dlg->EditValor->Invalido());
-      EXPECT_EQ(dlg->EditValor->Aviso(), c.aviso);
-      EXPECT_EQ(dlg->EditValor->toolTip(), c.aviso);
-      dlg->BTN_Aceptar->click();
-      EXPECT_NE(dlg->result(), QDialog::Accepted) << c.pegado;
-      dlg->EditValor->setText(QString::fromLatin1(c.corregido));
+      EXPECT_FALSE(dlg->EditValor->Invalido());
+      EXPECT_EQ(dlg->EditValor->Aviso(), QString());
       dlg->BTN_Aceptar->click();
       return dlg->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
     };
     bool aceptado = false;
     double valor = 0;
     Pide_Valor_Float(QStringLiteral("Paridad"), QStringLiteral("Ingrese"), QStringLiteral("Valor"), aceptado, valor, 1);
-    EXPECT_EQ(dialogos->Textos(), QStringList{"¡Valor Ingresado No es válido!\nValor: \"" +
-                                              QString::fromLatin1(c.pegado) + "\"\n" + c.aviso})
-        << c.pegado;
+    EXPECT_EQ(dialogos->Textos(), QStringList());
     EXPECT_TRUE(aceptado);
-    EXPECT_DOUBLE_EQ(valor, c.valor) << c.pegado;
+    EXPECT_DOUBLE_EQ(valor, c.valor);
   }
 }
 

@@ -10,16 +10,23 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "Ancho_Titulo.h"
+#include "Aplicacion.h"
 #include "Dialogos_Qt.h"
 
 namespace {
@@ -98,35 +105,72 @@ TEST(DialogosQt, LaEleccionSinCarpetaPropiaAbreEnLaCarpetaDeLaCorrida) {
   EXPECT_EQ(QDir(inicio).canonicalPath(), QDir(corrida.path()).canonicalPath());
 }
 
-// The file list's "Tipo" column shows its texts and its title whole.
-TEST(DialogosQt, LaColumnaTipoMuestraSusTextosEnteros) {
+// The file list's "Tamaño", "Tipo" and date columns show their texts and titles whole, and so
+// does the side bar its places: in Qt's own texts and in the program's Spanish and dates.
+TEST(DialogosQt, LasColumnasYElPanelLateralMuestranSusTextosEnteros) {
   QTemporaryDir carpeta;
   for (const char* nombre : {"nota.txt", "libro.xlsx", "informe.pdf"}) {
     QFile f(carpeta.filePath(QString::fromLatin1(nombre)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
   }
-  int ancho = 0, necesario = 0, filas = 0;
-  Al_Abrir([&](QWidget* w) {
-    auto* lista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!lista) {
-      ADD_FAILURE() << "sin lista de archivos";
-      static_cast<QDialog*>(w)->reject();
-      return;
+  // Qt's dialog starts from the column widths it saved last time: from none here.
+  QTemporaryDir ajustes;
+  for (auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(formato, QSettings::UserScope, ajustes.path());
+  for (bool bEspanol : {false, true}) {
+    SCOPED_TRACE(bEspanol ? "es_CL" : "Qt");
+    const QLocale anterior;
+    std::unique_ptr<QTranslator> traductor;
+    if (bEspanol) {
+      QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Chile));
+      traductor.reset(Instala_Traduccion_Qt());
+      ASSERT_NE(traductor, nullptr);
     }
-    // The folder is read in the background.
-    for (int i = 0; i < 250 && lista->model()->rowCount(lista->rootIndex()) < 3; ++i) QTest::qWait(20);
-    QTest::qWait(50);
-    filas = lista->model()->rowCount(lista->rootIndex());
-    ancho = lista->header()->sectionSize(2);
-    necesario = std::max(lista->header()->sectionSizeHint(2),
-                         static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(2));
-    static_cast<QDialog*>(w)->reject();
-  });
-  TDialogosQt().Elegir_Archivo_Abrir(QStringLiteral("Archivo"), carpeta.path(), QStringLiteral("Todos|*"));
-  EXPECT_EQ(filas, 3);
-  EXPECT_GT(necesario, 0);
-  EXPECT_GE(ancho, necesario);
+    int filas = 0, lugares = 0;
+    Al_Abrir([&](QWidget* w) {
+      auto* lista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* lado = w->findChild<QListView*>(QStringLiteral("sidebar"));
+      if (!lista || !lado) {
+        ADD_FAILURE() << "sin lista de archivos o panel lateral";
+        static_cast<QDialog*>(w)->reject();
+        return;
+      }
+      // The folder is read in the background.
+      for (int i = 0; i < 250 && lista->model()->rowCount(lista->rootIndex()) < 3; ++i) QTest::qWait(20);
+      QTest::qWait(50);
+      filas = lista->model()->rowCount(lista->rootIndex());
+      QHeaderView* titulos = lista->header();
+      const QFontMetrics letras(lista->font());
+      for (int c = 1; c <= 3; ++c) {
+        const QString sTitulo = lista->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(sTitulo.toStdString());
+        const int ancho = titulos->sectionSize(c);
+        EXPECT_GT(titulos->sectionSizeHint(c), 0);
+        EXPECT_GE(ancho, titulos->sectionSizeHint(c));
+        EXPECT_GE(ancho, static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(c));
+        for (int f = 0; f < filas; ++f) {
+          const QString sTexto = lista->model()->index(f, c, lista->rootIndex()).data().toString();
+          EXPECT_GT(ancho, letras.horizontalAdvance(sTexto)) << sTexto.toStdString();
+        }
+      }
+      lugares = lado->model()->rowCount();
+      const QFontMetrics letras_lado(lado->font());
+      for (int f = 0; f < lugares; ++f) {
+        const QModelIndex i = lado->model()->index(f, 0);
+        EXPECT_GE(lado->viewport()->width(), lado->sizeHintForIndex(i).width()) << i.data().toString().toStdString();
+        EXPECT_GT(lado->viewport()->width(), letras_lado.horizontalAdvance(i.data().toString()));
+      }
+      static_cast<QDialog*>(w)->reject();
+    });
+    TDialogosQt().Elegir_Archivo_Abrir(QStringLiteral("Archivo"), carpeta.path(), QStringLiteral("Todos|*"));
+    QLocale::setDefault(anterior);
+    EXPECT_EQ(filas, 3);
+    EXPECT_GT(lugares, 0);
+  }
+  for (auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(formato, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 }  // namespace

@@ -75,8 +75,13 @@ void TCampo_Numero::Fija_Decimales(int iDecimales) {
   Marca();
 }
 
+bool TCampo_Numero::Cabe(double fValor) const {
+  return Lee_Numero_Mascara(Muestra_Numero_Edicion(fValor, mascara_diseno_, sep_), mascara_, sep_).bOk;
+}
+
 void TCampo_Numero::Marca() {
-  const bool invalido = !isReadOnly() && !Lectura().bOk;
+  // A value shown whole past the picture's decimals reads as itself, yet the picture refuses it.
+  const bool invalido = !isReadOnly() && (!Lectura().bOk || (propio_ && como_esta_ && !Cabe(valor_propio_)));
   if (invalido == invalido_ && !invalido) return;
   if (invalido && !invalido_) {
     paleta_ = palette();
@@ -123,11 +128,15 @@ QString TCampo_Numero::Mensaje_Invalido() const {
   return m;
 }
 
-void TCampo_Numero::Muestra(double fValor) { Escribe_Propio(fValor, hasFocus() && !isReadOnly()); }
+void TCampo_Numero::Muestra(double fValor, bool bComo_Esta) {
+  como_esta_ = bComo_Esta;
+  Escribe_Propio(fValor, hasFocus() && !isReadOnly());
+}
 
 void TCampo_Numero::Escribe_Propio(double fValor, bool bEdicion) {
+  const QString& mascara = como_esta_ && !Cabe(fValor) ? mascara_diseno_ : mascara_;
   texto_propio_ =
-      bEdicion ? Muestra_Numero_Edicion(fValor, mascara_, sep_) : Muestra_Numero_Mascara(fValor, mascara_, sep_);
+      bEdicion ? Muestra_Numero_Edicion(fValor, mascara, sep_) : Muestra_Numero_Mascara(fValor, mascara, sep_);
   valor_propio_ = fValor;
   propio_ = true;
   setText(texto_propio_);

@@ -44,7 +44,10 @@ class TCampo_Numero : public QLineEdit {
   // text that shows it, until the user edits the text (or the picture changes).
   TLectura_Numero Lectura() const;
   // Shows a value: in its edit form while the field has the focus, else grouped by the picture.
-  void Muestra(double fValor);
+  // bComo_Esta: a value with more decimals than the picture takes (a line kept under another
+  // currency) shows with them, in the picture it was built with, and the field is marked with the
+  // form it takes; otherwise the picture rounds it.
+  void Muestra(double fValor, bool bComo_Esta = false);
   // The text cannot be read as a number of the picture.
   bool Invalido() const { return invalido_; }
   // The expected form for the text held, while it is invalid ("Ingrese el monto sin separador de
@@ -65,6 +68,8 @@ class TCampo_Numero : public QLineEdit {
   void Reformatea(bool bEdicion);
   // Shows the value as the field's own text (edit form or grouped).
   void Escribe_Propio(double fValor, bool bEdicion);
+  // The picture takes the value without rounding it.
+  bool Cabe(double fValor) const;
   // Marks the text invalid (red, its notice as hint) or clears the mark.
   void Marca();
 
@@ -85,6 +90,7 @@ class TCampo_Numero : public QLineEdit {
   bool en_tecla_ = false;
   // The text Muestra wrote and the value it shows, until the text or the picture changes.
   bool propio_ = false;
+  bool como_esta_ = false;  // Muestra's value shows whole, past the picture's decimals
   QString texto_propio_;
   double valor_propio_ = 0;
   QPalette paleta_;

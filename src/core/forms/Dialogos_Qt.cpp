@@ -9,9 +9,11 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeView>
 
@@ -51,9 +53,13 @@ QString Elige(const QString& titulo, const QString& carpeta, const QString& filt
   dialogo.setAcceptMode(aceptacion);
   if (modo == QFileDialog::Directory) dialogo.setOption(QFileDialog::ShowDirsOnly);
   dialogo.setProxyModel(Crea_Lista_Archivos(&dialogo));
-  // The "Tipo" column as wide as its texts ("documento de texto sencillo") and its title.
+  // "Tamaño", "Tipo" and the date as wide as their texts ("documento de texto sencillo") and titles.
   if (auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView")))
-    lista->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    for (int c = 1; c <= 3; ++c) lista->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  // The side bar's places whole, room kept for its scroll bar.
+  if (auto* lado = dialogo.findChild<QListView*>(QStringLiteral("sidebar")))
+    lado->setMinimumWidth(lado->sizeHintForColumn(0) + 2 * lado->frameWidth() +
+                          lado->verticalScrollBar()->sizeHint().width());
   if (dialogo.exec() != QDialog::Accepted) return {};
   return dialogo.selectedFiles().value(0);
 }

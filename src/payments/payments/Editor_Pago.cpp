@@ -112,15 +112,22 @@ void TEditor_Pago::Sella(TOrigen_Pagado origen) {
 
 bool TEditor_Pago::Vigente(QString* sMotivo) const { return Pagado_Vigente(Pago(), monedas_, sMotivo); }
 
-void TEditor_Pago::Cambia_Cuenta() {
+bool TEditor_Pago::Cambia_Cuenta(const QString& sBanco_Anterior, const QString& sCuenta_Anterior) {
   // Without "MOVTO_CAJA" the account does not decide the currency of the paid MC.
-  if (!bMovto_Caja_) return;
+  if (!bMovto_Caja_) return true;
+  const QString sMoneda_Anterior = sMoneda_Cuenta;
   sMoneda_Cuenta = Moneda_De_Cuenta(Fila, Fila.sCodigo_Banco, Fila.sCuenta_Banco);
   // Amounts made for another account's currency are made again for this one; a row without a
   // payment date, or whose account has no currency, stays stale (its save refuses it).
-  if (Vigente() || Fila.dFecha_Pago.Es_Nula()) return;
-  if (!Fila.sCuenta_Banco.trimmed().isEmpty() && sMoneda_Cuenta.trimmed().isEmpty()) return;
-  Calcula_MC();
+  if (Vigente() || Fila.dFecha_Pago.Es_Nula()) return true;
+  if (!Fila.sCuenta_Banco.trimmed().isEmpty() && sMoneda_Cuenta.trimmed().isEmpty()) return true;
+  if (Calcula_MC()) return true;
+  // No rate for the new account's currency on the payment date: after the conversion's box the
+  // row keeps the account its amounts are made for.
+  Fila.sCodigo_Banco = sBanco_Anterior;
+  Fila.sCuenta_Banco = sCuenta_Anterior;
+  sMoneda_Cuenta = sMoneda_Anterior;
+  return false;
 }
 
 bool TEditor_Pago::Sale_Fecha(TFecha dFecha, bool bLegible) {
@@ -204,30 +211,32 @@ bool TEditor_Pago::Sale_Monto_MC(double fMonto) {
 }
 
 bool TEditor_Pago::Sale_Banco(const QString& sBanco) {
-  const bool bCambia = sBanco.trimmed() != Fila.sCodigo_Banco.trimmed();
+  const QString sAnterior = Fila.sCodigo_Banco;
+  const bool bCambia = sBanco.trimmed() != sAnterior.trimmed();
   Fila.sCodigo_Banco = sBanco;
   if (!Banco_Valido(sBanco, Fila.dFecha_Mov)) return false;
+  if (bCambia && !Cambia_Cuenta(sAnterior, Fila.sCuenta_Banco)) return false;
   Marca();
-  if (bCambia) Cambia_Cuenta();
   return true;
 }
 
 bool TEditor_Pago::Sale_Cuenta(const QString& sCuenta) {
-  const bool bCambia = sCuenta.trimmed() != Fila.sCuenta_Banco.trimmed();
+  const QString sAnterior = Fila.sCuenta_Banco;
+  const bool bCambia = sCuenta.trimmed() != sAnterior.trimmed();
   Fila.sCuenta_Banco = sCuenta;
   if (!Cuenta_Valida(Fila.sCodigo_Banco, sCuenta, Fila.dFecha_Mov)) return false;
+  if (bCambia && !Cambia_Cuenta(Fila.sCodigo_Banco, sAnterior)) return false;
   Marca();
-  if (bCambia) Cambia_Cuenta();
   return true;
 }
 
 bool TEditor_Pago::Busca_Banco() {
   QString sBanco = Fila.sCodigo_Banco;
   if (!Ayuda_Custodio(sempresa_usuario, QString(), kCuenta, sBanco, Fila.dFecha_Mov)) return false;
-  const bool bCambia = sBanco.trimmed() != Fila.sCodigo_Banco.trimmed();
+  const QString sAnterior = Fila.sCodigo_Banco;
+  const bool bCambia = sBanco.trimmed() != sAnterior.trimmed();
   Fila.sCodigo_Banco = sBanco;
-  if (bCambia) Cambia_Cuenta();
-  return true;
+  return !bCambia || Cambia_Cuenta(sAnterior, Fila.sCuenta_Banco);
 }
 
 QString TEditor_Pago::Moneda_MC() const {
@@ -251,9 +260,15 @@ bool TEditor_Pago::Busca_Cuenta() {
   if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
                      sId_Rel, sNro_Rel))
     return false;
+  const QString sAnterior = Fila.sCuenta_Banco, sMoneda_Anterior = sMoneda_Cuenta;
   Fila.sCuenta_Banco = sCuenta;
   sMoneda_Cuenta = sMoneda;
-  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() && !Fila.dFecha_Pago.Es_Nula()) Calcula_MC();
+  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() && !Fila.dFecha_Pago.Es_Nula() && !Calcula_MC()) {
+    // Refused as a typed account is: the row keeps the account its amounts are made for.
+    Fila.sCuenta_Banco = sAnterior;
+    sMoneda_Cuenta = sMoneda_Anterior;
+    return false;
+  }
   return true;
 }
 

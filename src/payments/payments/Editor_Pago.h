@@ -22,13 +22,15 @@ class TEditor_Pago {
   void Abre();
   // Field exits. The payment date comes as read (bLegible false: it could not be read). A false
   // answer leaves the focus in the field. A date or amount left as the row holds it, while the
-  // row's amounts hold for its date and account, makes nothing again.
+  // row's amounts hold for its date and account, makes nothing again. A bank or account whose
+  // currency the paid UM cannot be converted into on the payment date is refused after the
+  // conversion's box: the row keeps the bank and account it had.
   bool Sale_Fecha(TFecha dFecha, bool bLegible = true);
   bool Sale_Monto_UM(double fMonto);
   bool Sale_Monto_MC(double fMonto);
   bool Sale_Banco(const QString& sBanco);
   bool Sale_Cuenta(const QString& sCuenta);
-  // The search buttons; true when a choice filled the field.
+  // The search buttons; true when a choice filled the field (an account refused as above did not).
   bool Busca_Banco();
   bool Busca_Cuenta();
   // The currency of the paid UM (the row's) and of the paid MC (under "MOVTO_CAJA" the account's
@@ -59,8 +61,9 @@ class TEditor_Pago {
   bool Calcula_MC();
   // The paid MC as it stands is made (or typed) for the row's date and account.
   void Sella(TOrigen_Pagado origen);
-  // The bank or account changed: the amounts follow the account's currency.
-  void Cambia_Cuenta();
+  // The bank or account changed: the amounts follow the account's currency. False, after the
+  // conversion's box, when they cannot: the row then has the bank and account given back.
+  bool Cambia_Cuenta(const QString& sBanco_Anterior, const QString& sCuenta_Anterior);
 
   bool bMovto_Caja_;
   TFecha dHasta_;

@@ -199,6 +199,11 @@ TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo) {
                      {TBoton::Aceptar});
   }
   r.iFallidas = r.iEditadas - r.iCierre - r.iVencidas - r.iGrabadas;
+  if (r.iEditadas == 0) {
+    // Nothing to save is never reported as saved.
+    Mensaje_Opciones(QStringLiteral("No hay pagos por grabar."), sTitulo, TTipoDialogo::Informacion, {TBoton::Aceptar});
+    return r;
+  }
   if (r.Completa()) {
     Mensaje_Informacion(sTitulo, QStringLiteral("Grabación Finalizada"));
     return r;

@@ -26,9 +26,10 @@ struct TResultado_Grabacion {
   bool Completa() const { return !bValorizando && iGrabadas == iEditadas; }
 };
 
-// sTitulo captions the close and final boxes. "Grabación Finalizada" only when every edited row
-// was written; otherwise one box gives the number of rows not saved and of those whose flow
-// changed. The written rows then keep what was written as their flow's columns as read.
+// sTitulo captions the close and final boxes. Without edited rows "No hay pagos por grabar.";
+// "Grabación Finalizada" only when every edited row was written; otherwise one box gives the
+// number of rows not saved and of those whose flow changed. The written rows then keep what was
+// written as their flow's columns as read.
 TResultado_Grabacion Graba_Pagos(TFilas_Pagos& filas, const QString& sTitulo);
 
 // The write of a work row's payment to its flow: its identity, the payment as the row holds it and

@@ -227,17 +227,18 @@ void TPagos_Tesoreria::Pago(const std::function<int(TEditor_Pago&)>& dialogo, TF
   Vuelve_A(clave);
 }
 
-void TPagos_Tesoreria::Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)>& dialogo) {
-  if (Filas.Actual() < 0) return;
+bool TPagos_Tesoreria::Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)>& dialogo) {
+  if (Filas.Actual() < 0) return false;
   const TClave_Fila clave = Filas.Clave(Filas.Actual(), sCampo_Orden);
   TBanco_Cuenta_Pago banco(Filas.Fila(Filas.Actual()));
   if (Filas.Marcas().isEmpty()) {
     banco.sBanco = Filas.Fila(Filas.Actual()).sCodigo_Banco;
     banco.sCuenta = Filas.Fila(Filas.Actual()).sCuenta_Banco;
   }
-  if (dialogo(banco) != mrOk) return;
+  if (dialogo(banco) != mrOk) return false;
   const QList<int> filas = Filas.Marcas().isEmpty() ? QList<int>{Filas.Actual()} : Filas.Marcas();
   TMonedas_Pago monedas;
+  bool bCambiada = false;
   for (int i : filas) {
     TFila_Pago f = Filas.Fila(i);
     // A paid row's amounts follow the new account's currency; a row whose amounts cannot be made
@@ -245,11 +246,15 @@ void TPagos_Tesoreria::Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)
     if (!Cambia_Cuenta_Fila(f, banco.sBanco, banco.sCuenta, bMovto_Caja, monedas)) continue;
     f.sModificado = QStringLiteral("S");
     Filas.Asigna(i, f);
+    bCambiada = true;
   }
+  // Every row refused: the screen stays as it was, its marks and its "&Grabar" too.
+  if (!bCambiada) return false;
   bGrabar = true;
   Filas.Desmarca_Todo();
   Filas.Aplica();
   Vuelve_A(clave);
+  return true;
 }
 
 void TPagos_Tesoreria::Marca_Todo_Pagado(TFecha dHasta) {
@@ -265,11 +270,13 @@ void TPagos_Tesoreria::Marca_Todo_Pagado(TFecha dHasta) {
   for (int i : filas) {
     Filas.Actual(i);
     TFila_Pago f = Filas.Fila(i);
-    if (Pago_Automatico(f, dHasta, bMovto_Caja)) Filas.Asigna(i, f);
+    if (!Pago_Automatico(f, dHasta, bMovto_Caja)) continue;
+    Filas.Asigna(i, f);
+    // Only a row that changed has something to save.
+    bGrabar = true;
   }
   Filas.Actual(0);
   Filas.Desmarca_Todo();
-  bGrabar = true;
   Mensaje_Informacion(kCaption, QStringLiteral("Marca Finalizada"));
   Filas.Aplica();
 }

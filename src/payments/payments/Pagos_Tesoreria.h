@@ -66,10 +66,12 @@ class TPagos_Tesoreria {
   // Double click or "Pago" on the current row; the dialog gets the editor and answers mrOk or
   // mrCancel. dHasta: the to-date on the screen (the default account's date).
   void Pago(const std::function<int(TEditor_Pago&)>& dialogo, TFecha dHasta);
-  // "Cuenta Banco".
-  void Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)>& dialogo);
+  // "Cuenta Banco"; false when nothing changed (the dialog cancelled, or every row refused after
+  // its box): the marks and "&Grabar" then stay as they were.
+  bool Cuenta_Banco(const std::function<int(TBanco_Cuenta_Pago&)>& dialogo);
   // "Marca Todo Pagado" ticked: the payments take the to-date on the screen (dHasta), which
-  // may differ from the last selection's; an empty one is refused with its box.
+  // may differ from the last selection's; an empty one is refused with its box. "&Grabar" is
+  // enabled only when a row changed.
   void Marca_Todo_Pagado(TFecha dHasta);
   // "&Grabar".
   TResultado_Grabacion Graba();

@@ -758,7 +758,16 @@ void TLiquidacion_Det::Elimina(int i) {
   iActual = 0;
 }
 
-bool TLiquidacion_Det::Valida_Fecha(bool bAceptar) {
+bool TLiquidacion_Det::Fecha_Rechazada() const {
+  if (dFecha.Es_Nula()) return false;
+  if (dFecha < dFecha_Minima) return true;
+  TFecha dCierre = dFecha;
+  QString sTexto;
+  return Existe_Cierre(QStringLiteral("TESORE"), sempresa_usuario, QString(), QString(), dCierre, sTexto);
+}
+
+bool TLiquidacion_Det::Valida_Fecha() {
+  if (dFecha.Es_Nula()) return true;
   if (dFecha < dFecha_Minima) {
     Aviso("Fecha de Liquidacion debe ser mayor o igual a " + dFecha_Minima.Texto(), kIngreso);
     sCampo_Foco = QStringLiteral("Ed_Fecha");
@@ -773,20 +782,20 @@ bool TLiquidacion_Det::Valida_Fecha(bool bAceptar) {
     sCampo_Foco = QStringLiteral("Ed_Fecha");
     return false;
   }
-  (void)bAceptar;
   return true;
 }
 
 bool TLiquidacion_Det::Sale_Fecha(TFecha d) {
   dFecha = d;
   if (dFecha.Es_Nula()) return true;
-  if (!Valida_Fecha(false)) return false;
+  if (!Valida_Fecha()) return false;
   if (!sBanco.trimmed().isEmpty() && !sCuenta.trimmed().isEmpty()) Recalcula();
   return true;
 }
 
 bool TLiquidacion_Det::Sale_Banco() {
-  if (sBanco.trimmed().isEmpty()) return true;
+  // On a refused date nothing is checked nor made again: the date's own box comes first.
+  if (sBanco.trimmed().isEmpty() || Fecha_Rechazada()) return true;
   if (Valida_Custodio_Moneda(sempresa_usuario, QString(), sBanco, QStringLiteral("BCO"), dFecha)) {
     Repropone();
     return true;
@@ -797,7 +806,7 @@ bool TLiquidacion_Det::Sale_Banco() {
 }
 
 bool TLiquidacion_Det::Sale_Cuenta() {
-  if (sCuenta.trimmed().isEmpty()) return true;
+  if (sCuenta.trimmed().isEmpty() || Fecha_Rechazada()) return true;
   if (Valida_Custodio(sempresa_usuario, QStringLiteral("BCO"), sBanco, sCuenta, dFecha)) {
     Repropone();
     return true;
@@ -933,6 +942,8 @@ bool TLiquidacion_Det::Valida_Pago() {
     sCampo_Foco = QStringLiteral("Ed_Fecha");
     return false;
   }
+  // A refused date first, with its box: the row's amounts are never made from it.
+  if (!Valida_Fecha()) return false;
   if (!Valida_Banco_Cuenta()) return false;
   return !Rechaza_Valorizando();
 }
@@ -962,7 +973,7 @@ bool TLiquidacion_Det::Acepta() {
     sCampo_Foco = QStringLiteral("Ed_Fecha");
     return false;
   }
-  if (!Valida_Fecha(true)) return false;
+  if (!Valida_Fecha()) return false;
   if (!Valida_Banco_Cuenta()) return false;
   // Rows whose amounts are not made for this date and account (an account typed rather than
   // looked up, a date or an account changed since) are proposed now, as the lookup would; a row

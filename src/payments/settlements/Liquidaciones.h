@@ -115,8 +115,13 @@ class TLiquidacion_Det {
 
   // Leaving the date field; false with the focus back in it.
   bool Sale_Fecha(TFecha d);
+  // Leaving the bank or the account: on a date the dialog refuses (its box shown by the date's
+  // exit, and again by "Pago" and "Aceptar") neither is checked and nothing is made again.
   bool Sale_Banco();
   bool Sale_Cuenta();
+  // The date before the earliest allowed date, or inside a treasury close: false after its box
+  // (a close also empties it), the focus named. An empty date passes.
+  bool Valida_Fecha();
   // The paid amounts in the account's currency: the operation's own rate when the row falls due
   // on the settlement date in that currency, else the "BC" conversion. False when a conversion
   // failed (its box shown): that row and those after it are left without amounts (stale) until a
@@ -127,8 +132,8 @@ class TLiquidacion_Det {
   bool Vigente(const TDetalle_Liquidacion& d, QString* sMotivo = nullptr) const;
   // The payment of a row as the money rule sees it.
   TPago_Flujo Pago(const TDetalle_Liquidacion& d) const;
-  // "Pago" on the list: a settlement date, a valid bank and account and no stock generation, each
-  // refusal after its box (sCampo_Foco names the field to focus).
+  // "Pago" on the list: a settlement date that is not refused, a valid bank and account and no
+  // stock generation, each refusal after its box (sCampo_Foco names the field to focus).
   bool Valida_Pago();
   // A row's amounts as the amount dialog left them.
   void Fija_Pago(int i, const TDetalle_Liquidacion& d);
@@ -139,7 +144,8 @@ class TLiquidacion_Det {
   static qint64 Siguiente_Provisional();
 
  private:
-  bool Valida_Fecha(bool bAceptar);
+  // Valida_Fecha would refuse the date (no box).
+  bool Fecha_Rechazada() const;
   // Bank and account present and found; else the box and the field to focus.
   bool Valida_Banco_Cuenta();
   // A date, bank and account valid together: the stale rows are made again for them.

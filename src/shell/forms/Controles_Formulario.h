@@ -2,9 +2,11 @@
 // The small builders the screens share for their named controls: a button, a dialog's accept row,
 // a check box, a combo over a memory table's first column, a combo whose drop-down opens a search,
 // a date read from a date field (the zero date when empty), and a combo whose typed text goes to
-// upper case; a progress bar that paints as it moves, and a grid whose columns follow their contents.
+// upper case; a drop-down table whose columns show whole; a progress bar that paints as it moves,
+// and a grid whose columns follow their contents.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -45,6 +47,39 @@ inline QCheckBox* Casilla(QWidget* padre, const QString& sNombre, const QString&
   return c;
 }
 
+// The drop-down table of a combo shows every column whole, its title and its texts: each time it
+// opens its columns follow their contents and the drop-down is at least as wide as they are.
+class TLista_Entera final : public QObject {
+ public:
+  explicit TLista_Entera(QTableView* vista) : QObject(vista), vista_(vista) { vista->installEventFilter(this); }
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == vista_ && evento->type() == QEvent::Show) Ajusta();
+    return false;
+  }
+
+ private:
+  void Ajusta() {
+    QHeaderView* titulos = vista_->horizontalHeader();
+    const bool bEstira = titulos->stretchLastSection();
+    titulos->setStretchLastSection(false);
+    vista_->resizeColumnsToContents();
+    int iAncho = 2 * vista_->frameWidth() + vista_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < titulos->count(); ++c)
+      if (!vista_->isColumnHidden(c)) iAncho += vista_->columnWidth(c);
+    titulos->setStretchLastSection(bEstira);
+    // The popup around the table: its own margins kept.
+    QWidget* marco = vista_->window();
+    const int iMarco = marco == vista_ ? 0 : marco->width() - vista_->width();
+    marco->setMinimumWidth(iAncho + iMarco);
+    if (marco->width() < iAncho + iMarco) marco->resize(iAncho + iMarco, marco->height());
+  }
+  QTableView* vista_;
+};
+
+inline void Lista_Entera(QComboBox* combo) {
+  if (auto* vista = qobject_cast<QTableView*>(combo->view())) new TLista_Entera(vista);
+}
+
 inline QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista, int iLargo) {
   auto* c = new QComboBox(padre);
   c->setObjectName(sNombre);
@@ -59,6 +94,7 @@ inline QComboBox* Combo_Lista(QWidget* padre, const QString& sNombre, TTablaMemo
   c->setModelColumn(0);
   c->lineEdit()->setMaxLength(iLargo);
   c->setCurrentIndex(-1);
+  Lista_Entera(c);
   return c;
 }
 

@@ -13,10 +13,7 @@
 #include "Formato_Numero.h"
 #include "Mensajes.h"
 
-TDBEditNumber::TDBEditNumber(QWidget* parent) : TCampo_Numero(QString(), parent) {
-  Fija_Monto(false);
-  Fija_Sin_Miles(true);
-}
+TDBEditNumber::TDBEditNumber(QWidget* parent) : TCampo_Numero(QString(), parent) { Fija_Monto(false); }
 
 TFrmDlg1Float::TFrmDlg1Float(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDlg1Float"));
@@ -62,7 +59,7 @@ void TFrmDlg1Float::showEvent(QShowEvent* evento) {
 
 void TFrmDlg1Float::accept() {
   // The number the field reads, or its box: a text that is not a number in the program's format
-  // (thousands separators included) names the form expected; an empty field asks for a number.
+  // names the form expected; an empty field asks for a number.
   const TLectura_Numero l = EditValor->Lectura();
   QString sMensaje;
   if (!l.bOk) {

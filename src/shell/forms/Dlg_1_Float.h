@@ -10,9 +10,9 @@ class QLabel;
 class QPushButton;
 
 // The program's number field without a picture: either decimal key types the decimal separator,
-// every key is kept as typed, and a text it cannot take (a thousands group typed with the
-// decimal key, or a thousands separator pasted, among them) is marked with its notice and
-// refused when it is accepted.
+// every key is kept as typed, pasted text is read as every amount field reads it (the regional
+// thousands and decimal separators), and a text it cannot take (a thousands group typed with the
+// decimal key among them) is marked with its notice and refused when it is accepted.
 class TDBEditNumber : public TCampo_Numero {
   Q_OBJECT
  public:

@@ -231,7 +231,7 @@ TEST_F(CamposMonto, MontoSeGuardaComoSeLeeOSeRechazaALaVista) {
        [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::UM, c); }},
       {"Liquidacion TC",
        "Tipo Cambio",
-       {4},
+       {10},
        [this](const TCaso_Numero& c) { return Detalle_Liquidacion(TCampo_Liquidacion::TC, c); }},
       {"Liquidacion MC",
        "Valor Pago MC",
@@ -399,6 +399,85 @@ TEST_F(CamposMonto, BusquedaDeCuentaSinResultadoNoDaCentavosALaCuentaEnPesos) {
   EXPECT_TRUE(cajas[0].startsWith("¡Valor Ingresado No es válido!\nValor Pago MC: ")) << cajas[0].toStdString();
   EXPECT_EQ(editor.Fila.sCuenta_Banco, "CTA-CLP");
   EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 95000);
+}
+
+// "Tipo Cambio" shows a rate with its significant digits and a leading zero, in the regional form
+// ("0,0010373", never ",001"), focused or not, and takes one typed so.
+TEST_F(CamposMonto, TipoCambioMuestraSusDigitosSignificativos) {
+  const TLiquidacion_Det det = Liquidacion();
+  const struct {
+    double fTasa;
+    const char* sVista;
+  } casos[] = {{0.0010373, "0,0010373"}, {38000, "38.000"}, {0.5, "0,5"}, {1052.25, "1.052,25"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sVista);
+    TDetalle_Liquidacion fila = Fila_Liquidacion();
+    fila.fTC_Pagado = c.fTasa;
+    TFrmDetallePagoLiquidacion d(fila, det);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Ed_Monto_UM->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.Ed_Tipo_Cambio->text(), QString::fromUtf8(c.sVista));
+    d.Ed_Tipo_Cambio->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.Ed_Tipo_Cambio->text(), QString::fromUtf8(c.sVista).remove(QLatin1Char('.')));
+  }
+  TDetalle_Liquidacion fila = Fila_Liquidacion();
+  TFrmDetallePagoLiquidacion d(fila, det);
+  Teclea_Y_Graba(d, d.Ed_Tipo_Cambio, d.Btn_Grabar, {"0,0010373", false, {}, {}});
+  EXPECT_EQ(d.result(), QDialog::Accepted) << Mensajes().join("; ").toStdString();
+  EXPECT_DOUBLE_EQ(fila.fTC_Pagado, 0.0010373);
+}
+
+// "Detalle Pago" of a UF flow paid 3.800.000 pesos into the peso account, under "MOVTO_CAJA": the
+// dollar account typed while the UF has no dollar rate on the payment date is refused after the
+// conversion's box, and the dialog shows the row as it stays (its peso account, its pesos in the
+// peso picture), which "&Grabar" then takes. With a dollar rate the same account is taken at once,
+// its dollars in the dollar picture.
+TEST_F(CamposMonto, CuentaRechazadaMuestraLoQueLaFilaGuarda) {
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'UF', 'BC', 'CLP', 38000, NULL)");
+  Planta_Cuenta("BANCO1", "CTA-USD", "USD");
+  TEditor_Pago editor(Fila_Pago("UF", true), true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago d(editor);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QApplication::processEvents();
+  const auto sale_cuenta = [&] {
+    d.EdCuenta->setFocus();
+    d.EdCuenta->setText(QStringLiteral("CTA-USD"));
+    d.wwDBEdit1->setFocus();
+    QApplication::processEvents();
+  };
+  Mensajes();
+  sale_cuenta();
+  ASSERT_EQ(dialogos->mensajes.size(), 1);
+  EXPECT_TRUE(dialogos->Ultimo().titulo.startsWith("Conversión de Unidad Monetaria"));
+  Mensajes();
+  EXPECT_EQ(d.EdCuenta->text(), "CTA-CLP");
+  EXPECT_EQ(editor.Fila.sCuenta_Banco, "CTA-CLP");
+  d.wwDBEdit2->setFocus();  // the UM left untouched
+  d.EdBanco->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(d.wwDBEdit2->text(), "3.800.000");
+  QTest::mouseClick(d.BTN_Grabar, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(d.result(), mrOk) << Mensajes().join("; ").toStdString();
+  EXPECT_EQ(editor.Fila.fMonto_MC_Pagado, 3800000);
+
+  Ejecuta("INSERT INTO KX_SYS_VAL_CAMBIO VALUES ('" + F(2025, 3, 20) + "', 'USD', 'BC', 'CLP', 950, NULL)");
+  TEditor_Pago otro(Fila_Pago("UF", true), true, TFecha::Desde(2025, 3, 31));
+  TFrmDetallePago e(otro);
+  e.show();
+  QApplication::setActiveWindow(&e);
+  QApplication::processEvents();
+  e.EdCuenta->setFocus();
+  e.EdCuenta->setText(QStringLiteral("CTA-USD"));
+  e.EdBanco->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Mensajes(), QStringList{});
+  EXPECT_EQ(e.EdCuenta->text(), "CTA-USD");
+  EXPECT_EQ(e.wwDBEdit2->text(), "4.000,00");
 }
 
 }  // namespace

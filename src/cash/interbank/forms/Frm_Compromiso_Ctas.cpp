@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Mensajes.h"
@@ -33,6 +34,7 @@ QComboBox* Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista) {
   combo->setModel(&lista);
   combo->setModelColumn(0);
   combo->setMinimumWidth(120);
+  Lista_Entera(combo);
   return combo;
 }
 
@@ -160,7 +162,9 @@ TFrmCompromisoCtasPagarCobrarDlg::TFrmCompromisoCtasPagarCobrarDlg(TPedido_Compr
 
   const TLinea_Compromiso& l = p_.Linea;
   Ajusta_Decimales_Moneda(Ed_Monto_Ori, p_.sMoneda, p_.dFecha);
-  Ed_Monto_Ori->Muestra(l.fMonto);
+  // The amount the line holds, whole even when the currency takes fewer decimals ("&Aceptar"
+  // then refuses it, quoting what the field shows).
+  Ed_Monto_Ori->Muestra(l.fMonto, true);
   Ed_Cartera_Ori->setCurrentIndex(-1);
   Ed_Cartera_Ori->setEditText(l.sCartera_Origen);
   Ed_Banco_Ori->setText(l.sBanco_Origen);

@@ -16,6 +16,7 @@
 
 #include "Carteras_Consolidado.h"
 #include "Consulta.h"
+#include "Controles_Formulario.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
 #include "Pantalla.h"
@@ -57,6 +58,7 @@ TFrm_LibroOperacCompromiso::TFrm_LibroOperacCompromiso(QWidget* parent) : QWidge
     c->setModel(&lista);
     c->setModelColumn(0);
     c->setCurrentIndex(-1);
+    Lista_Entera(c);
     return c;
   };
   Combo_Cartera_Origen = combo(QStringLiteral("Combo_Cartera_Origen"), Lista_Carteras);

@@ -14,6 +14,7 @@
 #include "Campo_Numero.h"
 #include "Compromisos_Ctas.h"
 #include "Consulta.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Frm_ReporteMovimientos.h"
@@ -39,6 +40,7 @@ QComboBox* Lista(QWidget* padre, const QString& sNombre, TTablaMemoria& lista) {
   combo->setModel(&lista);
   combo->setModelColumn(0);
   combo->setMinimumWidth(120);
+  Lista_Entera(combo);
   return combo;
 }
 
@@ -232,14 +234,15 @@ void TFrmMovInterbanDlg::Muestra() {
   Ed_Cuenta_Ori->setText(l_.sCta_Cte_Origen);
   Ed_Moneda_Mov_Ori->setText(l_.sMoneda_Origen);
   Ajusta_Decimales_Moneda(Ed_Monto_Ori, l_.sMoneda_Origen, p_.dFecha);
-  if (Ed_Monto_Ori->Lectura().bOk) Ed_Monto_Ori->Muestra(l_.fMonto_Origen);
+  // The amounts the line holds, whole even past the currency's decimals.
+  if (Ed_Monto_Ori->Lectura().bOk) Ed_Monto_Ori->Muestra(l_.fMonto_Origen, true);
   Ed_Banco_Des->setText(l_.sBanco_Destino);
   Ed_Cuenta_Des->setText(l_.sCta_Cte_Destino);
   Ed_Moneda_Mov_Des->setText(l_.sMoneda_Destino);
   // The destination shows what the origin holds: its amount, or the text it refuses.
   Ajusta_Decimales_Moneda(Ed_Monto_Des, l_.sMoneda_Origen, p_.dFecha);
   if (Ed_Monto_Ori->Lectura().bOk)
-    Ed_Monto_Des->Muestra(l_.fMonto_Destino);
+    Ed_Monto_Des->Muestra(l_.fMonto_Destino, true);
   else
     Ed_Monto_Des->setText(Ed_Monto_Ori->text());
   Ed_Cartera_Des->setCurrentIndex(-1);

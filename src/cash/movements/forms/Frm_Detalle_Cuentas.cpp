@@ -195,7 +195,7 @@ TFrmDetalleCtasDgl::TFrmDetalleCtasDgl(TPedido_Detalle_Cuenta& pedido, QWidget* 
   Edit_Folio_Interno->setText(p_.sFolio_Interno);
   Edit_Banco->setText(p_.sBanco);
   Edit_Cta_Cte->setText(p_.sCta_Cte);
-  Edit_Monto->Muestra(p_.fMonto);
+  Edit_Monto->Muestra(p_.fMonto, true);  // whole, even past the currency's decimals
   // A line being modified keeps its bank and account.
   const bool modifica = !p_.sBanco.trimmed().isEmpty();
   for (QWidget* w : {static_cast<QWidget*>(Edit_Banco), static_cast<QWidget*>(Edit_Cta_Cte),

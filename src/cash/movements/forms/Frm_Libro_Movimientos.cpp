@@ -16,6 +16,7 @@
 #include "Calendario.h"
 #include "Carteras_Consolidado.h"
 #include "Consulta.h"
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Frm_Calendario.h"
@@ -83,6 +84,7 @@ TfrmInforme_Libro_Movimientos::TfrmInforme_Libro_Movimientos(QWidget* parent) : 
     combo->setModel(&t);
     combo->setModelColumn(0);
     combo->setCurrentIndex(-1);
+    Lista_Entera(combo);
     check = new QCheckBox(this);
     check->setObjectName(sCheck);
     auto* fila = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "DM_Comun.h"
 #include "Dialogos.h"
@@ -207,6 +208,7 @@ QComboBox* TfrmMovimiento::Crea_Lista(TTablaMemoria& lista, const QString& sNomb
   combo->setModel(&lista);
   combo->setModelColumn(0);
   combo->setMinimumWidth(120);
+  Lista_Entera(combo);
   return combo;
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Campo_Numero.h"
+#include "Controles_Formulario.h"
 #include "Controles_Tesoreria.h"
 #include "Frm_Calendario.h"
 #include "Pantalla.h"
@@ -49,6 +50,7 @@ TFrmInterfazReporteTesoreria::TFrmInterfazReporteTesoreria(QWidget* parent) : QW
   Moneda_Presentacion->setView(vista);
   Moneda_Presentacion->setModel(&Interfaz.T_Monedas);
   Moneda_Presentacion->setModelColumn(0);
+  Lista_Entera(Moneda_Presentacion);
   Moneda_Presentacion->lineEdit()->setMaxLength(10);
   // Upper case as typed.
   connect(Moneda_Presentacion->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -193,11 +193,16 @@ void TFrmGeneracionXRT::GeneracionClick() {
   Habilita(false);
   TResultado_XRT r = TResultado_XRT::Rechazado;
   {
-    // Every control comes back however the run ends.
+    // Every control comes back however the run ends, and the end date as the user typed it: the
+    // field shows each date being written only while the run lasts.
     struct TRestaura {
       TFrmGeneracionXRT* f;
-      ~TRestaura() { f->Habilita(true); }
-    } restaura{this};
+      QString sHasta;
+      ~TRestaura() {
+        f->Fecha_Hasta->setEditText(sHasta);
+        f->Habilita(true);
+      }
+    } restaura{this, Fecha_Hasta->currentText()};
     r = Generacion.Genera(p);
   }
   if (r == TResultado_XRT::Rechazado) {

@@ -84,11 +84,17 @@ TFrmDetallePago::TFrmDetallePago(TEditor_Pago& editor, QWidget* parent) : QDialo
   botones->addWidget(BTN_Cancelar);
   g->addLayout(botones, 5, 0, 1, 2);
 
+  // Each exit and search shows the row as it then is: an account refused gives back the one the
+  // amounts are made for, and the amounts take the picture of the currency they are in.
   connect(EdBanco, &QLineEdit::editingFinished, this, [this] {
-    if (!editor_.Sale_Banco(EdBanco->text())) EdBanco->setFocus();
+    const bool ok = editor_.Sale_Banco(EdBanco->text());
+    Muestra();
+    if (!ok) EdBanco->setFocus();
   });
   connect(EdCuenta, &QLineEdit::editingFinished, this, [this] {
-    if (!editor_.Sale_Cuenta(EdCuenta->text())) EdCuenta->setFocus();
+    const bool ok = editor_.Sale_Cuenta(EdCuenta->text());
+    Muestra();
+    if (!ok) EdCuenta->setFocus();
   });
   connect(DBDateEdit1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
@@ -109,12 +115,14 @@ TFrmDetallePago::TFrmDetallePago(TEditor_Pago& editor, QWidget* parent) : QDialo
   });
   connect(EdBancoBtn, &QToolButton::clicked, this, [this] {
     editor_.Fila.sCodigo_Banco = EdBanco->text();
-    if (editor_.Busca_Banco()) EdBanco->setText(editor_.Fila.sCodigo_Banco);
+    editor_.Busca_Banco();
+    Muestra();
   });
   connect(EdCuentaBtn, &QToolButton::clicked, this, [this] {
     editor_.Fila.sCodigo_Banco = EdBanco->text();
     editor_.Fila.sCuenta_Banco = EdCuenta->text();
-    if (editor_.Busca_Cuenta()) Muestra();
+    editor_.Busca_Cuenta();
+    Muestra();
   });
   connect(BTN_Grabar, &QPushButton::clicked, this, [this] { Grabar(); });
   connect(BTN_Cancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -227,12 +227,15 @@ void TFrmPagosTesoreria::Pago() {
 }
 
 void TFrmPagosTesoreria::Cuenta_Banco() {
-  Pagos.Cuenta_Banco([this](TBanco_Cuenta_Pago& banco) {
+  const bool bCambio = Pagos.Cuenta_Banco([this](TBanco_Cuenta_Pago& banco) {
     TFrmBcoCtaPago dialogo(banco, this);
     return Dialogos().Ejecutar_Modal(&dialogo);
   });
-  Grid_Detalle->clearSelection();
-  Chk_Seleccion->setChecked(false);
+  // Nothing changed: the marks stay on the grid as they stay in the list.
+  if (bCambio) {
+    Grid_Detalle->clearSelection();
+    Chk_Seleccion->setChecked(false);
+  }
   Muestra_Estado();
 }
 

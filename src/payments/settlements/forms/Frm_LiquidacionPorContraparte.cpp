@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Controles_Formulario.h"
 #include "DM_Comun.h"
 #include "DM_Global_Var.h"
 #include "Dialogos.h"
@@ -175,6 +176,13 @@ TFrmLiquidacionPorContraparte::TFrmLiquidacionPorContraparte(QWidget* parent) : 
   DBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   DBGrid1->installEventFilter(this);
+  // Columns as wide as their titles and texts, on one line; a paid amount as wide as the amount due.
+  DBGrid1->setWordWrap(false);
+  const auto columna = [](const char* sColumna) {
+    return int(TModelo_Liquidaciones::Columnas().indexOf(QLatin1String(sColumna)));
+  };
+  Columnas_Al_Contenido(DBGrid1, {{columna("MONTO_UM_MOVIMIENTO"), columna("MONTO_UM_PAGADO")},
+                                  {columna("MONTO_MC_MOVIMIENTO"), columna("MONTO_MC_PAGADO")}});
   v->addWidget(DBGrid1);
   Pnl_Buscando = new QLabel(QStringLiteral("Buscando Información ......"), this);
   Pnl_Buscando->setObjectName(QStringLiteral("Pnl_Buscando"));

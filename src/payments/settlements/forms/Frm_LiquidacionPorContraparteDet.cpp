@@ -33,6 +33,8 @@ namespace {
 const QString kMascara = QStringLiteral("###,###,###,###,##0.0000");
 const QString kMascara_Total = QStringLiteral("###,###,###,###.##");
 const QString kMascara_Pago = QStringLiteral("###,###,###,###,###.####");
+// A rate shows its significant digits behind a leading zero (0,0010373 dollars a peso).
+const QString kMascara_Tasa = QStringLiteral("###,###,###,###,##0.##########");
 
 const QStringList kTitulos{"Cartera", "Transacción",      "Folio~OMD",           "Item~OMD",
                            "Cupón",   "Fecha~Movimiento", "Valor~Movimiento~UM", "Valor~Movimiento~MC",
@@ -178,6 +180,7 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     if (!det_.Sale_Cuenta()) Ed_Cuenta->setFocus();
   });
   connect(Btn_Banco, &QPushButton::clicked, this, [this] {
+    if (!Fecha_Admitida()) return;
     QString sBanco;
     if (Ayuda_Custodio(sempresa_usuario, QString(), QStringLiteral("BCO"), sBanco, Fecha_Campo(Ed_Fecha))) {
       Ed_Banco->setText(sBanco);
@@ -185,6 +188,7 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
     }
   });
   connect(Btn_Cuenta, &QPushButton::clicked, this, [this] {
+    if (!Fecha_Admitida()) return;
     QString sCuenta, sMoneda, a, b;
     if (Ayuda_Cuentas(QStringLiteral("BCO"), sempresa_usuario, QString(), Ed_Banco->text(), sCuenta, sMoneda,
                       Fecha_Campo(Ed_Fecha), a, b)) {
@@ -192,7 +196,8 @@ TFrmLiquidacionPorContraparteDet::TFrmLiquidacionPorContraparteDet(TLiquidacion_
       det_.sBanco = Ed_Banco->text();
       det_.sCuenta = sCuenta;
       det_.dFecha = Fecha_Campo(Ed_Fecha);
-      det_.Recalcula();
+      // Without a date there is nothing to make the amounts for yet.
+      if (!det_.dFecha.Es_Nula()) det_.Recalcula();
       modelo_.Refresca();
       Suma_Totales();
     }
@@ -224,6 +229,14 @@ void TFrmLiquidacionPorContraparteDet::Suma_Totales() {
   det_.Suma_Totales(fUM, mc);
   Lbl_Total_UM->setText(Formatea_Numero(fUM, kMascara_Total));
   Lbl_Total_MC->setText(mc.Texto(kMascara_Total));
+}
+
+bool TFrmLiquidacionPorContraparteDet::Fecha_Admitida() {
+  det_.dFecha = Fecha_Campo(Ed_Fecha);
+  if (det_.Valida_Fecha()) return true;
+  if (det_.dFecha.Es_Nula()) Ed_Fecha->setCurrentText(QString());
+  Ed_Fecha->setFocus();
+  return false;
 }
 
 void TFrmLiquidacionPorContraparteDet::Ed_FechaExit() {
@@ -258,6 +271,7 @@ void TFrmLiquidacionPorContraparteDet::Pago1Click() {
   det_.sBanco = Ed_Banco->text();
   det_.sCuenta = Ed_Cuenta->text();
   if (!det_.Valida_Pago()) {
+    if (det_.dFecha.Es_Nula()) Ed_Fecha->setCurrentText(QString());
     if (QWidget* w = findChild<QWidget*>(det_.sCampo_Foco)) w->setFocus();
     return;
   }
@@ -290,14 +304,14 @@ TFrmDetallePagoLiquidacion::TFrmDetallePagoLiquidacion(TDetalle_Liquidacion& fil
   setObjectName(QStringLiteral("FrmDetallePagoLiquidacion"));
   setWindowTitle(QStringLiteral("Detalle Pago Liquidacion"));
   auto* f = new QFormLayout(this);
-  const auto campo = [this](const char* sNombre) {
-    auto* c = new TCampo_Numero(kMascara_Pago, this);
+  const auto campo = [this](const char* sNombre, const QString& sMascara) {
+    auto* c = new TCampo_Numero(sMascara, this);
     c->setObjectName(QLatin1String(sNombre));
     return c;
   };
-  Ed_Monto_UM = campo("Ed_Monto_UM");
-  Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio");
-  Ed_Monto_MC = campo("Ed_Monto_MC");
+  Ed_Monto_UM = campo("Ed_Monto_UM", kMascara_Pago);
+  Ed_Tipo_Cambio = campo("Ed_Tipo_Cambio", kMascara_Tasa);
+  Ed_Monto_MC = campo("Ed_Monto_MC", kMascara_Pago);
   Ed_Tipo_Cambio->Fija_Monto(false);
   f->addRow(QStringLiteral("Valor Pago UM"), Ed_Monto_UM);
   f->addRow(QStringLiteral("Tipo Cambio"), Ed_Tipo_Cambio);

@@ -61,6 +61,9 @@ class TFrmLiquidacionPorContraparteDet : public QDialog {
 
  private:
   void Suma_Totales();
+  // The date of the field, refused first with its box (and the focus back in it) before a
+  // look-up uses it.
+  bool Fecha_Admitida();
   TLiquidacion_Det& det_;
   TModelo_Detalle_Liquidacion modelo_;
   bool bPuede_Cerrar_ = false;

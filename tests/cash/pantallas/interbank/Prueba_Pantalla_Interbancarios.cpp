@@ -490,9 +490,9 @@ TEST_F(Pantalla_Interbancarios, ElMontoDestinoSigueAlOrigen) {
   Libera_Separadores_Regionales();
 }
 
-// The line dialog opened on a stored line whose amount its peso account cannot hold (1234,5, shown
-// "1.235"): "&Aceptar" untouched refuses it with the box naming the line and the focus in the
-// amount, never taking back the 1234,5 it does not show; typed in whole pesos it is accepted.
+// The line dialog opened on a stored line whose amount its peso account cannot hold: it shows the
+// 1234,5 it holds, marked, never rounded to pesos; "&Aceptar" untouched refuses it with the box
+// naming the line and the focus in the amount; typed in whole pesos it is accepted.
 TEST_F(Pantalla_Interbancarios, LineaReabiertaConDecimalesQueSuMonedaNoAdmiteSeRechaza) {
   Ejecuta(
       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
@@ -506,7 +506,8 @@ TEST_F(Pantalla_Interbancarios, LineaReabiertaConDecimalesQueSuMonedaNoAdmiteSeR
   d.show();
   QApplication::setActiveWindow(&d);
   QApplication::processEvents();
-  EXPECT_EQ(d.Ed_Monto_Ori->text(), "1.235");
+  EXPECT_EQ(d.Ed_Monto_Ori->text(), "1.234,5");
+  EXPECT_TRUE(d.Ed_Monto_Ori->Invalido());
   Mensajes();
   d.BTN_Aceptar->click();
   EXPECT_FALSE(p.bResult);
@@ -523,9 +524,9 @@ TEST_F(Pantalla_Interbancarios, LineaReabiertaConDecimalesQueSuMonedaNoAdmiteSeR
 
 // A commitment line typed before its currency takes the picture of four decimals; saved as a
 // peso commitment it is checked against the peso's decimals: "1,5" is refused in sight, never
-// stored as one and a half pesos; reopened untouched it shows the peso's picture but holds 1,5,
-// and "&Aceptar" refuses it as the save does (never two pesos); "1.500" typed there is a
-// thousands group, refused as typed; pasted it is 1500, as the text reads.
+// stored as one and a half pesos; reopened it shows the 1,5 the line holds (marked, as the box
+// quotes it, never the peso picture's "2") and "&Aceptar" untouched refuses it as the save does;
+// "1.500" typed there is a thousands group, refused as typed; pasted it is 1500, as it reads.
 TEST_F(Pantalla_Interbancarios, LineaDeCompromisoAntesDeSuMonedaSeGrabaComoSeLee) {
   Ejecuta(
       "INSERT INTO KX_SYS_MON_REDON (Cod_Moneda, Fecha_Desde_Ajuste, Decimal_Ajuste, Tipo_Ajuste_Mon) "
@@ -573,17 +574,19 @@ TEST_F(Pantalla_Interbancarios, LineaDeCompromisoAntesDeSuMonedaSeGrabaComoSeLee
   EXPECT_EQ(Hijo<QLineEdit>(f, "Ed_Folio")->text(), "");  // no folio taken
   // Reopened and accepted untouched: refused with the same box, the line as it was.
   QString visto;
-  bool abierto = false;
+  bool abierto = false, marcado = false;
   dialogos->al_modal = [&](QDialog* d) {
     d->show();
     visto = Hijo<TCampo_Numero>(d, "Ed_Monto_Ori")->text();
+    marcado = Hijo<TCampo_Numero>(d, "Ed_Monto_Ori")->Invalido();
     Hijo<QPushButton>(d, "BTN_Aceptar")->click();
     abierto = d->result() != QDialog::Accepted;
     EXPECT_EQ(d->focusWidget(), Hijo<TCampo_Numero>(d, "Ed_Monto_Ori"));
     return int(mrCancel);
   };
   Menu(f, "Modificar1");
-  EXPECT_EQ(visto, "2");
+  EXPECT_EQ(visto, "1,5");
+  EXPECT_TRUE(marcado);
   EXPECT_TRUE(abierto);
   EXPECT_EQ(Mensajes(), kSin_Decimales);
   Clic(f, "BTN_Confirma");

@@ -526,8 +526,9 @@ TEST_F(PantallasXRT_Demo, Genera_Desde_La_Pantalla_Y_Lista_Sus_Errores) {
   g->BtnGeneracion->click();
   EXPECT_TRUE(dialogos->Textos().contains(QStringLiteral("Generación de archivo(s) terminada")));
   EXPECT_EQ(QDir(carpeta).entryList(QDir::Files, QDir::Name), (QStringList{"XRT0110001.TXT", "XRT1510001.TXT"}));
-  EXPECT_EQ(g->Fecha_Hasta->currentText(), QStringLiteral("15/10/2024"));  // the last date written
-  EXPECT_EQ(informes, QStringList{"ERRORES EN GENERACION ARCHIVO XRT AL 15/10/2024"});
+  // The files follow each date written; the field keeps the end date typed.
+  EXPECT_EQ(g->Fecha_Hasta->currentText(), QStringLiteral("31/10/2024"));
+  EXPECT_EQ(informes, QStringList{"ERRORES EN GENERACION ARCHIVO XRT AL 31/10/2024"});
   EXPECT_EQ(filas, QList<int>{1});
   EXPECT_TRUE(g->BtnGeneracion->isEnabled());
   EXPECT_EQ(g->Generacion.Errores.Valor(0, 0).toString(),

@@ -400,6 +400,50 @@ TEST_F(PruebaAccionesPagos, MarcasEnSuOrden) {
   EXPECT_TRUE(pagos.Filas.Marcas().isEmpty());
 }
 
+// "Cuenta Banco" to the dollar account, for which UF has no parity, on a coupon paid into the peso
+// account, marked and unmarked, under "MOVTO_CAJA": the conversion's box, and the screen as it
+// was (the row, its marks, "&Grabar" off). A save then has nothing to write and never says
+// "Grabación Finalizada"; so does "Marca Todo Pagado" when every row is refused.
+TEST_F(PruebaAccionesPagos, CuentaBancoRechazadaDejaLaPantallaComoEstaba) {
+  Ejecuta("UPDATE KX_TES_EGRING SET FECHA_PAGO = '" + F(2025, 3, 15) +
+          "', MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO = 380000, CODIGO_BANCO = 'BANCO1', CUENTA_BANCO = 'CTA-CLP' "
+          "WHERE FOLIO_INTERNO = 'V1'");
+  ASSERT_TRUE(pagos.Seleccion());
+  ASSERT_EQ(pagos.Filas.Fila(0).sFolio_Interno, "V1");
+  pagos.bMovto_Caja = true;
+  const auto a_dolares = [](TBanco_Cuenta_Pago& b) {
+    b.sBanco = "BANCO1";
+    b.sCuenta = "CTA-USD";
+    return int(mrOk);
+  };
+  for (bool bMarcada : {true, false}) {
+    SCOPED_TRACE(bMarcada ? "marcada" : "actual");
+    pagos.Filas.Actual(0);
+    if (bMarcada) pagos.Filas.Marca(0, true);
+    Mensajes();
+    EXPECT_FALSE(pagos.Cuenta_Banco(a_dolares));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->Ultimo().titulo.startsWith("Conversión de Unidad Monetaria"));
+    Mensajes();
+    EXPECT_FALSE(pagos.bGrabar);
+    EXPECT_EQ(pagos.Filas.Marcas(), bMarcada ? QList<int>{0} : QList<int>{});
+    EXPECT_EQ(pagos.Filas.Fila(0).sCuenta_Banco, "CTA-CLP");
+    EXPECT_EQ(pagos.Filas.Fila(0).sModificado, "N");
+    pagos.Filas.Desmarca_Todo();
+  }
+  const TResultado_Grabacion r = pagos.Graba();
+  EXPECT_EQ(r.iGrabadas, 0);
+  EXPECT_EQ(Mensajes(), QStringList{"No hay pagos por grabar."});
+
+  // Every row of the run refused by the automatic payment: nothing to save either.
+  Ejecuta("UPDATE KX_TRA_OMD SET Banco_Destino = NULL");
+  pagos.Filas.Marca(1, true);
+  pagos.Marca_Todo_Pagado(dHasta);
+  EXPECT_FALSE(pagos.bGrabar);
+  EXPECT_EQ(Mensajes(),
+            (QStringList{"No se encontro Cuenta Banco para Transaccion: COMPRA Folio: 501", "Marca Finalizada"}));
+}
+
 // "Marca Todo Pagado" with "MOVTO_CAJA" on a run holding a paid coupon (1,234.56 CLP through
 // its own account): the coupon's row keeps its unrounded amount and is not marked, so the save
 // leaves the flow alone; the rows are dated with the to-date given, not the selection's.

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "Anulacion.h"
+#include "Busqueda.h"
 #include "DM_Global_Var.h"
 #include "DM_Identidad_Direccion.h"
 #include "Formato.h"
@@ -243,6 +244,40 @@ TEST_F(PantallaLiquidaciones, MontosConSusDecimalesYColumnasDePagoAnchasDesdeElI
   Libera_Separadores_Regionales();
 }
 
+// The maximized screen's grid: every column at least as wide as its title and its texts, on one
+// line, as this platform's fonts draw them.
+TEST_F(PantallaLiquidaciones, LaGrillaMaximizadaMuestraSusColumnasEnteras) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->showMaximized();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  QApplication::processEvents();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  EXPECT_FALSE(grilla->wordWrap());
+  QHeaderView* titulos = grilla->horizontalHeader();
+  const QFontMetricsF letras(grilla->font());
+  const QFontMetricsF letras_titulo(titulos->font());
+  for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+    if (grilla->isColumnHidden(c)) continue;
+    const QString sTitulo = grilla->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(sTitulo.toStdString());
+    const int iAncho = grilla->columnWidth(c);
+    EXPECT_GE(iAncho, titulos->sectionSizeHint(c));
+    for (const QString& sLinea : sTitulo.split(QLatin1Char('\n')))
+      EXPECT_GT(iAncho, letras_titulo.horizontalAdvance(sLinea)) << sLinea.toStdString();
+    for (int f = 0; f < grilla->model()->rowCount(); ++f) {
+      const QString sTexto = grilla->model()->index(f, c).data().toString();
+      EXPECT_GT(iAncho, letras.horizontalAdvance(sTexto)) << sTexto.toStdString();
+    }
+  }
+}
+
 // A column title with rows marked asks first (Cancel, the default, keeps the marks), then selects
 // again; Ctrl+Delete in the dialog leaves a row out of the settlement.
 TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
@@ -296,6 +331,64 @@ TEST_F(PantallaLiquidaciones, TituloPreguntaYFilaFueraDelDialogo) {
   QApplication::sendEvent(grilla, &tecla);
   EXPECT_EQ(grilla->model()->rowCount(), iFilas - 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING"), "2");
+}
+
+// A settlement date before the rows' due date (15/03/2025), chosen without leaving the field:
+// leaving the bank and the account then checks and makes nothing (no rate box from that date), and "Pago" and
+// the account's look-up refuse the date first, with its box and the focus in it, without opening
+// the amount dialog or the look-up; the paid MC stays as it was.
+TEST_F(PantallaLiquidaciones, FechaAnteriorSeRechazaAntesDeCalcular) {
+  Registra_Pantalla_Liquidacion_Por_Contraparte();
+  std::unique_ptr<QWidget> w(Fabrica_Pantalla("FrmLiquidacionPorContraparte")());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  QApplication::processEvents();
+  w->findChild<QComboBox*>("Cbo_Cartera")->setCurrentText("CUI");
+  w->findChild<TEditFecha*>("Ed_fecha_Desde")->Fecha(QDate(2025, 3, 1));
+  w->findChild<TEditFecha*>("Ed_fecha_Hasta")->Fecha(QDate(2025, 3, 31));
+  w->findChild<QPushButton*>("BTN_Seleccion")->click();
+  auto* grilla = w->findChild<QTableView*>("DBGrid1");
+  ASSERT_EQ(grilla->model()->rowCount(), 2);
+  grilla->selectRow(0);
+  const QString kFecha = QStringLiteral("Fecha de Liquidacion debe ser mayor o igual a 15/03/2025");
+  QStringList abiertos;
+  dialogos->Guion<TBusqueda>([&abiertos](TBusqueda&) {
+    abiertos << QStringLiteral("busqueda");
+    return int(mrCancel);
+  });
+  bool visto = false;
+  dialogos->al_modal = [&](QDialog* d) {
+    if (qobject_cast<TFrmDetallePagoLiquidacion*>(d)) {
+      abiertos << d->objectName();
+      return int(mrCancel);
+    }
+    visto = true;
+    d->show();
+    QApplication::setActiveWindow(d);
+    auto* detalle = d->findChild<QTableView*>("DBGrid1");
+    auto* fecha = d->findChild<TEditFecha*>("Ed_Fecha");
+    auto* banco = d->findChild<QLineEdit*>("Ed_Banco");
+    banco->setFocus();
+    banco->setText("BANCO1");
+    d->findChild<QLineEdit*>("Ed_Cuenta")->setText("CTA-CLP");
+    fecha->Fecha(QDate(2025, 3, 10));
+    Mensajes();
+    emit d->findChild<QLineEdit*>("Ed_Cuenta")->editingFinished();
+    d->findChild<QPushButton*>("Btn_Banco")->setFocus();
+    EXPECT_EQ(Mensajes(), QStringList{});
+    EXPECT_EQ(detalle->model()->index(0, 10).data().toString(), "0.0000");
+    d->findChild<QAction*>("Pago1")->trigger();
+    EXPECT_EQ(Mensajes(), QStringList{kFecha});
+    EXPECT_TRUE(d->focusWidget() == fecha || fecha->isAncestorOf(d->focusWidget()));
+    d->findChild<QPushButton*>("Btn_Cuenta")->click();
+    EXPECT_EQ(Mensajes(), QStringList{kFecha});
+    EXPECT_EQ(abiertos, QStringList{});
+    EXPECT_EQ(detalle->model()->index(0, 10).data().toString(), "0.0000");
+    d->findChild<QPushButton*>("Btn_Cancelar")->click();
+    return int(mrCancel);
+  };
+  w->findChild<QAction*>("Liquidacion1")->trigger();
+  EXPECT_TRUE(visto);
 }
 
 // The slip's operator: a natural person by names and both surnames; otherwise (a legal person, or
