@@ -96,8 +96,8 @@ QStringList Lee_Servidor() {
   return l;
 }
 
-// What the database file at sArchivo says of its identity: its identifier, when that file is the
-// one that drew it (its origin is that file's own). Empty when it is no such database.
+// What the database file at sArchivo says of its identity: its identifier, when it holds it for
+// that place (drawn there, or restored there and not yet opened). Empty when it is no such database.
 QString Identidad_Viva_En(const QString& sArchivo) {
   const QString sConexion = QStringLiteral("IDENTIDAD_LUGAR_ANTERIOR");
   QString sIdentificador;
@@ -107,8 +107,9 @@ QString Identidad_Viva_En(const QString& sArchivo) {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (db.open()) {
       QSqlQuery q(db);
-      if (q.exec(QStringLiteral("SELECT IDENTIFICADOR, ORIGEN FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1")) &&
-          q.next() && q.value(1).toString().trimmed() == Origen_Archivo_SQLite(sArchivo).left(250))
+      if (q.exec(QStringLiteral("SELECT IDENTIFICADOR, LUGAR FROM KX_SYS_IDENTIDAD_BASE WHERE CLAVE = 1")) &&
+          q.next() &&
+          q.value(1).toString().trimmed() == (kLugar_SQLite + QFileInfo(sArchivo).canonicalFilePath()).left(250))
         sIdentificador = q.value(0).toString().trimmed();
     }
   }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -809,13 +810,26 @@ class PruebaXRT_Bases : public PruebaXRT {
 
   struct TProceso {
     QString sBase;
-    QString sCorte;  // "nombrar": killed after its first commit
+    QString sCorte;              // "nombrar": killed after its first commit
+    bool bOtro_Usuario = false;  // runs as another OS user (needs root)
   };
+  // Lets another OS user work in the test's folders and on the database files under them.
+  void Abre_A_Otros_Usuarios() {
+    QDirIterator it(Carpeta(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    ::chmod(QFile::encodeName(Carpeta()).constData(), 0777);
+    while (it.hasNext()) {
+      const QString sRuta = it.next();
+      ::chmod(QFile::encodeName(sRuta).constData(), it.fileInfo().isDir() ? 0777 : 0666);
+    }
+  }
   // Starts the processes, lets them generate October into the folder at once and waits for
   // them; the boxes each one showed (none for a killed one).
   QList<QStringList> Genera_A_La_Vez(const QList<TProceso>& procesos, const QString& sCarpeta) {
     const QString sRonda = Carpeta() + QStringLiteral("/ronda") + QString::number(++rondas_);
     QDir().mkpath(sRonda + QStringLiteral("/tmp"));
+    if (std::any_of(procesos.begin(), procesos.end(), [](const TProceso& x) { return x.bOtro_Usuario; }))
+      Abre_A_Otros_Usuarios();
     std::vector<std::unique_ptr<QProcess>> hijos;
     for (int i = 0; i < procesos.size(); ++i) {
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -831,6 +845,10 @@ class PruebaXRT_Bases : public PruebaXRT {
       env.insert(QStringLiteral("XRT_PRUEBA_HASTA"), QStringLiteral("2024-10-31"));
       env.insert(QStringLiteral("XRT_PRUEBA_CARPETA"), sCarpeta);
       auto p = std::make_unique<QProcess>();
+      if (procesos[i].bOtro_Usuario)
+        p->setChildProcessModifier([] {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        });
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::MergedChannels);
       p->start(QCoreApplication::applicationFilePath(),
@@ -899,25 +917,44 @@ class PruebaXRT_Bases : public PruebaXRT {
 
 // Two databases, each run by two copies of the program, generate October at once into one
 // folder, round after round; in half the rounds the second database is a copy of the first made
-// after the first drew its identity. Every committed row's file reaches the folder once, with
-// that database's lines only, and the folder holds nothing else; no box asks to move a file.
+// after the first drew its identity, and in two of those the first is then restored in its place
+// from a copy of itself; in every third round (as root) the second database's copies run as
+// another OS user, whose lock file is the first user's to read only. Every committed row's file
+// reaches the folder once, with that database's lines only, and the folder holds nothing else; no
+// box asks to move a file.
 TEST_F(PruebaXRT_Bases, Dos_Bases_Que_Generan_Las_Mismas_Fechas_A_La_Vez_No_Toman_El_Mismo_Nombre) {
   for (int iRonda = 0; iRonda < 6; ++iRonda) {
     const bool bCopiada = iRonda % 2 == 1;
-    SCOPED_TRACE("ronda " + std::to_string(iRonda) + (bCopiada ? ", la segunda copiada de la primera" : ""));
+    const bool bRestaurada = iRonda >= 3 && bCopiada;
+    const bool bOtro_Usuario = iRonda % 3 == 2 && ::geteuid() == 0;
+    SCOPED_TRACE("ronda " + std::to_string(iRonda) + (bCopiada ? ", la segunda copiada de la primera" : "") +
+                 (bRestaurada ? ", la primera restaurada de un respaldo" : "") +
+                 (bOtro_Usuario ? ", la segunda como otro usuario" : ""));
     const QString sCarpeta = Carpeta() + QStringLiteral("/xrt") + QString::number(iRonda);
     QDir().mkpath(sCarpeta);
     Abre(Archivo_BD());
     const QString sA = Copia(QStringLiteral("a%1.db").arg(iRonda));
+    QString sAntes;  // the first database's identifier, once drawn
     if (bCopiada) {
       Abre(sA);
       TGeneracion_XRT g;
       ASSERT_EQ(g.Genera({TFecha::Desde(2000, 1, 1), TFecha::Desde(2000, 1, 1), QStringLiteral("TIPINS"), sCarpeta}),
                 TResultado_XRT::Terminado);
       ASSERT_EQ(Filas("KX_SYS_IDENTIDAD_BASE"), 1);
+      sAntes = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
     }
     const QString sB = Copia(QStringLiteral("b%1.db").arg(iRonda), QStringLiteral("BASE B"));
-    const QList<QStringList> cajas = Genera_A_La_Vez({{sA, {}}, {sA, {}}, {sB, {}}, {sB, {}}}, sCarpeta);
+    if (bRestaurada) {
+      // The backup replaces the file: same place, another file.
+      Abre(Archivo_BD());
+      const QString sRespaldo = sA + QStringLiteral(".respaldo");
+      ASSERT_TRUE(QFile::copy(sA, sRespaldo));
+      ASSERT_TRUE(QFile::remove(sA));
+      ASSERT_TRUE(QFile::rename(sRespaldo, sA));
+    }
+    Abre(Archivo_BD());
+    const QList<QStringList> cajas =
+        Genera_A_La_Vez({{sA, {}}, {sA, {}}, {sB, {}, bOtro_Usuario}, {sB, {}, bOtro_Usuario}}, sCarpeta);
     for (const QStringList& c : cajas)
       for (const QString& t : c)
         EXPECT_FALSE(t.contains(QStringLiteral("no puede tomar su nombre"))) << t.toStdString();
@@ -925,6 +962,7 @@ TEST_F(PruebaXRT_Bases, Dos_Bases_Que_Generan_Las_Mismas_Fechas_A_La_Vez_No_Toma
                           Revisa_Entregas(sB, QStringLiteral("BASE B"), sCarpeta, cajas[2] + cajas[3]);
     Abre(sA);
     const QString sBase_A = Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE");
+    if (bCopiada) EXPECT_EQ(sBase_A, sAntes);
     Abre(sB);
     EXPECT_NE(Valor("SELECT IDENTIFICADOR FROM KX_SYS_IDENTIDAD_BASE"), sBase_A);
     nombres.sort();
