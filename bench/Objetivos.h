@@ -9,7 +9,7 @@
 // round, or the path's own time or memory. The goal is met when the median of the rounds is within
 // it, in the measure it names: wall time, with the processor's figure beside it, unless the goal
 // is written in processor time. The load is the one-minute load average of the machine at the end
-// of each measured run. The path holds no ':' and the summary no ';'.
+// of each measured run. The path holds no ": " and the summary no ';'.
 #include <time.h>
 #include <unistd.h>
 
