@@ -7,7 +7,9 @@
 // TEscucha_Motor), checked against the engine's expanded text; a statement bound elsewhere takes
 // its values from that text. A replay counts the writes that changed another number of rows than
 // the program's. The recording costs, so a benchmark records in a run it does not time, then times
-// the project's run and the replay, each after the same untimed work on a connection alike.
+// the project's run and the replay, each after the same untimed work on a connection alike. The
+// values are kept packed, one array for all executions and one for their texts, so that a
+// recording of a million statements fits in memory and its replay reads it in order.
 #include <sqlite3.h>
 
 #include <QSqlDatabase>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +46,12 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
   void Vacia() {
     Termina();
     ejecuciones_.clear();
+    ejecuciones_.shrink_to_fit();
+    guardados_.clear();
+    guardados_.shrink_to_fit();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    ajustes_.clear();
     textos_.clear();
     indice_texto_.clear();
     ilegibles_ = 0;
@@ -90,7 +99,7 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     };
     std::vector<TCuenta> cuenta(textos_.size());
     for (const TEjecucion& e : ejecuciones_) {
-      if (!e.ajuste.empty()) continue;
+      if (e.ajuste >= 0) continue;
       ++cuenta[e.texto].ejecuciones;
       cuenta[e.texto].filas += e.filas;
       cuenta[e.texto].ms += static_cast<double>(e.nanos) / 1e6;
@@ -105,12 +114,12 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
   void Escribe_Planes(sqlite3* db) const {
     std::vector<bool> escrito(textos_.size(), false);
     for (const TEjecucion& e : ejecuciones_) {
-      if (!e.ajuste.empty() || escrito[e.texto]) continue;
+      if (e.ajuste >= 0 || escrito[e.texto]) continue;
       escrito[e.texto] = true;
       const std::string sql = "EXPLAIN QUERY PLAN " + textos_[e.texto].sql;
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
-      for (size_t i = 0; i < e.valores.size(); ++i) Liga(st, static_cast<int>(i) + 1, e.valores[i]);
+      Liga_Valores(st, e);
       std::fprintf(stderr, "== %.200s\n", textos_[e.texto].sql.c_str());
       std::unordered_map<int, int> nivel{{0, 0}};
       while (sqlite3_step(st) == SQLITE_ROW) {
@@ -130,8 +139,9 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     int fallas = 0;
     desiguales_ = 0;
     for (const TEjecucion& e : ejecuciones_) {
-      if (!e.ajuste.empty()) {
-        if (e.ajuste == "wal_autocheckpoint") sqlite3_wal_autocheckpoint(db, static_cast<int>(e.valores[0].entero));
+      if (e.ajuste >= 0) {
+        if (ajustes_[e.ajuste] == "wal_autocheckpoint")
+          sqlite3_wal_autocheckpoint(db, static_cast<int>(guardados_[e.primero].entero));
         continue;
       }
       sqlite3_stmt*& st = preparadas[e.texto];
@@ -139,8 +149,7 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
         ++fallas;
         continue;
       }
-      sqlite3_reset(st);
-      for (size_t i = 0; i < e.valores.size(); ++i) Liga(st, static_cast<int>(i) + 1, e.valores[i]);
+      Liga_Valores(st, e);
       int rc = SQLITE_ROW;
       const int columnas = sqlite3_column_count(st);
       double suma = 0;
@@ -176,10 +185,16 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
   void Ajustado(sqlite3* db, const char* ajuste, int valor) override {
     if (!db_ || db != db_) return;
     TEjecucion e;
-    e.ajuste = ajuste;
-    e.valores.resize(1);
-    e.valores[0].entero = valor;
-    ejecuciones_.push_back(std::move(e));
+    const auto a = std::find(ajustes_.begin(), ajustes_.end(), ajuste);
+    e.ajuste = static_cast<int>(a - ajustes_.begin());
+    if (a == ajustes_.end()) ajustes_.push_back(ajuste);
+    e.primero = guardados_.size();
+    e.valores = 1;
+    TGuardado g;
+    g.tipo = TValor::Tipo::Entero;
+    g.entero = valor;
+    guardados_.push_back(g);
+    ejecuciones_.push_back(e);
   }
 
  private:
@@ -190,14 +205,25 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     std::string bytes;
     bool ligado = false;  // heard from the wrapper
   };
+  // A value as kept: a number, or a text or blob at desde in bytes_.
+  struct TGuardado {
+    TValor::Tipo tipo = TValor::Tipo::Nulo;
+    uint32_t largo = 0;
+    union {
+      sqlite3_int64 entero = 0;
+      double doble;
+    };
+    size_t desde = 0;
+  };
   struct TEjecucion {
     size_t texto = 0;
-    std::vector<TValor> valores;  // by parameter number, from 1
+    size_t primero = 0;  // its first value in guardados_, by parameter number from 1
+    int valores = 0;     // how many
     int filas = 0;
     int cambios = -1;         // the rows a write changed; -1 for a reading
+    int ajuste = -1;          // a setting (its name in ajustes_) instead of a statement, its value the first
     sqlite3_int64 nanos = 0;  // its time as recorded (the recording's own cost in it)
     sqlite3_int64 pasos = 0;  // the engine's virtual-machine steps
-    std::string ajuste;       // a setting instead of a statement, its value in valores[0]
   };
   // A text split at its parameters: pieces[i] comes before parameter number numeros[i].
   struct TTexto {
@@ -239,19 +265,35 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     TEjecucion e;
     e.texto = it->second;
     const TTexto& t = textos_[e.texto];
-    e.valores.resize(t.parametros);
+    valores_.assign(t.parametros, TValor{});
     if (t.parametros > 0) {
       char* expandido = sqlite3_expanded_sql(st);
-      const bool ok = expandido && Lee_Valores(t, expandido, e.valores);
+      const bool ok = expandido && Lee_Valores(t, expandido, valores_);
       sqlite3_free(expandido);
       if (!ok) {
         ++ilegibles_;
         return;
       }
-      if (!Toma_Ligados(st, e.valores)) ++inexactas_;
+      if (!Toma_Ligados(st, valores_)) ++inexactas_;
+    }
+    e.primero = guardados_.size();
+    e.valores = t.parametros;
+    for (const TValor& v : valores_) {
+      TGuardado g;
+      g.tipo = v.tipo;
+      if (v.tipo == TValor::Tipo::Doble)
+        g.doble = v.doble;
+      else
+        g.entero = v.entero;
+      if (v.tipo == TValor::Tipo::Texto || v.tipo == TValor::Tipo::Blob) {
+        g.desde = bytes_.size();
+        g.largo = static_cast<uint32_t>(v.bytes.size());
+        bytes_ += v.bytes;
+      }
+      guardados_.push_back(g);
     }
     en_curso_[st] = ejecuciones_.size();
-    ejecuciones_.push_back(std::move(e));
+    ejecuciones_.push_back(e);
   }
 
   // The text's pieces around its parameters, skipping literals, quoted names and comments.
@@ -387,17 +429,22 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
     return std::strcmp(p, t.piezas.back().c_str()) == 0;
   }
 
-  static void Liga(sqlite3_stmt* st, int i, const TValor& v) {
-    switch (v.tipo) {
-      case TValor::Tipo::Nulo: sqlite3_bind_null(st, i); break;
-      case TValor::Tipo::Entero: sqlite3_bind_int64(st, i, v.entero); break;
-      case TValor::Tipo::Doble: sqlite3_bind_double(st, i, v.doble); break;
-      case TValor::Tipo::Texto:
-        sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-        break;
-      case TValor::Tipo::Blob:
-        sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-        break;
+  // Binds the values an execution kept.
+  void Liga_Valores(sqlite3_stmt* st, const TEjecucion& e) const {
+    for (int i = 0; i < e.valores; ++i) {
+      const TGuardado& v = guardados_[e.primero + i];
+      const int n = i + 1;
+      switch (v.tipo) {
+        case TValor::Tipo::Nulo: sqlite3_bind_null(st, n); break;
+        case TValor::Tipo::Entero: sqlite3_bind_int64(st, n, v.entero); break;
+        case TValor::Tipo::Doble: sqlite3_bind_double(st, n, v.doble); break;
+        case TValor::Tipo::Texto:
+          sqlite3_bind_text(st, n, bytes_.data() + v.desde, static_cast<int>(v.largo), SQLITE_STATIC);
+          break;
+        case TValor::Tipo::Blob:
+          sqlite3_bind_blob(st, n, bytes_.data() + v.desde, static_cast<int>(v.largo), SQLITE_STATIC);
+          break;
+      }
     }
   }
 
@@ -413,6 +460,10 @@ class TGrabadora_Sentencias final : public TEscucha_Motor {
 
   sqlite3* db_ = nullptr;
   std::vector<TEjecucion> ejecuciones_;
+  std::vector<TGuardado> guardados_;  // the values of every execution, in order
+  std::string bytes_;                 // the texts and blobs among them
+  std::vector<std::string> ajustes_;  // the names of the settings heard
+  std::vector<TValor> valores_;       // the values of the execution being read
   std::vector<TTexto> textos_;
   std::unordered_map<std::string, size_t> indice_texto_;
   std::unordered_map<sqlite3_stmt*, size_t> en_curso_;              // the execution each statement is on

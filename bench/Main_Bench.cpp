@@ -1,19 +1,10 @@
 // The main of the benchmarks that need a QApplication: headless, around Google Benchmark, with
-// the program's heap policy.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-
-#include "Memoria_Proceso.h"
+// the program's heap policy; the goals registered by TAl_Terminar are printed once the benchmarks
+// ran.
+#include "Reportero_Tasas.h"
 
 int main(int argc, char** argv) {
-  // As the program's start sets it.
-  Fija_Politica_Memoria();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  const size_t corridos = benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  TReportero_Tasas reportero;
   // A program that ran no benchmark fails, so a run never passes for nothing.
-  return corridos > 0 ? 0 : 1;
+  return Corre_Con_Tasas(argc, argv, reportero);
 }

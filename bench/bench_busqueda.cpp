@@ -1,10 +1,9 @@
 // The search dialog over 100,000 rows: ordering the rows by a column ("Buscar Por"), as the
 // lookup's logic does it and through the dialog itself, beside the pairwise comparison of the
-// stored values that it replaces. Goal: one ordering in under 0.3 s.
+// stored values that it replaces. Goal: one ordering in under 0.3 s, each iteration a round of it.
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "Busqueda.h"
 #include "Dlg_Busqueda.h"
+#include "Reportero_Tasas.h"
 
 namespace {
 
@@ -68,12 +68,23 @@ std::vector<int> Orden_Comparando_Valores(const TBusqueda& b, int campo) {
   return orden;
 }
 
-double Segundos(const std::function<void()>& trabajo) {
-  QElapsedTimer reloj;
-  reloj.start();
+TTiempo_Ronda Mide(const std::function<void()>& trabajo) {
+  const TCronometro reloj;
   trabajo();
-  return reloj.nsecsElapsed() / 1e9;
+  return reloj.Toma();
 }
+double Segundos(const std::function<void()>& trabajo) { return Mide(trabajo).real; }
+
+// The rounds of each ordering (by the column's name, or the dialog's), printed as its goal at the
+// end.
+std::map<QString, std::vector<TTiempo_Ronda>> g_rondas;
+
+void Informa(const TReportero_Tasas&) {
+  for (const auto& [nombre, rondas] : g_rondas)
+    Informa_Objetivo({nombre.toStdString(), kMeta_Segundos, "s", TMedida_Objetivo::Real, 3}, Texto("%d filas", kFilas),
+                     Tiempos(rondas));
+}
+const TAl_Terminar g_informe(Informa);
 
 // The reference time of each column, measured once.
 double Segundos_Referencia(int campo) {
@@ -91,19 +102,17 @@ double Segundos_Referencia(int campo) {
 void BM_Orden_Por_Campo(benchmark::State& estado) {
   const int campo = static_cast<int>(estado.range(0));
   const TBusqueda& b = Busqueda_Grande();
-  double total = 0;
-  for (auto _ : estado) {
-    total += Segundos([&] { benchmark::DoNotOptimize(b.Orden_Por(campo)); });
-  }
-  const double medio = total / static_cast<double>(estado.iterations());
+  std::vector<TTiempo_Ronda>& rondas = g_rondas[QStringLiteral("búsqueda, orden por ") + b.Campos()[campo]];
+  rondas.clear();
+  for (auto _ : estado) rondas.push_back(Mide([&] { benchmark::DoNotOptimize(b.Orden_Por(campo)); }));
+  const double medio = Mediana_Real(rondas);
   const double referencia = Segundos_Referencia(campo);
   estado.counters["s_por_orden"] = medio;
   estado.counters["s_comparando_valores"] = referencia;
   estado.counters["veces_mas_rapido"] = referencia / medio;
   estado.counters["dentro_de_0_3s"] = medio < kMeta_Segundos ? 1 : 0;
-  std::printf("Orden_Por campo %s: %.3f s por orden (meta %.1f s, %s); comparando valores %.3f s; %.1fx\n",
-              qPrintable(b.Campos()[campo]), medio, kMeta_Segundos, medio < kMeta_Segundos ? "cumple" : "NO CUMPLE",
-              referencia, referencia / medio);
+  std::printf("Orden_Por campo %s: %.3f s por orden (mediana); comparando valores %.3f s; %.1fx\n",
+              qPrintable(b.Campos()[campo]), medio, referencia, referencia / medio);
 }
 BENCHMARK(BM_Orden_Por_Campo)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -114,16 +123,15 @@ void BM_Dialogo_Buscar_Por(benchmark::State& estado) {
   b.Fila_Actual(kFilas / 2);
   TDlg_Busqueda dialogo(b);
   int columna = 0;
-  double total = 0;
+  std::vector<TTiempo_Ronda>& rondas = g_rondas[QStringLiteral("búsqueda, cambio de columna en el diálogo")];
+  rondas.clear();
   for (auto _ : estado) {
     columna = (columna + 1) % 4;
-    total += Segundos([&] { dialogo.cbBuscarPor->setCurrentIndex(columna); });
+    rondas.push_back(Mide([&] { dialogo.cbBuscarPor->setCurrentIndex(columna); }));
   }
-  const double medio = total / static_cast<double>(estado.iterations());
+  const double medio = Mediana_Real(rondas);
   estado.counters["s_por_cambio"] = medio;
   estado.counters["dentro_de_0_3s"] = medio < kMeta_Segundos ? 1 : 0;
-  std::printf("Dialogo Buscar Por: %.3f s por cambio de columna (meta %.1f s, %s)\n", medio, kMeta_Segundos,
-              medio < kMeta_Segundos ? "cumple" : "NO CUMPLE");
 }
 BENCHMARK(BM_Dialogo_Buscar_Por)->Unit(benchmark::kMillisecond)->Iterations(8);
 

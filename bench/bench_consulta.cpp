@@ -1,7 +1,8 @@
 // The query wrapper beside plain QSqlQuery on the same SQLite file, in one run: a whole result
 // read by field name, and point lookups prepared once and bound per call. Each benchmark runs
-// both sides and reports the wrapper's CPU time over the plain one as the counter "razon"
-// (goals: reading within 1.25, lookups within 1.3); the ratios are printed again at the end.
+// both sides in every iteration and reports the wrapper's CPU time over the plain one as the
+// counter "razon" (goals, in processor time: reading within 1.25, lookups within 1.3); each
+// iteration is a round of the goal printed at the end.
 //
 // The plain side is what a careful Qt program would write: forward-only, column positions
 // taken once, the date text read by the same fixed-format parser (Qt's own QDateTime parse
@@ -14,15 +15,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Base_Datos_Prueba.h"
 #include "Consulta.h"
 #include "DM_Base_Datos.h"
 #include "Fecha.h"
+#include "Reportero_Tasas.h"
 
 namespace {
 
@@ -83,48 +85,49 @@ class TBase {
   std::unique_ptr<TdmBaseDatos> base_;
 };
 
-// The ratios of the run, printed when it ends.
-std::map<std::string, double> g_razon;
+// The rounds of each comparison (the wrapper's side and the plain one of each iteration) of the
+// last run of its benchmark, and its goal, printed when the program ends.
+struct TComparacion {
+  double objetivo = 0;
+  std::vector<TTiempo_Ronda> envoltura, plano;
+};
+std::map<std::string, TComparacion> g_comparaciones;
 
-struct TInforme {
-  ~TInforme() {
-    for (const auto& [nombre, razon] : g_razon)
-      std::printf("razon TQuery / QSqlQuery, %s: %.2f%s\n", nombre.c_str(), razon,
-                  nombre.find("lectura") != std::string::npos ? " (objetivo <= 1.25)" : "");
-  }
-} g_informe;
-
-// CPU time of this thread, in nanoseconds: other processes on the machine do not count.
-double Ns_Cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e9 + t.tv_nsec;
+void Informa(const TReportero_Tasas&) {
+  for (const auto& [nombre, c] : g_comparaciones)
+    Informa_Objetivo(
+        {"consultas, TQuery contra QSqlQuery, " + nombre, c.objetivo, "veces", TMedida_Objetivo::Procesador},
+        Texto("TQuery %.2f ms, QSqlQuery %.2f ms de procesador (medianas)", Mediana_Cpu(c.envoltura) * 1e3,
+              Mediana_Cpu(c.plano) * 1e3),
+        Razones(c.envoltura, c.plano));
 }
+const TAl_Terminar g_informe(Informa);
 
 // Runs both sides in every iteration, in alternating order, each timed on its own, so that a
-// change of load on the machine falls on both alike.
+// change of load on the machine falls on both alike; each iteration is a round.
 template <class Plano, class Envoltura>
-void Lado_A_Lado(benchmark::State& state, const std::string& nombre, Plano plano, Envoltura envoltura, int elementos) {
-  double ns_plano = 0, ns_envoltura = 0;
+void Lado_A_Lado(benchmark::State& state, const std::string& nombre, double objetivo, Plano plano, Envoltura envoltura,
+                 int elementos) {
+  TComparacion& c = g_comparaciones[nombre];
+  c = {objetivo, {}, {}};
   bool plano_primero = true;
   for (auto _ : state) {
     for (int lado = 0; lado < 2; ++lado) {
-      const double inicio = Ns_Cpu();
+      const TCronometro reloj;
       if ((lado == 0) == plano_primero) {
         plano();
-        ns_plano += Ns_Cpu() - inicio;
+        c.plano.push_back(reloj.Toma());
       } else {
         envoltura();
-        ns_envoltura += Ns_Cpu() - inicio;
+        c.envoltura.push_back(reloj.Toma());
       }
     }
     plano_primero = !plano_primero;
   }
-  const double vueltas = static_cast<double>(state.iterations());
-  state.counters["QSqlQuery_ms"] = ns_plano / vueltas / 1e6;
-  state.counters["TQuery_ms"] = ns_envoltura / vueltas / 1e6;
-  state.counters["razon"] = ns_plano > 0 ? ns_envoltura / ns_plano : 0;
-  g_razon[nombre] = ns_plano > 0 ? ns_envoltura / ns_plano : 0;
+  const double cpu_plano = Mediana_Cpu(c.plano), cpu_envoltura = Mediana_Cpu(c.envoltura);
+  state.counters["QSqlQuery_ms"] = cpu_plano * 1e3;
+  state.counters["TQuery_ms"] = cpu_envoltura * 1e3;
+  state.counters["razon"] = cpu_plano > 0 ? cpu_envoltura / cpu_plano : 0;
   state.SetItemsProcessed(state.iterations() * elementos * 2);
 }
 
@@ -166,7 +169,7 @@ double Lee_Con_TQuery() {
 void BM_Lectura_100000_Filas(benchmark::State& state) {
   const QSqlDatabase db = TBase::Una().Conexion();
   Lado_A_Lado(
-      state, "lectura de 100000 filas", [&] { benchmark::DoNotOptimize(Lee_Con_QSqlQuery(db)); },
+      state, "lectura de 100000 filas", 1.25, [&] { benchmark::DoNotOptimize(Lee_Con_QSqlQuery(db)); },
       [&] { benchmark::DoNotOptimize(Lee_Con_TQuery()); }, kFilas);
 }
 
@@ -207,7 +210,7 @@ void BM_Busquedas_10000(benchmark::State& state) {
   q.prepare(QStringLiteral("SELECT Monto, Fecha, Nota FROM KX_MOV WHERE Codigo = ?"));
   TModulo modulo;
   Lado_A_Lado(
-      state, "10000 busquedas",
+      state, "10000 búsquedas", 1.3,
       [&] {
         double suma = 0;
         for (const QString& c : codigos) {

@@ -1,8 +1,9 @@
 // The control reports on a generated book: 10,000 mortgage positions (BENCH_CONTROL_POSICIONES),
 // each with its own loan code and ten monthly instalments of 2024 (100,000 "VCTO" rows), about a
 // third of them uncollected at random. The coupon-gap detection (selection, the collected
-// neighbours and the runs) is set beside reading the same selection alone (goal: within 3x), and
-// the unpaid-instalment selection is measured in rows filled per second.
+// neighbours and the runs) is set beside reading the same selection alone (goal: within 3x), side
+// by side in rounds (BENCH_RONDAS) of three runs each, and the unpaid-instalment selection is
+// measured in rows filled per second.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -183,12 +184,12 @@ TFiltro_Control Filtro() {
 
 double g_seleccion = 0, g_deteccion = 0, g_impagos = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_seleccion > 0 && g_deteccion > 0)
-    std::printf(
-        "lagunas: selección sola %.0f filas/s, detección completa %.0f filas/s; detección / selección = %.2f veces "
-        "(meta <= 3)\n",
-        g_seleccion, g_deteccion, g_seleccion / g_deteccion);
+    std::printf("lagunas: selección sola %.0f filas/s, detección completa %.0f filas/s (medianas)\n", g_seleccion,
+                g_deteccion);
+  Informa_Suelo("lagunas de cupones, detección contra su selección sola", r.Rondas("Laguna_Deteccion"),
+                r.Rondas("Laguna_Seleccion"), 3.0, "la lectura de su selección sola");
   if (g_impagos > 0) std::printf("dividendos impagos: llenado de la tabla %.0f filas/s\n", g_impagos);
 }
 
@@ -243,11 +244,12 @@ void BM_Impagos_Llenado(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Laguna_Seleccion)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Laguna_Deteccion)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Impagos_Llenado)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  for (int r = 0; r < Rondas_Bench(); ++r)
+    for (const auto& [nombre, funcion] : std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>>{
+             {"BM_Laguna_Seleccion", BM_Laguna_Seleccion}, {"BM_Laguna_Deteccion", BM_Laguna_Deteccion}})
+      benchmark::RegisterBenchmark(nombre, funcion)->Iterations(3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Impagos_Llenado", BM_Impagos_Llenado)->Iterations(1)->Unit(benchmark::kMillisecond);
   TReportero_Tasas reportero(
       "filas",
       {{"Laguna_Seleccion", &g_seleccion}, {"Laguna_Deteccion", &g_deteccion}, {"Impagos_Llenado", &g_impagos}});

@@ -6,7 +6,7 @@
 // (BENCH_DIVIDENDOS_PLANO, 1,000 unless given: its lookups by instrument code find no index on the cash-flow table).
 // Each save is set beside raw SQLite prepared UPDATEs of the same rows in one transaction; the automatic
 // load's save also beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side
-// in rounds (BENCH_RONDAS), and each keeps its best.
+// in rounds (BENCH_RONDAS); each round's ratio is taken from that round's runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -148,26 +148,28 @@ bool Crea_Plantilla() {
   return hecha;
 }
 
-// Rows per second of each run, by benchmark name, filled by the reporter.
+// Rows per second of each run, by benchmark name, the median of its rounds, filled by the reporter.
 double g_auto_leer = 0, g_auto_grabar = 0, g_auto_sqlite = 0;
 double g_fecha_validar = 0, g_fecha_cargar = 0, g_fecha_sqlite = 0;
-// Seconds of the automatic save, of its statements replayed and of the raw UPDATEs.
-double g_t_auto_grabar = 0, g_t_auto_sentencias = 0, g_t_auto_sqlite = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_auto_grabar > 0 && g_auto_sqlite > 0)
     std::printf(
-        "dividendos automática: lectura %.0f líneas/s, grabación %.0f líneas/s, SQLite directo %.0f filas/s; "
-        "SQLite / grabación = %.2f (meta <= 3)\n",
-        g_auto_leer, g_auto_grabar, g_auto_sqlite, g_auto_sqlite / g_auto_grabar);
-  Informa_Suelo("dividendos automática, grabación contra actualizaciones directas", g_t_auto_grabar, g_t_auto_sqlite,
-                kObjetivo_Inserciones_Puras, "actualizaciones directas de sus filas");
-  Informa_Suelo("dividendos automática, grabación", g_t_auto_grabar, g_t_auto_sentencias, kObjetivo_Mismas_Sentencias);
+        "dividendos automática: lectura %.0f líneas/s, grabación %.0f líneas/s, SQLite directo %.0f filas/s "
+        "(medianas)\n",
+        g_auto_leer, g_auto_grabar, g_auto_sqlite);
+  Informa_Suelo("dividendos automática, grabación contra actualizaciones directas", r.Rondas("Auto_Grabar/"),
+                r.Rondas("SQLite_Auto"), kObjetivo_Inserciones_Puras, "actualizaciones directas de sus filas");
+  Informa_Suelo("dividendos automática, grabación", r.Rondas("Auto_Grabar/"), r.Rondas("Auto_Grabar_Mismas"),
+                kObjetivo_Mismas_Sentencias);
   if (g_fecha_cargar > 0 && g_fecha_sqlite > 0)
     std::printf(
-        "dividendos con fecha (Plano): validación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f filas/s; "
-        "SQLite / carga = %.2f (meta <= 3)\n",
-        g_fecha_validar, g_fecha_cargar, g_fecha_sqlite, g_fecha_sqlite / g_fecha_cargar);
+        "dividendos con fecha (Plano): validación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f filas/s "
+        "(medianas)\n",
+        g_fecha_validar, g_fecha_cargar, g_fecha_sqlite);
+  Informa_Suelo(
+      Texto("dividendos con fecha (Plano), carga de %d líneas contra actualizaciones directas", Lineas_Plano()),
+      r.Rondas("Fecha_Cargar"), r.Rondas("SQLite_Fecha"), 3.0, "actualizaciones directas de sus filas");
 }
 
 void Cuenta(benchmark::State& state, int filas, int errores) {
@@ -385,8 +387,5 @@ int main(int argc, char** argv) {
                                         {"Fecha_Validar", &g_fecha_validar},
                                         {"Fecha_Cargar", &g_fecha_cargar},
                                         {"SQLite_Fecha", &g_fecha_sqlite}});
-  reportero.Tiempos({{"Auto_Grabar/", &g_t_auto_grabar},
-                     {"Auto_Grabar_Mismas", &g_t_auto_sentencias},
-                     {"SQLite_Auto", &g_t_auto_sqlite}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -3,7 +3,8 @@
 // 10 columns (4 texts, 4 numbers, 2 dates). Both sides run in every iteration, in alternating
 // order, each timed on its own; the counter "razon" is the export's time over the plain one
 // (goal: within 1.2). Peak resident memory of each side is reported above what the process held
-// before it (the dataset included); goal: less than 16 MB above.
+// before it (the dataset included); goal: less than 16 MB above. Each iteration is a round of both
+// goals, printed at the end.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -23,6 +24,7 @@
 #include "Entorno_Memoria.h"
 #include "Genera_Archivos.h"
 #include "Genera_Excel.h"
+#include "Reportero_Tasas.h"
 #include "Tabla_Memoria.h"
 
 namespace {
@@ -142,23 +144,26 @@ void Libro_Plano(const std::string& archivo) {
   workbook_close(libro);
 }
 
-double g_razon = 0;
-long g_pico_plano = 0;
-long g_pico_exporta = 0;
+// Each round's times of both sides and the export's peak above what the process held (MB).
+std::vector<TTiempo_Ronda> g_exporta, g_plano;
+std::vector<TCifra_Ronda> g_pico_exporta;
+double g_pico_plano_mb = 0;
 
 void BM_Libro_Excel_MemTable(benchmark::State& state) {
   TEntorno& e = Entorno();
   const TDatos_Tabla_Memoria datos(e.tabla);
   const std::string plano = (e.carpeta.path() + "/plano.xlsx").toStdString();
-  double ns_plano = 0, ns_exporta = 0;
-  long pico_plano = 0, pico_exporta = 0;
+  g_exporta.clear();
+  g_plano.clear();
+  g_pico_exporta.clear();
+  long pico_plano = 0;
   bool primero_plano = true;
   for (auto _ : state) {
     for (int lado = 0; lado < 2; ++lado) {
       const bool es_plano = (lado == 0) == primero_plano;
       const long antes = Lee_Status("VmRSS:");
       Reinicia_Pico();
-      const auto t0 = std::chrono::steady_clock::now();
+      const TCronometro reloj;
       if (es_plano) {
         Libro_Plano(plano);
       } else {
@@ -166,34 +171,34 @@ void BM_Libro_Excel_MemTable(benchmark::State& state) {
         benchmark::DoNotOptimize(archivo);
         QFile::remove(archivo);
       }
-      const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+      const TTiempo_Ronda t = reloj.Toma();
       const long pico = Lee_Status("VmHWM:") - antes;
-      (es_plano ? ns_plano : ns_exporta) += ns;
-      long& p = es_plano ? pico_plano : pico_exporta;
-      p = std::max(p, pico);
+      if (es_plano) {
+        g_plano.push_back(t);
+        pico_plano = std::max(pico_plano, pico);
+      } else {
+        g_exporta.push_back(t);
+        g_pico_exporta.push_back({pico / 1024.0, kSin_Valor, t.carga});
+      }
     }
     primero_plano = !primero_plano;
   }
-  const double vueltas = static_cast<double>(state.iterations());
-  state.counters["libxlsxwriter_ms"] = ns_plano / vueltas / 1e6;
-  state.counters["Genera_Excel_MemTable_ms"] = ns_exporta / vueltas / 1e6;
-  state.counters["razon"] = ns_plano > 0 ? ns_exporta / ns_plano : 0;
-  state.counters["pico_plano_MB"] = pico_plano / 1024.0;
-  state.counters["pico_exporta_MB"] = pico_exporta / 1024.0;
+  g_pico_plano_mb = pico_plano / 1024.0;
+  state.counters["libxlsxwriter_ms"] = Mediana_Real(g_plano) * 1e3;
+  state.counters["Genera_Excel_MemTable_ms"] = Mediana_Real(g_exporta) * 1e3;
+  state.counters["razon"] = Mediana_Real(g_exporta) / Mediana_Real(g_plano);
+  state.counters["pico_plano_MB"] = g_pico_plano_mb;
   state.SetItemsProcessed(state.iterations() * kFilas * 10 * 2);
-  g_razon = ns_plano > 0 ? ns_exporta / ns_plano : 0;
-  g_pico_plano = pico_plano;
-  g_pico_exporta = pico_exporta;
 }
 BENCHMARK(BM_Libro_Excel_MemTable)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
-struct TInforme {
-  ~TInforme() {
-    if (g_razon == 0) return;
-    std::printf("razon Genera_Excel_MemTable / libxlsxwriter (100000 x 10): %.2f (meta 1.2)\n", g_razon);
-    std::printf("pico de memoria sobre el dataset: exporta %.1f MB, libxlsxwriter %.1f MB (meta < 16 MB)\n",
-                g_pico_exporta / 1024.0, g_pico_plano / 1024.0);
-  }
-} g_informe;
+void Informa(const TReportero_Tasas&) {
+  Informa_Suelo("libro Excel de 100000 x 10 celdas contra libxlsxwriter", g_exporta, g_plano, 1.2,
+                "libxlsxwriter solo");
+  Informa_Objetivo(
+      {"libro Excel de 100000 x 10 celdas, memoria pico sobre los datos", 16, "MB", TMedida_Objetivo::Valor, 1},
+      Texto("libxlsxwriter solo %.1f MB (la mayor)", g_pico_plano_mb), g_pico_exporta);
+}
+const TAl_Terminar g_informe(Informa);
 
 }  // namespace

@@ -2,14 +2,15 @@
 // descriptors, exchange-variation exceptions by coupon and at the operation date), at 100,
 // 1,000, 10,000 and 100,000 rows, beside a std::unordered_map holding the same rows and
 // answering the same question. Each benchmark times its lookups through the module's routine
-// and then the same lookups through the map, and prints both times per lookup and their ratio
-// ("razon" = routine / map, from each one's fastest pass): the time per lookup stays flat as the
-// table grows and within twice the map's.
+// and then the same lookups through the map in alternate passes, each pair of passes a round, and
+// prints both times per lookup and their ratio ("razon" = routine / map, from each one's fastest
+// pass, and the median of the rounds): the time per lookup stays flat as the table grows and
+// within twice the map's (the goal, one line per routine and size, at the end).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
+#include <map>
 #include <random>
 #include <tuple>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "DM_FuncionesMemory.h"
 #include "Descriptores.h"
 #include "Entorno_Memoria.h"
+#include "Reportero_Tasas.h"
 #include "Transaccion.h"
 
 namespace {
@@ -133,33 +135,49 @@ std::vector<int> Filas_Pedidas(int n) {
   return v;
 }
 
-// Nanoseconds per lookup of one pass of fn over the keys.
+// The times of one pass of fn over the keys.
 template <typename Fn>
-double Pasada(int claves, Fn& fn) {
-  using reloj = std::chrono::steady_clock;
-  const auto inicio = reloj::now();
+TTiempo_Ronda Pasada(int claves, Fn& fn) {
+  const TCronometro reloj;
   for (int i = 0; i < claves; ++i) fn(i);
-  return std::chrono::duration<double, std::nano>(reloj::now() - inicio).count() / claves;
+  return reloj.Toma();
 }
 
+// The rounds of each routine and size (the routine's pass and the map's of each pair), of the
+// last run of its benchmark, printed as its goal when the program ends.
+struct TComparacion {
+  std::vector<TTiempo_Ronda> rutina, mapa;
+  int claves = 1;
+};
+std::map<std::pair<std::string, int>, TComparacion> g_comparaciones;
+
+void Informa(const TReportero_Tasas&) {
+  for (const auto& [clave, c] : g_comparaciones)
+    Informa_Objetivo(
+        {Texto("memoria, %s con %d filas, contra std::unordered_map", clave.first.c_str(), clave.second), 2.0},
+        Texto("rutina %.1f ns, mapa %.1f ns por consulta (medianas)", Mediana_Real(c.rutina) * 1e9 / c.claves,
+              Mediana_Real(c.mapa) * 1e9 / c.claves),
+        Razones(c.rutina, c.mapa));
+}
+const TAl_Terminar g_informe(Informa);
+
 // Runs the routine in the benchmark's loop, then times routine and map in alternate passes (at
-// least kPasadas each and a fifth of a second): each one's fastest pass gives the ratio, and the
-// median of the ratios of pass pairs is shown beside it. On a shared machine a pass that lost
-// the processor counts against neither, where one long timing of each would charge it to one.
+// least kPasadas each and a fifth of a second), each pair a round: the median of the rounds'
+// ratios is the goal's figure, and each one's fastest pass gives the ratio shown beside it.
 constexpr int kPasadas = 15;
 template <typename Rutina, typename Mapa>
-void Compara(benchmark::State& state, int claves, Rutina&& rutina, Mapa&& mapa) {
+void Compara(benchmark::State& state, const char* nombre, int claves, Rutina&& rutina, Mapa&& mapa) {
   int i = 0;
   for (auto _ : state) {
     rutina(i);
     if (++i == claves) i = 0;
   }
-  using reloj = std::chrono::steady_clock;
+  TComparacion& c = g_comparaciones[{nombre, static_cast<int>(state.range(0))}];
+  c = {{}, {}, claves};
   double ns_rutina = std::numeric_limits<double>::infinity(), ns_mapa = ns_rutina;
-  std::vector<double> razones;
-  const auto inicio = reloj::now();
-  for (int p = 0; p < kPasadas || reloj::now() - inicio < std::chrono::milliseconds(200); ++p) {
-    double r = 0, m = 0;
+  const TCronometro inicio;
+  for (int p = 0; p < kPasadas || inicio.Toma().real < 0.2; ++p) {
+    TTiempo_Ronda r, m;
     if (p % 2 == 0) {
       r = Pasada(claves, rutina);
       m = Pasada(claves, mapa);
@@ -167,12 +185,14 @@ void Compara(benchmark::State& state, int claves, Rutina&& rutina, Mapa&& mapa) 
       m = Pasada(claves, mapa);
       r = Pasada(claves, rutina);
     }
-    ns_rutina = std::min(ns_rutina, r);
-    ns_mapa = std::min(ns_mapa, m);
-    razones.push_back(r / m);
+    ns_rutina = std::min(ns_rutina, r.real * 1e9 / claves);
+    ns_mapa = std::min(ns_mapa, m.real * 1e9 / claves);
+    c.rutina.push_back(r);
+    c.mapa.push_back(m);
   }
-  std::nth_element(razones.begin(), razones.begin() + static_cast<long>(razones.size() / 2), razones.end());
-  const double mediana = razones[razones.size() / 2];
+  std::vector<double> razones;
+  for (const TCifra_Ronda& x : Razones(c.rutina, c.mapa)) razones.push_back(x.real);
+  const double mediana = Mediana(razones);
   state.counters["ns_rutina"] = ns_rutina;
   state.counters["ns_mapa"] = ns_mapa;
   state.counters["razon"] = ns_rutina / ns_mapa;
@@ -191,7 +211,7 @@ void BM_Transaccion_Implica_Mem(benchmark::State& state) {
   transaccion_implica_Mem(claves[0].first, claves[0].second);  // loads the table
   bool hay = false;
   Compara(
-      state, kClaves,
+      state, "Transaccion_Implica_Mem", kClaves,
       [&](int i) {
         hay = transaccion_implica_Mem(claves[i].first, claves[i].second);
         benchmark::DoNotOptimize(hay);
@@ -215,7 +235,7 @@ void BM_Periodo_Moneda_Mem(benchmark::State& state) {
   QString a, b, c, d, e;
   Periodo_Moneda_Mem(claves[0], a, b, c, d, e);  // loads the table
   Compara(
-      state, kClaves,
+      state, "Periodo_Moneda_Mem", kClaves,
       [&](int i) {
         Periodo_Moneda_Mem(claves[i], a, b, c, d, e);
         benchmark::DoNotOptimize(a);
@@ -255,7 +275,7 @@ void BM_Es_Feriado_Division_Mem(benchmark::State& state) {
   Es_Feriado_Division_Mem(claves[0].division, claves[0].fecha);  // loads the table
   bool hay = false;
   Compara(
-      state, kClaves,
+      state, "Es_Feriado_Division_Mem", kClaves,
       [&](int i) {
         hay = Es_Feriado_Division_Mem(claves[i].division, claves[i].fecha);
         benchmark::DoNotOptimize(hay);
@@ -304,7 +324,7 @@ void BM_Busca_Metodo_Valuacion_Mem(benchmark::State& state) {
   bool f = false;
   Busca_Metodo_Valuacion_Mem(claves[0], tipo, formula, base, mon, origen, tb, cf, f);  // loads the table
   Compara(
-      state, kClaves,
+      state, "Busca_Metodo_Valuacion_Mem", kClaves,
       [&](int i) {
         Busca_Metodo_Valuacion_Mem(claves[i], tipo, formula, base, mon, origen, tb, cf, f);
         benchmark::DoNotOptimize(f);
@@ -373,7 +393,7 @@ void BM_Lectura_Descriptor_Mem(benchmark::State& state) {
   bool ok = false;
   Lectura_Descriptor_Mem(claves[0].emisor, claves[0].instrumento, claves[0].serie, des, titulo, mensaje, ok);
   Compara(
-      state, kClaves,
+      state, "Lectura_Descriptor_Mem", kClaves,
       [&](int i) {
         Lectura_Descriptor_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie, des, titulo, mensaje, ok);
         benchmark::DoNotOptimize(ok);
@@ -418,7 +438,7 @@ void BM_Excepcion_Cambiaria_Cupon_Mem(benchmark::State& state) {
   TExcepcion_Cambiaria e;
   bool hay = false;
   Compara(
-      state, kClaves,
+      state, "Excepcion_Cambiaria_Cupon_Mem", kClaves,
       [&](int i) {
         hay = Excepcion_Cambiaria_Cupon_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie, 1 + i % 25, fecha,
                                             e);
@@ -452,7 +472,7 @@ void BM_Excepcion_VarCam_Operacion_Mem(benchmark::State& state) {
   for (int f = 0; f < n; ++f) mapa.emplace(Codigo("E", f / 100), Codigo("I", f / 10 % 10), Codigo("S", f % 10));
   bool hay = false;
   Compara(
-      state, kClaves,
+      state, "Excepcion_VarCam_Operacion_Mem", kClaves,
       [&](int i) {
         hay = Excepcion_VarCam_Operacion_Mem(claves[i].emisor, claves[i].instrumento, claves[i].serie);
         benchmark::DoNotOptimize(hay);

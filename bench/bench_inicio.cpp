@@ -1,5 +1,6 @@
-// Start-up to the shown main window on the demo database, and the server date through
-// "MSSQL"-style driver commands answered by SQLite.
+// Start-up to the shown main window on the demo database, each run a round of its line at the
+// end (no goal is written for it), and the server date through "MSSQL"-style driver commands
+// answered by SQLite.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,9 +12,19 @@
 #include "Dialogos_Prueba.h"
 #include "Menu_Tesoreria.h"
 #include "Plataforma.h"
+#include "Reportero_Tasas.h"
 #include "Tesoreria_ZEV.h"
 
 namespace {
+
+// The rounds of the last run of the start-up benchmark.
+std::vector<TTiempo_Ronda> g_inicios;
+
+void Informa(const TReportero_Tasas&) {
+  Informa_Objetivo({"inicio hasta la ventana principal", kSin_Valor, "ms", TMedida_Objetivo::Real, 0},
+                   "base de demostración", Tiempos(g_inicios, 1000));
+}
+const TAl_Terminar g_informe(Informa);
 
 void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   QTemporaryDir dir;
@@ -21,11 +32,14 @@ void BM_Inicio_Hasta_Ventana(benchmark::State& state) {
   Crea_Base_Demo(bd);
   const QStringList args = Argumentos_Demo(bd, dir.filePath("SysZev.ini"));
   TDialogosPrueba dialogos;
+  g_inicios.clear();
   for (auto _ : state) {
+    const TCronometro reloj;
     Restablece_Variables_Globales();
     sArchivo_Desarrollo = dir.filePath("ninguno.ini");
     Plataforma::Establece_Directorio_Windows(dir.filePath("windows"));
     Tesoreria_ZEV(args, [] { frmTesoreria->close(); });
+    g_inicios.push_back(reloj.Toma());
   }
 }
 BENCHMARK(BM_Inicio_Hasta_Ventana)->Unit(benchmark::kMillisecond);

@@ -200,11 +200,12 @@ bool Cupones(const TFila_Libro&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_
 double g_filas_libro = 0;
 double g_filas_sqlite = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_filas_libro > 0 && g_filas_sqlite > 0)
-    Informa_Objetivo("suelo", "libro de pagos",
-                     Texto("cálculo %.0f filas/s, inserciones puras %.0f filas/s", g_filas_libro, g_filas_sqlite),
-                     g_filas_sqlite / g_filas_libro, kObjetivo_Inserciones_Puras);
+    std::printf("libro de pagos: cálculo %.0f filas/s, inserciones puras %.0f filas/s (medianas)\n", g_filas_libro,
+                g_filas_sqlite);
+  Informa_Suelo("libro de pagos contra inserciones puras", r.Rondas("BM_Libro_Pagos/"), r.Rondas("BM_SQLite_Directo"),
+                kObjetivo_Inserciones_Puras, "inserciones puras de sus filas");
 }
 
 void BM_Libro_Pagos(benchmark::State& state) {
@@ -294,10 +295,9 @@ void BM_SQLite_Directo(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SQLite_Directo)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libro_Pagos)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  // Side by side in rounds (BENCH_RONDAS); each round's ratio is taken from that round's runs.
+  Registra_En_Rondas({{"BM_SQLite_Directo", BM_SQLite_Directo}, {"BM_Libro_Pagos", BM_Libro_Pagos}});
   TReportero_Tasas reportero("filas", {{"Libro_Pagos", &g_filas_libro}, {"SQLite_Directo", &g_filas_sqlite}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

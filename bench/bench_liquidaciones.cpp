@@ -5,8 +5,10 @@
 // 1,000 provisional settlements of 10 flows stamped in the work table, in flows per second. The
 // selection is measured beside raw SQLite running the same statement, and beside every statement
 // the screen sends for it (the purge, the selection and the read of its rows into the list),
-// recorded by an untimed run and replayed by raw SQLite (Grabadora_Sentencias.h). They run side by
-// side in rounds (BENCH_RONDAS), and each keeps its best.
+// recorded by an untimed run and replayed by raw SQLite (Grabadora_Sentencias.h); the save beside
+// its own statements, recorded and replayed alike after the same untimed work (the selection and
+// the stamping of the settlements). They run side by side in rounds (BENCH_RONDAS); each round's
+// ratio is taken from that round's runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -107,10 +109,8 @@ TFiltros_Pagos Filtros() {
 }
 
 double g_seleccion = 0, g_grabacion = 0, g_sqlite_seleccion = 0;
-// Seconds of the selection and of its recorded statements replayed.
-double g_t_seleccion = 0, g_t_seleccion_sentencias = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_seleccion > 0 && g_grabacion > 0)
     std::printf("liquidaciones: selección %.0f flujos/s, grabación %.0f flujos/s\n", g_seleccion, g_grabacion);
   if (g_seleccion > 0)
@@ -119,8 +119,12 @@ void Informa() {
   if (g_seleccion > 0 && g_sqlite_seleccion > 0)
     std::printf("selección en SQLite directo %.0f flujos/s; SQLite / selección = %.2f\n", g_sqlite_seleccion,
                 g_sqlite_seleccion / g_seleccion);
-  Informa_Suelo(Texto("liquidaciones, selección y lectura de %d flujos", Filas()).c_str(), g_t_seleccion,
-                g_t_seleccion_sentencias, kObjetivo_Mismas_Sentencias);
+  Informa_Suelo(Texto("liquidaciones, selección y lectura de %d flujos", Filas()),
+                r.Rondas("BM_Seleccion_Liquidaciones/"), r.Rondas("BM_Seleccion_Liquidaciones_Mismas"),
+                kObjetivo_Mismas_Sentencias);
+  Informa_Suelo(
+      Texto("liquidaciones, grabación de %d liquidaciones de %d flujos", kLiquidaciones, kFlujos_Por_Liquidacion),
+      r.Rondas("BM_Graba_Liquidaciones/"), r.Rondas("BM_Graba_Liquidaciones_Mismas"), kObjetivo_Mismas_Sentencias);
 }
 
 void Cuenta(benchmark::State& state, int filas) {
@@ -159,6 +163,58 @@ void BM_Seleccion_Liquidaciones(benchmark::State& state) {
   }
 }
 
+sqlite3* Manejador_Principal() { return TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()); }
+
+// On a copy of the template, the work before the save (the selection, then 1,000 provisional
+// settlements of ten unsettled flows stamped as the dialog leaves them: the MC typed for the
+// settlement's account and date), then the save, its statements recorded when grabadora is given,
+// or those of repeticion replayed by raw SQLite on the same connection in its place; the save or
+// the replay timed when state is. The flows stamped in iMarcadas, the replay's refusals in fallas.
+TResultado_Liquidaciones Graba_En(const QString& nombre, TGrabadora_Sentencias* grabadora, benchmark::State* state,
+                                  int& iMarcadas, const TGrabadora_Sentencias* repeticion = nullptr,
+                                  int* fallas = nullptr) {
+  const QString archivo = Copia(nombre);
+  TResultado_Liquidaciones r;
+  {
+    TEntorno entorno(archivo);
+    TSeleccion_Liquidaciones seleccion(kPid);
+    seleccion.Selecciona(Filtros(), true, TFecha::Desde(2025, 12, 31));
+    const int iFlujos = kLiquidaciones * kFlujos_Por_Liquidacion;
+    TQuery q;
+    q.SQL.Add(QStringLiteral(
+        "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = CAST(1 + (CAST(NRO_CUPON AS INTEGER) - CAST(NRO_CUPON AS "
+        "INTEGER) / 10 - 1) / 10 AS TEXT), MODIFICADO = 'S',"
+        " CODIGO_BANCO = 'B1', CUENTA_BANCO = 'C1', FECHA_PAGO = FECHA_MOV, MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO ="
+        " 1000, MONEDA_MC_PAGADO = 'CLP', ORIGEN_MC_PAGADO = 'T', FECHA_MC_PAGADO = FECHA_MOV, BANCO_MC_PAGADO ="
+        " 'B1', CUENTA_MC_PAGADO = 'C1' WHERE PID = :Pid AND CAST(NRO_CUPON AS INTEGER) % 10 <> 0 AND NRO_CUPON <="
+        " :Hasta"));
+    q.ParamByName(QStringLiteral("Pid")).AsString(kPid);
+    q.ParamByName(QStringLiteral("Hasta")).AsInteger(iFlujos * 10 / 9);
+    q.ExecSQL();
+    TQuery cuenta;
+    cuenta.SQL.Add(QStringLiteral("SELECT COUNT(*) AS N FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S'"));
+    cuenta.Open();
+    iMarcadas = cuenta.FieldByName(QStringLiteral("N")).AsInteger();
+    cuenta.Close();
+    sqlite3* db = Manejador_Principal();
+    if (grabadora) grabadora->Empieza(db);
+    if (state) state->ResumeTiming();
+    if (repeticion) {
+      const int f = repeticion->Reproduce(db);
+      if (fallas) *fallas = f;
+    } else {
+      r = Graba_Liquidaciones(kPid, 777, QStringLiteral("Bench"));
+    }
+    if (state) state->PauseTiming();
+    if (grabadora) grabadora->Termina();
+  }
+  QFile::remove(archivo);
+  return r;
+}
+
+// The statements of the save, recorded by an untimed save before each measured one.
+TGrabadora_Sentencias g_grabadora_grabacion;
+
 void BM_Graba_Liquidaciones(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
@@ -166,44 +222,48 @@ void BM_Graba_Liquidaciones(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    const QString archivo = Copia(QStringLiteral("grabacion.db"));
-    {
-      TEntorno entorno(archivo);
-      TSeleccion_Liquidaciones seleccion(kPid);
-      seleccion.Selecciona(Filtros(), true, TFecha::Desde(2025, 12, 31));
-      // 1,000 provisional settlements of ten unsettled flows, as the dialog leaves them: the MC typed
-      // for the settlement's account and date.
-      const int iFlujos = kLiquidaciones * kFlujos_Por_Liquidacion;
-      TQuery q;
-      q.SQL.Add(QStringLiteral(
-          "UPDATE KX_TES_EGRING_PAGOS SET FOLIO_LIQUIDACION = CAST(1 + (CAST(NRO_CUPON AS INTEGER) - CAST(NRO_CUPON AS "
-          "INTEGER) / 10 - 1) / 10 AS TEXT), MODIFICADO = 'S',"
-          " CODIGO_BANCO = 'B1', CUENTA_BANCO = 'C1', FECHA_PAGO = FECHA_MOV, MONTO_UM_PAGADO = 10, MONTO_MC_PAGADO ="
-          " 1000, MONEDA_MC_PAGADO = 'CLP', ORIGEN_MC_PAGADO = 'T', FECHA_MC_PAGADO = FECHA_MOV, BANCO_MC_PAGADO ="
-          " 'B1', CUENTA_MC_PAGADO = 'C1' WHERE PID = :Pid AND CAST(NRO_CUPON AS INTEGER) % 10 <> 0 AND NRO_CUPON <="
-          " :Hasta"));
-      q.ParamByName(QStringLiteral("Pid")).AsString(kPid);
-      q.ParamByName(QStringLiteral("Hasta")).AsInteger(iFlujos * 10 / 9);
-      q.ExecSQL();
-      TQuery cuenta;
-      cuenta.SQL.Add(QStringLiteral("SELECT COUNT(*) AS N FROM KX_TES_EGRING_PAGOS WHERE MODIFICADO = 'S'"));
-      cuenta.Open();
-      const int iMarcadas = cuenta.FieldByName(QStringLiteral("N")).AsInteger();
-      state.ResumeTiming();
-      const TResultado_Liquidaciones r = Graba_Liquidaciones(kPid, 777, QStringLiteral("Bench"));
-      state.PauseTiming();
-      if (!r.Completa()) state.SkipWithError("la grabación no terminó");
-      Cuenta(state, iMarcadas);
+    int iMarcadas = 0, iGrabadas = 0;
+    g_grabadora_grabacion.Vacia();
+    const TResultado_Liquidaciones grabada =
+        Graba_En(QStringLiteral("grabada.db"), &g_grabadora_grabacion, nullptr, iGrabadas);
+    const TResultado_Liquidaciones r = Graba_En(QStringLiteral("grabacion.db"), nullptr, &state, iMarcadas);
+    if (!r.Completa() || !grabada.Completa() || iMarcadas != iGrabadas) {
+      state.SkipWithError("la grabación no terminó");
+      break;
     }
-    QFile::remove(archivo);
+    Cuenta(state, iMarcadas);
+    state.ResumeTiming();
+  }
+}
+
+// The statements recorded by BM_Graba_Liquidaciones, replayed by raw SQLite in place of the save,
+// after the same work before it on the program's own connection. Every statement is replayed and
+// every write changes the rows it changed in the save, or the run fails.
+void BM_Graba_Liquidaciones_Mismas_Sentencias(benchmark::State& state) {
+  if (g_grabadora_grabacion.Ejecuciones() == 0)
+    return state.SkipWithError("no hay sentencias grabadas: corre antes BM_Graba_Liquidaciones");
+  for (auto _ : state) {
+    state.PauseTiming();
+    int iMarcadas = 0, fallas = 0;
+    Graba_En(QStringLiteral("repeticion_grabacion.db"), nullptr, &state, iMarcadas, &g_grabadora_grabacion, &fallas);
+    state.counters["fallas"] = fallas;
+    state.counters["desiguales"] = g_grabadora_grabacion.Desiguales();
+    state.counters["sentencias"] = static_cast<double>(g_grabadora_grabacion.Ejecuciones());
+    state.counters["textos"] = static_cast<double>(g_grabadora_grabacion.Textos());
+    state.counters["ilegibles"] = static_cast<double>(g_grabadora_grabacion.Ilegibles());
+    state.counters["inexactas"] = static_cast<double>(g_grabadora_grabacion.Inexactas());
+    if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS")) g_grabadora_grabacion.Escribe_Resumen();
+    if (fallas > 0 || g_grabadora_grabacion.Desiguales() > 0 || g_grabadora_grabacion.Ilegibles() > 0) {
+      state.SkipWithError("la repetición no hizo lo que hizo la grabación");
+      break;
+    }
+    Cuenta(state, iMarcadas);
     state.ResumeTiming();
   }
 }
 
 // The statements of the selection and of the read of its rows, recorded by an untimed run.
 TGrabadora_Sentencias g_grabadora;
-
-sqlite3* Manejador_Principal() { return TGrabadora_Sentencias::Manejador(dmBaseDatos->Conexion_BaseDatos()); }
 
 // The selection and the read of its rows on a copy of the template; heard by the recorder.
 bool Selecciona_Registrando(TGrabadora_Sentencias& grabadora) {
@@ -316,11 +376,10 @@ int main(int argc, char** argv) {
   Registra_En_Rondas({{"BM_SQLite_Seleccion_Liquidaciones", BM_SQLite_Seleccion_Liquidaciones},
                       {"BM_Seleccion_Liquidaciones", BM_Seleccion_Liquidaciones},
                       {"BM_Seleccion_Liquidaciones_Mismas_Sentencias", BM_Seleccion_Liquidaciones_Mismas_Sentencias},
-                      {"BM_Graba_Liquidaciones", BM_Graba_Liquidaciones}});
+                      {"BM_Graba_Liquidaciones", BM_Graba_Liquidaciones},
+                      {"BM_Graba_Liquidaciones_Mismas_Sentencias", BM_Graba_Liquidaciones_Mismas_Sentencias}});
   TReportero_Tasas reportero("filas", {{"BM_Seleccion_Liquidaciones/", &g_seleccion},
-                                       {"BM_Graba_Liquidaciones", &g_grabacion},
+                                       {"BM_Graba_Liquidaciones/", &g_grabacion},
                                        {"BM_SQLite_Seleccion_Liquidaciones", &g_sqlite_seleccion}});
-  reportero.Tiempos({{"BM_Seleccion_Liquidaciones/", &g_t_seleccion},
-                     {"BM_Seleccion_Liquidaciones_Mismas", &g_t_seleccion_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -4,7 +4,7 @@
 // statement run by raw SQLite; the save of M edited rows (10,000 unless BENCH_PAGOS_GRABADAS) is
 // set beside raw SQLite prepared UPDATEs of the same rows by the same key in one transaction, and
 // beside its own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side by side
-// in rounds (BENCH_RONDAS), and each keeps its best.
+// in rounds (BENCH_RONDAS); each round's ratio is taken from that round's runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -134,17 +134,17 @@ class TEntorno {
   std::unique_ptr<TModulos_Pagos> modulos_;
 };
 
-double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0, g_grabacion_sentencias = 0;
-double g_t_grabacion = 0, g_t_grabacion_sentencias = 0;
+double g_seleccion = 0, g_seleccion_sqlite = 0, g_grabacion = 0, g_grabacion_sqlite = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_seleccion > 0 && g_seleccion_sqlite > 0)
     std::printf("pagos, selección: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / selección = %.2f\n", g_seleccion,
                 g_seleccion_sqlite, g_seleccion_sqlite / g_seleccion);
   if (g_grabacion > 0 && g_grabacion_sqlite > 0)
     std::printf("pagos, grabación: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / grabación = %.2f\n", g_grabacion,
                 g_grabacion_sqlite, g_grabacion_sqlite / g_grabacion);
-  Informa_Suelo("pagos, grabación", g_t_grabacion, g_t_grabacion_sentencias, kObjetivo_Mismas_Sentencias);
+  Informa_Suelo("pagos, grabación", r.Rondas("BM_Grabacion/"), r.Rondas("BM_Grabacion_Mismas"),
+                kObjetivo_Mismas_Sentencias);
 }
 
 TFiltros_Pagos Filtros() {
@@ -379,8 +379,6 @@ int main(int argc, char** argv) {
   TReportero_Tasas reportero("filas", {{"BM_Seleccion", &g_seleccion},
                                        {"BM_SQLite_Seleccion", &g_seleccion_sqlite},
                                        {"BM_Grabacion/", &g_grabacion},
-                                       {"BM_Grabacion_Mismas", &g_grabacion_sentencias},
                                        {"BM_SQLite_Grabacion", &g_grabacion_sqlite}});
-  reportero.Tiempos({{"BM_Grabacion/", &g_t_grabacion}, {"BM_Grabacion_Mismas", &g_t_grabacion_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

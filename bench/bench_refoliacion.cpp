@@ -75,7 +75,7 @@ QString Copia(const QString& nombre) {
 
 double g_refoliacion = 0, g_sqlite = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas&) {
   if (g_refoliacion > 0 && g_sqlite > 0)
     std::printf("refoliación de vencimientos: %.0f filas/s, SQLite directo %.0f filas/s; SQLite / refoliación = %.2f\n",
                 g_refoliacion, g_sqlite, g_sqlite / g_refoliacion);

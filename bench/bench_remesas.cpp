@@ -3,7 +3,8 @@
 // external code and the unpaid "VCTO" rows of instalments 20 to 24. The file pays the five
 // instalments of every loan (5 N lines, 100,000 by default) with interest, insurance and
 // administration commission. The load is set beside raw SQLite writing the same rows (the
-// "VCTO" update, the detail row, the concept deletes and inserts) with one transaction per line.
+// "VCTO" update, the detail row, the concept deletes and inserts) with one transaction per line,
+// side by side in rounds (BENCH_RONDAS); each round's ratio is taken from that round's runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -130,10 +131,12 @@ bool Crea_Plantilla() {
 
 double g_carga = 0, g_sqlite = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_carga > 0 && g_sqlite > 0)
-    std::printf("remesas: carga %.0f líneas/s, SQLite directo %.0f líneas/s; SQLite / carga = %.2f (meta <= 3)\n",
-                g_carga, g_sqlite, g_sqlite / g_carga);
+    std::printf("remesas: carga %.0f líneas/s, SQLite directo %.0f líneas/s (medianas)\n", g_carga, g_sqlite);
+  Informa_Suelo(Texto("remesas, carga de %d líneas contra sus filas escritas directamente", Prestamos() * kCuotas),
+                r.Rondas("BM_Carga/"), r.Rondas("BM_SQLite/"), 3.0,
+                "sus filas por sentencias preparadas, una transacción por línea,");
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -240,10 +243,8 @@ void BM_SQLite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SQLite)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Carga)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  Registra_En_Rondas({{"BM_SQLite", BM_SQLite}, {"BM_Carga", BM_Carga}});
   TReportero_Tasas reportero("lineas", {{"BM_Carga", &g_carga}, {"BM_SQLite", &g_sqlite}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -8,7 +8,11 @@
 // runs over a memory table show what the rows themselves add.
 //
 // BM_Memoria_Vista_Cerrada opens and closes a preview of 200,000 rows in a child process and
-// reports its resident memory before, open, closed and once the memory is given back.
+// reports its resident memory before, open, closed and once the memory is given back; with the
+// program's heap policy, what stays of the memory the open preview added, once given back, is a
+// goal (at most a tenth of it).
+//
+// The goals' runs repeat in rounds (BENCH_RONDAS), each round a line's figure, printed at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include "Formato.h"
 #include "Memoria_Proceso.h"
 #include "Reporte.h"
+#include "Reportero_Tasas.h"
 #include "Tabla_Memoria.h"
 #include "Visor_Reporte.h"
 
@@ -248,18 +253,28 @@ TMedida Mide(int filas, const char* fuente, const char* modo) {
 }
 
 std::map<std::string, std::string> g_lineas;  // printed when the run ends
+// The rounds of the goals: the PDF's peak at 200,000 rows over its peak at 10,000 (computed rows,
+// straight), and the share of the open preview's memory that stays once given back (heap policy).
+std::vector<TCifra_Ronda> g_pdf, g_vista;
 
 // range(0): 0 = computed rows, 1 = a memory table; range(1): 0 = straight, 1 = from the pages a
 // preview control holds.
 void BM_Memoria_PDF(benchmark::State& state) {
   const char* fuente = state.range(0) ? "tabla" : "generada";
   const char* modo = state.range(1) ? "vista" : "directo";
+  const bool objetivo = state.range(0) == 0 && state.range(1) == 0;
+  if (objetivo) g_pdf.clear();
   TMedida chica, grande;
   for (auto _ : state) {
     chica = Mide(10000, fuente, modo);
     grande = Mide(200000, fuente, modo);
+    if (chica.pico <= 0 || grande.pico <= 0) break;
+    if (objetivo) g_pdf.push_back({grande.pico / chica.pico, kSin_Valor, Carga_Maquina()});
   }
-  if (chica.pico <= 0 || grande.pico <= 0) return state.SkipWithError("un proceso hijo falló");
+  if (chica.pico <= 0 || grande.pico <= 0) {
+    if (objetivo) g_pdf.clear();
+    return state.SkipWithError("un proceso hijo falló");
+  }
   const double razon = grande.pico / chica.pico;
   state.counters["pico_10k_MB"] = chica.pico;
   state.counters["pico_200k_MB"] = grande.pico;
@@ -271,7 +286,7 @@ void BM_Memoria_PDF(benchmark::State& state) {
   std::snprintf(linea, sizeof linea,
                 "memoria pico PDF %s, filas %s: 200.000 / 10.000 = %.2f (%.0f / %.0f MB; salida %.0f / %.0f MB)%s",
                 modo, fuente, razon, grande.pico, chica.pico, grande.pico - grande.antes, chica.pico - chica.antes,
-                state.range(0) == 0 && state.range(1) == 0 ? ", objetivo <= 1.5" : "");
+                objetivo ? " (la última ronda)" : "");
   g_lineas[std::to_string(state.range(1)) + std::to_string(state.range(0))] = linea;
 }
 
@@ -308,6 +323,7 @@ int Hijo_Vista(int filas, bool politica) {
 // range(0): the heap policy set (1) or glibc's own (0). Rows: 200,000.
 void BM_Memoria_Vista_Cerrada(benchmark::State& state) {
   const bool politica = state.range(0) != 0;
+  if (politica) g_vista.clear();
   std::map<std::string, double> m;
   for (auto _ : state) {
     QProcess p;
@@ -319,6 +335,8 @@ void BM_Memoria_Vista_Cerrada(benchmark::State& state) {
       const QList<QByteArray> kv = parte.split('=');
       if (kv.size() == 2) m[kv[0].toStdString()] = kv[1].toDouble();
     }
+    if (politica && m["abierta"] > m["base"])
+      g_vista.push_back({(m["devuelta"] - m["base"]) / (m["abierta"] - m["base"]), kSin_Valor, Carga_Maquina()});
   }
   for (const auto& [k, v] : m) state.counters[k + "_MB"] = v;
   char linea[200];
@@ -332,19 +350,43 @@ void BM_Memoria_Vista_Cerrada(benchmark::State& state) {
 BENCHMARK(BM_Reporte_Prepara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reporte_Prepara_Y_PDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reporte_PDF_Directo)->Unit(benchmark::kMillisecond);
+// The goal's run in rounds; the others, told only, once.
 BENCHMARK(BM_Memoria_PDF)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Args({0, 0})
+    ->ArgNames({"tabla", "vista"})
+    ->Iterations(Rondas_Bench())
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_Memoria_PDF)
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->ArgNames({"tabla", "vista"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK(BM_Memoria_Vista_Cerrada)
     ->Arg(0)
-    ->Arg(1)
     ->ArgName("politica")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(BM_Memoria_Vista_Cerrada)
+    ->Arg(1)
+    ->ArgName("politica")
+    ->Iterations(Rondas_Bench())
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void Informa() {
+  for (const auto& [clave, linea] : g_lineas) std::printf("%s\n", linea.c_str());
+  Informa_Objetivo({"memoria pico del PDF directo, 200.000 filas sobre 10.000", 1.5, "veces", TMedida_Objetivo::Valor},
+                   "filas calculadas al leerlas", g_pdf);
+  Informa_Objetivo({"vista previa de 200.000 filas, fracción de la memoria que sumó abierta que queda tras cerrarla y "
+                    "devolverla",
+                    0.1, "", TMedida_Objetivo::Valor},
+                   "con la política de montón del programa", g_vista);
+}
 
 }  // namespace
 
@@ -359,6 +401,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const size_t corridos = benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [clave, linea] : g_lineas) std::printf("%s\n", linea.c_str());
+  Informa();
   return corridos > 0 ? 0 : 1;
 }

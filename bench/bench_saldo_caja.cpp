@@ -2,7 +2,9 @@
 // opened by an "APERTURA" movement on the first day, and BENCH_SALDO_FLUJOS settled flows per
 // account and day (10 unless given) over BENCH_SALDO_DIAS days (365 unless given). The loop
 // rewrites each day's lines from the opening, so the line writes grow with the square of the days;
-// they are set beside raw prepared SQLite inserts of the same number of lines.
+// they are set beside raw prepared SQLite inserts of the same number of lines, side by side in
+// rounds (BENCH_RONDAS), and the run of its first days beside its own statements replayed by raw
+// SQLite, in alternating order, once per round.
 //
 // The writers' side of the balance's indexes: a raw prepared UPDATE of 10,000 of 100,000 due
 // flows (BENCH_SALDO_ACTUALIZADAS of BENCH_SALDO_LIBRO), as a payment's save and as the maturity
@@ -16,9 +18,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -195,14 +195,8 @@ int Dias_Sentencias() {
   const int n = qEnvironmentVariableIntValue("BENCH_SALDO_DIAS_SENTENCIAS");
   return std::min(n > 0 ? n : 60, Dias());
 }
-// The best wall [0] and processor [1] seconds of the process and of its statements.
-double g_proceso_s[2] = {0, 0}, g_sentencias_s[2] = {0, 0};
-
-double Segundos_Cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+// The wall and processor seconds of each round of the process and of its statements.
+std::vector<TTiempo_Ronda> g_proceso, g_sentencias;
 
 // The stored balances and detail lines of a database, in one text.
 std::string Resumen(sqlite3* db) {
@@ -220,31 +214,22 @@ std::string Resumen(sqlite3* db) {
 }
 
 // The process, timed on its own, beside its statements, recorded as the process sends them and
-// then run again alone by raw SQLite on a second copy of the book; both in turn, in alternating
-// order, so that both see the same load of a shared machine, and the best of each.
+// then run again alone by raw SQLite on a second copy of the book; both in turn in each round, in
+// alternating order, so that both see the same load of a shared machine.
 void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
   if (!Crea_Plantilla()) {
     state.SkipWithError("no se creó la cartera");
     return;
   }
-  // The wall and processor seconds of one run (the machine is shared: the processor time of the
-  // thread is the steadier measure).
+  // The wall and processor seconds of one run.
   const auto mide = [&state](bool replica) {
-    double segundos = 0, cpu = 0;
+    TTiempo_Ronda t;
     bool ok = false;
     if (!replica) {
-      std::chrono::steady_clock::time_point inicio;
-      double cpu_inicio = 0;
+      TCronometro reloj;
       ok = Corre_Proceso(
-          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(),
-          [&](sqlite3*) {
-            inicio = std::chrono::steady_clock::now();
-            cpu_inicio = Segundos_Cpu();
-          },
-          [&] {
-            segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-            cpu = Segundos_Cpu() - cpu_inicio;
-          });
+          Ruta(QStringLiteral("saldo.db")), Dias_Sentencias(), [&](sqlite3*) { reloj.Reinicia(); },
+          [&] { t = reloj.Toma(); });
     } else {
       const QString copia = Ruta(QStringLiteral("replica.db"));
       std::string resumen;
@@ -268,31 +253,26 @@ void BM_Saldo_Caja_Sentencias(benchmark::State& state) {
             if (grabadora.Ilegibles() > 0) state.SkipWithError("sentencias cuyos valores no se leyeron");
             resumen = Resumen(origen);
           });
-      const auto inicio = std::chrono::steady_clock::now();
-      const double cpu_inicio = Segundos_Cpu();
+      TCronometro reloj;
       state.counters["fallas"] = grabadora.Reproduce(destino);
-      segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-      cpu = Segundos_Cpu() - cpu_inicio;
+      t = reloj.Toma();
       if (Resumen(destino) != resumen) state.SkipWithError("la réplica no dejó los mismos saldos");
       sqlite3_close(destino);
       QFile::remove(copia);
     }
     if (!ok) state.SkipWithError("el proceso no terminó");
-    return std::pair{segundos, cpu};
+    return t;
   };
-  for (double* g : {g_proceso_s, g_sentencias_s}) g[0] = g[1] = 0;
-  const auto mejor = [](double* g, std::pair<double, double> t) {
-    g[0] = g[0] > 0 ? std::min(g[0], t.first) : t.first;
-    g[1] = g[1] > 0 ? std::min(g[1], t.second) : t.second;
-  };
+  g_proceso.clear();
+  g_sentencias.clear();
   bool primero_replica = false;
   for (auto _ : state) {
-    std::pair<double, double> t[2];
+    TTiempo_Ronda t[2];
     for (const bool replica : {primero_replica, !primero_replica}) t[replica] = mide(replica);
     primero_replica = !primero_replica;
-    state.SetIterationTime(t[0].first);
-    mejor(g_proceso_s, t[0]);
-    mejor(g_sentencias_s, t[1]);
+    state.SetIterationTime(t[0].real);
+    g_proceso.push_back(t[0]);
+    g_sentencias.push_back(t[1]);
   }
   state.counters["dias"] = Dias_Sentencias();
 }
@@ -374,8 +354,8 @@ bool Crea_Libro() {
   return hecho;
 }
 
-// The seconds of each kind of update, with [0] and without [1] the balance's indexes.
-double g_pago[2] = {0, 0}, g_vencimiento[2] = {0, 0};
+// The rounds of each kind of update, with [0] and without [1] the balance's indexes.
+std::vector<TTiempo_Ronda> g_pago[2], g_vencimiento[2];
 
 // range(0): 0 a payment's save, 1 the maturity rewrite; timed on the database with the balance's
 // indexes, set beside the same database without them.
@@ -401,7 +381,7 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
             "Codigo_Banco = 'BCO', Cuenta_Banco = 'CTA1' WHERE Empresa = '001' AND Cartera = 'CUI' AND Folio_Interno "
             "= ?1 AND Tipo_Movimiento = 'I' AND Transaccion_omd = 'COMPRA' AND Folio_Interno_omd = ?3 AND Item_Omd = "
             "1 AND Nro_Cupon = ?4 AND Transaccion = 'VCTO'";
-  // One update of the rows on a fresh copy of the book; the seconds, or a negative number.
+  // One update of the rows on a fresh copy of the book; its times, none when a row was not found.
   const auto mide = [sql, vencimiento](bool sin_indices) {
     const QString archivo = Ruta(QStringLiteral("libro_copia.db"));
     QFile::remove(archivo);
@@ -412,7 +392,7 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
       for (const char* i : kIndices_Saldo) Ejecuta(db, std::string("DROP INDEX ") + i);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    const auto inicio = std::chrono::steady_clock::now();
+    const TCronometro reloj;
     Ejecuta(db, "BEGIN IMMEDIATE");
     bool ok = true;
     for (int i = 0; i < Actualizadas() && ok; ++i) {
@@ -428,68 +408,72 @@ void BM_Actualiza_Flujos(benchmark::State& state) {
       ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
     }
     Ejecuta(db, "COMMIT");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    const TTiempo_Ronda t = reloj.Toma();
     sqlite3_finalize(st);
     sqlite3_close(db);
     QFile::remove(archivo);
-    return ok ? s : -1.0;
+    return ok ? t : TTiempo_Ronda{};
   };
-  // Both databases in turn, in alternating order, so that both see the same load of a shared
-  // machine; the best of each.
-  double* mejor = vencimiento ? g_vencimiento : g_pago;
-  mejor[0] = mejor[1] = 0;
+  // Both databases in turn in each round, in alternating order, so that both see the same load of
+  // a shared machine.
+  std::vector<TTiempo_Ronda>* rondas = vencimiento ? g_vencimiento : g_pago;
+  rondas[0].clear();
+  rondas[1].clear();
   bool primero_sin = false;
   for (auto _ : state) {
-    double s[2] = {0, 0};
-    for (const bool sin : {primero_sin, !primero_sin}) s[sin] = mide(sin);
+    TTiempo_Ronda t[2];
+    for (const bool sin : {primero_sin, !primero_sin}) t[sin] = mide(sin);
     primero_sin = !primero_sin;
-    if (s[0] < 0 || s[1] < 0) {
+    if (!t[0].Valido() || !t[1].Valido()) {
       state.SkipWithError("la actualización no encontró su flujo");
       break;
     }
-    state.SetIterationTime(s[0]);
-    for (int k = 0; k < 2; ++k) mejor[k] = mejor[k] > 0 ? std::min(mejor[k], s[k]) : s[k];
+    state.SetIterationTime(t[0].real);
+    for (int k = 0; k < 2; ++k) rondas[k].push_back(t[k]);
   }
   state.counters["filas"] = Actualizadas();
 }
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
+  if (g_lineas > 0) g_dias = g_lineas / Lineas_Escritas() * Dias();
   if (g_lineas > 0 && g_sqlite > 0)
-    Informa_Objetivo(
-        "suelo", "saldo de caja contra inserciones puras",
-        Texto("%.2f días/s, %.0f líneas escritas/s, inserciones puras %.0f líneas/s", g_dias, g_lineas, g_sqlite),
-        g_sqlite / g_lineas, kObjetivo_Inserciones_Puras);
-  if (g_proceso_s[0] > 0 && g_sentencias_s[0] > 0)
-    Informa_Objetivo("suelo", Texto("saldo de caja, %d días", Dias_Sentencias()).c_str(),
-                     Texto("proceso %.0f ms (%.0f ms de procesador), sus sentencias en SQLite directo %.0f ms (%.0f "
-                           "ms), en procesador %.2f veces",
-                           g_proceso_s[0] * 1000, g_proceso_s[1] * 1000, g_sentencias_s[0] * 1000,
-                           g_sentencias_s[1] * 1000, g_proceso_s[1] / g_sentencias_s[1]),
-                     g_proceso_s[0] / g_sentencias_s[0], kObjetivo_Mismas_Sentencias);
+    std::printf("saldo de caja: %.2f días/s, %.0f líneas escritas/s, inserciones puras %.0f líneas/s (medianas)\n",
+                g_dias, g_lineas, g_sqlite);
+  Informa_Suelo(Texto("saldo de caja contra inserciones puras, %d días", Dias()), r.Rondas("BM_Saldo_Caja/"),
+                r.Rondas("BM_SQLite_Lineas"), kObjetivo_Inserciones_Puras,
+                "inserciones puras del mismo número de líneas");
+  Informa_Suelo(Texto("saldo de caja, %d días", Dias_Sentencias()), g_proceso, g_sentencias,
+                kObjetivo_Mismas_Sentencias);
   const struct {
     const char* nombre;
-    const double* s;
+    const std::vector<TTiempo_Ronda>* t;
   } actualizaciones[] = {{"grabación de pagos", g_pago}, {"reescritura de vencimientos", g_vencimiento}};
   for (const auto& a : actualizaciones)
-    if (a.s[0] > 0 && a.s[1] > 0)
-      Informa_Objetivo(
-          "índices", Texto("UPDATE de %d flujos, %s", Actualizadas(), a.nombre).c_str(),
-          Texto("%.0f ms con los índices del saldo de caja, %.0f ms sin ellos", a.s[0] * 1000, a.s[1] * 1000),
-          a.s[0] / a.s[1], 1.5);
+    Informa_Suelo(Texto("UPDATE de %d flujos, %s", Actualizadas(), a.nombre), a.t[0], a.t[1], 1.5,
+                  "sin los índices del saldo de caja");
 }
 
-BENCHMARK(BM_SQLite_Lineas)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Saldo_Caja)->Iterations(1)->Unit(benchmark::kMillisecond);
-// The best of three runs of each, on a shared machine.
-BENCHMARK(BM_Saldo_Caja_Sentencias)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Actualiza_Flujos)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The process and its floor side by side in rounds (BENCH_RONDAS); the process beside its
+// statements once per round, and each kind of update with and without the indexes once per round
+// (five rounds at least: they are short).
+const bool registrados = [] {
+  Registra_En_Rondas({{"BM_SQLite_Lineas", BM_SQLite_Lineas}, {"BM_Saldo_Caja", BM_Saldo_Caja}});
+  benchmark::RegisterBenchmark("BM_Saldo_Caja_Sentencias", BM_Saldo_Caja_Sentencias)
+      ->Iterations(Rondas_Bench())
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Actualiza_Flujos", BM_Actualiza_Flujos)
+      ->Arg(0)
+      ->Arg(1)
+      ->Iterations(std::max(5, Rondas_Bench()))
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TReportero_Tasas reportero("lineas", {{"BM_Saldo_Caja", &g_lineas}, {"BM_SQLite_Lineas", &g_sqlite}});
-  const int r = Corre_Con_Tasas(argc, argv, reportero, [] {});
-  if (g_lineas > 0) g_dias = g_lineas / Lineas_Escritas() * Dias();
-  Informa();
-  return r;
+  TReportero_Tasas reportero("lineas", {{"BM_Saldo_Caja/", &g_lineas}, {"BM_SQLite_Lineas", &g_sqlite}});
+  return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }

@@ -12,7 +12,8 @@
 // TSeleccion_Pagos::Selecciona and TSeleccion_Liquidaciones::Selecciona (the settlement screen's
 // default view). Each run is set beside its own statements, recorded once as the selection sent
 // them and replayed by raw SQLite on the program's own connection, opened alike; in each round
-// (BENCH_SELECCIONES_RONDAS, 3) every size in turn, both in alternating order, the best of each.
+// (BENCH_SELECCIONES_RONDAS, else BENCH_RONDAS, 3) every size in turn, both in alternating order;
+// each round's ratio is taken from that round's runs.
 // The cost is given per flow listed, in wall and processor time, with the engine's steps and the
 // pages read, the resident memory a run leaves behind (the selection maps the file and keeps its
 // temporary b-trees in memory while it runs), and its growth from one size to the next (the goal:
@@ -64,10 +65,10 @@ std::vector<int> Tamanos() {
   n.erase(std::unique(n.begin(), n.end()), n.end());
   return n;
 }
-// Rounds of the measure (the best of each size is kept): BENCH_SELECCIONES_RONDAS or 3.
+// Rounds of the measure: BENCH_SELECCIONES_RONDAS, else BENCH_RONDAS (3 unless given).
 int Rondas() {
   const int r = qEnvironmentVariableIntValue("BENCH_SELECCIONES_RONDAS");
-  return r > 0 ? r : 3;
+  return r > 0 ? r : Rondas_Bench();
 }
 
 QTemporaryDir& Carpeta() {
@@ -99,12 +100,6 @@ long Memoria_Residente_KiB() {
   for (const QByteArray& linea : f.readAll().split('\n'))
     if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLong();
   return -1;
-}
-
-double Segundos_Cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The operations of a book of about n flows: 243 flows every 20 operations.
@@ -350,7 +345,7 @@ TResultado Lee_Resultado(sqlite3* db) {
 // A run's wall and processor seconds, the pages it read into the connection's cache, and the
 // resident memory it left behind (KiB more than before it, the file's map released).
 struct TTiempo {
-  double segundos = 0, cpu = 0;
+  TTiempo_Ronda t;
   int lecturas = 0;
   long memoria = 0;
 };
@@ -376,8 +371,7 @@ bool Corre(const QString& plantilla, TPantalla p, TGrabadora_Sentencias* grabado
     int actual = 0, maximo = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &actual, &maximo, 1);
     const long residente = Memoria_Residente_KiB();
-    const auto inicio = std::chrono::steady_clock::now();
-    const double cpu = Segundos_Cpu();
+    const TCronometro reloj;
     if (repeticion) {
       const int f = repeticion->Reproduce(db);
       if (fallas) *fallas = f;
@@ -385,8 +379,7 @@ bool Corre(const QString& plantilla, TPantalla p, TGrabadora_Sentencias* grabado
     } else {
       ok = Selecciona(p, kPid);
     }
-    t.cpu = Segundos_Cpu() - cpu;
-    t.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    t.t = reloj.Toma();
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &t.lecturas, &maximo, 0);
     t.memoria = Memoria_Residente_KiB() - residente;
     if (grabadora) grabadora->Termina();
@@ -396,21 +389,16 @@ bool Corre(const QString& plantilla, TPantalla p, TGrabadora_Sentencias* grabado
   return ok;
 }
 
-// The best times of each screen and size, and the work of the selection: the engine's steps of
-// its statements and the pages its run read, which the load of the machine does not change.
+// The rounds of each screen and size, and the work of the selection: the engine's steps of its
+// statements and the pages its run read, which the load of the machine does not change, and the
+// most memory a run left behind.
 struct TMedida {
   int libro = 0, listados = 0;
-  TTiempo programa, sentencias;
+  std::vector<TTiempo_Ronda> programa, sentencias;
   double pasos = 0, lecturas = 0;
+  long memoria = 0;
 };
 std::map<std::pair<TPantalla, int>, TMedida> g_medidas;
-
-void Mejor(TTiempo& g, const TTiempo& t) {
-  g.segundos = g.segundos > 0 ? std::min(g.segundos, t.segundos) : t.segundos;
-  g.cpu = g.cpu > 0 ? std::min(g.cpu, t.cpu) : t.cpu;
-  g.lecturas = t.lecturas;
-  g.memoria = std::max(g.memoria, t.memoria);
-}
 
 // A screen at one size: its book, its statements as recorded and what they left.
 struct TTamano {
@@ -481,12 +469,13 @@ void BM_Seleccion_Libro(benchmark::State& state, TPantalla p) {
         }
       }
       std::fprintf(stderr, "%s, %d flujos: selección %.0f ms (cpu %.0f), sus sentencias %.0f ms (cpu %.0f)\n",
-                   Nombre(p), t.n, tiempos[0].segundos * 1e3, tiempos[0].cpu * 1e3, tiempos[1].segundos * 1e3,
-                   tiempos[1].cpu * 1e3);
-      Mejor(m.programa, tiempos[0]);
-      Mejor(m.sentencias, tiempos[1]);
-      m.lecturas = m.programa.lecturas;
-      segundos += tiempos[0].segundos;
+                   Nombre(p), t.n, tiempos[0].t.real * 1e3, tiempos[0].t.cpu * 1e3, tiempos[1].t.real * 1e3,
+                   tiempos[1].t.cpu * 1e3);
+      m.programa.push_back(tiempos[0].t);
+      m.sentencias.push_back(tiempos[1].t);
+      m.lecturas = tiempos[0].lecturas;
+      m.memoria = std::max(m.memoria, tiempos[0].memoria);
+      segundos += tiempos[0].t.real;
     }
     primero_repeticion = !primero_repeticion;
     state.SetIterationTime(segundos);
@@ -495,46 +484,47 @@ void BM_Seleccion_Libro(benchmark::State& state, TPantalla p) {
   const double l = std::max(1, mayor.listados);
   state.counters["libro"] = mayor.libro;
   state.counters["listados"] = mayor.listados;
-  state.counters["us_por_flujo"] = mayor.programa.segundos * 1e6 / l;
-  state.counters["programa_sobre_sentencias"] = mayor.programa.segundos / std::max(1e-9, mayor.sentencias.segundos);
+  state.counters["us_por_flujo"] = Mediana_Real(mayor.programa) * 1e6 / l;
+  state.counters["programa_sobre_sentencias"] = Mediana_Real(mayor.programa) / Mediana_Real(mayor.sentencias);
 }
 
-void Informa() {
+void Informa(const TReportero_Tasas&) {
   if (g_medidas.empty()) return;
   std::printf(
-      "\nSelecciones sobre un libro de muchas operaciones (cartera CUI, marzo de 2025), por flujo listado, la mejor "
-      "corrida de cada una; suelo: sus mismas sentencias en SQLite directo:\n");
+      "\nSelecciones sobre un libro de muchas operaciones (cartera CUI, marzo de 2025), por flujo listado, la mediana "
+      "de las rondas de cada una; suelo: sus mismas sentencias en SQLite directo:\n");
   std::printf("%-14s %9s %9s | %9s %9s | %9s %9s | %10s %9s | %9s %9s | %9s\n", "pantalla", "libro", "listados", "us",
               "us cpu", "suelo us", "suelo cpu", "prog/suelo", "cpu p/s", "pasos", "lecturas", "queda MB");
   for (const auto& [clave, m] : g_medidas) {
     if (m.listados <= 0) continue;
     const double l = m.listados;
+    const double r = Mediana_Real(m.programa), c = Mediana_Cpu(m.programa);
+    const double sr = Mediana_Real(m.sentencias), sc = Mediana_Cpu(m.sentencias);
     std::printf("%-14s %9d %9d | %9.2f %9.2f | %9.2f %9.2f | %10.2f %9.2f | %9.0f %9.2f | %9.1f\n", Nombre(clave.first),
-                m.libro, m.listados, m.programa.segundos * 1e6 / l, m.programa.cpu * 1e6 / l,
-                m.sentencias.segundos * 1e6 / l, m.sentencias.cpu * 1e6 / l,
-                m.programa.segundos / m.sentencias.segundos, m.programa.cpu / m.sentencias.cpu, m.pasos / l,
-                m.lecturas / l, m.programa.memoria / 1024.0);
+                m.libro, m.listados, r * 1e6 / l, c * 1e6 / l, sr * 1e6 / l, sc * 1e6 / l, r / sr, c / sc, m.pasos / l,
+                m.lecturas / l, m.memoria / 1024.0);
   }
-  // The growth of the cost per flow listed from each size to the next: the program's time (the
-  // goal, from 100,000 flows on), its processor time, its statements' time, the engine's steps and
-  // the pages read.
+  // The growth of the cost per flow listed from each size to the next, each round's own: the
+  // program's time (the goal, from 100,000 flows on), its processor time, its statements' time,
+  // the engine's steps and the pages read.
   for (const TPantalla p : {TPantalla::Pagos, TPantalla::Liquidaciones}) {
     const TMedida* a = nullptr;
     int n_anterior = 0;
     for (const auto& [clave, m] : g_medidas) {
       if (clave.first != p || m.listados <= 0) continue;
       if (a) {
-        const auto crece = [&](double x, double y) { return (x / m.listados) / (y / a->listados); };
-        const double c = crece(m.programa.segundos, a->programa.segundos);
-        const std::string camino = Texto("selección de %s, %d -> %d flujos", Nombre(p), n_anterior, clave.second);
-        const std::string detalle =
-            Texto("cpu %.2f, sus sentencias %.2f, pasos %.2f, lecturas %.2f veces",
-                  crece(m.programa.cpu, a->programa.cpu), crece(m.sentencias.segundos, a->sentencias.segundos),
-                  crece(m.pasos, a->pasos), crece(m.lecturas, a->lecturas));
+        const double por_flujo = static_cast<double>(a->listados) / m.listados;
+        const auto crece = [&](double x, double y) { return x / y * por_flujo; };
+        const std::vector<TCifra_Ronda> rondas = Razones(m.programa, a->programa, por_flujo);
+        const std::string camino =
+            Texto("selección de %s, %d -> %d flujos, crecimiento por flujo", Nombre(p), n_anterior, clave.second);
+        const std::string detalle = Texto("sus sentencias %.2f veces, pasos %.2f, lecturas %.2f veces (medianas)",
+                                          crece(Mediana_Real(m.sentencias), Mediana_Real(a->sentencias)),
+                                          crece(m.pasos, a->pasos), crece(m.lecturas, a->lecturas));
         if (n_anterior >= 100000)
-          Informa_Objetivo("crecimiento", camino.c_str(), detalle, c, kObjetivo_Crecimiento, " por flujo");
+          Informa_Objetivo({camino, kObjetivo_Crecimiento}, detalle, rondas);
         else
-          std::printf("crecimiento: %s: %s; %.2f veces por flujo\n", camino.c_str(), detalle.c_str(), c);
+          std::printf("%s: %s; %s\n", camino.c_str(), detalle.c_str(), Resumen_Objetivo({camino}, rondas).c_str());
       }
       a = &m;
       n_anterior = clave.second;
@@ -547,8 +537,8 @@ void Informa() {
     for (const auto& [clave, m] : g_medidas)
       if (clave.first == p && m.listados > 0) mayor = &m, n = clave.second;
     if (mayor)
-      Informa_Suelo(Texto("selección de %s, libro de %d flujos", Nombre(p), n).c_str(), mayor->programa.segundos,
-                    mayor->sentencias.segundos, kObjetivo_Mismas_Sentencias);
+      Informa_Suelo(Texto("selección de %s, libro de %d flujos", Nombre(p), n), mayor->programa, mayor->sentencias,
+                    kObjetivo_Mismas_Sentencias);
   }
 }
 

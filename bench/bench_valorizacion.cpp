@@ -1,7 +1,9 @@
 // Loading of development tables over the generated book: each series table once plus the
 // one-flow tables (goal: under 0.5 s on one core, at most 150 us per series table and 5 us per
 // one-flow table), beside the plain QSqlQuery reading the same rows; then one load per position
-// as the maturity calculation does. Times are the processor time of the benchmark's thread.
+// as the maturity calculation does. Times are the processor time of the benchmark's thread; each
+// iteration of case 1 is a round of its goals, printed at the end (decided in processor time, as
+// they are written).
 #include <benchmark/benchmark.h>
 
 #include <QSqlDatabase>
@@ -17,6 +19,7 @@
 #include "DM_Global_Var.h"
 #include "Flujos_Planos.h"
 #include "Preparacion_Valorizacion.h"
+#include "Reportero_Tasas.h"
 #include "Tabla_Mem_Desarr_TFija.h"
 #include "Tabla_Un_Flujo.h"
 
@@ -24,6 +27,24 @@ namespace {
 
 // Per series table, measured by case 1 for the ratio against QSqlQuery.
 double us_tabla_motor = 0;
+
+// The rounds of case 1: the series tables and the one-flow tables of each, and their counts.
+std::vector<TTiempo_Ronda> g_series, g_flujos, g_total;
+double g_n_series = 0, g_n_flujos = 0;
+
+void Informa(const TReportero_Tasas&) {
+  if (g_series.empty()) return;
+  const auto objetivo = [](const char* camino, double meta, const char* unidad, int decimales) {
+    return TObjetivo{camino, meta, unidad, TMedida_Objetivo::Procesador, decimales};
+  };
+  Informa_Objetivo(objetivo("valorización, carga de una tabla de serie", 150, "us", 1),
+                   Texto("%.0f tablas", g_n_series), Tiempos(g_series, 1e6 / std::max(1.0, g_n_series)));
+  Informa_Objetivo(objetivo("valorización, tabla de un flujo", 5, "us", 2), Texto("%.0f tablas", g_n_flujos),
+                   Tiempos(g_flujos, 1e6 / std::max(1.0, g_n_flujos)));
+  Informa_Objetivo(objetivo("valorización, cada tabla de serie una vez y las de un flujo", 0.5, "s", 3),
+                   Texto("%.0f tablas de serie, %.0f de un flujo", g_n_series, g_n_flujos), Tiempos(g_total));
+}
+const TAl_Terminar g_informe(Informa);
 
 TEntorno_Valorizacion& Entorno() {
   static TEntorno_Valorizacion e;
@@ -93,9 +114,14 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
   qint64 fallas = 0, sentencias = 0, vueltas = 0;
   // Time by class of series, those with an exception apart.
   std::map<QString, std::pair<double, int>> por_clase;
+  g_series.clear();
+  g_flujos.clear();
+  g_total.clear();
   for (auto _ : state) {
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
     const auto t0 = Us_CPU();
+    TCronometro reloj;
+    const TCronometro reloj_total;
     for (TSerie_Preparada& p : series) {
       const auto a = Us_CPU();
       if (!Carga_Serie(*p.serie, p.descriptor, tabla, calculo, p.serie->Emision)) ++fallas;
@@ -104,10 +130,14 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
       ++c.second;
     }
     const auto t1 = Us_CPU();
+    g_series.push_back(reloj.Toma());
+    reloj.Reinicia();
     TReg_descriptor des;
     for (const TSerie_Cartera* s : flujos)
       if (!Carga_Un_Flujo(*s, des, tabla, calculo)) ++fallas;
     const auto t2 = Us_CPU();
+    g_flujos.push_back(reloj.Toma());
+    g_total.push_back(reloj_total.Toma());
     sentencias += TQuery::Sentencias_Ejecutadas() - antes;
     us_series += (t1 - t0);
     us_flujos += (t2 - t1);
@@ -115,6 +145,8 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
   }
   const double n_series = static_cast<double>(series.size());
   const double n_flujos = static_cast<double>(flujos.size());
+  g_n_series = n_series;
+  g_n_flujos = n_flujos;
   state.counters["tablas_serie"] = n_series;
   state.counters["tablas_un_flujo"] = n_flujos;
   state.counters["us_por_tabla_serie"] = us_series / vueltas / std::max(1.0, n_series);
@@ -122,8 +154,8 @@ void BM_Tablas_Una_Vez(benchmark::State& state) {
   state.counters["sentencias_por_tabla"] = static_cast<double>(sentencias) / vueltas / std::max(1.0, n_series);
   state.counters["fallas"] = static_cast<double>(fallas) / vueltas;
   std::printf(
-      "Caso 1: %.0f tablas de serie, %.1f us cada una (meta 150); %.0f tablas de un flujo, %.2f us cada una "
-      "(meta 5); total %.3f s (meta 0,5)\n",
+      "Caso 1: %.0f tablas de serie, %.1f us cada una; %.0f tablas de un flujo, %.2f us cada una; total %.3f s "
+      "(promedios)\n",
       n_series, us_series / vueltas / std::max(1.0, n_series), n_flujos, us_flujos / vueltas / std::max(1.0, n_flujos),
       (us_series + us_flujos) / vueltas / 1e6);
   for (const auto& [clase, t] : por_clase)

@@ -1,7 +1,10 @@
 // The purchase yield search over 100,000 generated 20-coupon bullets (positions over 2,000
 // series tables in memory, each with its own date, nominal and rate), beside two flat-array
 // loops that solve the yield of the same flows for the same values in the same run: the same
-// bisection (same limits, trials and key rule; goal: the search within 2x of it) and Newton.
+// bisection (same limits, trials and key rule; goal: the search within 2x of it) and Newton. Each
+// iteration, a round (BENCH_RONDAS), times the search and both loops; the goals (a pass under 8 s
+// and the ratio to the bisection) are decided in processor time, as the valuation benchmarks
+// measure, and printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -22,6 +25,7 @@
 #include "Entorno_Memoria.h"
 #include "Flujos_Planos.h"
 #include "Formulas_Valorizacion.h"
+#include "Reportero_Tasas.h"
 #include "Valor_Par_Presente.h"
 
 namespace {
@@ -136,6 +140,12 @@ std::vector<TFlujos_Planos> Flujos_Planos(const TBalas& b) {
   return v;
 }
 
+// The rounds of the search and of the flat bisection.
+std::vector<TTiempo_Ronda> g_busqueda, g_biseccion;
+
+void Informa(const TReportero_Tasas&);
+const TAl_Terminar g_informe(Informa);
+
 // Counters: microseconds per bond, mean trials, failures, the largest distance to the rate
 // the value was computed at, and the ratios of the search's time to the flat bisection's and to
 // the Newton loop's.
@@ -146,9 +156,12 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
   double segundos = 0, segundos_newton = 0, segundos_biseccion = 0, iteraciones = 0, iteraciones_planas = 0;
   double fallas = 0, sentencias = 0;
   int vueltas = 0;
+  g_busqueda.clear();
+  g_biseccion.clear();
   for (auto _ : state) {
     iUltimo_Cupon = kCupones;
     const qint64 sentencias_antes = TQuery::Sentencias_Ejecutadas();
+    const TCronometro reloj;
     const double inicio = (Us_CPU() / 1e6);
     for (size_t i = 0; i < b.bonos.size(); ++i) {
       const TBono& p = b.bonos[i];
@@ -165,6 +178,7 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
       if (!ok) ++fallas;
     }
     segundos += (Us_CPU() / 1e6) - inicio;
+    g_busqueda.push_back(reloj.Toma());
     sentencias += static_cast<double>(TQuery::Sentencias_Ejecutadas() - sentencias_antes);
     state.PauseTiming();
     Limpia_AVX_Planos();
@@ -175,6 +189,7 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
     segundos_newton += (Us_CPU() / 1e6) - inicio_newton;
     Limpia_AVX_Planos();
+    const TCronometro reloj_biseccion;
     const double inicio_biseccion = (Us_CPU() / 1e6);
     double suma = 0;
     for (size_t i = 0; i < planos.size(); ++i) {
@@ -183,6 +198,7 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(suma);
     segundos_biseccion += (Us_CPU() / 1e6) - inicio_biseccion;
+    g_biseccion.push_back(reloj_biseccion.Toma());
     state.ResumeTiming();
     ++vueltas;
   }
@@ -201,13 +217,23 @@ void BM_Busqueda_TIR_Balas(benchmark::State& state) {
   state.counters["iteraciones_planas"] = iteraciones_planas / bonos;
   state.counters["razon_biseccion"] = segundos / segundos_biseccion;
   std::printf(
-      "busqueda de TIR, %d balas de %d cupones: %.3f s por vuelta (meta < 8 s), %.2f us por bono, %.1f iteraciones, "
-      "%.0f fallas; biseccion plana %.3f s, %.1f iteraciones, razon %.2f (meta < 2); Newton plano %.3f s, razon "
-      "%.1f\n",
+      "busqueda de TIR, %d balas de %d cupones: %.3f s por vuelta, %.2f us por bono, %.1f iteraciones, "
+      "%.0f fallas; biseccion plana %.3f s, %.1f iteraciones, razon %.2f; Newton plano %.3f s, razon "
+      "%.1f (promedios)\n",
       kBonos, kCupones, segundos / vueltas, segundos / bonos * 1e6, iteraciones / bonos, fallas / vueltas,
       segundos_biseccion / vueltas, iteraciones_planas / bonos, segundos / segundos_biseccion,
       segundos_newton / vueltas, segundos / segundos_newton);
 }
-BENCHMARK(BM_Busqueda_TIR_Balas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Busqueda_TIR_Balas)->Unit(benchmark::kMillisecond)->Iterations(Rondas_Bench());
+
+void Informa(const TReportero_Tasas&) {
+  if (g_busqueda.empty()) return;
+  Informa_Objetivo({"búsqueda de TIR, una vuelta", 8, "s", TMedida_Objetivo::Procesador, 3},
+                   Texto("%d balas de %d cupones", kBonos, kCupones), Tiempos(g_busqueda));
+  Informa_Objetivo({"búsqueda de TIR contra la bisección plana", 2, "veces", TMedida_Objetivo::Procesador},
+                   Texto("búsqueda %.3f s, bisección plana %.3f s de procesador (medianas)", Mediana_Cpu(g_busqueda),
+                         Mediana_Cpu(g_biseccion)),
+                   Razones(g_busqueda, g_biseccion));
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Flow discounting, accrued par and duration sums of a book of 100,000 positions over 2,000
 // series tables preloaded in memory, beside a flat-array loop that prices the same flows and
-// solves their flat yield by Newton's method in the same run.
+// solves their flat yield by Newton's method in the same run. Each iteration is a round
+// (BENCH_RONDAS) of the goal, a pass under 1 s, printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -20,6 +21,7 @@
 #include "Flujos_Planos.h"
 #include "Formulas_Valorizacion.h"
 #include "Funciones_Valorizacion.h"
+#include "Reportero_Tasas.h"
 
 namespace {
 
@@ -152,18 +154,29 @@ double Segundos_Planos(const std::vector<TFlujos_Planos>& planos, const std::vec
 
 // The book through the engine; counters: positions per second and the ratio of its time to the
 // flat-array loop's, both measured in this run.
+std::vector<TTiempo_Ronda> g_vueltas;
+
+void Informa(const TReportero_Tasas&) {
+  if (g_vueltas.empty()) return;
+  Informa_Objetivo({"descuento de flujos de la cartera, una vuelta", 1, "s", TMedida_Objetivo::Real, 3},
+                   Texto("%d posiciones", kPosiciones), Tiempos(g_vueltas));
+}
+const TAl_Terminar g_informe(Informa);
+
 void BM_Descuento_Cartera(benchmark::State& state) {
   TCartera& c = Cartera();
   const std::vector<TFlujos_Planos> planos = Flujos_Planos(c);
   double segundos = 0, segundos_planos = 0;
   int vueltas = 0;
+  g_vueltas.clear();
   for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
+    const TCronometro reloj;
     double total = 0;
     for (const TPosicion& p : c.posiciones) total += Valoriza(c, p);
     benchmark::DoNotOptimize(total);
     Ultimo_Total = total;
-    segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    g_vueltas.push_back(reloj.Toma());
+    segundos += g_vueltas.back().real;
     state.PauseTiming();
     segundos_planos += Segundos_Planos(planos, c.posiciones);
     state.ResumeTiming();
@@ -173,9 +186,9 @@ void BM_Descuento_Cartera(benchmark::State& state) {
   state.counters["s_cartera"] = segundos / vueltas;
   state.counters["s_planos"] = segundos_planos / vueltas;
   state.counters["razon_planos"] = segundos / segundos_planos;
-  std::printf("cartera %d posiciones: %.3f s por vuelta (meta < 1 s), arreglo plano con Newton %.3f s, razon %.2f\n",
+  std::printf("cartera %d posiciones: %.3f s por vuelta, arreglo plano con Newton %.3f s, razon %.2f (promedios)\n",
               kPosiciones, segundos / vueltas, segundos_planos / vueltas, segundos / segundos_planos);
 }
-BENCHMARK(BM_Descuento_Cartera)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Descuento_Cartera)->Unit(benchmark::kMillisecond)->Iterations(Rondas_Bench());
 
 }  // namespace

@@ -3,7 +3,9 @@
 // memory and each series' descriptor and table preloaded in a result record reused by its
 // positions (goal: under 2 s on one core for 100,000 positions, no statement while timed),
 // beside a flat loop that prices the same flows and solves their yield by Newton's method in the
-// same run; then the same positions with nothing preloaded, as the treasury report asks.
+// same run; then the same positions with nothing preloaded, as the treasury report asks. Each
+// iteration of the first is a round (BENCH_RONDAS) of its goal, decided in processor time as it is
+// written, printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Flujos_Planos.h"
+#include "Reportero_Tasas.h"
 #include "Tabla_Mem_Desarr.h"
 #include "Transaccion.h"
 #include "Valoriza_Instrumento.h"
@@ -232,6 +235,16 @@ std::vector<TFlujos_Planos> Flujos_Planos(const TLibro& l) {
   return v;
 }
 
+std::vector<TTiempo_Ronda> g_vueltas;
+size_t g_posiciones = 0;
+
+void Informa(const TReportero_Tasas&) {
+  if (g_vueltas.empty()) return;
+  Informa_Objetivo({"Valoriza_Instrumento, posiciones precargadas", 2, "s", TMedida_Objetivo::Procesador, 3},
+                   Texto("%zu posiciones, en un núcleo", g_posiciones), Tiempos(g_vueltas));
+}
+const TAl_Terminar g_informe(Informa);
+
 // Case 1: the book on preloaded records; counters: positions per second and the ratio of its
 // time to the flat loop's, both measured in this run.
 void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
@@ -252,12 +265,16 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
     std::printf("  sentencias %s: %lld\n", qPrintable(clase), static_cast<long long>(n));
   double us = 0, us_planos = 0;
   qint64 vueltas = 0, fallas = 0, sentencias = 0;
+  g_vueltas.clear();
+  g_posiciones = n;
   for (auto _ : state) {
     TSuma s;
     const qint64 antes = TQuery::Sentencias_Ejecutadas();
+    const TCronometro reloj;
     const double t0 = Us_CPU();
     Valoriza_Libro(l, s, false);
     us += Us_CPU() - t0;
+    g_vueltas.push_back(reloj.Toma());
     sentencias += TQuery::Sentencias_Ejecutadas() - antes;
     benchmark::DoNotOptimize(s.total);
     fallas = s.fallas;
@@ -272,6 +289,7 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
     ++vueltas;
   }
   if (sentencias != 0) {
+    g_vueltas.clear();  // the goal holds no statement while timed: it was not met
     state.SkipWithError("Sentencias ejecutadas durante la valorización en memoria");
     return;
   }
@@ -282,14 +300,14 @@ void BM_Valoriza_Instrumento_Cargado(benchmark::State& state) {
   state.counters["razon_planos"] = s_libro / s_planos;
   state.counters["fallas"] = static_cast<double>(fallas);
   std::printf(
-      "Valoriza_Instrumento, %zu posiciones precargadas: %.3f s (meta < 2 s en un núcleo), %.0f posiciones/s; "
+      "Valoriza_Instrumento, %zu posiciones precargadas: %.3f s (promedio), %.0f posiciones/s; "
       "ciclo plano precio + TIR por Newton %.3f s, razón %.1f; %lld fallas\n",
       n, s_libro, static_cast<double>(n) / s_libro, s_planos, s_libro / s_planos, static_cast<long long>(fallas));
   std::printf(
       "  referencias en esta clase de máquina, 100.000 bonos precio + TIR: QuantLib 1.29 ~82-118 s, QuantLib 1.43 "
       "~6,6-7,9 s, ciclo plano con Newton 0,13-0,18 s\n");
 }
-BENCHMARK(BM_Valoriza_Instrumento_Cargado)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Valoriza_Instrumento_Cargado)->Unit(benchmark::kMillisecond)->Iterations(Rondas_Bench());
 
 // Case 2, reported only: nothing preloaded and the parameters read from the database, as the
 // treasury report asks (flags "NO", database mode), over every 20th position, scaled to the

@@ -6,7 +6,7 @@
 // bound per row; and thin rows, the indexed columns and a few more as constants), the load beside
 // its own rows written by raw prepared statements (a transaction per line, and all in one), and
 // both beside their own statements replayed by raw SQLite (Grabadora_Sentencias.h). They run side
-// by side in rounds (BENCH_RONDAS), and each keeps its best.
+// by side in rounds (BENCH_RONDAS); each round's ratio is taken from that round's runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -153,48 +153,36 @@ class TEntorno {
   std::unique_ptr<TDataModule_Comun> comun_;
 };
 
+// Lines per second of each run, the median of its rounds, kept by the reporter.
 double g_genera = 0, g_carga = 0, g_sqlite = 0, g_sqlite_enteras = 0, g_genera_sentencias = 0, g_carga_sentencias = 0;
 double g_carga_por_linea = 0, g_carga_una_transaccion = 0;
-double g_t_genera = 0, g_t_carga = 0, g_t_genera_sentencias = 0, g_t_carga_sentencias = 0;
 
-void Informa() {
+void Informa(const TReportero_Tasas& r) {
   if (g_genera > 0 && g_sqlite > 0)
     std::printf(
-        "XRT: generación %.0f líneas/s, carga %.0f líneas/s, SQLite directo %.0f líneas/s (2 filas cada una); "
-        "SQLite / generación = %.2f, SQLite / carga = %.2f\n",
-        g_genera, g_carga, g_sqlite, g_sqlite / g_genera, g_carga > 0 ? g_sqlite / g_carga : 0.0);
-  Informa_Suelo("XRT, generación", g_t_genera, g_t_genera_sentencias, kObjetivo_Mismas_Sentencias);
-  Informa_Suelo("XRT, carga", g_t_carga, g_t_carga_sentencias, kObjetivo_Mismas_Sentencias);
+        "XRT: generación %.0f líneas/s, inserciones de filas delgadas %.0f líneas/s (2 filas cada una); "
+        "delgadas / generación = %.2f (medianas)\n",
+        g_genera, g_sqlite, g_sqlite / g_genera);
+  Informa_Suelo("XRT, generación", r.Rondas("BM_Genera/"), r.Rondas("Genera_Mismas"), kObjetivo_Mismas_Sentencias);
+  Informa_Suelo("XRT, carga", r.Rondas("BM_Carga/"), r.Rondas("Carga_Mismas"), kObjetivo_Mismas_Sentencias);
   // Against the pure inserts of the same rows, every column bound; the thin rows (the indexed
-  // columns and a few more, as constants but the number) are only told.
-  if (g_genera > 0 && g_sqlite_enteras > 0) {
-    const char* camino = "XRT, generación contra inserciones puras";
-    Informa_Objetivo(
-        "suelo", camino,
-        Texto("%.0f líneas/s, inserciones puras de las mismas filas %.0f líneas/s", g_genera, g_sqlite_enteras),
-        g_sqlite_enteras / g_genera, kObjetivo_Inserciones_Puras);
-    if (g_sqlite > 0)
-      std::printf("%s: %.2f veces las inserciones de filas delgadas (%.0f líneas/s)\n", camino, g_sqlite / g_genera,
-                  g_sqlite);
-    // What of it is the statements themselves (the reads of each flow, a transaction per date).
-    if (g_genera_sentencias > 0)
-      std::printf("%s: sus mismas sentencias en SQLite directo, %.2f veces las inserciones puras\n", camino,
-                  g_sqlite_enteras / g_genera_sentencias);
-  }
+  // columns and a few more, as constants but the number) are only told, and what of the distance
+  // is the statements themselves (the reads of each flow, a transaction per date).
+  Informa_Suelo("XRT, generación contra inserciones puras", r.Rondas("BM_Genera/"), r.Rondas("SQLite_Filas_Enteras"),
+                kObjetivo_Inserciones_Puras, "inserciones puras de las mismas filas");
+  if (g_genera_sentencias > 0 && g_sqlite_enteras > 0)
+    std::printf("XRT, generación: sus mismas sentencias en SQLite directo, %.2f veces las inserciones puras\n",
+                g_sqlite_enteras / g_genera_sentencias);
   // The load against its own rows written directly, a transaction per line as the load commits;
   // the same rows in one transaction are only told (the load keeps every line already read).
-  if (g_carga > 0 && g_carga_por_linea > 0) {
-    Informa_Objetivo("suelo", "XRT, carga contra sus filas escritas directamente",
-                     Texto("%.0f líneas/s, sus filas por sentencias preparadas %.0f líneas/s, una transacción por "
-                           "línea",
-                           g_carga, g_carga_por_linea),
-                     g_carga_por_linea / g_carga, kObjetivo_Inserciones_Puras);
-    if (g_carga_una_transaccion > 0)
-      std::printf(
-          "XRT, carga: %.2f veces sus filas escritas en una sola transacción (%.0f líneas/s); estas, %.2f veces "
-          "más rápidas que de a una transacción por línea\n",
-          g_carga_una_transaccion / g_carga, g_carga_una_transaccion, g_carga_una_transaccion / g_carga_por_linea);
-  }
+  Informa_Suelo("XRT, carga contra sus filas escritas directamente", r.Rondas("BM_Carga/"),
+                r.Rondas("SQLite_Carga_Por_Linea"), kObjetivo_Inserciones_Puras,
+                "sus filas por sentencias preparadas, una transacción por línea,");
+  if (g_carga > 0 && g_carga_una_transaccion > 0 && g_carga_por_linea > 0)
+    std::printf(
+        "XRT, carga: %.2f veces sus filas escritas en una sola transacción (%.0f líneas/s); estas, %.2f veces "
+        "más rápidas que de a una transacción por línea\n",
+        g_carga_una_transaccion / g_carga, g_carga_una_transaccion, g_carga_una_transaccion / g_carga_por_linea);
 }
 
 void Cuenta(benchmark::State& state, int lineas, int errores) {
@@ -615,9 +603,5 @@ int main(int argc, char** argv) {
                                         {"Carga_Mismas", &g_carga_sentencias},
                                         {"SQLite_Carga_Por_Linea", &g_carga_por_linea},
                                         {"SQLite_Carga_Una_Transaccion", &g_carga_una_transaccion}});
-  reportero.Tiempos({{"BM_Genera/", &g_t_genera},
-                     {"BM_Carga/", &g_t_carga},
-                     {"Genera_Mismas", &g_t_genera_sentencias},
-                     {"Carga_Mismas", &g_t_carga_sentencias}});
   return Corre_Con_Tasas(argc, argv, reportero, Informa);
 }
