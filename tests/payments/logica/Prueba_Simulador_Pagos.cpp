@@ -607,6 +607,32 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
   }
 
+  // The columns a writer keeps beside a payment: the currency its MC is in (the account's where
+  // the account decides, the UM's unit there without one, the flow's MC currency elsewhere, or the
+  // one it was in where it kept its amounts) and who wrote its date and amounts; neither unpaid.
+  void Verifica_Columnas_Pago(const QString& k, const TEstado& e, bool bLiquidado, const TEstado& a, char cAutor) {
+    ++pasos_verificados_;
+    if (!e.Pagado()) {
+      EXPECT_EQ(e.sMoneda.toStdString(), "") << "MONEDA_MC_PAGADO de un flujo impago";
+      EXPECT_EQ(e.sOrigen.toStdString(), "") << "ORIGEN_PAGO de un flujo impago";
+      return;
+    }
+    const TDef* f = Def(k);
+    if (!f) return;
+    const bool bCuenta_Manda = bMovto_ || bLiquidado;
+    const QString sMoneda = Conserva(bCuenta_Manda, e, &a) ? a.sMoneda : Moneda_Requerida(*f, e, bCuenta_Manda);
+    EXPECT_EQ(e.sMoneda.toStdString(), sMoneda.toStdString())
+        << "MONEDA_MC_PAGADO de un flujo pagado (" << (bCuenta_Manda ? "la cuenta decide" : "sin cuenta que decida")
+        << "): " << e.Texto();
+    if (cAutor == ' ') return;
+    const QString sAutor = QString(QLatin1Char(cAutor));
+    const bool bMismo_Pago = a.Pagado() && a.sFecha == e.sFecha && a.fUM == e.fUM && a.fMC == e.fMC;
+    if (bMismo_Pago)
+      EXPECT_TRUE(e.sOrigen == a.sOrigen || e.sOrigen == sAutor) << "ORIGEN_PAGO " << e.sOrigen.toStdString();
+    else
+      EXPECT_EQ(e.sOrigen.toStdString(), sAutor.toStdString()) << "ORIGEN_PAGO de lo que escribió " << cAutor;
+  }
+
   // Checks what one write did. pedidos: the flows the write was given and what it asked of each
   // (nullopt: may not change it); bFinalizada: the box said "Grabación Finalizada". cAutor: the
   // writer's ORIGEN_PAGO. Gives the flows the write changed.
@@ -638,6 +664,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
               << "quedó " << e.Texto() << " y la pantalla mostraba " << p->second.estado.Texto();
         std::string sPor;
         EXPECT_TRUE(Pago_Valido(k, e, ligas.count(k) > 0, &sPor, &a)) << sPor << ": " << e.Texto();
+        Verifica_Columnas_Pago(k, e, ligas.count(k) > 0, a, cAutor);
       }
       if (p == pedidos.end()) continue;
       ++pasos_verificados_;
@@ -645,7 +672,6 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       if (bFinalizada) EXPECT_TRUE(e == p->second.estado) << "\"Grabación Finalizada\" y el flujo tiene " << e.Texto();
     }
     Verifica_Ligas(despues);
-    (void)cAutor;
     libro_actual_ = despues;
     return cambiados;
   }
