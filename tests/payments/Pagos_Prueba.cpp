@@ -232,6 +232,10 @@ void TPruebaPagos::Planta_Origenes() {
 }
 
 void TPruebaPagos::Planta_Cuenta(const QString& sBanco, const QString& sCuenta, const QString& sMoneda) {
+  // The holder is an identity: the account searches join it.
+  Ejecuta(QStringLiteral("INSERT OR IGNORE INTO KX_SYS_IDENTIDAD (Codigo_Identidad, Juridico_Natural, "
+                         "Razon_Social_Pat) VALUES ('%1', 'J', '%2')")
+              .arg(sBanco, "BANCO " + sBanco));
   Ejecuta(QStringLiteral("INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, "
                          "Fecha_Desde, Moneda) VALUES ('001', 'BCO', '%1', '%2', '%3', '%4')")
               .arg(sBanco, sCuenta, F(2000, 1, 1), sMoneda));

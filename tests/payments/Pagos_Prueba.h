@@ -44,7 +44,8 @@ class TPruebaPagos : public TPruebaBaseDatos {
   void Planta_Flujo(const TFlujo& f);
   // One flow per origin (see the fixture's source for each), with their operations.
   void Planta_Origenes();
-  // A bank account of company "001" at the holder, valid from 2000.
+  // A bank account of company "001" at the holder, valid from 2000; the holder is registered as an
+  // identity, so that the bank and account searches find it.
   void Planta_Cuenta(const QString& sBanco, const QString& sCuenta, const QString& sMoneda);
   // UF at 38,000 and USD at 950 pesos on 31/03/2025, and the settlement folios ("LIQTES").
   void Planta_Cambios_Y_Folios_Liquidacion();

@@ -1101,7 +1101,8 @@ class EspacioFlujos : public TPruebaPagos, public ::testing::WithParamInterface<
                 b.Posiciona("Nro_Cuenta", sBuscada);
                 return int(mrOk);
               });
-              e.Busca_Cuenta();
+              // The fixture's holders are identities: the search finds the account.
+              EXPECT_TRUE(e.Busca_Cuenta()) << "la búsqueda no halló " << sBuscada.toStdString();
             }
             return mrOk;
           },

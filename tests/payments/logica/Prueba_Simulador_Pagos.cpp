@@ -103,6 +103,7 @@ struct TDef {
   QString sPago;  // "NULL" or the stored date text
   double fPagado_UM = 0, fPagado_MC = 0;
   QString sBanco, sCuenta;
+  QString sMoneda_Pagado;  // the currency the planted MC is in (as the upgrade records it)
 
   QString Clave() const {
     return sEmpresa + "|" + sCartera + "|" + sTransaccion + "|" + sFolio + "|" + sTipo + "|" + sMoneda_MC + "|" +
@@ -127,18 +128,23 @@ QString Clave_De(const TClave_Flujo& k) {
                   k.iItem_Omd, k.iNro_Cupon, k.dFecha_Mov, k.sNemotecnico);
 }
 
-// What a flow holds of its payment.
+// What a flow holds of its payment, as the program compares it: the payment date to the
+// millisecond and the amounts as stored (a save that requires what it read tells them apart).
 struct TEstado {
-  QString sDia;  // "NULL" or yyyy-MM-dd
+  QString sFecha;  // "NULL" or the stored text
   double fUM = 0, fMC = 0;
   QString sBanco, sCuenta;
+  // The currency of the paid MC and who wrote the payment, as stored ("" for NULL).
+  QString sMoneda, sOrigen;
+  QString Dia() const { return sFecha == QLatin1String("NULL") ? sFecha : sFecha.left(10); }
+  bool Pagado() const { return fUM != 0 || fMC != 0; }
   bool operator==(const TEstado& o) const {
-    return sDia == o.sDia && std::abs(fUM - o.fUM) < 1e-6 && std::abs(fMC - o.fMC) < 1e-6 && sBanco == o.sBanco &&
-           sCuenta == o.sCuenta;
+    return sFecha == o.sFecha && fUM == o.fUM && fMC == o.fMC && sBanco == o.sBanco && sCuenta == o.sCuenta;
   }
   std::string Texto() const {
-    return (sDia + " UM " + QString::number(fUM, 'f', 6) + " MC " + QString::number(fMC, 'f', 6) + " " + sBanco + "/" +
-            sCuenta)
+    return (sFecha + " UM " + QString::number(fUM, 'g', 17) + " MC " + QString::number(fMC, 'g', 17) + " " + sBanco +
+            "/" + sCuenta + (sMoneda.isEmpty() ? QString() : " en " + sMoneda) +
+            (sOrigen.isEmpty() ? QString() : " (" + sOrigen + ")"))
         .toStdString();
   }
 };
@@ -146,7 +152,7 @@ struct TEstado {
 // What a save asks of a flow: the row's payment as the screen shows it.
 TEstado Estado_De(TFecha dPago, double fUM, double fMC, const QString& sBanco, const QString& sCuenta) {
   TEstado e;
-  e.sDia = (!dPago.Es_Nula() && fUM != 0) ? dPago.Texto_Almacen().left(10) : QStringLiteral("NULL");
+  e.sFecha = (!dPago.Es_Nula() && fUM != 0) ? dPago.Texto_Almacen() : QStringLiteral("NULL");
   e.fUM = fUM;
   e.fMC = fMC;
   e.sBanco = sBanco.trimmed();
@@ -167,23 +173,31 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     if (HasFatalFailure()) return;
     azar_.seed(GetParam());
     std::printf("[ semilla %u ]\n", GetParam());
+    corridas_.push_back(GetParam());
     bMovto_ = azar_() % 2;
     Planta_Mercado();
     Planta_Libro();
+    Planta_Liquidaciones_Anteriores();
     if (bMovto_) Planta_Bandera("MOVTO_CAJA");
     Descarga_Todas_Las_Tablas();
     // Scripted answers: every question Yes, every annulment reason given, every search on the
-    // account the step chose.
+    // bank or account the step chose (cancelled when the list does not offer it).
     dialogos->Guion<TPedido_Motivo_Anulacion>([](TPedido_Motivo_Anulacion& p) {
       p.sCodigo_Motivo = "ERR";
       p.sObservacion = "SIMULADOR";
       return int(mrOk);
     });
     dialogos->Guion<TBusqueda>([this](TBusqueda& b) {
-      b.Posiciona("Nro_Cuenta", sCuenta_Buscada_);
-      return int(mrOk);
+      bHallada_ = b.Nombre == QLatin1String("Search_Tipo") ? b.Posiciona("Codigo_Identidad", sBanco_Buscado_)
+                                                           : b.Posiciona("Nro_Cuenta", sCuenta_Buscada_);
+      return bHallada_ ? int(mrOk) : int(mrCancel);
     });
     Instantanea();
+  }
+
+  void TearDown() override {
+    if (HasFailure()) fallidas_.push_back(GetParam());
+    TPruebaPagos::TearDown();
   }
 
   // ---- Planting.
@@ -228,6 +242,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       f.sPago = f.dVence.Suma_Dias(15.5 / 24).Texto_Almacen();
       f.fPagado_UM = f.fUM / 2;
       f.fPagado_MC = Redondea(f.fMC / 2, Decimales(f.sMoneda_MC));
+      f.sMoneda_Pagado = f.sMoneda_MC;
       return;
     }
     f.sPago = f.dVence.Texto_Almacen();
@@ -239,8 +254,10 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       double v = 0;
       Convierte(f.fUM, f.sUnidad, c.sMoneda, f.dVence, v);
       f.fPagado_MC = Redondea(v, Decimales(c.sMoneda));
+      f.sMoneda_Pagado = c.sMoneda;
     } else {
       f.fPagado_MC = f.fUM;  // without an account: in the UM's unit
+      f.sMoneda_Pagado = f.sUnidad;
     }
   }
 
@@ -251,8 +268,9 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 "INSERT INTO KX_TES_EGRING (EMPRESA, TRANSACCION, FOLIO_INTERNO, TIPO_MOVIMIENTO, CARTERA, FECHA_MOV, "
                 "MONTO_UM_MOVIMIENTO, MONTO_MC_MOVIMIENTO, MONTO_UM_PAGADO, MONTO_MC_PAGADO, FECHA_PAGO, "
                 "TRANSACCION_OMD, FOLIO_INTERNO_OMD, ITEM_OMD, NRO_CUPON, NEMOTECNICO, MONEDA_CARTERA, CODIGO_BANCO, "
-                "CUENTA_BANCO, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL) VALUES ('%1', '%2', "
-                "'%3', '%4', '%5', '%6', %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, '%17', %18, %19, 0, 0, 0, 0)")
+                "CUENTA_BANCO, INTERESES_UM, AMORTIZACION_UM, SALDO_INSOLUTO, VALOR_NOMINAL, MONEDA_MC_PAGADO, "
+                "ORIGEN_PAGO) VALUES ('%1', '%2', '%3', '%4', '%5', '%6', %7, %8, %9, %10, %11, %12, %13, %14, %15, "
+                "%16, '%17', %18, %19, 0, 0, 0, 0, %20, %21)")
                 .arg(f.sEmpresa, f.sTransaccion, f.sFolio, f.sTipo, f.sCartera, f.dVence.Texto_Almacen(),
                      QString::number(f.fUM, 'f', 4), QString::number(f.fMC, 'f', 4),
                      QString::number(f.fPagado_UM, 'f', 4))
@@ -261,7 +279,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                      f.iItem ? QString::number(f.iItem) : QStringLiteral("NULL"),
                      f.iCupon ? QString::number(f.iCupon) : QStringLiteral("NULL"), txt(f.sNemotecnico), f.sMoneda_MC,
                      txt(f.sBanco))
-                .arg(txt(f.sCuenta)));
+                .arg(txt(f.sCuenta), txt(f.sMoneda_Pagado), f.sMoneda_Pagado.isEmpty() ? "NULL" : "'A'"));
     libro_.push_back(f);
   }
 
@@ -371,6 +389,62 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
   }
 
+  TDef* Def_Por(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion, const QString& sFolio) {
+    for (TDef& f : libro_)
+      if (f.sEmpresa == sEmpresa && f.sCartera == sCartera && f.sTransaccion == sTransaccion && f.sFolio == sFolio)
+        return &f;
+    return nullptr;
+  }
+
+  // Settlements of an older build, whose links name their flow by company, portfolio,
+  // transaction, folio, movement type and a dividend's code: one over single flows (one of which
+  // may hold another account since), one over the four coupons of a folio (that link names four
+  // flows) and one whose second link names a flow that is no longer there.
+  void Planta_Liquidaciones_Anteriores() {
+    const TFecha d = Dia(28);
+    const QString sHora = d.Suma_Dias(10.0 / 24).Texto_Almacen();
+    auto paga = [&](const TDef& f, const TCuenta_Libro& x) {
+      double v = 0;
+      Convierte(f.fUM, f.sUnidad, x.sMoneda, d, v);
+      Ejecuta(QStringLiteral("UPDATE KX_TES_EGRING SET FECHA_PAGO = '%1', MONTO_UM_PAGADO = %2, MONTO_MC_PAGADO = %3, "
+                             "CODIGO_BANCO = '%4', CUENTA_BANCO = '%5', MONEDA_MC_PAGADO = '%6', ORIGEN_PAGO = 'A' "
+                             "WHERE EMPRESA = '%7' AND CARTERA = '%8' AND TRANSACCION = '%9' AND FOLIO_INTERNO = '%10'")
+                  .arg(d.Texto_Almacen(), QString::number(f.fUM, 'f', 4),
+                       QString::number(Redondea(v, Decimales(x.sMoneda)), 'f', 4), x.sBanco, x.sCuenta, x.sMoneda,
+                       f.sEmpresa, f.sCartera, f.sTransaccion)
+                  .arg(f.sFolio));
+    };
+    auto liga = [&](const QString& sFolio, const QString& sCartera, const QString& sTransaccion,
+                    const QString& sFolio_Flujo, const QString& sNemo, const QString& sTipo) {
+      Ejecuta(QStringLiteral("INSERT INTO KX_TES_EGRING_LIQUIDACION (EMPRESA, CARTERA, TRANSACCION, FOLIO_INTERNO, "
+                             "TRANSACCION_EGRING, FOLIO_INTERNO_EGRING, NEMOTECNICO_EGRING, TIPO_MOVIMIENTO, "
+                             "FECHA_HORA) VALUES ('001', '%1', 'LIQTES', '%2', '%3', '%4', %5, '%6', '%7')")
+                  .arg(sCartera, sFolio, sTransaccion, sFolio_Flujo,
+                       sNemo.isEmpty() ? QStringLiteral("NULL") : "'" + sNemo + "'", sTipo, sHora));
+    };
+    const TCuenta_Libro& x = Cuenta_Al_Azar();
+    const TCuenta_Libro& otra = Cuentas()[(&x - &Cuentas()[0] + 1 + azar_() % 3) % Cuentas().size()];
+    const int iCambiada = static_cast<int>(azar_() % 6);  // 0 to 2: that flow holds another account
+    int i = 0;
+    for (TDef* f : {Def_Por("001", "CUI", "VENTA", "804"), Def_Por("001", "CUI", "DIVIDENDO", "D900"),
+                    Def_Por("001", "CUI", "DIVIDENDO", "D901")}) {
+      paga(*f, i++ == iCambiada ? otra : x);
+      liga("9001", f->sCartera, f->sTransaccion, f->sFolio, f->sTransaccion == "DIVIDENDO" ? f->sNemotecnico : "",
+           f->sTipo);
+    }
+    if (azar_() % 3 == 0) {
+      for (TDef& f : libro_)
+        if (f.sEmpresa == "001" && f.sFolio == "V801") paga(f, x);
+      liga("9002", "CUI", "VCTO", "V801", "", "I");
+    }
+    if (azar_() % 3 == 0) {
+      const TDef* f = Def_Por("001", "RT", "DIVIDENDO", "D900");
+      paga(*f, x);
+      liga("9003", "RT", "DIVIDENDO", "D900", f->sNemotecnico, "I");
+      liga("9003", "RT", "VCTO", "V999", "", "I");
+    }
+  }
+
   const TDef* Def(const QString& k) const {
     for (const TDef& f : libro_)
       if (f.Clave() == k) return &f;
@@ -386,39 +460,93 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
         "FOLIO_INTERNO || '|' || TIPO_MOVIMIENTO || '|' || COALESCE(MONEDA_CARTERA, '') || '|' || "
         "COALESCE(ITEM_OMD, 0) || '|' || COALESCE(NRO_CUPON, 0) || '|' || substr(FECHA_MOV, 1, 10) || '|' || CASE "
         "WHEN TRANSACCION = 'DIVIDENDO' THEN COALESCE(NEMOTECNICO, '') ELSE '' END || '#' || "
-        "COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '#' || printf('%.6f', MONTO_UM_PAGADO) || '#' || "
-        "printf('%.6f', MONTO_MC_PAGADO) || '#' || COALESCE(TRIM(CODIGO_BANCO), '') || '#' || "
-        "COALESCE(TRIM(CUENTA_BANCO), '') AS x FROM KX_TES_EGRING)");
+        "COALESCE(FECHA_PAGO, 'NULL') || '#' || printf('%!.17g', MONTO_UM_PAGADO) || '#' || "
+        "printf('%!.17g', MONTO_MC_PAGADO) || '#' || COALESCE(TRIM(CODIGO_BANCO), '') || '#' || "
+        "COALESCE(TRIM(CUENTA_BANCO), '') || '#' || COALESCE(TRIM(MONEDA_MC_PAGADO), '') || '#' || "
+        "COALESCE(ORIGEN_PAGO, '') AS x FROM KX_TES_EGRING)");
     for (const QString& l : t.split('\n', Qt::SkipEmptyParts)) {
       const QStringList c = l.split('#');
       TEstado e;
-      e.sDia = c[1];
+      e.sFecha = c[1];
       e.fUM = c[2].toDouble();
       e.fMC = c[3].toDouble();
       e.sBanco = c[4];
       e.sCuenta = c[5];
+      e.sMoneda = c[6];
+      e.sOrigen = c[7];
       EXPECT_EQ(m.count(c[0]), 0u) << "dos flujos de una identidad: " << c[0].toStdString();
       m[c[0]] = e;
     }
     return m;
   }
 
+  // A settlement's link: the flow it names (a link of an older build, without the due date, names
+  // every flow of its company, portfolio, transaction, folio, movement type and, for a dividend,
+  // code) and when it was saved.
+  struct TLiga {
+    QString sFolio;
+    bool bVieja = false;
+    QString sClave;  // the flow's key, or the old key of a link of an older build
+    QString sHora;   // FECHA_HORA as stored ("" for NULL)
+  };
+  static QString Clave_Vieja(const QString& k) {
+    const QStringList c = k.split('|');
+    return QStringList{c[0], c[1], c[2], c[3], c[4], c[9]}.join('|');
+  }
+  // The links of the company's settlements (bVigentes: of those not annulled), a renumbering's
+  // marks (naming no flow) left out.
+  std::vector<TLiga> Ligas(bool bVigentes, const QString& sFolio = {}) {
+    std::vector<TLiga> v;
+    const QString t = Valor(
+        "SELECT group_concat(x, char(10)) FROM (SELECT l.FOLIO_INTERNO || '#' || CASE WHEN l.FECHA_MOV_EGRING IS "
+        "NULL THEN 'V#' || l.EMPRESA || '|' || COALESCE(l.CARTERA, '') || '|' || l.TRANSACCION_EGRING || '|' || "
+        "l.FOLIO_INTERNO_EGRING || '|' || COALESCE(l.TIPO_MOVIMIENTO, '') || '|' || CASE WHEN l.TRANSACCION_EGRING = "
+        "'DIVIDENDO' THEN COALESCE(l.NEMOTECNICO_EGRING, '') ELSE '' END ELSE 'N#' || l.EMPRESA || '|' || "
+        "l.CARTERA || '|' || l.TRANSACCION_EGRING || '|' || l.FOLIO_INTERNO_EGRING || '|' || l.TIPO_MOVIMIENTO || "
+        "'|' || COALESCE(l.MONEDA_CARTERA_EGRING, '') || '|' || COALESCE(l.ITEM_OMD_EGRING, 0) || '|' || "
+        "COALESCE(l.NRO_CUPON_EGRING, 0) || '|' || substr(l.FECHA_MOV_EGRING, 1, 10) || '|' || CASE WHEN "
+        "l.TRANSACCION_EGRING = 'DIVIDENDO' THEN COALESCE(l.NEMOTECNICO_EGRING, '') ELSE '' END END || '#' || "
+        "COALESCE(l.FECHA_HORA, '') AS x FROM KX_TES_EGRING_LIQUIDACION l WHERE l.TRANSACCION = 'LIQTES' AND "
+        "l.FOLIO_INTERNO_EGRING NOT LIKE '#%'" +
+        (sFolio.isEmpty() ? QString() : " AND l.FOLIO_INTERNO = '" + sFolio + "'") +
+        (bVigentes ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = l.EMPRESA "
+                                    "AND n.Transaccion = 'LIQTES' AND n.Folio = l.FOLIO_INTERNO)")
+                   : QString()) +
+        ")");
+    for (const QString& l : t.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList c = l.split('#');
+      v.push_back({c[0], c[1] == QLatin1String("V"), c[2], c[3]});
+    }
+    return v;
+  }
+  // The flows of the book a link names.
+  std::vector<QString> Flujos_De(const TLiga& l) const {
+    std::vector<QString> v;
+    for (const auto& [k, e] : libro_actual_)
+      if (l.bVieja ? Clave_Vieja(k) == l.sClave : k == l.sClave) v.push_back(k);
+    return v;
+  }
+
   // The live links (of settlements not annulled): flow key -> settlement folio.
   std::multimap<QString, QString> Ligas_Vigentes() {
     std::multimap<QString, QString> m;
-    const QString t = Valor(
-        "SELECT group_concat(x, char(10)) FROM (SELECT l.EMPRESA || '|' || l.CARTERA || '|' || l.TRANSACCION_EGRING "
-        "|| '|' || l.FOLIO_INTERNO_EGRING || '|' || l.TIPO_MOVIMIENTO || '|' || COALESCE(l.MONEDA_CARTERA_EGRING, '') "
-        "|| '|' || COALESCE(l.ITEM_OMD_EGRING, 0) || '|' || COALESCE(l.NRO_CUPON_EGRING, 0) || '|' || "
-        "COALESCE(substr(l.FECHA_MOV_EGRING, 1, 10), '') || '|' || CASE WHEN l.TRANSACCION_EGRING = 'DIVIDENDO' THEN "
-        "COALESCE(l.NEMOTECNICO_EGRING, '') ELSE '' END || '#' || l.FOLIO_INTERNO AS x FROM "
-        "KX_TES_EGRING_LIQUIDACION l WHERE NOT EXISTS (SELECT 1 FROM KX_CTR_ANULACION n WHERE n.Empresa = l.EMPRESA "
-        "AND n.Transaccion = 'LIQTES' AND n.Folio = l.FOLIO_INTERNO))");
-    for (const QString& l : t.split('\n', Qt::SkipEmptyParts)) {
-      const QStringList c = l.split('#');
-      m.insert({c[0], c[1]});
-    }
+    for (const TLiga& l : Ligas(true))
+      for (const QString& k : Flujos_De(l)) m.insert({k, l.sFolio});
     return m;
+  }
+
+  // Where no account decides the currency, a payment that keeps its date and amounts (another
+  // account given to it) keeps what it was.
+  bool Conserva(bool bCuenta_Manda, const TEstado& e, const TEstado* antes) const {
+    return !bCuenta_Manda && antes && antes->Pagado() && antes->Dia() == e.Dia() && antes->fUM == e.fUM &&
+           antes->fMC == e.fMC;
+  }
+
+  // The currency a flow's paid MC must be in: the account's where it decides ("MOVTO_CAJA", a
+  // settlement), the UM's unit there without an account, the flow's MC currency elsewhere; empty
+  // for an account the company does not have.
+  QString Moneda_Requerida(const TDef& f, const TEstado& e, bool bCuenta_Manda) const {
+    return !bCuenta_Manda ? f.sMoneda_MC : e.sCuenta.isEmpty() ? f.sUnidad : Moneda_De_Cuenta(e.sBanco, e.sCuenta);
   }
 
   // The amounts of a payment hold: nothing paid, or the paid MC is in the currency its account
@@ -430,13 +558,12 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       if (sPor) *sPor = s;
       return false;
     };
-    if (e.fUM == 0 && e.fMC == 0) return true;
+    if (!e.Pagado()) return true;
     const TDef* f = Def(k);
     if (!f) return no("flujo desconocido");
     const bool bCuenta_Manda = bMovto_ || bLiquidado;
-    const QString sMoneda = !bCuenta_Manda        ? f->sMoneda_MC
-                            : e.sCuenta.isEmpty() ? f->sUnidad
-                                                  : Moneda_De_Cuenta(e.sBanco, e.sCuenta);
+    if (Conserva(bCuenta_Manda, e, antes)) return true;
+    const QString sMoneda = Moneda_Requerida(*f, e, bCuenta_Manda);
     if (sMoneda.isEmpty()) return no("cuenta desconocida");
     const int d = Decimales(sMoneda);
     if (std::abs(e.fMC - Redondea(e.fMC, d)) > 1e-7)
@@ -444,16 +571,12 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     auto it = tecleados_.find(k);
     if (it != tecleados_.end())
       for (const TTecleado& t : it->second)
-        if (std::abs(t.fMC - e.fMC) < 1e-7 && t.sDia == e.sDia &&
+        if (std::abs(t.fMC - e.fMC) < 1e-7 && t.sDia == e.Dia() &&
             (!bCuenta_Manda || (t.sBanco == e.sBanco && t.sCuenta == e.sCuenta)))
           return true;
     if (!bCuenta_Manda && std::abs(e.fUM - f->fUM) < 1e-7 && std::abs(e.fMC - f->fMC) < 1e-7) return true;
-    // Where no account decides, a payment given another account keeps what it was.
-    if (!bCuenta_Manda && antes && antes->sDia == e.sDia && std::abs(antes->fUM - e.fUM) < 1e-7 &&
-        std::abs(antes->fMC - e.fMC) < 1e-7)
-      return true;
-    if (e.sDia == QLatin1String("NULL")) return no("pagado sin fecha");
-    const TFecha dPago = TFecha::Desde_Texto_Almacen(e.sDia + " 00:00:00.000");
+    if (e.sFecha == QLatin1String("NULL")) return no("pagado sin fecha");
+    const TFecha dPago = TFecha::Desde_Texto_Almacen(e.Dia() + " 00:00:00.000");
     double v = 0;
     if (!Convierte(e.fUM, f->sUnidad, sMoneda, dPago, v)) return no("pagado un día sin paridad");
     const double fEsperado = Redondea(v, d);
@@ -473,39 +596,67 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       ++pasos_verificados_;
       EXPECT_EQ(ligas.count(k), 1u) << "un flujo pagado por dos liquidaciones";
       auto it = libro.find(k);
-      if (it == libro.end()) {
-        // A link of an older build (no due date) names its flow by company, transaction, folio and type.
-        continue;
-      }
+      if (it == libro.end()) continue;
       EXPECT_TRUE(it->second.fMC != 0 || it->second.fUM != 0) << "una liquidación vigente sobre un flujo impago";
       auto l = liquidaciones_.find(folio);
       if (l != liquidaciones_.end()) {
         EXPECT_EQ(it->second.sBanco.toStdString(), l->second.sBanco.toStdString());
         EXPECT_EQ(it->second.sCuenta.toStdString(), l->second.sCuenta.toStdString());
-        EXPECT_EQ(it->second.sDia.toStdString(), l->second.sDia.toStdString());
+        EXPECT_EQ(it->second.Dia().toStdString(), l->second.sDia.toStdString());
       }
     }
   }
 
+  // The columns a writer keeps beside a payment: the currency its MC is in (the account's where
+  // the account decides, the UM's unit there without one, the flow's MC currency elsewhere, or the
+  // one it was in where it kept its amounts) and who wrote its date and amounts; neither unpaid.
+  void Verifica_Columnas_Pago(const QString& k, const TEstado& e, bool bLiquidado, const TEstado& a, char cAutor) {
+    ++pasos_verificados_;
+    if (!e.Pagado()) {
+      EXPECT_EQ(e.sMoneda.toStdString(), "") << "MONEDA_MC_PAGADO de un flujo impago";
+      EXPECT_EQ(e.sOrigen.toStdString(), "") << "ORIGEN_PAGO de un flujo impago";
+      return;
+    }
+    const TDef* f = Def(k);
+    if (!f) return;
+    const bool bCuenta_Manda = bMovto_ || bLiquidado;
+    const QString sMoneda = Conserva(bCuenta_Manda, e, &a) ? a.sMoneda : Moneda_Requerida(*f, e, bCuenta_Manda);
+    EXPECT_EQ(e.sMoneda.toStdString(), sMoneda.toStdString())
+        << "MONEDA_MC_PAGADO de un flujo pagado (" << (bCuenta_Manda ? "la cuenta decide" : "sin cuenta que decida")
+        << "): " << e.Texto();
+    if (cAutor == ' ') return;
+    const QString sAutor = QString(QLatin1Char(cAutor));
+    const bool bMismo_Pago = a.Pagado() && a.sFecha == e.sFecha && a.fUM == e.fUM && a.fMC == e.fMC;
+    if (bMismo_Pago)
+      EXPECT_TRUE(e.sOrigen == a.sOrigen || e.sOrigen == sAutor) << "ORIGEN_PAGO " << e.sOrigen.toStdString();
+    else
+      EXPECT_EQ(e.sOrigen.toStdString(), sAutor.toStdString()) << "ORIGEN_PAGO de lo que escribió " << cAutor;
+  }
+
   // Checks what one write did. pedidos: the flows the write was given and what it asked of each
-  // (nullopt: may not change it); bFinalizada: the box said "Grabación Finalizada".
+  // (nullopt: may not change it); bFinalizada: the box said "Grabación Finalizada". cAutor: the
+  // writer's ORIGEN_PAGO. Gives the flows the write changed.
   struct TPedido {
     TEstado estado;
     bool bDebe = false;  // untouched by others and valid: it must be written
   };
-  void Verifica_Escritura(const std::map<QString, TPedido>& pedidos, const QStringList& mensajes, const char* sAccion) {
+  std::set<QString> Verifica_Escritura(const std::map<QString, TPedido>& pedidos, const QStringList& mensajes,
+                                       const char* sAccion, char cAutor) {
+    std::set<QString> cambiados;
     const std::map<QString, TEstado> antes = libro_actual_;
     const std::map<QString, TEstado> despues = Lee_Libro();
     const std::multimap<QString, QString> ligas = Ligas_Vigentes();
     const bool bFinalizada = mensajes.contains(QStringLiteral("Grabación Finalizada"));
     SCOPED_TRACE(std::string(sAccion) + " · mensajes: " + mensajes.join(" / ").toStdString());
-    ASSERT_EQ(antes.size(), despues.size());
+    EXPECT_EQ(antes.size(), despues.size());
+    if (antes.size() != despues.size()) return cambiados;
     for (const auto& [k, e] : despues) {
       const TEstado& a = antes.at(k);
       SCOPED_TRACE("flujo " + k.toStdString());
       auto p = pedidos.find(k);
       if (!(e == a)) {
         ++version_[k];
+        cambiados.insert(k);
         EXPECT_TRUE(p != pedidos.end()) << "cambió un flujo que la grabación no tenía: " << a.Texto() << " -> "
                                         << e.Texto();
         if (p != pedidos.end())
@@ -513,6 +664,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
               << "quedó " << e.Texto() << " y la pantalla mostraba " << p->second.estado.Texto();
         std::string sPor;
         EXPECT_TRUE(Pago_Valido(k, e, ligas.count(k) > 0, &sPor, &a)) << sPor << ": " << e.Texto();
+        Verifica_Columnas_Pago(k, e, ligas.count(k) > 0, a, cAutor);
       }
       if (p == pedidos.end()) continue;
       ++pasos_verificados_;
@@ -521,6 +673,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
     Verifica_Ligas(despues);
     libro_actual_ = despues;
+    return cambiados;
   }
 
   // ---- The screens.
@@ -562,7 +715,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const TEstado& e = libro_actual_.at(k);
     const TDef* f = Def(k);
     if (f->fUM <= 0) return false;
-    if (e.sDia == QLatin1String("NULL") || e.fMC == 0) return true;
+    if (e.sFecha == QLatin1String("NULL") || e.fMC == 0) return true;
     if (bMovto_ && (e.sBanco.isEmpty() || e.sCuenta.isEmpty())) return true;
     // The stored time of day counts: a payment at 15:30 of the to-date is paid by it.
     const QString sPago =
@@ -606,11 +759,17 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     Mensajes();
   }
 
-  void Selecciona_Liquidaciones(TCopia_Liq& c) {
+  void Selecciona_Liquidaciones(TCopia_Liq& c, bool bPara_Anular = false) {
     c.s = std::make_unique<TSeleccion_Liquidaciones>(c.sPid);
     TFiltros_Pagos f = Filtros_Al_Azar();
-    ASSERT_TRUE(c.s->Selecciona(f, true, c.dApertura)) << Mensajes().join(" / ").toStdString();
-    c.filas = c.s->Filas(true);
+    // The settlements to annul: all of the month's.
+    if (bPara_Anular) {
+      f.bPendientes = false;
+      f.dHasta = Dia(31);
+    }
+    // To annul, the list of settlements (their summary rows), not the detailed one.
+    ASSERT_TRUE(c.s->Selecciona(f, !bPara_Anular, c.dApertura)) << Mensajes().join(" / ").toStdString();
+    c.filas = c.s->Filas(!bPara_Anular);
     std::vector<TFila_Liquidacion> sin_folio;
     for (const TFila_Liquidacion& x : c.filas)
       if (!x.Con_Folio()) sin_folio.push_back(x);
@@ -666,6 +825,34 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
   }
 
+  bool Banco_Del_Libro(const QString& b) const {
+    for (const TCuenta_Libro& x : Cuentas())
+      if (x.sBanco == b.trimmed()) return true;
+    return false;
+  }
+
+  // The inputs of a row's payment are all valid: bank and account blank or the company's (an
+  // account with a currency), and, paid, a payment date on or after the due date with a rate
+  // wherever its MC is converted. False with what is not.
+  bool Entradas_Validas(const TFila_Pago& f, std::string& sPor) {
+    auto no = [&sPor](const std::string& s) {
+      sPor = s;
+      return false;
+    };
+    const QString b = f.sCodigo_Banco.trimmed(), c = f.sCuenta_Banco.trimmed();
+    if (!b.isEmpty() && !Banco_Del_Libro(b)) return no("banco desconocido");
+    if (!c.isEmpty() && Moneda_De_Cuenta(b, c).isEmpty()) return no("cuenta desconocida");
+    if (f.fMonto_UM_Pagado == 0 && f.fMonto_MC_Pagado == 0) return true;
+    if (f.fMonto_UM_Pagado == 0) return no("monto MC sin monto UM");
+    if (f.dFecha_Pago.Es_Nula()) return no("pagado sin fecha");
+    if (f.dFecha_Pago.Solo_Fecha() < f.dFecha_Mov.Solo_Fecha()) return no("pagado antes de su vencimiento");
+    const TDef* d = Def(Clave_De(f));
+    if (!d) return no("flujo desconocido");
+    const QString sDestino = !bMovto_ ? d->sMoneda_MC : c.isEmpty() ? d->sUnidad : Moneda_De_Cuenta(b, c);
+    if (sDestino != d->sUnidad && !Con_Tasa(f.dFecha_Pago)) return no("pagado un día sin paridad");
+    return true;
+  }
+
   // "Detalle Pago" on the current row: a few field steps, then "&Grabar" when its checks pass.
   void Detalle_Pago(TCopia_Pagos& c, bool bSolo_Cuenta_O_Fecha = false) {
     TPagos_Tesoreria& p = *c.p;
@@ -683,12 +870,13 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
           if (bMovto_ && bSin_Cuenta) Verifica_Cuenta_Defecto(e.Fila, dHasta, false);
           const int n = bSolo_Cuenta_O_Fecha ? 1 : 1 + static_cast<int>(azar_() % 4);
           for (int i = 0; i < n; ++i) {
-            switch (bSolo_Cuenta_O_Fecha ? static_cast<int>(azar_() % 2) : static_cast<int>(azar_() % 5)) {
+            switch (bSolo_Cuenta_O_Fecha ? static_cast<int>(azar_() % 2) : static_cast<int>(azar_() % 6)) {
               case 0: {
-                // Another account of the same currency, or any, typed.
+                // Another account typed, or another bank with the same account number.
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
                 e.Sale_Banco(x.sBanco);
-                e.Sale_Cuenta(x.sCuenta);
+                e.Sale_Cuenta(azar_() % 2 || e.Fila.sCuenta_Banco.trimmed().isEmpty() ? x.sCuenta
+                                                                                      : e.Fila.sCuenta_Banco);
                 break;
               }
               case 1: e.Sale_Fecha(Fecha_Al_Azar()); break;
@@ -696,7 +884,19 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
                 e.Fila.sCodigo_Banco = x.sBanco;
                 sCuenta_Buscada_ = x.sCuenta;
-                e.Busca_Cuenta();
+                bHallada_ = false;
+                const bool bElegida = e.Busca_Cuenta();
+                EXPECT_EQ(bElegida, bHallada_) << "la búsqueda de cuentas de \"Detalle Pago\" y su elección";
+                if (bElegida) EXPECT_EQ(e.Fila.sCuenta_Banco.trimmed().toStdString(), x.sCuenta.toStdString());
+                break;
+              }
+              case 5: {
+                // The bank's search button, then the account typed.
+                const TCuenta_Libro& x = Cuenta_Al_Azar();
+                sBanco_Buscado_ = x.sBanco;
+                EXPECT_TRUE(e.Busca_Banco()) << "la búsqueda de bancos no ofreció " << x.sBanco.toStdString();
+                EXPECT_EQ(e.Fila.sCodigo_Banco.trimmed().toStdString(), x.sBanco.toStdString());
+                e.Sale_Cuenta(x.sCuenta);
                 break;
               }
               case 3:
@@ -714,8 +914,19 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
               }
             }
           }
+          if (azar_() % 8 == 0) return int(mrCancel);
           QString sCampo;
-          return azar_() % 8 != 0 && e.Valida_Grabar(sCampo) ? int(mrOk) : int(mrCancel);
+          if (e.Valida_Grabar(sCampo)) return int(mrOk);
+          // A refusal of a row whose inputs are all valid is a fault, as a wrong amount is.
+          std::string sPor;
+          Visto("rechazos de \"Detalle Pago\"");
+          if (Entradas_Validas(e.Fila, sPor))
+            ADD_FAILURE() << "\"Detalle Pago\" rechazó " << k.toStdString() << " con sus datos válidos ("
+                          << Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, e.Fila.fMonto_MC_Pagado,
+                                       e.Fila.sCodigo_Banco, e.Fila.sCuenta_Banco)
+                                 .Texto()
+                          << "): " << dialogos->Textos().join(" / ").toStdString();
+          return int(mrCancel);
         },
         dHasta);
   }
@@ -737,14 +948,58 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     Mensajes();
     p.Graba();
     ++grabaciones_;
-    Verifica_Escritura(pedidos, Mensajes(), sAccion);
-    // Its own writes are what it read now.
+    const std::set<QString> cambiados = Verifica_Escritura(pedidos, Mensajes(), sAccion, 'P');
+    // What its own save wrote is what it read now; a flow that another copy brought to the same
+    // values is still not as this copy read it.
     for (const auto& [k, x] : pedidos)
-      if (libro_actual_.at(k) == x.estado) c.versiones[k] = version_[k];
+      if (cambiados.count(k) && libro_actual_.at(k) == x.estado) c.versiones[k] = version_[k];
   }
 
-  // The settlement dialog over some unsettled rows: date, account looked up or typed, a row's
-  // amounts edited or removed, in any order, then "Aceptar" (or cancel).
+  // After a field exit of the settlement dialog with a date, a bank and an account valid together
+  // and the day's rates: every row shows amounts made for them (converted, or typed for them).
+  void Verifica_Propuesta(const TLiquidacion_Det& det, const char* sSalida) {
+    const QString sMoneda = Moneda_De_Cuenta(det.sBanco, det.sCuenta);
+    if (det.dFecha.Es_Nula() || sMoneda.isEmpty()) return;
+    for (const TDetalle_Liquidacion& d : det.Detalle)
+      if (d.sMoneda_Cartera.trimmed() != sMoneda && !Con_Tasa(det.dFecha)) return;
+    for (const TDetalle_Liquidacion& d : det.Detalle) {
+      ++pasos_verificados_;
+      std::string sPor;
+      const TEstado e = Estado_De(det.dFecha, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado, det.sBanco, det.sCuenta);
+      EXPECT_TRUE(Pago_Valido(Clave_De(d.clave), e, true, &sPor))
+          << "la liquidación muestra tras " << sSalida << " " << Clave_De(d.clave).toStdString() << ": " << sPor << " ("
+          << e.Texto() << ")";
+    }
+  }
+
+  // A settlement whose inputs are all valid: a date on or after the dialog's least, not closed, a
+  // bank and account of the company, the day's rates for every row's conversion, some row to pay
+  // and its work rows still there. False with what is not.
+  bool Liquidacion_Valida(const TLiquidacion_Det& det, const TCopia_Liq& c, std::string& sPor) {
+    auto no = [&sPor](const std::string& s) {
+      sPor = s;
+      return false;
+    };
+    if (det.dFecha.Es_Nula()) return no("sin fecha");
+    if (det.dFecha < det.dFecha_Minima) return no("fecha anterior a la mínima");
+    if (!dCierre_.Es_Nula() && det.dFecha.Solo_Fecha() <= dCierre_) return no("fecha cerrada");
+    const QString sMoneda = Moneda_De_Cuenta(det.sBanco, det.sCuenta);
+    if (sMoneda.isEmpty()) return no("cuenta desconocida");
+    bool bAlguna = false;
+    for (const TDetalle_Liquidacion& d : det.Detalle) {
+      if (d.fMonto_Um_Pagado != 0 && d.sMoneda_Cartera.trimmed() != sMoneda && !Con_Tasa(det.dFecha))
+        return no("un día sin paridad");
+      bAlguna =
+          bAlguna || (d.fMonto_Um_Pagado > 0 && (d.fMonto_Mc_Pagado > 0 || d.base.origen != TOrigen_Pagado::Tecleado));
+    }
+    if (!bAlguna) return no("nada por pagar");
+    if (Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS WHERE PID = '" + c.sPid + "'") == "0")
+      return no("sus registros de trabajo ya no están");
+    return true;
+  }
+
+  // The settlement dialog over some unsettled rows: date, bank and account looked up or typed, a
+  // row's amounts edited or removed, in any order, then "Aceptar" (or cancel).
   void Nueva_Liquidacion(TCopia_Liq& c) {
     std::vector<int> libres;
     for (size_t i = 0; i < c.filas.size(); ++i)
@@ -759,27 +1014,41 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     det.Carga_Nueva(c.filas, marcas);
     const int n = 1 + static_cast<int>(azar_() % 5);
     for (int i = 0; i < n; ++i) {
-      switch (azar_() % 6) {
-        case 0: det.Sale_Fecha(Fecha_Al_Azar()); break;
+      switch (azar_() % 7) {
+        case 0:
+          if (det.Sale_Fecha(Fecha_Al_Azar()) && !det.sBanco.trimmed().isEmpty() && !det.sCuenta.trimmed().isEmpty())
+            Verifica_Propuesta(det, "la fecha");
+          break;
         case 1: {
           // The account's search button.
           const TCuenta_Libro& x = Cuenta_Al_Azar();
           QString sCuenta = x.sCuenta, sMoneda, a, b;
           sCuenta_Buscada_ = x.sCuenta;
-          if (Ayuda_Cuentas(QStringLiteral("BCO"), sempresa_usuario, QString(), x.sBanco, sCuenta, sMoneda, det.dFecha,
-                            a, b)) {
+          bHallada_ = false;
+          const bool bElegida = Ayuda_Cuentas(QStringLiteral("BCO"), sempresa_usuario, QString(), x.sBanco, sCuenta,
+                                              sMoneda, det.dFecha, a, b);
+          EXPECT_EQ(bElegida, bHallada_) << "la búsqueda de cuentas de la liquidación y su elección";
+          if (bElegida) {
             det.sBanco = x.sBanco;
             det.sCuenta = sCuenta;
             det.Recalcula();
+            Verifica_Propuesta(det, "la búsqueda de la cuenta");
           }
           break;
         }
         case 2: {
+          // Bank and account typed, or only one of them (the other as it is: both banks hold
+          // accounts of the same numbers).
           const TCuenta_Libro& x = Cuenta_Al_Azar();
-          det.sBanco = x.sBanco;
-          det.Sale_Banco();
-          det.sCuenta = x.sCuenta;
-          det.Sale_Cuenta();
+          const int iCampos = static_cast<int>(azar_() % 3);
+          if (iCampos != 2) {
+            det.sBanco = x.sBanco;
+            if (det.Sale_Banco() && iCampos == 1) Verifica_Propuesta(det, "el banco");
+          }
+          if (iCampos != 1) {
+            det.sCuenta = x.sCuenta;
+            if (det.Sale_Cuenta()) Verifica_Propuesta(det, "la cuenta");
+          }
           break;
         }
         case 3: {
@@ -801,7 +1070,24 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
         case 4:
           if (det.Detalle.size() > 1) det.Elimina(Fila_Al_Azar(static_cast<int>(det.Detalle.size())));
           break;
-        case 5: break;
+        case 5: {
+          // The bank's search button: the bank field takes the choice and the account is cleared;
+          // then the bank field is left.
+          const TCuenta_Libro& x = Cuenta_Al_Azar();
+          QString sBanco;
+          sBanco_Buscado_ = x.sBanco;
+          if (Ayuda_Custodio(sempresa_usuario, QString(), QStringLiteral("BCO"), sBanco, det.dFecha)) {
+            EXPECT_EQ(sBanco.trimmed().toStdString(), x.sBanco.toStdString());
+            det.sBanco = sBanco;
+            det.sCuenta.clear();
+            det.Sale_Banco();
+          } else if (!det.dFecha.Es_Nula()) {
+            // Without a date the search offers the holders valid on no day.
+            ADD_FAILURE() << "la búsqueda de bancos de la liquidación no ofreció " << x.sBanco.toStdString();
+          }
+          break;
+        }
+        case 6: break;
       }
     }
     if (azar_() % 6 == 0) return;  // cancelled
@@ -812,7 +1098,16 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       det.sCuenta = x.sCuenta;
     }
     const qint64 iNumero = TLiquidacion_Det::Siguiente_Provisional();
-    if (!det.Acepta()) return;
+    if (!det.Acepta()) {
+      // A refusal of a settlement whose inputs are all valid is a fault, as a wrong amount is.
+      std::string sPor;
+      Visto("rechazos de \"Aceptar\" de la liquidación");
+      if (Liquidacion_Valida(det, c, sPor))
+        ADD_FAILURE() << "\"Aceptar\" rechazó una liquidación de datos válidos (" << det.sBanco.toStdString() << "/"
+                      << det.sCuenta.toStdString() << " al " << det.dFecha.Texto().toStdString()
+                      << "): " << dialogos->Textos().join(" / ").toStdString();
+      return;
+    }
     TAceptada a;
     a.sBanco = det.sBanco.trimmed();
     a.sCuenta = det.sCuenta.trimmed();
@@ -846,49 +1141,112 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const TResultado_Liquidaciones r =
         Graba_Liquidaciones(c.sPid, c.sPid.toDouble(), kTitulo_Liq, static_cast<int>(c.aceptadas.size()));
     ++grabaciones_;
+    const QStringList m = Mensajes();
+    // Settlements made on the screen whose work rows another station purged are reported, never
+    // saved as if complete.
+    if (bPurgada && !c.aceptadas.empty())
+      EXPECT_TRUE(m.join('\n').contains(QStringLiteral("otra estación depuró los registros de trabajo")))
+          << sAccion << ": " << c.aceptadas.size() << " liquidaciones sin sus registros de trabajo y "
+          << m.join(" / ").toStdString();
     for (auto it = r.folios.constBegin(); it != r.folios.constEnd(); ++it) {
       const TAceptada& a = c.aceptadas[it.key()];
       liquidaciones_[it.value()] = {a.sBanco, a.sCuenta,
                                     a.dFecha.Es_Nula() ? QStringLiteral("NULL") : a.dFecha.Texto_Almacen().left(10)};
     }
-    Verifica_Escritura(pedidos, Mensajes(), sAccion);
+    Verifica_Escritura(pedidos, m, sAccion, 'L');
     // The screen selects again after a save.
     Selecciona_Liquidaciones(c);
   }
 
-  void Anula(TCopia_Liq& c) {
+  // Whether a remittance loaded at or after sHora (a link's time; empty: none counts) paid the
+  // flow's instalment and is not annulled.
+  bool Pagada_Por_Remesa_Desde(const QString& k, const QString& sHora) const {
+    if (sHora.isEmpty()) return false;
+    for (const TRemesa_Hecha& r : remesas_)
+      if (!r.bAnulada && r.sHora >= sHora && r.pagados.count(k)) return true;
+    return false;
+  }
+
+  // "Anula Liquidacion" on a summary row of the copy's list: of a selection made now, or of the one
+  // the copy made earlier (another user may have annulled it since). The annulment unpays each
+  // flow its links name while the flow holds the settlement's payment (the row's bank and account,
+  // written by a settlement or before flows recorded their writer, not paid again by a remittance
+  // loaded since) and leaves the others as they are; a link that names no flow, or several, refuses
+  // it whole, and so does an annulment already made.
+  void Anula(TCopia_Liq& c, bool bSeleccion_Previa = false) {
     // The screen refuses an annulment while it has settlements to save.
     if (!c.aceptadas.empty()) return;
-    TSeleccion_Liquidaciones s(c.sPid);
-    TFiltros_Pagos f = Filtros_Al_Azar();
-    f.bPendientes = false;
-    ASSERT_TRUE(s.Selecciona(f, false, c.dApertura));
-    const std::vector<TFila_Liquidacion> vista = s.Filas(false);
+    if (!bSeleccion_Previa) Selecciona_Liquidaciones(c, true);
+    if (HasFatalFailure()) return;
     std::vector<int> resumenes;
-    for (size_t i = 0; i < vista.size(); ++i)
-      if (vista[i].Resumen()) resumenes.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < c.filas.size(); ++i)
+      if (c.filas[i].Resumen()) resumenes.push_back(static_cast<int>(i));
     if (resumenes.empty()) return;
-    const TFila_Liquidacion& x = vista[resumenes[azar_() % resumenes.size()]];
+    const TFila_Liquidacion x = c.filas[resumenes[azar_() % resumenes.size()]];
     const QString sFolio = x.sFolio_Liquidacion.trimmed();
+    const bool bYa_Anulada = Valor(
+                                 "SELECT COUNT(*) FROM KX_CTR_ANULACION WHERE Empresa = '001' AND Transaccion = "
+                                 "'LIQTES' AND Folio = '" +
+                                 sFolio + "'") != "0";
+    const TFecha dFila = (x.dFecha_Pago.Es_Nula() ? x.dFecha_Mov : x.dFecha_Pago).Solo_Fecha();
+    const bool bCerrada = !dCierre_.Es_Nula() && dFila <= dCierre_;
+    QString sCausa;  // why the annulment must be refused whole
     std::map<QString, TPedido> pedidos;
-    for (const auto& [k, folio] : Ligas_Vigentes())
-      if (folio == sFolio) {
-        TPedido p;
-        p.estado = libro_actual_.at(k);
-        p.estado.fUM = p.estado.fMC = 0;
-        p.estado.sDia = QStringLiteral("NULL");
-        p.estado.sBanco.clear();
-        p.estado.sCuenta.clear();
-        p.bDebe = true;
-        pedidos[k] = p;
+    QStringList dejados;
+    for (const TLiga& l : Ligas(false, sFolio)) {
+      const std::vector<QString> flujos = Flujos_De(l);
+      if (flujos.size() != 1) {
+        sCausa = flujos.empty() ? QStringLiteral("Otro usuario cambió o anuló")
+                                : QStringLiteral("se grabó con una versión anterior del sistema");
+        continue;
       }
+      const QString& k = flujos.front();
+      const TEstado& e = libro_actual_.at(k);
+      const bool bSuya = e.sBanco == x.sCodigo_Banco.trimmed() && e.sCuenta == x.sCuenta_Banco.trimmed() &&
+                         (e.sOrigen.isEmpty() || e.sOrigen == QLatin1String("L") || e.sOrigen == QLatin1String("A")) &&
+                         !Pagada_Por_Remesa_Desde(k, l.sHora);
+      if (!bSuya) {
+        dejados << k;
+        continue;
+      }
+      TPedido p;
+      p.estado = e;
+      p.estado.fUM = p.estado.fMC = 0;
+      p.estado.sFecha = QStringLiteral("NULL");
+      p.estado.sBanco.clear();
+      p.estado.sCuenta.clear();
+      p.bDebe = true;
+      pedidos[k] = p;
+    }
+    const bool bRechazo = bYa_Anulada || bCerrada || !sCausa.isEmpty();
+    Visto(bYa_Anulada          ? "anulaciones ya hechas por otro usuario"
+          : bCerrada           ? "anulaciones en un día cerrado"
+          : !sCausa.isEmpty()  ? "anulaciones con una liga que no nombra un flujo"
+          : !dejados.isEmpty() ? "anulaciones que dejan flujos con su pago"
+                               : "anulaciones simples");
     Mensajes();
     const bool bAnulada = Anula_Liquidacion(x, kTitulo_Liq);
     ++grabaciones_;
     const QStringList m = Mensajes();
+    const std::string sVista = bSeleccion_Previa ? "desde una selección anterior" : "desde una selección nueva";
+    const QString sTexto = m.join('\n');
+    if (bYa_Anulada) {
+      EXPECT_FALSE(bAnulada) << "anuló otra vez la liquidación " << sFolio.toStdString() << " " << sVista;
+      EXPECT_TRUE(sTexto.contains("Otro usuario ya anuló la liquidación " + sFolio)) << sTexto.toStdString();
+    } else if (!sCausa.isEmpty() && !bCerrada) {
+      EXPECT_FALSE(bAnulada) << "anuló la liquidación " << sFolio.toStdString()
+                             << " cuyas ligas no nombran un flujo cada una";
+      EXPECT_TRUE(sTexto.contains(sCausa)) << sTexto.toStdString();
+    } else if (!bRechazo) {
+      EXPECT_TRUE(bAnulada) << "rechazó anular la liquidación " << sFolio.toStdString() << " " << sVista << ": "
+                            << sTexto.toStdString();
+      if (bAnulada && !dejados.isEmpty())
+        EXPECT_TRUE(sTexto.contains(QStringLiteral("Quedan con su pago")))
+            << "dejó " << dejados.join(", ").toStdString() << " sin decirlo: " << sTexto.toStdString();
+    }
     if (!bAnulada)
       for (auto& [k, p] : pedidos) p.bDebe = false;
-    Verifica_Escritura(pedidos, m, "anulación");
+    Verifica_Escritura(pedidos, m, "anulación", ' ');
     Selecciona_Liquidaciones(c);
   }
 
@@ -952,7 +1310,16 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
           Graba_Liquidaciones_De(otra_liq, "liquidación de otra copia");
           break;
         }
-        case 17: Anula(otra_liq); break;
+        case 17:
+          if (azar_() % 2) {
+            Anula(otra_liq);
+          } else {
+            // This copy lists the settlements, another annuls one, then this one annuls from its list.
+            Selecciona_Liquidaciones(liq, true);
+            Anula(otra_liq);
+            Anula(liq, true);
+          }
+          break;
         case 18: {
           // Another station's selection two days later purges the work rows of earlier runs.
           TSeleccion_Pagos(QStringLiteral("7501")).Borra_Pagos_Temporales(dApertura_.Suma_Dias(2.5));
@@ -970,6 +1337,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   std::mt19937 azar_;
   bool bMovto_ = false;
   TFecha dApertura_ = TFecha::Desde(2025, 3, 31);
+  TFecha dCierre_;  // the company's treasury close (the zero date: none)
   std::vector<TDef> libro_;
   std::map<QString, TEstado> libro_actual_;
   std::map<QString, int> version_;
@@ -978,12 +1346,26 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     QString sBanco, sCuenta, sDia;
   };
   std::map<QString, TLiq_Hecha> liquidaciones_;  // real folio -> its payment
-  QString sCuenta_Buscada_;
+  // The remittances loaded: when, the flows each paid, and whether it was annulled.
+  struct TRemesa_Hecha {
+    QString sEmpresa, sFolio, sHora;
+    std::set<QString> pagados;
+    bool bAnulada = false;
+  };
+  std::vector<TRemesa_Hecha> remesas_;
+  QString sBanco_Buscado_, sCuenta_Buscada_;
+  bool bHallada_ = false;  // the last search offered what the step looked for
 
  public:
   static int pasos_, grabaciones_, pasos_verificados_;
+  // What the run met, by kind (refusals judged, annulments, loads...), and the seeds it ran.
+  static std::map<std::string, int> vistos_;
+  static std::vector<unsigned> corridas_, fallidas_;
+  static void Visto(const std::string& s) { ++vistos_[s]; }
 };
 int SimuladorPagos::pasos_ = 0, SimuladorPagos::grabaciones_ = 0, SimuladorPagos::pasos_verificados_ = 0;
+std::map<std::string, int> SimuladorPagos::vistos_;
+std::vector<unsigned> SimuladorPagos::corridas_, SimuladorPagos::fallidas_;
 
 TEST_P(SimuladorPagos, CadaGrabacionDejaElLibroComoDiceElOraculo) { Corre(); }
 
@@ -1003,10 +1385,19 @@ INSTANTIATE_TEST_SUITE_P(Semillas, SimuladorPagos, ::testing::ValuesIn(Semillas(
 class Resumen_Simulador : public ::testing::Environment {
  public:
   void TearDown() override {
-    if (SimuladorPagos::pasos_ > 0)
-      std::cout << "Simulador de pagos: " << Semillas().size() << " secuencias, " << SimuladorPagos::pasos_
-                << " pasos, " << SimuladorPagos::grabaciones_ << " grabaciones y anulaciones verificadas ("
-                << SimuladorPagos::pasos_verificados_ << " comprobaciones del oráculo)\n";
+    if (SimuladorPagos::pasos_ == 0) return;
+    auto lista = [](const std::vector<unsigned>& v) {
+      std::string s;
+      for (unsigned x : v) s += " " + std::to_string(x);
+      return s;
+    };
+    std::cout << "Simulador de pagos: " << SimuladorPagos::corridas_.size() << " secuencias, " << SimuladorPagos::pasos_
+              << " pasos, " << SimuladorPagos::grabaciones_ << " grabaciones y anulaciones verificadas ("
+              << SimuladorPagos::pasos_verificados_
+              << " comprobaciones del oráculo)\n  semillas:" << lista(SimuladorPagos::corridas_) << "\n";
+    if (!SimuladorPagos::fallidas_.empty())
+      std::cout << "  fallaron:" << lista(SimuladorPagos::fallidas_) << " (TESORERIA_SEMILLA=n repite una)\n";
+    for (const auto& [s, n] : SimuladorPagos::vistos_) std::cout << "  " << s << ": " << n << "\n";
   }
 };
 [[maybe_unused]] const auto* const kResumen = ::testing::AddGlobalTestEnvironment(new Resumen_Simulador);
