@@ -268,6 +268,25 @@ TEST_F(AnulacionRemesas, LoQueOtroEscribioDespuesQuedaYSeNombra) {
   }
 }
 
+// The writer replaces a payment only while the flow holds it in the currency read: the same
+// figures stored in another currency are another payment.
+TEST_F(AnulacionRemesas, ElEscritorComparaLaMonedaLeida) {
+  Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
+  ASSERT_EQ(Pago("V2"), "/|52.0637|1733302.0|2025-02-18|CLP|R");
+  for (const auto& [sMoneda, iFilas] : {std::pair{"USD", 0}, std::pair{"CLP", 1}}) {
+    SCOPED_TRACE(sMoneda);
+    TEscritura_Pago e;
+    e.clave = Clave("V2");
+    e.autor = TAutor_Pago::Remesa;
+    e.bCuenta = false;
+    e.leido = TPago_Guardado::Completo(TFecha::Desde(2025, 2, 18), 52.0637, 1733302, "", "");
+    e.leido.sMoneda = QString::fromLatin1(sMoneda);
+    TEscritor_Pago escritor;
+    EXPECT_EQ(escritor.Escribe(e).iFilas, iFilas);
+  }
+  EXPECT_EQ(Pago("V2"), "/|0.0|0.0|NULL|NULL|NULL");
+}
+
 // A flow whose identity finds two rows is not unpaid: the annulment is refused and writes nothing.
 TEST_F(AnulacionRemesas, UnFlujoRepetidoDetieneLaAnulacion) {
   Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
