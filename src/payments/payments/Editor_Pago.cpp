@@ -260,15 +260,17 @@ bool TEditor_Pago::Busca_Cuenta() {
   if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
                      sId_Rel, sNro_Rel))
     return false;
+  // Chosen as a typed account is: amounts that hold for it stay, others are made again, and
+  // without the day's rate the row keeps the account its amounts are made for.
   const QString sAnterior = Fila.sCuenta_Banco, sMoneda_Anterior = sMoneda_Cuenta;
   Fila.sCuenta_Banco = sCuenta;
-  sMoneda_Cuenta = sMoneda;
-  if (bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() && !Fila.dFecha_Pago.Es_Nula() && !Calcula_MC()) {
-    // Refused as a typed account is: the row keeps the account its amounts are made for.
-    Fila.sCuenta_Banco = sAnterior;
+  if (!Cambia_Cuenta(Fila.sCodigo_Banco, sAnterior)) {
     sMoneda_Cuenta = sMoneda_Anterior;
+    // A bank typed without leaving its field: the amounts are made for the bank and account kept.
+    Cambia_Cuenta(Fila.sCodigo_Banco, Fila.sCuenta_Banco);
     return false;
   }
+  sMoneda_Cuenta = sMoneda;
   return true;
 }
 

@@ -853,6 +853,32 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     return true;
   }
 
+  // Under "MOVTO_CAJA" a paid row's amounts are made again, on its own payment date, for the
+  // currency of the account it moves to: without that day's rate (or without a UM to make the MC
+  // from) the move is refused, and the row keeps its bank and account.
+  bool Cambio_Rehusable(const TFila_Pago& f, const QString& b, const QString& c) const {
+    if (!bMovto_ || f.dFecha_Pago.Es_Nula()) return false;
+    if (f.fMonto_UM_Pagado == 0 && f.fMonto_MC_Pagado != 0) return true;
+    const QString sMoneda = c.trimmed().isEmpty() ? f.sMoneda_Instrum.trimmed() : Moneda_De_Cuenta(b, c);
+    return !sMoneda.isEmpty() && sMoneda != f.sMoneda_Instrum.trimmed() && !Con_Tasa(f.dFecha_Pago);
+  }
+
+  // A move of bank or account refused: only as the rule above allows, and the row keeps both.
+  void Verifica_Cambio(bool bElegido, bool bOfrecido, const TFila_Pago& antes, const TFila_Pago& despues,
+                       const QString& b, const QString& c, const char* sQue) {
+    if (!bOfrecido) return;
+    if (bElegido) {
+      EXPECT_EQ(despues.sCodigo_Banco.trimmed().toStdString(), b.trimmed().toStdString()) << sQue;
+      EXPECT_EQ(despues.sCuenta_Banco.trimmed().toStdString(), c.trimmed().toStdString()) << sQue;
+      return;
+    }
+    EXPECT_TRUE(Cambio_Rehusable(antes, b, c))
+        << sQue << ": rechazó " << b.toStdString() << "/" << c.toStdString() << " pagado el "
+        << antes.dFecha_Pago.Texto().toStdString() << ": " << Mensajes().join(" / ").toStdString();
+    EXPECT_EQ(despues.sCodigo_Banco.trimmed().toStdString(), antes.sCodigo_Banco.trimmed().toStdString()) << sQue;
+    EXPECT_EQ(despues.sCuenta_Banco.trimmed().toStdString(), antes.sCuenta_Banco.trimmed().toStdString()) << sQue;
+  }
+
   // "Detalle Pago" on the current row: a few field steps, then "&Grabar" when its checks pass.
   void Detalle_Pago(TCopia_Pagos& c, bool bSolo_Cuenta_O_Fecha = false) {
     TPagos_Tesoreria& p = *c.p;
@@ -883,19 +909,26 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
               case 2: {
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
                 e.Fila.sCodigo_Banco = x.sBanco;
+                const TFila_Pago antes = e.Fila;
                 sCuenta_Buscada_ = x.sCuenta;
                 bHallada_ = false;
+                Mensajes();
                 const bool bElegida = e.Busca_Cuenta();
-                EXPECT_EQ(bElegida, bHallada_) << "la búsqueda de cuentas de \"Detalle Pago\" y su elección";
-                if (bElegida) EXPECT_EQ(e.Fila.sCuenta_Banco.trimmed().toStdString(), x.sCuenta.toStdString());
+                Verifica_Cambio(bElegida, bHallada_, antes, e.Fila, x.sBanco, x.sCuenta,
+                                "la elección de la búsqueda de cuentas de \"Detalle Pago\"");
                 break;
               }
               case 5: {
                 // The bank's search button, then the account typed.
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
+                const TFila_Pago antes = e.Fila;
                 sBanco_Buscado_ = x.sBanco;
-                EXPECT_TRUE(e.Busca_Banco()) << "la búsqueda de bancos no ofreció " << x.sBanco.toStdString();
-                EXPECT_EQ(e.Fila.sCodigo_Banco.trimmed().toStdString(), x.sBanco.toStdString());
+                bHallada_ = false;
+                Mensajes();
+                const bool bElegido = e.Busca_Banco();
+                EXPECT_TRUE(bHallada_) << "la búsqueda de bancos no ofreció " << x.sBanco.toStdString();
+                Verifica_Cambio(bElegido, bHallada_, antes, e.Fila, x.sBanco, antes.sCuenta_Banco,
+                                "la elección de la búsqueda de bancos de \"Detalle Pago\"");
                 e.Sale_Cuenta(x.sCuenta);
                 break;
               }
@@ -960,6 +993,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   void Verifica_Propuesta(const TLiquidacion_Det& det, const char* sSalida) {
     const QString sMoneda = Moneda_De_Cuenta(det.sBanco, det.sCuenta);
     if (det.dFecha.Es_Nula() || sMoneda.isEmpty()) return;
+    // A date the dialog refuses (before its least, or closed) makes nothing.
+    if (det.dFecha < det.dFecha_Minima || (!dCierre_.Es_Nula() && det.dFecha.Solo_Fecha() <= dCierre_)) return;
     for (const TDetalle_Liquidacion& d : det.Detalle)
       if (d.sMoneda_Cartera.trimmed() != sMoneda && !Con_Tasa(det.dFecha)) return;
     for (const TDetalle_Liquidacion& d : det.Detalle) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "Busqueda.h"
 #include "Comparaciones_Folio.h"
 #include "Consulta.h"
 #include "Cuenta_Pago.h"
@@ -543,6 +544,62 @@ TEST_F(PruebaAccionesPagos, BusquedaDeCuentaSinResultadoYMontoConCentavosEnPesos
   EXPECT_FALSE(m.contains("Grabación Finalizada"));
   EXPECT_EQ(Valor(kPago), "2025-03-20|10.0|380500.0|CTA-CLP");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KX_TES_EGRING WHERE MONTO_MC_PAGADO <> ROUND(MONTO_MC_PAGADO)"), "0");
+}
+
+// Under "MOVTO_CAJA" the account search chooses as a typed account does (a UF flow paid on 20/03,
+// UF 38,050). Choosing again the account an MC was typed for keeps it. A bank typed without
+// leaving its field, then a dollar account (no dollar rate that day): the choice is refused and
+// the row's amounts are made for the bank and account it keeps, so it saves.
+TEST_F(PruebaAccionesPagos, BusquedaDeCuentaEligeComoUnaCuentaTecleada) {
+  Planta_Cuenta("BANCO2", "CTA-CLP", "CLP");
+  Planta_Cuenta("BANCO2", "CTA-USD", "USD");
+  Planta_Bandera("MOVTO_CAJA");
+  Ejecuta("INSERT INTO KX_SYS_MON_REDON VALUES ('USD', '" + F(2000, 1, 1) + "', 2, 'R')");
+  Descarga_Todas_Las_Tablas();
+  pagos.bMovto_Caja = true;
+  ASSERT_TRUE(pagos.Seleccion());
+  QString sBuscada;
+  dialogos->Guion<TBusqueda>(
+      [&sBuscada](TBusqueda& b) { return b.Posiciona("Nro_Cuenta", sBuscada) ? int(mrOk) : int(mrCancel); });
+  struct TCaso {
+    int iFila;
+    TFecha dPago;
+    QString sBanco, sCuenta, sMC_Tecleado;  // the row's account and the MC typed for it
+    QString sBanco_Tecleado, sBuscada;      // a bank typed without leaving its field, the account chosen
+    bool bElegida;
+    QString sFila;  // bank/account|MC after the search
+  };
+  const TCaso casos[] = {
+      {0, TFecha::Desde(2025, 3, 20), "BANCO2", "CTA-CLP", "9123", "", "CTA-CLP", true, "BANCO2/CTA-CLP|9123"},
+      {0, TFecha::Desde(2025, 3, 20), "BANCO1", "CTA-CLP", "12", "BANCO2", "CTA-USD", false, "BANCO2/CTA-CLP|380500"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.sFila.toStdString());
+    pagos.Filas.Actual(c.iFila);
+    QString sFila;
+    bool bElegida = false, bGraba = false;
+    pagos.Pago(
+        [&](TEditor_Pago& e) {
+          e.Abre();
+          e.Sale_Banco(c.sBanco);
+          e.Sale_Cuenta(c.sCuenta);
+          e.Sale_Fecha(c.dPago);
+          e.Sale_Monto_UM(10);
+          e.Sale_Monto_MC(c.sMC_Tecleado.toDouble());
+          if (!c.sBanco_Tecleado.isEmpty()) e.Fila.sCodigo_Banco = c.sBanco_Tecleado;
+          sBuscada = c.sBuscada;
+          bElegida = e.Busca_Cuenta();
+          sFila = e.Fila.sCodigo_Banco.trimmed() + "/" + e.Fila.sCuenta_Banco.trimmed() + "|" +
+                  QString::number(e.Fila.fMonto_MC_Pagado);
+          QString sCampo;
+          bGraba = e.Valida_Grabar(sCampo);
+          return int(mrCancel);
+        },
+        dHasta);
+    EXPECT_EQ(bElegida, c.bElegida);
+    EXPECT_EQ(sFila, c.sFila) << Mensajes().join(" / ").toStdString();
+    EXPECT_TRUE(bGraba) << Mensajes().join(" / ").toStdString();
+  }
 }
 
 // Without "MOVTO_CAJA" an MC typed in "Detalle Pago" gives the UM at the day's UF rounded by the
