@@ -18,6 +18,12 @@ bool Escribe_Moneda(const TEscritura_Pago& e) {
   return !e.bSolo_Cuenta && (!e.Paga() || e.pago.base.origen != TOrigen_Pagado::Leido);
 }
 
+// Who wrote the payment: also whoever gives a payment its bank and account (a remittance's
+// payment given an account on the payments screen is no longer the remittance's alone).
+bool Escribe_Origen(const TEscritura_Pago& e) {
+  return Escribe_Moneda(e) || (e.Paga() && (e.bCuenta || e.bSolo_Cuenta));
+}
+
 // A date without a paid UM is not stored (the screens' rule since their first release).
 bool Con_Fecha(const TEscritura_Pago& e) { return !e.pago.dFecha_Pago.Es_Nula() && e.pago.fUM != 0; }
 
@@ -26,7 +32,7 @@ QString Forma_Texto(const TEscritura_Pago& e) {
   const TPago_Guardado& l = e.leido;
   QString s;
   s += e.bSolo_Cuenta ? 'S' : Con_Fecha(e) ? 'F' : 'N';
-  s += Escribe_Moneda(e) ? 'M' : '-';
+  s += Escribe_Moneda(e) ? 'M' : Escribe_Origen(e) ? 'O' : '-';
   s += e.bCuenta ? 'C' : '-';
   s += !l.dFecha_Pago ? '-' : l.dFecha_Pago->Es_Nula() ? '0' : 'f';
   s += l.fUM ? 'u' : '-';
@@ -54,9 +60,9 @@ QString Texto_Actualizacion(const TEscritura_Pago& e) {
     sets << (Con_Fecha(e) ? QStringLiteral("Fecha_Pago = :Fecha_Pago") : QStringLiteral("Fecha_Pago = NULL"))
          << QStringLiteral("Monto_um_Pagado = :Monto_um_Pagado")
          << QStringLiteral("Monto_mc_Pagado = :Monto_mc_Pagado");
-    if (Escribe_Moneda(e))
-      sets << QStringLiteral("MONEDA_MC_PAGADO = :Moneda_MC_Pagado") << QStringLiteral("ORIGEN_PAGO = :Origen_Pago");
+    if (Escribe_Moneda(e)) sets << QStringLiteral("MONEDA_MC_PAGADO = :Moneda_MC_Pagado");
   }
+  if (Escribe_Origen(e)) sets << QStringLiteral("ORIGEN_PAGO = :Origen_Pago");
   if (e.bCuenta || e.bSolo_Cuenta)
     sets << QStringLiteral("Codigo_Banco = :Codigo_Banco") << QStringLiteral("Cuenta_Banco = :Cuenta_Banco");
   s += sets.join(QStringLiteral(", "));

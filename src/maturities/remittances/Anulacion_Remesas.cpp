@@ -167,16 +167,19 @@ bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, 
       cuotas.back().bPagada = q.FieldByName(QStringLiteral("Pagada")).AsInteger() != 0;
     }
     // The remittance's own payment: its date and amounts (not known for a line loaded before they
-    // were recorded), without an account, written by a remittance or before flows recorded it.
+    // were recorded), written by a remittance (with whatever account the flow kept), or without an
+    // account before flows recorded their writer.
     TPago_Guardado g;
     g.dFecha_Pago = q.FieldByName(QStringLiteral("Fecha_Remesa")).AsDateTime();
     if (!q.FieldByName(QStringLiteral("UM_Remesa")).IsNull())
       g.fUM = q.FieldByName(QStringLiteral("UM_Remesa")).AsFloat();
     if (!q.FieldByName(QStringLiteral("MC_Remesa")).IsNull())
       g.fMC = q.FieldByName(QStringLiteral("MC_Remesa")).AsFloat();
+    g.sAutores = Codigo_Autor(TAutor_Pago::Remesa);
+    cuotas.back().pagos.push_back(g);
     g.sBanco = QString();
     g.sCuenta = QString();
-    g.sAutores = Codigo_Autor(TAutor_Pago::Remesa) + Codigo_Autor(TAutor_Pago::Anterior);
+    g.sAutores = Codigo_Autor(TAutor_Pago::Anterior);
     cuotas.back().pagos.push_back(g);
   }
   q.Close();
@@ -188,7 +191,7 @@ bool TAnulacion_Remesas::Despaga_Cuotas(const TRemesa& r, QStringList& dejados, 
       TEscritura_Pago e;
       e.clave = c.clave;
       e.autor = TAutor_Pago::Remesa;
-      e.bCuenta = false;  // it holds none
+      e.bCuenta = false;  // the flow keeps its bank and account
       e.leido = g;
       // A later valid remittance that paid the instalment keeps its payment.
       e.sCondicion = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KX_TES_EGRING_REMESAS_DET p WHERE ") +

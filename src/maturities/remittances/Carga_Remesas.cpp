@@ -542,8 +542,10 @@ TPago_Flujo TCarga_Remesas::Pago_Linea(const TPrestamo& p, const TTenencia& t, c
   pago.sMoneda_Flujo = sMoneda_Flujo.trimmed().isEmpty() ? moneda_nacional_ : sMoneda_Flujo.trimmed();
   pago.sBanco = sBanco;
   pago.sCuenta = sCuenta;
-  // The line's peso amount is for the flow's account (its MC currency without one).
-  pago.bCuenta_Manda = !sCuenta.trimmed().isEmpty();
+  // The line's peso amount is for the flow's account where the account decides the currency
+  // ("MOVTO_CAJA"), for the flow's MC currency elsewhere and without one.
+  pago.bCuenta_Manda =
+      !sCuenta.trimmed().isEmpty() && transaccion_implica_Mem(p.sEmpresa.trimmed(), QStringLiteral("MOVTO_CAJA"));
   pago.dFecha_Mov = dFecha_Mov;
   pago.dFecha_Pago = l.dFecha_Pago;
   pago.fUM = l.Monto(Dividendo_UF);

@@ -1,9 +1,12 @@
-// A seeded simulator of what users do on the payments and settlement screens: a book of flows
-// drawn from the seed (kinds, units, currencies, portfolios, due dates, flows paid in part or paid
-// already with and without an account, sibling coupons and items of one operation), and random
-// sequences of the actions of both screens and their dialogs, with other copies paying, settling,
-// annulling and purging work rows between them. After every save and annulment an oracle written
-// from the planted rows and the day's rates alone checks the whole book:
+// A seeded simulator of what users do to the flows' payments: a book of flows drawn from the seed
+// (kinds, units, currencies, portfolios, due dates, flows paid in part or paid already with and
+// without an account, sibling coupons and items of one operation), and random sequences of the
+// actions of the payments and settlement screens and their dialogs, with other copies paying,
+// settling, annulling and purging work rows between them, and of the other writers: the remittance
+// load and its annulment, both dividend loads (zero-date lines among them), the maturity rewrite
+// and the treasury close. After every save, load and annulment an oracle written from the planted
+// rows and the day's rates alone checks the whole book, and the readers (the cash balance of every
+// account in its own currency, the payment-difference report, the payments totals):
 // - a flow paid by a program holds its paid MC in the currency of its account (the UM's, or the
 //   flow's without "MOVTO_CAJA" where no account decides) at its payment date's rate, rounded to
 //   that currency, or the figure the user typed for that account and date;
@@ -12,28 +15,45 @@
 //   true of what was stored;
 // - a live settlement link names one flow, which holds the settlement's payment; no flow is paid
 //   by two settlements; an annulment unpays exactly its settlement's flows; the other flows, and
-//   the other company's, never change.
+//   the other company's, never change;
+// - a refusal where every input holds (the account exists and has a currency, the day has a rate,
+//   nobody changed the flow since it was read, no close covers the day) fails the step, and no
+//   write dates a payment on or before the treasury close.
 // The seed is printed; TESORERIA_SEMILLA replays one seed alone and TESORERIA_SEMILLAS runs more.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "Anulacion.h"
+#include "Anulacion_Remesas.h"
 #include "Busqueda.h"
+#include "Calculo_Vencimientos.h"
+#include "Carga_Dividendo_Fecha.h"
+#include "Carga_Dividendos_Auto.h"
+#include "Carga_Remesas.h"
+#include "Cierre_Contable.h"
 #include "DM_Ayuda_Custodios.h"
+#include "DM_Ayuda_Nemotecnicos.h"
+#include "DM_ComunInversiones.h"
 #include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
+#include "Diferencia_Dividendo.h"
 #include "Liquidaciones.h"
 #include "Pagos_Prueba.h"
 #include "Pagos_Tesoreria.h"
+#include "Saldo_Caja.h"
+#include "Tabla_Memoria.h"
 
 namespace {
 
@@ -76,11 +96,12 @@ TFecha Dia(int d) { return TFecha::Desde(2025, 3, d); }
 struct TCuenta_Libro {
   QString sBanco, sCuenta, sMoneda;
 };
+// Both banks hold accounts of the same numbers; "CTA-MIX" is in pesos at one and in dollars at the
+// other, so that a change of the bank alone changes the currency.
 const std::vector<TCuenta_Libro>& Cuentas() {
-  static const std::vector<TCuenta_Libro> c{{"BANCO1", "CTA-CLP", kCLP},
-                                            {"BANCO1", "CTA-USD", kUSD},
-                                            {"BANCO2", "CTA-CLP", kCLP},
-                                            {"BANCO2", "CTA-USD", kUSD}};
+  static const std::vector<TCuenta_Libro> c{{"BANCO1", "CTA-CLP", kCLP}, {"BANCO1", "CTA-USD", kUSD},
+                                            {"BANCO2", "CTA-CLP", kCLP}, {"BANCO2", "CTA-USD", kUSD},
+                                            {"BANCO1", "CTA-MIX", kCLP}, {"BANCO2", "CTA-MIX", kUSD}};
   return c;
 }
 QString Moneda_De_Cuenta(const QString& b, const QString& c) {
@@ -160,10 +181,11 @@ TEstado Estado_De(TFecha dPago, double fUM, double fMC, const QString& sBanco, c
   return e;
 }
 
-// A figure the user typed for an account and a day.
+// A figure typed for an account and a day (by the user, or given by a file: a remittance's or a
+// dividend load's pesos), and the currency it is in.
 struct TTecleado {
   double fMC;
-  QString sBanco, sCuenta, sDia;
+  QString sBanco, sCuenta, sDia, sMoneda;
 };
 
 class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface<unsigned> {
@@ -171,13 +193,20 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   void SetUp() override {
     TPruebaPagos::SetUp();
     if (HasFatalFailure()) return;
+    // The lookups the loads use.
+    nemotecnicos_ = std::make_unique<TdmAyuda_Nemotecnicos>();
+    inversiones_ = std::make_unique<TdmComunInversiones>();
+    dmAyuda_Nemotecnicos = nemotecnicos_.get();
+    dmComunInversiones = inversiones_.get();
     azar_.seed(GetParam());
     std::printf("[ semilla %u ]\n", GetParam());
     corridas_.push_back(GetParam());
     bMovto_ = azar_() % 2;
     Planta_Mercado();
     Planta_Libro();
+    Planta_Prestamo();
     Planta_Liquidaciones_Anteriores();
+    Planta_Caja();
     if (bMovto_) Planta_Bandera("MOVTO_CAJA");
     Descarga_Todas_Las_Tablas();
     // Scripted answers: every question Yes, every annulment reason given, every search on the
@@ -188,15 +217,22 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       return int(mrOk);
     });
     dialogos->Guion<TBusqueda>([this](TBusqueda& b) {
-      bHallada_ = b.Nombre == QLatin1String("Search_Tipo") ? b.Posiciona("Codigo_Identidad", sBanco_Buscado_)
-                                                           : b.Posiciona("Nro_Cuenta", sCuenta_Buscada_);
+      bHallada_ = b.Nombre == QLatin1String("Search_Tipo")     ? b.Posiciona("Codigo_Identidad", sBanco_Buscado_)
+                  : b.Nombre == QLatin1String("SearchRemesas") ? b.Posiciona("Folio_Interno", sRemesa_Buscada_)
+                                                               : b.Posiciona("Nro_Cuenta", sCuenta_Buscada_);
       return bHallada_ ? int(mrOk) : int(mrCancel);
     });
     Instantanea();
+    // The balances of the planted book, which a later close keeps for its days.
+    Verifica_Saldo_Caja("apertura del libro");
   }
 
   void TearDown() override {
     if (HasFailure()) fallidas_.push_back(GetParam());
+    dmAyuda_Nemotecnicos = nullptr;
+    dmComunInversiones = nullptr;
+    nemotecnicos_.reset();
+    inversiones_.reset();
     TPruebaPagos::TearDown();
   }
 
@@ -389,6 +425,83 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
   }
 
+  // A mortgage loan bought by company "001" (COMPRA 805, code "M805", four monthly instalments
+  // of MUT-5 due in March): its operation, series, fixed development table and the "VCTO" rows of
+  // the first three instalments; the fourth only a remittance or a maturity rewrite writes. The
+  // folio counters of remittances and maturities.
+  void Planta_Prestamo() {
+    const QString vig = F(2020, 1, 1);
+    for (int n = 1; n <= 4; ++n) cupones_805_.push_back({Dia(Dia_Habil()), 1.5, 10, 100 - 10.0 * n});
+    Operacion("001", "COMPRA", 805, "CUI");
+    Ejecuta({
+        "UPDATE KX_TRA_OMD SET Fecha_Operacion = '" + F(2024, 1, 10) +
+            "', Folio_Preimpreso = 'P805' WHERE Empresa = '001' AND Transaccion = 'COMPRA' AND Folio_Interno = 805",
+        "INSERT INTO KX_TRA_OMD_DET_RF (Empresa, Transaccion, Folio_Interno, Item_Omd, Cartera, Nemotecnico, "
+        "Valor_Nominal, Tipo_Instrum, Emisor, Instrumento, Serie, Tasa_Emision, Moneda_Instrum, Tipo_Nominales, "
+        "Moneda_Pacto, Fecha_Vencimiento) VALUES ('001', 'COMPRA', 805, 1, 'CUI', 'MUT-5', 1000, 'S', 'EMI5', 'MUT', "
+        "'A', 5, 'UF', 'F', 'CLP', '" +
+            F(2030, 1, 15) + "')",
+        "INSERT INTO KX_TRA_OMD_DAT_BRAIZ VALUES ('001', 'COMPRA', 805, 1, 'M805', '11.111.111-1', 'Deudor M805')",
+        "INSERT INTO KX_FIN_INSTRUM (Cod_Instrumento, Nom_Instrumento) VALUES ('MUT', 'MUTUOS')",
+        "INSERT INTO KX_FIN_NEM_RFIJA (Codigo_Nemotecnico, Codigo_Identidad, Codigo_Instrumento, Serie, "
+        "Fecha_Emision, FECHA_VENCIMIENTO) VALUES ('MUT-5', 'EMI5', 'MUT', 'A', '" +
+            F(2020, 1, 15) + "', '" + F(2030, 1, 15) + "')",
+        "INSERT INTO KX_FIN_DESCRIPTOR (CODIGO_EMISOR, CODIGO_INSTRUMENTO, SERIE, FECHA_VIG, TASA_EMISION, "
+        "UNIDAD_MON, TIPO_NOMINALES, TASA_VALOR_PAR, NRO_CUPONES, TIPO_AMORTIZAC) VALUES ('EMI5', 'MUT', 'A', '" +
+            vig + "', 5, 'UF', 'F', 'TPAR', 4, 'B')",
+        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'REMESA', 'I', ' ', '" + vig + "', NULL, 1, NULL)",
+        "INSERT INTO KX_SYS_FOLIOS_DET VALUES ('001', 'VCTO', 'I', ' ', '" + vig + "', NULL, 1, NULL)",
+    });
+    for (int n = 1; n <= 4; ++n) {
+      const TCupon_805& c = cupones_805_[n - 1];
+      Ejecuta(QStringLiteral("INSERT INTO KX_FIN_DESARR VALUES ('EMI5', 'MUT', 'A', '%1', %2, %3, %4, %5)")
+                  .arg(vig)
+                  .arg(n)
+                  .arg(c.fInteres)
+                  .arg(c.fAmortizacion)
+                  .arg(c.fSaldo));
+      if (n == 4) continue;
+      TDef f{.sEmpresa = "001",
+             .sCartera = "CUI",
+             .sTransaccion = "VCTO",
+             .sFolio = "V805",
+             .sTipo = "I",
+             .sMoneda_MC = kCLP,
+             .sUnidad = kUF};
+      f.fUM = (c.fInteres + c.fAmortizacion) * 10;
+      f.dVence = c.dVence;
+      f.fMC = MC_De(f.fUM, kUF, kCLP, c.dVence);
+      f.sNemotecnico = "MUT-5";
+      f.sTransaccion_Omd = "COMPRA";
+      f.iFolio_Omd = 805;
+      f.iItem = 1;
+      f.iCupon = n;
+      Planta(f);
+    }
+  }
+
+  // The cash balance's run key selects company "001" in both portfolios; each account opens, in
+  // each portfolio, with an "APERTURA" treasury movement of 28 February.
+  void Planta_Caja() {
+    iClave_Ejecucion = 7601;
+    Ejecuta({"INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (7601, '001', 'CUI')",
+             "INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (7601, '001', 'RT')",
+             "INSERT INTO KX_SYS_TRANSACCION (Codigo_Transaccion, Descripcion) VALUES ('MOVTES', 'Movimiento "
+             "Tesoreria')"});
+    int n = 0;
+    for (const QString& sCartera : {QStringLiteral("CUI"), QStringLiteral("RT")})
+      for (const TCuenta_Libro& c : Cuentas()) {
+        const QString sFolio = "A" + QString::number(++n);
+        Ejecuta({QStringLiteral("INSERT INTO KX_TES_TRANSACC (Empresa, Transaccion, Folio_Interno, Fecha_Movimiento, "
+                                "Tipo_Movimiento, Cartera, Folio_Preimpreso, Motivo_Operacion, Moneda_Movimiento) "
+                                "VALUES ('001', 'MOVTES', '%1', '%2', 'I', '%3', 'P%1', 'APERTURA', '%4')")
+                     .arg(sFolio, F(2025, 2, 28), sCartera, c.sMoneda),
+                 QStringLiteral("INSERT INTO KX_TES_TRAN_DET_CTA VALUES ('001', 'MOVTES', '%1', '%2', '%3', %4)")
+                     .arg(sFolio, c.sBanco, c.sCuenta)
+                     .arg(Apertura(c), 0, 'f', 2)});
+      }
+  }
+
   TDef* Def_Por(const QString& sEmpresa, const QString& sCartera, const QString& sTransaccion, const QString& sFolio) {
     for (TDef& f : libro_)
       if (f.sEmpresa == sEmpresa && f.sCartera == sCartera && f.sTransaccion == sTransaccion && f.sFolio == sFolio)
@@ -535,6 +648,21 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     return m;
   }
 
+  // The day a write gives the flow, as the treasury close sees it: its payment date, or its due
+  // date when the write leaves it unpaid. On or before the close, the write may not be made.
+  bool Cerrado(const QString& k, const TEstado& e) const {
+    if (dCierre_.Es_Nula()) return false;
+    if (e.sFecha != QLatin1String("NULL")) return e.Dia() <= dCierre_.Texto_Almacen().left(10);
+    const TDef* f = Def(k);
+    return f && f->dVence.Solo_Fecha() <= dCierre_;
+  }
+  // What a writer may refuse for the close: the day it gives, or a flow due on or before it.
+  bool Toca_Cierre(const QString& k, const TEstado& e) const {
+    if (dCierre_.Es_Nula()) return false;
+    const TDef* f = Def(k);
+    return Cerrado(k, e) || (f && f->dVence.Solo_Fecha() <= dCierre_);
+  }
+
   // Where no account decides the currency, a payment that keeps its date and amounts (another
   // account given to it) keeps what it was.
   bool Conserva(bool bCuenta_Manda, const TEstado& e, const TEstado* antes) const {
@@ -547,6 +675,19 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   // for an account the company does not have.
   QString Moneda_Requerida(const TDef& f, const TEstado& e, bool bCuenta_Manda) const {
     return !bCuenta_Manda ? f.sMoneda_MC : e.sCuenta.isEmpty() ? f.sUnidad : Moneda_De_Cuenta(e.sBanco, e.sCuenta);
+  }
+
+  // The figures typed for the flow that its payment shows: the same MC on the same day (for the
+  // same bank and account where the account decides).
+  std::vector<const TTecleado*> Tecleados_De(const QString& k, const TEstado& e, bool bCuenta_Manda) const {
+    std::vector<const TTecleado*> v;
+    auto it = tecleados_.find(k);
+    if (it != tecleados_.end())
+      for (const TTecleado& t : it->second)
+        if (std::abs(t.fMC - e.fMC) < 1e-7 && t.sDia == e.Dia() &&
+            (!bCuenta_Manda || (t.sBanco == e.sBanco && t.sCuenta == e.sCuenta)))
+          v.push_back(&t);
+    return v;
   }
 
   // The amounts of a payment hold: nothing paid, or the paid MC is in the currency its account
@@ -563,17 +704,13 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     if (!f) return no("flujo desconocido");
     const bool bCuenta_Manda = bMovto_ || bLiquidado;
     if (Conserva(bCuenta_Manda, e, antes)) return true;
+    for (const TTecleado* t : Tecleados_De(k, e, bCuenta_Manda))
+      if (t->sMoneda.isEmpty() || std::abs(e.fMC - Redondea(e.fMC, Decimales(t->sMoneda))) < 1e-7) return true;
     const QString sMoneda = Moneda_Requerida(*f, e, bCuenta_Manda);
     if (sMoneda.isEmpty()) return no("cuenta desconocida");
     const int d = Decimales(sMoneda);
     if (std::abs(e.fMC - Redondea(e.fMC, d)) > 1e-7)
       return no("el monto MC tiene más decimales que su moneda " + sMoneda.toStdString());
-    auto it = tecleados_.find(k);
-    if (it != tecleados_.end())
-      for (const TTecleado& t : it->second)
-        if (std::abs(t.fMC - e.fMC) < 1e-7 && t.sDia == e.Dia() &&
-            (!bCuenta_Manda || (t.sBanco == e.sBanco && t.sCuenta == e.sCuenta)))
-          return true;
     if (!bCuenta_Manda && std::abs(e.fUM - f->fUM) < 1e-7 && std::abs(e.fMC - f->fMC) < 1e-7) return true;
     if (e.sFecha == QLatin1String("NULL")) return no("pagado sin fecha");
     const TFecha dPago = TFecha::Desde_Texto_Almacen(e.Dia() + " 00:00:00.000");
@@ -588,28 +725,40 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   // After every save and annulment: the flows that changed changed as allowed, and hold.
   void Instantanea() { libro_actual_ = Lee_Libro(); }
 
+  // Every live link names a flow paid by one settlement, with the settlement's bank, account and
+  // day. A break is reported by the write that made it, not again by the writes after it.
   void Verifica_Ligas(const std::map<QString, TEstado>& libro) {
     const std::multimap<QString, QString> ligas = Ligas_Vigentes();
-    std::set<QString> vistas;
+    std::set<std::string> rotas;
     for (const auto& [k, folio] : ligas) {
-      SCOPED_TRACE("liga " + k.toStdString() + " folio " + folio.toStdString());
       ++pasos_verificados_;
-      EXPECT_EQ(ligas.count(k), 1u) << "un flujo pagado por dos liquidaciones";
+      std::string sFalla;
       auto it = libro.find(k);
-      if (it == libro.end()) continue;
-      EXPECT_TRUE(it->second.fMC != 0 || it->second.fUM != 0) << "una liquidación vigente sobre un flujo impago";
       auto l = liquidaciones_.find(folio);
-      if (l != liquidaciones_.end()) {
-        EXPECT_EQ(it->second.sBanco.toStdString(), l->second.sBanco.toStdString());
-        EXPECT_EQ(it->second.sCuenta.toStdString(), l->second.sCuenta.toStdString());
-        EXPECT_EQ(it->second.Dia().toStdString(), l->second.sDia.toStdString());
-      }
+      if (ligas.count(k) != 1)
+        sFalla = "un flujo pagado por dos liquidaciones";
+      else if (it == libro.end())
+        continue;
+      else if (it->second.fMC == 0 && it->second.fUM == 0)
+        sFalla = "una liquidación vigente sobre un flujo impago";
+      else if (l != liquidaciones_.end() &&
+               (it->second.sBanco != l->second.sBanco || it->second.sCuenta != l->second.sCuenta ||
+                it->second.Dia() != l->second.sDia))
+        sFalla = "el flujo no tiene el pago de su liquidación (" + l->second.sBanco.toStdString() + "/" +
+                 l->second.sCuenta.toStdString() + " al " + l->second.sDia.toStdString() + ")";
+      if (sFalla.empty()) continue;
+      const std::string sLiga = "liga " + k.toStdString() + " folio " + folio.toStdString() + ": " + sFalla;
+      rotas.insert(sLiga);
+      if (!ligas_rotas_.count(sLiga))
+        ADD_FAILURE() << sLiga << (it == libro.end() ? std::string() : " · " + it->second.Texto());
     }
+    ligas_rotas_ = rotas;
   }
 
   // The columns a writer keeps beside a payment: the currency its MC is in (the account's where
-  // the account decides, the UM's unit there without one, the flow's MC currency elsewhere, or the
-  // one it was in where it kept its amounts) and who wrote its date and amounts; neither unpaid.
+  // the account decides, the UM's unit there without one, the flow's MC currency elsewhere, the
+  // one it was in where it kept its amounts, or the one of the figure typed or given for it) and
+  // who wrote its date and amounts; neither unpaid.
   void Verifica_Columnas_Pago(const QString& k, const TEstado& e, bool bLiquidado, const TEstado& a, char cAutor) {
     ++pasos_verificados_;
     if (!e.Pagado()) {
@@ -620,17 +769,21 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const TDef* f = Def(k);
     if (!f) return;
     const bool bCuenta_Manda = bMovto_ || bLiquidado;
+    const bool bMismo_Pago = a.Pagado() && a.sFecha == e.sFecha && a.fUM == e.fUM && a.fMC == e.fMC;
     const QString sMoneda = Conserva(bCuenta_Manda, e, &a) ? a.sMoneda : Moneda_Requerida(*f, e, bCuenta_Manda);
-    EXPECT_EQ(e.sMoneda.toStdString(), sMoneda.toStdString())
-        << "MONEDA_MC_PAGADO de un flujo pagado (" << (bCuenta_Manda ? "la cuenta decide" : "sin cuenta que decida")
-        << "): " << e.Texto();
+    bool bMoneda = e.sMoneda == sMoneda || (bMismo_Pago && a.sBanco == e.sBanco && a.sCuenta == e.sCuenta &&
+                                            e.sMoneda == a.sMoneda && !a.sMoneda.isEmpty());
+    for (const TTecleado* t : Tecleados_De(k, e, bCuenta_Manda)) bMoneda = bMoneda || t->sMoneda == e.sMoneda;
+    EXPECT_TRUE(bMoneda) << "MONEDA_MC_PAGADO de un flujo pagado ("
+                         << (bCuenta_Manda ? "la cuenta decide" : "sin cuenta que decida") << "): " << e.Texto()
+                         << " y no en " << sMoneda.toStdString();
     if (cAutor == ' ') return;
     const QString sAutor = QString(QLatin1Char(cAutor));
-    const bool bMismo_Pago = a.Pagado() && a.sFecha == e.sFecha && a.fUM == e.fUM && a.fMC == e.fMC;
-    if (bMismo_Pago)
+    if (bMismo_Pago) {
       EXPECT_TRUE(e.sOrigen == a.sOrigen || e.sOrigen == sAutor) << "ORIGEN_PAGO " << e.sOrigen.toStdString();
-    else
+    } else {
       EXPECT_EQ(e.sOrigen.toStdString(), sAutor.toStdString()) << "ORIGEN_PAGO de lo que escribió " << cAutor;
+    }
   }
 
   // Checks what one write did. pedidos: the flows the write was given and what it asked of each
@@ -639,6 +792,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   struct TPedido {
     TEstado estado;
     bool bDebe = false;  // untouched by others and valid: it must be written
+    std::string sPor;    // why the write may not change it, when it may not
   };
   std::set<QString> Verifica_Escritura(const std::map<QString, TPedido>& pedidos, const QStringList& mensajes,
                                        const char* sAccion, char cAutor) {
@@ -659,20 +813,34 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
         cambiados.insert(k);
         EXPECT_TRUE(p != pedidos.end()) << "cambió un flujo que la grabación no tenía: " << a.Texto() << " -> "
                                         << e.Texto();
-        if (p != pedidos.end())
-          EXPECT_TRUE(e == p->second.estado)
-              << "quedó " << e.Texto() << " y la pantalla mostraba " << p->second.estado.Texto();
+        if (p != pedidos.end()) {
+          EXPECT_TRUE(e == p->second.estado) << "quedó " << e.Texto() << " y se pidió " << p->second.estado.Texto()
+                                             << (p->second.sPor.empty() ? std::string() : " (" + p->second.sPor + ")");
+        }
         std::string sPor;
         EXPECT_TRUE(Pago_Valido(k, e, ligas.count(k) > 0, &sPor, &a)) << sPor << ": " << e.Texto();
-        Verifica_Columnas_Pago(k, e, ligas.count(k) > 0, a, cAutor);
+        // The closed books hold what was paid on or before the treasury close: no write dates a
+        // payment there (each writer's own rule says which unpaying it refuses).
+        EXPECT_FALSE(e.sFecha != QLatin1String("NULL") && Cerrado(k, e))
+            << "grabó un pago en un día cerrado (cierre al " << dCierre_.Texto().toStdString() << "): " << a.Texto()
+            << " -> " << e.Texto();
       }
+      // The columns beside the payment, wherever a write changed the payment or them.
+      if (!(e == a) || e.sMoneda != a.sMoneda || e.sOrigen != a.sOrigen)
+        Verifica_Columnas_Pago(k, e, ligas.count(k) > 0, a, cAutor);
       if (p == pedidos.end()) continue;
       ++pasos_verificados_;
-      if (p->second.bDebe) EXPECT_TRUE(e == p->second.estado) << "no se grabó: quedó " << e.Texto();
-      if (bFinalizada) EXPECT_TRUE(e == p->second.estado) << "\"Grabación Finalizada\" y el flujo tiene " << e.Texto();
+      if (p->second.bDebe) {
+        EXPECT_TRUE(e == p->second.estado) << "no se grabó: quedó " << e.Texto();
+      }
+      if (bFinalizada) {
+        EXPECT_TRUE(e == p->second.estado) << "\"Grabación Finalizada\" y el flujo tiene " << e.Texto();
+      }
     }
     Verifica_Ligas(despues);
     libro_actual_ = despues;
+    vistos_["flujos que cambió la " + std::string(sAccion)] += static_cast<int>(cambiados.size());
+    Verifica_Lectores(sAccion);
     return cambiados;
   }
 
@@ -784,6 +952,9 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   int Fila_Al_Azar(int n) { return n <= 0 ? -1 : static_cast<int>(azar_() % n); }
 
   const TCuenta_Libro& Cuenta_Al_Azar() { return Cuentas()[azar_() % Cuentas().size()]; }
+  static QString Otro_Banco(const QString& sBanco) {
+    return sBanco.trimmed() == QLatin1String("BANCO1") ? QStringLiteral("BANCO2") : QStringLiteral("BANCO1");
+  }
 
   // The default account of an unpaid row without one: the account of the latest earlier flow of
   // its operation item (of its folio, in the automatic variant), else the operation's origin for a
@@ -842,6 +1013,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const QString b = f.sCodigo_Banco.trimmed(), c = f.sCuenta_Banco.trimmed();
     if (!b.isEmpty() && !Banco_Del_Libro(b)) return no("banco desconocido");
     if (!c.isEmpty() && Moneda_De_Cuenta(b, c).isEmpty()) return no("cuenta desconocida");
+    if (!dCierre_.Es_Nula() && (f.dFecha_Pago.Es_Nula() ? f.dFecha_Mov : f.dFecha_Pago).Solo_Fecha() <= dCierre_)
+      return no("fecha cerrada");
     if (f.fMonto_UM_Pagado == 0 && f.fMonto_MC_Pagado == 0) return true;
     if (f.fMonto_UM_Pagado == 0) return no("monto MC sin monto UM");
     if (f.dFecha_Pago.Es_Nula()) return no("pagado sin fecha");
@@ -895,17 +1068,35 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
           e.Abre();
           if (bMovto_ && bSin_Cuenta) Verifica_Cuenta_Defecto(e.Fila, dHasta, false);
           const int n = bSolo_Cuenta_O_Fecha ? 1 : 1 + static_cast<int>(azar_() % 4);
+          // After a field exit the row's amounts are made for what it shows: its checks pass whenever
+          // its inputs are valid.
+          const auto vigente_tras = [&](const char* sSalida) {
+            std::string sPor;
+            QString sCampo;
+            if (Entradas_Validas(e.Fila, sPor) && !e.Valida_Grabar(sCampo))
+              ADD_FAILURE() << "\"Detalle Pago\" rechaza " << k.toStdString() << " tras " << sSalida
+                            << " con sus datos válidos ("
+                            << Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, e.Fila.fMonto_MC_Pagado,
+                                         e.Fila.sCodigo_Banco, e.Fila.sCuenta_Banco)
+                                   .Texto()
+                            << "): " << dialogos->Textos().join(" / ").toStdString();
+          };
           for (int i = 0; i < n; ++i) {
             switch (bSolo_Cuenta_O_Fecha ? static_cast<int>(azar_() % 2) : static_cast<int>(azar_() % 6)) {
               case 0: {
-                // Another account typed, or another bank with the same account number.
+                // Another account typed, or the other bank with the same account number.
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
-                e.Sale_Banco(x.sBanco);
-                e.Sale_Cuenta(azar_() % 2 || e.Fila.sCuenta_Banco.trimmed().isEmpty() ? x.sCuenta
-                                                                                      : e.Fila.sCuenta_Banco);
+                const QString sCuenta = e.Fila.sCuenta_Banco.trimmed();
+                const bool bOtro_Banco = azar_() % 2 && !sCuenta.isEmpty();
+                e.Sale_Banco(bOtro_Banco ? Otro_Banco(e.Fila.sCodigo_Banco) : x.sBanco);
+                e.Sale_Cuenta(bOtro_Banco ? sCuenta : x.sCuenta);
+                vigente_tras("el banco y la cuenta");
                 break;
               }
-              case 1: e.Sale_Fecha(Fecha_Al_Azar()); break;
+              case 1:
+                e.Sale_Fecha(Fecha_Al_Azar());
+                vigente_tras("la fecha");
+                break;
               case 2: {
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
                 e.Fila.sCodigo_Banco = x.sBanco;
@@ -916,6 +1107,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 const bool bElegida = e.Busca_Cuenta();
                 Verifica_Cambio(bElegida, bHallada_, antes, e.Fila, x.sBanco, x.sCuenta,
                                 "la elección de la búsqueda de cuentas de \"Detalle Pago\"");
+                if (bElegida) vigente_tras("la búsqueda de la cuenta");
                 break;
               }
               case 5: {
@@ -930,6 +1122,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 Verifica_Cambio(bElegido, bHallada_, antes, e.Fila, x.sBanco, antes.sCuenta_Banco,
                                 "la elección de la búsqueda de bancos de \"Detalle Pago\"");
                 e.Sale_Cuenta(x.sCuenta);
+                vigente_tras("la búsqueda del banco");
                 break;
               }
               case 3:
@@ -942,7 +1135,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 e.Sale_Monto_MC(v);
                 tecleados_[k].push_back({v, e.Fila.sCodigo_Banco.trimmed(), e.Fila.sCuenta_Banco.trimmed(),
                                          e.Fila.dFecha_Pago.Es_Nula() ? QStringLiteral("NULL")
-                                                                      : e.Fila.dFecha_Pago.Texto_Almacen().left(10)});
+                                                                      : e.Fila.dFecha_Pago.Texto_Almacen().left(10),
+                                         sMoneda});
                 break;
               }
             }
@@ -974,8 +1168,9 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       const QString k = Clave_De(f);
       TPedido x;
       x.estado = Estado_De(f.dFecha_Pago, f.fMonto_UM_Pagado, f.fMonto_MC_Pagado, f.sCodigo_Banco, f.sCuenta_Banco);
-      const bool bQuieta = c.versiones.count(k) && c.versiones[k] == version_[k] && !f.bLiquidado && !ligas.count(k);
-      x.bDebe = bQuieta && Pago_Valido(k, x.estado, false, nullptr, &libro_actual_.at(k));
+      const bool bQuieta = c.versiones.count(k) && c.versiones[k] == version_[k] && !f.bLiquidado && !ligas.count(k) &&
+                           libro_actual_.count(k);
+      x.bDebe = bQuieta && Pago_Valido(k, x.estado, false, nullptr, &libro_actual_.at(k)) && !Toca_Cierre(k, x.estado);
       pedidos[k] = x;
     }
     Mensajes();
@@ -985,7 +1180,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     // What its own save wrote is what it read now; a flow that another copy brought to the same
     // values is still not as this copy read it.
     for (const auto& [k, x] : pedidos)
-      if (cambiados.count(k) && libro_actual_.at(k) == x.estado) c.versiones[k] = version_[k];
+      if (cambiados.count(k) && libro_actual_.count(k) && libro_actual_.at(k) == x.estado) c.versiones[k] = version_[k];
   }
 
   // After a field exit of the settlement dialog with a date, a bank and an account valid together
@@ -998,6 +1193,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     for (const TDetalle_Liquidacion& d : det.Detalle)
       if (d.sMoneda_Cartera.trimmed() != sMoneda && !Con_Tasa(det.dFecha)) return;
     for (const TDetalle_Liquidacion& d : det.Detalle) {
+      if (!Def(Clave_De(d.clave))) continue;  // a row rewritten since the selection
       ++pasos_verificados_;
       std::string sPor;
       const TEstado e = Estado_De(det.dFecha, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado, det.sBanco, det.sCuenta);
@@ -1073,11 +1269,20 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
         }
         case 2: {
           // Bank and account typed, or only one of them (the other as it is: both banks hold
-          // accounts of the same numbers).
+          // accounts of the same numbers), or a date, "CTA-MIX" typed and then the other bank.
           const TCuenta_Libro& x = Cuenta_Al_Azar();
-          const int iCampos = static_cast<int>(azar_() % 3);
+          const int iCampos = static_cast<int>(azar_() % 4);
+          if (iCampos == 3) {
+            if (det.dFecha.Es_Nula()) det.Sale_Fecha(Fecha_Al_Azar());
+            det.sCuenta = "CTA-MIX";
+            if (det.Sale_Cuenta()) Verifica_Propuesta(det, "la cuenta");
+            det.sBanco = Otro_Banco(det.sBanco);
+            if (det.Sale_Banco()) Verifica_Propuesta(det, "el banco");
+            break;
+          }
           if (iCampos != 2) {
-            det.sBanco = x.sBanco;
+            // Only the bank: the other one, the account number kept.
+            det.sBanco = iCampos == 1 && !det.sCuenta.trimmed().isEmpty() ? Otro_Banco(det.sBanco) : x.sBanco;
             if (det.Sale_Banco() && iCampos == 1) Verifica_Propuesta(det, "el banco");
           }
           if (iCampos != 1) {
@@ -1099,7 +1304,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
           det.Fija_Pago(j, copia);
           tecleados_[Clave_De(copia.clave)].push_back(
               {det.Detalle[j].fMonto_Mc_Pagado, det.sBanco.trimmed(), det.sCuenta.trimmed(),
-               det.dFecha.Es_Nula() ? QStringLiteral("NULL") : det.dFecha.Texto_Almacen().left(10)});
+               det.dFecha.Es_Nula() ? QStringLiteral("NULL") : det.dFecha.Texto_Almacen().left(10),
+               Moneda_De_Cuenta(det.sBanco, det.sCuenta)});
           break;
         }
         case 4:
@@ -1157,7 +1363,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const std::multimap<QString, QString> ligas = Ligas_Vigentes();
     const bool bPurgada = Valor("SELECT COUNT(*) FROM KX_TES_EGRING_PAGOS WHERE PID = '" + c.sPid + "'") == "0";
     for (const auto& [sNumero, a] : c.aceptadas) {
-      bool bQuieta = !bPurgada, bValida = true;
+      bool bQuieta = !bPurgada, bValida = dCierre_.Es_Nula() || a.dFecha.Solo_Fecha() > dCierre_;
       for (const TDetalle_Liquidacion& d : a.filas) {
         const QString k = Clave_De(d.clave);
         bQuieta = bQuieta && c.versiones.count(k) && c.versiones[k] == version_[k] && !ligas.count(k);
@@ -1179,10 +1385,11 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     const QStringList m = Mensajes();
     // Settlements made on the screen whose work rows another station purged are reported, never
     // saved as if complete.
-    if (bPurgada && !c.aceptadas.empty())
+    if (bPurgada && !c.aceptadas.empty()) {
       EXPECT_TRUE(m.join('\n').contains(QStringLiteral("otra estación depuró los registros de trabajo")))
           << sAccion << ": " << c.aceptadas.size() << " liquidaciones sin sus registros de trabajo y "
           << m.join(" / ").toStdString();
+    }
     for (auto it = r.folios.constBegin(); it != r.folios.constEnd(); ++it) {
       const TAceptada& a = c.aceptadas[it.key()];
       liquidaciones_[it.value()] = {a.sBanco, a.sCuenta,
@@ -1196,9 +1403,12 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   // Whether a remittance loaded at or after sHora (a link's time; empty: none counts) paid the
   // flow's instalment and is not annulled.
   bool Pagada_Por_Remesa_Desde(const QString& k, const QString& sHora) const {
-    if (sHora.isEmpty()) return false;
-    for (const TRemesa_Hecha& r : remesas_)
-      if (!r.bAnulada && r.sHora >= sHora && r.pagados.count(k)) return true;
+    const TDef* f = Def(k);
+    if (sHora.isEmpty() || !f || f->iFolio_Omd != 805) return false;
+    for (const TRemesa_Hecha& r : remesas_) {
+      auto c = r.cuotas.find(f->iCupon);
+      if (!r.bAnulada && r.sHora >= sHora && c != r.cuotas.end() && c->second.bPaga) return true;
+    }
     return false;
   }
 
@@ -1275,14 +1485,867 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     } else if (!bRechazo) {
       EXPECT_TRUE(bAnulada) << "rechazó anular la liquidación " << sFolio.toStdString() << " " << sVista << ": "
                             << sTexto.toStdString();
-      if (bAnulada && !dejados.isEmpty())
+      if (bAnulada && !dejados.isEmpty()) {
         EXPECT_TRUE(sTexto.contains(QStringLiteral("Quedan con su pago")))
             << "dejó " << dejados.join(", ").toStdString() << " sin decirlo: " << sTexto.toStdString();
+      }
     }
     if (!bAnulada)
       for (auto& [k, p] : pedidos) p.bDebe = false;
     Verifica_Escritura(pedidos, m, "anulación", ' ');
     Selecciona_Liquidaciones(c);
+  }
+
+  // ---- The loads, the maturity rewrite and the close.
+
+  // The key of loan 805's instalment row of a coupon ("" when it has none).
+  QString Clave_Cupon(int iCupon) const {
+    for (const TDef& f : libro_)
+      if (f.sEmpresa == QLatin1String("001") && f.sTransaccion == QLatin1String("VCTO") && f.iFolio_Omd == 805 &&
+          f.iCupon == iCupon)
+        return f.Clave();
+    return {};
+  }
+
+  // The definition of a row the book did not have, as stored.
+  TDef Lee_Def(const QString& k) {
+    const QStringList c = k.split('|');
+    TDef f{.sEmpresa = c[0],
+           .sCartera = c[1],
+           .sTransaccion = c[2],
+           .sFolio = c[3],
+           .sTipo = c[4],
+           .sMoneda_MC = c[5],
+           .sUnidad = kUF};
+    f.iItem = c[6].toInt();
+    f.iCupon = c[7].toInt();
+    const QStringList v =
+        Valor(
+            "SELECT printf('%!.17g', MONTO_UM_MOVIMIENTO) || '#' || printf('%!.17g', MONTO_MC_MOVIMIENTO) || '#' "
+            "|| FECHA_MOV || '#' || COALESCE(NEMOTECNICO, '') || '#' || COALESCE(TRANSACCION_OMD, '') || '#' || "
+            "COALESCE(CAST(FOLIO_INTERNO_OMD AS INT), 0) FROM KX_TES_EGRING WHERE EMPRESA = '" +
+            c[0] + "' AND CARTERA = '" + c[1] + "' AND TRANSACCION = '" + c[2] + "' AND FOLIO_INTERNO = '" + c[3] +
+            "' AND COALESCE(ITEM_OMD, 0) = " + c[6] + " AND COALESCE(NRO_CUPON, 0) = " + c[7] +
+            " AND substr(FECHA_MOV, 1, 10) = '" + c[8] + "'")
+            .split('#');
+    if (v.size() < 6) return f;
+    f.fUM = v[0].toDouble();
+    f.fMC = v[1].toDouble();
+    f.dVence = TFecha::Desde_Texto_Almacen(v[2]);
+    f.sNemotecnico = v[3];
+    f.sTransaccion_Omd = v[4];
+    f.iFolio_Omd = v[5].toInt();
+    return f;
+  }
+
+  // The flow of key viejo is now the row d (a rewrite gave it a new folio, perhaps a new due date
+  // and amounts): the book follows it with its payment and the figures typed for it; the copies
+  // that listed the old row hold a row that is gone.
+  void Renombra(const QString& viejo, const TDef& d) {
+    for (TDef& f : libro_)
+      if (f.Clave() == viejo) f = d;
+    libro_actual_[d.Clave()] = libro_actual_.at(viejo);
+    libro_actual_.erase(viejo);
+    ++version_[viejo];
+    if (tecleados_.count(viejo)) tecleados_[d.Clave()] = tecleados_[viejo];
+  }
+
+  // After a load or a rewrite: the rows it inserted (an instalment of the loan that had none) or
+  // replaced (the instalment's row under a new folio) join the book, unpaid before the write and
+  // as the old row was respectively. Any other row that comes or goes is a fault.
+  void Sincroniza_Flujos(const char* sAccion) {
+    const std::map<QString, TEstado> ahora = Lee_Libro();
+    std::vector<QString> idos, nuevos;
+    for (const auto& [k, e] : libro_actual_)
+      if (!ahora.count(k)) idos.push_back(k);
+    for (const auto& [k, e] : ahora)
+      if (!libro_actual_.count(k)) nuevos.push_back(k);
+    for (const QString& k : nuevos) {
+      const TDef d = Lee_Def(k);
+      if (d.iFolio_Omd != 805 || d.sTransaccion != QLatin1String("VCTO")) {
+        ADD_FAILURE() << sAccion << " escribió un flujo que no es del préstamo: " << k.toStdString();
+        libro_.push_back(d);
+        libro_actual_[k] = ahora.at(k);
+        continue;
+      }
+      auto it = std::find_if(idos.begin(), idos.end(), [&](const QString& v) {
+        const TDef* o = Def(v);
+        return o && o->iFolio_Omd == 805 && o->iCupon == d.iCupon;
+      });
+      if (it != idos.end()) {
+        Renombra(*it, d);
+        idos.erase(it);
+      } else {
+        libro_.push_back(d);
+        libro_actual_[k] = Estado_De(TFecha(), 0, 0, {}, {});
+      }
+    }
+    for (const QString& k : idos) {
+      ADD_FAILURE() << sAccion << " borró el flujo " << k.toStdString();
+      libro_actual_.erase(k);
+      std::erase_if(libro_, [&](const TDef& f) { return f.Clave() == k; });
+    }
+  }
+
+  // Unpaid, the bank and account kept (as the loads and the remittance annulment leave them).
+  static TEstado Impago(const TEstado& a) {
+    TEstado e = a;
+    e.sFecha = QStringLiteral("NULL");
+    e.fUM = e.fMC = 0;
+    return e;
+  }
+
+  // Pesos given by a remittance for the flow's bank and account: they must be in pesos where the
+  // account decides ("MOVTO_CAJA") and the row has one.
+  bool Pesos_Validos(const TEstado& a) const { return !bMovto_ || Moneda_De_Cuenta(a.sBanco, a.sCuenta) == kCLP; }
+  // Pesos the rule could take in another currency: under "MOVTO_CAJA" without an account (the UM's).
+  bool Pesos_Dudosos(const TEstado& a) const { return bMovto_ && a.sCuenta.isEmpty(); }
+  void Tecleado_En_Pesos(const QString& k, const TEstado& e) {
+    tecleados_[k].push_back({e.fMC, e.sBanco, e.sCuenta, e.Dia(), kCLP});
+  }
+
+  // The payment a dividend load writes on the flow k that holds a, for fUM paid on d where the
+  // file gives fPesos: the MC in the currency the rule asks for the row's bank and account (the
+  // account's under "MOVTO_CAJA", the UM's there without one, the flow's elsewhere), the pesos
+  // where that is the peso, else the UM converted at the day's rate; nullopt where it cannot be
+  // made (an unknown currency, a day without a rate).
+  std::optional<TEstado> Pago_Dividendo(const QString& k, const TEstado& a, TFecha d, double fUM, double fPesos) const {
+    const TDef* f = Def(k);
+    const QString sMoneda = f ? Moneda_Requerida(*f, a, bMovto_) : QString();
+    if (sMoneda.isEmpty()) return std::nullopt;
+    double fMC = fPesos;
+    if (sMoneda != kCLP) {
+      if (!Convierte(fUM, f->sUnidad, sMoneda, d, fMC)) return std::nullopt;
+      fMC = Redondea(fMC, Decimales(sMoneda));
+    }
+    TEstado e = Estado_De(d, fUM, fMC, a.sBanco, a.sCuenta);
+    return e;
+  }
+
+  // Why a load may not write the payment e on the flow k ("" when it may).
+  std::string Impide(const QString& k, const TEstado& e, const std::multimap<QString, QString>& ligas) const {
+    if (ligas.count(k)) return "una liquidación vigente lo paga";
+    if (Cerrado(k, e)) return "el cierre de tesorería cubre el día que le da";
+    return {};
+  }
+
+  // A payment the automatic load wrote, or one it wrote before flows recorded their writer: a
+  // date, no bank or account, and the UM converted into pesos on that date.
+  bool Pago_De_Carga(const QString& k, const TEstado& a) const {
+    if (!a.Pagado() || a.sFecha == QLatin1String("NULL")) return false;
+    if (a.sOrigen == QLatin1String("D") || a.sOrigen == QLatin1String("F")) return true;
+    if (!a.sOrigen.isEmpty() && a.sOrigen != QLatin1String("A")) return false;
+    if (!a.sBanco.isEmpty() || !a.sCuenta.isEmpty() || (!a.sMoneda.isEmpty() && a.sMoneda != kCLP)) return false;
+    const TDef* f = Def(k);
+    double v = 0;
+    if (!f || !Convierte(a.fUM, f->sUnidad, kCLP, TFecha::Desde_Texto_Almacen(a.Dia() + " 00:00:00.000"), v))
+      return false;
+    return Redondea(v, 0) == a.fMC;
+  }
+
+  static QString Texto_Fecha(TFecha d, const char* sFormato) { return d.A_QDate().toString(sFormato); }
+
+  void Escribe_Archivo(const QString& sArchivo, const QStringList& lineas) {
+    QFile f(sArchivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lineas.join("\r\n").toLatin1());
+  }
+
+  // "Carga de Remesas": one to three lines of the loan's instalments (some paying the instalment,
+  // some only its concepts), each paid on some day of March with a cut-off in its due month. Each
+  // paying line writes its pesos and UF on the instalment's row, inserting the row an instalment
+  // lacks; a row that a live settlement pays, or a change the treasury close covers, is refused;
+  // under "MOVTO_CAJA" a row whose account is in dollars cannot take pesos.
+  void Carga_Remesa() {
+    std::vector<int> cupones{1, 2, 3, 4};
+    std::shuffle(cupones.begin(), cupones.end(), azar_);
+    cupones.resize(1 + azar_() % 3);
+    const std::multimap<QString, QString> ligas = Ligas_Vigentes();
+    struct TLinea {
+      int iCupon;
+      bool bPaga;
+      TEstado pago;    // what the line pays
+      TPedido pedido;  // what may become of the row
+      bool bNueva;     // the instalment has no row yet
+    };
+    std::vector<TLinea> lineas;
+    QStringList texto;
+    for (int c : cupones) {
+      TLinea l{c, azar_() % 5 != 0, {}, {}, false};
+      const TFecha dPago = Fecha_Al_Azar();
+      const double fUM = Redondea(100 + static_cast<double>(azar_() % 300000) / 10000, 4);
+      const double fMC = std::round(fUM * 38500 + static_cast<double>(azar_() % 1000));
+      QStringList m(iMontos_Remesa, QStringLiteral("0"));
+      m[Int_Pesos] = QStringLiteral("1500");
+      m[Int_UF] = QStringLiteral("0.0400");
+      if (l.bPaga) {
+        m[Dividendo_Pesos] = QString::number(fMC, 'f', 0);
+        m[Dividendo_UF] = QString::number(fUM, 'f', 4);
+      }
+      texto << "M805;" + QString::number(c) + ";" + Texto_Fecha(cupones_805_[c - 1].dVence, "dd/MM/yyyy") + ";" +
+                   Texto_Fecha(dPago, "dd/MM/yyyy") + ";" + m.join(';');
+      const QString k = Clave_Cupon(c);
+      l.bNueva = k.isEmpty();
+      const TEstado a = l.bNueva ? Estado_De(TFecha(), 0, 0, {}, {}) : libro_actual_.at(k);
+      l.pago = Estado_De(dPago, fUM, fMC, a.sBanco, a.sCuenta);
+      // A new row needs the conversion of its amounts due: it may be refused.
+      l.pedido.sPor = !l.bPaga                                 ? "su línea no paga el cupón"
+                      : !Pesos_Validos(a) && !Pesos_Dudosos(a) ? "su cuenta no es en pesos"
+                                                               : Impide(k, l.pago, ligas);
+      const bool bPuede = l.pedido.sPor.empty();
+      l.pedido.estado = bPuede ? l.pago : a;
+      l.pedido.bDebe = bPuede && !l.bNueva && Pesos_Validos(a);
+      lineas.push_back(l);
+    }
+    const QString sArchivo = Carpeta() + "/remesa.csv";
+    Escribe_Archivo(sArchivo, texto);
+    TCarga_Remesas carga;
+    carga.Carga_Cupones = [this](const TTenencia&, TFecha, TFecha, TReg_descriptor& d, TArray_Mem_Desarr& a,
+                                 int& iUltimo, QString&, QString&) {
+      d.NRO_CUPONES = static_cast<double>(cupones_805_.size());
+      d.BASE_CONVERSION = 100;
+      a.assign(cupones_805_.size() + 1, {});
+      for (size_t i = 0; i < cupones_805_.size(); ++i) {
+        a[i + 1].Fecha_Vcto = cupones_805_[i].dVence;
+        a[i + 1].Interes = cupones_805_[i].fInteres;
+        a[i + 1].Amortizacion = cupones_805_[i].fAmortizacion;
+        a[i + 1].Saldo_Insoluto = cupones_805_[i].fSaldo;
+      }
+      iUltimo = static_cast<int>(cupones_805_.size());
+      return true;
+    };
+    const QString sUltima =
+        Valor("SELECT COALESCE(MAX(CAST(FOLIO_INTERNO AS INT)), 0) FROM KX_TES_EGRING_REMESAS WHERE EMPRESA = '001'");
+    Mensajes();
+    const TResultado_Carga_Remesas r = carga.Carga(sArchivo);
+    ++grabaciones_;
+    QStringList m = Mensajes();
+    for (int i = 0; i < carga.T_Paradox.RecordCount(); ++i) {
+      carga.T_Paradox.RecNo(i + 1);
+      m << carga.T_Paradox.FieldByName("Modulo").AsString() + ": " + carga.T_Paradox.FieldByName("Error").AsString();
+    }
+    Visto(r == TResultado_Carga_Remesas::Finalizado ? "remesas cargadas sin errores" : "remesas cargadas con errores");
+    Sincroniza_Flujos("la carga de remesas");
+    std::map<QString, TPedido> pedidos;
+    for (TLinea& l : lineas) {
+      const QString k = Clave_Cupon(l.iCupon);
+      if (k.isEmpty()) continue;
+      if (l.bPaga && l.pedido.estado == l.pago) Tecleado_En_Pesos(k, l.pago);
+      pedidos[k] = l.pedido;
+    }
+    Verifica_Escritura(pedidos, m, "carga de remesas", 'R');
+    // "Carga Finalizada" loaded every line: each paying line's payment is on its row.
+    if (r == TResultado_Carga_Remesas::Finalizado)
+      for (const TLinea& l : lineas) {
+        const QString k = Clave_Cupon(l.iCupon);
+        if (l.bPaga) {
+          EXPECT_TRUE(!k.isEmpty() && libro_actual_.at(k) == l.pago)
+              << "\"Carga Finalizada\" y el cupón " << l.iCupon << " no tiene el pago de su línea " << l.pago.Texto();
+        }
+      }
+    // The remittance, as registered.
+    const QString sFolio =
+        Valor("SELECT COALESCE(MAX(CAST(FOLIO_INTERNO AS INT)), 0) FROM KX_TES_EGRING_REMESAS WHERE EMPRESA = '001'");
+    if (sFolio == sUltima) return;
+    TRemesa_Hecha h;
+    h.sEmpresa = "001";
+    h.sFolio = sFolio;
+    h.sHora = Valor(
+        "SELECT FECHA_HORA FROM KX_TES_EGRING_REMESAS WHERE EMPRESA = '001' AND TRANSACCION = 'REMESA' "
+        "AND CAST(FOLIO_INTERNO AS INT) = " +
+        sFolio);
+    const QString t = Valor(
+        "SELECT group_concat(x, char(10)) FROM (SELECT NUMERO_CUPON || '#' || COALESCE(PAGA_DIVIDENDO, 'S') || '#' "
+        "|| substr(FECHA_PAGO, 1, 10) AS x FROM KX_TES_EGRING_REMESAS_DET WHERE EMPRESA = '001' AND TRANSACCION = "
+        "'REMESA' AND CAST(FOLIO_INTERNO AS INT) = " +
+        sFolio + ")");
+    for (const QString& x : t.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList c = x.split('#');
+      TCuota_Remesa& q = h.cuotas[c[0].toInt()];
+      q.bPaga = c[1] != QLatin1String("N");
+      q.sDia = c[2];
+      for (const TLinea& l : lineas) {
+        const QString k = Clave_Cupon(l.iCupon);
+        if (l.iCupon == c[0].toInt() && !k.isEmpty() && libro_actual_.at(k) == l.pago) {
+          q.bEscrito = true;
+          q.escrito = l.pago;
+        }
+      }
+    }
+    remesas_.push_back(h);
+  }
+
+  // "Anulacion Remesas" of one of the remittances loaded, found by its search. Refused when it is
+  // annulled already, when the close covers its earliest payment day, or when an earlier valid
+  // remittance registers an instalment it paid. Else it unpays each instalment it paid that no
+  // later valid remittance paid, whose row still holds the payment it wrote and that no live
+  // settlement pays; every other row keeps what it has.
+  void Anula_Remesa() {
+    if (remesas_.empty()) return;
+    TRemesa_Hecha& r = remesas_[azar_() % remesas_.size()];
+    const int iFolio = r.sFolio.toInt();
+    const bool bYa = Valor(
+                         "SELECT COUNT(*) FROM KX_CTR_ANULACION WHERE Empresa = '001' AND Transaccion = 'REMESA' "
+                         "AND Folio = '" +
+                         r.sFolio + "'") != "0";
+    QString sMinimo;
+    for (const auto& [c, q] : r.cuotas)
+      if (sMinimo.isEmpty() || q.sDia < sMinimo) sMinimo = q.sDia;
+    const bool bCerrada = !dCierre_.Es_Nula() && !sMinimo.isEmpty() && sMinimo <= dCierre_.Texto_Almacen().left(10);
+    auto paga = [](const TRemesa_Hecha& x, int c) {
+      auto it = x.cuotas.find(c);
+      return !x.bAnulada && it != x.cuotas.end() && it->second.bPaga;
+    };
+    bool bAnterior = false;
+    for (const TRemesa_Hecha& x : remesas_)
+      for (const auto& [c, q] : r.cuotas) bAnterior = bAnterior || (x.sFolio.toInt() < iFolio && q.bPaga && paga(x, c));
+    const bool bRechazo = bYa || bCerrada || bAnterior;
+    const std::multimap<QString, QString> ligas = Ligas_Vigentes();
+    std::map<QString, TPedido> pedidos;
+    for (const auto& [c, q] : r.cuotas) {
+      const QString k = Clave_Cupon(c);
+      if (k.isEmpty()) continue;
+      const TEstado& e = libro_actual_.at(k);
+      bool bPosterior = false;
+      for (const TRemesa_Hecha& x : remesas_) bPosterior = bPosterior || (x.sFolio.toInt() > iFolio && paga(x, c));
+      // Its payment as the remittance wrote it, still the remittance's (nobody gave it an account).
+      const bool bSuyo = q.bPaga && q.bEscrito && e.sFecha == q.escrito.sFecha && e.fUM == q.escrito.fUM &&
+                         e.fMC == q.escrito.fMC && e.sOrigen == QLatin1String("R");
+      TPedido p;
+      p.estado = e;
+      if (!bRechazo && bSuyo && !bPosterior && !ligas.count(k)) {
+        p.estado = Impago(e);
+        p.bDebe = true;
+      }
+      p.sPor = !q.bPaga         ? "su línea no pagó el cupón"
+               : !bSuyo         ? "el flujo ya no tiene el pago de la remesa"
+               : bPosterior     ? "una remesa posterior pagó el cupón"
+               : ligas.count(k) ? "una liquidación vigente lo paga"
+                                : "";
+      pedidos[k] = p;
+    }
+    Visto(bYa         ? "anulaciones de remesas ya anuladas"
+          : bCerrada  ? "anulaciones de remesas en un día cerrado"
+          : bAnterior ? "anulaciones de remesas con otra anterior"
+                      : "anulaciones de remesas");
+    TAnulacion_Remesas a;
+    a.Abre();
+    sRemesa_Buscada_ = r.sFolio;
+    bHallada_ = false;
+    const bool bElegida = a.Busca();
+    EXPECT_TRUE(bElegida) << "la búsqueda de remesas no ofreció la remesa " << r.sFolio.toStdString();
+    if (!bElegida) return;
+    EXPECT_EQ(Remesa_Anulacion.sFolio.toStdString(), r.sFolio.toStdString());
+    Mensajes();
+    const bool bAnulada = a.Anula(r.sFolio);
+    ++grabaciones_;
+    const QStringList m = Mensajes();
+    const QString sTexto = m.join('\n');
+    if (bYa) {
+      EXPECT_FALSE(bAnulada) << "anuló otra vez la remesa " << r.sFolio.toStdString();
+      EXPECT_TRUE(sTexto.contains(QStringLiteral("Remesa ya esta Anulada"))) << sTexto.toStdString();
+    } else if (bCerrada) {
+      EXPECT_FALSE(bAnulada) << "anuló la remesa " << r.sFolio.toStdString() << " pagada el " << sMinimo.toStdString()
+                             << " con el cierre al " << dCierre_.Texto().toStdString();
+    } else if (bAnterior) {
+      EXPECT_FALSE(bAnulada) << "anuló la remesa " << r.sFolio.toStdString()
+                             << " con una anterior vigente que registra su cupón";
+      EXPECT_TRUE(sTexto.contains(QStringLiteral("No puede Anular Remesa"))) << sTexto.toStdString();
+    } else {
+      EXPECT_TRUE(bAnulada) << "rechazó anular la remesa " << r.sFolio.toStdString() << ": " << sTexto.toStdString();
+    }
+    if (!bAnulada)
+      for (auto& [k, p] : pedidos) {
+        p.bDebe = false;
+        p.estado = libro_actual_.at(k);
+      }
+    Verifica_Escritura(pedidos, m, "anulación de remesa", ' ');
+    if (bAnulada) r.bAnulada = true;
+  }
+
+  // "Carga Automatica de Dividendos" by instrument code: one or two instalments of the loan, each
+  // paid some day of March for some UF (its MC the UF at that day's rate in pesos), or a line of
+  // the zero date, which pays nothing. A dated line writes its payment where no live settlement
+  // pays the row and the close does not cover the change (under "MOVTO_CAJA" the pesos only where
+  // the account is in pesos, or, without account, if the rule takes them); a line of the zero
+  // date may only take back a payment of this load that the row still holds.
+  void Carga_Dividendos_Automatica() {
+    std::vector<int> cupones{1, 2, 3, 4};
+    std::shuffle(cupones.begin(), cupones.end(), azar_);
+    cupones.resize(1 + azar_() % 2);
+    const std::multimap<QString, QString> ligas = Ligas_Vigentes();
+    std::map<QString, TPedido> pedidos;
+    QStringList texto;
+    for (int c : cupones) {
+      const bool bCero = azar_() % 4 == 0;
+      const TFecha d = Fecha_Al_Azar();
+      const double fUM = Redondea(100 + static_cast<double>(azar_() % 300000) / 10000, 4);
+      const QString sMonto = QString::number(fUM, 'f', 5);
+      texto << QStringLiteral("EMI5").leftJustified(10) + QStringLiteral("MUT-5").leftJustified(30) +
+                   QString::number(c).rightJustified(3, '0') + (bCero ? "18991230" : Texto_Fecha(d, "yyyyMMdd")) +
+                   sMonto.section('.', 0, 0).rightJustified(11, '0') + sMonto.section('.', 1, 1);
+      const QString k = Clave_Cupon(c);
+      if (k.isEmpty()) continue;
+      const TEstado& a = libro_actual_.at(k);
+      TPedido p;
+      p.estado = a;
+      if (!bCero) {
+        const std::optional<TEstado> pago = Pago_Dividendo(k, a, d, fUM, Redondea(fUM * Tasa(kUF, d), 0));
+        p.sPor = !Con_Tasa(d) || !pago ? "sin paridad el día del pago" : Impide(k, *pago, ligas);
+        if (p.sPor.empty()) {
+          p.estado = *pago;
+          p.bDebe = true;
+        }
+      } else if (!a.Pagado()) {
+        p.sPor = "una línea de fecha cero no tiene qué deshacer";
+      } else if (!Pago_De_Carga(k, a)) {
+        p.sPor = "una línea de fecha cero sólo deshace un pago de una carga de dividendos";
+      } else {
+        p.sPor = Impide(k, Impago(a), ligas);
+        if (p.sPor.empty()) {
+          p.estado = Impago(a);
+          p.bDebe = true;
+        }
+      }
+      pedidos[k] = p;
+    }
+    TParametros_Carga_Dividendos p;
+    p.sArchivo = Carpeta() + "/dividendos.txt";
+    p.carga = TCarga_Por::Nemotecnico;
+    Escribe_Archivo(p.sArchivo, texto);
+    TCarga_Dividendos_Auto carga;
+    carga.Inicia();
+    Mensajes();
+    if (carga.Leer(p) == TResultado_Carga_Dividendos::Leido) carga.Grabar(p);
+    ++grabaciones_;
+    Visto("cargas automáticas de dividendos");
+    QStringList m = Mensajes();
+    for (const TFila_Error_Dividendo& x : carga.Errores()) m << x.Modulo_Error;
+    Verifica_Escritura(pedidos, m, "carga automática de dividendos", 'D');
+  }
+
+  // "Carga de Dividendos con Fecha de Pago", a flat file validated, then loaded: one or two
+  // instalments of the loan, each paid some day of March for UF and pesos, or a line of the zero
+  // date. The load writes unpaid rows only, all its lines or none; a line of the zero date never
+  // leaves amounts without a payment date.
+  void Carga_Dividendos_Con_Fecha() {
+    std::vector<int> cupones{1, 2, 3, 4};
+    std::shuffle(cupones.begin(), cupones.end(), azar_);
+    cupones.resize(1 + azar_() % 2);
+    const std::multimap<QString, QString> ligas = Ligas_Vigentes();
+    std::map<QString, TPedido> pedidos;
+    std::vector<std::pair<QString, TEstado>> pagos;
+    QStringList texto;
+    bool bTodas = true;  // every line must be loaded
+    for (int c : cupones) {
+      const bool bCero = azar_() % 4 == 0;
+      const TFecha d = Fecha_Al_Azar();
+      const double fUM = Redondea(100 + static_cast<double>(azar_() % 300000) / 10000, 4);
+      const double fMC = std::round(fUM * 38500 + static_cast<double>(azar_() % 1000));
+      const QString k = Clave_Cupon(c);
+      const TFecha dVence = k.isEmpty() ? cupones_805_[c - 1].dVence : Def(k)->dVence;
+      const QString sUM = QString::number(fUM, 'f', 4);
+      texto << (bCero ? QStringLiteral("30121899") : Texto_Fecha(d, "ddMMyyyy")) +
+                   QStringLiteral("MUT-5").leftJustified(25) + QString(10, ' ') +
+                   QString::number(c).rightJustified(4, '0') + Texto_Fecha(dVence, "ddMMyyyy") +
+                   QStringLiteral("0000000100000") + "0000" + QStringLiteral("0000000100000") + "0000" + "0001" +
+                   "5000" + "0010" + "0000" + sUM.section('.', 0, 0).rightJustified(4, '0') + sUM.section('.', 1, 1) +
+                   QString::number(fMC, 'f', 0).rightJustified(11, '0') + QString(11, '0');
+      if (k.isEmpty()) {
+        bTodas = false;
+        continue;
+      }
+      const TEstado& a = libro_actual_.at(k);
+      const std::optional<TEstado> pago = Pago_Dividendo(k, a, d, fUM, fMC);
+      TPedido p;
+      p.estado = a;
+      p.sPor = bCero       ? "una línea de fecha cero no paga"
+               : a.fUM > 0 ? "el cupón ya está pagado"
+               : !pago     ? "su monto MC no se puede hacer en la moneda de su cuenta ese día"
+                           : Impide(k, *pago, ligas);
+      if (p.sPor.empty()) {
+        p.estado = *pago;
+        if (pago->fMC == fMC && Moneda_Requerida(*Def(k), a, bMovto_) == kCLP) pagos.push_back({k, *pago});
+      }
+      bTodas = bTodas && pago && p.estado == *pago && !Toca_Cierre(k, *pago);
+      pedidos[k] = p;
+    }
+    for (auto& [k, p] : pedidos) p.bDebe = bTodas;
+    for (const auto& [k, e] : pagos) Tecleado_En_Pesos(k, e);
+    TParametros_Carga_Fecha p;
+    p.sArchivo = Carpeta() + "/dividendos_fecha.txt";
+    p.tipo = TTipo_Archivo_Fecha::Plano;
+    Escribe_Archivo(p.sArchivo, texto);
+    TCarga_Dividendo_Fecha carga;
+    Mensajes();
+    if (carga.Validar(p) == TResultado_Carga_Fecha::Sin_Errores) carga.Cargar(p);
+    ++grabaciones_;
+    Visto("cargas de dividendos con fecha");
+    QStringList m = Mensajes();
+    for (const TFila_Error_Carga& x : carga.Errores()) m << x.Modulo + ": " + x.Error;
+    Verifica_Escritura(pedidos, m, "carga de dividendos con fecha", 'F');
+  }
+
+  // The maturity calculation writes one instalment of the loan, as its table gives it or with
+  // another due date or amount. A row of that due date not paid as due stays, and so does a
+  // settled row (a bank, an account or a live settlement) and one the close covers; any other is
+  // replaced under a new folio: paid as due at the new amounts if it was so (or if it is new),
+  // else with its own payment.
+  void Reescribe_Vencimiento() {
+    const int c = 1 + static_cast<int>(azar_() % 4);
+    const QString k = Clave_Cupon(c);
+    const TDef* f = k.isEmpty() ? nullptr : Def(k);
+    const TFecha dTabla = f ? f->dVence : cupones_805_[c - 1].dVence;
+    const double fTabla = f ? f->fUM : 115;
+    const TFecha D = azar_() % 2 ? dTabla : Dia(Dia_Habil());
+    const double fUM = azar_() % 2 ? fTabla : Redondea(115 * (1 + static_cast<double>(azar_() % 20) / 100), 4);
+    const double fMC = MC_De(fUM, kUF, kCLP, D);
+    const TEstado a = k.isEmpty() ? Estado_De(TFecha(), 0, 0, {}, {}) : libro_actual_.at(k);
+    const std::multimap<QString, QString> ligas = Ligas_Vigentes();
+    const bool bAl_Vencimiento = f && a.sFecha == f->dVence.Texto_Almacen() && a.fUM == f->fUM;
+    const bool bCerrado = !dCierre_.Es_Nula() && (D <= dCierre_ || (f && f->dVence.Solo_Fecha() <= dCierre_));
+    bool bQueda = false;
+    if (f && f->dVence.Solo_Fecha() == D && !bAl_Vencimiento) bQueda = true;
+    if (f && (!a.sBanco.isEmpty() || !a.sCuenta.isEmpty() || ligas.count(k))) bQueda = true;
+    TEstado nuevo = a;
+    if (!f || bAl_Vencimiento) nuevo = Estado_De(D, fUM, fMC, {}, {});
+    // Paid as due under "MOVTO_CAJA" without an account: the rule may take the pesos or refuse.
+    const bool bDebe = !bQueda && !bCerrado && (!bMovto_ || !nuevo.Pagado() || (f && !bAl_Vencimiento));
+    Visto(bQueda ? "reescrituras de vencimientos que deben quedar" : "reescrituras de vencimientos");
+    TCalculo_Vencimientos calculo;
+    calculo.dfecha_hora_Servidor = dApertura_;
+    bool bOk = false;
+    QString sTitulo, sMensaje;
+    Mensajes();
+    calculo.Graba_Vencimiento("001", "CUI", "COMPRA", "805", 1, D, D, "I", kCLP, "MUT-5", fUM * 0.15 / 1.15, fUM / 1.15,
+                              1000, 1000, fUM, fMC, 0, 0, c, bOk, sTitulo, sMensaje);
+    ++grabaciones_;
+    QStringList m = Mensajes();
+    if (!sMensaje.isEmpty()) m << sTitulo + " " + sMensaje;
+    for (const TError_Vencimiento& x : calculo.Errores()) m << x.Modulo_Error;
+    Sincroniza_Flujos("la reescritura de vencimientos");
+    const QString k2 = Clave_Cupon(c);
+    const bool bReescrito = k2 != k;
+    const std::string sCupon = "el vencimiento del cupón " + std::to_string(c);
+    if (bQueda || bCerrado) {
+      EXPECT_FALSE(bReescrito) << "reescribió " << sCupon << " que debía quedar: " << a.Texto();
+    } else if (bDebe) {
+      EXPECT_TRUE(bReescrito) << "no reescribió " << sCupon << " (" << sMensaje.toStdString() << ")";
+    }
+    std::map<QString, TPedido> pedidos;
+    if (!k2.isEmpty()) {
+      TPedido p;
+      p.estado = bReescrito ? nuevo : libro_actual_.at(k2);
+      p.bDebe = bDebe;
+      pedidos[k2] = p;
+      if (bReescrito) {
+        const TDef* d = Def(k2);
+        EXPECT_TRUE(d->dVence.Solo_Fecha() == D && d->fUM == fUM && d->fMC == fMC)
+            << sCupon << " reescrito con " << d->dVence.Texto().toStdString() << " " << d->fUM << " " << d->fMC;
+        if (nuevo.Pagado() && !(nuevo == a)) Tecleado_En_Pesos(k2, nuevo);
+      }
+    }
+    Verifica_Escritura(pedidos, m, "reescritura de vencimientos", 'V');
+  }
+
+  // A treasury close of the company on some day of the first half of March, after any earlier one.
+  void Cierra_Tesoreria() {
+    const TFecha d = Dia(5 + static_cast<int>(azar_() % 10));
+    if (!dCierre_.Es_Nula() && d <= dCierre_) return;
+    TCierre_Contable c;
+    c.sEmpresa = "001";
+    c.sProceso = "TESORE";
+    Mensajes();
+    const bool bOk = c.Agrega(d, d.Texto()) && c.Confirma();
+    EXPECT_TRUE(bOk) << "el cierre de tesorería al " << d.Texto().toStdString() << ": "
+                     << Mensajes().join(" / ").toStdString();
+    if (bOk) dCierre_ = d;
+    Visto("cierres de tesorería");
+  }
+
+  // ---- The readers.
+
+  // A mismatch of a reader, reported once per seed (the same figure read again by the readers after
+  // later writes is the same fault).
+  void Lectura_Errada(const std::string& sClave, const std::string& s) {
+    if (lecturas_erradas_.insert(sClave).second) ADD_FAILURE() << s;
+  }
+
+  // The account a settled flow without a bank is counted in on the run's day d, as the balance
+  // finds it: a maturity's, that of the latest-due row of its operation's item due by the day
+  // (when those rows name one account), else the operation's own (the destination of a purchase,
+  // the origin of a sale); a flow whose folio is not a number has none. Ambiguous: rows due on that
+  // day naming different accounts (those accounts are the ones it may go to).
+  struct TCuenta_Hallada {
+    bool bHallada = false;
+    QString sBanco, sCuenta;
+    std::set<std::pair<QString, QString>> dudosas;
+  };
+  TCuenta_Hallada Cuenta_Sin_Banco(const TDef& f, int d) const {
+    TCuenta_Hallada r;
+    QString sTransaccion = f.sTransaccion, sFolio = f.sFolio;
+    if (f.sTransaccion == QLatin1String("VCTO")) {
+      if (f.sTransaccion_Omd.isEmpty() || !f.iFolio_Omd) return r;
+      sTransaccion = f.sTransaccion_Omd;
+      sFolio = QString::number(f.iFolio_Omd);
+      TFecha dUltima;
+      std::set<std::pair<QString, QString>> cuentas;
+      for (const TDef& g : libro_) {
+        if (g.sEmpresa != f.sEmpresa || g.sTransaccion_Omd != f.sTransaccion_Omd || g.iFolio_Omd != f.iFolio_Omd ||
+            !f.iItem || g.iItem != f.iItem || !(g.dVence.Solo_Fecha() <= Dia(d)))
+          continue;
+        if (dUltima.Es_Nula() || dUltima < g.dVence) {
+          dUltima = g.dVence;
+          cuentas.clear();
+        }
+        if (!(g.dVence == dUltima)) continue;
+        const TEstado& e = libro_actual_.at(g.Clave());
+        if (!e.sCuenta.isEmpty()) cuentas.insert({e.sBanco, e.sCuenta});
+      }
+      if (cuentas.size() > 1) {
+        r.dudosas = cuentas;
+        return r;
+      }
+      // An account without its bank is none.
+      if (cuentas.size() == 1) {
+        r.bHallada = !cuentas.begin()->first.isEmpty();
+        std::tie(r.sBanco, r.sCuenta) = *cuentas.begin();
+        return r;
+      }
+    }
+    bool bNumero = false;
+    sFolio.toDouble(&bNumero);
+    // Every operation of the book goes from BANCO1/CTA-USD to BANCO2/CTA-CLP.
+    if (!bNumero || (sTransaccion != QLatin1String("COMPRA") && sTransaccion != QLatin1String("VENTA"))) return r;
+    r.bHallada = true;
+    r.sBanco = sTransaccion == QLatin1String("VENTA") ? "BANCO1" : "BANCO2";
+    r.sCuenta = sTransaccion == QLatin1String("VENTA") ? "CTA-USD" : "CTA-CLP";
+    return r;
+  }
+
+  // The cash balance of every day of March ("Saldo de Caja por Cuenta Corriente", by portfolio)
+  // against the oracle's: each account of company "001" in each portfolio opens on 28 February
+  // and, on each day, holds the paid MC of the flows settled into it by then (inflows plus,
+  // outflows minus), each converted from the currency it is in to the account's at the rate of
+  // its payment day and rounded to the account's currency. After a treasury close the run starts
+  // the day after it, from the balance it stored for the closed day (checked when it was stored).
+  // An account is not checked from a day one of its amounts cannot be told.
+  void Verifica_Saldo_Caja(const char* sAccion) {
+    TProceso_Saldo_Caja proceso;
+    TParametros_Saldo_Caja p;
+    p.dFecha_Desde = dCierre_.Es_Nula() ? TFecha::Desde(2025, 2, 28) : dCierre_.Suma_Dias(1);
+    p.dFecha_Hasta = Dia(31);
+    p.bConsolida = true;
+    Mensajes();
+    const TResultado_Saldo_Caja r = proceso.Procesar(p);
+    const QStringList m = Mensajes();
+    ++lecturas_;
+    if (r != TResultado_Saldo_Caja::Terminado) {
+      Lectura_Errada(
+          "caja", std::string("el saldo de caja tras la ") + sAccion + " no terminó: " + m.join(" / ").toStdString());
+      return;
+    }
+    std::map<QString, double> guardados;  // portfolio|bank|account|day -> balance
+    const QString t = Valor(
+        "SELECT group_concat(x, char(10)) FROM (SELECT CARTERA || '|' || TRIM(BANCO) || '|' || TRIM(CTA_CTE) || '|' "
+        "|| substr(FECHA_SALDO, 1, 10) || '#' || printf('%!.17g', SALDO) AS x FROM KX_RES_SALDO_CAJA WHERE EMPRESA = "
+        "'001' AND FECHA_SALDO >= '" +
+        Dia(1).Texto_Almacen() + "')");
+    for (const QString& l : t.split('\n', Qt::SkipEmptyParts))
+      guardados[l.section('#', 0, 0)] = l.section('#', 1).toDouble();
+    const int iDesde = dCierre_.Es_Nula() ? 1 : dCierre_.Suma_Dias(1).A_QDate().day();
+    // The settled flows of company "001" in March: day paid, sign, the currency the MC is in.
+    struct TLiquidado {
+      const TDef* f;
+      const TEstado* e;
+      int iDia;
+      double fSigno;
+      QString sMoneda;
+    };
+    std::vector<TLiquidado> liquidados;
+    for (const TDef& f : libro_) {
+      const TEstado& e = libro_actual_.at(f.Clave());
+      if (f.sEmpresa != QLatin1String("001") || !e.sFecha.startsWith(QLatin1String("2025-03-")) || !(e.fMC > 0))
+        continue;
+      liquidados.push_back({&f, &e, e.sFecha.mid(8, 2).toInt(), f.sTipo == QLatin1String("E") ? -1.0 : 1.0, e.sMoneda});
+    }
+    for (const QString& sCartera : {QStringLiteral("CUI"), QStringLiteral("RT")})
+      for (const TCuenta_Libro& c : Cuentas()) {
+        const QString sCuenta = sCartera + "|" + c.sBanco + "|" + c.sCuenta + "|";
+        const auto base = guardados.find(sCuenta + dCierre_.Texto_Almacen().left(10));
+        if (iDesde > 1 && base == guardados.end()) {
+          Lectura_Errada("caja|" + sCuenta.toStdString(), "el saldo de caja de " + sCuenta.toStdString() +
+                                                              " no guardó el día cerrado " +
+                                                              dCierre_.Texto().toStdString());
+          continue;
+        }
+        for (int d = iDesde; d <= 31; ++d) {
+          double fSaldo = iDesde > 1 ? base->second : Apertura(c);
+          int iLineas = 0;
+          bool bSabido = true;
+          std::vector<std::string> lineas;
+          for (const TLiquidado& l : liquidados) {
+            if (l.f->sCartera != sCartera || l.iDia < iDesde || l.iDia > d) continue;
+            TCuenta_Hallada h{true, l.e->sBanco, l.e->sCuenta, {}};
+            if (l.e->sBanco.isEmpty()) {
+              h = Cuenta_Sin_Banco(*l.f, d);
+            } else if (l.e->sCuenta.isEmpty()) {
+              // A bank without an account: neither the bank's accounts nor the operation's can be told.
+              h = Cuenta_Sin_Banco(*l.f, d);
+              if (h.bHallada) h.dudosas.insert({h.sBanco, h.sCuenta});
+              for (const TCuenta_Libro& x : Cuentas())
+                if (x.sBanco == l.e->sBanco) h.dudosas.insert({x.sBanco, x.sCuenta});
+            }
+            // A paid MC whose currency the writer did not store cannot be read (the column's check says so).
+            if (l.sMoneda.isEmpty() && h.bHallada && h.dudosas.empty()) h.dudosas.insert({h.sBanco, h.sCuenta});
+            double v = 0;
+            if (h.dudosas.count({c.sBanco, c.sCuenta}) ||
+                (h.dudosas.empty() && h.sBanco == c.sBanco && h.sCuenta == c.sCuenta &&
+                 !Convierte(l.e->fMC, l.sMoneda, c.sMoneda, Dia(l.iDia), v))) {
+              bSabido = false;
+              break;
+            }
+            if (!h.dudosas.empty() || !h.bHallada || h.sBanco != c.sBanco || h.sCuenta != c.sCuenta) continue;
+            const double fLinea = l.fSigno * Redondea(v, Decimales(c.sMoneda));
+            fSaldo += fLinea;
+            ++iLineas;
+            lineas.push_back(l.f->Clave().toStdString() + " " + l.e->Texto() + " -> " + std::to_string(fLinea));
+          }
+          // From a day the oracle cannot tell (no rate, or a flow whose account it cannot tell), nothing more.
+          if (!bSabido) {
+            Visto("saldos de caja que el oráculo no sabe desde un día");
+            break;
+          }
+          ++pasos_verificados_;
+          const QString k = sCuenta + Dia(d).Texto_Almacen().left(10);
+          auto g = guardados.find(k);
+          const double fTolerancia =
+              0.5 * (iLineas + 1) * std::pow(10.0, -Decimales(c.sMoneda)) + 1e-9 * std::abs(fSaldo);
+          if (g == guardados.end() || std::abs(g->second - fSaldo) > fTolerancia) {
+            std::string sLineas;
+            for (const std::string& x : lineas) sLineas += "\n    " + x;
+            Lectura_Errada("caja|" + sCuenta.toStdString(),
+                           "el saldo de caja de " + k.toStdString() + " (" + c.sMoneda.toStdString() + ") es " +
+                               (g == guardados.end() ? std::string("ninguno") : std::to_string(g->second)) +
+                               " y el oráculo dice " + std::to_string(fSaldo) + " (tras la " + sAccion +
+                               "); sus líneas:" + sLineas);
+            break;
+          }
+        }
+      }
+  }
+
+  static double Apertura(const TCuenta_Libro& c) { return c.sMoneda == kCLP ? 10000000 : 20000; }
+
+  // The payment-difference report ("Diferencia Dividendo", tolerance 0) over March: every paid
+  // inflow "VCTO" row of company "001" whose code is an instrument code, once, its difference
+  // in the unit the amount due less the paid UM, in pesos the MC due less the paid MC converted
+  // from the currency it is in to the flow's MC currency at the rate of its payment day (not
+  // checked where the writer did not store that currency).
+  void Verifica_Diferencia_Dividendo(const char* sAccion) {
+    TFiltro_Control f;
+    f.sEmisor = f.sInstrumento = TFiltro_Control::kTodos;
+    f.dDesde = Dia(1);
+    f.dHasta = Dia(31);
+    // The report's rows, the paid MC converted to the due one's currency.
+    TTablaMemoria q;
+    Llena_Diferencia_Dividendo(q, f, 0);
+    std::map<QString, std::pair<double, double>> filas;  // portfolio|code|coupon|due day -> UM, MC
+    for (q.First(); !q.Eof(); q.Next()) {
+      const QString k = q.FieldByName("Cartera").AsString().trimmed() + "|" +
+                        q.FieldByName("Nemotecnico").AsString().trimmed() + "|" +
+                        QString::number(q.FieldByName("Nro_cupon").AsInteger()) + "|" +
+                        q.FieldByName("Fecha_Mov").AsDateTime().Texto_Almacen().left(10);
+      if (filas.count(k))
+        Lectura_Errada("dif|doble|" + k.toStdString(), "la diferencia de pagos lista dos veces " + k.toStdString());
+      filas[k] = {q.FieldByName("Diferencia_Pago_UM").AsFloat(), q.FieldByName("Diferencia_Pago_MC").AsFloat()};
+    }
+    ++lecturas_;
+    std::set<QString> esperadas;
+    for (const TDef& d : libro_) {
+      if (d.sEmpresa != QLatin1String("001") || d.sTransaccion != QLatin1String("VCTO") ||
+          d.sTipo != QLatin1String("I") || d.sNemotecnico != QLatin1String("MUT-5"))
+        continue;
+      const TEstado& e = libro_actual_.at(d.Clave());
+      if (e.sFecha == QLatin1String("NULL")) continue;
+      const QString k =
+          d.sCartera + "|" + d.sNemotecnico + "|" + QString::number(d.iCupon) + "|" + d.dVence.Texto_Almacen().left(10);
+      esperadas.insert(k);
+      ++pasos_verificados_;
+      auto it = filas.find(k);
+      if (it == filas.end()) {
+        Lectura_Errada("dif|falta|" + k.toStdString(),
+                       "la diferencia de pagos no lista " + k.toStdString() + " pagado " + e.Texto());
+        continue;
+      }
+      double v = 0;
+      const QString& sMoneda = e.sMoneda;
+      const TFecha dPago = TFecha::Desde_Texto_Almacen(e.Dia() + " 00:00:00.000");
+      if (std::abs(it->second.first - (d.fUM - e.fUM)) > 1e-6)
+        Lectura_Errada("dif|um|" + k.toStdString(), "la diferencia de pagos en UM de " + k.toStdString() + " es " +
+                                                        std::to_string(it->second.first) + " y no " +
+                                                        std::to_string(d.fUM - e.fUM));
+      if (!sMoneda.isEmpty() && Convierte(e.fMC, sMoneda, d.sMoneda_MC, dPago, v) &&
+          std::abs(it->second.second - (d.fMC - v)) > 0.5 * std::pow(10.0, -Decimales(d.sMoneda_MC)) + 1e-6)
+        Lectura_Errada("dif|mc|" + k.toStdString(), "la diferencia de pagos en pesos de " + k.toStdString() + " es " +
+                                                        std::to_string(it->second.second) + " y no " +
+                                                        std::to_string(d.fMC - v) + " (pagado " + e.Texto() + ", en " +
+                                                        sMoneda.toStdString() + "; tras la " + sAccion + ")");
+    }
+    for (const auto& [k, x] : filas)
+      if (!esperadas.count(k))
+        Lectura_Errada("dif|sobra|" + k.toStdString(),
+                       "la diferencia de pagos lista " + k.toStdString() + ", que no está pagado");
+  }
+
+  // The totals line of the payments screen on a selection of March in CUI: the MC due of the rows
+  // as they are, and the paid MC of each row in the row's MC currency (converted from the currency
+  // it is in at the rate of its payment day); not checked when a paid row's currency is not stored.
+  void Verifica_Totales_Pagos(const char* sAccion) {
+    TPagos_Tesoreria p(QStringLiteral("7701"));
+    p.bMovto_Caja = bMovto_;
+    p.Filtros.sCartera = "CUI";
+    p.Filtros.bCompras_Ventas = true;
+    p.Filtros.dDesde = Dia(1);
+    p.Filtros.dHasta = Dia(31);
+    p.dApertura = dApertura_;
+    Mensajes();
+    if (!p.Seleccion()) return;
+    Mensajes();
+    TTotales_Moneda vcto, pagado;
+    p.Filas.Totales(vcto, pagado);
+    ++lecturas_;
+    // Each total is per currency: the due MC in the flow's, the paid MC in the one it is stored in.
+    TTotales_Moneda vcto_esperado, pagado_esperado;
+    for (int i = 0; i < p.Filas.Filas(); ++i) {
+      const QString k = Clave_De(p.Filas.Fila(i));
+      const TDef* d = Def(k);
+      if (!d || !libro_actual_.count(k)) return;
+      const TEstado& e = libro_actual_.at(k);
+      vcto_esperado.Suma(d->sMoneda_MC, d->fMC);
+      if (e.Pagado()) pagado_esperado.Suma(e.sMoneda, e.fMC);
+    }
+    ++pasos_verificados_;
+    const auto compara = [&](const char* sQue, const TTotales_Moneda& leido, const TTotales_Moneda& esperado,
+                             double fHolgura) {
+      QSet<QString> monedas;
+      for (const auto& [m, v] : leido.Sumas()) monedas << m;
+      for (const auto& [m, v] : esperado.Sumas()) monedas << m;
+      for (const QString& m : monedas)
+        if (std::abs(leido.Suma_De(m) - esperado.Suma_De(m)) > fHolgura)
+          Lectura_Errada(std::string("tot|") + sQue,
+                         std::string("el total ") + sQue + " en " + (m.isEmpty() ? "sin moneda" : m.toStdString()) +
+                             " es " + std::to_string(leido.Suma_De(m)) + " y no " +
+                             std::to_string(esperado.Suma_De(m)) + " (tras la " + sAccion + ")");
+    };
+    compara("vcto", vcto, vcto_esperado, 1e-3);
+    compara("pagado", pagado, pagado_esperado, 0.01 * p.Filas.Filas() + 1e-3);
+  }
+
+  void Verifica_Lectores(const char* sAccion) {
+    Verifica_Saldo_Caja(sAccion);
+    Verifica_Diferencia_Dividendo(sAccion);
+    Verifica_Totales_Pagos(sAccion);
   }
 
   // ---- A sequence.
@@ -1293,10 +2356,10 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     TCopia_Liq liq{.sPid = "7301", .dApertura = dApertura_}, otra_liq{.sPid = "7401", .dApertura = dApertura_};
     Selecciona_Pagos(pagos, "7101");
     Selecciona_Liquidaciones(liq);
-    const int iPasos = 30;
+    const int iPasos = 40;
     for (int paso = 0; paso < iPasos && !HasFatalFailure(); ++paso) {
       ++pasos_;
-      const int a = static_cast<int>(azar_() % 20);
+      const int a = static_cast<int>(azar_() % 26);
       SCOPED_TRACE("semilla " + std::to_string(GetParam()) + " paso " + std::to_string(paso) + " acción " +
                    std::to_string(a));
       TPagos_Tesoreria& p = *pagos.p;
@@ -1361,6 +2424,14 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
           break;
         }
         case 19: Graba_Pagos_De(pagos, "grabación de pagos"); break;
+        case 20: Carga_Remesa(); break;
+        case 21: Anula_Remesa(); break;
+        case 22: Carga_Dividendos_Automatica(); break;
+        case 23: Carga_Dividendos_Con_Fecha(); break;
+        case 24: Reescribe_Vencimiento(); break;
+        case 25:
+          if (azar_() % 2) Cierra_Tesoreria();
+          break;
       }
       Mensajes();
     }
@@ -1369,6 +2440,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     Graba_Liquidaciones_De(liq, "grabación final de liquidaciones");
   }
 
+  std::unique_ptr<TdmAyuda_Nemotecnicos> nemotecnicos_;
+  std::unique_ptr<TdmComunInversiones> inversiones_;
   std::mt19937 azar_;
   bool bMovto_ = false;
   TFecha dApertura_ = TFecha::Desde(2025, 3, 31);
@@ -1381,24 +2454,40 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     QString sBanco, sCuenta, sDia;
   };
   std::map<QString, TLiq_Hecha> liquidaciones_;  // real folio -> its payment
-  // The remittances loaded: when, the flows each paid, and whether it was annulled.
+  std::set<std::string> ligas_rotas_;
+  std::set<std::string> lecturas_erradas_;  // the readers' mismatches already reported
+  // The remittances loaded: when, each instalment it registered (whether its line paid it, on
+  // which day, and the payment it wrote on the flow), and whether it was annulled.
+  struct TCuota_Remesa {
+    bool bPaga = false;
+    QString sDia;
+    bool bEscrito = false;
+    TEstado escrito;
+  };
   struct TRemesa_Hecha {
     QString sEmpresa, sFolio, sHora;
-    std::set<QString> pagados;
+    std::map<int, TCuota_Remesa> cuotas;
     bool bAnulada = false;
   };
   std::vector<TRemesa_Hecha> remesas_;
-  QString sBanco_Buscado_, sCuenta_Buscada_;
+  // The development table of loan 805 (per 100 of nominal; the loan holds 1000).
+  struct TCupon_805 {
+    TFecha dVence;
+    double fInteres, fAmortizacion, fSaldo;
+  };
+  std::vector<TCupon_805> cupones_805_;
+  QString sBanco_Buscado_, sCuenta_Buscada_, sRemesa_Buscada_;
   bool bHallada_ = false;  // the last search offered what the step looked for
 
  public:
-  static int pasos_, grabaciones_, pasos_verificados_;
+  static int pasos_, grabaciones_, pasos_verificados_, lecturas_;
   // What the run met, by kind (refusals judged, annulments, loads...), and the seeds it ran.
   static std::map<std::string, int> vistos_;
   static std::vector<unsigned> corridas_, fallidas_;
   static void Visto(const std::string& s) { ++vistos_[s]; }
 };
-int SimuladorPagos::pasos_ = 0, SimuladorPagos::grabaciones_ = 0, SimuladorPagos::pasos_verificados_ = 0;
+int SimuladorPagos::pasos_ = 0, SimuladorPagos::grabaciones_ = 0, SimuladorPagos::pasos_verificados_ = 0,
+    SimuladorPagos::lecturas_ = 0;
 std::map<std::string, int> SimuladorPagos::vistos_;
 std::vector<unsigned> SimuladorPagos::corridas_, SimuladorPagos::fallidas_;
 
@@ -1427,7 +2516,8 @@ class Resumen_Simulador : public ::testing::Environment {
       return s;
     };
     std::cout << "Simulador de pagos: " << SimuladorPagos::corridas_.size() << " secuencias, " << SimuladorPagos::pasos_
-              << " pasos, " << SimuladorPagos::grabaciones_ << " grabaciones y anulaciones verificadas ("
+              << " pasos, " << SimuladorPagos::grabaciones_ << " grabaciones y anulaciones verificadas, "
+              << SimuladorPagos::lecturas_ << " lecturas de saldos, diferencias y totales ("
               << SimuladorPagos::pasos_verificados_
               << " comprobaciones del oráculo)\n  semillas:" << lista(SimuladorPagos::corridas_) << "\n";
     if (!SimuladorPagos::fallidas_.empty())

@@ -241,7 +241,7 @@ TEST_F(AnulacionRemesas, LoQueOtroEscribioDespuesQuedaYSeNombra) {
        "BANCO4/CTA-CLP2|100.0|3825000.0|2025-03-31|CLP|P"},
       {"solo se le dio una cuenta",
        [&] { escribe(TAutor_Pago::Pagos, "BANCO4", "CTA-CLP2", d18, 52.0637, 1733302, false, true); },
-       "BANCO4/CTA-CLP2|52.0637|1733302.0|2025-02-18|CLP|R"},
+       "BANCO4/CTA-CLP2|52.0637|1733302.0|2025-02-18|CLP|P"},
       {"otros montos el mismo día", [&] { escribe(TAutor_Pago::Pagos, "", "", d18, 52, 1700000, false, false); },
        "/|52.0|1700000.0|2025-02-18|CLP|P"},
       {"el mismo pago por otra carga",
@@ -266,6 +266,18 @@ TEST_F(AnulacionRemesas, LoQueOtroEscribioDespuesQuedaYSeNombra) {
         "UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, CODIGO_BANCO = '', "
         "CUENTA_BANCO = '', MONEDA_MC_PAGADO = NULL, ORIGEN_PAGO = NULL WHERE FOLIO_INTERNO = 'V2'");
   }
+}
+
+// The remittance pays an instalment keeping the account its row already had (left there by an
+// earlier annulment, say): that payment is still the remittance's, and annulling it unpays the
+// row, which keeps its account.
+TEST_F(AnulacionRemesas, ElPagoDeLaRemesaSobreUnaCuentaYaPuestaSeAnula) {
+  Ejecuta("UPDATE KX_TES_EGRING SET CODIGO_BANCO = 'BANCO4', CUENTA_BANCO = 'CTA-CLP2' WHERE FOLIO_INTERNO = 'V2'");
+  Carga_Con_Folio(1, Linea(kCon_Dividendo_Anulacion));
+  ASSERT_EQ(Pago("V2"), "BANCO4/CTA-CLP2|52.0637|1733302.0|2025-02-18|CLP|R");
+  EXPECT_TRUE(Anula("1"));
+  EXPECT_EQ(Mensajes(), QStringList{"Registro Anulado"});
+  EXPECT_EQ(Pago("V2"), "BANCO4/CTA-CLP2|0.0|0.0|NULL|NULL|NULL");
 }
 
 // The writer replaces a payment only while the flow holds it in the currency read: the same

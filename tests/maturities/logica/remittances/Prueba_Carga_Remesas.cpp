@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "DM_Ayuda_Custodios.h"
+#include "DM_FuncionesMemory.h"
 #include "DM_Global_Var.h"
 #include "Esquema.h"
 #include "Fallas_Base_Prueba.h"
@@ -301,6 +303,38 @@ TEST_F(CargaRemesas, UnaCuotaEnOtraMonedaSeRechazaSinTocarElFlujo) {
   EXPECT_TRUE(e[0].contains("es en USD")) << e[0].toStdString();
   EXPECT_EQ(Filas_Clave("503"), QStringList{"V2|2025-02-14|NULL|11.0|11.0|0.0|0.0|"});
   EXPECT_EQ(Detalle(), QStringList{});
+}
+
+// The flow's account decides the currency of its pesos only under "MOVTO_CAJA": elsewhere a row
+// that keeps a dollar account takes the line's pesos in pesos; under it the line is refused.
+TEST_F(CargaRemesas, LaCuentaDelFlujoDecideLaMonedaSoloConMovtoCaja) {
+  TdmAyuda_Custodios custodios;  // the account's currency
+  dmAyuda_Custodios = &custodios;
+  const std::shared_ptr<void> suelta(nullptr, [](void*) { dmAyuda_Custodios = nullptr; });
+  Ejecuta(
+      {"INSERT INTO KX_SYS_ID_CTA (Codigo_Identidad, Tipo_Cuenta, Identidad_cta, Nro_Cuenta, Fecha_Desde, "
+       "Moneda) VALUES ('001', 'BCO', 'BANCO2', 'CTA-USD', '" +
+           F(2000, 1, 1) + "', 'USD')",
+       "UPDATE KX_TES_EGRING SET CODIGO_BANCO = 'BANCO2', CUENTA_BANCO = 'CTA-USD' WHERE FOLIO_INTERNO = 'V2'"});
+  const auto pago = [this] {
+    return Valor(
+        "SELECT COALESCE(substr(FECHA_PAGO, 1, 10), 'NULL') || '|' || MONTO_MC_PAGADO || '|' || "
+        "COALESCE(MONEDA_MC_PAGADO, '') || '|' || CODIGO_BANCO || '/' || CUENTA_BANCO FROM KX_TES_EGRING "
+        "WHERE FOLIO_INTERNO = 'V2'");
+  };
+  EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Finalizado);
+  EXPECT_EQ(pago(), "2025-02-18|1733302.0|CLP|BANCO2/CTA-USD");
+
+  Ejecuta({"DELETE FROM KX_TES_EGRING_REMESAS_DET",
+           "UPDATE KX_TES_EGRING SET FECHA_PAGO = NULL, MONTO_UM_PAGADO = 0, MONTO_MC_PAGADO = 0, "
+           "MONEDA_MC_PAGADO = NULL, ORIGEN_PAGO = NULL WHERE FOLIO_INTERNO = 'V2'",
+           "INSERT INTO KX_SYS_TRAN_IMPLIC VALUES ('001', 'MOVTO_CAJA')"});
+  Carga_Tran_Implic_Mem();
+  EXPECT_EQ(Carga({Linea(kCon_Dividendo)}), TResultado_Carga_Remesas::Con_Errores);
+  const QStringList e = Errores();
+  ASSERT_EQ(e.size(), 1);
+  EXPECT_TRUE(e[0].contains("el pago (BANCO2/CTA-USD) es en USD")) << e[0].toStdString();
+  EXPECT_EQ(pago(), "NULL|0.0||BANCO2/CTA-USD");
 }
 
 // The payment writer's own refusals are line errors that write nothing of the line: a peso amount
