@@ -93,6 +93,7 @@ TEscritura_Pago Escritura_Anulacion_Cupon(const TFila_Cupon& f, TAutor_Pago auto
   e.autor = autor;
   e.pago.sEmpresa = f.clave.sEmpresa;
   e.pago.dFecha_Mov = f.clave.dFecha_Mov;
+  e.bCuenta = false;
   e.leido = TPago_Guardado::Completo(f.dFecha_Pago, f.fUM, f.fMC, f.sBanco, f.sCuenta);
   e.leido.sAutores = sAutores;
   return e;

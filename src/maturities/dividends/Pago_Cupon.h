@@ -49,8 +49,8 @@ bool Haz_Pagado_Cupon(TPago_Flujo& p, const QString& sMoneda, const QString& sMo
 // The write of the payment on the row, which must still hold what was read; its bank and account
 // stay.
 TEscritura_Pago Escritura_Pago_Cupon(const TFila_Cupon& f, const TPago_Flujo& p, TAutor_Pago autor);
-// The write that unpays the row, its bank and account cleared, while it holds the payment read
-// written by one of sAutores (ORIGEN_PAGO codes).
+// The write that unpays the row, its bank and account kept (the loads never write them), while it
+// holds the payment read written by one of sAutores (ORIGEN_PAGO codes).
 TEscritura_Pago Escritura_Anulacion_Cupon(const TFila_Cupon& f, TAutor_Pago autor, const QString& sAutores);
 
 // A coupon's write that changed more than one row: the save goes back whole.

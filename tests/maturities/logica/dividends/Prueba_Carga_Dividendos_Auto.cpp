@@ -687,19 +687,23 @@ TEST_F(CargaDividendosAutoDinero, UnCuponDeUnaLiquidacionVigenteSeRechaza) {
 }
 
 // A line without payment date unpays only what a dividend load paid and the row still holds,
-// clearing bank and account; the user's payments and a settlement's are refused in the list.
+// keeping the bank and account the row had (no load writes them); the user's payments and a
+// settlement's are refused in the list.
 TEST_F(CargaDividendosAutoDinero, UnaLineaSinFechaSoloAnulaElPagoDeUnaCarga) {
   struct Caso {
     const char* nombre;
     QString pago;
-    QString fila;   // empty: unpaid, bank and account cleared
+    QString fila;
     QString autor;  // who the refusal names (empty: not refused)
   };
   const QString d = F(2025, 2, 14);
   const QString usd = "'BANCO2'", cta = "'CTA-USD'";
   const QString sin_pagar = "NULL|0.0|0.0|||/";
   const Caso casos[] = {
-      {"de la carga automática, con cuenta", Pago(d, 10.5, 418.9, "'USD'", "'D'", usd, cta), sin_pagar, {}},
+      {"de la carga automática, con cuenta",
+       Pago(d, 10.5, 418.9, "'USD'", "'D'", usd, cta),
+       "NULL|0.0|0.0|||BANCO2/CTA-USD",
+       {}},
       {"de la carga con fecha de pago", Pago(d, 10.5, 399000, "'CLP'", "'F'"), sin_pagar, {}},
       {"anterior, como la escribía una carga", Pago(d, 10.5, 399000, "'CLP'", "'A'"), sin_pagar, {}},
       {"anterior sin autor, como la escribía una carga", Pago(d, 10.5, 399000, "NULL", "NULL"), sin_pagar, {}},
