@@ -50,6 +50,9 @@ bool Fecha_Partes(const QString& sDia, const QString& sMes, const QString& sAnio
 bool Monto_Partes(const QString& sEnteros, const QString& sDecimales, double& fValor) {
   double enteros = 0, decimales = 0;
   if (!Numero_Texto(sEnteros, enteros) || !Numero_Texto(QStringLiteral("0.") + sDecimales, decimales)) return false;
+  // The joined digits read as one number: the sum of the two parts can miss the amount written
+  // by a unit in its last place (120 + 0.8491 is not 120.8491).
+  if (Numero_Texto(sEnteros.trimmed() + QLatin1Char('.') + sDecimales.trimmed(), fValor)) return true;
   fValor = sEnteros.trimmed().startsWith(QLatin1Char('-')) ? enteros - decimales : enteros + decimales;
   return true;
 }

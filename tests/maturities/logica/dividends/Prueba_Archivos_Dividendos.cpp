@@ -230,6 +230,20 @@ TEST(LecturaDividendosFecha, AmbosFormatosDanLosMismosCampos) {
   }
 }
 
+// A fixed-width amount is the number its digits write, to the last bit: 0120 and 8491 are the
+// 120.8491 the CSV form reads, not the sum 120 + 0.8491.
+TEST(LecturaDividendosFecha, UnMontoPlanoEsElNumeroQueEscribenSusDigitos) {
+  TPlano p;
+  p.um = "0120";
+  p.um_dec = "8491";
+  p.credito = "-000000000120";
+  p.credito_dec = "8491";
+  const TLectura_Dividendo_Fecha r = Lee_Linea_Dividendo_Fecha(TTipo_Archivo_Fecha::Plano, p.Linea(), 0, 7);
+  ASSERT_TRUE(r.Ok()) << r.sError.toStdString();
+  EXPECT_EQ(r.linea.fValor_Cupon_UM, 120.8491);
+  EXPECT_EQ(r.linea.fMonto_Credito, -120.8491);
+}
+
 TEST(LecturaDividendosFecha, LineasIlegiblesYMontosLimite) {
   const auto P = TTipo_Archivo_Fecha::Plano;
   const auto C = TTipo_Archivo_Fecha::CSV;
