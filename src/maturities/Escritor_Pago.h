@@ -1,9 +1,10 @@
 #pragma once
 // The one writer of a flow's payment in KX_TES_EGRING: FECHA_PAGO, MONTO_UM_PAGADO, MONTO_MC_PAGADO,
 // the currency the paid MC is in (MONEDA_MC_PAGADO), CODIGO_BANCO, CUENTA_BANCO and who wrote it
-// (ORIGEN_PAGO). Every path that pays or unpays a flow writes through it: the payments and settlement
-// saves and the settlement annulment, the remittance load and annulment, both dividend loads; the
-// maturity rewrite and the flows a movement inserts take their payment columns from it.
+// (ORIGEN_PAGO: also whoever gives a paid flow its bank and account). Every path that pays or
+// unpays a flow writes through it: the payments and settlement saves and the settlement annulment,
+// the remittance load and annulment, both dividend loads; the maturity rewrite and the flows a
+// movement inserts take their payment columns from it.
 //
 // Before its UPDATE it asserts the money rule (Revisa_Escritura): a paid MC in the currency its
 // account (or the rule without one) requires, with at most that currency's decimals, made at the
