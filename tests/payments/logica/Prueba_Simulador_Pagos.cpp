@@ -481,7 +481,8 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   }
 
   // The cash balance's run key selects company "001" in both portfolios; each account opens, in
-  // each portfolio, with an "APERTURA" treasury movement of 28 February.
+  // each portfolio, with an "APERTURA" treasury movement of 28 February, every other one with its
+  // bank code padded as a CHAR column keeps it (the same account as the flows' unpadded codes).
   void Planta_Caja() {
     iClave_Ejecucion = 7601;
     Ejecuta({"INSERT INTO KX_SYS_PARAM_EMPRESA VALUES (7601, '001', 'CUI')",
@@ -497,7 +498,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                                 "VALUES ('001', 'MOVTES', '%1', '%2', 'I', '%3', 'P%1', 'APERTURA', '%4')")
                      .arg(sFolio, F(2025, 2, 28), sCartera, c.sMoneda),
                  QStringLiteral("INSERT INTO KX_TES_TRAN_DET_CTA VALUES ('001', 'MOVTES', '%1', '%2', '%3', %4)")
-                     .arg(sFolio, c.sBanco, c.sCuenta)
+                     .arg(sFolio, n % 2 ? c.sBanco + "    " : c.sBanco, c.sCuenta)
                      .arg(Apertura(c), 0, 'f', 2)});
       }
   }
