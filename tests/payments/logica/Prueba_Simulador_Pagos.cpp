@@ -158,6 +158,8 @@ struct TEstado {
   // The currency of the paid MC and who wrote the payment, as stored ("" for NULL).
   QString sMoneda, sOrigen;
   QString Dia() const { return sFecha == QLatin1String("NULL") ? sFecha : sFecha.left(10); }
+  // The payment's day without its time (the day whose rate converts it); paid only.
+  TFecha Dia_Pago() const { return TFecha::Desde_Texto_Almacen(Dia() + " 00:00:00.000"); }
   bool Pagado() const { return fUM != 0 || fMC != 0; }
   bool operator==(const TEstado& o) const {
     return sFecha == o.sFecha && fUM == o.fUM && fMC == o.fMC && sBanco == o.sBanco && sCuenta == o.sCuenta;
@@ -714,7 +716,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       return no("el monto MC tiene más decimales que su moneda " + sMoneda.toStdString());
     if (!bCuenta_Manda && std::abs(e.fUM - f->fUM) < 1e-7 && std::abs(e.fMC - f->fMC) < 1e-7) return true;
     if (e.sFecha == QLatin1String("NULL")) return no("pagado sin fecha");
-    const TFecha dPago = TFecha::Desde_Texto_Almacen(e.Dia() + " 00:00:00.000");
+    const TFecha dPago = e.Dia_Pago();
     double v = 0;
     if (!Convierte(e.fUM, f->sUnidad, sMoneda, dPago, v)) return no("pagado un día sin paridad");
     const double fEsperado = Redondea(v, d);
@@ -1619,8 +1621,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       if (!Convierte(fUM, f->sUnidad, sMoneda, d, fMC)) return std::nullopt;
       fMC = Redondea(fMC, Decimales(sMoneda));
     }
-    TEstado e = Estado_De(d, fUM, fMC, a.sBanco, a.sCuenta);
-    return e;
+    return Estado_De(d, fUM, fMC, a.sBanco, a.sCuenta);
   }
 
   // Why a load may not write the payment e on the flow k ("" when it may).
@@ -1639,8 +1640,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     if (!a.sBanco.isEmpty() || !a.sCuenta.isEmpty() || (!a.sMoneda.isEmpty() && a.sMoneda != kCLP)) return false;
     const TDef* f = Def(k);
     double v = 0;
-    if (!f || !Convierte(a.fUM, f->sUnidad, kCLP, TFecha::Desde_Texto_Almacen(a.Dia() + " 00:00:00.000"), v))
-      return false;
+    if (!f || !Convierte(a.fUM, f->sUnidad, kCLP, a.Dia_Pago(), v)) return false;
     return Redondea(v, 0) == a.fMC;
   }
 
@@ -2281,7 +2281,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
       }
       double v = 0;
       const QString& sMoneda = e.sMoneda;
-      const TFecha dPago = TFecha::Desde_Texto_Almacen(e.Dia() + " 00:00:00.000");
+      const TFecha dPago = e.Dia_Pago();
       if (std::abs(it->second.first - (d.fUM - e.fUM)) > 1e-6)
         Lectura_Errada("dif|um|" + k.toStdString(), "la diferencia de pagos en UM de " + k.toStdString() + " es " +
                                                         std::to_string(it->second.first) + " y no " +
