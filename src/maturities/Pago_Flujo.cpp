@@ -93,8 +93,9 @@ bool Pagado_Vigente(const TPago_Flujo& p, TMonedas_Pago& monedas, QString* sMoti
     return falla(
         "el monto MC se calculó para el " + (b.dFecha.Es_Nula() ? QStringLiteral("pago sin fecha") : b.dFecha.Texto()) +
         " y la fecha de pago es " + (p.dFecha_Pago.Es_Nula() ? QStringLiteral("vacía") : p.dFecha_Pago.Texto()));
+  // Without an account the bank alone does not decide what a typed MC is in.
   if (b.origen == TOrigen_Pagado::Tecleado && p.bCuenta_Manda &&
-      (!Igual(b.sBanco, p.sBanco) || !Igual(b.sCuenta, p.sCuenta)))
+      (!Igual(b.sCuenta, p.sCuenta) || (!p.sCuenta.trimmed().isEmpty() && !Igual(b.sBanco, p.sBanco))))
     return falla("el monto MC se ingresó para la cuenta " + Cuenta_Texto(b.sBanco, b.sCuenta) + " y el pago es por " +
                  Cuenta_Texto(p.sBanco, p.sCuenta));
   return true;

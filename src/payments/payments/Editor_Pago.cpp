@@ -18,6 +18,8 @@ void Aviso(const QString& sTexto, const QString& sCaption) {
 }
 
 QString Moneda_De_Cuenta(const TFila_Pago& f, const QString& sBanco, const QString& sCuenta) {
+  // No account, no currency of its own: nothing to look up.
+  if (sBanco.trimmed().isEmpty() || sCuenta.trimmed().isEmpty()) return {};
   QString sMoneda, a, b, c, d, e;
   Datos_Cuenta(f.sEmpresa, kCuenta, sBanco, sCuenta, f.dFecha_Mov, sMoneda, a, b, c, d, e);
   return sMoneda;
@@ -258,8 +260,12 @@ bool TEditor_Pago::Busca_Cuenta() {
     sFiltro = bMovto_Caja_ ? QString() : sMoneda_Operacion;
   QString sCuenta = Fila.sCuenta_Banco, sMoneda = sFiltro, sId_Rel, sNro_Rel;
   if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
-                     sId_Rel, sNro_Rel))
+                     sId_Rel, sNro_Rel)) {
+    // Closed without a choice: a bank typed without leaving its field takes the row's amounts as
+    // leaving it would.
+    Cambia_Cuenta(Fila.sCodigo_Banco, Fila.sCuenta_Banco);
     return false;
+  }
   // Chosen as a typed account is: amounts that hold for it stay, others are made again, and
   // without the day's rate the row keeps the account its amounts are made for.
   const QString sAnterior = Fila.sCuenta_Banco, sMoneda_Anterior = sMoneda_Cuenta;

@@ -974,16 +974,10 @@ bool TLiquidacion_Det::Acepta() {
     return false;
   }
   if (!Valida_Fecha()) return false;
+  // Leaving bank and account proposes the rows whose amounts are not made for this date and
+  // account (an account typed rather than looked up, a date or an account changed since), as the
+  // lookup would; a row that still has none refuses, naming it.
   if (!Valida_Banco_Cuenta()) return false;
-  // Rows whose amounts are not made for this date and account (an account typed rather than
-  // looked up, a date or an account changed since) are proposed now, as the lookup would; a row
-  // that still has none refuses, naming it.
-  bool bVencidas = false;
-  for (const TDetalle_Liquidacion& d : Detalle) bVencidas = bVencidas || !Vigente(d);
-  if (bVencidas && !Recalcula(true)) {
-    sCampo_Foco = QStringLiteral("Ed_Fecha");
-    return false;
-  }
   for (const TDetalle_Liquidacion& d : Detalle) {
     QString sMotivo;
     if (Vigente(d, &sMotivo)) continue;

@@ -681,14 +681,14 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   }
 
   // The figures typed for the flow that its payment shows: the same MC on the same day (for the
-  // same bank and account where the account decides).
+  // same bank and account where the account decides; without an account, for any bank).
   std::vector<const TTecleado*> Tecleados_De(const QString& k, const TEstado& e, bool bCuenta_Manda) const {
     std::vector<const TTecleado*> v;
     auto it = tecleados_.find(k);
     if (it != tecleados_.end())
       for (const TTecleado& t : it->second)
         if (std::abs(t.fMC - e.fMC) < 1e-7 && t.sDia == e.Dia() &&
-            (!bCuenta_Manda || (t.sBanco == e.sBanco && t.sCuenta == e.sCuenta)))
+            (!bCuenta_Manda || (t.sCuenta == e.sCuenta && (e.sCuenta.isEmpty() || t.sBanco == e.sBanco))))
           v.push_back(&t);
     return v;
   }
@@ -1101,10 +1101,11 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 vigente_tras("la fecha");
                 break;
               case 2: {
+                // The account's search button, sometimes closed without a choice.
                 const TCuenta_Libro& x = Cuenta_Al_Azar();
                 e.Fila.sCodigo_Banco = x.sBanco;
                 const TFila_Pago antes = e.Fila;
-                sCuenta_Buscada_ = x.sCuenta;
+                sCuenta_Buscada_ = azar_() % 4 ? x.sCuenta : QStringLiteral("CTA-NINGUNA");
                 bHallada_ = false;
                 Mensajes();
                 const bool bElegida = e.Busca_Cuenta();
@@ -1132,14 +1133,17 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 e.Sale_Monto_UM(azar_() % 2 ? e.Fila.fMonto_UM_Movimiento : e.Fila.fMonto_UM_Movimiento / 2);
                 break;
               case 4: {
-                // A figure typed in the currency's decimals.
-                const QString sMoneda = e.Moneda_MC();
-                const double v = Redondea(1000 + static_cast<double>(azar_() % 100000) / 7, Decimales(sMoneda));
+                // A figure typed in the field's decimals, taken as in the currency the rule asks
+                // for the row's account (not as the field says).
+                const double v = Redondea(1000 + static_cast<double>(azar_() % 100000) / 7, Decimales(e.Moneda_MC()));
                 e.Sale_Monto_MC(v);
-                tecleados_[k].push_back({v, e.Fila.sCodigo_Banco.trimmed(), e.Fila.sCuenta_Banco.trimmed(),
+                const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, v, e.Fila.sCodigo_Banco,
+                                            e.Fila.sCuenta_Banco);
+                const TDef* f = Def(k);
+                tecleados_[k].push_back({v, t.sBanco, t.sCuenta,
                                          e.Fila.dFecha_Pago.Es_Nula() ? QStringLiteral("NULL")
                                                                       : e.Fila.dFecha_Pago.Texto_Almacen().left(10),
-                                         sMoneda});
+                                         f ? Moneda_Requerida(*f, t, bMovto_ || e.Fila.bLiquidado) : e.Moneda_MC()});
                 break;
               }
             }
@@ -1351,6 +1355,16 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                       << det.sCuenta.toStdString() << " al " << det.dFecha.Texto().toStdString()
                       << "): " << dialogos->Textos().join(" / ").toStdString();
       return;
+    }
+    // What "Aceptar" takes is every row it shows, each made for the settlement's date and account:
+    // a row it could not make refuses the settlement, it is never left out unpaid.
+    for (const TDetalle_Liquidacion& d : det.Detalle) {
+      if (d.fMonto_Um_Pagado == 0 || !Def(Clave_De(d.clave))) continue;
+      std::string sPor;
+      const TEstado e = Estado_De(det.dFecha, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado, det.sBanco, det.sCuenta);
+      EXPECT_TRUE(Pago_Valido(Clave_De(d.clave), e, true, &sPor))
+          << "\"Aceptar\" tomó la liquidación con " << Clave_De(d.clave).toStdString() << ": " << sPor << " ("
+          << e.Texto() << ")";
     }
     TAceptada a;
     a.sBanco = det.sBanco.trimmed();

@@ -549,7 +549,8 @@ TEST_F(PruebaAccionesPagos, BusquedaDeCuentaSinResultadoYMontoConCentavosEnPesos
 // Under "MOVTO_CAJA" the account search chooses as a typed account does (a UF flow paid on 20/03,
 // UF 38,050). Choosing again the account an MC was typed for keeps it. A bank typed without
 // leaving its field, then a dollar account (no dollar rate that day): the choice is refused and
-// the row's amounts are made for the bank and account it keeps, so it saves.
+// the row's amounts are made for the bank and account it keeps, so it saves; so they are when the
+// search is closed without a choice. A row without an account keeps its typed MC then.
 TEST_F(PruebaAccionesPagos, BusquedaDeCuentaEligeComoUnaCuentaTecleada) {
   Planta_Cuenta("BANCO2", "CTA-CLP", "CLP");
   Planta_Cuenta("BANCO2", "CTA-USD", "USD");
@@ -572,6 +573,11 @@ TEST_F(PruebaAccionesPagos, BusquedaDeCuentaEligeComoUnaCuentaTecleada) {
   const TCaso casos[] = {
       {0, TFecha::Desde(2025, 3, 20), "BANCO2", "CTA-CLP", "9123", "", "CTA-CLP", true, "BANCO2/CTA-CLP|9123"},
       {0, TFecha::Desde(2025, 3, 20), "BANCO1", "CTA-CLP", "12", "BANCO2", "CTA-USD", false, "BANCO2/CTA-CLP|380500"},
+      // The search closed without a choice, as leaving the typed bank.
+      {0, TFecha::Desde(2025, 3, 20), "BANCO1", "CTA-CLP", "12", "BANCO2", "CTA-NINGUNA", false,
+       "BANCO2/CTA-CLP|380500"},
+      // Without an account the MC is in the UM's unit whatever the bank: the figure stays.
+      {0, TFecha::Desde(2025, 3, 20), "BANCO1", "", "12", "BANCO2", "CTA-NINGUNA", false, "BANCO2/|12"},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.sFila.toStdString());
