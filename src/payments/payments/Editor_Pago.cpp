@@ -242,7 +242,10 @@ bool TEditor_Pago::Busca_Banco() {
 }
 
 QString TEditor_Pago::Moneda_MC() const {
-  return bMovto_Caja_ && !sMoneda_Cuenta.trimmed().isEmpty() ? sMoneda_Cuenta : Moneda_Flujo_MC();
+  if (!bMovto_Caja_) return Moneda_Flujo_MC();
+  // Without an account the paid MC is in the UM's unit.
+  if (Fila.sCuenta_Banco.trimmed().isEmpty()) return Moneda_UM();
+  return !sMoneda_Cuenta.trimmed().isEmpty() ? sMoneda_Cuenta : Moneda_Flujo_MC();
 }
 
 QString TEditor_Pago::Moneda_Flujo_MC() const { return Pago().sMoneda_Flujo; }

@@ -34,8 +34,8 @@ class TEditor_Pago {
   bool Busca_Banco();
   bool Busca_Cuenta();
   // The currency of the paid UM (the row's) and of the paid MC (under "MOVTO_CAJA" the account's
-  // once known, else the flow's MC currency), whose decimals their fields take; the day their
-  // rules are read for.
+  // once known, the UM's without an account, else the flow's MC currency), whose decimals their
+  // fields take; the day their rules are read for.
   QString Moneda_UM() const { return Fila.sMoneda_Instrum; }
   QString Moneda_MC() const;
   TFecha Fecha_Monedas() const { return Fila.dFecha_Pago.Es_Nula() ? Fila.dFecha_Mov : Fila.dFecha_Pago; }

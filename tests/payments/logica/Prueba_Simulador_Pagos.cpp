@@ -1084,6 +1084,19 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                                    .Texto()
                             << "): " << dialogos->Textos().join(" / ").toStdString();
           };
+          // The MC field is in the currency the rule asks for the row's account: a figure typed
+          // there is taken in it.
+          const auto moneda_campo = [&](const char* sTras) {
+            const TDef* f = Def(k);
+            if (!f || e.Fila.bLiquidado) return;
+            const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, e.Fila.fMonto_MC_Pagado,
+                                        e.Fila.sCodigo_Banco, e.Fila.sCuenta_Banco);
+            const QString sRequerida = Moneda_Requerida(*f, t, bMovto_);
+            EXPECT_TRUE(sRequerida.isEmpty() || sRequerida == e.Moneda_MC().trimmed())
+                << "tras " << sTras << " el monto MC de \"Detalle Pago\" de " << k.toStdString() << " ("
+                << t.sBanco.toStdString() << "/" << t.sCuenta.toStdString() << ") está en "
+                << e.Moneda_MC().toStdString() << " y no en " << sRequerida.toStdString();
+          };
           for (int i = 0; i < n; ++i) {
             switch (bSolo_Cuenta_O_Fecha ? static_cast<int>(azar_() % 2) : static_cast<int>(azar_() % 6)) {
               case 0: {
@@ -1111,6 +1124,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 const bool bElegida = e.Busca_Cuenta();
                 Verifica_Cambio(bElegida, bHallada_, antes, e.Fila, x.sBanco, x.sCuenta,
                                 "la elección de la búsqueda de cuentas de \"Detalle Pago\"");
+                moneda_campo("la búsqueda de la cuenta");
                 if (bElegida) vigente_tras("la búsqueda de la cuenta");
                 break;
               }
@@ -1140,6 +1154,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, v, e.Fila.sCodigo_Banco,
                                             e.Fila.sCuenta_Banco);
                 const TDef* f = Def(k);
+                moneda_campo("el monto tecleado");
                 tecleados_[k].push_back({v, t.sBanco, t.sCuenta,
                                          e.Fila.dFecha_Pago.Es_Nula() ? QStringLiteral("NULL")
                                                                       : e.Fila.dFecha_Pago.Texto_Almacen().left(10),

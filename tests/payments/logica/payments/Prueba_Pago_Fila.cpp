@@ -608,6 +608,32 @@ TEST_F(PruebaAccionesPagos, BusquedaDeCuentaEligeComoUnaCuentaTecleada) {
   }
 }
 
+// Under "MOVTO_CAJA" the MC field is in the currency the MC is stored in: the account's (the row
+// is paid through BANCO1/CTA-CLP), the UM's unit once the account is cleared (UF, 4 decimals, not
+// the flow's pesos), the account's again once it has one.
+TEST_F(PruebaAccionesPagos, MontoMCEnLaMonedaEnQueSeGuarda) {
+  Planta_Cuenta("BANCO2", "CTA-CLP", "CLP");
+  Planta_Bandera("MOVTO_CAJA");
+  Descarga_Todas_Las_Tablas();
+  pagos.bMovto_Caja = true;
+  ASSERT_TRUE(pagos.Seleccion());
+  QStringList monedas;
+  pagos.Filas.Actual(0);
+  pagos.Pago(
+      [&](TEditor_Pago& e) {
+        e.Abre();
+        monedas << e.Moneda_MC();
+        e.Sale_Cuenta("");
+        monedas << e.Moneda_MC();
+        e.Sale_Banco("BANCO2");
+        e.Sale_Cuenta("CTA-CLP");
+        monedas << e.Moneda_MC();
+        return int(mrCancel);
+      },
+      dHasta);
+  EXPECT_EQ(monedas, (QStringList{"CLP", "UF", "CLP"}));
+}
+
 // Without "MOVTO_CAJA" an MC typed in "Detalle Pago" gives the UM at the day's UF rounded by the
 // UF's rule: 3,804,567 pesos on 15/03/2025 (UF 38,000) store 100.1202 UF, never
 // 100.12018421052632, with the MC as typed in the flow's pesos.
