@@ -1084,11 +1084,13 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                                    .Texto()
                             << "): " << dialogos->Textos().join(" / ").toStdString();
           };
-          // The MC field is in the currency the rule asks for the row's account: a figure typed
-          // there is taken in it.
+          // With valid inputs the MC field is in the currency the rule asks for the row's account:
+          // a figure typed there is taken in it. (Amounts left stale for want of the day's rate
+          // keep the currency they are in.)
           const auto moneda_campo = [&](const char* sTras) {
             const TDef* f = Def(k);
-            if (!f || e.Fila.bLiquidado) return;
+            std::string sPor;
+            if (!f || e.Fila.bLiquidado || !Entradas_Validas(e.Fila, sPor)) return;
             const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, e.Fila.fMonto_MC_Pagado,
                                         e.Fila.sCodigo_Banco, e.Fila.sCuenta_Banco);
             const QString sRequerida = Moneda_Requerida(*f, t, bMovto_);
