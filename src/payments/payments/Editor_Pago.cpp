@@ -262,25 +262,22 @@ bool TEditor_Pago::Busca_Cuenta() {
   else
     sFiltro = bMovto_Caja_ ? QString() : sMoneda_Operacion;
   QString sCuenta = Fila.sCuenta_Banco, sMoneda = sFiltro, sId_Rel, sNro_Rel;
-  if (!Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
-                     sId_Rel, sNro_Rel)) {
-    // Closed without a choice: a bank typed without leaving its field takes the row's amounts as
-    // leaving it would.
-    Cambia_Cuenta(Fila.sCodigo_Banco, Fila.sCuenta_Banco);
-    return false;
-  }
-  // Chosen as a typed account is: amounts that hold for it stay, others are made again, and
-  // without the day's rate the row keeps the account its amounts are made for.
-  const QString sAnterior = Fila.sCuenta_Banco, sMoneda_Anterior = sMoneda_Cuenta;
-  Fila.sCuenta_Banco = sCuenta;
-  if (!Cambia_Cuenta(Fila.sCodigo_Banco, sAnterior)) {
+  if (Ayuda_Cuentas(kCuenta, sempresa_usuario, QString(), Fila.sCodigo_Banco, sCuenta, sMoneda, Fila.dFecha_Mov,
+                    sId_Rel, sNro_Rel)) {
+    // Chosen as a typed account is: amounts that hold for it stay, others are made again, and
+    // without the day's rate the row keeps the account its amounts are made for.
+    const QString sAnterior = Fila.sCuenta_Banco, sMoneda_Anterior = sMoneda_Cuenta;
+    Fila.sCuenta_Banco = sCuenta;
+    if (Cambia_Cuenta(Fila.sCodigo_Banco, sAnterior)) {
+      sMoneda_Cuenta = sMoneda;
+      return true;
+    }
     sMoneda_Cuenta = sMoneda_Anterior;
-    // A bank typed without leaving its field: the amounts are made for the bank and account kept.
-    Cambia_Cuenta(Fila.sCodigo_Banco, Fila.sCuenta_Banco);
-    return false;
   }
-  sMoneda_Cuenta = sMoneda;
-  return true;
+  // Closed without a choice, or the choice refused: a bank typed without leaving its field gets
+  // the amounts made for it and the account kept, as leaving it would.
+  Cambia_Cuenta(Fila.sCodigo_Banco, Fila.sCuenta_Banco);
+  return false;
 }
 
 bool TEditor_Pago::Valida_Grabar(QString& sCampo) {

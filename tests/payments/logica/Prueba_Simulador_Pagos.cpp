@@ -679,6 +679,13 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
   QString Moneda_Requerida(const TDef& f, const TEstado& e, bool bCuenta_Manda) const {
     return !bCuenta_Manda ? f.sMoneda_MC : e.sCuenta.isEmpty() ? f.sUnidad : Moneda_De_Cuenta(e.sBanco, e.sCuenta);
   }
+  // The same for a row of the payments screen, as it shows its bank and account.
+  QString Moneda_Requerida(const TDef& f, const TFila_Pago& fila) const {
+    return Moneda_Requerida(f,
+                            Estado_De(fila.dFecha_Pago, fila.fMonto_UM_Pagado, fila.fMonto_MC_Pagado,
+                                      fila.sCodigo_Banco, fila.sCuenta_Banco),
+                            bMovto_ || fila.bLiquidado);
+  }
 
   // The figures typed for the flow that its payment shows: the same MC on the same day (for the
   // same bank and account where the account decides; without an account, for any bank).
@@ -1091,13 +1098,11 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
             const TDef* f = Def(k);
             std::string sPor;
             if (!f || e.Fila.bLiquidado || !Entradas_Validas(e.Fila, sPor)) return;
-            const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, e.Fila.fMonto_MC_Pagado,
-                                        e.Fila.sCodigo_Banco, e.Fila.sCuenta_Banco);
-            const QString sRequerida = Moneda_Requerida(*f, t, bMovto_);
+            const QString sRequerida = Moneda_Requerida(*f, e.Fila);
             EXPECT_TRUE(sRequerida.isEmpty() || sRequerida == e.Moneda_MC().trimmed())
                 << "tras " << sTras << " el monto MC de \"Detalle Pago\" de " << k.toStdString() << " ("
-                << t.sBanco.toStdString() << "/" << t.sCuenta.toStdString() << ") está en "
-                << e.Moneda_MC().toStdString() << " y no en " << sRequerida.toStdString();
+                << e.Fila.sCodigo_Banco.trimmed().toStdString() << "/" << e.Fila.sCuenta_Banco.trimmed().toStdString()
+                << ") está en " << e.Moneda_MC().toStdString() << " y no en " << sRequerida.toStdString();
           };
           for (int i = 0; i < n; ++i) {
             switch (bSolo_Cuenta_O_Fecha ? static_cast<int>(azar_() % 2) : static_cast<int>(azar_() % 6)) {
@@ -1153,14 +1158,12 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
                 // for the row's account (not as the field says).
                 const double v = Redondea(1000 + static_cast<double>(azar_() % 100000) / 7, Decimales(e.Moneda_MC()));
                 e.Sale_Monto_MC(v);
-                const TEstado t = Estado_De(e.Fila.dFecha_Pago, e.Fila.fMonto_UM_Pagado, v, e.Fila.sCodigo_Banco,
-                                            e.Fila.sCuenta_Banco);
-                const TDef* f = Def(k);
                 moneda_campo("el monto tecleado");
-                tecleados_[k].push_back({v, t.sBanco, t.sCuenta,
+                const TDef* f = Def(k);
+                tecleados_[k].push_back({v, e.Fila.sCodigo_Banco.trimmed(), e.Fila.sCuenta_Banco.trimmed(),
                                          e.Fila.dFecha_Pago.Es_Nula() ? QStringLiteral("NULL")
                                                                       : e.Fila.dFecha_Pago.Texto_Almacen().left(10),
-                                         f ? Moneda_Requerida(*f, t, bMovto_ || e.Fila.bLiquidado) : e.Moneda_MC()});
+                                         f ? Moneda_Requerida(*f, e.Fila) : e.Moneda_MC()});
                 break;
               }
             }
@@ -1216,14 +1219,19 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     if (det.dFecha < det.dFecha_Minima || (!dCierre_.Es_Nula() && det.dFecha.Solo_Fecha() <= dCierre_)) return;
     for (const TDetalle_Liquidacion& d : det.Detalle)
       if (d.sMoneda_Cartera.trimmed() != sMoneda && !Con_Tasa(det.dFecha)) return;
+    Verifica_Filas(det, std::string("la liquidación muestra tras ") + sSalida);
+  }
+
+  // Every row of the settlement dialog holds amounts made for its date and account (a row
+  // rewritten since the selection aside).
+  void Verifica_Filas(const TLiquidacion_Det& det, const std::string& sQue) {
     for (const TDetalle_Liquidacion& d : det.Detalle) {
-      if (!Def(Clave_De(d.clave))) continue;  // a row rewritten since the selection
+      if (!Def(Clave_De(d.clave))) continue;
       ++pasos_verificados_;
       std::string sPor;
       const TEstado e = Estado_De(det.dFecha, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado, det.sBanco, det.sCuenta);
       EXPECT_TRUE(Pago_Valido(Clave_De(d.clave), e, true, &sPor))
-          << "la liquidación muestra tras " << sSalida << " " << Clave_De(d.clave).toStdString() << ": " << sPor << " ("
-          << e.Texto() << ")";
+          << sQue << " " << Clave_De(d.clave).toStdString() << ": " << sPor << " (" << e.Texto() << ")";
     }
   }
 
@@ -1375,14 +1383,7 @@ class SimuladorPagos : public TPruebaPagos, public ::testing::WithParamInterface
     }
     // What "Aceptar" takes is every row it shows, each made for the settlement's date and account:
     // a row it could not make refuses the settlement, it is never left out unpaid.
-    for (const TDetalle_Liquidacion& d : det.Detalle) {
-      if (d.fMonto_Um_Pagado == 0 || !Def(Clave_De(d.clave))) continue;
-      std::string sPor;
-      const TEstado e = Estado_De(det.dFecha, d.fMonto_Um_Pagado, d.fMonto_Mc_Pagado, det.sBanco, det.sCuenta);
-      EXPECT_TRUE(Pago_Valido(Clave_De(d.clave), e, true, &sPor))
-          << "\"Aceptar\" tomó la liquidación con " << Clave_De(d.clave).toStdString() << ": " << sPor << " ("
-          << e.Texto() << ")";
-    }
+    Verifica_Filas(det, "\"Aceptar\" tomó la liquidación con");
     TAceptada a;
     a.sBanco = det.sBanco.trimmed();
     a.sCuenta = det.sCuenta.trimmed();
